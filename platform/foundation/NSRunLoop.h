@@ -1,0 +1,68 @@
+#pragma once
+// The main loop: everything user-visible runs here, one thing at a time — posted tasks, timers,
+// network replies. post() may be called from any thread; everything else belongs to the main thread.
+// Timers follow Clock::current(); under a ManualClock they fire only as the clock advances.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+class NSTimer;
+
+class NSRunLoop {
+public:
+    using Task = std::function<void()>;
+
+    static NSRunLoop& main();
+    // Drops every posted task and invalidates every timer, so a test starts clean.
+    static void resetForTesting();
+
+    // Queues a task to run on the main loop. Thread-safe.
+    void post(Task task);
+
+    void addTimer(const std::shared_ptr<NSTimer>& timer);
+    // Fire date of the earliest scheduled timer.
+    std::optional<double> nextTimerDate() const;
+    size_t timerCount() const { return m_timers.size(); }
+
+    // Runs posted tasks and due timers until nothing more is ready now; answers how many ran.
+    size_t runUntilIdle();
+    // Runs until the predicate holds, waiting in real time for posted work (HTTP replies, worker results)
+    // for at most the given seconds. Answers whether the predicate holds.
+    bool runUntil(const std::function<bool()>& predicate, double realTimeoutSeconds = 10);
+    // One turn for a host: waits at most the given seconds for work, then runs what is ready.
+    // Answers whether anything ran.
+    bool runOnce(double maxWaitSeconds);
+    // The app's loop: sleeps until the next timer or posted task, until stop().
+    void run();
+    // Makes run() return. Thread-safe.
+    void stop();
+
+private:
+    friend class NSTimer;
+    NSRunLoop() = default;
+
+    void removeTimer(NSTimer& timer);
+    size_t runPostedTasks();
+    size_t fireDueTimers();
+    // Seconds until the next timer is due on the real clock; nullopt when no timer will fall due by itself.
+    std::optional<double> secondsUntilNextTimer() const;
+    // Waits for a posted task (or a stop request, when asked) for at most the given seconds.
+    void waitForTask(double seconds, bool wakeOnStop);
+    bool turn(double maxWaitSeconds, bool wakeOnStop);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Task> m_tasks;
+    bool m_stopRequested { false };
+
+    // Main-thread state. Timers are ordered by fire date, then by the order they were scheduled.
+    using TimerKey = std::pair<double, uint64_t>;
+    std::map<TimerKey, std::shared_ptr<NSTimer>> m_timers;
+    uint64_t m_nextScheduleId { 1 };
+};
