@@ -1,5 +1,7 @@
 #include "engine/PhText.h"
 
+#include "platform/foundation/TextEncoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,52 +43,16 @@ int32_t wideStrCmp(const char16_t* a, const char16_t* b)
     }
 }
 
-namespace {
-// Decodes strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF); false when invalid.
-bool decodeUtf8(const unsigned char* s, std::u16string& out)
-{
-    while (*s) {
-        uint32_t c = *s;
-        int extra = 0;
-        uint32_t min = 0;
-        if (c < 0x80) {
-            extra = 0;
-        } else if ((c & 0xe0) == 0xc0) {
-            extra = 1, c &= 0x1f, min = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2, c &= 0x0f, min = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3, c &= 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        ++s;
-        for (int i = 0; i < extra; ++i, ++s) {
-            if ((*s & 0xc0) != 0x80)
-                return false;
-            c = c << 6 | (*s & 0x3f);
-        }
-        if (c < min || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
-            return false;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xd800 + (c >> 10));
-            out += static_cast<char16_t>(0xdc00 + (c & 0x3ff));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return true;
-}
-}
-
 int32_t cStringToWide(const char* src, char16_t* dst, int32_t n)
 {
     if (!dst)
         return 1;
     std::u16string text;
-    if (!src || n < 0 || !decodeUtf8(reinterpret_cast<const unsigned char*>(src), text))
-        text.clear();
+    if (src && n >= 0) {
+        std::string_view bytes(src);
+        if (sanitizeUtf8(bytes) == bytes)
+            text = utf8ToUtf16(bytes);
+    }
     size_t count = std::min<size_t>(text.size(), static_cast<size_t>(std::max(n, 0)));
     // Never leave half of a surrogate pair at the cut.
     if (count > 0 && count < text.size() && text[count - 1] >= 0xd800 && text[count - 1] <= 0xdbff)

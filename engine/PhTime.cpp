@@ -1,41 +1,15 @@
 #include "engine/PhTime.h"
 
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSCalendar.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <ctime>
 #include <mutex>
 
 namespace {
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t floorMod(int64_t a, int64_t b) { return a - floorDiv(a, b) * b; }
-
-// Days from 1970-01-01 to a date of the Gregorian calendar (month 1-12), for any year.
-int64_t daysFromCivil(int64_t year, int64_t month, int64_t day)
-{
-    year -= month <= 2;
-    int64_t era = floorDiv(year, 400);
-    int64_t yearOfEra = year - era * 400;
-    int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void civilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day)
-{
-    days += 719468;
-    int64_t era = floorDiv(days, 146097);
-    int64_t dayOfEra = days - era * 146097;
-    int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    int64_t mp = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = yearOfEra + era * 400 + (month <= 2);
-}
 
 // Keeps the year of any conversion inside a 32-bit field (about a billion years either way).
 constexpr int64_t kSecondsLimit = int64_t(1) << 55;
@@ -53,20 +27,10 @@ int64_t tickCountMs()
 
 int64_t currentTimeSeconds(int64_t* result)
 {
-    double now = Clock::current().now();
-    time_t whole = std::isfinite(now) ? static_cast<time_t>(std::floor(now)) : 0;
-    struct tm local { };
-    int64_t seconds = 0;
-    if (localtime_r(&whole, &local)) {
-        T_phCalendar c;
-        c.second = local.tm_sec;
-        c.minute = local.tm_min;
-        c.hour = local.tm_hour;
-        c.day = local.tm_mday;
-        c.month = local.tm_mon;
-        c.year = local.tm_year;
-        seconds = dateTimeToSeconds(c) - 28800;
-    }
+    // The wall clock in the device's zone, its fields read back as if they were UTC.
+    NSDateComponents local = NSCalendar::currentCalendar().components(NSDate::date());
+    int64_t days = NSCalendar::daysFromCivil(local.year, local.month, local.day);
+    int64_t seconds = days * 86400 + local.hour * 3600 + local.minute * 60 + local.second - 28800;
     if (result)
         *result = seconds;
     return seconds;
@@ -77,8 +41,9 @@ int32_t secondsToDateTime(int64_t seconds, T_phCalendar& calendar)
     seconds = std::clamp(seconds, -kSecondsLimit, kSecondsLimit);
     int64_t days = floorDiv(seconds, 86400);
     int64_t rest = seconds - days * 86400;
-    int64_t year, month, day;
-    civilFromDays(days, year, month, day);
+    int64_t year;
+    int month, day;
+    NSCalendar::civilFromDays(days, year, month, day);
     calendar.second = static_cast<int32_t>(rest % 60);
     calendar.minute = static_cast<int32_t>(rest / 60 % 60);
     calendar.hour = static_cast<int32_t>(rest / 3600);
@@ -86,7 +51,7 @@ int32_t secondsToDateTime(int64_t seconds, T_phCalendar& calendar)
     calendar.month = static_cast<int32_t>(month - 1);
     calendar.year = static_cast<int32_t>(year - 1900);
     calendar.weekday = static_cast<int32_t>(floorMod(days + 4, 7)); // 1970-01-01 was a Thursday
-    return static_cast<int32_t>(days - daysFromCivil(year, 1, 1));
+    return static_cast<int32_t>(days - NSCalendar::daysFromCivil(year, 1, 1));
 }
 
 T_phCalendar* secondsToCalendar(int64_t seconds, T_phCalendar* calendar)
@@ -104,8 +69,8 @@ int64_t dateTimeToSeconds(const T_phCalendar& c)
 {
     // A month outside 0-11 carries into the year instead of reading past the month table.
     int64_t year = int64_t(c.year) + 1900 + floorDiv(c.month, 12);
-    int64_t month = floorMod(c.month, 12) + 1;
-    int64_t days = daysFromCivil(year, month, 1) + (int64_t(c.day) - 1);
+    int month = static_cast<int>(floorMod(c.month, 12)) + 1;
+    int64_t days = NSCalendar::daysFromCivil(year, month, 1) + (int64_t(c.day) - 1);
     return days * 86400 + int64_t(c.hour) * 3600 + int64_t(c.minute) * 60 + c.second;
 }
 

@@ -5,12 +5,12 @@
 #include "engine/PhTime.h"
 #include "engine/phvector.h"
 
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -401,61 +401,28 @@ TEST(PhTime, SecondsToCalendarUsesTheCallersRecordOrTheSharedOne)
     EXPECT_EQ(CTimePh().GetYear(), 0);
 }
 
-class ManualTestClock : public Clock {
-public:
-    double now() const override { return m_now; }
-    double m_now { 0 };
-};
-
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old, m_had = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had { false };
-};
-
 TEST(PhTime, CurrentTimeSecondsReadsTheLocalClockAsChinaTime)
 {
-    auto clock = std::make_shared<ManualTestClock>();
-    Clock::setCurrent(clock);
-    {
-        TimeZoneScope zone("Asia/Shanghai");
-        clock->m_now = 1456790400.75; // 2016-03-01 08:00:00 in Shanghai
-        int64_t stored = 0;
-        EXPECT_EQ(currentTimeSeconds(&stored), 1456790400);
-        EXPECT_EQ(stored, 1456790400);
-        EXPECT_EQ(currentTimeSeconds(), 1456790400);
+    auto clock = ManualClock::install(1456790400.75); // 2016-03-01 08:00:00.75 in Shanghai
+    int64_t stored = 0;
+    EXPECT_EQ(currentTimeSeconds(&stored), 1456790400);
+    EXPECT_EQ(stored, 1456790400);
+    EXPECT_EQ(currentTimeSeconds(), 1456790400);
 
-        // Ten seconds apart across noon and across the end of a month differ by ten.
-        // 11:59:55 on 2016-03-01 and 23:59:55 on 2016-02-29, Shanghai time
-        for (double start : { 1456804795.0, 1456761595.0 }) {
-            clock->m_now = start;
-            int64_t a = currentTimeSeconds();
-            clock->m_now = start + 10;
-            EXPECT_EQ(currentTimeSeconds() - a, 10);
-        }
+    // Ten seconds apart across noon and across the end of a month differ by ten.
+    // (11:59:55 on 2016-03-01 and 23:59:55 on 2016-02-29, Shanghai time)
+    for (double start : { 1456804795.0, 1456761595.0 }) {
+        clock->setNow(start);
+        int64_t a = currentTimeSeconds();
+        clock->setNow(start + 10);
+        EXPECT_EQ(currentTimeSeconds() - a, 10);
     }
-    {
-        TimeZoneScope zone("UTC");
-        clock->m_now = 1456790400;
-        EXPECT_EQ(currentTimeSeconds(), 1456790400 - 28800); // off by the zone's distance from UTC+8
-    }
+
+    // In another zone the reading is off by that zone's distance from UTC+8.
+    NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("UTC"));
+    clock->setNow(1456790400);
+    EXPECT_EQ(currentTimeSeconds(), 1456790400 - 28800);
+    NSTimeZone::resetForTesting();
     Clock::setCurrent(nullptr);
 }
 
