@@ -1,0 +1,17 @@
+#pragma once
+// One column of an RMQTTCRS record set: name, description, type code and the cell's place in a row.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class RMQTTCRSField {
+public:
+    // A new column with offset and length 0, for RMQTTCRS::insertField.
+    static std::shared_ptr<RMQTTCRSField> TCRSFieldWithName(std::string name, std::string desc, int64_t type);
+
+    std::string fieldName; // empty when the reply gave none
+    std::string fieldDesc; // the text after "|"; empty when none
+    int64_t fieldType { 0 };
+    uint64_t m_dataOff { 0 };
+    uint64_t m_dataLength { 0 };
+};
