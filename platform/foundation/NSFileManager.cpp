@@ -1,0 +1,145 @@
+#include "platform/foundation/NSFileManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+NSFileManager& NSFileManager::defaultManager()
+{
+    static NSFileManager manager;
+    return manager;
+}
+
+bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
+{
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    bool exists = !ec && fs::exists(status);
+    if (isDirectory)
+        *isDirectory = exists && fs::is_directory(status);
+    return exists;
+}
+
+bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories) const
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return true;
+    if (withIntermediateDirectories)
+        fs::create_directories(path, ec);
+    else
+        fs::create_directory(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+bool NSFileManager::removeItemAtPath(const std::string& path) const
+{
+    std::error_code ec;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
+
+bool NSFileManager::copyItemAtPath(const std::string& from, const std::string& to) const
+{
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return false;
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    return !ec;
+}
+
+bool NSFileManager::moveItemAtPath(const std::string& from, const std::string& to) const
+{
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::optional<std::vector<std::string>> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) const
+{
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> NSFileManager::subpathsAtPath(const std::string& path) const
+{
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
+    if (ec)
+        return paths;
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        paths.push_back(it->path().lexically_relative(path).string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) const
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return data;
+}
+
+bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode) const
+{
+    static std::atomic<unsigned> counter { 0 };
+    std::string temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, static_cast<mode_t>(mode));  // the umask must not widen or narrow what was asked
+    const uint8_t* p = contents.data();
+    size_t left = contents.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool NSFileManager::createFileAtPath(const std::string& path, std::string_view contents, unsigned mode) const
+{
+    return createFileAtPath(path, Bytes(contents.begin(), contents.end()), mode);
+}

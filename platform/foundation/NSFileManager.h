@@ -1,0 +1,32 @@
+#pragma once
+// Files and folders, as the platform's file manager offers them. Every operation answers failure as a value
+// (false, std::nullopt, an empty list); none throws. Writes go to a temporary file that is then renamed
+// over the target, so a reader sees the old or the new content, never a part.
+#include "platform/foundation/Bytes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSFileManager {
+public:
+    static NSFileManager& defaultManager();
+
+    bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
+    bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories = true) const;
+    // Removes a file or a whole folder; false when nothing was there or it could not be removed.
+    bool removeItemAtPath(const std::string& path) const;
+    // False when the target exists already, as on the platform.
+    bool copyItemAtPath(const std::string& from, const std::string& to) const;
+    bool moveItemAtPath(const std::string& from, const std::string& to) const;
+    // Names in the folder, sorted; std::nullopt when it is no readable folder.
+    std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(const std::string& path) const;
+    // Paths relative to the folder of everything beneath it at every level, sorted.
+    std::vector<std::string> subpathsAtPath(const std::string& path) const;
+
+    // The whole file; std::nullopt when it is missing, a folder or unreadable.
+    std::optional<Bytes> contentsAtPath(const std::string& path) const;
+    // Atomic write with the given permission bits; the folder must exist.
+    bool createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode = 0644) const;
+    bool createFileAtPath(const std::string& path, std::string_view contents, unsigned mode = 0644) const;
+};
