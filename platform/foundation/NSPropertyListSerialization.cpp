@@ -254,6 +254,30 @@ std::optional<Value> NSPropertyListSerialization::propertyListWithData(const uin
     return fromPlist(root, 0);
 }
 
+bool NSPropertyListSerialization::propertyList(const Value& value, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    switch (value.type()) {
+    case Value::Type::Null: return false;
+    case Value::Type::Date: {
+        double since2001 = value.dateValue()->since1970 - NSDate::kReferenceDateSince1970;
+        return std::isfinite(since2001) && since2001 >= INT32_MIN && since2001 < INT32_MAX;
+    }
+    case Value::Type::Array:
+        for (const Value& item : *value.arrayValue())
+            if (!propertyList(item, depth + 1))
+                return false;
+        return true;
+    case Value::Type::Dictionary:
+        for (auto& [key, item] : *value.dictionaryValue())
+            if (key.find('\0') != std::string::npos || !propertyList(item, depth + 1))
+                return false;
+        return true;
+    default: return true;
+    }
+}
+
 std::optional<Bytes> NSPropertyListSerialization::dataWithPropertyList(const Value& value, Format format)
 {
     PlistPtr root(toPlist(value, 0));

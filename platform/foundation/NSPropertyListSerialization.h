@@ -19,6 +19,9 @@ public:
     // Written atomically; false when the value has no property-list form or the file cannot be written.
     static bool writePropertyList(const Value& value, const std::string& path, Format format = Format::XML);
 
+    // True when the value can be written: no null anywhere, dates within the format's range, not too deep.
+    static bool propertyList(const Value& value, int depth = 0);
+
     // Deeper trees are refused both ways, so outside input cannot exhaust the stack.
     static constexpr int kMaxDepth = 256;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// The platform preference store: typed values by key, kept in
+// Library/Preferences/<bundle identifier>.plist. Every change is written at once (atomically), so nothing is
+// lost when the process ends; synchronize() writes again. Absent keys answer 0, NO, 0.0 or std::nullopt.
+// Safe to use from any thread.
+#include "platform/foundation/Value.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+class NSUserDefaults {
+public:
+    static NSUserDefaults& standardUserDefaults();
+    // Forgets the loaded store, so the next use reads the file again as a new process would.
+    static void resetForTesting();
+
+    Value objectForKey(std::string_view key) const;
+    // Texts, and numbers written as text.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    std::optional<ValueArray> arrayForKey(std::string_view key) const;
+    std::optional<ValueDictionary> dictionaryForKey(std::string_view key) const;
+    std::optional<Bytes> dataForKey(std::string_view key) const;
+    int64_t integerForKey(std::string_view key) const;
+    bool boolForKey(std::string_view key) const;
+    double doubleForKey(std::string_view key) const;
+    float floatForKey(std::string_view key) const { return static_cast<float>(doubleForKey(key)); }
+
+    // A null value removes the key. A value with no property-list form (a null inside) is refused: false.
+    bool setObject(Value value, std::string_view key);
+    void setInteger(int64_t value, std::string_view key) { setObject(Value(value), key); }
+    void setBool(bool value, std::string_view key) { setObject(Value(value), key); }
+    void setDouble(double value, std::string_view key) { setObject(Value(value), key); }
+    void setFloat(float value, std::string_view key) { setObject(Value(value), key); }
+    void removeObjectForKey(std::string_view key);
+
+    ValueDictionary dictionaryRepresentation() const;
+    // Writes the store; false when the file could not be written.
+    bool synchronize();
+
+    std::string filePath() const { return m_path; }
+
+private:
+    NSUserDefaults();
+    bool save();
+
+    mutable std::mutex m_lock;
+    std::string m_path;
+    ValueDictionary m_values;
+};
