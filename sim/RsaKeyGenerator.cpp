@@ -158,6 +158,11 @@ Bytes encodeKeyFile(const BigInt& e, const BigInt& n, int32_t keySize)
         for (size_t i = 0; i < value->wordCount(); ++i)
             appendLE(body, value->word(i));
     }
+    return encodeKeyFileBody(body, keySize);
+}
+
+Bytes encodeKeyFileBody(const Bytes& body, int32_t keySize)
+{
     // Stored rotated right by one bit as one big-endian bit string.
     Bytes stored(body.size());
     for (size_t i = 0; i < body.size(); ++i)

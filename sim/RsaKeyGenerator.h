@@ -26,6 +26,8 @@ RsaPrivateKey generateRsaKey(size_t modulusBits, const RandomSource& random = sy
 
 // The key-file bytes of a public key.
 Bytes encodeKeyFile(const BigInt& e, const BigInt& n, int32_t keySize);
+// The key-file bytes around any decoded body (rotated, digested, with the header).
+Bytes encodeKeyFileBody(const Bytes& body, int32_t keySize);
 
 // Big-endian hexadecimal text of a non-negative integer ("0" for zero), and back.
 std::string bigIntToHex(const BigInt& value);
