@@ -1,0 +1,170 @@
+#include "network/KAVTCRS.h"
+#include "network/RMQTTCRS.h"
+#include "sim/RecordSetWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Column {
+    int64_t type;
+    std::string name, desc;
+    RecordSetWriter::TextMark descMark;
+};
+
+struct GeneratedSet {
+    std::string info;
+    RecordSetWriter::TextMark infoMark;
+    std::vector<Column> columns;
+    std::vector<ValueArray> records;
+
+    RecordSetWriter writer() const
+    {
+        RecordSetWriter w(info, infoMark);
+        for (auto& c : columns)
+            w.addColumn(c.type, c.name, c.desc, c.descMark);
+        for (auto& r : records)
+            w.addRecord(r);
+        return w;
+    }
+};
+
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : m_random(seed) { }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    // Texts within what the names block keeps: no zero characters, "|" only outside names.
+    std::string text(int maxUnits, bool singleByte, bool forName = false)
+    {
+        static const char32_t pool[] = { U'a', U'Z', U'0', U'9', U' ', U'.', U'é', U'ÿ', U'中', U'股', U'票', U'|', U'😀' };
+        std::string out;
+        int units = pick(0, maxUnits);
+        for (int i = 0; i < units; ++i) {
+            char32_t cp = pool[pick(0, singleByte ? 7 : 12)];
+            if (forName && cp == U'|')
+                cp = U'x';
+            if (cp == U'😀' && i + 1 >= units)
+                cp = U'票'; // keep surrogate pairs whole within the unit limit
+            else if (cp == U'😀')
+                ++i;
+            appendUtf8(out, cp);
+        }
+        return out;
+    }
+
+    Value cell(int64_t type)
+    {
+        auto anyInt = [&](int bits) {
+            auto v = std::uniform_int_distribution<uint64_t>()(m_random);
+            return static_cast<int64_t>(v << (64 - bits)) >> (64 - bits);
+        };
+        switch (type) {
+        case 1:
+        case 2: return anyInt(8);
+        case 3: return anyInt(16);
+        case 4:
+        case 102:
+        case 103: return anyInt(32);
+        case 5: return anyInt(64);
+        case 6: return static_cast<float>(anyInt(20)) / 64.0f;
+        case 7: return static_cast<double>(anyInt(50)) / 1024.0;
+        case 9: return text(12, true);
+        case 101: return text(12, false);
+        case 14: {
+            Bytes b(static_cast<size_t>(pick(0, 6)));
+            for (auto& x : b)
+                x = static_cast<uint8_t>(pick(0, 255));
+            return b;
+        }
+        default: return std::string();
+        }
+    }
+
+    GeneratedSet set()
+    {
+        static const int64_t types[] = { 1, 2, 3, 4, 5, 6, 7, 9, 14, 101, 102, 103, 8 };
+        GeneratedSet s;
+        s.infoMark = pick(0, 1) ? RecordSetWriter::TextMark::UTF16 : RecordSetWriter::TextMark::SingleByte;
+        s.info = text(s.infoMark == RecordSetWriter::TextMark::UTF16 ? 63 : 127, s.infoMark == RecordSetWriter::TextMark::SingleByte);
+        int columns = pick(0, 8);
+        for (int c = 0; c < columns; ++c) {
+            auto mark = pick(0, 1) ? RecordSetWriter::TextMark::UTF16 : RecordSetWriter::TextMark::SingleByte;
+            bool single = mark == RecordSetWriter::TextMark::SingleByte;
+            s.columns.push_back({ types[pick(0, 12)], text(63, true, true), text(single ? 127 : 63, single), mark });
+        }
+        int records = columns ? pick(0, 5) : 0;
+        for (int r = 0; r < records; ++r) {
+            ValueArray record;
+            for (auto& c : s.columns)
+                record.push_back(cell(c.type));
+            s.records.push_back(record);
+        }
+        return s;
+    }
+
+private:
+    static void appendUtf8(std::string& out, char32_t cp)
+    {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+template<class Set>
+void expectSame(const Set& decoded, const GeneratedSet& expected)
+{
+    EXPECT_EQ(decoded.RecordsetInfo(), expected.info);
+    ASSERT_EQ(decoded.fieldCount(), static_cast<int32_t>(expected.columns.size()));
+    for (size_t c = 0; c < expected.columns.size(); ++c) {
+        auto field = decoded.fieldDescAtIndex(static_cast<int64_t>(c));
+        EXPECT_EQ(field->fieldType, expected.columns[c].type);
+        EXPECT_EQ(field->fieldName, expected.columns[c].name);
+        EXPECT_EQ(field->fieldDesc, expected.columns[c].desc);
+    }
+    EXPECT_EQ(decoded.records(), expected.records);
+}
+
+TEST(RecordSetRoundTrip, WriterThenDecoderGivesBackTheSameSets)
+{
+    Generator generate(20261214);
+    for (int body = 0; body < 300; ++body) {
+        std::vector<GeneratedSet> sets;
+        std::vector<RecordSetWriter> writers;
+        int count = generate.pick(1, 3);
+        for (int i = 0; i < count; ++i) {
+            sets.push_back(generate.set());
+            writers.push_back(sets.back().writer());
+        }
+        Bytes bytes = RecordSetWriter::body(writers);
+        auto kav = KAVTCRS::buildMuTableTCRSWithData(bytes);
+        auto rmqt = RMQTTCRS::buildMuTableRMQTTCRSWithData(bytes);
+        ASSERT_EQ(kav.size(), sets.size());
+        ASSERT_EQ(rmqt.size(), sets.size());
+        for (size_t i = 0; i < sets.size(); ++i) {
+            SCOPED_TRACE("body " + std::to_string(body) + " set " + std::to_string(i));
+            expectSame(*kav[i], sets[i]);
+            expectSame(*rmqt[i], sets[i]);
+        }
+    }
+}
+
+}
