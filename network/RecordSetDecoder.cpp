@@ -78,8 +78,10 @@ Value singleByteCell(const Pool& pool, int32_t offset, int32_t length)
         return Value(std::string());
     // The text ends at a zero byte or at its length; a zero byte inside the pool ends it even when the
     // length reaches past the pool, but no byte past the pool is ever looked at.
-    const uint8_t* start = pool.bytes + offset;
     auto scan = static_cast<size_t>(std::min<int64_t>(length, pool.size - offset));
+    if (scan == 0)
+        return Value(std::string());
+    const uint8_t* start = pool.bytes + offset;
     auto zero = static_cast<const uint8_t*>(std::memchr(start, 0, scan));
     if (zero)
         return Value(RecordSetDecoder::stringFromSingleByteBuffer(start, static_cast<size_t>(zero - start)));
