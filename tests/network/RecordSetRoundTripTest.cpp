@@ -1,6 +1,7 @@
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "sim/RecordSetWriter.h"
+#include "platform/foundation/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +41,20 @@ public:
     // Texts within what the names block keeps: no zero characters, "|" only outside names.
     std::string text(int maxUnits, bool singleByte, bool forName = false)
     {
-        static const char32_t pool[] = { U'a', U'Z', U'0', U'9', U' ', U'.', U'é', U'ÿ', U'中', U'股', U'票', U'|', U'😀' };
-        std::string out;
+        static const char16_t pool[] = { u'a', u'Z', u'0', u'9', u' ', u'.', u'é', u'ÿ', u'中', u'股', u'票', u'|', 0xD83D };
+        std::u16string out;
         int units = pick(0, maxUnits);
-        for (int i = 0; i < units; ++i) {
-            char32_t cp = pool[pick(0, singleByte ? 7 : 12)];
-            if (forName && cp == U'|')
-                cp = U'x';
-            if (cp == U'😀' && i + 1 >= units)
-                cp = U'票'; // keep surrogate pairs whole within the unit limit
-            else if (cp == U'😀')
-                ++i;
-            appendUtf8(out, cp);
+        while (static_cast<int>(out.size()) < units) {
+            char16_t unit = pool[pick(0, singleByte ? 7 : 12)];
+            if (forName && unit == u'|')
+                unit = u'x';
+            if (unit == 0xD83D && static_cast<int>(out.size()) + 2 > units)
+                unit = u'票'; // keep surrogate pairs whole within the unit limit
+            out += unit;
+            if (unit == 0xD83D)
+                out += char16_t(0xDE00);
         }
-        return out;
+        return utf16ToUtf8(out);
     }
 
     Value cell(int64_t type)
@@ -107,25 +108,6 @@ public:
     }
 
 private:
-    static void appendUtf8(std::string& out, char32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::mt19937 m_random;
 };
 
