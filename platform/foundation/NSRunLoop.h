@@ -28,6 +28,9 @@ public:
     void addTimer(const std::shared_ptr<NSTimer>& timer);
     // Fire date of the earliest scheduled timer.
     std::optional<double> nextTimerDate() const;
+    // Real seconds a host may sleep before the next timer is due; nullopt when no timer will fall due
+    // by itself (none scheduled, or the clock is manual).
+    std::optional<double> secondsUntilNextTimer() const;
     size_t timerCount() const { return m_timers.size(); }
 
     // Runs posted tasks and due timers until nothing more is ready now; answers how many ran.
@@ -50,8 +53,6 @@ private:
     void removeTimer(NSTimer& timer);
     size_t runPostedTasks();
     size_t fireDueTimers();
-    // Seconds until the next timer is due on the real clock; nullopt when no timer will fall due by itself.
-    std::optional<double> secondsUntilNextTimer() const;
     // Waits for a posted task (or a stop request, when asked) for at most the given seconds.
     void waitForTask(double seconds, bool wakeOnStop);
     bool turn(double maxWaitSeconds, bool wakeOnStop);
