@@ -1,0 +1,57 @@
+#include "platform/services/URLOpener.h"
+
+#include "platform/foundation/NSRunLoop.h"
+
+#include <cctype>
+
+URLOpener& URLOpener::shared()
+{
+    static URLOpener opener;
+    return opener;
+}
+
+void URLOpener::resetForTesting()
+{
+    shared().m_handlers.clear();
+    shared().m_opened.clear();
+}
+
+std::string URLOpener::schemeOf(const std::string& url)
+{
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
+}
+
+bool URLOpener::canOpenURL(const std::string& url) const { return !schemeOf(url).empty(); }
+
+bool URLOpener::openURL(const std::string& url)
+{
+    std::string scheme = schemeOf(url);
+    if (scheme.empty())
+        return false;
+    m_opened.push_back(url);
+    auto it = m_handlers.find(scheme);
+    if (it != m_handlers.end()) {
+        Handler handler = it->second;
+        NSRunLoop::main().post([handler, url] { handler(url); });
+    }
+    return true;
+}
+
+void URLOpener::registerScheme(const std::string& scheme, Handler handler)
+{
+    std::string key = schemeOf(scheme + ":");
+    if (!key.empty())
+        m_handlers[key] = std::move(handler);
+}
+
+void URLOpener::unregisterScheme(const std::string& scheme) { m_handlers.erase(schemeOf(scheme + ":")); }
