@@ -1,0 +1,425 @@
+#include "platform/graphics/TextLayout.h"
+
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/FontMap.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <pango/pangocairo.h>
+#include <vector>
+
+namespace {
+
+constexpr CGFloat kUnbounded = 1e7;
+const char* const kEllipsis = "\u2026";
+
+class Layout {
+public:
+    Layout()
+        : m_layout(pango_layout_new(FontMap::measuringContext()))
+    {
+    }
+    ~Layout() { g_object_unref(m_layout); }
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    PangoLayout* get() const { return m_layout; }
+
+private:
+    PangoLayout* m_layout;
+};
+
+std::string validText(const std::string& text)
+{
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string out(fixed);
+    g_free(fixed);
+    return out;
+}
+
+bool bounded(CGFloat width)
+{
+    return width > 0 && width < kUnbounded;
+}
+
+bool isTruncating(NSLineBreakMode mode)
+{
+    return mode == NSLineBreakByTruncatingHead || mode == NSLineBreakByTruncatingMiddle || mode == NSLineBreakByTruncatingTail;
+}
+
+PangoAlignment pangoAlignment(NSTextAlignment a)
+{
+    switch (a) {
+    case NSTextAlignmentCenter: return PANGO_ALIGN_CENTER;
+    case NSTextAlignmentRight: return PANGO_ALIGN_RIGHT;
+    default: return PANGO_ALIGN_LEFT;
+    }
+}
+
+void setFont(PangoLayout* layout, const UIFont& font)
+{
+    PangoFontDescription* desc = font.newPangoDescription();
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+}
+
+// Converts a UTF-16 index of the text into a byte offset.
+size_t byteOffset(const std::string& text, size_t utf16Index)
+{
+    size_t units = 0, i = 0;
+    while (i < text.size() && units < utf16Index) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        units += len == 4 ? 2 : 1;
+        i = std::min(text.size(), i + len);
+    }
+    return i;
+}
+
+PangoAttrList* attributesFor(const NSAttributedString& text)
+{
+    PangoAttrList* list = pango_attr_list_new();
+    for (const auto& run : text.runs()) {
+        guint start = static_cast<guint>(byteOffset(text.string(), run.range.location));
+        guint end = static_cast<guint>(byteOffset(text.string(), run.range.location + run.range.length));
+        auto add = [&](PangoAttribute* a) {
+            a->start_index = start;
+            a->end_index = end;
+            pango_attr_list_change(list, a);
+        };
+        if (run.attributes.foregroundColor) {
+            UIColor c = run.attributes.foregroundColor->averageColor();
+            add(pango_attr_foreground_new(static_cast<guint16>(c.red() * 65535), static_cast<guint16>(c.green() * 65535),
+                static_cast<guint16>(c.blue() * 65535)));
+            add(pango_attr_foreground_alpha_new(static_cast<guint16>(std::max(1.0, c.alpha() * 65535))));
+        }
+        if (run.attributes.font) {
+            PangoFontDescription* desc = run.attributes.font->newPangoDescription();
+            add(pango_attr_font_desc_new(desc));
+            pango_font_description_free(desc);
+        }
+    }
+    return list;
+}
+
+CGFloat lineSpacingOf(const NSAttributedString* attributed, const TextStyle& style)
+{
+    CGFloat spacing = style.lineSpacing;
+    if (attributed) {
+        for (const auto& run : attributed->runs()) {
+            if (run.attributes.lineSpacing)
+                spacing = std::max(spacing, *run.attributes.lineSpacing);
+        }
+    }
+    return spacing;
+}
+
+struct LayoutOptions {
+    CGFloat width { -1 };  // -1: no width, nothing wraps
+    bool charWrap { false };
+    NSTextAlignment alignment { NSTextAlignmentLeft };
+    CGFloat spacing { 0 };
+};
+
+void configure(PangoLayout* layout, const std::string& text, const UIFont& font, const LayoutOptions& o,
+    const NSAttributedString* attributed = nullptr)
+{
+    setFont(layout, font);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    if (attributed) {
+        PangoAttrList* list = attributesFor(*attributed);
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
+    if (o.width >= 0) {
+        pango_layout_set_width(layout, static_cast<int>(o.width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, o.charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout, pangoAlignment(o.alignment));
+        pango_layout_set_justify(layout, o.alignment == NSTextAlignmentJustified);
+    }
+    if (o.spacing != 0)
+        pango_layout_set_spacing(layout, static_cast<int>(o.spacing * PANGO_SCALE));
+}
+
+CGSize logicalSize(PangoLayout* layout)
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return { static_cast<CGFloat>(logical.width) / PANGO_SCALE, static_cast<CGFloat>(logical.height) / PANGO_SCALE };
+}
+
+CGFloat singleLineWidth(const std::string& text, const UIFont& font)
+{
+    Layout layout;
+    configure(layout.get(), text, font, {});
+    return logicalSize(layout.get()).width;
+}
+
+struct Line {
+    CGFloat top { 0 };
+    CGFloat bottom { 0 };
+    CGFloat width { 0 };
+    int startIndex { 0 };
+};
+
+std::vector<Line> linesOf(PangoLayout* layout)
+{
+    std::vector<Line> lines;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        lines.push_back({ static_cast<CGFloat>(logical.y) / PANGO_SCALE, static_cast<CGFloat>(logical.y + logical.height) / PANGO_SCALE,
+            static_cast<CGFloat>(logical.width) / PANGO_SCALE, line->start_index });
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return lines;
+}
+
+// Byte offsets of the character starts, plus the end.
+std::vector<size_t> characterStarts(const std::string& text)
+{
+    std::vector<size_t> starts;
+    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p))
+        starts.push_back(static_cast<size_t>(p - text.c_str()));
+    starts.push_back(text.size());
+    return starts;
+}
+
+std::string trimTrailingSpace(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+// The text shortened with an ellipsis at the head, middle or tail to fit the width; with force the
+// ellipsis shows even when the text fits (more text follows it).
+std::string truncated(const std::string& text, CGFloat width, NSLineBreakMode mode, const UIFont& font, bool force)
+{
+    if (!force && singleLineWidth(text, font) <= width)
+        return text;
+    std::vector<size_t> starts = characterStarts(text);
+    size_t n = starts.size() - 1;
+    auto candidate = [&](size_t keep) {
+        if (mode == NSLineBreakByTruncatingHead)
+            return kEllipsis + text.substr(starts[n - keep]);
+        if (mode == NSLineBreakByTruncatingMiddle) {
+            size_t front = (keep + 1) / 2, back = keep / 2;
+            return trimTrailingSpace(text.substr(0, starts[front])) + kEllipsis + text.substr(starts[n - back]);
+        }
+        return trimTrailingSpace(text.substr(0, starts[keep])) + kEllipsis;
+    };
+    size_t lo = 0, hi = force ? n : n - 1;
+    if (n == 0)
+        return force ? kEllipsis : text;
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (singleLineWidth(candidate(mid), font) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return candidate(lo);
+}
+
+// What a text looks like in a rectangle: the body layout (clipped below clipBottom), and for a
+// truncated text its last line as a layout of its own.
+struct Plan {
+    Layout body;
+    CGFloat clipBottom { -1 };
+    CGFloat clipRight { -1 };
+    std::optional<Layout> lastLine;
+    CGFloat lastLineTop { 0 };
+    CGSize size;
+    bool empty { false };
+};
+
+void plan(Plan& p, const std::string& rawText, CGSize maxSize, const TextStyle& style, const NSAttributedString* attributed)
+{
+    std::string text = validText(rawText);
+    if (text.empty()) {
+        p.empty = true;
+        return;
+    }
+    CGFloat W = maxSize.width;
+    bool truncating = isTruncating(style.lineBreakMode);
+    LayoutOptions options;
+    options.alignment = style.alignment;
+    options.spacing = lineSpacingOf(attributed, style);
+
+    if (style.numberOfLines == 1 && !attributed) {
+        size_t newline = text.find_first_of("\r\n");
+        bool more = newline != std::string::npos;
+        std::string first = more ? text.substr(0, newline) : text;
+        CGFloat w = singleLineWidth(first, style.font);
+        bool overflows = bounded(W) && w > W;
+        if (truncating && bounded(W) && (overflows || more))
+            first = truncated(first, W, style.lineBreakMode, style.font, more);
+        else if (truncating && more)
+            first += kEllipsis;
+        if (overflows && !truncating)
+            p.clipRight = W;
+        else if (bounded(W))
+            options.width = W;
+        configure(p.body.get(), first, style.font, options);
+        CGSize s = logicalSize(p.body.get());
+        auto lines = linesOf(p.body.get());
+        p.size = { bounded(W) ? std::min(W, lines.front().width) : lines.front().width, lines.front().bottom };
+        (void)s;
+        return;
+    }
+
+    if (bounded(W))
+        options.width = W;
+    options.charWrap = style.lineBreakMode == NSLineBreakByCharWrapping;
+    configure(p.body.get(), text, style.font, options, attributed);
+    auto lines = linesOf(p.body.get());
+
+    int allowed = style.numberOfLines > 0 ? style.numberOfLines : INT_MAX;
+    if (maxSize.height > 0 && maxSize.height < kUnbounded) {
+        int fit = 0;
+        for (const auto& line : lines) {
+            if (line.bottom > maxSize.height + 0.01)
+                break;
+            ++fit;
+        }
+        allowed = std::min(allowed, std::max(1, fit));
+    }
+    size_t visible = std::min(lines.size(), static_cast<size_t>(allowed));
+    CGFloat widest = 0;
+    for (size_t i = 0; i < visible; ++i)
+        widest = std::max(widest, lines[i].width);
+
+    if (lines.size() > visible) {
+        const Line& last = lines[visible - 1];
+        if (truncating && attributed) {
+            // Attributed runs keep their colours through Pango's own ellipsis.
+            pango_layout_set_height(p.body.get(), -static_cast<int>(visible));
+            pango_layout_set_ellipsize(p.body.get(), style.lineBreakMode == NSLineBreakByTruncatingHead ? PANGO_ELLIPSIZE_START
+                    : style.lineBreakMode == NSLineBreakByTruncatingMiddle                             ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                                       : PANGO_ELLIPSIZE_END);
+            lines = linesOf(p.body.get());
+            widest = 0;
+            for (const auto& line : lines)
+                widest = std::max(widest, line.width);
+            p.size = { widest, lines.back().bottom };
+            return;
+        }
+        if (truncating) {
+            std::string rest = text.substr(static_cast<size_t>(last.startIndex));
+            size_t newline = rest.find_first_of("\r\n");
+            if (newline != std::string::npos)
+                rest.resize(newline);
+            std::string shown = bounded(W) ? truncated(rest, W, style.lineBreakMode, style.font, true) : rest + kEllipsis;
+            p.lastLine.emplace();
+            LayoutOptions lastOptions = options;
+            lastOptions.charWrap = false;
+            configure(p.lastLine->get(), shown, style.font, lastOptions);
+            p.lastLineTop = last.top;
+            p.clipBottom = last.top;
+            widest = 0;
+            for (size_t i = 0; i + 1 < visible; ++i)
+                widest = std::max(widest, lines[i].width);
+            widest = std::max(widest, linesOf(p.lastLine->get()).front().width);
+        } else {
+            p.clipBottom = last.bottom;
+        }
+        p.size = { widest, last.bottom };
+        return;
+    }
+    p.size = { widest, lines.back().bottom };
+}
+
+CGSize drawPlan(CGContext& context, Plan& p, CGRect rect, const UIColor& color)
+{
+    if (p.empty)
+        return CGSizeZero;
+    context.saveGState();
+    if (p.clipBottom >= 0 || p.clipRight >= 0) {
+        CGFloat right = p.clipRight >= 0 ? rect.origin.x + p.clipRight : rect.origin.x + kUnbounded;
+        CGFloat bottom = p.clipBottom >= 0 ? rect.origin.y + p.clipBottom : rect.origin.y + kUnbounded;
+        context.clipToRect(CGRectMake(rect.origin.x - kUnbounded, rect.origin.y - kUnbounded, right - rect.origin.x + kUnbounded,
+            bottom - rect.origin.y + kUnbounded));
+    }
+    context.showLayout(p.body.get(), rect.origin, color);
+    context.restoreGState();
+    if (p.lastLine)
+        context.showLayout(p.lastLine->get(), { rect.origin.x, rect.origin.y + p.lastLineTop }, color);
+    return p.size;
+}
+
+} // namespace
+
+CGSize TextLayout::sizeOfText(const std::string& text, const UIFont& font)
+{
+    std::string valid = validText(text);
+    if (valid.empty())
+        return CGSizeZero;
+    Layout layout;
+    configure(layout.get(), valid, font, {});
+    return logicalSize(layout.get());
+}
+
+CGSize TextLayout::sizeOfText(const std::string& text, CGSize maxSize, const TextStyle& style)
+{
+    Plan p;
+    plan(p, text, maxSize, style, nullptr);
+    return p.empty ? CGSizeZero : p.size;
+}
+
+CGSize TextLayout::sizeOfText(const NSAttributedString& text, CGSize maxSize, const TextStyle& style)
+{
+    Plan p;
+    plan(p, text.string(), maxSize, style, &text);
+    return p.empty ? CGSizeZero : p.size;
+}
+
+int TextLayout::lineCount(const std::string& text, CGFloat width, const TextStyle& style)
+{
+    std::string valid = validText(text);
+    if (valid.empty())
+        return 0;
+    Layout layout;
+    LayoutOptions options;
+    options.width = bounded(width) ? width : -1;
+    options.charWrap = style.lineBreakMode == NSLineBreakByCharWrapping;
+    configure(layout.get(), valid, style.font, options);
+    return pango_layout_get_line_count(layout.get());
+}
+
+std::string TextLayout::visibleText(const std::string& text, CGFloat width, const TextStyle& style)
+{
+    std::string valid = validText(text);
+    if (!isTruncating(style.lineBreakMode) || !bounded(width))
+        return valid;
+    return truncated(valid, width, style.lineBreakMode, style.font, false);
+}
+
+CGSize TextLayout::drawText(CGContext& context, const std::string& text, CGRect rect, const TextStyle& style)
+{
+    Plan p;
+    plan(p, text, rect.size, style, nullptr);
+    return drawPlan(context, p, rect, style.color);
+}
+
+CGSize TextLayout::drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextStyle& style)
+{
+    Plan p;
+    plan(p, text.string(), rect.size, style, &text);
+    return drawPlan(context, p, rect, style.color);
+}
+
+CGSize TextLayout::drawText(CGContext& context, const std::string& text, CGPoint point, const UIFont& font, const UIColor& color)
+{
+    std::string valid = validText(text);
+    if (valid.empty())
+        return CGSizeZero;
+    Layout layout;
+    configure(layout.get(), valid, font, {});
+    context.showLayout(layout.get(), point, color);
+    return logicalSize(layout.get());
+}

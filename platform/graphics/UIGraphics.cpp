@@ -1,0 +1,67 @@
+#include "platform/graphics/UIGraphics.h"
+
+#include <vector>
+
+namespace {
+
+struct Entry {
+    CGContext* context { nullptr };
+    // Set for image contexts, which the stack owns.
+    std::unique_ptr<CGContext> owned;
+};
+
+std::vector<Entry>& stack()
+{
+    thread_local std::vector<Entry> entries;
+    return entries;
+}
+
+} // namespace
+
+CGContext* UIGraphicsGetCurrentContext()
+{
+    return stack().empty() ? nullptr : stack().back().context;
+}
+
+void UIGraphicsPushContext(CGContext& context)
+{
+    stack().push_back({ &context, nullptr });
+}
+
+void UIGraphicsPopContext()
+{
+    if (!stack().empty() && !stack().back().owned)
+        stack().pop_back();
+}
+
+void UIGraphicsBeginImageContextWithOptions(CGSize size, bool opaque, CGFloat scale)
+{
+    auto context = CGContext::bitmap(size, scale > 0 ? scale : 2);
+    if (opaque) {
+        context->setFillColor(UIColor::whiteColor());
+        context->fillRect(CGRectMake(0, 0, size.width, size.height));
+        context->setFillColor(UIColor::blackColor());
+    }
+    CGContext* raw = context.get();
+    stack().push_back({ raw, std::move(context) });
+}
+
+void UIGraphicsBeginImageContext(CGSize size)
+{
+    UIGraphicsBeginImageContextWithOptions(size, false, 1);
+}
+
+std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext()
+{
+    for (auto it = stack().rbegin(); it != stack().rend(); ++it) {
+        if (it->owned)
+            return it->owned->makeImage();
+    }
+    return nullptr;
+}
+
+void UIGraphicsEndImageContext()
+{
+    if (!stack().empty() && stack().back().owned)
+        stack().pop_back();
+}

@@ -1,0 +1,168 @@
+// Buttons, navigation and form pictures of the screens.
+#include "platform/graphics/ImageCatalog.h"
+#include "platform/graphics/pictures/PictureKit.h"
+#include "platform/graphics/pictures/Pictures.h"
+
+#include <cmath>
+
+namespace {
+
+UIColor rgb(int r, int g, int b, CGFloat a = 1)
+{
+    return UIColor::rgb255(r, g, b, a);
+}
+
+void drawMagnifier(CGContext& c, CGSize s, const UIColor& color)
+{
+    CGFloat w = s.width;
+    c.setStrokeColor(color);
+    c.setLineWidth(w * 0.1);
+    c.strokeEllipseInRect(CGRectMake(w * 0.12, w * 0.12, w * 0.52, w * 0.52));
+    c.setLineCap(kCGLineCapRound);
+    c.setLineWidth(w * 0.13);
+    c.moveToPoint(w * 0.58, w * 0.58);
+    c.addLineToPoint(w * 0.88, w * 0.88);
+    c.strokePath();
+}
+
+void drawRefresh(CGContext& c, CGSize s, const UIColor& color)
+{
+    CGFloat w = s.width, cx = w / 2, cy = s.height / 2, r = w * 0.34;
+    c.setStrokeColor(color);
+    c.setLineWidth(w * 0.1);
+    c.addArc(cx, cy, r, -M_PI * 0.25, M_PI * 1.5, 0);
+    c.strokePath();
+    // The arrow head at the open end of the circle.
+    CGFloat ax = cx, ay = cy - r;
+    c.addLines({ { ax - w * 0.02, ay - w * 0.17 }, { ax + w * 0.2, ay }, { ax - w * 0.02, ay + w * 0.17 } });
+    c.closePath();
+    c.setFillColor(color);
+    c.fillPath();
+}
+
+void drawCheckbox(CGContext& c, CGSize s, bool checked)
+{
+    CGRect box = CGRectInset(CGRectMake(0, 0, s.width, s.height), 1.5, 1.5);
+    c.setFillColor(UIColor::whiteColor());
+    c.addRoundedRect(box, 3);
+    c.fillPath();
+    c.setStrokeColor(checked ? rgb(228, 27, 0) : rgb(160, 160, 160));
+    c.setLineWidth(1);
+    c.addRoundedRect(box, 3);
+    c.strokePath();
+    if (!checked)
+        return;
+    c.setStrokeColor(rgb(228, 27, 0));
+    c.setLineWidth(s.width * 0.12);
+    c.setLineCap(kCGLineCapRound);
+    c.setLineJoin(kCGLineJoinRound);
+    c.addLines({ { s.width * 0.25, s.height * 0.52 }, { s.width * 0.43, s.height * 0.7 }, { s.width * 0.76, s.height * 0.32 } });
+    c.strokePath();
+}
+
+void drawZoom(CGContext& c, CGSize s, bool plus)
+{
+    CGRect r = CGRectInset(CGRectMake(0, 0, s.width, s.height), 1, 1);
+    c.setFillColor(rgb(0, 0, 0, 0.45));
+    c.fillEllipseInRect(r);
+    c.setStrokeColor(UIColor::whiteColor());
+    c.setLineWidth(1.5);
+    c.strokeEllipseInRect(r);
+    c.setLineWidth(2);
+    CGFloat m = s.width / 2, d = s.width * 0.22;
+    c.strokeLineSegments({ { m - d, m }, { m + d, m } });
+    if (plus)
+        c.strokeLineSegments({ { m, m - d }, { m, m + d } });
+}
+
+} // namespace
+
+void registerControlPictures()
+{
+    // Dialog buttons: yellow confirms, black cancels.
+    registerButtonPicture("yellow_popup", { 40, 36 }, 4, rgb(255, 205, 60), rgb(246, 162, 0), rgb(212, 136, 0));
+    registerButtonPicture("yellow_popup_pressed", { 40, 36 }, 4, rgb(222, 150, 0), rgb(196, 124, 0), rgb(168, 104, 0));
+    registerButtonPicture("yellow_pressed", { 40, 36 }, 4, rgb(222, 150, 0), rgb(196, 124, 0), rgb(168, 104, 0));
+    registerButtonPicture("black_popup", { 40, 36 }, 4, rgb(82, 82, 82), rgb(52, 52, 52), rgb(112, 112, 112));
+    registerButtonPicture("black_popup_pressed", { 40, 36 }, 4, rgb(30, 30, 30), rgb(18, 18, 18), rgb(84, 84, 84));
+    registerButtonPicture("button_red_long", { 60, 40 }, 4, rgb(240, 72, 64), rgb(206, 34, 34), rgb(178, 26, 26));
+    registerButtonPicture("button_red_long_pressed", { 60, 40 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
+    registerButtonPicture("button_red_short", { 40, 40 }, 4, rgb(240, 72, 64), rgb(206, 34, 34), rgb(178, 26, 26));
+    registerButtonPicture("button_red_short_pressed", { 40, 40 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
+    registerButtonPicture("button_grey", { 40, 40 }, 4, rgb(236, 236, 236), rgb(206, 206, 206), rgb(176, 176, 176));
+    registerButtonPicture("button_grey_pressed", { 40, 40 }, 4, rgb(196, 196, 196), rgb(172, 172, 172), rgb(150, 150, 150));
+    registerButtonPicture("edit_red_pressed", { 40, 36 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
+    registerButtonPicture("edit_black_pressed", { 40, 36 }, 4, rgb(30, 30, 30), rgb(18, 18, 18), rgb(84, 84, 84));
+
+    // Navigation bar: a dark red bar with white marks on it.
+    ImageCatalog::registerImage("navgatorbarFor7.0", { 320, 64 }, [](CGContext& c, CGSize s) {
+        c.drawLinearGradient(CGGradient::withColors({ rgb(206, 36, 44), rgb(178, 22, 30) }), { 0, 0 }, { 0, s.height },
+            kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation);
+        c.setFillColor(rgb(140, 12, 20));
+        c.fillRect(CGRectMake(0, s.height - 0.5, s.width, 0.5));
+    });
+    ImageCatalog::registerImage("top_back", { 11, 18 }, [](CGContext& c, CGSize s) {
+        strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Left, UIColor::whiteColor(), 2.5);
+    });
+    ImageCatalog::registerImage("top_menu", { 22, 18 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(UIColor::whiteColor());
+        for (int i = 0; i < 3; ++i)
+            c.fillRect(CGRectMake(0, 2 + i * 6.5, s.width, 2));
+    });
+    ImageCatalog::registerImage("top_menu_btn_tips", { 8, 8 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(255, 204, 0));
+        c.fillEllipseInRect(CGRectMake(0, 0, s.width, s.height));
+    });
+    ImageCatalog::registerImage("function_search", { 22, 22 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, UIColor::whiteColor()); });
+    ImageCatalog::registerImage("search_edittext_left_icon", { 16, 16 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, rgb(150, 150, 150)); });
+    ImageCatalog::registerImage("function_refresh", { 22, 22 }, [](CGContext& c, CGSize s) { drawRefresh(c, s, UIColor::whiteColor()); });
+    ImageCatalog::registerImage("btl_jt", { 13, 8 }, [](CGContext& c, CGSize s) {
+        fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, UIColor::whiteColor());
+    });
+
+    // Form fields.
+    ImageCatalog::registerImage(
+        "input1", { 40, 30 },
+        [](CGContext& c, CGSize s) {
+            CGRect r = CGRectInset(CGRectMake(0, 0, s.width, s.height), 0.5, 0.5);
+            c.setFillColor(UIColor::whiteColor());
+            c.addRoundedRect(r, 4);
+            c.fillPath();
+            c.setStrokeColor(rgb(190, 190, 190));
+            c.setLineWidth(1);
+            c.addRoundedRect(r, 4);
+            c.strokePath();
+        },
+        UIEdgeInsetsMake(6, 6, 6, 6));
+    ImageCatalog::registerImage("input_pulldown", { 14, 10 }, [](CGContext& c, CGSize s) {
+        fillTriangle(c, CGRectMake(1, 1, s.width - 2, s.height - 2), Direction::Down, rgb(120, 120, 120));
+    });
+    ImageCatalog::registerImage("checkbox", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, false); });
+    ImageCatalog::registerImage("unchecked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, false); });
+    ImageCatalog::registerImage("checkedbox", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
+    ImageCatalog::registerImage("check", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
+    ImageCatalog::registerImage("infoArrow", { 8, 13 }, [](CGContext& c, CGSize s) {
+        strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Right, rgb(170, 170, 170), 2);
+    });
+
+    // Tabs: the selected tab sits on a blue plate.
+    ImageCatalog::registerImage(
+        "SubMenubackground02", { 40, 30 },
+        [](CGContext& c, CGSize s) {
+            c.setFillColor(rgb(0, 160, 233));
+            c.addRoundedRect(CGRectMake(0, 0, s.width, s.height), 4);
+            c.fillPath();
+        },
+        UIEdgeInsetsMake(6, 6, 6, 6));
+    ImageCatalog::registerImage("SubMenubackground01", { 40, 30 }, [](CGContext&, CGSize) { }, UIEdgeInsetsMake(6, 6, 6, 6));
+
+    // Drawer menu.
+    registerSolidPicture("mainmenu_bg", { 8, 8 }, rgb(38, 38, 42));
+    registerSolidPicture("mainmenu_unselect", { 8, 8 }, rgb(38, 38, 42));
+    registerSolidPicture("mainmenu_selected", { 8, 8 }, rgb(58, 58, 64));
+
+    ImageCatalog::registerImage("zoomin", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, true); });
+    ImageCatalog::registerImage("zoom-in", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, true); });
+    ImageCatalog::registerImage("zoomout", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, false); });
+    ImageCatalog::registerImage("zoom-out", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, false); });
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Small drawing helpers shared by the catalogue's picture groups.
+#include "platform/graphics/CGContext.h"
+
+enum class Direction { Up, Down, Left, Right };
+
+// A rounded rectangle with a vertical gradient and a one-point border inside the rectangle.
+void fillRoundedGradient(CGContext& context, CGRect rect, CGFloat radius, const UIColor& top, const UIColor& bottom,
+    const UIColor& border);
+// A solid triangle pointing in the direction, filling the rectangle.
+void fillTriangle(CGContext& context, CGRect rect, Direction direction, const UIColor& color);
+// An open chevron ("<", ">", "^", "v") of the given line width inside the rectangle.
+void strokeChevron(CGContext& context, CGRect rect, Direction direction, const UIColor& color, CGFloat width);
+// Registers a stretchable button background of the three colours (corners kept by the caps).
+void registerButtonPicture(const char* name, CGSize size, CGFloat radius, const UIColor& top, const UIColor& bottom,
+    const UIColor& border);
+// Registers a picture filled with one colour.
+void registerSolidPicture(const char* name, CGSize size, const UIColor& color);

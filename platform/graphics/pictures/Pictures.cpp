@@ -1,0 +1,7 @@
+#include "platform/graphics/pictures/Pictures.h"
+
+void registerAllPictures()
+{
+    registerControlPictures();
+    registerQuotePictures();
+}

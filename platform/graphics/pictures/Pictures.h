@@ -1,0 +1,7 @@
+#pragma once
+// The groups of pictures the image catalogue draws by name. Each group registers its names with
+// ImageCatalog::registerImage; add a group here and call it from registerAllPictures.
+
+void registerAllPictures();
+void registerControlPictures();
+void registerQuotePictures();
