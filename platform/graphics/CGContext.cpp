@@ -397,6 +397,25 @@ void CGContext::withShadow(Paint paint)
     cairo_new_path(m_cr);
 }
 
+template<typename Op>
+void CGContext::paintInColor(const UIColor& color, Op op)
+{
+    withShadow([&] {
+        // A pattern's alpha cannot ride on the source, so it is applied to a group.
+        CGFloat alpha = state().alpha * color.alpha();
+        if (color.isPattern() && alpha < 1) {
+            cairo_push_group(m_cr);
+            applySource(color);
+            op();
+            cairo_pop_group_to_source(m_cr);
+            cairo_paint_with_alpha(m_cr, alpha);
+        } else {
+            applySource(color);
+            op();
+        }
+    });
+}
+
 void CGContext::fillPath()
 {
     drawPath(kCGPathFill);
@@ -429,19 +448,7 @@ void CGContext::drawPath(CGPathDrawingMode mode)
             else
                 cairo_fill(m_cr);
         };
-        withShadow([&] {
-            CGFloat alpha = state().alpha * color.alpha();
-            if (color.isPattern() && alpha < 1) {
-                cairo_push_group(m_cr);
-                applySource(color);
-                op();
-                cairo_pop_group_to_source(m_cr);
-                cairo_paint_with_alpha(m_cr, alpha);
-            } else {
-                applySource(color);
-                op();
-            }
-        });
+        paintInColor(color, op);
     };
     if (fill)
         paintWith(state().fill, false);
@@ -835,19 +842,7 @@ void CGContext::showLayout(_PangoLayout* layout, CGPoint topLeft, const UIColor&
         pango_cairo_show_layout(m_cr, layout);
         cairo_new_path(m_cr);
     };
-    withShadow([&] {
-        CGFloat alpha = state().alpha * color.alpha();
-        if (color.isPattern() && alpha < 1) {
-            cairo_push_group(m_cr);
-            applySource(color);
-            op();
-            cairo_pop_group_to_source(m_cr);
-            cairo_paint_with_alpha(m_cr, alpha);
-        } else {
-            applySource(color);
-            op();
-        }
-    });
+    paintInColor(color, op);
 }
 
 // MARK: bitmap

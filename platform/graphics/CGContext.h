@@ -184,9 +184,10 @@ private:
     };
     const State& state() const { return m_states.back(); }
     State& state() { return m_states.back(); }
-    // Sets Cairo's source to the colour with the context's alpha; answers whether a group is needed to
-    // apply the alpha (pattern colours).
+    // Sets Cairo's source to the colour (with the context's alpha for plain colours).
     void applySource(const UIColor& color);
+    // Runs the painting operation in the colour, with the context's alpha and shadow.
+    template<typename Op> void paintInColor(const UIColor& color, Op op);
     bool hasShadow() const;
     // Runs the drawing once for the shadow (when there is one) and once for real.
     template<typename Paint> void withShadow(Paint paint);

@@ -75,24 +75,41 @@ void drawZoom(CGContext& c, CGSize s, bool plus)
         c.strokeLineSegments({ { m, m - d }, { m, m + d } });
 }
 
+struct Look {
+    UIColor top, bottom, border;
+};
+
+void registerButton(const char* name, CGSize size, const Look& look)
+{
+    registerButtonPicture(name, size, 4, look.top, look.bottom, look.border);
+}
+
 } // namespace
 
 void registerControlPictures()
 {
     // Dialog buttons: yellow confirms, black cancels.
-    registerButtonPicture("yellow_popup", { 40, 36 }, 4, rgb(255, 205, 60), rgb(246, 162, 0), rgb(212, 136, 0));
-    registerButtonPicture("yellow_popup_pressed", { 40, 36 }, 4, rgb(222, 150, 0), rgb(196, 124, 0), rgb(168, 104, 0));
-    registerButtonPicture("yellow_pressed", { 40, 36 }, 4, rgb(222, 150, 0), rgb(196, 124, 0), rgb(168, 104, 0));
-    registerButtonPicture("black_popup", { 40, 36 }, 4, rgb(82, 82, 82), rgb(52, 52, 52), rgb(112, 112, 112));
-    registerButtonPicture("black_popup_pressed", { 40, 36 }, 4, rgb(30, 30, 30), rgb(18, 18, 18), rgb(84, 84, 84));
-    registerButtonPicture("button_red_long", { 60, 40 }, 4, rgb(240, 72, 64), rgb(206, 34, 34), rgb(178, 26, 26));
-    registerButtonPicture("button_red_long_pressed", { 60, 40 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
-    registerButtonPicture("button_red_short", { 40, 40 }, 4, rgb(240, 72, 64), rgb(206, 34, 34), rgb(178, 26, 26));
-    registerButtonPicture("button_red_short_pressed", { 40, 40 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
-    registerButtonPicture("button_grey", { 40, 40 }, 4, rgb(236, 236, 236), rgb(206, 206, 206), rgb(176, 176, 176));
-    registerButtonPicture("button_grey_pressed", { 40, 40 }, 4, rgb(196, 196, 196), rgb(172, 172, 172), rgb(150, 150, 150));
-    registerButtonPicture("edit_red_pressed", { 40, 36 }, 4, rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18));
-    registerButtonPicture("edit_black_pressed", { 40, 36 }, 4, rgb(30, 30, 30), rgb(18, 18, 18), rgb(84, 84, 84));
+    const Look yellow { rgb(255, 205, 60), rgb(246, 162, 0), rgb(212, 136, 0) };
+    const Look yellowPressed { rgb(222, 150, 0), rgb(196, 124, 0), rgb(168, 104, 0) };
+    const Look black { rgb(82, 82, 82), rgb(52, 52, 52), rgb(112, 112, 112) };
+    const Look blackPressed { rgb(30, 30, 30), rgb(18, 18, 18), rgb(84, 84, 84) };
+    const Look red { rgb(240, 72, 64), rgb(206, 34, 34), rgb(178, 26, 26) };
+    const Look redPressed { rgb(190, 36, 32), rgb(160, 22, 22), rgb(140, 18, 18) };
+    const Look grey { rgb(236, 236, 236), rgb(206, 206, 206), rgb(176, 176, 176) };
+    const Look greyPressed { rgb(196, 196, 196), rgb(172, 172, 172), rgb(150, 150, 150) };
+    registerButton("yellow_popup", { 40, 36 }, yellow);
+    registerButton("yellow_popup_pressed", { 40, 36 }, yellowPressed);
+    registerButton("yellow_pressed", { 40, 36 }, yellowPressed);
+    registerButton("black_popup", { 40, 36 }, black);
+    registerButton("black_popup_pressed", { 40, 36 }, blackPressed);
+    registerButton("button_red_long", { 60, 40 }, red);
+    registerButton("button_red_long_pressed", { 60, 40 }, redPressed);
+    registerButton("button_red_short", { 40, 40 }, red);
+    registerButton("button_red_short_pressed", { 40, 40 }, redPressed);
+    registerButton("button_grey", { 40, 40 }, grey);
+    registerButton("button_grey_pressed", { 40, 40 }, greyPressed);
+    registerButton("edit_red_pressed", { 40, 36 }, redPressed);
+    registerButton("edit_black_pressed", { 40, 36 }, blackPressed);
 
     // Navigation bar: a dark red bar with white marks on it.
     ImageCatalog::registerImage("navgatorbarFor7.0", { 320, 64 }, [](CGContext& c, CGSize s) {
