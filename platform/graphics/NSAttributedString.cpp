@@ -1,22 +1,8 @@
 #include "platform/graphics/NSAttributedString.h"
 
+#include "platform/foundation/TextEncoding.h"
+
 #include <algorithm>
-
-namespace {
-
-size_t utf16Length(const std::string& s)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-}
-
-} // namespace
 
 NSAttributedString::NSAttributedString(std::string text, TextAttributes attributes)
     : m_text(std::move(text))

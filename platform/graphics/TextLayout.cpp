@@ -1,5 +1,6 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/FontMap.h"
 
@@ -31,12 +32,7 @@ private:
 
 std::string validText(const std::string& text)
 {
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-        return text;
-    gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string out(fixed);
-    g_free(fixed);
-    return out;
+    return sanitizeUtf8(text);
 }
 
 bool bounded(CGFloat width)
@@ -65,25 +61,12 @@ void setFont(PangoLayout* layout, const UIFont& font)
     pango_font_description_free(desc);
 }
 
-// Converts a UTF-16 index of the text into a byte offset.
-size_t byteOffset(const std::string& text, size_t utf16Index)
-{
-    size_t units = 0, i = 0;
-    while (i < text.size() && units < utf16Index) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        units += len == 4 ? 2 : 1;
-        i = std::min(text.size(), i + len);
-    }
-    return i;
-}
-
 PangoAttrList* attributesFor(const NSAttributedString& text)
 {
     PangoAttrList* list = pango_attr_list_new();
     for (const auto& run : text.runs()) {
-        guint start = static_cast<guint>(byteOffset(text.string(), run.range.location));
-        guint end = static_cast<guint>(byteOffset(text.string(), run.range.location + run.range.length));
+        guint start = static_cast<guint>(utf8OffsetOfUtf16Index(text.string(), run.range.location));
+        guint end = static_cast<guint>(utf8OffsetOfUtf16Index(text.string(), run.range.location + run.range.length));
         auto add = [&](PangoAttribute* a) {
             a->start_index = start;
             a->end_index = end;

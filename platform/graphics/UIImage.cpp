@@ -1,11 +1,11 @@
 #include "platform/graphics/UIImage.h"
 
+#include "platform/foundation/NSBundle.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/ImageCatalog.h"
 #include "platform/graphics/UIGraphics.h"
 
 #include <cairo.h>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,13 +138,7 @@ UIImage::~UIImage()
 
 std::string UIImage::resourceDirectory()
 {
-    if (const char* env = std::getenv("TALVEX_RESOURCES"); env && *env)
-        return env;
-#ifdef TALVEX_RESOURCE_DIR
-    return TALVEX_RESOURCE_DIR;
-#else
-    return "resources";
-#endif
+    return NSBundle::mainBundle().resourcePath();
 }
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name)

@@ -39,7 +39,7 @@ public:
     static std::shared_ptr<UIImage> imageWithData(const Bytes& png, CGFloat scale = 1);
     // A picture of the given size in points drawn by the function at the given scale.
     static std::shared_ptr<UIImage> imageWithSize(CGSize size, const std::function<void(CGContext&)>& draw, CGFloat scale = 2);
-    // The resources folder: $TALVEX_RESOURCES, else the folder built in.
+    // The bundle's resources folder.
     static std::string resourceDirectory();
 
     CGSize size() const;

@@ -1,3 +1,4 @@
+#include "platform/foundation/NSBundle.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/ImageCatalog.h"
 #include "platform/graphics/UIImage.h"
@@ -131,6 +132,7 @@ TEST(UIImage, ResourcePNGsAreFoundByName)
     const char* old = std::getenv("TALVEX_RESOURCES");
     std::string saved = old ? old : "";
     setenv("TALVEX_RESOURCES", dir.c_str(), 1);
+    NSBundle::resetForTesting();
 
     auto loaded = UIImage::imageNamed("framed_resource.png");
     EXPECT_FALSE(loaded->isPlaceholder());
@@ -148,5 +150,6 @@ TEST(UIImage, ResourcePNGsAreFoundByName)
         setenv("TALVEX_RESOURCES", saved.c_str(), 1);
     else
         unsetenv("TALVEX_RESOURCES");
+    NSBundle::resetForTesting();
     std::filesystem::remove_all(dir);
 }
