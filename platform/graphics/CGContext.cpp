@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <pango/pangocairo.h>
 
 namespace {
@@ -360,6 +361,78 @@ void CGContext::applySource(const UIColor& color)
     cairo_set_source_rgba(m_cr, color.red(), color.green(), color.blue(), color.alpha() * state().alpha);
 }
 
+namespace {
+
+// One pass of a box blur of the given radius over a row or column of alpha values.
+void boxBlurLine(const uint8_t* in, uint8_t* out, int count, int step, int radius)
+{
+    int window = 2 * radius + 1;
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i)
+        sum += (i >= 0 && i < count) ? in[i * step] : 0;
+    for (int i = 0; i < count; ++i) {
+        out[i * step] = static_cast<uint8_t>((sum + window / 2) / window);
+        int leaving = i - radius, entering = i + radius + 1;
+        sum -= (leaving >= 0) ? in[leaving * step] : 0;
+        sum += (entering < count) ? in[entering * step] : 0;
+    }
+}
+
+// The alpha of the group's pixels blurred by about the radius (in device pixels), as a mask pattern
+// placed where the group was; nullptr when the group is not in memory.
+cairo_pattern_t* blurredMask(cairo_pattern_t* group, double radius)
+{
+    cairo_surface_t* surface = nullptr;
+    if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_A8))
+        return nullptr;
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h), scratch(alpha.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t a;
+            if (format == CAIRO_FORMAT_A8) {
+                a = data[y * stride + x];
+            } else {
+                uint32_t v;
+                std::memcpy(&v, data + y * stride + x * 4, 4);
+                a = static_cast<uint8_t>(v >> 24);
+            }
+            alpha[static_cast<size_t>(y) * w + x] = a;
+        }
+    }
+    int r = std::max(1, static_cast<int>(std::lround(radius)));
+    // Three box passes each way come close to a Gaussian.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxBlurLine(&alpha[static_cast<size_t>(y) * w], &scratch[static_cast<size_t>(y) * w], w, 1, r);
+        for (int x = 0; x < w; ++x)
+            boxBlurLine(&scratch[x], &alpha[x], h, w, r);
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    unsigned char* out = cairo_image_surface_get_data(mask);
+    int outStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out + y * outStride, &alpha[static_cast<size_t>(y) * w], static_cast<size_t>(w));
+    cairo_surface_mark_dirty(mask);
+    double ox, oy;
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    cairo_surface_set_device_offset(mask, ox, oy);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_matrix_t m;
+    cairo_pattern_get_matrix(group, &m);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_surface_destroy(mask);
+    return pattern;
+}
+
+} // namespace
+
 template<typename Paint>
 void CGContext::withShadow(Paint paint)
 {
@@ -371,28 +444,25 @@ void CGContext::withShadow(Paint paint)
     cairo_push_group(m_cr);
     paint();
     cairo_pattern_t* shape = cairo_pop_group(m_cr);
+    cairo_pattern_t* mask = nullptr;
+    if (s.shadowBlur > 0) {
+        cairo_matrix_t device;
+        cairo_get_matrix(m_cr, &device);
+        double scale = std::sqrt(std::fabs(device.xx * device.yy - device.xy * device.yx));
+        mask = blurredMask(shape, s.shadowBlur * scale / 2);
+    }
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     cairo_translate(m_cr, s.shadowOffset.width, s.shadowOffset.height);
-    // A soft edge from a few shifted copies of the shape's mask, a cheap stand-in for a blur.
-    int steps = s.shadowBlur > 0 ? 4 : 1;
-    CGFloat share = s.shadowColor.alpha() / (steps * steps);
-    for (int i = 0; i < steps; ++i) {
-        for (int j = 0; j < steps; ++j) {
-            CGFloat dx = steps > 1 ? (i / (steps - 1.0) - 0.5) * s.shadowBlur : 0;
-            CGFloat dy = steps > 1 ? (j / (steps - 1.0) - 0.5) * s.shadowBlur : 0;
-            cairo_save(m_cr);
-            cairo_translate(m_cr, dx, dy);
-            UIColor c = s.shadowColor.averageColor();
-            cairo_set_source_rgba(m_cr, c.red(), c.green(), c.blue(), steps > 1 ? share : s.shadowColor.alpha());
-            cairo_mask(m_cr, shape);
-            cairo_restore(m_cr);
-        }
-    }
+    UIColor c = s.shadowColor.averageColor();
+    cairo_set_source_rgba(m_cr, c.red(), c.green(), c.blue(), c.alpha());
+    cairo_mask(m_cr, mask ? mask : shape);
     cairo_restore(m_cr);
     cairo_set_source(m_cr, shape);
     cairo_new_path(m_cr);
     cairo_paint(m_cr);
+    if (mask)
+        cairo_pattern_destroy(mask);
     cairo_pattern_destroy(shape);
     cairo_new_path(m_cr);
 }
@@ -622,6 +692,33 @@ void CGContext::setShadow(CGSize offset, CGFloat blur, const UIColor& color)
 }
 
 void CGContext::clearShadow() { setShadow(CGSizeZero, 0, UIColor::clearColor()); }
+
+void CGContext::beginTransparencyLayer()
+{
+    saveGState();
+    m_layers.push_back(m_states.size());
+    cairo_push_group(m_cr);
+    state().alpha = 1;
+    state().shadowColor = UIColor::clearColor();
+}
+
+void CGContext::endTransparencyLayer()
+{
+    if (m_layers.empty())
+        return;
+    // States saved inside the layer and left open are closed with it.
+    while (m_states.size() > m_layers.back())
+        restoreGState();
+    m_layers.pop_back();
+    cairo_pattern_t* layer = cairo_pop_group(m_cr);
+    restoreGState();
+    PathKeeper keep(m_cr);
+    withShadow([&] {
+        cairo_set_source(m_cr, layer);
+        cairo_paint_with_alpha(m_cr, state().alpha);
+    });
+    cairo_pattern_destroy(layer);
+}
 
 // MARK: images
 

@@ -137,6 +137,11 @@ public:
     void setShadow(CGSize offset, CGFloat blur, const UIColor& color = UIColor::colorWithWhite(0, 1.0 / 3));
     void clearShadow();
 
+    // Draws what follows into a layer of its own, composited at its end with the alpha and shadow in
+    // force when it began (so overlapping shapes inside do not show through each other).
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+
     // Images: scaled into the rectangle (nine slices when the image is resizable).
     void drawImage(CGRect rect, const UIImage& image, CGFloat alpha = 1);
     // Tiles the image from the current origin over the rectangle.
@@ -200,4 +205,6 @@ private:
     // The matrix that maps points to the device when the context was made.
     double m_base[6] { 1, 0, 0, 1, 0, 0 };
     std::vector<State> m_states { State {} };
+    // Depth of m_states at each open transparency layer.
+    std::vector<size_t> m_layers;
 };

@@ -214,7 +214,7 @@ TEST(CGContext, AlphaAndPatternColours)
     EXPECT_TRUE(near(c->pixel(0, 30), { 255, 0, 0, 128 }, 2)) << c->pixel(0, 30);
 }
 
-TEST(CGContext, ShadowFallsAtTheOffset)
+TEST(CGContext, ShadowFallsAtTheOffsetAndBlursItsEdge)
 {
     auto c = CGContext::bitmap({ 60, 60 }, 1);
     c->setShadow({ 10, 10 }, 0, UIColor::blackColor());
@@ -223,6 +223,37 @@ TEST(CGContext, ShadowFallsAtTheOffset)
     EXPECT_EQ(c->pixel(15, 15), kRed);
     EXPECT_EQ(c->pixel(35, 35), (RGBA8 { 0, 0, 0, 255 }));
     EXPECT_EQ(c->pixel(45, 45), kClear);
+
+    auto b = CGContext::bitmap({ 80, 80 }, 2);
+    b->setShadow({ 0, 20 }, 6, UIColor::blackColor());
+    b->fillRect(CGRectMake(20, 10, 40, 20));
+    b->clearShadow();
+    b->clearRect(CGRectMake(0, 0, 80, 30));  // leave only the shadow below
+    EXPECT_EQ(b->colorAt({ 40, 40 }).a, 255);
+    uint8_t edge = b->colorAt({ 40, 50 }).a;  // the shadow's lower edge is half-covered
+    EXPECT_GT(edge, 60);
+    EXPECT_LT(edge, 200);
+    EXPECT_GT(b->colorAt({ 40, 52.5 }).a, 0);
+    EXPECT_EQ(b->colorAt({ 40, 60 }).a, 0);
+}
+
+TEST(CGContext, TransparencyLayerCompositesAsAWhole)
+{
+    auto c = CGContext::bitmap({ 40, 20 }, 1);
+    c->setAlpha(0.5);
+    c->beginTransparencyLayer();
+    c->setFillColor(UIColor::redColor());
+    c->fillRect(CGRectMake(0, 0, 20, 20));
+    c->fillRect(CGRectMake(10, 0, 20, 20));
+    c->saveGState();  // left open: closed with the layer
+    c->endTransparencyLayer();
+    // The overlap is no darker than the rest.
+    EXPECT_TRUE(near(c->pixel(15, 10), { 255, 0, 0, 128 }, 2)) << c->pixel(15, 10);
+    EXPECT_TRUE(near(c->pixel(5, 10), { 255, 0, 0, 128 }, 2)) << c->pixel(5, 10);
+    EXPECT_EQ(c->alpha(), 0.5);
+    c->endTransparencyLayer();  // none open: ignored
+    c->restoreGState();
+    EXPECT_EQ(c->alpha(), 0.5);
 }
 
 TEST(UIGraphics, ImageContextsNestAndYieldTheirPictures)
