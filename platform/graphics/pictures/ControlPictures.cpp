@@ -3,7 +3,9 @@
 #include "platform/graphics/pictures/PictureKit.h"
 #include "platform/graphics/pictures/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,84 @@ void drawZoom(CGContext& c, CGSize s, bool plus)
         c.strokeLineSegments({ { m, m - d }, { m, m + d } });
 }
 
+void drawStar(CGContext& c, CGSize s, const UIColor& color, bool filled)
+{
+    CGFloat cx = s.width / 2, cy = s.height / 2 + s.height * 0.04, outer = std::min(s.width, s.height) * 0.47, inner = outer * 0.42;
+    std::vector<CGPoint> points;
+    for (int i = 0; i < 10; ++i) {
+        CGFloat r = i % 2 ? inner : outer, a = -M_PI / 2 + i * M_PI / 5;
+        points.push_back({ cx + r * std::cos(a), cy + r * std::sin(a) });
+    }
+    c.addLines(points);
+    c.closePath();
+    if (filled) {
+        c.setFillColor(color);
+        c.fillPath();
+    } else {
+        c.setStrokeColor(color);
+        c.setLineWidth(1.2);
+        c.setLineJoin(kCGLineJoinRound);
+        c.strokePath();
+    }
+}
+
+// A plus, minus or cross of the given colour, centred, its arms a fraction of the size long.
+void drawSign(CGContext& c, CGSize s, const UIColor& color, char sign, CGFloat fraction = 0.5, CGFloat width = 2)
+{
+    CGFloat mx = s.width / 2, my = s.height / 2, d = std::min(s.width, s.height) * fraction / 2;
+    c.setStrokeColor(color);
+    c.setLineWidth(width);
+    c.setLineCap(kCGLineCapRound);
+    if (sign == 'x') {
+        c.strokeLineSegments({ { mx - d, my - d }, { mx + d, my + d }, { mx + d, my - d }, { mx - d, my + d } });
+        return;
+    }
+    c.strokeLineSegments({ { mx - d, my }, { mx + d, my } });
+    if (sign == '+')
+        c.strokeLineSegments({ { mx, my - d }, { mx, my + d } });
+}
+
+void drawTick(CGContext& c, CGSize s, const UIColor& color, CGFloat width)
+{
+    c.setStrokeColor(color);
+    c.setLineWidth(width);
+    c.setLineCap(kCGLineCapRound);
+    c.setLineJoin(kCGLineJoinRound);
+    c.addLines({ { s.width * 0.24, s.height * 0.52 }, { s.width * 0.43, s.height * 0.7 }, { s.width * 0.77, s.height * 0.32 } });
+    c.strokePath();
+}
+
+void drawRadio(CGContext& c, CGSize s, bool selected)
+{
+    CGRect r = CGRectInset(CGRectMake(0, 0, s.width, s.height), 1, 1);
+    c.setFillColor(UIColor::whiteColor());
+    c.fillEllipseInRect(r);
+    c.setStrokeColor(selected ? rgb(0, 160, 233) : rgb(170, 170, 170));
+    c.setLineWidth(1.2);
+    c.strokeEllipseInRect(r);
+    if (selected) {
+        c.setFillColor(rgb(0, 160, 233));
+        c.fillEllipseInRect(CGRectInset(r, s.width * 0.24, s.height * 0.24));
+    }
+}
+
+void drawField(CGContext& c, CGSize s)
+{
+    CGRect r = CGRectInset(CGRectMake(0, 0, s.width, s.height), 0.5, 0.5);
+    c.setFillColor(UIColor::whiteColor());
+    c.addRoundedRect(r, 4);
+    c.fillPath();
+    c.setStrokeColor(rgb(190, 190, 190));
+    c.setLineWidth(1);
+    c.addRoundedRect(r, 4);
+    c.strokePath();
+}
+
+void registerIcon(const char* name, CGSize size, ImageCatalog::Draw draw)
+{
+    ImageCatalog::registerImage(name, size, std::move(draw));
+}
+
 struct Look {
     UIColor top, bottom, border;
 };
@@ -138,19 +218,8 @@ void registerControlPictures()
     });
 
     // Form fields.
-    ImageCatalog::registerImage(
-        "input1", { 40, 30 },
-        [](CGContext& c, CGSize s) {
-            CGRect r = CGRectInset(CGRectMake(0, 0, s.width, s.height), 0.5, 0.5);
-            c.setFillColor(UIColor::whiteColor());
-            c.addRoundedRect(r, 4);
-            c.fillPath();
-            c.setStrokeColor(rgb(190, 190, 190));
-            c.setLineWidth(1);
-            c.addRoundedRect(r, 4);
-            c.strokePath();
-        },
-        UIEdgeInsetsMake(6, 6, 6, 6));
+    ImageCatalog::registerImage("input1", { 40, 30 }, drawField, UIEdgeInsetsMake(6, 6, 6, 6));
+    ImageCatalog::registerImage("buttonbg", { 40, 30 }, drawField, UIEdgeInsetsMake(6, 6, 6, 6));
     ImageCatalog::registerImage("input_pulldown", { 14, 10 }, [](CGContext& c, CGSize s) {
         fillTriangle(c, CGRectMake(1, 1, s.width - 2, s.height - 2), Direction::Down, rgb(120, 120, 120));
     });
@@ -182,4 +251,118 @@ void registerControlPictures()
     ImageCatalog::registerImage("zoom-in", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, true); });
     ImageCatalog::registerImage("zoomout", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, false); });
     ImageCatalog::registerImage("zoom-out", { 30, 30 }, [](CGContext& c, CGSize s) { drawZoom(c, s, false); });
+
+    // Buttons and plates of single screens.
+    registerButton("trade_buy", { 40, 36 }, red);
+    registerButton("trade_sell", { 40, 36 }, Look { rgb(40, 140, 235), rgb(18, 104, 200), rgb(14, 88, 170) });
+    registerButton("edit_black", { 40, 36 }, black);
+    registerButton("customBtnBg", { 40, 36 }, grey);
+    registerButton("quoteTopButton", { 40, 30 }, Look { UIColor::whiteColor(), rgb(242, 242, 242), rgb(0, 160, 233) });
+    registerButton("quoteTopButtonSelected", { 40, 30 }, Look { rgb(0, 160, 233), rgb(0, 140, 210), rgb(0, 120, 190) });
+    ImageCatalog::registerImage(
+        "pullDownButton", { 60, 30 },
+        [](CGContext& c, CGSize s) {
+            drawField(c, s);
+            fillTriangle(c, CGRectMake(s.width - 20, s.height / 2 - 3, 10, 7), Direction::Down, rgb(120, 120, 120));
+        },
+        UIEdgeInsetsMake(6, 6, 6, 26));
+
+    // Marks and small icons.
+    registerIcon("exit_btn", { 23, 20 }, [](CGContext& c, CGSize s) {
+        c.setStrokeColor(UIColor::whiteColor());
+        c.setLineWidth(1.8);
+        c.setLineJoin(kCGLineJoinRound);
+        c.addLines({ { 12, 3 }, { 2, 3 }, { 2, s.height - 3 }, { 12, s.height - 3 } });
+        c.strokePath();
+        c.setLineCap(kCGLineCapRound);
+        c.strokeLineSegments({ { 8, s.height / 2 }, { s.width - 2, s.height / 2 } });
+        strokeChevron(c, CGRectMake(s.width - 8, s.height / 2 - 5, 6, 10), Direction::Right, UIColor::whiteColor(), 1.8);
+    });
+    registerIcon("search_list_checked2", { 22, 22 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(228, 27, 0));
+        c.fillEllipseInRect(CGRectInset(CGRectMake(0, 0, s.width, s.height), 1, 1));
+        drawTick(c, s, UIColor::whiteColor(), 2);
+    });
+    registerIcon("search_list_unchecked2", { 22, 22 }, [](CGContext& c, CGSize s) {
+        c.setStrokeColor(rgb(228, 27, 0));
+        c.setLineWidth(1.2);
+        c.strokeEllipseInRect(CGRectInset(CGRectMake(0, 0, s.width, s.height), 1.5, 1.5));
+        drawSign(c, s, rgb(228, 27, 0), '+', 0.45, 1.6);
+    });
+    registerIcon("checkbox_checked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
+    registerIcon("progress_point", { 16, 16 }, [](CGContext& c, CGSize s) { drawRadio(c, s, false); });
+    registerIcon("progress_presentpoint", { 16, 16 }, [](CGContext& c, CGSize s) { drawRadio(c, s, true); });
+    registerIcon("ok", { 20, 20 }, [](CGContext& c, CGSize s) { drawTick(c, s, rgb(30, 160, 60), 2.5); });
+    registerIcon("star", { 20, 20 }, [](CGContext& c, CGSize s) { drawStar(c, s, rgb(246, 170, 0), true); });
+    registerIcon("optional", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, UIColor::whiteColor(), false); });
+    registerIcon("optional_pressed", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, rgb(255, 204, 0), true); });
+    registerIcon("addtosel", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, UIColor::whiteColor(), false); });
+    registerIcon("add_btn", { 22, 22 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.7); });
+    registerIcon("plus", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '+', 0.6); });
+    registerIcon("function_add", { 22, 22 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.7); });
+    registerIcon("popup_add", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.6); });
+    registerIcon("popup_delete", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), 'x', 0.5); });
+    registerIcon("group_delete", { 20, 20 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(228, 27, 0));
+        c.fillEllipseInRect(CGRectInset(CGRectMake(0, 0, s.width, s.height), 1, 1));
+        drawSign(c, s, UIColor::whiteColor(), '-', 0.5);
+    });
+    registerIcon("close", { 20, 20 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(0, 0, 0, 0.4));
+        c.fillEllipseInRect(CGRectMake(0, 0, s.width, s.height));
+        drawSign(c, s, UIColor::whiteColor(), 'x', 0.45, 1.6);
+    });
+    registerIcon("close_pushbanner", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(150, 150, 150), 'x', 0.5, 1.6); });
+    registerIcon("HKTrade_Add", { 30, 30 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 3, rgb(250, 250, 250), rgb(230, 230, 230), rgb(190, 190, 190));
+        drawSign(c, s, rgb(80, 80, 80), '+', 0.5);
+    });
+    registerIcon("HKTrade_Subtract", { 30, 30 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 3, rgb(250, 250, 250), rgb(230, 230, 230), rgb(190, 190, 190));
+        drawSign(c, s, rgb(80, 80, 80), '-', 0.5);
+    });
+    registerIcon("popup_edit", { 20, 20 }, [](CGContext& c, CGSize s) {
+        // A pencil lying from bottom-left to top-right.
+        c.setStrokeColor(UIColor::whiteColor());
+        c.setLineWidth(3);
+        c.setLineCap(kCGLineCapButt);
+        c.strokeLineSegments({ { s.width * 0.3, s.height * 0.7 }, { s.width * 0.8, s.height * 0.2 } });
+        fillTriangle(c, CGRectMake(s.width * 0.12, s.height * 0.72, s.width * 0.16, s.height * 0.16), Direction::Left, UIColor::whiteColor());
+    });
+    for (const char* name : { "list_arrow", "submenu_arrow_right", "article_bottom_arrow_right" })
+        registerIcon(name, { 8, 13 }, [](CGContext& c, CGSize s) {
+            strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Right, rgb(170, 170, 170), 2);
+        });
+    for (const char* name : { "submenu_arrow_left", "article_bottom_arrow_left" })
+        registerIcon(name, { 8, 13 }, [](CGContext& c, CGSize s) {
+            strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Left, rgb(170, 170, 170), 2);
+        });
+    registerIcon("arrow_expanded", { 13, 8 }, [](CGContext& c, CGSize s) {
+        strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(170, 170, 170), 2);
+    });
+    registerIcon("pulldown_arrow", { 12, 8 }, [](CGContext& c, CGSize s) {
+        fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(120, 120, 120));
+    });
+    registerIcon("pull_down_refresh_blueArrow", { 16, 40 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(0, 160, 233));
+        c.fillRect(CGRectMake(s.width * 0.35, 0, s.width * 0.3, s.height * 0.65));
+        fillTriangle(c, CGRectMake(0, s.height * 0.6, s.width, s.height * 0.4), Direction::Down, rgb(0, 160, 233));
+    });
+    registerSolidPicture("seperateline", { 2, 2 }, rgb(220, 220, 220));
+
+    // The brand: a red plate with a rising line.
+    registerIcon("logoOfAbout", { 80, 80 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 16, rgb(232, 56, 50), rgb(196, 24, 30), rgb(170, 18, 24));
+        c.setStrokeColor(UIColor::whiteColor());
+        c.setLineWidth(5);
+        c.setLineCap(kCGLineCapRound);
+        c.setLineJoin(kCGLineJoinRound);
+        c.addLines({ { 16, 56 }, { 32, 40 }, { 44, 48 }, { 64, 24 } });
+        c.strokePath();
+        fillTriangle(c, CGRectMake(56, 16, 12, 12), Direction::Up, UIColor::whiteColor());
+    });
+    registerIcon("defaultAd", { 320, 100 }, [](CGContext& c, CGSize s) {
+        c.drawLinearGradient(CGGradient::withColors({ rgb(206, 36, 44), rgb(246, 162, 0) }), { 0, 0 }, { s.width, s.height },
+            kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation);
+    });
 }
