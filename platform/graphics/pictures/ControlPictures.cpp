@@ -42,6 +42,16 @@ void drawRefresh(CGContext& c, CGSize s, const UIColor& color)
     c.fillPath();
 }
 
+void drawTick(CGContext& c, CGSize s, const UIColor& color, CGFloat width)
+{
+    c.setStrokeColor(color);
+    c.setLineWidth(width);
+    c.setLineCap(kCGLineCapRound);
+    c.setLineJoin(kCGLineJoinRound);
+    c.addLines({ { s.width * 0.24, s.height * 0.52 }, { s.width * 0.43, s.height * 0.7 }, { s.width * 0.77, s.height * 0.32 } });
+    c.strokePath();
+}
+
 void drawCheckbox(CGContext& c, CGSize s, bool checked)
 {
     CGRect box = CGRectInset(CGRectMake(0, 0, s.width, s.height), 1.5, 1.5);
@@ -54,12 +64,7 @@ void drawCheckbox(CGContext& c, CGSize s, bool checked)
     c.strokePath();
     if (!checked)
         return;
-    c.setStrokeColor(rgb(228, 27, 0));
-    c.setLineWidth(s.width * 0.12);
-    c.setLineCap(kCGLineCapRound);
-    c.setLineJoin(kCGLineJoinRound);
-    c.addLines({ { s.width * 0.25, s.height * 0.52 }, { s.width * 0.43, s.height * 0.7 }, { s.width * 0.76, s.height * 0.32 } });
-    c.strokePath();
+    drawTick(c, s, rgb(228, 27, 0), s.width * 0.12);
 }
 
 void drawZoom(CGContext& c, CGSize s, bool plus)
@@ -112,16 +117,6 @@ void drawSign(CGContext& c, CGSize s, const UIColor& color, char sign, CGFloat f
     c.strokeLineSegments({ { mx - d, my }, { mx + d, my } });
     if (sign == '+')
         c.strokeLineSegments({ { mx, my - d }, { mx, my + d } });
-}
-
-void drawTick(CGContext& c, CGSize s, const UIColor& color, CGFloat width)
-{
-    c.setStrokeColor(color);
-    c.setLineWidth(width);
-    c.setLineCap(kCGLineCapRound);
-    c.setLineJoin(kCGLineJoinRound);
-    c.addLines({ { s.width * 0.24, s.height * 0.52 }, { s.width * 0.43, s.height * 0.7 }, { s.width * 0.77, s.height * 0.32 } });
-    c.strokePath();
 }
 
 void drawRadio(CGContext& c, CGSize s, bool selected)
