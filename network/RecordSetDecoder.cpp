@@ -90,42 +90,48 @@ Value singleByteCell(const Pool& pool, int32_t offset, int32_t length)
     return Value(RecordSetDecoder::stringFromSingleByteBuffer(start, static_cast<size_t>(length)));
 }
 
-Value decodeCell(CellKind kind, const uint8_t* cell, const Pool& pool)
+// Appends the decoded cell to the record, built in place.
+void appendCell(ValueArray& record, CellKind kind, const uint8_t* cell, const Pool& pool)
 {
     switch (kind) {
-    case CellKind::Int8: return Value(static_cast<int8_t>(cell[0]));
-    case CellKind::Int16: return Value(static_cast<int16_t>(cell[0] | cell[1] << 8));
-    case CellKind::Int32: return Value(readInt32(cell));
-    case CellKind::Int64: return Value(readInt64(cell));
+    case CellKind::Int8: record.emplace_back(static_cast<int8_t>(cell[0])); return;
+    case CellKind::Int16: record.emplace_back(static_cast<int16_t>(cell[0] | cell[1] << 8)); return;
+    case CellKind::Int32: record.emplace_back(readInt32(cell)); return;
+    case CellKind::Int64: record.emplace_back(readInt64(cell)); return;
     case CellKind::Float: {
         float f;
         uint32_t bits = static_cast<uint32_t>(readInt32(cell));
         std::memcpy(&f, &bits, sizeof f);
-        return Value(f);
+        record.emplace_back(f);
+        return;
     }
     case CellKind::Double: {
         double d;
         uint64_t bits = static_cast<uint64_t>(readInt64(cell));
         std::memcpy(&d, &bits, sizeof d);
-        return Value(d);
+        record.emplace_back(d);
+        return;
     }
-    case CellKind::SingleByteText: return singleByteCell(pool, readInt32(cell), readInt32(cell + 4));
+    case CellKind::SingleByteText: record.push_back(singleByteCell(pool, readInt32(cell), readInt32(cell + 4))); return;
     case CellKind::ByteString: {
         int32_t offset = readInt32(cell), length = readInt32(cell + 4);
         if (!pool.holds(offset, length))
-            return Value(Bytes());
-        return Value(Bytes(pool.bytes + offset, pool.bytes + offset + length));
+            record.emplace_back(Bytes());
+        else
+            record.emplace_back(Bytes(pool.bytes + offset, pool.bytes + offset + length));
+        return;
     }
     case CellKind::UTF16Text: {
         int32_t offset = readInt32(cell), length = readInt32(cell + 4);
         if (!pool.holds(offset, length))
-            return Value(std::string());
-        return Value(RecordSetDecoder::stringFromUTF16Buffer(pool.bytes + offset, static_cast<size_t>(length)));
+            record.emplace_back(std::string());
+        else
+            record.emplace_back(RecordSetDecoder::stringFromUTF16Buffer(pool.bytes + offset, static_cast<size_t>(length)));
+        return;
     }
-    case CellKind::EmptyBytes: return Value(Bytes());
-    case CellKind::Empty: break;
+    case CellKind::EmptyBytes: record.emplace_back(Bytes()); return;
+    case CellKind::Empty: record.emplace_back(std::string()); return;
     }
-    return Value(std::string());
 }
 
 // Reads one marked text of the names block from `pos`: single-byte up to two zero bytes, or UTF-16 up
@@ -236,15 +242,21 @@ std::string RecordSetDecoder::stringFromUTF16Buffer(const uint8_t* bytes, size_t
 
 std::string RecordSetDecoder::stringFromSingleByteBuffer(const uint8_t* bytes, size_t byteLength)
 {
-    std::string text;
-    text.reserve(byteLength);
+    size_t high = 0;
+    for (size_t i = 0; i < byteLength; ++i)
+        high += bytes[i] >> 7;
+    // Codes and numbers are plain ASCII and copy straight over.
+    if (high == 0)
+        return std::string(reinterpret_cast<const char*>(bytes), byteLength);
+    std::string text(byteLength + high, '\0');
+    size_t out = 0;
     for (size_t i = 0; i < byteLength; ++i) {
         uint8_t b = bytes[i];
         if (b < 0x80) {
-            text += static_cast<char>(b);
+            text[out++] = static_cast<char>(b);
         } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
+            text[out++] = static_cast<char>(0xC0 | (b >> 6));
+            text[out++] = static_cast<char>(0x80 | (b & 0x3F));
         }
     }
     return text;
@@ -317,7 +329,7 @@ std::optional<RecordSetDecoder::Set> RecordSetDecoder::decode(const uint8_t* dat
             record.reserve(kinds.size());
             for (size_t c = 0; c < kinds.size(); ++c) {
                 bool absent = kinds[c] == CellKind::Empty || kinds[c] == CellKind::EmptyBytes;
-                record.push_back(decodeCell(kinds[c], absent ? nullptr : row + offsets[c], pool));
+                appendCell(record, kinds[c], absent ? nullptr : row + offsets[c], pool);
             }
         }
     }
