@@ -135,8 +135,41 @@ void shiftRightWords(Words& w, size_t bits)
     trim(w);
 }
 
+// a -= b << (32 * offset) for a >= that.
+void subtractShiftedInPlace(Words& a, const Words& b, size_t offset)
+{
+    int64_t borrow = 0;
+    for (size_t i = 0; offset + i < a.size(); ++i) {
+        if (i >= b.size() && !borrow)
+            break;
+        int64_t d = int64_t(a[offset + i]) - (i < b.size() ? b[i] : 0) - borrow;
+        borrow = d < 0;
+        a[offset + i] = uint32_t(d + (borrow << 32));
+    }
+    trim(a);
+}
+
+// Compares a with b << (32 * offset).
+int compareShifted(const Words& a, const Words& b, size_t offset)
+{
+    size_t bSize = b.empty() ? 0 : b.size() + offset;
+    if (a.size() != bSize)
+        return a.size() < bSize ? -1 : 1;
+    for (size_t i = a.size(); i-- > offset;) {
+        uint32_t bw = b[i - offset];
+        if (a[i] != bw)
+            return a[i] < bw ? -1 : 1;
+    }
+    for (size_t i = offset; i-- > 0;) {
+        if (a[i])
+            return 1;
+    }
+    return 0;
+}
+
 // Bitwise long division of magnitudes: the divisor is shifted up to the dividend's length, then
-// subtracted back down one bit at a time while the quotient is built.
+// subtracted back down one bit at a time while the quotient is built. The divisor's 32 bit-shifted
+// forms are made once, so a step down is a change of form and word offset rather than a shift.
 void divideWords(const Words& a, const Words& b, Words& quotient, Words& remainder)
 {
     quotient.clear();
@@ -144,16 +177,19 @@ void divideWords(const Words& a, const Words& b, Words& quotient, Words& remaind
     if (compareWords(a, b) < 0)
         return;
     size_t shift = bitLengthOf(a) - bitLengthOf(b);
-    Words divisor = b;
-    shiftLeftWords(divisor, shift);
+    Words forms[32];
+    for (size_t s = 0; s < 32 && s <= shift; ++s) {
+        forms[s] = b;
+        shiftLeftWords(forms[s], s);
+    }
     quotient.assign(shift / 32 + 1, 0);
     for (size_t i = shift + 1; i-- > 0;) {
-        if (compareWords(remainder, divisor) >= 0) {
-            subtractInPlace(remainder, divisor);
+        const Words& divisor = forms[i % 32];
+        size_t offset = i / 32;
+        if (compareShifted(remainder, divisor, offset) >= 0) {
+            subtractShiftedInPlace(remainder, divisor, offset);
             quotient[i / 32] |= uint32_t(1) << (i % 32);
         }
-        if (i)
-            shiftRightWords(divisor, 1);
     }
     trim(quotient);
 }

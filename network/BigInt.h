@@ -5,6 +5,7 @@
 // material. Not thread-safe across copies that share a magnitude.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,9 +20,7 @@ struct WipingAllocator {
     T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
     void deallocate(T* p, size_t n)
     {
-        volatile unsigned char* bytes = reinterpret_cast<volatile unsigned char*>(p);
-        for (size_t i = 0; i < n * sizeof(T); ++i)
-            bytes[i] = 0;
+        explicit_bzero(p, n * sizeof(T));
         std::allocator<T>().deallocate(p, n);
     }
     template<typename U>

@@ -4,6 +4,8 @@
 #include "network/RsaKeyFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/TextEncoding.h"
 
 #include <algorithm>
@@ -49,8 +51,6 @@ std::array<char, kSessionKeyLength + 1> makeSessionKey()
     return key;
 }
 
-std::string resourceFolder() { return TALVEX_RESOURCE_DIR; }
-
 } // namespace
 
 std::string_view KAVCoder::privateKey()
@@ -79,7 +79,7 @@ std::optional<Bytes> KAVCoder::decryptData(const Bytes& data)
     return plain;
 }
 
-std::string KAVCoder::encodePrivateKeyWithRSA() { return encodePrivateKeyWithRSA(resourceFolder() + "/pubkey.bin"); }
+std::string KAVCoder::encodePrivateKeyWithRSA() { return encodePrivateKeyWithRSA(NSBundle::mainBundle().resourcePath() + "/pubkey.bin"); }
 
 std::string KAVCoder::encodePrivateKeyWithRSA(const std::string& keyFilePath)
 {
@@ -130,4 +130,9 @@ std::optional<std::string> base64EncodedStringGBK(std::string_view text)
     if (encoded.empty())
         return std::nullopt;
     return base64Encode(encoded);
+}
+
+bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey)
+{
+    return NSPropertyListSerialization::writePropertyList(Value(ValueArray { Value(wrappedKey) }), path);
 }

@@ -48,6 +48,11 @@ public:
     static _kav_key_ privateKeyWithLength(uint64_t) { return {}; }
 };
 
+// The session login leaves the wrapped key text in the documents folder under this name, as a
+// one-element array property list, written atomically.
+constexpr const char* kRsaKeyPlistName = "KAVRsaKey.plist";
+bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey);
+
 // The text in GB 18030 (what cannot be encoded is replaced), then Base64 on one line; nullopt for an
 // empty text. Request bodies must be ASCII, so Chinese text travels this way.
 std::optional<std::string> base64EncodedStringGBK(std::string_view text);

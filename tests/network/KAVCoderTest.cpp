@@ -1,6 +1,7 @@
 #include "network/Envelope.h"
 #include "network/KAVCoder.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
 #include "sim/SimSessionKey.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,14 @@ TEST(KAVCoder, WrappedSessionKeyUnwrapsWithTheSimulatorsKey)
     EXPECT_EQ(unwrapSessionKey(*simKey, wrapped), std::string(KAVCoder::privateKey()));
 
     EXPECT_EQ(KAVCoder::encodePrivateKeyWithRSA("/nonexistent/pubkey.bin"), "");
+
+    std::string path = testing::TempDir() + kRsaKeyPlistName;
+    ASSERT_TRUE(writeRsaKeyPlist(path, wrapped));
+    auto stored = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
+    ASSERT_TRUE(stored && stored->arrayValue());
+    ASSERT_EQ(stored->arrayValue()->size(), 1u);
+    EXPECT_EQ(*stored->arrayValue()->at(0).text(), wrapped);
+    std::remove(path.c_str());
 }
 
 TEST(KAVCoder, CompressedBodiesRoundTripAndDamageGivesNothing)

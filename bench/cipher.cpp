@@ -1,0 +1,179 @@
+// Our Blowfish-CBC and session-key wrap beside OpenSSL's on the same data and key, in one run.
+// OpenSSL's Blowfish and low-level RSA calls are deprecated in OpenSSL 3 but still shipped; they are
+// the plainest reference, so their deprecation marks are switched off for this file.
+#define OPENSSL_SUPPRESS_DEPRECATED 1
+
+#include "network/Blowfish.h"
+#include "network/KAVCoder.h"
+#include "network/RsaKeyFile.h"
+#include "platform/foundation/NSBundle.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/blowfish.h>
+#include <openssl/bn.h>
+#include <openssl/rsa.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kKey[] = "Ab3+/xyzQRST0129";
+
+std::vector<uint8_t> sampleData(size_t size)
+{
+    std::vector<uint8_t> data(size);
+    for (size_t i = 0; i < size; ++i)
+        data[i] = uint8_t(i * 131 + 7);
+    return data;
+}
+
+void BlowfishCbcOurs(benchmark::State& state)
+{
+    auto data = sampleData(size_t(state.range(0)));
+    std::vector<uint8_t> out(data.size());
+    BlowfishContext context;
+    const uint32_t zero[2] = { 0, 0 };
+    blowfishSetKey(context, reinterpret_cast<const uint8_t*>(kKey), 16, zero);
+    for (auto _ : state) {
+        context.chain[0] = context.chain[1] = 0;
+        blowfishEncryptBuffer(context, data.data(), out.data(), data.size(), BlowfishCBC);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BlowfishCbcOurs)->Arg(4096)->Arg(65536);
+
+void BlowfishCbcOpenSsl(benchmark::State& state)
+{
+    auto data = sampleData(size_t(state.range(0)));
+    std::vector<uint8_t> out(data.size());
+    BF_KEY key;
+    BF_set_key(&key, 16, reinterpret_cast<const unsigned char*>(kKey));
+    for (auto _ : state) {
+        unsigned char iv[8] = { };
+        BF_cbc_encrypt(data.data(), out.data(), long(data.size()), &key, iv, BF_ENCRYPT);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BlowfishCbcOpenSsl)->Arg(4096)->Arg(65536);
+
+// Decryption as a reply body is decrypted, for completeness of the CBC picture.
+void BlowfishCbcDecryptOurs(benchmark::State& state)
+{
+    auto data = sampleData(size_t(state.range(0)));
+    std::vector<uint8_t> out(data.size());
+    BlowfishContext context;
+    const uint32_t zero[2] = { 0, 0 };
+    blowfishSetKey(context, reinterpret_cast<const uint8_t*>(kKey), 16, zero);
+    for (auto _ : state) {
+        context.chain[0] = context.chain[1] = 0;
+        blowfishDecryptBuffer(context, data.data(), out.data(), data.size(), BlowfishCBC);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BlowfishCbcDecryptOurs)->Arg(65536);
+
+void BlowfishCbcDecryptOpenSsl(benchmark::State& state)
+{
+    auto data = sampleData(size_t(state.range(0)));
+    std::vector<uint8_t> out(data.size());
+    BF_KEY key;
+    BF_set_key(&key, 16, reinterpret_cast<const unsigned char*>(kKey));
+    for (auto _ : state) {
+        unsigned char iv[8] = { };
+        BF_cbc_encrypt(data.data(), out.data(), long(data.size()), &key, iv, BF_DECRYPT);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BlowfishCbcDecryptOpenSsl)->Arg(65536);
+
+// The key schedule every envelope pays (521 block encryptions).
+void BlowfishKeyScheduleOurs(benchmark::State& state)
+{
+    BlowfishContext context;
+    const uint32_t zero[2] = { 0, 0 };
+    for (auto _ : state) {
+        blowfishSetKey(context, reinterpret_cast<const uint8_t*>(kKey), 16, zero);
+        benchmark::DoNotOptimize(context.P);
+    }
+}
+BENCHMARK(BlowfishKeyScheduleOurs);
+
+void BlowfishKeyScheduleOpenSsl(benchmark::State& state)
+{
+    BF_KEY key;
+    for (auto _ : state) {
+        BF_set_key(&key, 16, reinterpret_cast<const unsigned char*>(kKey));
+        benchmark::DoNotOptimize(key.P);
+    }
+}
+BENCHMARK(BlowfishKeyScheduleOpenSsl);
+
+RsaKeyHolder shippedKey()
+{
+    RsaKeyHolder holder;
+    loadRsaKeyFile(holder, NSBundle::mainBundle().resourcePath() + "/pubkey.bin");
+    return holder;
+}
+
+// The public-key transform of the 16-byte session key with the shipped 1024-bit key.
+void SessionKeyWrapOurs(benchmark::State& state)
+{
+    RsaKeyHolder holder = shippedKey();
+    if (!holder.publicKey) {
+        state.SkipWithError("pubkey.bin not found");
+        return;
+    }
+    uint8_t out[kRsaOutputCapacity];
+    size_t length = 0;
+    for (auto _ : state) {
+        bool ok = rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(kKey), 16, out, sizeof out, &length);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(SessionKeyWrapOurs);
+
+// Raw RSA (no padding) with the same key over the same block, as OpenSSL does it.
+void SessionKeyWrapOpenSsl(benchmark::State& state)
+{
+    RsaKeyHolder holder = shippedKey();
+    if (!holder.publicKey) {
+        state.SkipWithError("pubkey.bin not found");
+        return;
+    }
+    auto toBn = [](const BigInt& v) {
+        std::vector<uint8_t> be;
+        for (size_t i = v.wordCount(); i-- > 0;)
+            for (int s = 24; s >= 0; s -= 8)
+                be.push_back(uint8_t(v.word(i) >> s));
+        return BN_bin2bn(be.data(), int(be.size()), nullptr);
+    };
+    RSA* rsa = RSA_new();
+    RSA_set0_key(rsa, toBn(holder.publicKey->n), toBn(holder.publicKey->e), nullptr);
+    // The same five words [16][key] as the block, big-endian and left-padded to the modulus size.
+    std::vector<uint8_t> block(size_t(RSA_size(rsa)), 0);
+    block[block.size() - 20] = 0;
+    std::memcpy(block.data() + block.size() - 16, kKey, 16);
+    block[block.size() - 17] = 16;
+    std::vector<uint8_t> out(block.size());
+    for (auto _ : state) {
+        int n = RSA_public_encrypt(int(block.size()), block.data(), out.data(), rsa, RSA_NO_PADDING);
+        benchmark::DoNotOptimize(n);
+    }
+    RSA_free(rsa);
+}
+BENCHMARK(SessionKeyWrapOpenSsl);
+
+// What the session login pays in all: reading pubkey.bin, the wrap and the hex text.
+void EncodePrivateKeyWithRSA(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KAVCoder::encodePrivateKeyWithRSA());
+}
+BENCHMARK(EncodePrivateKeyWithRSA);
+
+} // namespace
