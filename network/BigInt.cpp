@@ -168,30 +168,67 @@ int compareShifted(const Words& a, const Words& b, size_t offset)
 }
 
 // Bitwise long division of magnitudes: the divisor is shifted up to the dividend's length, then
-// subtracted back down one bit at a time while the quotient is built. The divisor's 32 bit-shifted
-// forms are made once, so a step down is a change of form and word offset rather than a shift.
-void divideWords(const Words& a, const Words& b, Words& quotient, Words& remainder)
+// subtracted back down one bit at a time while the quotient is built. For long quotients the divisor's
+// 32 bit-shifted forms are made once, so a step down is a change of form and word offset rather than
+// a shift. `scratch` only saves allocations across calls.
+void divideWords(const Words& a, const Words& b, Words& quotient, Words& remainder, Words& scratch)
 {
     quotient.clear();
     remainder = a;
     if (compareWords(a, b) < 0)
         return;
     size_t shift = bitLengthOf(a) - bitLengthOf(b);
-    Words forms[32];
-    for (size_t s = 0; s < 32 && s <= shift; ++s) {
-        forms[s] = b;
-        shiftLeftWords(forms[s], s);
-    }
     quotient.assign(shift / 32 + 1, 0);
-    for (size_t i = shift + 1; i-- > 0;) {
-        const Words& divisor = forms[i % 32];
-        size_t offset = i / 32;
-        if (compareShifted(remainder, divisor, offset) >= 0) {
-            subtractShiftedInPlace(remainder, divisor, offset);
-            quotient[i / 32] |= uint32_t(1) << (i % 32);
+    if (shift < 64) {
+        scratch = b;
+        shiftLeftWords(scratch, shift);
+        for (size_t i = shift + 1; i-- > 0;) {
+            if (compareWords(remainder, scratch) >= 0) {
+                subtractInPlace(remainder, scratch);
+                quotient[i / 32] |= uint32_t(1) << (i % 32);
+            }
+            if (i)
+                shiftRightWords(scratch, 1);
+        }
+    } else {
+        Words forms[32];
+        for (size_t s = 0; s < 32; ++s) {
+            forms[s] = b;
+            shiftLeftWords(forms[s], s);
+        }
+        for (size_t i = shift + 1; i-- > 0;) {
+            const Words& divisor = forms[i % 32];
+            size_t offset = i / 32;
+            if (compareShifted(remainder, divisor, offset) >= 0) {
+                subtractShiftedInPlace(remainder, divisor, offset);
+                quotient[i / 32] |= uint32_t(1) << (i % 32);
+            }
         }
     }
     trim(quotient);
+}
+
+// Signed magnitude arithmetic for the extended Euclidean algorithm: out = x - q * y.
+void subtractProduct(const Words& x, bool xNegative, const Words& q, const Words& y, bool yNegative, Words& out,
+    bool& outNegative, Words& product)
+{
+    product = multiplyWords(q, y, q.size() + y.size());
+    // x - (q * y) where q is non-negative: the product carries y's sign.
+    bool productNegative = yNegative && !product.empty();
+    if (xNegative != productNegative) {
+        out = addWords(x, product);
+        outNegative = xNegative;
+    } else if (compareWords(x, product) >= 0) {
+        out = x;
+        subtractInPlace(out, product);
+        outNegative = xNegative;
+    } else {
+        out = product;
+        subtractInPlace(out, x);
+        outNegative = !xNegative;
+    }
+    if (out.empty())
+        outNegative = false;
 }
 
 const Words& emptyWords()
@@ -318,8 +355,8 @@ bool BigInt::divide(const BigInt& a, const BigInt& b, BigInt* quotient, BigInt* 
 {
     if (b.isZero())
         return false;
-    Words q, r;
-    divideWords(a.words(), b.words(), q, r);
+    Words q, r, scratch;
+    divideWords(a.words(), b.words(), q, r, scratch);
     bool quotientNegative = a.m_negative != b.m_negative;
     bool remainderNegative = a.m_negative;
     if (quotient)
@@ -378,24 +415,31 @@ std::optional<BigInt> BigInt::modInverse(const BigInt& a, const BigInt& m)
 {
     if (m.isNegative() || compare(m, fromSmall(1)) <= 0)
         return std::nullopt;
-    BigInt oldR, r = m;
-    divide(a, m, nullptr, &oldR);
-    if (oldR.isNegative())
-        oldR = oldR + m;
-    BigInt oldS = fromSmall(1), s;
-    while (!r.isZero()) {
-        BigInt q, rest;
-        divide(oldR, r, &q, &rest);
-        oldR = r;
-        r = rest;
-        BigInt next = oldS - q * s;
-        oldS = s;
-        s = next;
+    BigInt start;
+    divide(a, m, nullptr, &start);
+    if (start.isNegative())
+        start = start + m;
+    // The extended Euclidean algorithm on magnitudes with the Bezout coefficient's sign kept aside;
+    // the buffers live across the steps, since a step changes only a few words.
+    Words oldR = start.words(), r = m.words();
+    Words oldS { 1 }, s;
+    bool oldSNegative = false, sNegative = false;
+    Words q, rest, next, product, scratch;
+    while (!r.empty()) {
+        divideWords(oldR, r, q, rest, scratch);
+        bool nextNegative = false;
+        subtractProduct(oldS, oldSNegative, q, s, sNegative, next, nextNegative, product);
+        std::swap(oldR, r);
+        std::swap(r, rest);
+        std::swap(oldS, s);
+        std::swap(s, next);
+        oldSNegative = sNegative;
+        sNegative = nextNegative;
     }
-    if (compare(oldR, fromSmall(1)) != 0)
+    if (oldR.size() != 1 || oldR[0] != 1)
         return std::nullopt;
     BigInt x;
-    divide(oldS, m, nullptr, &x);
+    divide(fromMagnitude(std::move(oldS), oldSNegative), m, nullptr, &x);
     if (x.isNegative())
         x = x + m;
     return x;
