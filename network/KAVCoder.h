@@ -3,6 +3,8 @@
 // the session key wrapped by the public key in "pubkey.bin", zlib bodies and keyed archives.
 // Class operations only; safe to call from any thread (the session key is made once).
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSKeyedArchiver.h"
+#include "platform/foundation/NSKeyedUnarchiver.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +36,28 @@ public:
     static std::optional<Bytes> compressData(const Bytes& data);
     static std::optional<Bytes> uncompressData(const Bytes& data);
 
+    // Keyed archive of a value, an object or a list of objects; nullopt when it has no archive form.
+    static std::optional<Bytes> encodeObject(const Value& object) { return NSKeyedArchiver::archivedDataWithRootObject(object); }
+    static std::optional<Bytes> encodeObject(const NSCoding& object) { return NSKeyedArchiver::archivedDataWithRootObject(object); }
+    template<typename T>
+    static std::optional<Bytes> encodeObject(const std::vector<std::shared_ptr<T>>& objects)
+    {
+        return NSKeyedArchiver::archivedDataWithRootObjects(objects);
+    }
+    // The value of a keyed archive; nullopt for anything else.
+    static std::optional<Value> decodeData(const Bytes& data) { return NSKeyedUnarchiver::unarchiveObjectWithData(data); }
+    // The object, or list of objects, of class T in a keyed archive; nothing for anything else.
+    template<typename T>
+    static std::shared_ptr<T> decodeData(const Bytes& data)
+    {
+        return NSKeyedUnarchiver::unarchivedObjectOfClass<T>(data);
+    }
+    template<typename T>
+    static std::optional<std::vector<std::shared_ptr<T>>> decodeDataArray(const Bytes& data)
+    {
+        return NSKeyedUnarchiver::unarchivedArrayOfObjectsOfClass<T>(data);
+    }
+
     // Reserved: they do nothing.
     static std::optional<Bytes> decodeWithData(const Bytes&) { return std::nullopt; }
     static std::optional<Bytes> decodeWithFile(const std::string&) { return std::nullopt; }
@@ -41,7 +65,7 @@ public:
     static std::optional<Bytes> dataByUncompressData(const Bytes&) { return std::nullopt; }
     static std::optional<Bytes> hexDataWithData(const Bytes&) { return std::nullopt; }
     static std::optional<Bytes> dataWithMD5EncodeData(const Bytes&) { return std::nullopt; }
-    static bool encodeObject(const Bytes&, const std::string&) { return false; }
+    static bool encodeObject(const Value&, const std::string&) { return false; }
     static std::optional<Bytes> dataByEncryptData(const Bytes&, const _kav_key_&) { return std::nullopt; }
     static std::optional<Bytes> dataByDecryptData(const Bytes&, const _kav_key_&) { return std::nullopt; }
     static std::optional<Bytes> hexDataWithRsaEncryptKey(const _kav_key_&, const Bytes&) { return std::nullopt; }

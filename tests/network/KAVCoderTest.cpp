@@ -105,3 +105,58 @@ TEST(KAVCoder, Base64OfGbkText)
     EXPECT_EQ(base64EncodedStringGBK("abc"), "YWJj");
     EXPECT_FALSE(base64EncodedStringGBK(""));
 }
+
+namespace {
+
+class CodedStock : public NSCoding {
+public:
+    std::string code;
+    int64_t market { 0 };
+    std::string classForCoder() const override { return "CodedStock"; }
+    void encodeWithCoder(NSCoder& coder) const override
+    {
+        coder.encodeObject(Value(code), "code");
+        coder.encodeInteger(market, "market");
+    }
+    bool initWithCoder(const NSCoder& coder) override
+    {
+        code = coder.decodeObjectForKey("code").toString();
+        market = coder.decodeIntegerForKey("market");
+        return !code.empty();
+    }
+};
+
+} // namespace
+
+TEST(KAVCoder, KeyedArchivesRoundTrip)
+{
+    ValueDictionary settings;
+    settings.set("server", "127.0.0.1");
+    settings.set("groups", ValueArray { "自选", "关注" });
+    auto data = KAVCoder::encodeObject(Value(settings));
+    ASSERT_TRUE(data);
+    auto decoded = KAVCoder::decodeData(*data);
+    ASSERT_TRUE(decoded);
+    // Archives keep keys sorted, so compare by key.
+    EXPECT_EQ((*decoded)["server"], Value("127.0.0.1"));
+    EXPECT_EQ((*decoded)["groups"], Value(ValueArray { "自选", "关注" }));
+
+    auto first = std::make_shared<CodedStock>(), second = std::make_shared<CodedStock>();
+    first->code = "600000";
+    first->market = 2;
+    second->code = "399001";
+    second->market = 1;
+    auto list = KAVCoder::encodeObject(std::vector<std::shared_ptr<CodedStock>> { first, second });
+    ASSERT_TRUE(list);
+    auto back = KAVCoder::decodeDataArray<CodedStock>(*list);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1]->code, "399001");
+    EXPECT_EQ((*back)[1]->market, 1);
+    auto one = KAVCoder::encodeObject(*first);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(KAVCoder::decodeData<CodedStock>(*one)->code, "600000");
+
+    EXPECT_FALSE(KAVCoder::decodeData(bytesFromString("not an archive")));
+    EXPECT_FALSE(KAVCoder::decodeData<CodedStock>(*data));
+}
