@@ -162,27 +162,30 @@ std::optional<Value> fromPlist(plist_t node, int depth)
 }
 
 // libplist aborts on texts with a zero character inside, so such documents are refused before it sees them.
-// A binary property list is checked object by object: ASCII and UTF-16 strings must hold no zero unit.
-bool binaryHasNoZeroInTexts(const uint8_t* p, size_t size)
+// A binary property list is checked object by object: every object must start inside the object area, and
+// ASCII and UTF-16 strings must lie there whole and hold no zero unit. Anything inconsistent is refused too.
+bool binaryIsSafeForLibplist(const uint8_t* p, size_t size)
 {
     if (size < 40)
-        return true;  // too short to hold a trailer; libplist refuses it on its own
+        return false;
     auto readBE = [&](size_t at, size_t width) {
         uint64_t v = 0;
         for (size_t i = 0; i < width; ++i)
             v = (v << 8) | p[at + i];
         return v;
     };
-    const uint8_t* trailer = p + size - 32;
+    const size_t objectsEnd = size - 32;
+    const uint8_t* trailer = p + objectsEnd;
     size_t offsetSize = trailer[6];
     uint64_t objectCount = readBE(size - 24, 8);
     uint64_t tableOffset = readBE(size - 8, 8);
-    if (offsetSize < 1 || offsetSize > 8 || tableOffset >= size - 32 || objectCount > (size - 32 - tableOffset) / offsetSize)
-        return true;
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset < 8 || tableOffset >= objectsEnd
+        || objectCount > (objectsEnd - tableOffset) / offsetSize)
+        return false;
     for (uint64_t i = 0; i < objectCount; ++i) {
         uint64_t at = readBE(static_cast<size_t>(tableOffset + i * offsetSize), offsetSize);
-        if (at < 8 || at >= size - 32)
-            continue;
+        if (at < 8 || at >= tableOffset)
+            return false;
         uint8_t marker = p[at];
         uint8_t kind = marker >> 4;
         if (kind != 5 && kind != 6 && kind != 7)
@@ -190,17 +193,17 @@ bool binaryHasNoZeroInTexts(const uint8_t* p, size_t size)
         uint64_t count = marker & 0x0F;
         uint64_t start = at + 1;
         if (count == 0x0F) {
-            if (start >= size - 32 || (p[start] >> 4) != 1)
-                continue;
+            if (start >= tableOffset || (p[start] >> 4) != 1)
+                return false;
             size_t width = size_t(1) << (p[start] & 0x0F);
-            if (width > 8 || start + 1 + width > size - 32)
-                continue;
+            if (width > 8 || start + 1 + width > tableOffset)
+                return false;
             count = readBE(static_cast<size_t>(start + 1), width);
             start += 1 + width;
         }
         uint64_t unit = kind == 6 ? 2 : 1;
-        if (count > (size - 32 - start) / unit)
-            continue;
+        if (count > (tableOffset - start) / unit)
+            return false;
         for (uint64_t k = 0; k < count; ++k) {
             if (p[start + k * unit] == 0 && (unit == 1 || p[start + k * unit + 1] == 0))
                 return false;
@@ -240,7 +243,7 @@ std::optional<Value> NSPropertyListSerialization::propertyListWithData(const uin
     const char* data = reinterpret_cast<const char*>(bytes);
     plist_t root = nullptr;
     if (plist_is_binary(data, static_cast<uint32_t>(size))) {
-        if (!binaryHasNoZeroInTexts(bytes, size))
+        if (!binaryIsSafeForLibplist(bytes, size))
             return std::nullopt;
         plist_from_bin(data, static_cast<uint32_t>(size), &root);
     } else {

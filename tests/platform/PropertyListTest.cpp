@@ -1,3 +1,4 @@
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,9 @@ TEST(PropertyList, GarbageNeverCrashes)
         if (b == 'b')
             b = 0;  // a zero inside the key
     EXPECT_FALSE(NSPropertyListSerialization::propertyListWithData(binary));
+    // An offset table that points into the header, where a text with zero units sits.
+    auto intoHeader = base64Decode("YnBsaXN0MDDTAQEQAgQLYVlyAQAAAXZlcl8QE1RhbHZleEtleWVkQXJjaGl2ZXJUJHRvcNMFBwkGCApXVmVyc2lvblM0LjBbYk9wZW5TZXJ2ZXIIVGxpc3SlCwwNDg8QARP//////////iJAIAAAQQEzsHRBGAAAAABYJHZlcnNpb24IDxkvNDtDR1NUWQICAgICAgICQQICAgIBAQAAAAAAAAARAAAAAAAAAAAAAAAAAAAAgw==");
+    EXPECT_FALSE(NSPropertyListSerialization::propertyListWithData(*intoHeader));
     for (const char* text : { "", "bplist00", "<plist>", "<plist><dict><key>a</key></plist>", "{\"a\":1}", "bplist00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff" })
         EXPECT_FALSE(NSPropertyListSerialization::propertyListWithData(bytesFromString(text))) << text;
 
