@@ -41,6 +41,19 @@ struct ThreadContext {
 
 } // namespace
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVEX_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TALVEX_ASAN)
+// Fontconfig keeps its configuration and font caches until the process ends; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 const std::string& FontMap::sansFamilies()
 {
     // Liberation Sans has the metrics of Arial and Helvetica; Chinese falls through to WenQuanYi.
