@@ -71,6 +71,16 @@ std::vector<DecodeCase> decodeCases()
           Wire().i32(0).i32(0).block(Wire().raw({ 1 }).utf16("error").raw({ 0, 0 })).i32(0).bytes, "[error] rows=" },
         { "70-byte name keeps 63 bytes", Wire().i32(1).field(4, 4, 0).i32(0).block(names("", { longName })).i32(0).bytes,
           "[] " + std::string(63, 'n') + ":4 rows=" },
+        { "long info and descriptions are cut: 127 single bytes, 63 UTF-16 units",
+          Wire().i32(2).field(4, 4, 0).field(4, 4, 4).i32(0)
+              .block(Wire().raw({ 1 }).utf16(std::string(70, 'u')).raw({ 0, 0 }).text("a|0").text(std::string(130, 'd')).raw({ 0, 0 })
+                         .text("b|").raw({ 1 }).utf16(std::string(64, 'w')).raw({ 0, 0 }))
+              .i32(0).bytes,
+          "[" + std::string(63, 'u') + "] a:4|" + std::string(127, 'd') + " b:4|" + std::string(63, 'w') + " rows=" },
+        { "info running to the block end without terminator", Wire().i32(1).field(4, 4, 0).i32(0).block(Wire().text("0abc")).i32(0).bytes,
+          "[abc] :4 rows=" },
+        { "name running to the block end", Wire().i32(2).field(4, 4, 0).field(4, 4, 4).i32(0).block(Wire().text("0").raw({ 0, 0 }).text("ab")).i32(0).bytes,
+          "[] ab:4 :4 rows=" },
         { "descriptions with either mark; fewer names than columns",
           Wire().i32(3).field(4, 4, 0).field(4, 4, 4).field(4, 4, 8).i32(0)
               .block(Wire().text("0i").raw({ 0, 0 }).text("a|0desc").raw({ 0, 0 }).text("b|").raw({ 1 }).utf16("说明").raw({ 0, 0 }))
