@@ -106,10 +106,23 @@ struct LayoutOptions {
     CGFloat spacing { 0 };
 };
 
+// Tab stops every 28 points, as the platform's default paragraph style has them.
+void setTabStops(PangoLayout* layout)
+{
+    constexpr int count = 32;
+    PangoTabArray* tabs = pango_tab_array_new(count, FALSE);
+    for (int i = 0; i < count; ++i)
+        pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, (i + 1) * 28 * PANGO_SCALE);
+    pango_layout_set_tabs(layout, tabs);
+    pango_tab_array_free(tabs);
+}
+
 void configure(PangoLayout* layout, const std::string& text, const UIFont& font, const LayoutOptions& o,
     const NSAttributedString* attributed = nullptr)
 {
     setFont(layout, font);
+    if (text.find('\t') != std::string::npos)
+        setTabStops(layout);
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     if (attributed) {
         PangoAttrList* list = attributesFor(*attributed);

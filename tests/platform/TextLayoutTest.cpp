@@ -35,6 +35,9 @@ TEST(TextLayout, SingleLineSizes)
     EXPECT_GT(TextLayout::sizeOfText("中Aa8", UIFont::systemFontOfSize(17)).height, 17);
     // Bold is wider than regular.
     EXPECT_GT(TextLayout::sizeOfText("Hello", UIFont::boldSystemFontOfSize(15)).width, one.width);
+    // Tabs stop every 28 points.
+    EXPECT_NEAR(TextLayout::sizeOfText("a\tb", font).width, 28 + TextLayout::sizeOfText("b", font).width, 0.5);
+    EXPECT_NEAR(TextLayout::sizeOfText("a\t\tb", font).width, 56 + TextLayout::sizeOfText("b", font).width, 0.5);
     // Bytes that are not UTF-8 are measured, not refused.
     EXPECT_GT(TextLayout::sizeOfText(std::string("ab\xff\xfe", 4), font).width, 0);
 }

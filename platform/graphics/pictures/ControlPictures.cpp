@@ -145,6 +145,30 @@ void drawField(CGContext& c, CGSize s)
     c.strokePath();
 }
 
+// A chat bubble with its tail at the top of the left or right side.
+void drawBubble(CGContext& c, CGSize s, bool tailLeft, const UIColor& fill, const UIColor& border)
+{
+    CGRect body = tailLeft ? CGRectMake(10.5, 0.5, s.width - 11, s.height - 1) : CGRectMake(0.5, 0.5, s.width - 11, s.height - 1);
+    CGFloat side = tailLeft ? 11 : s.width - 11, tip = tailLeft ? 2 : s.width - 2;
+    for (int pass = 0; pass < 2; ++pass) {
+        c.addRoundedRect(body, 8);
+        c.moveToPoint(side, 4);
+        c.addLineToPoint(tip, 9);
+        c.addLineToPoint(side, 13);
+        if (pass == 0) {
+            c.setFillColor(fill);
+            c.fillPath();
+        } else {
+            c.setStrokeColor(border);
+            c.setLineWidth(1);
+            c.strokePath();
+        }
+    }
+    // Cover the body's edge where the tail joins it.
+    c.setFillColor(fill);
+    c.fillRect(CGRectMake(tailLeft ? side - 0.5 : side - 1, 4.8, 1.5, 7.4));
+}
+
 void registerIcon(const char* name, CGSize size, ImageCatalog::Draw draw)
 {
     ImageCatalog::registerImage(name, size, std::move(draw));
@@ -343,6 +367,9 @@ void registerControlPictures()
         c.fillRect(CGRectMake(s.width * 0.35, 0, s.width * 0.3, s.height * 0.65));
         fillTriangle(c, CGRectMake(0, s.height * 0.6, s.width, s.height * 0.4), Direction::Down, rgb(0, 160, 233));
     });
+    // Chat bubbles: the service's on the left, the customer's on the right.
+    registerIcon("bubble_get", { 50, 36 }, [](CGContext& c, CGSize s) { drawBubble(c, s, true, rgb(0, 150, 220), rgb(0, 120, 190)); });
+    registerIcon("bubble_send", { 50, 36 }, [](CGContext& c, CGSize s) { drawBubble(c, s, false, rgb(240, 240, 240), rgb(200, 200, 200)); });
     registerSolidPicture("seperateline", { 2, 2 }, rgb(220, 220, 220));
 
     // The brand: a red plate with a rising line.
