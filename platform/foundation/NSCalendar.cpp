@@ -61,7 +61,8 @@ NSDateComponents NSCalendar::components(const NSDate& date) const
 NSDate NSCalendar::dateFromComponents(const NSDateComponents& c) const
 {
     // Months roll into years first; days, hours, minutes and seconds then count on from the month's start.
-    int64_t monthIndex = c.year * 12 + (c.month - 1);
+    // Far-off years are held to a range where the day arithmetic cannot overflow.
+    int64_t monthIndex = std::clamp<int64_t>(c.year, -1000000000, 1000000000) * 12 + (c.month - 1);
     int64_t year = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
     int month = static_cast<int>(monthIndex - year * 12) + 1;
     int64_t days = daysFromCivil(year, month, 1) + (c.day - 1);
@@ -72,7 +73,7 @@ NSDate NSCalendar::dateFromComponents(const NSDateComponents& c) const
 NSDate NSCalendar::dateByAdding(const NSDate& date, int years, int months, int days) const
 {
     NSDateComponents c = components(date);
-    int64_t monthIndex = (c.year + years) * 12 + (c.month - 1) + months;
+    int64_t monthIndex = (c.year + years) * 12 + (c.month - 1) + months;  // c.year is small: it came from a date
     int64_t year = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
     int month = static_cast<int>(monthIndex - year * 12) + 1;
     c.year = year;

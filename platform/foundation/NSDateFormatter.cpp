@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSCalendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -105,7 +106,8 @@ std::optional<NSDate> NSDateFormatter::dateFromString(const std::string& text) c
         size_t maxDigits = nextIsField ? t.count : std::max<size_t>(t.count, t.field == 'y' ? 4 : 2);
         if (t.field == 'S' && !nextIsField)
             maxDigits = 9;
-        size_t minDigits = nextIsField ? t.count : 1;
+        maxDigits = std::min<size_t>(maxDigits, 18);  // stays within a 64-bit number
+        size_t minDigits = std::min<size_t>(nextIsField ? t.count : 1, maxDigits);
         size_t start = pos;
         while (pos < text.size() && pos - start < maxDigits && text[pos] >= '0' && text[pos] <= '9')
             ++pos;
@@ -125,7 +127,7 @@ std::optional<NSDate> NSDateFormatter::dateFromString(const std::string& text) c
     }
     if (pos != text.size())
         return std::nullopt;
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > NSCalendar::daysInMonth(c.year, c.month) || c.hour > 23
+    if (c.year > 999999 || c.month < 1 || c.month > 12 || c.day < 1 || c.day > NSCalendar::daysInMonth(c.year, c.month) || c.hour > 23
         || c.minute > 59 || c.second > 59)
         return std::nullopt;
     return NSCalendar(timeZone()).dateFromComponents(c);

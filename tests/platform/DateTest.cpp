@@ -68,6 +68,8 @@ TEST_F(DateTest, PatternsReadBackAndRefuseBadText)
         EXPECT_EQ(NSDateFormatter("yyyy-MM-dd").dateFromString(bad), std::nullopt) << bad;
     EXPECT_EQ(NSDateFormatter("yyyyMMdd").dateFromString("202403"), std::nullopt);
     EXPECT_EQ(NSDateFormatter("HH:mm:ss").dateFromString("24:00:00"), std::nullopt);
+    EXPECT_EQ(NSDateFormatter(std::string(30, 'y')).dateFromString(std::string(30, '9')), std::nullopt);
+    EXPECT_EQ(NSDateFormatter(std::string(18, 'y') + "-MM-dd").dateFromString(std::string(18, '9') + "-01-01"), std::nullopt);
 }
 
 TEST_F(DateTest, NowComesFromTheClockInBothEpochs)
