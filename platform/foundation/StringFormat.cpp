@@ -30,22 +30,22 @@ std::string cFormat(const std::string& format, T argument)
     return std::string(big.data(), static_cast<size_t>(n));
 }
 
-std::string formatNumber(const std::string& spec, const FormatArgument* argument, char conversion)
+std::string formatNumber(const std::string& directive, const FormatArgument* argument, char conversion)
 {
     const Value& v = argument ? argument->value() : Value::null();
     switch (conversion) {
     case 'd':
     case 'i':
-        return cFormat(spec + "lld", static_cast<long long>(v.toInt()));
+        return cFormat(directive + "lld", static_cast<long long>(v.toInt()));
     case 'u':
     case 'x':
     case 'X':
     case 'o':
-        return cFormat(spec + "ll" + conversion, static_cast<unsigned long long>(v.toInt()));
+        return cFormat(directive + "ll" + conversion, static_cast<unsigned long long>(v.toInt()));
     case 'c':
-        return cFormat(spec + "c", static_cast<int>(static_cast<unsigned char>(v.toInt())));
+        return cFormat(directive + "c", static_cast<int>(static_cast<unsigned char>(v.toInt())));
     default: // f F e E g G a A
-        return cFormat(spec + conversion, v.toDouble());
+        return cFormat(directive + conversion, v.toDouble());
     }
 }
 
@@ -76,13 +76,13 @@ std::string formatWithArguments(std::string_view format, std::initializer_list<F
             continue;
         }
         size_t start = i++;
-        std::string spec = "%";
+        std::string directive = "%";
         bool left = false;
         while (i < format.size() && std::string_view("-+ 0#'").find(format[i]) != std::string_view::npos) {
             if (format[i] == '-')
                 left = true;
             if (format[i] != '\'')
-                spec += format[i];
+                directive += format[i];
             ++i;
         }
         int width = -1, precision = -1;
@@ -107,8 +107,8 @@ std::string formatWithArguments(std::string_view format, std::initializer_list<F
                 target = value;
         };
         readNumber(width);
-        if (left && spec.find('-') == std::string::npos)
-            spec += '-';
+        if (left && directive.find('-') == std::string::npos)
+            directive += '-';
         if (i < format.size() && format[i] == '.') {
             ++i;
             precision = 0;
@@ -122,9 +122,9 @@ std::string formatWithArguments(std::string_view format, std::initializer_list<F
             break;
         }
         if (width >= 0)
-            spec += std::to_string(width);
+            directive += std::to_string(width);
         if (precision >= 0)
-            spec += "." + std::to_string(precision);
+            directive += "." + std::to_string(precision);
         char conversion = format[i];
         switch (conversion) {
         case '%':
@@ -141,7 +141,7 @@ std::string formatWithArguments(std::string_view format, std::initializer_list<F
         }
         case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            out += formatNumber(spec, take(), conversion);
+            out += formatNumber(directive, take(), conversion);
             break;
         default:
             // Unknown conversion: keep the text as written.

@@ -2,6 +2,7 @@
 // Opening URLs: every URL the app (or the widget) opens is recorded. A URL whose scheme an app registered
 // is handed to that app's handler on the main loop's next turn, as the system would launch it; other
 // URLs ("tel:", "http:") count as opened by the system. Schemes compare without regard to case.
+// Main thread only.
 #include <functional>
 #include <map>
 #include <string>
