@@ -1,0 +1,43 @@
+#pragma once
+// The drawing backend of a real redraw: Cairo through the platform's CGContext, in view points (a
+// bitmap context at scale 2 gives two pixels per point), text through Pango in the system font with
+// its Chinese fallback, images from the platform's catalogue and resources.
+#include "engine/IDCBackend.h"
+
+class CGContext;
+
+class CDCPhCairo : public IDCBackend {
+public:
+    // Draws into the context; it must outlive this backend.
+    explicit CDCPhCairo(CGContext& context) : m_context(context) { }
+
+    void setAntialias(bool on) override;
+    void strokePath(const std::vector<DCPoint>& points, bool closed, DCColor color, double width) override;
+    void strokeSegments(const std::vector<DCPoint>& pairs, DCColor color, double width) override;
+    void fillPath(const std::vector<DCPoint>& points, DCColor color) override;
+    void ellipse(DCBox box, DCColor stroke, DCColor fill, double width) override;
+    void drawText(const std::string& text, DCBox box, DCAlign align, int fontSize, DCColor color) override;
+    void drawImage(const UIImage& image, DCBox box) override;
+
+private:
+    void addPath(const std::vector<DCPoint>& points, bool closed);
+
+    CGContext& m_context;
+};
+
+class CDCPh;
+
+// Attaches a Cairo backend over a redraw's context to a drawing context for the length of a scope,
+// and detaches it afterwards so nothing can draw into a context that is gone.
+class CDCPhRedraw {
+public:
+    CDCPhRedraw(CDCPh& dc, CGContext& context);
+    ~CDCPhRedraw();
+    CDCPhRedraw(const CDCPhRedraw&) = delete;
+    CDCPhRedraw& operator=(const CDCPhRedraw&) = delete;
+
+private:
+    CDCPh& m_dc;
+    CGContext& m_context;
+    CDCPhCairo m_backend;
+};
