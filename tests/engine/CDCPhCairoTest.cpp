@@ -61,6 +61,13 @@ TEST(CDCPhCairo, DrawsLinesShapesChineseAndLatinTextAndAnImage)
         dc.TextOut(u"成交量 Volume 1.23亿", -1, { 10, 140, 200, 160 }, DT_PH_RIGHT);
         dc.DrawImageInRect("zoomin.png", 240, 110, 279, 149);
         dc.DrawImageAligned(getImageByIndex(1), { 280, 110, 319, 149 }, DT_PH_CENTER | DT_PH_VCENTER);
+        // Every cell picture, each centred in a 40-point slot.
+        for (int i = 0; i < 7; ++i) {
+            T_phImage image = getImageByIndex(i);
+            EXPECT_NE(image, nullptr) << i;
+            float left = 10 + 40 * i;
+            dc.DrawImageAligned(image, { left, 165, left + 39, 199 }, DT_PH_CENTER | DT_PH_VCENTER);
+        }
     }
     EXPECT_EQ(dc.m_hSrc, nullptr); // detached after the redraw
 
@@ -81,6 +88,8 @@ TEST(CDCPhCairo, DrawsLinesShapesChineseAndLatinTextAndAnImage)
     EXPECT_GT(inkIn(*context, CGRectMake(10, 138, 200, 25)), 200);
     EXPECT_GT(inkIn(*context, CGRectMake(240, 110, 40, 40)), 100);
     EXPECT_GT(inkIn(*context, CGRectMake(280, 110, 40, 40)), 50);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_GT(inkIn(*context, CGRectMake(10 + 40 * i, 165, 40, 35)), 20) << i;
 
     auto path = std::filesystem::temp_directory_path() / "talvex-engine-dcph.png";
     EXPECT_TRUE(context->writePNG(path.string()));
