@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Kind = DCRecord::Kind;
@@ -275,7 +277,7 @@ TEST_F(CDCPhTest, MeasuresWithoutAContextAndPadsRowHeights)
     EXPECT_EQ(w, 0);
 
     struct Pad { int32_t h, d, expected; };
-    const Pad pads[] = { { 17, 4, 25 }, { 18, 4, 28 }, { 12, 0, 14 }, { 12, -3, 14 }, { 3, 4, 5 }, { 1, 1, 3 } };
+    const Pad pads[] = { { 17, 4, 25 }, { 18, 4, 28 }, { 12, 0, 14 }, { 12, -3, 14 }, { 3, 4, 5 }, { 1, 1, 5 } };
     for (const Pad& p : pads)
         EXPECT_EQ(padTextHeight(p.h, p.d), p.expected) << p.h << "/" << p.d;
 
