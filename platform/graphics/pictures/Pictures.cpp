@@ -4,4 +4,5 @@ void registerAllPictures()
 {
     registerControlPictures();
     registerQuotePictures();
+    registerEnginePictures();
 }

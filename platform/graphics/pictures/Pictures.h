@@ -5,3 +5,4 @@
 void registerAllPictures();
 void registerControlPictures();
 void registerQuotePictures();
+void registerEnginePictures();
