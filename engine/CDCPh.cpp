@@ -13,7 +13,7 @@
 
 namespace {
 
-DCPoint dcPoint(T_phPoint p) { return { double(p.x), double(p.y) }; }
+CGPoint cgPoint(T_phPoint p) { return { CGFloat(p.x), CGFloat(p.y) }; }
 
 // The text as UTF-8, or nothing when it is not valid UTF-16 (a lone surrogate).
 std::optional<std::string> utf8Of(std::u16string_view text)
@@ -43,12 +43,12 @@ CDCPh::TextMeasure& textMeasure()
     return measure;
 }
 
-std::vector<DCPoint> pointsOf(const T_phPoint* points, int32_t count)
+std::vector<CGPoint> pointsOf(const T_phPoint* points, int32_t count)
 {
-    std::vector<DCPoint> result;
+    std::vector<CGPoint> result;
     result.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        result.push_back(dcPoint(points[i]));
+        result.push_back(cgPoint(points[i]));
     return result;
 }
 
@@ -66,9 +66,9 @@ constexpr char16_t kCellImageNames[7][32] = {
 
 }
 
-DCColor dcColor(uint32_t color)
+UIColor dcColor(uint32_t color)
 {
-    return { (color & 0xff) / 255.0, (color >> 8 & 0xff) / 255.0, (color >> 16 & 0xff) / 255.0 };
+    return UIColor::rgb255(color & 0xff, color >> 8 & 0xff, color >> 16 & 0xff);
 }
 
 void CDCPh::SetTextMeasure(TextMeasure measure)
@@ -80,7 +80,7 @@ void CDCPh::strokeLine(T_phPoint from, int32_t x, int32_t y, float width)
 {
     if (m_hSrc) {
         m_hSrc->setAntialias(false);
-        m_hSrc->strokePath({ dcPoint(from), { double(x), double(y) } }, false, dcColor(m_uiColorPen), width);
+        m_hSrc->strokePath({ cgPoint(from), { double(x), double(y) } }, false, dcColor(m_uiColorPen), width);
         m_hSrc->setAntialias(true);
     }
     MoveTo(x, y);
@@ -132,7 +132,7 @@ void CDCPh::dashLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float width
     int64_t lo = vertical ? std::min(y1, y2) : std::min(x1, x2);
     int64_t hi = vertical ? std::max(y1, y2) : std::max(x1, x2);
     if (m_hSrc) {
-        std::vector<DCPoint> pairs;
+        std::vector<CGPoint> pairs;
         for (int64_t v = lo; v <= hi; v += 4) {
             double end = double(std::min(v + 2, hi));
             if (vertical)
@@ -171,7 +171,7 @@ void CDCPh::Polygon(const T_phPoint* points, int32_t count, uint32_t strokeColor
         SetPenColor(strokeColor);
         SetPixel(points[0].x, points[0].y);
     } else {
-        std::vector<DCPoint> path = pointsOf(points, count);
+        std::vector<CGPoint> path = pointsOf(points, count);
         m_hSrc->setAntialias(true);
         m_hSrc->fillPath(path, dcColor(fillColor));
         m_hSrc->strokePath(path, false, dcColor(strokeColor), width);
@@ -186,7 +186,7 @@ void CDCPh::Ellipse(const T_phRect& r, uint32_t strokeColor, uint32_t fillColor)
     double width = r.right - r.left + 1;
     bool smooth = width >= 2;
     m_hSrc->setAntialias(smooth);
-    m_hSrc->ellipse({ r.left, r.top, width, r.bottom - r.top + 1.0 }, dcColor(strokeColor), dcColor(fillColor), 1);
+    m_hSrc->ellipse(CGRectMake(r.left, r.top, width, r.bottom - r.top + 1.0), dcColor(strokeColor), dcColor(fillColor), 1);
     if (!smooth)
         m_hSrc->setAntialias(true);
 }
@@ -203,8 +203,8 @@ void CDCPh::FillRect(const T_phRect& r)
         return;
     double left = std::trunc(r.left), top = std::trunc(r.top);
     double right = std::trunc(r.right), bottom = std::trunc(r.bottom);
-    std::vector<DCPoint> corners { { left, top }, { right, top }, { right, bottom }, { left, bottom } };
-    DCColor color = dcColor(m_uiColorBrush);
+    std::vector<CGPoint> corners { { left, top }, { right, top }, { right, bottom }, { left, bottom } };
+    UIColor color = dcColor(m_uiColorBrush);
     m_hSrc->setAntialias(false);
     m_hSrc->fillPath(corners, color);
     m_hSrc->strokePath(corners, true, color, 1);
@@ -217,12 +217,12 @@ void CDCPh::GradientFillRect(const T_phRect& r)
         return;
     double left = std::trunc(r.left), right = std::trunc(r.right);
     int64_t top = static_cast<int64_t>(r.top), bottom = static_cast<int64_t>(r.bottom);
-    DCColor color = dcColor(m_uiColorBrush);
+    UIColor color = dcColor(m_uiColorBrush);
     m_hSrc->setAntialias(false);
-    // Each line up from the bottom is a little lighter; the backend caps the parts at 1.
+    // Each line up from the bottom is a little lighter; the colour caps each part at 1.
     for (int64_t y = bottom; y >= top; --y) {
-        double lift = 0.01 * double(bottom - y);
-        DCColor line { color.r + lift, color.g + lift, color.b + lift };
+        CGFloat lift = 0.01 * CGFloat(bottom - y);
+        UIColor line = UIColor::colorWithRed(color.red() + lift, color.green() + lift, color.blue() + lift);
         m_hSrc->strokePath({ { left, double(y) }, { right, double(y) } }, false, line, 1);
     }
     m_hSrc->setAntialias(true);
@@ -245,11 +245,11 @@ void CDCPh::TextOut(const char16_t* text, int32_t, const T_phRect& r, uint32_t f
         y += (H - th) / 2;
     if (format & DT_PH_BOTTOM)
         y += H - th;
-    DCBox box { r.left - 5.0, y, W + 5, H };
+    CGRect box = CGRectMake(r.left - 5.0, y, W + 5, H);
     if (align == DCAlign::Left)
-        box.x = r.left + 2.0;
+        box.origin.x = r.left + 2.0;
     else if (align == DCAlign::Center)
-        box.width = W + 10;
+        box.size.width = W + 10;
     m_hSrc->setAntialias(true);
     m_hSrc->drawText(*utf8, box, align, m_iSizeFont, dcColor(m_uiColorText));
 }
@@ -282,7 +282,7 @@ void CDCPh::DrawImageInRect(const char* name, float left, float top, float right
     cStringToWide(name, wide, 255);
     T_phImage image;
     if (loadImageNamed(image, wide))
-        m_hSrc->drawImage(*image, { left, top, right - left + 1.0, bottom - top + 1.0 });
+        m_hSrc->drawImage(*image, CGRectMake(left, top, right - left + 1.0, bottom - top + 1.0));
 }
 
 void CDCPh::DrawImageAligned(const T_phImage& image, const T_phRect& r, uint32_t flags)
@@ -299,7 +299,7 @@ void CDCPh::DrawImageAligned(const T_phImage& image, const T_phRect& r, uint32_t
         y = r.bottom - ih;
     else if (flags & DT_PH_VCENTER)
         y = r.top + ((r.bottom - r.top + 1) - ih) * 0.5;
-    m_hSrc->drawImage(*image, { std::trunc(x), std::trunc(y), iw, ih });
+    m_hSrc->drawImage(*image, CGRectMake(std::trunc(x), std::trunc(y), iw, ih));
 }
 
 uint32_t getSysColor(int32_t index)
@@ -331,7 +331,7 @@ T_phImage loadImageNamed(T_phImage& holder, const char16_t* name)
 void drawImageAtPoint(const T_phImage& holder, IDCBackend* context, float x, float y)
 {
     if (holder && context)
-        context->drawImage(*holder, { x, y, holder->size().width, holder->size().height });
+        context->drawImage(*holder, CGRectMake(x, y, holder->size().width, holder->size().height));
 }
 
 void releaseImage(T_phImage& image)

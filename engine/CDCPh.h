@@ -95,5 +95,5 @@ void releaseImage(T_phImage& image);
 // h + 2 * max(1, round(h / d)) for d > 0, and h + 2 for d <= 0.
 int32_t padTextHeight(int32_t charHeight, int32_t divisor);
 
-// The colour as a backend takes it: the low 24 bits, each part / 255.
-DCColor dcColor(uint32_t color);
+// The colour as a backend takes it: the low 24 bits, opaque.
+UIColor dcColor(uint32_t color);

@@ -5,24 +5,12 @@
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/TextLayout.h"
 
-#include <algorithm>
-
-namespace {
-// Parts above 1 (a lightened gradient line) are capped, as the platform does.
-UIColor uiColor(DCColor c)
-{
-    return UIColor::colorWithRed(std::min(c.r, 1.0), std::min(c.g, 1.0), std::min(c.b, 1.0), 1);
-}
-
-CGRect cgRect(DCBox box) { return CGRectMake(box.x, box.y, box.width, box.height); }
-}
-
 void CDCPhCairo::setAntialias(bool on)
 {
     m_context.setShouldAntialias(on);
 }
 
-void CDCPhCairo::addPath(const std::vector<DCPoint>& points, bool closed)
+void CDCPhCairo::addPath(const std::vector<CGPoint>& points, bool closed)
 {
     m_context.beginPath();
     for (size_t i = 0; i < points.size(); ++i) {
@@ -35,62 +23,58 @@ void CDCPhCairo::addPath(const std::vector<DCPoint>& points, bool closed)
         m_context.closePath();
 }
 
-void CDCPhCairo::strokePath(const std::vector<DCPoint>& points, bool closed, DCColor color, double width)
+void CDCPhCairo::strokePath(const std::vector<CGPoint>& points, bool closed, const UIColor& color, CGFloat width)
 {
     if (points.empty())
         return;
-    m_context.setStrokeColor(uiColor(color));
+    m_context.setStrokeColor(color);
     m_context.setLineWidth(width);
     addPath(points, closed);
     m_context.strokePath();
 }
 
-void CDCPhCairo::strokeSegments(const std::vector<DCPoint>& pairs, DCColor color, double width)
+void CDCPhCairo::strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width)
 {
     if (pairs.empty())
         return;
-    std::vector<CGPoint> points;
-    points.reserve(pairs.size());
-    for (const DCPoint& p : pairs)
-        points.push_back({ p.x, p.y });
-    m_context.setStrokeColor(uiColor(color));
+    m_context.setStrokeColor(color);
     m_context.setLineWidth(width);
-    m_context.strokeLineSegments(points);
+    m_context.strokeLineSegments(pairs);
 }
 
-void CDCPhCairo::fillPath(const std::vector<DCPoint>& points, DCColor color)
+void CDCPhCairo::fillPath(const std::vector<CGPoint>& points, const UIColor& color)
 {
     if (points.empty())
         return;
-    m_context.setFillColor(uiColor(color));
+    m_context.setFillColor(color);
     addPath(points, true);
     m_context.fillPath();
 }
 
-void CDCPhCairo::ellipse(DCBox box, DCColor stroke, DCColor fill, double width)
+void CDCPhCairo::ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width)
 {
-    m_context.setFillColor(uiColor(fill));
-    m_context.fillEllipseInRect(cgRect(box));
-    m_context.setStrokeColor(uiColor(stroke));
+    m_context.setFillColor(fill);
+    m_context.fillEllipseInRect(box);
+    m_context.setStrokeColor(stroke);
     m_context.setLineWidth(width);
-    m_context.strokeEllipseInRect(cgRect(box));
+    m_context.strokeEllipseInRect(box);
 }
 
-void CDCPhCairo::drawText(const std::string& text, DCBox box, DCAlign align, int fontSize, DCColor color)
+void CDCPhCairo::drawText(const std::string& text, const CGRect& box, DCAlign align, int fontSize, const UIColor& color)
 {
     TextStyle style;
     style.font = UIFont::systemFontOfSize(fontSize);
-    style.color = uiColor(color);
+    style.color = color;
     style.alignment = align == DCAlign::Right ? NSTextAlignmentRight
         : align == DCAlign::Center            ? NSTextAlignmentCenter
                                               : NSTextAlignmentLeft;
     style.lineBreakMode = NSLineBreakByWordWrapping;
-    TextLayout::drawText(m_context, text, cgRect(box), style);
+    TextLayout::drawText(m_context, text, box, style);
 }
 
-void CDCPhCairo::drawImage(const UIImage& image, DCBox box)
+void CDCPhCairo::drawImage(const UIImage& image, const CGRect& box)
 {
-    m_context.drawImage(cgRect(box), image);
+    m_context.drawImage(box, image);
 }
 
 CDCPhRedraw::CDCPhRedraw(CDCPh& dc, CGContext& context)

@@ -12,15 +12,15 @@ public:
     explicit CDCPhCairo(CGContext& context) : m_context(context) { }
 
     void setAntialias(bool on) override;
-    void strokePath(const std::vector<DCPoint>& points, bool closed, DCColor color, double width) override;
-    void strokeSegments(const std::vector<DCPoint>& pairs, DCColor color, double width) override;
-    void fillPath(const std::vector<DCPoint>& points, DCColor color) override;
-    void ellipse(DCBox box, DCColor stroke, DCColor fill, double width) override;
-    void drawText(const std::string& text, DCBox box, DCAlign align, int fontSize, DCColor color) override;
-    void drawImage(const UIImage& image, DCBox box) override;
+    void strokePath(const std::vector<CGPoint>& points, bool closed, const UIColor& color, CGFloat width) override;
+    void strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width) override;
+    void fillPath(const std::vector<CGPoint>& points, const UIColor& color) override;
+    void ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width) override;
+    void drawText(const std::string& text, const CGRect& box, DCAlign align, int fontSize, const UIColor& color) override;
+    void drawImage(const UIImage& image, const CGRect& box) override;
 
 private:
-    void addPath(const std::vector<DCPoint>& points, bool closed);
+    void addPath(const std::vector<CGPoint>& points, bool closed);
 
     CGContext& m_context;
 };

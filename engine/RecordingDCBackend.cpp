@@ -16,7 +16,7 @@ void RecordingDCBackend::setAntialias(bool on)
     add(DCRecord::Kind::Antialias);
 }
 
-void RecordingDCBackend::strokePath(const std::vector<DCPoint>& points, bool closed, DCColor color, double width)
+void RecordingDCBackend::strokePath(const std::vector<CGPoint>& points, bool closed, const UIColor& color, CGFloat width)
 {
     DCRecord& r = add(DCRecord::Kind::Stroke);
     r.points = points;
@@ -25,7 +25,7 @@ void RecordingDCBackend::strokePath(const std::vector<DCPoint>& points, bool clo
     r.width = width;
 }
 
-void RecordingDCBackend::strokeSegments(const std::vector<DCPoint>& pairs, DCColor color, double width)
+void RecordingDCBackend::strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width)
 {
     DCRecord& r = add(DCRecord::Kind::Segments);
     r.points = pairs;
@@ -33,7 +33,7 @@ void RecordingDCBackend::strokeSegments(const std::vector<DCPoint>& pairs, DCCol
     r.width = width;
 }
 
-void RecordingDCBackend::fillPath(const std::vector<DCPoint>& points, DCColor color)
+void RecordingDCBackend::fillPath(const std::vector<CGPoint>& points, const UIColor& color)
 {
     DCRecord& r = add(DCRecord::Kind::Fill);
     r.points = points;
@@ -41,7 +41,7 @@ void RecordingDCBackend::fillPath(const std::vector<DCPoint>& points, DCColor co
     r.fill = color;
 }
 
-void RecordingDCBackend::ellipse(DCBox box, DCColor stroke, DCColor fill, double width)
+void RecordingDCBackend::ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width)
 {
     DCRecord& r = add(DCRecord::Kind::Ellipse);
     r.box = box;
@@ -50,7 +50,7 @@ void RecordingDCBackend::ellipse(DCBox box, DCColor stroke, DCColor fill, double
     r.width = width;
 }
 
-void RecordingDCBackend::drawText(const std::string& text, DCBox box, DCAlign align, int fontSize, DCColor color)
+void RecordingDCBackend::drawText(const std::string& text, const CGRect& box, DCAlign align, int fontSize, const UIColor& color)
 {
     DCRecord& r = add(DCRecord::Kind::Text);
     r.text = text;
@@ -60,7 +60,7 @@ void RecordingDCBackend::drawText(const std::string& text, DCBox box, DCAlign al
     r.color = color;
 }
 
-void RecordingDCBackend::drawImage(const UIImage& image, DCBox box)
+void RecordingDCBackend::drawImage(const UIImage& image, const CGRect& box)
 {
     DCRecord& r = add(DCRecord::Kind::Image);
     r.imageName = image.name();

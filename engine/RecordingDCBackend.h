@@ -13,12 +13,12 @@ struct DCRecord {
     enum class Kind { Antialias, Stroke, Segments, Fill, Ellipse, Text, Image };
     Kind kind { Kind::Stroke };
     bool antialias { true };
-    std::vector<DCPoint> points;
+    std::vector<CGPoint> points;
     bool closed { false };
-    DCColor color;
-    DCColor fill;
-    double width { 0 };
-    DCBox box;
+    UIColor color;
+    UIColor fill;
+    CGFloat width { 0 };
+    CGRect box;
     std::string text;
     DCAlign align { DCAlign::Left };
     int fontSize { 0 };
@@ -28,12 +28,12 @@ struct DCRecord {
 class RecordingDCBackend : public IDCBackend {
 public:
     void setAntialias(bool on) override;
-    void strokePath(const std::vector<DCPoint>& points, bool closed, DCColor color, double width) override;
-    void strokeSegments(const std::vector<DCPoint>& pairs, DCColor color, double width) override;
-    void fillPath(const std::vector<DCPoint>& points, DCColor color) override;
-    void ellipse(DCBox box, DCColor stroke, DCColor fill, double width) override;
-    void drawText(const std::string& text, DCBox box, DCAlign align, int fontSize, DCColor color) override;
-    void drawImage(const UIImage& image, DCBox box) override;
+    void strokePath(const std::vector<CGPoint>& points, bool closed, const UIColor& color, CGFloat width) override;
+    void strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width) override;
+    void fillPath(const std::vector<CGPoint>& points, const UIColor& color) override;
+    void ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width) override;
+    void drawText(const std::string& text, const CGRect& box, DCAlign align, int fontSize, const UIColor& color) override;
+    void drawImage(const UIImage& image, const CGRect& box) override;
 
     // What was drawn, leaving out the antialias switches.
     std::vector<DCRecord> drawn() const;

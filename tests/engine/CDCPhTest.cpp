@@ -10,11 +10,11 @@
 namespace {
 
 using Kind = DCRecord::Kind;
-const DCColor kBlack { 0, 0, 0 };
+const UIColor kBlack = UIColor::colorWithRed(0, 0, 0);
 
-std::vector<DCPoint> pts(std::initializer_list<std::pair<double, double>> list)
+std::vector<CGPoint> pts(std::initializer_list<std::pair<double, double>> list)
 {
-    std::vector<DCPoint> result;
+    std::vector<CGPoint> result;
     for (auto [x, y] : list)
         result.push_back({ x, y });
     return result;
@@ -72,7 +72,7 @@ TEST_F(CDCPhTest, NewContextDrawsBlackLinesWithoutAntialiasAndMovesTheCurrentPoi
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].width, 1);
     EXPECT_EQ(drawn[1].width, 3);
-    EXPECT_EQ(drawn[1].color, (DCColor { 1, 0, 0 }));
+    EXPECT_EQ(drawn[1].color, (UIColor::colorWithRed(1, 0, 0)));
 
     backend.clear();
     dc.SetPixel(3, 4);
@@ -83,12 +83,12 @@ TEST_F(CDCPhTest, NewContextDrawsBlackLinesWithoutAntialiasAndMovesTheCurrentPoi
     dc.SetPenColor(0x332211);
     dc.DrawLine(1, 2, 3, 4);
     EXPECT_EQ(only().points, pts({ { 1, 2 }, { 3, 4 } }));
-    EXPECT_EQ(only().color, (DCColor { 0x11 / 255.0, 0x22 / 255.0, 0x33 / 255.0 }));
+    EXPECT_EQ(only().color, (UIColor::rgb255(0x11, 0x22, 0x33)));
 }
 
 TEST_F(CDCPhTest, DashLinesDrawOnlyStraightLinesInStepsOfFour)
 {
-    struct Case { int x1, y1, x2, y2; std::vector<DCPoint> segments; T_phPoint end; };
+    struct Case { int x1, y1, x2, y2; std::vector<CGPoint> segments; T_phPoint end; };
     const Case cases[] = {
         { 10, 0, 10, 9, pts({ { 10, 0 }, { 10, 2 }, { 10, 4 }, { 10, 6 }, { 10, 8 }, { 10, 9 } }), { 10, 9 } },
         { 10, 9, 10, 0, pts({ { 10, 0 }, { 10, 2 }, { 10, 4 }, { 10, 6 }, { 10, 8 }, { 10, 9 } }), { 10, 9 } },
@@ -132,7 +132,7 @@ TEST_F(CDCPhTest, PolylinesAndPolygonsKeepOrChangeThePenAsSpecified)
     EXPECT_EQ(only().points, pts({ { 0, 0 }, { 10, 0 }, { 10, 10 } }));
     EXPECT_FALSE(only().closed);
     EXPECT_FALSE(only().antialias);
-    EXPECT_EQ(only().color, (DCColor { 1, 0, 0 }));
+    EXPECT_EQ(only().color, (UIColor::colorWithRed(1, 0, 0)));
     EXPECT_EQ(only().width, 2);
     EXPECT_EQ(dc.m_uiColorPen, 0x00ff00u);
     EXPECT_EQ(dc.m_pointCur, (T_phPoint { 10, 10 }));
@@ -154,7 +154,7 @@ TEST_F(CDCPhTest, PolylinesAndPolygonsKeepOrChangeThePenAsSpecified)
     drawn = backend.drawn();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].kind, Kind::Fill);
-    EXPECT_EQ(drawn[0].fill, (DCColor { 1, 1, 1 }));
+    EXPECT_EQ(drawn[0].fill, (UIColor::colorWithRed(1, 1, 1)));
     EXPECT_TRUE(drawn[0].antialias);
     EXPECT_EQ(drawn[1].kind, Kind::Stroke);
     EXPECT_FALSE(drawn[1].closed);
@@ -181,12 +181,12 @@ TEST_F(CDCPhTest, RectanglesEllipsesAndGradients)
     const auto corners = pts({ { 10, 10 }, { 19, 10 }, { 19, 19 }, { 10, 19 } }); // 9 x 9 from (10, 10)
     EXPECT_EQ(drawn[0].kind, Kind::Fill);
     EXPECT_EQ(drawn[0].points, corners);
-    EXPECT_EQ(drawn[0].fill, (DCColor { 1, 0, 0 }));
+    EXPECT_EQ(drawn[0].fill, (UIColor::colorWithRed(1, 0, 0)));
     EXPECT_FALSE(drawn[0].antialias);
     EXPECT_EQ(drawn[1].kind, Kind::Stroke);
     EXPECT_EQ(drawn[1].points, corners);
     EXPECT_TRUE(drawn[1].closed);
-    EXPECT_EQ(drawn[1].color, (DCColor { 1, 0, 0 }));
+    EXPECT_EQ(drawn[1].color, (UIColor::colorWithRed(1, 0, 0)));
     EXPECT_TRUE(backend.antialias);
 
     backend.clear();
@@ -195,7 +195,7 @@ TEST_F(CDCPhTest, RectanglesEllipsesAndGradients)
     EXPECT_TRUE(only().closed);
     EXPECT_FALSE(only().antialias);
 
-    struct EllipseCase { T_phRect rect; DCBox box; bool antialias; };
+    struct EllipseCase { T_phRect rect; CGRect box; bool antialias; };
     const EllipseCase ellipses[] = {
         { { 10, 10, 19, 19 }, { 10, 10, 10, 10 }, true },
         { { 5, 5, 5, 8 }, { 5, 5, 1, 4 }, false },
@@ -206,7 +206,7 @@ TEST_F(CDCPhTest, RectanglesEllipsesAndGradients)
         EXPECT_EQ(only().kind, Kind::Ellipse);
         EXPECT_EQ(only().box, e.box);
         EXPECT_EQ(only().antialias, e.antialias);
-        EXPECT_EQ(only().fill, (DCColor { 0, 1, 0 }));
+        EXPECT_EQ(only().fill, (UIColor::colorWithRed(0, 1, 0)));
         EXPECT_TRUE(backend.antialias);
     }
 
@@ -218,8 +218,8 @@ TEST_F(CDCPhTest, RectanglesEllipsesAndGradients)
     for (int i = 0; i < 3; ++i) {
         double y = 12 - i;
         EXPECT_EQ(drawn[i].points, pts({ { 0, y }, { 20, y } }));
-        EXPECT_DOUBLE_EQ(drawn[i].color.r, 128 / 255.0 + 0.01 * i);
-        EXPECT_DOUBLE_EQ(drawn[i].color.b, 0.01 * i);
+        EXPECT_DOUBLE_EQ(drawn[i].color.red(), 128 / 255.0 + 0.01 * i);
+        EXPECT_DOUBLE_EQ(drawn[i].color.blue(), 0.01 * i);
         EXPECT_FALSE(drawn[i].antialias);
     }
 }
@@ -228,7 +228,7 @@ TEST_F(CDCPhTest, TextIsPlacedInABoxThatGrowsWithTheText)
 {
     const char16_t* fifty = u"ABCDEFGHIJ"; // 10 half-width units at size 10: 50 x 12
     dc.SetFontSize(10);
-    struct Case { T_phRect rect; uint32_t flags; DCBox box; DCAlign align; };
+    struct Case { T_phRect rect; uint32_t flags; CGRect box; DCAlign align; };
     const Case cases[] = {
         { { 100, 20, 130, 40 }, DT_PH_CENTER, { 95, 20, 60, 20 }, DCAlign::Center },
         { { 100, 20, 130, 40 }, 0, { 102, 20, 55, 20 }, DCAlign::Left },
@@ -255,7 +255,7 @@ TEST_F(CDCPhTest, TextIsPlacedInABoxThatGrowsWithTheText)
     dc.SetTextColor(0x00ff00);
     dc.TextOut(u"中文", -1, { 0, 0, 0, 0 }, 0);
     EXPECT_EQ(only().text, "中文");
-    EXPECT_EQ(only().color, (DCColor { 0, 1, 0 }));
+    EXPECT_EQ(only().color, (UIColor::colorWithRed(0, 1, 0)));
 
     // Text that is not valid UTF-16 produces nothing, and nothing is drawn without a context.
     backend.clear();
@@ -325,20 +325,20 @@ TEST_F(CDCPhTest, ImagesLoadByNameAndArePlacedByFlags)
         backend.clear();
         dc.DrawImageAligned(image, rect, c.flags);
         EXPECT_EQ(only().kind, Kind::Image);
-        EXPECT_EQ(only().box, (DCBox { c.x, c.y, iw, ih })) << c.flags;
+        EXPECT_EQ(only().box, (CGRectMake(c.x, c.y, iw, ih))) << c.flags;
         EXPECT_TRUE(image->isNamed(only().imageName));
     }
 
     backend.clear();
     dc.DrawImageInRect("zoomout.png", 0, 0, 19, 9);
-    EXPECT_EQ(only().box, (DCBox { 0, 0, 20, 10 }));
+    EXPECT_EQ(only().box, (CGRectMake(0, 0, 20, 10)));
     backend.clear();
     dc.DrawImageInRect("no_such_picture.png", 0, 0, 19, 9);
     dc.DrawImageAligned(nullptr, rect, 0);
     EXPECT_TRUE(backend.records.empty());
 
     drawImageAtPoint(image, &backend, 3, 4);
-    EXPECT_EQ(only().box, (DCBox { 3, 4, image->size().width, image->size().height }));
+    EXPECT_EQ(only().box, (CGRectMake(3, 4, image->size().width, image->size().height)));
     releaseImage(image);
     EXPECT_EQ(image, nullptr);
 }
