@@ -1,9 +1,8 @@
 #include "network/KAVStock.h"
 
 #include "network/DocumentsPath.h"
+#include "network/KAVCoder.h"
 #include "platform/foundation/NSFileManager.h"
-#include "platform/foundation/NSKeyedArchiver.h"
-#include "platform/foundation/NSKeyedUnarchiver.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/StringFormat.h"
 
@@ -104,7 +103,7 @@ KAVStock::StockList& KAVStock::historyStocks()
         // The file is written whenever the app saves its state, so a new run picks up where the last ended.
         auto path = stringByAppendingPathComponent(applicationDataFolder(), kHistoryFile);
         if (auto data = NSFileManager::defaultManager().contentsAtPath(path))
-            if (auto stocks = NSKeyedUnarchiver::unarchivedArrayOfObjectsOfClass<KAVStock>(*data))
+            if (auto stocks = KAVCoder::decodeDataArray<KAVStock>(*data))
                 *history = std::move(*stocks);
     }
     return *history;
@@ -112,7 +111,7 @@ KAVStock::StockList& KAVStock::historyStocks()
 
 bool KAVStock::history(const StockList& stocks, const std::string& fileName)
 {
-    auto data = NSKeyedArchiver::archivedDataWithRootObjects(stocks);
+    auto data = KAVCoder::encodeObject(stocks);
     if (!data)
         return false;
     auto path = stringByAppendingPathComponent(applicationDataFolder(), safePathComponent(fileName));

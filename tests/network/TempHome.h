@@ -2,6 +2,7 @@
 // A fixture that gives each test its own empty TALVEX_HOME and fresh singletons of the request core.
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
+#include "network/KAVUserDefoult.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -33,6 +34,7 @@ protected:
         NSUserDefaults::resetForTesting();
         KAVParamter::resetForTesting();
         KAVStock::resetForTesting();
+        KAVUserDefoult::resetForTesting();
     }
     const std::string& home() const { return m_home; }
 

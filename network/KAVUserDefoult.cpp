@@ -1,0 +1,485 @@
+#include "network/KAVUserDefoult.h"
+
+#include "network/DocumentsPath.h"
+#include "network/KAVCoder.h"
+#include "network/ServerAddress.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSOperationQueue.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/PathUtilities.h"
+#include "platform/foundation/SqliteDatabase.h"
+#include "platform/net/HTTPClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+std::mutex gClassLock;
+std::unique_ptr<KAVUserDefoult>& instance()
+{
+    static std::unique_ptr<KAVUserDefoult> store;
+    return store;
+}
+std::atomic<double> gProbeTimeout { 5.0 };
+
+constexpr const char* kServerNameKey = "the server you are using";
+constexpr const char* kAllServerKey = "all server";
+constexpr const char* kLegacyMark = "KAVConfig.plist";
+constexpr const char* kFundFilters[] = { "mold", "statusjijin", "leveljijin" };
+constexpr const char* kAnyFund = "不限";
+constexpr const char* kMessageTables[] = { "system_message", "custom_message" };
+
+void logLine(const char* line)
+{
+    std::fprintf(stderr, "%s\n", line);
+}
+
+// The six servers in the order the settings screen lists them. The hosts are all loopback, so nothing
+// leaves the machine unless the configuration says otherwise; the broker's default is 127.0.0.1.
+const std::pair<const char*, const char*> kServers[] = {
+    { "Ostrel电信服务器", "127.0.0.2" },
+    { "Ostrel移动服务器一", "127.0.0.3" },
+    { "Ostrel移动服务器二", "127.0.0.4" },
+    { "Ostrel联通服务器", "127.0.0.5" },
+    { KAVUserDefoult::kDefaultServerName, "127.0.0.1" },
+    { "电信服务器深圳二", "127.0.0.6" },
+};
+
+std::optional<ValueDictionary> readPlistDictionary(const std::string& path)
+{
+    auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
+    if (!plist || !plist->isDictionary())
+        return std::nullopt;
+    return *plist->dictionaryValue();
+}
+
+std::optional<ValueDictionary> resourceConfig()
+{
+    auto path = NSBundle::mainBundle().pathForResource(KAVUserDefoult::kConfigFile, "");
+    return path ? readPlistDictionary(*path) : std::nullopt;
+}
+
+// A key of the Documents copy of the configuration, else of the resource.
+Value configValue(std::string_view key)
+{
+    if (auto copy = readPlistDictionary(KAVUserDefoult::getPath()); copy && copy->contains(key))
+        return copy->get(key);
+    if (auto resource = resourceConfig())
+        return resource->get(key);
+    return {};
+}
+}
+
+KAVUserDefoult::KAVUserDefoult() = default;
+
+KAVUserDefoult& KAVUserDefoult::standerDefoult()
+{
+    std::lock_guard lock(gClassLock);
+    auto& store = instance();
+    if (!store) {
+        store.reset(new KAVUserDefoult());
+        store->load();
+    }
+    return *store;
+}
+
+void KAVUserDefoult::resetForTesting()
+{
+    std::lock_guard lock(gClassLock);
+    instance().reset();
+}
+
+void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)
+{
+    gProbeTimeout = seconds;
+}
+
+void KAVUserDefoult::load()
+{
+    m_ServerAddress = builtInServerTable();
+    auto data = NSFileManager::defaultManager().contentsAtPath(archivePath());
+    if (data) {
+        // An unreadable archive leaves the settings empty; the start-up check below still runs.
+        if (auto settings = KAVCoder::decodeData(*data); settings && settings->isDictionary())
+            _dictionary = *settings->dictionaryValue();
+        checkServer();
+    } else {
+        defoultSetting();
+    }
+    checkfunds();
+}
+
+// Settings
+
+void KAVUserDefoult::setString(std::optional<std::string> value, std::string_view key)
+{
+    setValue(value ? Value(std::move(*value)) : Value(), key);
+}
+
+void KAVUserDefoult::setValue(Value value, std::string_view key)
+{
+    std::lock_guard lock(m_lock);
+    // The dictionary holds no nil: storing nothing means forgetting the key.
+    if (value.isNull())
+        _dictionary.remove(key);
+    else
+        _dictionary.set(key, std::move(value));
+}
+
+int64_t KAVUserDefoult::getIntForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    return _dictionary.intForKey(key);
+}
+
+double KAVUserDefoult::getFloatForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    return _dictionary.floatForKey(key);
+}
+
+bool KAVUserDefoult::getBoolForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    return _dictionary.boolForKey(key);
+}
+
+std::optional<std::string> KAVUserDefoult::getStringForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    auto text = _dictionary.stringForKey(key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+Value KAVUserDefoult::getValueForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    return _dictionary.get(key);
+}
+
+std::optional<ValueArray> KAVUserDefoult::getArrayForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    auto array = _dictionary.arrayForKey(key);
+    return array ? std::optional<ValueArray>(*array) : std::nullopt;
+}
+
+std::optional<ValueDictionary> KAVUserDefoult::getDictionaryForKey(std::string_view key) const
+{
+    std::lock_guard lock(m_lock);
+    auto dictionary = _dictionary.dictionaryForKey(key);
+    return dictionary ? std::optional<ValueDictionary>(*dictionary) : std::nullopt;
+}
+
+void KAVUserDefoult::removeValueForKey(std::string_view key)
+{
+    std::lock_guard lock(m_lock);
+    _dictionary.remove(key);
+}
+
+ValueDictionary KAVUserDefoult::allSettings() const
+{
+    std::lock_guard lock(m_lock);
+    return _dictionary;
+}
+
+std::string KAVUserDefoult::archivePath() const
+{
+    return stringByAppendingPathComponent(applicationDataFolder(), kArchiveFile);
+}
+
+bool KAVUserDefoult::saveToFile()
+{
+    auto data = KAVCoder::encodeObject(Value(allSettings()));
+    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data);
+}
+
+// First run, migration and reset
+
+void KAVUserDefoult::defoultSetting()
+{
+    setDictionary(m_ServerAddress, kAllServerKey);
+    setString(kDefaultServerName, kServerNameKey);
+    if (getDefaultcfgValue("bOpenServer").toBool())
+        checkServerConnect();
+    setBool(true, "save your trade account");
+    if (NSUserDefaults::standardUserDefaults().integerForKey(kLegacyMark) >= 1)
+        migrateFromPreferences(false);
+    else
+        setFirstRunValues();
+    saveToFile();
+}
+
+void KAVUserDefoult::setFirstRunValues()
+{
+    setInt(-1, "Version_Second");
+    setInt(-1, "InitCore_Second");
+    setInt(0, "net mode");
+    setBool(true, "fschart dj set");
+    setString("", "kx dj type");
+    setInt(60, "auto refresh wait time 2g/3g/4g");
+    setInt(5, "auto refresh wait time wifi");
+    setInt(17, "defoult font size");
+    setString("Arial", "defoult font name");
+    setInt(500, "StepForBS");
+    for (const char* group : { "your stocks1", "your stocks2", "your stocks3", "your stocks4" })
+        setArray({ "NONE" }, group);
+    setString("your stocks", "your selected");
+    setArray({ "" }, "you readed");
+    setArray({ "" }, "xiaoxireaded");
+}
+
+void KAVUserDefoult::migrateFromPreferences(bool clientIdAsText)
+{
+    auto& preferences = NSUserDefaults::standardUserDefaults();
+    // Numbers and switches of the old store always arrive; an absent one reads as 0 or NO there.
+    for (const char* key : { "Msg_System_ID", "Version_Second", "InitCore_Second", "net mode",
+             "auto refresh wait time 2g/3g/4g", "auto refresh wait time wifi", "defoult font size" })
+        setInt(preferences.integerForKey(key), key);
+    if (clientIdAsText) {
+        if (auto clientId = preferences.stringForKey("Client_ID"))
+            setString(*clientId, "Client_ID");
+    } else {
+        setInt(preferences.integerForKey("Client_ID"), "Client_ID");
+    }
+    setBool(preferences.boolForKey("fschart dj set"), "fschart dj set");
+    for (const char* key : { "kx dj type", "defoult font name", "your phone number" })
+        if (auto text = preferences.stringForKey(key))
+            setString(*text, key);
+    for (const char* key : { "your stocks", "fund you care" })
+        if (auto array = preferences.arrayForKey(key); array && !array->empty())
+            setArray(*array, key);
+}
+
+void KAVUserDefoult::changeDefoultSetting()
+{
+    if (NSUserDefaults::standardUserDefaults().integerForKey(kLegacyMark) >= 1) {
+        migrateFromPreferences(true);
+        return;
+    }
+    setFirstRunValues();
+    setString("", "your trade account");
+    setString("", "your rzrq account");
+    removePicturesAndSQLLite();
+}
+
+void KAVUserDefoult::checkfunds()
+{
+    bool changed = false;
+    for (const char* key : kFundFilters) {
+        if (getValueForKey(key).isNull()) {
+            setString(kAnyFund, key);
+            changed = true;
+        }
+    }
+    if (changed)
+        saveToFile();
+}
+
+void KAVUserDefoult::updateDefoult()
+{
+    setInt(kCurrentLayout, "KAVDefaultCheck");
+    setDictionary(m_ServerAddress, kAllServerKey);
+    setString(kDefaultServerName, kServerNameKey);
+}
+
+// Cached pictures and the message database
+
+void KAVUserDefoult::removePicturesAndSQLLite()
+{
+    removePictures();
+    deleteSQLLite();
+}
+
+void KAVUserDefoult::removePictures()
+{
+    auto& files = NSFileManager::defaultManager();
+    std::string documents = getCachePath();
+    for (auto& relative : files.subpathsAtPath(documents)) {
+        std::string path = stringByAppendingPathComponent(documents, relative);
+        bool isDirectory = false;
+        if (relative.ends_with(".png") && files.fileExistsAtPath(path, &isDirectory) && !isDirectory)
+            files.removeItemAtPath(path);
+    }
+}
+
+void KAVUserDefoult::deleteSQLLite()
+{
+    std::string path = appendToDocumentsPath("msginfo.sqlite");
+    // Opening would create the file; the message centre creates its own store.
+    auto database = NSFileManager::defaultManager().fileExistsAtPath(path) ? SqliteDatabase::open(path) : nullptr;
+    if (!database) {
+        logLine("数据库打开失败");
+        return;
+    }
+    for (const char* table : kMessageTables) {
+        execSql(*database, std::string("delete from ") + table);
+        execSql(*database, "update sqlite_sequence SET seq = 0 where name = ?", std::string(table));
+    }
+    database->close();
+}
+
+bool KAVUserDefoult::execSql(SqliteDatabase& database, const std::string& sql, const std::optional<std::string>& parameter)
+{
+    auto statement = database.prepare(sql);
+    bool done = statement && (!parameter || statement->bindText(1, *parameter))
+        && statement->step() == SqliteStatement::Step::Done;
+    if (!done)
+        logLine("数据库操作数据失败!");
+    return done;
+}
+
+// The configuration resource and its copy
+
+std::string KAVUserDefoult::getConstantVersion()
+{
+    auto config = resourceConfig();
+    auto version = config ? config->stringForKey("Version") : nullptr;
+    return version ? *version : std::string();
+}
+
+bool KAVUserDefoult::getLocalPlistDefoult(std::string_view key)
+{
+    auto config = resourceConfig();
+    return config && config->boolForKey(key);
+}
+
+std::string KAVUserDefoult::getCachePath()
+{
+    return AppHome::documents();
+}
+
+std::string KAVUserDefoult::getPath()
+{
+    return appendToDocumentsPath(kConfigFile);
+}
+
+bool KAVUserDefoult::saveConfig(const ValueDictionary& config)
+{
+    return NSPropertyListSerialization::writePropertyList(Value(config), getPath());
+}
+
+bool KAVUserDefoult::setInfo(Value value, std::string_view key)
+{
+    ValueDictionary config = readPlistDictionary(getPath()).value_or(ValueDictionary {});
+    if (value.isNull())
+        config.remove(key);
+    else
+        config.set(key, std::move(value));
+    return saveConfig(config);
+}
+
+Value KAVUserDefoult::getDefaultcfgValue(std::string_view key)
+{
+    auto config = readPlistDictionary(getPath());
+    return config ? config->get(key) : Value();
+}
+
+void KAVUserDefoult::everyInstallTheCover()
+{
+    auto resource = NSBundle::mainBundle().pathForResource(kConfigFile, "");
+    if (!resource)
+        return;
+    if (!NSFileManager::defaultManager().fileExistsAtPath(getPath()))
+        NSFileManager::defaultManager().copyItemAtPath(*resource, getPath());
+    else
+        bInstallTheCover();
+}
+
+void KAVUserDefoult::bInstallTheCover()
+{
+    auto resource = resourceConfig();
+    auto copy = readPlistDictionary(getPath());
+    if (!resource || !copy)
+        return;
+    // A new build brings its own version; the user's own settings in the copy stay.
+    if (resource->get("Version") != copy->get("Version")) {
+        copy->set("Version", resource->get("Version"));
+        saveConfig(*copy);
+    }
+}
+
+// Servers
+
+ValueDictionary KAVUserDefoult::builtInServerTable()
+{
+    const Value overrides = configValue("ServerAddresses");
+    ValueDictionary table;
+    for (auto& [name, host] : kServers) {
+        std::string address = std::string(host) + ":" + std::to_string(kServerPort);
+        if (auto configured = overrides[name].text())
+            if (auto plain = plainServerAddress(*configured))
+                address = *plain;
+        table.set(name, address);
+    }
+    return table;
+}
+
+void KAVUserDefoult::updateServer()
+{
+    setDictionary(m_ServerAddress, kAllServerKey);
+    everyInstallTheCover();
+    saveToFile();
+}
+
+void KAVUserDefoult::checkServer()
+{
+    updateServer();
+    auto chosen = getStringForKey(kServerNameKey);
+    if (!chosen || !m_ServerAddress.contains(*chosen)) {
+        setString(m_ServerAddress.begin()->first, kServerNameKey);
+        saveToFile();
+    }
+    if (getDefaultcfgValue("bOpenServer").toBool())
+        checkServerConnect();
+}
+
+void KAVUserDefoult::checkServerConnect()
+{
+    struct Decision {
+        std::mutex lock;
+        std::optional<int> winner; // index of the winning server, -1 when the probe failed
+    };
+    auto decision = std::make_shared<Decision>();
+    const std::vector<std::string> names = m_ServerAddress.keys();
+    if (names.empty())
+        return;
+    auto queue = std::make_unique<NSOperationQueue>(names.size());
+    NSOperationQueue* queuePointer = queue.get();
+    const double timeout = gProbeTimeout;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string url = "http://" + m_ServerAddress.get(names[i]).toString();
+        queue->addOperationWithBlock([decision, url, i, timeout, queuePointer]() {
+            HTTPResponse response = HTTPClient::synchronousGet(url, timeout);
+            std::lock_guard lock(decision->lock);
+            if (decision->winner)
+                return;
+            // Any answer counts, whatever its status; an error of the first to finish fails the probe.
+            decision->winner = response.succeeded() ? static_cast<int>(i) : -1;
+            queuePointer->cancelAllOperations();
+        });
+    }
+    std::optional<int> winner;
+    while (!winner) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard lock(decision->lock);
+        winner = decision->winner;
+    }
+    // The slower probes finish on their own; their answers change nothing, so nobody waits for them.
+    std::thread([queue = std::move(queue)]() mutable { queue.reset(); }).detach();
+
+    setString(*winner >= 0 ? names[static_cast<size_t>(*winner)] : std::string(kDefaultServerName), kServerNameKey);
+    saveToFile();
+}
+
+bool KAVUserDefoult::checkServerAdd(const std::string& address, const std::string& name) const
+{
+    auto mapped = m_ServerAddress.stringForKey(name);
+    return mapped && *mapped == address;
+}
