@@ -1,0 +1,177 @@
+#include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
+#include "tests/network/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A loopback socket that either never answers (the handshake completes, nothing follows), answers every
+// request after a delay, or is closed so that connections are refused at once.
+class LoopbackServer {
+public:
+    enum class Kind { Silent, Responder, Refusing };
+
+    explicit LoopbackServer(Kind kind = Kind::Silent, std::chrono::milliseconds delay = {})
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        if (kind == Kind::Refusing) {
+            ::close(m_socket);
+            m_socket = -1;
+            return;
+        }
+        ::listen(m_socket, 8);
+        if (kind == Kind::Responder)
+            m_thread = std::thread([this, delay] { serve(delay); });
+    }
+    ~LoopbackServer()
+    {
+        m_stop = true;
+        if (m_socket >= 0)
+            ::shutdown(m_socket, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    void serve(std::chrono::milliseconds delay)
+    {
+        while (!m_stop) {
+            int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                return;
+            char buffer[2048];
+            [[maybe_unused]] auto got = ::recv(client, buffer, sizeof buffer, 0);
+            std::this_thread::sleep_for(delay);
+            // Any answer counts, whatever its status.
+            const char reply[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            [[maybe_unused]] auto sent = ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    int m_socket { -1 };
+    uint16_t m_port { 0 };
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+};
+
+const char* const kNames[] = { "Ostrel电信服务器", "Ostrel移动服务器一", "Ostrel移动服务器二", "Ostrel联通服务器",
+    "电信服务器深圳一", "电信服务器深圳二" };
+
+class ServerProbe : public TempHomeTest {
+protected:
+    void TearDown() override
+    {
+        KAVUserDefoult::setProbeTimeoutForTesting(5);
+        TempHomeTest::TearDown();
+    }
+    // The configuration copy in Documents with the probe switch and the six servers' addresses.
+    void configure(bool probe, const std::vector<std::string>& addresses)
+    {
+        ValueDictionary servers;
+        for (size_t i = 0; i < addresses.size(); ++i)
+            servers.set(kNames[i], addresses[i]);
+        ASSERT_TRUE(NSPropertyListSerialization::writePropertyList(
+            Value(ValueDictionary { { "Version", "4.0.0" }, { "bOpenServer", probe }, { "ServerAddresses", servers } }),
+            AppHome::documents() + "/defaultcfg.plist"));
+    }
+    // Settings created as at a start-up; the seconds it took.
+    double start()
+    {
+        auto began = std::chrono::steady_clock::now();
+        KAVUserDefoult::standerDefoult();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+    std::string chosen() { return KAVUserDefoult::standerDefoult().getStringForKey("the server you are using").value_or(""); }
+};
+
+TEST_F(ServerProbe, FirstServerToAnswerWins)
+{
+    LoopbackServer silent[5];
+    LoopbackServer responder(LoopbackServer::Kind::Responder, std::chrono::milliseconds(200));
+    configure(true, { silent[0].address(), silent[1].address(), responder.address(), silent[2].address(),
+                        silent[3].address(), silent[4].address() });
+    EXPECT_LT(start(), 4.0);
+    EXPECT_EQ(chosen(), "Ostrel移动服务器二");
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getDictionaryForKey("all server")->get("Ostrel移动服务器二"), Value(responder.address()));
+    resetSingletons();
+    EXPECT_EQ(chosen(), "Ostrel移动服务器二") << "saved with the choice";
+}
+
+TEST_F(ServerProbe, AFastRefusalFailsTheProbe)
+{
+    LoopbackServer refusing(LoopbackServer::Kind::Refusing);
+    LoopbackServer responder(LoopbackServer::Kind::Responder, std::chrono::milliseconds(1000));
+    LoopbackServer silent[4];
+    configure(true, { responder.address(), refusing.address(), silent[0].address(), silent[1].address(),
+                        silent[2].address(), silent[3].address() });
+    EXPECT_LT(start(), 0.9);
+    EXPECT_EQ(chosen(), "电信服务器深圳一");
+}
+
+TEST_F(ServerProbe, AllSilentUntilTheTimeOutChoosesTheDefault)
+{
+    KAVUserDefoult::setProbeTimeoutForTesting(0.5);
+    LoopbackServer silent[6];
+    std::vector<std::string> addresses;
+    for (auto& server : silent)
+        addresses.push_back(server.address());
+    configure(true, addresses);
+    double seconds = start();
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_EQ(chosen(), "电信服务器深圳一");
+}
+
+TEST_F(ServerProbe, StartUpCheckOfAnExistingArchive)
+{
+    configure(false, {});
+    KAVUserDefoult::standerDefoult().setString("停用的服务器", "the server you are using");
+    KAVUserDefoult::standerDefoult().saveToFile();
+    resetSingletons();
+    // A name no longer in the table falls back to the table's first.
+    EXPECT_EQ(chosen(), "Ostrel电信服务器");
+
+    KAVUserDefoult::standerDefoult().setString("电信服务器深圳二", "the server you are using");
+    KAVUserDefoult::standerDefoult().saveToFile();
+    resetSingletons();
+    // With the probe off the choice stays.
+    EXPECT_EQ(chosen(), "电信服务器深圳二");
+}
+
+TEST_F(ServerProbe, TableAndOverrides)
+{
+    configure(false, { "127.0.0.9:18002", "http://evil.example:80", "a.b:0" });
+    auto& settings = KAVUserDefoult::standerDefoult();
+    const ValueDictionary& table = settings.serverTable();
+    EXPECT_EQ(table.keys(), std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+    EXPECT_EQ(table.get("Ostrel电信服务器"), Value("127.0.0.9:18002"));
+    // Only plain host:port texts override.
+    EXPECT_EQ(table.get("Ostrel移动服务器一"), Value("127.0.0.3:8002"));
+    EXPECT_EQ(table.get("Ostrel移动服务器二"), Value("127.0.0.4:8002"));
+    EXPECT_EQ(table.get("电信服务器深圳一"), Value("127.0.0.1:8002"));
+    EXPECT_TRUE(settings.checkServerAdd("127.0.0.1:8002", "电信服务器深圳一"));
+    EXPECT_FALSE(settings.checkServerAdd("127.0.0.1:8003", "电信服务器深圳一"));
+    EXPECT_FALSE(settings.checkServerAdd("127.0.0.1:8002", "其他"));
+}
+
+} // namespace
