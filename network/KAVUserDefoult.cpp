@@ -59,10 +59,18 @@ std::optional<ValueDictionary> readPlistDictionary(const std::string& path)
     return *plist->dictionaryValue();
 }
 
+// The resource is read-only, so it is read once per resource folder (the version goes with every request).
 std::optional<ValueDictionary> resourceConfig()
 {
+    static std::mutex lock;
+    static std::optional<std::pair<std::string, std::optional<ValueDictionary>>> cached;
     auto path = NSBundle::mainBundle().pathForResource(KAVUserDefoult::kConfigFile, "");
-    return path ? readPlistDictionary(*path) : std::nullopt;
+    if (!path)
+        return std::nullopt;
+    std::lock_guard guard(lock);
+    if (!cached || cached->first != *path)
+        cached.emplace(*path, readPlistDictionary(*path));
+    return cached->second;
 }
 
 // A key of the Documents copy of the configuration, else of the resource.
