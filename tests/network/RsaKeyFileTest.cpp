@@ -69,6 +69,13 @@ Bytes opensslUnwrapBlock(const RsaPrivateKey& key, const uint8_t* block, size_t 
 
 Bytes validFile(const RsaPrivateKey& key, int32_t keySize) { return encodeKeyFile(key.e, key.n, keySize); }
 
+// The shipped 1024-bit pair: a key of that size takes a while to make in a debug build.
+RsaPrivateKey shippedPrivateKey()
+{
+    auto holder = loadSimPrivateKey();
+    return holder ? *holder->privateKey : RsaPrivateKey {};
+}
+
 Bytes bodyOfWords(const std::vector<uint32_t>& words)
 {
     Bytes body;
@@ -136,7 +143,7 @@ TEST_F(RsaKeyFileTest, RejectsDamagedFiles)
 
 TEST_F(RsaKeyFileTest, ReadsOnlyTheFirst256Bytes)
 {
-    RsaPrivateKey key = generateRsaKey(1024, seeded(2));
+    RsaPrivateKey key = shippedPrivateKey();
     Bytes file = validFile(key, 128);
     // Words after the two integers are ignored.
     std::vector<uint32_t> words = { uint32_t(key.e.wordCount()) };
@@ -169,7 +176,7 @@ TEST_F(RsaKeyFileTest, WrapsAndUnwrapsInOneAndTwoBlocks)
     const Case cases[] = { { 256, 32, 1 }, { 160, 20, 2 }, { 1024, 128, 1 } };
     uint32_t seed = 10;
     for (const auto& c : cases) {
-        RsaPrivateKey key = generateRsaKey(c.bits, seeded(seed++));
+        RsaPrivateKey key = c.bits == 1024 ? shippedPrivateKey() : generateRsaKey(c.bits, seeded(seed++));
         RsaKeyHolder holder;
         ASSERT_TRUE(loadRsaKeyFile(holder, write(validFile(key, c.keySize))));
         const std::string sessionKey = "Qx9+/abcDEF01234";
@@ -208,7 +215,7 @@ TEST_F(RsaKeyFileTest, TransformRefusesWhatWouldNotComeBack)
     RsaKeyHolder empty;
     EXPECT_FALSE(rsaTransformBuffer(empty, input, 16, out, sizeof out, &length));
 
-    RsaPrivateKey key = generateRsaKey(1024, seeded(20));
+    RsaPrivateKey key = shippedPrivateKey();
     RsaKeyHolder holder;
     ASSERT_TRUE(loadRsaKeyFile(holder, write(validFile(key, 128))));
     EXPECT_FALSE(rsaTransformBuffer(holder, nullptr, 16, out, sizeof out, &length));
