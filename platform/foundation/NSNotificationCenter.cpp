@@ -1,5 +1,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 
+#include "platform/foundation/NSRunLoop.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,8 @@ bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter()
 {
+    // Handlers may hold objects that stop timers when released: the loop must outlive the centre.
+    NSRunLoop::main();
     static NSNotificationCenter center;
     return center;
 }

@@ -16,20 +16,36 @@ NSRunLoop& NSRunLoop::main()
 
 void NSRunLoop::resetForTesting()
 {
-    NSRunLoop& loop = main();
+    main().clear();
+}
+
+NSRunLoop::~NSRunLoop()
+{
+    // At exit, timers' and tasks' captures may still reach the loop (an owner invalidating its timer).
+    clear();
+}
+
+void NSRunLoop::clear()
+{
     std::deque<Task> dropped;
     {
-        std::lock_guard lock(loop.m_mutex);
-        dropped.swap(loop.m_tasks);
-        loop.m_stopRequested = false;
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_tasks);
+        m_stopRequested = false;
     }
-    auto timers = std::move(loop.m_timers);
-    loop.m_timers.clear();
+    auto timers = std::move(m_timers);
+    m_timers.clear();
+    // Invalidated as by invalidate(): callbacks are released, breaking owner <-> timer cycles.
+    std::vector<NSTimer::Callback> callbacks;
     for (auto& [key, timer] : timers) {
         timer->m_scheduleId = 0;
         timer->m_valid = false;
+        if (!timer->m_firing) {
+            callbacks.push_back(std::move(timer->m_callback));
+            timer->m_callback = nullptr;
+        }
     }
-    // The dropped tasks and timers are destroyed here, outside the lock: their captures may post again.
+    // Tasks, callbacks and timers are destroyed here, outside the lock: their captures may post again.
 }
 
 void NSRunLoop::post(Task task)

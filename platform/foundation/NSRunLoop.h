@@ -49,6 +49,9 @@ public:
 private:
     friend class NSTimer;
     NSRunLoop() = default;
+    ~NSRunLoop();
+    // Drops tasks and invalidates timers; what they hold is released after the loop is consistent.
+    void clear();
 
     void removeTimer(NSTimer& timer);
     size_t runPostedTasks();

@@ -1,5 +1,6 @@
 #include "platform/foundation/PerformRequest.h"
 
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ struct Pending {
 
 std::vector<Pending>& pending()
 {
+    // The pending calls hold timers: the loop is created first so that it is destroyed after them.
+    NSRunLoop::main();
     static std::vector<Pending> list;
     return list;
 }

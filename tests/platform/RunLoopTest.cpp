@@ -167,3 +167,25 @@ TEST(RunLoopSystemClock, RunSleepsUntilTheNextTimerAndStopEndsIt)
     EXPECT_FALSE(NSRunLoop::main().runOnce(0.01));
     NSRunLoop::resetForTesting();
 }
+
+TEST_F(RunLoopTest, ResetReleasesCapturesThatStopTimersAndPostAgain)
+{
+    // A screen-like object that stops its timer and posts a task when it is released.
+    struct Screen {
+        std::shared_ptr<NSTimer> timer;
+        ~Screen()
+        {
+            if (timer)
+                timer->invalidate();
+            NSRunLoop::main().post([] { });
+        }
+    };
+    auto screen = std::make_shared<Screen>();
+    screen->timer = NSTimer::scheduledTimerWithTimeInterval(1, [screen](NSTimer&) { }, true);
+    std::weak_ptr<Screen> watch = screen;
+    screen.reset(); // the timer's callback is now the only owner: a cycle through the run loop
+    EXPECT_FALSE(watch.expired());
+    NSRunLoop::resetForTesting();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(NSRunLoop::main().timerCount(), 0u);
+}
