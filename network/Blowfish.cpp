@@ -94,6 +94,7 @@ void blowfishDecryptBlock(const BlowfishContext& context, uint32_t& left, uint32
     decrypt(context.P, context.S, left, right);
 }
 
+// The mode is chosen once per buffer, so each loop is straight-line block work.
 void blowfishEncryptBuffer(BlowfishContext& context, const uint8_t* input, uint8_t* output, size_t count, int mode)
 {
     if (count == 0 || count % 8 != 0 || !input || !output)
@@ -101,25 +102,29 @@ void blowfishEncryptBuffer(BlowfishContext& context, const uint8_t* input, uint8
     const uint32_t* P = context.P;
     const uint32_t (*S)[256] = context.S;
     uint32_t c0 = context.chain[0], c1 = context.chain[1];
-    for (size_t at = 0; at < count; at += 8) {
-        uint32_t l = loadBE(input + at), r = loadBE(input + at + 4);
-        if (mode == BlowfishCBC) {
-            l ^= c0;
-            r ^= c1;
-            encrypt(P, S, l, r);
-            c0 = l;
-            c1 = r;
-        } else if (mode == BlowfishCFB) {
+    if (mode == BlowfishCBC) {
+        for (size_t at = 0; at < count; at += 8) {
+            c0 ^= loadBE(input + at);
+            c1 ^= loadBE(input + at + 4);
             encrypt(P, S, c0, c1);
-            l ^= c0;
-            r ^= c1;
-            c0 = l;
-            c1 = r;
-        } else {
-            encrypt(P, S, l, r);
+            storeBE(output + at, c0);
+            storeBE(output + at + 4, c1);
         }
-        storeBE(output + at, l);
-        storeBE(output + at + 4, r);
+    } else if (mode == BlowfishCFB) {
+        for (size_t at = 0; at < count; at += 8) {
+            encrypt(P, S, c0, c1);
+            c0 ^= loadBE(input + at);
+            c1 ^= loadBE(input + at + 4);
+            storeBE(output + at, c0);
+            storeBE(output + at + 4, c1);
+        }
+    } else {
+        for (size_t at = 0; at < count; at += 8) {
+            uint32_t l = loadBE(input + at), r = loadBE(input + at + 4);
+            encrypt(P, S, l, r);
+            storeBE(output + at, l);
+            storeBE(output + at + 4, r);
+        }
     }
     context.chain[0] = c0;
     context.chain[1] = c1;
@@ -132,27 +137,32 @@ void blowfishDecryptBuffer(BlowfishContext& context, const uint8_t* input, uint8
     const uint32_t* P = context.P;
     const uint32_t (*S)[256] = context.S;
     uint32_t c0 = context.chain[0], c1 = context.chain[1];
-    for (size_t at = 0; at < count; at += 8) {
-        uint32_t l = loadBE(input + at), r = loadBE(input + at + 4);
-        if (mode == BlowfishCBC) {
-            uint32_t in0 = l, in1 = r;
+    if (mode == BlowfishCBC) {
+        for (size_t at = 0; at < count; at += 8) {
+            uint32_t in0 = loadBE(input + at), in1 = loadBE(input + at + 4);
+            uint32_t l = in0, r = in1;
             decrypt(P, S, l, r);
-            l ^= c0;
-            r ^= c1;
+            storeBE(output + at, l ^ c0);
+            storeBE(output + at + 4, r ^ c1);
             c0 = in0;
             c1 = in1;
-        } else if (mode == BlowfishCFB) {
-            uint32_t in0 = l, in1 = r;
-            encrypt(P, S, c0, c1);
-            l ^= c0;
-            r ^= c1;
-            c0 = in0;
-            c1 = in1;
-        } else {
-            decrypt(P, S, l, r);
         }
-        storeBE(output + at, l);
-        storeBE(output + at + 4, r);
+    } else if (mode == BlowfishCFB) {
+        for (size_t at = 0; at < count; at += 8) {
+            uint32_t in0 = loadBE(input + at), in1 = loadBE(input + at + 4);
+            encrypt(P, S, c0, c1);
+            storeBE(output + at, in0 ^ c0);
+            storeBE(output + at + 4, in1 ^ c1);
+            c0 = in0;
+            c1 = in1;
+        }
+    } else {
+        for (size_t at = 0; at < count; at += 8) {
+            uint32_t l = loadBE(input + at), r = loadBE(input + at + 4);
+            decrypt(P, S, l, r);
+            storeBE(output + at, l);
+            storeBE(output + at + 4, r);
+        }
     }
     context.chain[0] = c0;
     context.chain[1] = c1;

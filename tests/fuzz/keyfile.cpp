@@ -1,6 +1,7 @@
-// Key files: the reader, and the wrap with whatever key it accepts.
+// Key files: the reader, and the wrap with whatever key it accepts; and the simulator's unwrapping.
 #include "network/MD5.h"
 #include "network/RsaKeyFile.h"
+#include "sim/SimSessionKey.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The simulator's side: a wrapped-key text as a client sends it.
+    static const auto simKey = loadSimPrivateKey();
+    if (simKey)
+        unwrapSessionKey(*simKey, std::string_view(reinterpret_cast<const char*>(data), size));
+
     BigInt e, n;
     int32_t keySize = 0;
     parseKeyFile(data, size, &e, &n, &keySize);
