@@ -105,9 +105,15 @@ std::unique_ptr<CGContext> CGContext::bitmap(CGSize size, CGFloat scale)
 {
     if (!(scale > 0))
         scale = 2;
-    int w = std::max(1, static_cast<int>(std::ceil(std::max(0.0, size.width) * scale - 1e-6)));
-    int h = std::max(1, static_cast<int>(std::ceil(std::max(0.0, size.height) * scale - 1e-6)));
+    double pw = std::ceil(std::max(0.0, size.width) * scale - 1e-6), ph = std::ceil(std::max(0.0, size.height) * scale - 1e-6);
+    if (!(pw <= 32767) || !(ph <= 32767))
+        return nullptr;
+    int w = std::max(1, static_cast<int>(pw)), h = std::max(1, static_cast<int>(ph));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     auto context = std::make_unique<CGContext>(cr);

@@ -47,7 +47,8 @@ public:
     CGContext(const CGContext&) = delete;
     CGContext& operator=(const CGContext&) = delete;
 
-    // A transparent bitmap of size x scale pixels (whole pixels, at least 1 x 1).
+    // A transparent bitmap of size x scale pixels (whole pixels, at least 1 x 1); nullptr when the
+    // pixels cannot be had (a side above 32767 pixels, or no memory).
     static std::unique_ptr<CGContext> bitmap(CGSize size, CGFloat scale = 2);
 
     // Graphics state.

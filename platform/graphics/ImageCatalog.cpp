@@ -88,6 +88,8 @@ std::shared_ptr<UIImage> ImageCatalog::render(const std::string& name)
     if (entry == r.entries.end())
         return nullptr;
     auto context = CGContext::bitmap(entry->second.size, 2);
+    if (!context)
+        return nullptr;
     if (entry->second.draw)
         entry->second.draw(*context, entry->second.size);
     auto drawn = context->makeImage();

@@ -6,7 +6,8 @@ namespace {
 
 struct Entry {
     CGContext* context { nullptr };
-    // Set for image contexts, which the stack owns.
+    // Image contexts are owned by the stack (null when their pixels could not be had).
+    bool isImageContext { false };
     std::unique_ptr<CGContext> owned;
 };
 
@@ -25,25 +26,25 @@ CGContext* UIGraphicsGetCurrentContext()
 
 void UIGraphicsPushContext(CGContext& context)
 {
-    stack().push_back({ &context, nullptr });
+    stack().push_back({ &context, false, nullptr });
 }
 
 void UIGraphicsPopContext()
 {
-    if (!stack().empty() && !stack().back().owned)
+    if (!stack().empty() && !stack().back().isImageContext)
         stack().pop_back();
 }
 
 void UIGraphicsBeginImageContextWithOptions(CGSize size, bool opaque, CGFloat scale)
 {
     auto context = CGContext::bitmap(size, scale > 0 ? scale : 2);
-    if (opaque) {
+    if (context && opaque) {
         context->setFillColor(UIColor::whiteColor());
         context->fillRect(CGRectMake(0, 0, size.width, size.height));
         context->setFillColor(UIColor::blackColor());
     }
     CGContext* raw = context.get();
-    stack().push_back({ raw, std::move(context) });
+    stack().push_back({ raw, true, std::move(context) });
 }
 
 void UIGraphicsBeginImageContext(CGSize size)
@@ -54,14 +55,14 @@ void UIGraphicsBeginImageContext(CGSize size)
 std::shared_ptr<UIImage> UIGraphicsGetImageFromCurrentImageContext()
 {
     for (auto it = stack().rbegin(); it != stack().rend(); ++it) {
-        if (it->owned)
-            return it->owned->makeImage();
+        if (it->isImageContext)
+            return it->owned ? it->owned->makeImage() : nullptr;
     }
     return nullptr;
 }
 
 void UIGraphicsEndImageContext()
 {
-    if (!stack().empty() && stack().back().owned)
+    if (!stack().empty() && stack().back().isImageContext)
         stack().pop_back();
 }

@@ -10,7 +10,8 @@ CGContext* UIGraphicsGetCurrentContext();
 void UIGraphicsPushContext(CGContext& context);
 void UIGraphicsPopContext();
 
-// A bitmap context (scale 0 means the screen's 2) made current until UIGraphicsEndImageContext.
+// A bitmap context (scale 0 means the screen's 2) made current until UIGraphicsEndImageContext; when
+// its pixels cannot be had the current context is nullptr until then.
 void UIGraphicsBeginImageContextWithOptions(CGSize size, bool opaque, CGFloat scale);
 void UIGraphicsBeginImageContext(CGSize size);
 // The picture drawn so far in the current image context; nullptr when there is none.

@@ -178,6 +178,8 @@ std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& png, CGFloat scale)
 std::shared_ptr<UIImage> UIImage::imageWithSize(CGSize size, const std::function<void(CGContext&)>& draw, CGFloat scale)
 {
     auto context = CGContext::bitmap(size, scale);
+    if (!context)
+        return nullptr;
     if (draw)
         draw(*context);
     return context->makeImage();
@@ -271,6 +273,8 @@ RGBA8 UIImage::pixel(int px, int py) const
         return {};
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    if (!data)
+        return {};
     int stride = cairo_image_surface_get_stride(m_surface);
     uint32_t v;
     std::memcpy(&v, data + py * stride + px * 4, 4);

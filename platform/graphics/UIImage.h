@@ -37,7 +37,8 @@ public:
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
     // nullptr when the bytes are not a PNG.
     static std::shared_ptr<UIImage> imageWithData(const Bytes& png, CGFloat scale = 1);
-    // A picture of the given size in points drawn by the function at the given scale.
+    // A picture of the given size in points drawn by the function at the given scale; nullptr when
+    // no bitmap of that size can be had.
     static std::shared_ptr<UIImage> imageWithSize(CGSize size, const std::function<void(CGContext&)>& draw, CGFloat scale = 2);
     // The bundle's resources folder.
     static std::string resourceDirectory();

@@ -27,6 +27,14 @@ TEST(CGContext, BitmapHasTheScaledPixelSize)
     EXPECT_TRUE(CGAffineTransformIsIdentity(c->getCTM()));
     auto tiny = CGContext::bitmap({ 0, -3 }, 1);
     EXPECT_EQ(tiny->pixelsWide(), 1);
+    // Sizes no bitmap can have are refused, not crashed on.
+    EXPECT_EQ(CGContext::bitmap({ 40000, 10 }, 1), nullptr);
+    EXPECT_EQ(CGContext::bitmap({ 1e300, 10 }), nullptr);
+    EXPECT_EQ(UIImage::imageWithSize({ 20000, 1 }, nullptr), nullptr);
+    UIGraphicsBeginImageContextWithOptions({ 1e9, 1 }, true, 2);
+    EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+    EXPECT_EQ(UIGraphicsGetImageFromCurrentImageContext(), nullptr);
+    UIGraphicsEndImageContext();
 }
 
 TEST(CGContext, FillStrokeAndClearOnlyTheirShapes)
