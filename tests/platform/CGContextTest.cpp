@@ -151,6 +151,16 @@ TEST(CGContext, ArcsRunTheWayThePlatformDraws)
     c->fillPath();
     EXPECT_EQ(c->colorAt({ 26, 26 }), kClear);
     EXPECT_EQ(c->colorAt({ 26, 14 }), kRed);
+    // A tangent arc ends where it meets the second line and bulges no further than the corner.
+    c->beginPath();
+    c->moveToPoint(0, 0);
+    c->addArcToPoint(20, 0, 20, 20, 10);
+    EXPECT_NEAR(c->getPathCurrentPoint().x, 20, 1e-9);
+    EXPECT_NEAR(c->getPathCurrentPoint().y, 10, 1e-9);
+    CGRect box = c->getPathBoundingBox();
+    EXPECT_NEAR(CGRectGetMaxX(box), 20, 1e-6);
+    EXPECT_NEAR(CGRectGetMinY(box), 0, 1e-6);
+    c->beginPath();
     // A rounded corner keeps its corner pixel empty.
     c->clearRect(CGRectMake(0, 0, 40, 40));
     c->addRoundedRect(CGRectMake(0, 0, 40, 40), 10);
