@@ -1,0 +1,605 @@
+#include "network/KAVNetwork.h"
+
+#include "engine/PhTime.h"
+#include "network/ApplicationFlags.h"
+#include "network/KAVCoder.h"
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSTimer.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/StringUtilities.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/Reachability.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<KAVNetwork>& instance()
+{
+    static std::shared_ptr<KAVNetwork> network;
+    return network;
+}
+
+const char* const kUnreachableOnWifi = "无法到达服务器，请稍候再试";
+const char* const kUnreachable = "无法到达服务器!请稍候再尝试!";
+const char* const kReloginGivenUp = "服务器异常，请咨询Ostrel客服!";
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool hasTcPrefix(std::string_view piece)
+{
+    return piece.size() >= 3 && lowercaseString(piece.substr(0, 3)) == "tc_";
+}
+
+// The user types the phone number; nothing in it may add or split a request parameter.
+std::string plainParameterValue(std::string_view text)
+{
+    std::string value;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c != '&' && c != '=' && u >= 0x20 && u != 0x7f)
+            value += c;
+    }
+    return value;
+}
+
+// The value of a link parameter: what follows the last "?" (or the whole text) is split at "&", and a
+// piece that splits at "=" into exactly two parts names its key; a later piece replaces an earlier one.
+std::optional<std::string> linkParameter(std::string_view link, std::string_view key)
+{
+    auto question = link.rfind('?');
+    if (question != std::string_view::npos)
+        link.remove_prefix(question + 1);
+    std::optional<std::string> found;
+    for (auto& piece : componentsSeparatedByString(link, "&")) {
+        auto parts = componentsSeparatedByString(piece, "=");
+        if (parts.size() == 2 && parts[0] == key)
+            found = parts[1];
+    }
+    return found;
+}
+
+NSError replyError(int code)
+{
+    switch (code) {
+    case 101:
+        return { "非法数据", code, {} };
+    case 102:
+        return { "session超时", code, {} };
+    case 103:
+        return { "返回结果异常", code, {} };
+    case 104:
+        return { "解密错误", code, {} };
+    default:
+        return { "解压错误", code, {} };
+    }
+}
+
+void addToCounter(const char* key, int64_t length)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    int64_t sum = settings.getValueForKey(key).isNull() ? 0 : settings.getIntForKey(key);
+    settings.setInt(sum + length, key);
+}
+
+} // namespace
+
+KAVNetwork& KAVNetwork::shareNetwork()
+{
+    auto& network = instance();
+    if (!network) {
+        network = std::make_shared<KAVNetwork>();
+        network->makeReachabilityHandle();
+    }
+    return *network;
+}
+
+void KAVNetwork::resetForTesting()
+{
+    instance().reset();
+    g_splashFlag = 1;
+    g_autoRefreshFlag = 0;
+}
+
+KAVNetwork::KAVNetwork()
+    : m_reachability(Reachability::shared())
+{
+    _queque.setRequestDidFinish([this](const std::shared_ptr<HTTPRequest>& request) { requestDidOK(request); });
+    _queque.setRequestDidFail([this](const std::shared_ptr<HTTPRequest>& request) { requestDidError(request); });
+    _netType = KAVUserDefoult::standerDefoult().getIntForKey("net mode");
+}
+
+KAVNetwork::~KAVNetwork()
+{
+    if (_kFreshtimer)
+        _kFreshtimer->invalidate();
+    if (m_retryTimer)
+        m_retryTimer->invalidate();
+}
+
+// MARK: Sending
+
+void KAVNetwork::doAsynchronousRequestWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher)
+{
+    send(dispatcher, false);
+}
+
+void KAVNetwork::doAsynchronousRequestWithObjectdoRato(const std::shared_ptr<KAVNetDispatcher>& dispatcher)
+{
+    send(dispatcher, true);
+}
+
+void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated)
+{
+    if (!m_sendingResend)
+        m_resendCount = 0;
+    if (!serverCanBeConnected && wifiIsOn) {
+        alert(kUnreachableOnWifi);
+        return;
+    }
+    cancel();
+    auto body = formatRequestDataWithObject(dispatcher);
+    if (!body)
+        return;
+    updateSendFlushWithDataLenght(static_cast<int64_t>(body->size()), _netType);
+    auto request = requestWithData(*body);
+    _queque.addOperation(request);
+    _tq.push_back({ request.get(), dispatcher });
+    m_isdoRatoShowActivity = rotated;
+    startNetwork(rotated);
+}
+
+void KAVNetwork::cancel()
+{
+    if (_tq.empty())
+        return;
+    finishNetowrk();
+    _tq.clear();
+    _queque.cancelAllOperations();
+}
+
+void KAVNetwork::cancelAllRequestOfTheObject(const KAVNetDispatcher* object)
+{
+    if (_tq.empty())
+        return;
+    if (m_lastRequestObject.lock().get() == object)
+        m_lastRequestObject.reset();
+    std::erase_if(_tq, [object](const Pending& pending) {
+        auto dispatcher = pending.dispatcher.lock();
+        return !dispatcher || dispatcher.get() == object;
+    });
+}
+
+// MARK: Framing
+
+std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher)
+{
+    if (!dispatcher)
+        return std::nullopt;
+    auto text = dispatcher->buildRequestString();
+    if (!text || text->empty())
+        return std::nullopt;
+    std::string s = *text;
+
+    // Every trade request keeps the trade login alive, whether or not it can be sent.
+    if (lowercaseString(s).find("tc_mfuncno=500") != std::string::npos)
+        startFreshTimer();
+
+    auto& settings = KAVUserDefoult::standerDefoult();
+    s += stringWithFormat("&softName=%@&sysVer=%@", "iphone-4.0", KAVUserDefoult::getConstantVersion());
+    s += "&hwID=000000000000000";
+    s += stringWithFormat("&netaddr=%@", plainParameterValue(settings.getStringForKey("your phone number").value_or("")));
+    if (dispatcher->isCompressData())
+        s += "&supportCompress=18";
+
+    bool encrypted = dispatcher->isEncryData();
+    std::string head = stringWithFormat("tc_service=%d&tc_isunicode=1&TC_ENCRYPT=%d", 300, encrypted ? 36 : 0);
+    if (auto session = KAVParamter::shareParamter().getStringForKey("loginSession"))
+        head += stringWithFormat("&TC_SESSION={%@}", *session);
+
+    std::string bodyText;
+    if (!encrypted) {
+        bodyText = stringWithFormat("%@&%@", head, s);
+    } else {
+        std::string data;
+        for (auto& piece : componentsSeparatedByString(s, "&")) {
+            // An empty piece (from "&&" or a trailing "&") carries nothing.
+            if (piece.empty())
+                continue;
+            (hasTcPrefix(piece) ? head : data) += "&" + piece;
+        }
+        if (data.empty())
+            return std::nullopt;
+        data.erase(0, 1);
+        int64_t length = isAscii(data) ? static_cast<int64_t>(data.size()) : 0;
+        bodyText = stringWithFormat("%@&TC_REQLENGTH=%ld&TC_REQDATA=%@", head, length, KAVCoder::encryptString(data));
+    }
+    if (!isAscii(bodyText))
+        return std::nullopt;
+    return Bytes(bodyText.begin(), bodyText.end());
+}
+
+std::string KAVNetwork::getHttpUrl(std::string_view address)
+{
+    std::string url(address);
+    if (!url.starts_with("http://"))
+        url = "http://" + url;
+    if (!url.ends_with("/"))
+        url += "/";
+    return url;
+}
+
+std::shared_ptr<HTTPRequest> KAVNetwork::requestWithData(const Bytes& body) const
+{
+    return postRequest(getHttpUrl(_etcAddress), body, std::nullopt);
+}
+
+std::shared_ptr<HTTPRequest> KAVNetwork::requestWithData(const Bytes& body, const std::string& proxyAddress) const
+{
+    return postRequest(getHttpUrl(proxyAddress), body, _etcAddress);
+}
+
+std::shared_ptr<HTTPRequest> KAVNetwork::postRequest(const std::string& url, const Bytes& body,
+    const std::optional<std::string>& onlineHost)
+{
+    auto request = HTTPRequest::requestWithURL(url);
+    request->setTimeOutSeconds(kRequestTimeoutSeconds);
+    request->addRequestHeader("User-Agent", "KAV-IPhone 1.0");
+    request->addRequestHeader("Content-Length", stringWithFormat("%ld", body.size()));
+    if (onlineHost)
+        request->addRequestHeader("X-Online-Host", *onlineHost);
+    request->setRequestMethod("POST");
+    request->appendPostData(body);
+    return request;
+}
+
+void KAVNetwork::startNetwork(bool rotated)
+{
+    auto app = host();
+    if (g_splashFlag) {
+        if (g_autoRefreshFlag)
+            g_autoRefreshFlag = 0;
+    } else if (g_autoRefreshFlag) {
+        g_autoRefreshFlag = 0;
+    } else if (app) {
+        if (rotated)
+            app->showNetActivityIndicatorViewdoRato();
+        else
+            app->showNetActivityIndicatorView();
+    }
+    if (app)
+        app->setNetworkActivityIndicatorVisible(true);
+}
+
+void KAVNetwork::finishNetowrk()
+{
+    if (auto app = host()) {
+        app->hideNetActivityIndicatorView();
+        app->setNetworkActivityIndicatorVisible(false);
+    }
+}
+
+void KAVNetwork::updateSendFlushWithDataLenght(int64_t length, int64_t netType)
+{
+    addToCounter(netType == 2 ? "flux of wifi post" : "flux of edge post", length);
+}
+
+void KAVNetwork::updaeGetFlushWithDataLenght(int64_t length, int64_t netType)
+{
+    addToCounter(netType == 2 ? "flux of wifi" : "flux of edge", length);
+}
+
+// MARK: Replies
+
+std::optional<std::weak_ptr<KAVNetDispatcher>> KAVNetwork::takePending(const HTTPRequest& request)
+{
+    auto it = std::find_if(_tq.begin(), _tq.end(), [&](const Pending& pending) { return pending.request == &request; });
+    if (it == _tq.end())
+        return std::nullopt;
+    auto dispatcher = it->dispatcher;
+    _tq.erase(it);
+    return dispatcher;
+}
+
+void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
+{
+    finishNetowrk();
+    auto recorded = takePending(*request);
+    auto dispatcher = recorded ? recorded->lock() : nullptr;
+    bool fromSelf = isSelf(dispatcher);
+    if (!fromSelf)
+        _tryTimes = 0;
+
+    int error = NoError;
+    auto etag = request->responseHeader("Etag");
+    if (!etag) {
+        error = IllegalData;
+    } else {
+        // A checked reply ends the run of automatic resends.
+        m_resendCount = 0;
+        KAVUserDefoult::standerDefoult().setInt(_netType, "net mode");
+        auto parts = componentsSeparatedByString(*etag, ",");
+        if (parts[0] == "0") {
+            const Bytes& postBody = request->postBody();
+            auto index = linkParameter(std::string(postBody.begin(), postBody.end()), "index");
+            int status = index ? static_cast<int>(Value(*index).toInt()) : 0;
+            // A header too short to carry the flags says nothing about them.
+            bool compressed = parts.size() >= 4 && parts[2] == "18";
+            bool encrypted = parts.size() >= 4 && parts[3] == "36";
+            std::optional<Bytes> body;
+            if (request->responseData().empty()) {
+                error = BadResult;
+            } else {
+                body = request->responseData();
+                updaeGetFlushWithDataLenght(static_cast<int64_t>(body->size()), _netType);
+            }
+            if (!error && encrypted) {
+                body = KAVCoder::decryptData(*body);
+                if (!body)
+                    error = DecryptFailed;
+            }
+            if (!error && compressed) {
+                body = KAVCoder::uncompressData(*body);
+                if (!body)
+                    error = UncompressFailed;
+            }
+            if (!error) {
+                if (dispatcher)
+                    dispatcher->parsResponseWithData(*body, status);
+                return;
+            }
+        } else {
+            error = parts[0] == "100" ? SessionTimeout : BadResult;
+        }
+    }
+
+    switch (error) {
+    case SessionTimeout:
+        // An expired session answered to the re-login itself is a refused re-login, not a new expiry.
+        if (fromSelf) {
+            reloginFailed();
+            return;
+        }
+        m_lastRequestObject = dispatcher;
+        sendRelogin();
+        break;
+    case IllegalData:
+        if (dispatcher && _netType == 0)
+            resendOrReport(dispatcher, replyError(IllegalData));
+        break;
+    default:
+        alert(replyError(error).domain);
+        break;
+    }
+}
+
+void KAVNetwork::requestDidError(const std::shared_ptr<HTTPRequest>& request)
+{
+    NSError error = request->error().value_or(NSError { "网络故障,请刷新!", 1, {} });
+    // A cancelled request was dropped on purpose; by now another may be pending and showing its indicators.
+    if (error.code == 4)
+        return;
+    finishNetowrk();
+    auto recorded = takePending(*request);
+    if (!recorded)
+        return;
+    auto dispatcher = recorded->lock();
+    if (!dispatcher)
+        return;
+    if (isSelf(dispatcher)) {
+        requestErrorWithError(error);
+        return;
+    }
+    m_lastRequestObject = dispatcher;
+    if (!serverCanBeConnected) {
+        dispatcher->requestErrorWithError(error);
+        return;
+    }
+    if (error.code != 1 && dispatcher->noTryAgian()) {
+        dispatcher->requestErrorWithError(error);
+        dispatcher->resetTryAgian();
+        return;
+    }
+    if (m_resendCount >= kMaxResends) {
+        m_resendCount = 0;
+        dispatcher->requestErrorWithError(error);
+        return;
+    }
+    ++m_resendCount;
+    scheduleRetry();
+}
+
+bool KAVNetwork::resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatcher, const NSError& error)
+{
+    if (m_resendCount >= kMaxResends) {
+        m_resendCount = 0;
+        dispatcher->requestErrorWithError(error);
+        return false;
+    }
+    ++m_resendCount;
+    m_sendingResend = true;
+    doAsynchronousRequestWithObject(dispatcher);
+    m_sendingResend = false;
+    return true;
+}
+
+void KAVNetwork::scheduleRetry()
+{
+    std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
+    m_retryTimer = NSTimer::scheduledTimerWithTimeInterval(kRetryDelaySeconds, weakSelf,
+        [weakSelf](NSTimer&) {
+            if (auto self = weakSelf.lock())
+                self->tryConnecting();
+        },
+        false);
+}
+
+void KAVNetwork::tryConnecting()
+{
+    if (wifiIsOn)
+        _netType = 2;
+    else if (_netType == 0 || _netType == 2)
+        _netType = 1;
+    else if (_netType == 1)
+        _netType = 0;
+    auto dispatcher = m_lastRequestObject.lock();
+    if (!dispatcher)
+        return;
+    m_sendingResend = true;
+    if (m_isdoRatoShowActivity)
+        doAsynchronousRequestWithObjectdoRato(dispatcher);
+    else
+        doAsynchronousRequestWithObject(dispatcher);
+    m_sendingResend = false;
+}
+
+void KAVNetwork::clickedButtonAtIndex(int64_t buttonIndex)
+{
+    if (buttonIndex == 0)
+        sendRelogin();
+}
+
+void KAVNetwork::alert(const std::string& title)
+{
+    if (auto app = host())
+        app->showAlertMessage(title, std::nullopt);
+}
+
+// MARK: Session re-login
+
+void KAVNetwork::sendRelogin()
+{
+    doAsynchronousRequestWithObject(shared_from_this());
+}
+
+std::optional<std::string> KAVNetwork::buildRequestString()
+{
+    return stringWithFormat("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=%@&softName=%@", KAVCoder::encodePrivateKeyWithRSA(),
+               "ROror3")
+        + "&loginType=0";
+}
+
+void KAVNetwork::parsResponseWithData(const Bytes& data, int)
+{
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
+    if (sets.empty())
+        return;
+    auto& set = sets.front();
+    set->fetchFirst();
+    if (set->isError()) {
+        reloginFailed();
+        return;
+    }
+    if (set->fieldsIndexWithName("session") < 0)
+        return;
+    KAVParamter::shareParamter().setString(set->toStringWithFieldName("session").value_or(""), "loginSession");
+    if (auto last = m_lastRequestObject.lock())
+        doAsynchronousRequestWithObject(last);
+}
+
+void KAVNetwork::reloginFailed()
+{
+    if (_tryTimes >= kMaxReloginRetries) {
+        _tryTimes = 0;
+        alert(kReloginGivenUp);
+        return;
+    }
+    ++_tryTimes;
+    sendRelogin();
+}
+
+void KAVNetwork::requestErrorWithError(const NSError& error)
+{
+    alert(error.domain);
+}
+
+// MARK: Reachability
+
+void KAVNetwork::makeReachabilityHandle()
+{
+    switch (m_reachability.currentReachabilityStatus()) {
+    case Reachability::ReachableViaWWAN:
+        reachabilityDidUpdate(true, true);
+        break;
+    case Reachability::ReachableViaWiFi:
+        reachabilityDidUpdate(true, false);
+        break;
+    default:
+        reachabilityDidUpdate(false, false);
+        break;
+    }
+}
+
+void KAVNetwork::reachabilityDidUpdate(bool reachable, bool usingCell)
+{
+    if (reachable && usingCell) {
+        serverCanBeConnected = true;
+        wifiIsOn = false;
+        if (_netType == 2)
+            _netType = 0;
+    } else if (reachable) {
+        serverCanBeConnected = true;
+        wifiIsOn = true;
+        _netType = 2;
+    } else {
+        serverCanBeConnected = false;
+        if (isNetWorking())
+            alert(kUnreachable);
+    }
+}
+
+// MARK: Trade-inactivity timer
+
+void KAVNetwork::startFreshTimer()
+{
+    m_LastSecond = currentTimeSeconds();
+    if (_kFreshtimer)
+        _kFreshtimer->invalidate();
+    std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
+    _kFreshtimer = NSTimer::scheduledTimerWithTimeInterval(kTradeTimeoutSeconds, weakSelf,
+        [weakSelf](NSTimer&) {
+            if (auto self = weakSelf.lock())
+                self->tradeTimeOutResponse();
+        },
+        false);
+}
+
+bool KAVNetwork::tradeTimerRunning() const
+{
+    return _kFreshtimer && _kFreshtimer->isValid();
+}
+
+void KAVNetwork::fromBackgroundBack()
+{
+    if (m_LastSecond == 0 || !tradeTimerRunning())
+        return;
+    int64_t elapsed = currentTimeSeconds() - m_LastSecond;
+    if (elapsed >= static_cast<int64_t>(kTradeTimeoutSeconds)) {
+        tradeTimeOutResponse();
+        return;
+    }
+    _kFreshtimer->invalidate();
+    std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
+    _kFreshtimer = NSTimer::scheduledTimerWithTimeInterval(kTradeTimeoutSeconds - static_cast<double>(elapsed), weakSelf,
+        [weakSelf](NSTimer&) {
+            if (auto self = weakSelf.lock())
+                self->tradeTimeOutResponse();
+        },
+        false);
+}
+
+void KAVNetwork::tradeTimeOutResponse()
+{
+    if (_kFreshtimer) {
+        _kFreshtimer->invalidate();
+        _kFreshtimer.reset();
+    }
+    auto app = host();
+    if (app && (app->hasLoginStockTrade() || app->hasLoginRZRQTrade()))
+        app->StartShowTradeTimeOut();
+}
