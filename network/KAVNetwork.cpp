@@ -430,11 +430,16 @@ bool KAVNetwork::resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatc
 
 void KAVNetwork::scheduleRetry()
 {
+    m_retryTimer = oneShotTimer(kRetryDelaySeconds, &KAVNetwork::tryConnecting);
+}
+
+std::shared_ptr<NSTimer> KAVNetwork::oneShotTimer(double seconds, void (KAVNetwork::*action)())
+{
     std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
-    m_retryTimer = NSTimer::scheduledTimerWithTimeInterval(kRetryDelaySeconds, weakSelf,
-        [weakSelf](NSTimer&) {
+    return NSTimer::scheduledTimerWithTimeInterval(seconds, weakSelf,
+        [weakSelf, action](NSTimer&) {
             if (auto self = weakSelf.lock())
-                self->tryConnecting();
+                ((*self).*action)();
         },
         false);
 }
@@ -558,15 +563,14 @@ void KAVNetwork::reachabilityDidUpdate(bool reachable, bool usingCell)
 void KAVNetwork::startFreshTimer()
 {
     m_LastSecond = currentTimeSeconds();
+    armTradeTimer(kTradeTimeoutSeconds);
+}
+
+void KAVNetwork::armTradeTimer(double seconds)
+{
     if (_kFreshtimer)
         _kFreshtimer->invalidate();
-    std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
-    _kFreshtimer = NSTimer::scheduledTimerWithTimeInterval(kTradeTimeoutSeconds, weakSelf,
-        [weakSelf](NSTimer&) {
-            if (auto self = weakSelf.lock())
-                self->tradeTimeOutResponse();
-        },
-        false);
+    _kFreshtimer = oneShotTimer(seconds, &KAVNetwork::tradeTimeOutResponse);
 }
 
 bool KAVNetwork::tradeTimerRunning() const
@@ -583,14 +587,7 @@ void KAVNetwork::fromBackgroundBack()
         tradeTimeOutResponse();
         return;
     }
-    _kFreshtimer->invalidate();
-    std::weak_ptr<KAVNetwork> weakSelf = weak_from_this();
-    _kFreshtimer = NSTimer::scheduledTimerWithTimeInterval(kTradeTimeoutSeconds - static_cast<double>(elapsed), weakSelf,
-        [weakSelf](NSTimer&) {
-            if (auto self = weakSelf.lock())
-                self->tradeTimeOutResponse();
-        },
-        false);
+    armTradeTimer(kTradeTimeoutSeconds - static_cast<double>(elapsed));
 }
 
 void KAVNetwork::tradeTimeOutResponse()

@@ -118,6 +118,10 @@ private:
     // An automatic resend of the dispatcher's request, unless it already had its share: then it hears the error.
     bool resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatcher, const NSError& error);
     void scheduleRetry();
+    // A timer on the main run loop that calls the action unless the channel is gone by then.
+    std::shared_ptr<NSTimer> oneShotTimer(double seconds, void (KAVNetwork::*action)());
+    // Replaces any running trade-inactivity timer by a one-shot one.
+    void armTradeTimer(double seconds);
     void sendRelogin();
     // The re-login was refused: retried a few times, then given up with an alert.
     void reloginFailed();
