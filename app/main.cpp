@@ -1,7 +1,23 @@
+#include "platform/host/UIDemo.h"
+#include "platform/host/WindowHost.h"
+
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    std::printf("talvex: the application shell is not built yet; run scripts/test for the test suites.\n");
+    if (argc >= 2 && std::string(argv[1]) == "--demo-ui") {
+        // With a display and no folder given, the demo runs in a window; otherwise it writes screenshots.
+        if (argc < 3 && WindowHost::displayAvailable())
+            return UIDemo::runInWindow();
+        std::string folder = argc >= 3 ? argv[2] : "demo-ui";
+        if (!UIDemo::writeScreenshots(folder)) {
+            std::fprintf(stderr, "talvex: the UI demo failed\n");
+            return 1;
+        }
+        std::printf("talvex: no window; screenshots of the UI demo are in %s/\n", folder.c_str());
+        return 0;
+    }
+    std::printf("talvex: the application shell is not built yet; try --demo-ui, or run scripts/test for the test suites.\n");
     return 0;
 }

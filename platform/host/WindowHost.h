@@ -1,0 +1,48 @@
+#pragma once
+// Shows the phone's screen in a real window (SDL2) and drives the main run loop: the left mouse button
+// is a finger, the right button (or ctrl + left) a firm press, the wheel scrolls (as a short drag), and
+// typed keys go to the first responder as text. The window is redrawn whenever something visible
+// changed. Main thread only.
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class WindowHost {
+public:
+    WindowHost() = default;
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Whether a display is there to open a window on.
+    static bool displayAvailable();
+
+    // Opens the window (pixels per point: 2, or 1 when the display is too small); false when SDL cannot.
+    bool open(const std::string& title);
+    // Runs until the window is closed or stop() is called; answers the exit status.
+    int run();
+    // Handles what is waiting, turns the run loop once and redraws if needed (for a caller's own loop).
+    // Answers false once the window was closed.
+    bool step(double maxWaitSeconds);
+    void stop() { m_running = false; }
+    void close();
+
+private:
+    void redraw();
+    void handleEvent(const void* event);
+    void sendMouse(int phase, int x, int y);
+
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_renderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    double m_scale { 2 };
+    bool m_running { false };
+    bool m_dirty { true };
+    unsigned long long m_drawnGeneration { 0 };
+    bool m_mouseDown { false };
+    bool m_firm { false };
+    int m_width { 0 };
+    int m_height { 0 };
+};

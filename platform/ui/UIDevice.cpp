@@ -1,0 +1,7 @@
+#include "platform/ui/UIDevice.h"
+
+UIDevice& UIDevice::currentDevice()
+{
+    static UIDevice device;
+    return device;
+}

@@ -1,0 +1,253 @@
+#include "platform/ui/UIWindow.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// A second tap counts towards a multiple tap when it comes this soon and this near to the last.
+constexpr double kMultiTapInterval = 0.35;
+constexpr double kMultiTapDistance = 25;
+}
+
+UIWindow::UIWindow()
+    : UIWindow(UIScreen::mainScreen().bounds())
+{
+}
+
+UIWindow::UIWindow(const CGRect& frame)
+    : UIView(frame)
+{
+    UIView::setHidden(true);
+    UIApplication::sharedApplication().registerWindow(this);
+}
+
+UIWindow::~UIWindow()
+{
+    UIApplication::sharedApplication().unregisterWindow(this);
+}
+
+void UIWindow::setWindowLevel(double level)
+{
+    m_windowLevel = level;
+    noteDisplayChange();
+}
+
+void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller)
+{
+    if (m_rootViewController == controller)
+        return;
+    auto old = m_rootViewController;
+    m_rootViewController = controller;
+    if (old && old->isViewLoaded() && old->view()->superview() == this)
+        old->view()->removeFromSuperview();
+    if (controller) {
+        auto root = controller->view();
+        root->setFrame(bounds());
+        root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        addSubview(root);
+    }
+}
+
+void UIWindow::setHidden(bool hidden)
+{
+    if (hidden == isHidden())
+        return;
+    auto keep = weak_from_this().lock();
+    auto root = m_rootViewController;
+    // The root screen appears with the window and disappears with it.
+    bool rootOnWindow = root && root->isViewLoaded() && root->view()->superview() == this;
+    if (hidden) {
+        cancelAllTouches();
+        if (rootOnWindow)
+            root->beginAppearanceTransition(false, false);
+        UIView::setHidden(true);
+        if (rootOnWindow)
+            root->endAppearanceTransition();
+        UIApplication::sharedApplication().windowDidHide(this);
+    } else {
+        if (rootOnWindow)
+            root->beginAppearanceTransition(true, false);
+        UIView::setHidden(false);
+        UIApplication::sharedApplication().windowDidShow(this);
+        if (rootOnWindow)
+            root->endAppearanceTransition();
+    }
+    // Children of the window itself (other controllers' views) follow through their own hooks.
+}
+
+void UIWindow::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    setHidden(false);
+}
+
+void UIWindow::makeKeyWindow()
+{
+    UIApplication::sharedApplication().setKeyWindow(this);
+}
+
+void UIWindow::resignKeyWindow()
+{
+    if (isKeyWindow())
+        UIApplication::sharedApplication().resignKeyWindow(this);
+}
+
+bool UIWindow::isKeyWindow() const
+{
+    return UIApplication::sharedApplication().keyWindowPointer() == this;
+}
+
+UIResponder* UIWindow::nextResponder() const
+{
+    return &UIApplication::sharedApplication();
+}
+
+// Touches --------------------------------------------------------------------------------------------
+
+UIEvent UIWindow::makeEvent(double now) const
+{
+    UIEvent event;
+    event.setTimestamp(now);
+    UITouchSet all;
+    for (auto& [id, active] : m_touches)
+        all.insert(active.touch);
+    event.setTouches(std::move(all));
+    return event;
+}
+
+void UIWindow::offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEvent& event)
+{
+    UITouchSet one { active.touch };
+    for (auto& recognizer : active.recognizers) {
+        if (!recognizer->isEnabled() || !recognizer->view())
+            continue;
+        switch (phase) {
+        case UITouchPhase::Began: recognizer->touchesBegan(one, &event); break;
+        case UITouchPhase::Moved:
+        case UITouchPhase::Stationary: recognizer->touchesMoved(one, &event); break;
+        case UITouchPhase::Ended: recognizer->touchesEnded(one, &event); break;
+        case UITouchPhase::Cancelled: recognizer->touchesCancelled(one, &event); break;
+        }
+    }
+    if (!active.deliverToView)
+        return;
+    for (auto& recognizer : active.recognizers) {
+        if (recognizer->hasRecognized() && recognizer->cancelsTouchesInView()) {
+            active.deliverToView = false;
+            if (phase != UITouchPhase::Began) {
+                active.touch->setPhase(UITouchPhase::Cancelled);
+                if (auto view = active.touch->view())
+                    view->touchesCancelled(one, &event);
+                active.touch->setPhase(phase);
+            }
+            break;
+        }
+    }
+}
+
+bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double force)
+{
+    auto keep = sharedAs<UIWindow>();
+    double now = Clock::current().now();
+    if (phase == UITouchPhase::Began) {
+        if (m_touches.count(touchId))
+            sendTouch(touchId, UITouchPhase::Cancelled, point, force);
+        if (isHidden())
+            return false;
+        layoutIfNeeded();
+        UIEvent probe = makeEvent(now);
+        auto hit = hitTest(point, &probe);
+        if (!hit)
+            return false;
+        // A view that takes one finger at a time ignores a second one.
+        if (!hit->isMultipleTouchEnabled()) {
+            for (auto& [id, other] : m_touches) {
+                if (other.touch->view() == hit)
+                    return false;
+            }
+        }
+        ActiveTouch active;
+        active.touch = std::make_shared<UITouch>();
+        bool repeat = now - m_lastTapTime <= kMultiTapInterval
+            && std::hypot(point.x - m_lastTapPoint.x, point.y - m_lastTapPoint.y) <= kMultiTapDistance;
+        active.touch->setTapCount(repeat ? m_lastTapCount + 1 : 1);
+        active.touch->setPhase(UITouchPhase::Began);
+        active.touch->setTimestamp(now);
+        active.touch->setView(hit);
+        active.touch->setWindow(keep);
+        active.touch->setForce(force);
+        active.touch->placeAt(point);
+        for (UIView* v = hit.get(); v; v = v->superview()) {
+            for (auto& recognizer : v->gestureRecognizers()) {
+                if (recognizer->isEnabled())
+                    active.recognizers.push_back(recognizer);
+            }
+        }
+        auto& stored = m_touches[touchId] = std::move(active);
+        UIEvent event = makeEvent(now);
+        auto touch = stored.touch;
+        offerToRecognizers(stored, phase, event);
+        if (m_touches.count(touchId) && m_touches[touchId].deliverToView)
+            hit->touchesBegan({ touch }, &event);
+        return true;
+    }
+
+    auto it = m_touches.find(touchId);
+    if (it == m_touches.end())
+        return false;
+    auto touch = it->second.touch;
+    touch->moveTo(point);
+    touch->setTimestamp(now);
+    touch->setForce(force);
+    touch->setPhase(phase);
+    UIEvent event = makeEvent(now);
+    offerToRecognizers(it->second, phase, event);
+    bool deliver = it->second.deliverToView;
+    auto recognizers = it->second.recognizers;
+    if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled) {
+        m_touches.erase(it);
+        if (phase == UITouchPhase::Ended) {
+            m_lastTapTime = now;
+            m_lastTapPoint = point;
+            m_lastTapCount = touch->tapCount();
+        }
+    }
+    if (deliver) {
+        if (auto view = touch->view()) {
+            UITouchSet one { touch };
+            switch (phase) {
+            case UITouchPhase::Moved:
+            case UITouchPhase::Stationary: view->touchesMoved(one, &event); break;
+            case UITouchPhase::Ended: view->touchesEnded(one, &event); break;
+            case UITouchPhase::Cancelled: view->touchesCancelled(one, &event); break;
+            default: break;
+            }
+        }
+    }
+    if (m_touches.empty()) {
+        for (auto& recognizer : recognizers) {
+            auto s = recognizer->state();
+            if (s == UIGestureRecognizerState::Ended || s == UIGestureRecognizerState::Cancelled || s == UIGestureRecognizerState::Failed)
+                recognizer->reset();
+        }
+    }
+    return true;
+}
+
+void UIWindow::cancelAllTouches()
+{
+    std::vector<int> ids;
+    for (auto& [id, active] : m_touches)
+        ids.push_back(id);
+    for (int id : ids) {
+        auto it = m_touches.find(id);
+        if (it != m_touches.end())
+            sendTouch(id, UITouchPhase::Cancelled, it->second.touch->windowLocation(), 0);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A window: the top of a view tree, shown over the screen at its level (normal, status bar, alert).
+// Several windows may show at once; one is the key window. A window is hidden until shown
+// (makeKeyAndVisible). Its root controller's view fills it. It turns raw touch input into touches
+// delivered through hit testing, gesture recognisers first. Main thread only.
+#include "platform/ui/UIView.h"
+
+#include <map>
+#include <memory>
+
+class UIViewController;
+
+inline constexpr double UIWindowLevelNormal = 0;
+inline constexpr double UIWindowLevelStatusBar = 1000;
+inline constexpr double UIWindowLevelAlert = 2000;
+
+class UIWindow : public UIView {
+public:
+    UIWindow();
+    explicit UIWindow(const CGRect& frame);
+    ~UIWindow() override;
+
+    double windowLevel() const { return m_windowLevel; }
+    void setWindowLevel(double level);
+
+    const std::shared_ptr<UIViewController>& rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    void resignKeyWindow();
+    bool isKeyWindow() const;
+    virtual void becomeKeyWindow() { }
+    virtual void resignKey() { }
+
+    void setHidden(bool hidden) override;
+    UIWindow* window() const override { return const_cast<UIWindow*>(this); }
+    UIResponder* nextResponder() const override;
+
+    // One phase of one finger, at a point in window coordinates; force 1 is an ordinary touch.
+    // Answers whether the window took the touch (a began phase that hit nothing is not taken).
+    bool sendTouch(int touchId, UITouchPhase phase, CGPoint point, double force = 1);
+    // Whether the finger is being tracked by this window.
+    bool isTrackingTouch(int touchId) const { return m_touches.count(touchId) != 0; }
+    // Cancels every touch in progress (the window is hidden or taken away).
+    void cancelAllTouches();
+
+private:
+    struct ActiveTouch {
+        std::shared_ptr<UITouch> touch;
+        std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
+        bool deliverToView { true };
+    };
+    void offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEvent& event);
+    UIEvent makeEvent(double now) const;
+
+    double m_windowLevel { UIWindowLevelNormal };
+    std::shared_ptr<UIViewController> m_rootViewController;
+    std::map<int, ActiveTouch> m_touches;
+    double m_lastTapTime { -1e9 };
+    CGPoint m_lastTapPoint;
+    int m_lastTapCount { 0 };
+};

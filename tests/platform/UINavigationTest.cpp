@@ -1,0 +1,273 @@
+// Screens on a navigation stack: when views load, the order of the appear/disappear calls, animated
+// changes finishing on the run loop's clock, and modal presentation.
+#include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes every life-cycle call as "<name>.<call>" into a shared log.
+class LoggingScreen : public UIViewController {
+public:
+    LoggingScreen(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+        setTitle(m_name);
+    }
+    void loadView() override
+    {
+        m_log.push_back(m_name + ".loadView");
+        UIViewController::loadView();
+    }
+    void viewDidLoad() override { m_log.push_back(m_name + ".viewDidLoad"); }
+    void viewWillAppear(bool) override { m_log.push_back(m_name + ".viewWillAppear"); }
+    void viewDidAppear(bool) override { m_log.push_back(m_name + ".viewDidAppear"); }
+    void viewWillDisappear(bool) override { m_log.push_back(m_name + ".viewWillDisappear"); }
+    void viewDidDisappear(bool) override { m_log.push_back(m_name + ".viewDidDisappear"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+class UINavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::resetForTesting();
+        UIApplication::resetForTesting();
+        UIScreen::resetForTesting();
+        clock = ManualClock::install();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        NSRunLoop::resetForTesting();
+        Clock::setCurrent(std::make_shared<SystemClock>());
+    }
+    // Runs the loop and pending layout until both rest.
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            NSRunLoop::main().runUntilIdle();
+            UIApplication::sharedApplication().layoutWindows();
+        }
+    }
+    std::shared_ptr<LoggingScreen> screen(const std::string& name) { return std::make_shared<LoggingScreen>(name, log); }
+    std::shared_ptr<UINavigationController> showStack(std::shared_ptr<UIViewController> root)
+    {
+        auto nav = std::make_shared<UINavigationController>(root);
+        window = std::make_shared<UIWindow>();
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        settle();
+        return nav;
+    }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<UIWindow> window;
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(UINavigationTest, PushAndPopCallAppearanceInThePlatformOrder)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    EXPECT_EQ(takeLog(), (Log { "A.loadView", "A.viewDidLoad", "A.viewWillAppear", "A.viewDidAppear" }));
+
+    auto b = screen("B");
+    nav->pushViewController(b, false);
+    EXPECT_TRUE(takeLog().empty()) << "nothing happens inside the push itself";
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.loadView", "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear" }));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->navigationController(), nav.get());
+    EXPECT_EQ(b->view()->superview(), nav->view().get());
+    EXPECT_EQ(a->view()->superview(), nullptr) << "the covered screen's view leaves the window";
+
+    std::weak_ptr<UIViewController> gone = b;
+    EXPECT_EQ(nav->popViewControllerAnimated(false), b);
+    b.reset();
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_TRUE(gone.expired()) << "a popped screen is released once off screen";
+    EXPECT_EQ(a->view()->window(), window.get());
+}
+
+TEST_F(UINavigationTest, AnimatedChangesFinishAfterTheDurationOnTheClock)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    takeLog();
+    auto b = screen("B");
+    nav->pushViewController(b, true);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.loadView", "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear" }));
+    EXPECT_TRUE(nav->isTransitioning());
+    clock->advance(0.3);
+    EXPECT_TRUE(takeLog().empty());
+    clock->advance(0.1);
+    EXPECT_EQ(takeLog(), (Log { "A.viewDidDisappear", "B.viewDidAppear" }));
+
+    nav->popViewControllerAnimated(true);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.viewWillDisappear", "A.viewWillAppear" }));
+    // A push during the pop's animation first completes the pop.
+    auto c = screen("C");
+    nav->pushViewController(c, false);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.viewDidDisappear", "A.viewDidAppear", "C.loadView", "C.viewDidLoad", "A.viewWillDisappear",
+                             "C.viewWillAppear", "A.viewDidDisappear", "C.viewDidAppear" }));
+}
+
+TEST_F(UINavigationTest, PushedViewLoadsOnlyWhenShown)
+{
+    auto nav = showStack(screen("A"));
+    takeLog();
+    auto b = screen("B");
+    nav->pushViewController(b, true);
+    EXPECT_FALSE(b->isViewLoaded());
+    EXPECT_EQ(nav->topViewController(), b) << "the stack itself changes at once";
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+
+    // Two pushes in one turn: only the last is shown, the one in between never loads.
+    auto c = screen("C");
+    auto d = screen("D");
+    nav->pushViewController(c, false);
+    nav->pushViewController(d, false);
+    settle();
+    EXPECT_FALSE(b->isViewLoaded());
+    EXPECT_FALSE(c->isViewLoaded());
+    EXPECT_TRUE(d->isViewLoaded());
+    EXPECT_EQ(takeLog(), (Log { "D.loadView", "D.viewDidLoad", "A.viewWillDisappear", "D.viewWillAppear", "A.viewDidDisappear", "D.viewDidAppear" }));
+
+    // Popping to the root drops the screens above; the ones never shown get no calls.
+    auto popped = nav->popToRootViewControllerAnimated(false);
+    ASSERT_EQ(popped.size(), 3u);
+    EXPECT_EQ(popped.front(), b);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "D.viewWillDisappear", "A.viewWillAppear", "D.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_EQ(b->parentViewController(), nullptr);
+}
+
+TEST_F(UINavigationTest, SetViewControllersAndPopToAScreen)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    auto b = screen("B");
+    auto c = screen("C");
+    nav->setViewControllers({ a, b, c }, false);
+    settle();
+    takeLog();
+    EXPECT_EQ(nav->viewControllers(), (UINavigationController::Stack { a, b, c }));
+    EXPECT_TRUE(nav->popToViewController(screen("X").get(), false).empty()) << "a screen not in the stack pops nothing";
+    auto popped = nav->popToViewController(b.get(), false);
+    EXPECT_EQ(popped, (UINavigationController::Stack { c }));
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.loadView", "B.viewDidLoad", "C.viewWillDisappear", "B.viewWillAppear", "C.viewDidDisappear", "B.viewDidAppear" }));
+    // The root alone cannot be popped.
+    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);
+}
+
+// A stack subclass that refuses nothing but records the pops, as the app's centre stack does.
+class RecordingStack : public UINavigationController {
+public:
+    using UINavigationController::UINavigationController;
+    std::shared_ptr<UIViewController> popViewControllerAnimated(bool animated) override
+    {
+        ++pops;
+        return UINavigationController::popViewControllerAnimated(animated);
+    }
+    int pops { 0 };
+};
+
+TEST_F(UINavigationTest, BarShowsTitlesAndTheBackButtonPopsThroughTheSubclass)
+{
+    auto a = screen("行情");
+    auto nav = std::make_shared<RecordingStack>(a);
+    window = std::make_shared<UIWindow>();
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    auto b = screen("自选股");
+    nav->pushViewController(b, false);
+    settle();
+    auto& bar = nav->navigationBar();
+    EXPECT_EQ(bar.frame(), CGRectMake(0, 20, 320, 44)) << "below the status bar";
+    ASSERT_TRUE(bar.titleLabel());
+    EXPECT_EQ(bar.titleLabel()->text(), "自选股");
+    ASSERT_TRUE(bar.backButton());
+    // The translucent default bar lets the content run under it; an opaque picture does not.
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 0, 320, 568));
+    bar.setBackgroundImage(UIImage::imageNamed("navgatorbarFor7.0.png"));
+    settle();
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 64, 320, 504));
+    nav->setNavigationBarHidden(true);
+    settle();
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 0, 320, 568));
+    nav->setNavigationBarHidden(false);
+    settle();
+
+    auto back = bar.backButton();
+    CGPoint centre = back->convertPointToView(CGPointMake(back->bounds().size.width / 2, back->bounds().size.height / 2), nullptr);
+    UIApplication::sharedApplication().sendTouch(1, UITouchPhase::Began, centre);
+    UIApplication::sharedApplication().sendTouch(1, UITouchPhase::Ended, centre);
+    settle();
+    clock->advance(1);
+    EXPECT_EQ(nav->pops, 1);
+    EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(UINavigationTest, ModalPresentationCoversAndUncoversTheStack)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    takeLog();
+    auto m = screen("M");
+    bool presented = false;
+    a->presentViewController(m, false, [&] { presented = true; });
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(takeLog(), (Log { "A.viewWillDisappear", "M.loadView", "M.viewDidLoad", "M.viewWillAppear", "A.viewDidDisappear", "M.viewDidAppear" }));
+    EXPECT_EQ(nav->presentedViewController(), m) << "the stack presents on behalf of its screens";
+    EXPECT_EQ(m->presentingViewController(), nav.get());
+    EXPECT_EQ(m->view()->window(), window.get());
+    EXPECT_EQ(nav->view()->window(), nullptr);
+
+    bool dismissed = false;
+    m->dismissViewControllerAnimated(true, [&] { dismissed = true; });
+    EXPECT_EQ(takeLog(), (Log { "M.viewWillDisappear", "A.viewWillAppear" }));
+    EXPECT_FALSE(dismissed);
+    clock->advance(0.35);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(takeLog(), (Log { "M.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->view()->window(), window.get());
+    EXPECT_EQ(m->view()->window(), nullptr);
+}
+
+TEST_F(UINavigationTest, HidingTheWindowMakesItsScreensDisappear)
+{
+    auto a = screen("A");
+    showStack(a);
+    takeLog();
+    window->setHidden(true);
+    EXPECT_EQ(takeLog(), (Log { "A.viewWillDisappear", "A.viewDidDisappear" }));
+    window->setHidden(false);
+    EXPECT_EQ(takeLog(), (Log { "A.viewWillAppear", "A.viewDidAppear" }));
+}
+
+}

@@ -1,0 +1,304 @@
+#include "tests/support/AppHarness.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Touch ids the harness uses, far from the window host's.
+constexpr int kFinger = 7001;
+
+std::string makeTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "talvex-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        return {};
+    return buffer.data();
+}
+
+void collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UIView>>& out)
+{
+    if (view->isHidden() || view->alpha() <= 0.01)
+        return;
+    out.push_back(view);
+    for (auto& child : view->subviews())
+        collect(child, out);
+}
+}
+
+AppHarness::AppHarness()
+{
+    if (const char* home = std::getenv("TALVEX_HOME")) {
+        m_hadHome = true;
+        m_previousHome = home;
+    }
+    m_home = makeTemporaryFolder();
+    setenv("TALVEX_HOME", m_home.c_str(), 1);
+    resetPlatform();
+    m_clock = ManualClock::install();
+}
+
+AppHarness::~AppHarness()
+{
+    resetPlatform();
+    Clock::setCurrent(std::make_shared<SystemClock>());
+    if (m_hadHome)
+        setenv("TALVEX_HOME", m_previousHome.c_str(), 1);
+    else
+        unsetenv("TALVEX_HOME");
+    AppHome::resetForTesting();
+    std::error_code ignored;
+    if (!m_home.empty())
+        fs::remove_all(m_home, ignored);
+}
+
+void AppHarness::resetPlatform()
+{
+    NSRunLoop::resetForTesting();
+    NSNotificationCenter::resetForTesting();
+    AppHome::resetForTesting();
+    NSUserDefaults::resetForTesting();
+    UIApplication::resetForTesting();
+    UIScreen::resetForTesting();
+    UINavigationBar::resetAppearanceForTesting();
+    if (auto* responder = UIResponder::currentFirstResponder())
+        responder->resignFirstResponder();
+}
+
+void AppHarness::runUntilIdle()
+{
+    HeadlessHost::runUntilIdle();
+}
+
+void AppHarness::wait(double seconds)
+{
+    m_clock->advance(seconds);
+    runUntilIdle();
+}
+
+// Finding -------------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<UIView>> AppHarness::allViews() const
+{
+    UIApplication::sharedApplication().layoutWindows();
+    std::vector<std::shared_ptr<UIView>> out;
+    for (auto& window : UIApplication::sharedApplication().visibleWindows())
+        collect(window, out);
+    return out;
+}
+
+std::shared_ptr<UIView> AppHarness::findViewWithTag(int tag) const
+{
+    for (auto& view : allViews()) {
+        if (view->tag() == tag)
+            return view;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UILabel> AppHarness::findLabel(const std::string& text) const
+{
+    for (auto& label : findViews<UILabel>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UIButton> AppHarness::findButton(const std::string& title) const
+{
+    for (auto& button : findViews<UIButton>()) {
+        if (button->currentTitle() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> AppHarness::visibleTexts() const
+{
+    std::vector<std::string> texts;
+    for (auto& label : findViews<UILabel>()) {
+        if (!label->text().empty())
+            texts.push_back(label->text());
+    }
+    return texts;
+}
+
+bool AppHarness::isOnScreen(const UIView& view)
+{
+    const UIView* v = &view;
+    for (; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() <= 0.01)
+            return false;
+        if (!v->superview())
+            break;
+    }
+    return v && dynamic_cast<const UIWindow*>(v) != nullptr;
+}
+
+// Acting --------------------------------------------------------------------------------------------
+
+CGPoint AppHarness::screenCentre(const UIView& view)
+{
+    CGRect b = view.bounds();
+    CGPoint inWindow = view.convertPointToView(CGPointMake(CGRectGetMidX(b), CGRectGetMidY(b)), nullptr);
+    if (UIWindow* window = view.window())
+        return CGPointMake(inWindow.x + window->frame().origin.x, inWindow.y + window->frame().origin.y);
+    return inWindow;
+}
+
+bool AppHarness::tapAt(CGPoint point)
+{
+    runUntilIdle();
+    auto& app = UIApplication::sharedApplication();
+    if (!app.sendTouch(kFinger, UITouchPhase::Began, point))
+        return false;
+    runUntilIdle();
+    app.sendTouch(kFinger, UITouchPhase::Ended, point);
+    runUntilIdle();
+    return true;
+}
+
+bool AppHarness::tap(const UIView& view)
+{
+    runUntilIdle();
+    return tapAt(screenCentre(view));
+}
+
+bool AppHarness::forcePress(const UIView& view)
+{
+    runUntilIdle();
+    CGPoint point = screenCentre(view);
+    auto& app = UIApplication::sharedApplication();
+    double firm = 480.0 / 72.0;
+    if (!app.sendTouch(kFinger, UITouchPhase::Began, point, 1))
+        return false;
+    app.sendTouch(kFinger, UITouchPhase::Moved, point, firm);
+    runUntilIdle();
+    app.sendTouch(kFinger, UITouchPhase::Ended, point, 0);
+    runUntilIdle();
+    return true;
+}
+
+void AppHarness::drag(CGPoint from, CGPoint to, int steps)
+{
+    runUntilIdle();
+    auto& app = UIApplication::sharedApplication();
+    if (!app.sendTouch(kFinger, UITouchPhase::Began, from))
+        return;
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        double t = double(i) / steps;
+        // A finger moves over time; let the clock follow so velocities make sense.
+        m_clock->advance(0.016);
+        app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        runUntilIdle();
+    }
+    app.sendTouch(kFinger, UITouchPhase::Ended, to);
+    runUntilIdle();
+}
+
+void AppHarness::typeText(const std::string& text)
+{
+    runUntilIdle();
+    size_t i = 0;
+    while (i < text.size()) {
+        // One UTF-8 character at a time, as a keyboard sends it.
+        size_t length = 1;
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            length = 4;
+        else if (c >= 0xE0)
+            length = 3;
+        else if (c >= 0xC0)
+            length = 2;
+        std::string character = text.substr(i, length);
+        i += length;
+        if (auto* responder = UIResponder::currentFirstResponder())
+            responder->insertText(character);
+        runUntilIdle();
+    }
+}
+
+// Reading -------------------------------------------------------------------------------------------
+
+std::shared_ptr<UIWindow> AppHarness::keyWindow() const
+{
+    return UIApplication::sharedApplication().keyWindow();
+}
+
+UIViewController* AppHarness::topScreen() const
+{
+    std::shared_ptr<UIViewController> current;
+    for (auto& window : UIApplication::sharedApplication().visibleWindows()) {
+        if (window->rootViewController() && window->windowLevel() <= UIWindowLevelNormal)
+            current = window->rootViewController();
+    }
+    if (auto key = keyWindow(); key && key->rootViewController() && key->windowLevel() <= UIWindowLevelNormal)
+        current = key->rootViewController();
+    if (!current)
+        return nullptr;
+    auto order = allViews();
+    auto drawIndex = [&order](const UIViewController& c) -> long {
+        if (!c.isViewLoaded())
+            return -1;
+        auto view = const_cast<UIViewController&>(c).view();
+        auto it = std::find(order.begin(), order.end(), view);
+        return it == order.end() ? -1 : long(it - order.begin());
+    };
+    for (int depth = 0; depth < 64; ++depth) {
+        if (auto presented = current->presentedViewController()) {
+            current = presented;
+            continue;
+        }
+        if (auto* nav = dynamic_cast<UINavigationController*>(current.get())) {
+            if (auto top = nav->topViewController()) {
+                current = top;
+                continue;
+            }
+            break;
+        }
+        // Another container: the child drawn frontmost.
+        std::shared_ptr<UIViewController> front;
+        long best = -1;
+        for (auto& child : current->childViewControllers()) {
+            long index = drawIndex(*child);
+            if (index > best) {
+                best = index;
+                front = child;
+            }
+        }
+        if (!front)
+            break;
+        current = front;
+    }
+    return current.get();
+}
+
+std::string AppHarness::screenshot(const std::string& name)
+{
+    fs::path folder = std::getenv("TALVEX_SCREENSHOTS") ? fs::path(std::getenv("TALVEX_SCREENSHOTS")) : fs::current_path() / "test-screenshots";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::path path = folder / (name + ".png");
+    if (!HeadlessHost::writeScreenshot(path.string()))
+        return {};
+    return path.string();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Drives the application in a test the way a person would: a fresh home folder, the manual clock, the
+// headless host; finds views by class, tag or text; taps, drags and types through the same hit testing
+// and touches as the window host; reads the top screen and the visible texts; saves screenshots.
+// One harness per test; it resets the platform's shared state when made and when destroyed.
+#include "platform/foundation/ManualClock.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/UIView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIButton;
+class UILabel;
+class UIViewController;
+class UIWindow;
+
+class AppHarness {
+public:
+    AppHarness();
+    ~AppHarness();
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    ManualClock& clock() { return *m_clock; }
+    // The temporary folder TALVEX_HOME points at for this test.
+    const std::string& homeDirectory() const { return m_home; }
+
+    // Runs posted work, due timers and layout until nothing more is ready (time does not move).
+    void runUntilIdle();
+    // Moves the clock on (firing the timers that fall due on the way), then runs until idle.
+    void wait(double seconds);
+
+    // Views in the visible windows (front window last), depth first in subview order.
+    std::vector<std::shared_ptr<UIView>> allViews() const;
+    template<typename T>
+    std::vector<std::shared_ptr<T>> findViews() const
+    {
+        std::vector<std::shared_ptr<T>> result;
+        for (auto& view : allViews()) {
+            if (auto typed = std::dynamic_pointer_cast<T>(view))
+                result.push_back(std::move(typed));
+        }
+        return result;
+    }
+    std::shared_ptr<UIView> findViewWithTag(int tag) const;
+    // The first label showing exactly this text on screen (hidden ones are skipped).
+    std::shared_ptr<UILabel> findLabel(const std::string& text) const;
+    // The first button on screen whose current title is this text.
+    std::shared_ptr<UIButton> findButton(const std::string& title) const;
+    // The texts of every label and button title on screen, in drawing order.
+    std::vector<std::string> visibleTexts() const;
+    // Whether the view and all its ancestors are shown, in a visible window.
+    static bool isOnScreen(const UIView& view);
+
+    // A tap in the middle of the view (or at a screen point); answers whether a window took the touch.
+    bool tap(const UIView& view);
+    bool tapAt(CGPoint screenPoint);
+    // A firm press (the force a right click gives in the window host).
+    bool forcePress(const UIView& view);
+    // A finger pulled from one screen point to another in steps, then lifted.
+    void drag(CGPoint from, CGPoint to, int steps = 10);
+    // Keyboard text for the first responder, one character at a time.
+    void typeText(const std::string& text);
+    // The screen's centre of a view.
+    static CGPoint screenCentre(const UIView& view);
+
+    // The key window and the screen the user looks at (following presentations and navigation stacks).
+    std::shared_ptr<UIWindow> keyWindow() const;
+    UIViewController* topScreen() const;
+
+    // Writes the screen as "<name>.png" in the screenshot folder ($TALVEX_SCREENSHOTS, else
+    // "test-screenshots" under the working folder); answers the path, empty on failure.
+    std::string screenshot(const std::string& name);
+
+private:
+    void resetPlatform();
+
+    std::shared_ptr<ManualClock> m_clock;
+    std::string m_home;
+    std::string m_previousHome;
+    bool m_hadHome { false };
+};
