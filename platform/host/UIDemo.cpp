@@ -153,12 +153,12 @@ void tapView(const UIView& view)
     UIApplication::sharedApplication().sendTouch(99, UITouchPhase::Ended, p);
 }
 
-bool settleTransition()
+// Screenshots need not wait for the animation: it is ended at once.
+void settleTransition()
 {
     HeadlessHost::runUntilIdle();
-    bool done = NSRunLoop::main().runUntil([] { return !state().nav->isTransitioning(); }, 3);
+    state().nav->finishTransition();
     HeadlessHost::runUntilIdle();
-    return done;
 }
 
 }
@@ -197,7 +197,8 @@ bool UIDemo::writeScreenshots(const std::string& folder)
     if (!button)
         return false;
     tapView(*button);
-    if (!settleTransition() || s.nav->viewControllers().size() != 2)
+    settleTransition();
+    if (s.nav->viewControllers().size() != 2)
         return false;
     if (!HeadlessHost::writeScreenshot(path("2-pushed.png")))
         return false;
@@ -205,9 +206,25 @@ bool UIDemo::writeScreenshots(const std::string& folder)
     if (!back)
         return false;
     tapView(*back);
-    if (!settleTransition() || s.nav->viewControllers().size() != 1)
+    settleTransition();
+    if (s.nav->viewControllers().size() != 1)
         return false;
     return HeadlessHost::writeScreenshot(path("3-popped.png"));
+}
+
+void UIDemo::tearDown()
+{
+    state() = {};
+}
+
+UIButton* UIDemo::detailButton()
+{
+    return state().home ? state().home->detailButton().get() : nullptr;
+}
+
+UINavigationController* UIDemo::navigationController()
+{
+    return state().nav.get();
 }
 
 int UIDemo::runInWindow()

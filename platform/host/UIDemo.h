@@ -4,6 +4,9 @@
 // headless, writing a screenshot of each step.
 #include <string>
 
+class UIButton;
+class UINavigationController;
+
 class UIDemo {
 public:
     // Builds the demo's window and screens.
@@ -11,6 +14,11 @@ public:
     // Headless: the first screen, the pushed screen, and the first screen again after the pop, written
     // as 1-home.png, 2-pushed.png and 3-popped.png into the folder. Answers false when a step fails.
     static bool writeScreenshots(const std::string& folder);
+    // Lets go of the demo's window and screens.
+    static void tearDown();
+    // The first screen's button that opens the second, and the stack (null before build).
+    static UIButton* detailButton();
+    static UINavigationController* navigationController();
     // In a window until it is closed; answers the exit status (1 when no window could be opened).
     static int runInWindow();
 };

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,7 +91,11 @@ bool WindowHost::step(double maxWaitSeconds)
     if (!m_running || !m_window)
         return false;
     SDL_Event event;
-    int waitMs = static_cast<int>(maxWaitSeconds * 1000);
+    // Sleep no longer than the next timer; posted work from other threads is picked up each round.
+    double wait = maxWaitSeconds;
+    if (auto next = NSRunLoop::main().secondsUntilNextTimer())
+        wait = std::min(wait, std::max(0.0, *next));
+    int waitMs = static_cast<int>(wait * 1000);
     if (SDL_WaitEventTimeout(&event, waitMs)) {
         handleEvent(&event);
         while (m_running && SDL_PollEvent(&event))
