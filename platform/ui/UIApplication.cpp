@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
@@ -355,10 +356,10 @@ bool UIApplication::sendTouch(int touchId, UITouchPhase phase, CGPoint screenPoi
 
 bool UIApplication::openURL(const std::string& url)
 {
-    return false;
+    return URLOpener::shared().openURL(url);
 }
 
 bool UIApplication::canOpenURL(const std::string& url) const
 {
-    return false;
+    return URLOpener::shared().canOpenURL(url);
 }

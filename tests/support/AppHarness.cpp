@@ -5,6 +5,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -76,6 +77,7 @@ void AppHarness::resetPlatform()
     AppHome::resetForTesting();
     NSUserDefaults::resetForTesting();
     UIApplication::resetForTesting();
+    URLOpener::resetForTesting();
     UIScreen::resetForTesting();
     UINavigationBar::resetAppearanceForTesting();
     if (auto* responder = UIResponder::currentFirstResponder())
