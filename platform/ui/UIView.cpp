@@ -491,28 +491,32 @@ CGPoint UIView::convertPointFromView(CGPoint point, const UIView* view) const
     return point;
 }
 
-CGRect UIView::convertRectToView(const CGRect& rect, const UIView* view) const
+namespace {
+
+// The bounding box of a rectangle's corners mapped by the function.
+template<typename Map>
+CGRect mapRect(const CGRect& rect, Map map)
 {
     CGPoint corners[4] = { rect.origin, CGPointMake(CGRectGetMaxX(rect), rect.origin.y),
         CGPointMake(rect.origin.x, CGRectGetMaxY(rect)), CGPointMake(CGRectGetMaxX(rect), CGRectGetMaxY(rect)) };
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (auto& c : corners) {
-        CGPoint p = convertPointToView(c, view);
+        CGPoint p = map(c);
         minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
     return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
+}
+
+CGRect UIView::convertRectToView(const CGRect& rect, const UIView* view) const
+{
+    return mapRect(rect, [&](CGPoint p) { return convertPointToView(p, view); });
+}
+
 CGRect UIView::convertRectFromView(const CGRect& rect, const UIView* view) const
 {
-    CGPoint corners[4] = { rect.origin, CGPointMake(CGRectGetMaxX(rect), rect.origin.y),
-        CGPointMake(rect.origin.x, CGRectGetMaxY(rect)), CGPointMake(CGRectGetMaxX(rect), CGRectGetMaxY(rect)) };
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (auto& c : corners) {
-        CGPoint p = convertPointFromView(c, view);
-        minX = std::min(minX, p.x), minY = std::min(minY, p.y), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-    }
-    return CGRectMake(minX, minY, maxX - minX, maxY - minY);
+    return mapRect(rect, [&](CGPoint p) { return convertPointFromView(p, view); });
 }
 
 // Gestures and responders -------------------------------------------------------------------------
