@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string(argv[1]) == "--demo-ui") {
+    // Until the application shell exists, a plain start shows the UI demo.
+    if (argc < 2 || std::string(argv[1]) == "--demo-ui") {
         // With a display and no folder given, the demo runs in a window; otherwise it writes screenshots.
         if (argc < 3 && WindowHost::displayAvailable())
             return UIDemo::runInWindow();
@@ -18,6 +19,6 @@ int main(int argc, char** argv)
         std::printf("talvex: no window; screenshots of the UI demo are in %s/\n", folder.c_str());
         return 0;
     }
-    std::printf("talvex: the application shell is not built yet; try --demo-ui, or run scripts/test for the test suites.\n");
-    return 0;
+    std::fprintf(stderr, "talvex: unknown option %s (try --demo-ui [folder])\n", argv[1]);
+    return 2;
 }

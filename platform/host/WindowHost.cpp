@@ -1,5 +1,6 @@
 #include "platform/host/WindowHost.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/ScreenRenderer.h"
 #include "platform/ui/UIApplication.h"
@@ -181,8 +182,13 @@ void WindowHost::handleEvent(const void* raw)
 void WindowHost::redraw()
 {
     ScreenRenderer::prepare();
+    // The status bar's clock changes by the minute.
+    long minute = static_cast<long>(Clock::current().now() / 60);
+    if (minute != m_drawnMinute)
+        m_dirty = true;
     if (!m_dirty && UIView::displayGeneration() == m_drawnGeneration)
         return;
+    m_drawnMinute = minute;
     auto context = ScreenRenderer::render(m_scale);
     m_drawnGeneration = UIView::displayGeneration();
     m_dirty = false;

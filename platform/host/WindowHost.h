@@ -41,6 +41,7 @@ private:
     bool m_running { false };
     bool m_dirty { true };
     unsigned long long m_drawnGeneration { 0 };
+    long m_drawnMinute { 0 };
     bool m_mouseDown { false };
     bool m_firm { false };
     int m_width { 0 };
