@@ -2,6 +2,7 @@
 #include "platform/host/WindowHost.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
         // With a display and no folder given, the demo runs in a window; otherwise it writes screenshots.
         if (argc < 3 && WindowHost::displayAvailable())
             return UIDemo::runInWindow();
-        std::string folder = argc >= 3 ? argv[2] : "demo-ui";
+        std::string folder = argc >= 3 ? std::string(argv[2]) : (std::filesystem::temp_directory_path() / "talvex-demo-ui").string();
         if (!UIDemo::writeScreenshots(folder)) {
             std::fprintf(stderr, "talvex: the UI demo failed\n");
             return 1;
