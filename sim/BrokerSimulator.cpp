@@ -1,0 +1,415 @@
+#include "sim/BrokerSimulator.h"
+
+#include "network/Envelope.h"
+#include "network/KAVCoder.h"
+#include "platform/foundation/Clock.h"
+#include "sim/SimSessionKey.h"
+#include "sim/RsaKeyGenerator.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <filesystem>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Request bodies are short texts; anything bigger is refused by the HTTP layer.
+constexpr size_t kMaximumBodyLength = 1 << 20;
+
+// Closes the server side of the connection whose ends are these ports, so the client gets no
+// response at all. The HTTP layer does not hand out its sockets, so the descriptor is found by its
+// addresses.
+void shutDownConnection(int localPort, int remotePort)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_in local {}, peer {};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            continue;
+        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == remotePort) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+std::string randomSessionText()
+{
+    uint8_t bytes[12];
+    systemRandom(bytes, sizeof bytes);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text.push_back(digits[b >> 4]);
+        text.push_back(digits[b & 15]);
+    }
+    return text;
+}
+
+bool has(const std::vector<SimFault>& faults, SimFault::Kind kind)
+{
+    for (const auto& f : faults) {
+        if (f.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+Bytes seal(const std::string& key, const Bytes& body)
+{
+    static const uint8_t none = 0;
+    Bytes envelope;
+    encryptEnvelope(key.c_str(), body.empty() ? &none : body.data(), body.size(), &envelope);
+    return envelope;
+}
+
+} // namespace
+
+BrokerSimulator::BrokerSimulator()
+    : m_privateKey(loadSimPrivateKey())
+{
+    m_startup.install(*this);
+}
+
+BrokerSimulator::~BrokerSimulator() { stop(); }
+
+bool BrokerSimulator::start(int port)
+{
+    if (isRunning())
+        return true;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = false;
+    }
+    m_server = std::make_unique<httplib::Server>();
+    m_server->set_payload_max_length(kMaximumBodyLength);
+    // Address reuse only: two simulators must never share a port.
+    m_server->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        if (m_port <= 0) {
+            m_server.reset();
+            m_port = 0;
+            return false;
+        }
+    } else {
+        if (!m_server->bind_to_port("127.0.0.1", port)) {
+            m_server.reset();
+            return false;
+        }
+        m_port = port;
+    }
+    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void BrokerSimulator::stop()
+{
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopSignal.notify_all();
+    if (m_server)
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+    m_port = 0;
+}
+
+bool BrokerSimulator::isRunning() const { return m_server && m_server->is_running(); }
+
+std::string BrokerSimulator::address() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+void BrokerSimulator::setHandler(int mainFunction, int subFunction, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handlers[{ mainFunction, subFunction }] = std::move(handler);
+}
+
+bool BrokerSimulator::hasHandler(int mainFunction, int subFunction) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_handlers.count({ mainFunction, subFunction }) > 0;
+}
+
+std::string BrokerSimulator::openSession(const std::string& key)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_sessions.size() >= maximumSessions) {
+        auto oldest = m_sessions.begin();
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+            if (it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        m_sessions.erase(oldest);
+    }
+    std::string session;
+    do {
+        session = randomSessionText();
+    } while (m_sessions.count(session));
+    m_sessions[session] = { key, Clock::current().now() };
+    return session;
+}
+
+std::optional<std::string> BrokerSimulator::sessionKey(const std::string& session) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_sessions.find(session);
+    if (found == m_sessions.end())
+        return std::nullopt;
+    return found->second.key;
+}
+
+std::optional<std::string> BrokerSimulator::liveSessionKey(const std::string& session, double now)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_sessions.find(session);
+    if (found == m_sessions.end())
+        return std::nullopt;
+    if (m_sessionIdleLimit > 0 && now - found->second.lastUsed >= m_sessionIdleLimit) {
+        m_sessions.erase(found);
+        return std::nullopt;
+    }
+    found->second.lastUsed = now;
+    return found->second.key;
+}
+
+void BrokerSimulator::expireSessions()
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions.clear();
+}
+
+void BrokerSimulator::setSessionIdleLimit(double seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessionIdleLimit = seconds;
+}
+
+size_t BrokerSimulator::sessionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessions.size();
+}
+
+void BrokerSimulator::addFault(SimFault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.push_back(std::move(fault));
+}
+
+void BrokerSimulator::clearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+std::vector<SimRequest> BrokerSimulator::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+std::optional<SimRequest> BrokerSimulator::lastRequest() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_log.empty())
+        return std::nullopt;
+    return m_log.back();
+}
+
+size_t BrokerSimulator::requestCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_log.size();
+}
+
+void BrokerSimulator::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+}
+
+void BrokerSimulator::record(SimRequest request)
+{
+    std::lock_guard lock(m_mutex);
+    m_log.push_back(std::move(request));
+}
+
+std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SimFault> taken;
+    bool answerFaultTaken = false;
+    for (auto& fault : m_faults) {
+        if (fault.times == 0 || (fault.function && *fault.function != request.function))
+            continue;
+        // One fault shapes the answer; a delay may come on top of it.
+        bool isDelay = fault.kind == SimFault::Kind::Delay;
+        if (!isDelay && answerFaultTaken)
+            continue;
+        answerFaultTaken = answerFaultTaken || !isDelay;
+        taken.push_back(fault);
+        if (fault.times > 0)
+            --fault.times;
+    }
+    std::erase_if(m_faults, [](const SimFault& f) { return f.times == 0; });
+    return taken;
+}
+
+bool BrokerSimulator::pause(double seconds)
+{
+    std::unique_lock lock(m_stopMutex);
+    return !m_stopSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_stopping; });
+}
+
+SimReply BrokerSimulator::dispatch(const SimRequest& request)
+{
+    using Problem = SimRequest::Problem;
+    if (request.problem == Problem::NoFunction)
+        return SimReply::error("请求格式错误");
+    if (request.function != sessionLogin) {
+        // Encrypted requests have had their key looked up already; plain ones are checked here.
+        bool live = request.problem != Problem::UnknownSession && request.session
+            && (request.encrypted || liveSessionKey(*request.session, request.receivedAt));
+        if (!live) {
+            SimReply expired = SimReply::error("会话已过期,请重新登录");
+            expired.status = "100";
+            return expired;
+        }
+    }
+    if (request.problem == Problem::Undecryptable || request.problem == Problem::LengthMismatch)
+        return SimReply::error("请求数据无法解密");
+
+    Handler handler;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_handlers.find(request.function);
+        if (found != m_handlers.end())
+            handler = found->second;
+    }
+    if (!handler)
+        return SimReply::error("不支持的功能号" + std::to_string(request.function.mainFunction) + "/"
+            + std::to_string(request.function.subFunction));
+    std::lock_guard lock(m_dispatchMutex);
+    return handler(request);
+}
+
+BrokerSimulator::Answer BrokerSimulator::encode(const SimReply& reply, const SimRequest& request,
+    const std::vector<SimFault>& faults)
+{
+    using Kind = SimFault::Kind;
+    Answer answer;
+    Bytes body = reply.body();
+    bool compressed = false, encrypted = false;
+
+    if (has(faults, Kind::DamagedZlib)) {
+        auto packed = KAVCoder::compressData(body);
+        Bytes stream = packed && packed->size() > 8 ? Bytes(packed->begin(), packed->begin() + packed->size() / 2)
+                                                    : Bytes { 4, 0, 0, 0, 0x78, 0x9c };
+        stream.push_back(0xff);
+        body = std::move(stream);
+        compressed = true;
+    } else if (request.acceptsCompression && reply.status == "0") {
+        // Data that zlib cannot shrink goes out plain, and the header says so.
+        if (auto packed = KAVCoder::compressData(body)) {
+            body = std::move(*packed);
+            compressed = true;
+        }
+    }
+
+    std::optional<std::string> key;
+    if (request.encrypted && request.session && request.problem == SimRequest::Problem::None)
+        key = sessionKey(*request.session);
+    if (has(faults, Kind::UndecryptableBody)) {
+        body = seal(key && *key != "simulatorOtherKey" ? "simulatorOtherKey" : "simulatorSpareKey", body);
+        encrypted = true;
+    } else if (key && reply.status == "0") {
+        body = seal(*key, body);
+        encrypted = true;
+    }
+
+    if (has(faults, Kind::CorruptBody)) {
+        if (compressed || encrypted) {
+            // The last byte is the zlib checksum or part of the last cipher block.
+            if (!body.empty())
+                body.back() ^= 0x5a;
+        } else {
+            // A field count no body can hold: the reply decodes to no record set at all.
+            if (body.size() < 4)
+                body.resize(4);
+            body[0] = 0xff, body[1] = 0xff, body[2] = 0xff, body[3] = 0x7f;
+        }
+    }
+
+    std::string status = reply.status;
+    for (const auto& fault : faults) {
+        if (fault.kind == Kind::Status)
+            status = fault.status;
+    }
+    if (!has(faults, Kind::NoEtag))
+        answer.etag = status + ",0," + (compressed ? "18" : "0") + "," + (encrypted ? "36" : "0");
+    answer.body = std::move(body);
+    return answer;
+}
+
+void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Response& httpResponse)
+{
+    double now = Clock::current().now();
+    SimRequest request = SimRequest::decode(httpRequest.body, [&](const std::string& session) {
+        return liveSessionKey(session, now);
+    });
+    request.receivedAt = now;
+    request.userAgent = httpRequest.get_header_value("User-Agent");
+
+    std::vector<SimFault> faults = takeFaults(request);
+    for (const auto& fault : faults) {
+        if (fault.kind == SimFault::Kind::Delay && !pause(fault.delaySeconds)) {
+            record(std::move(request));
+            httpResponse.status = 503;
+            return;
+        }
+    }
+    if (has(faults, SimFault::Kind::DropConnection)) {
+        request.httpStatus = 0;
+        shutDownConnection(httpRequest.local_port, httpRequest.remote_port);
+        record(std::move(request));
+        httpResponse.status = 500;
+        return;
+    }
+    if (has(faults, SimFault::Kind::Http500)) {
+        request.httpStatus = 500;
+        record(std::move(request));
+        httpResponse.status = 500;
+        return;
+    }
+
+    Answer answer = encode(dispatch(request), request, faults);
+    request.httpStatus = answer.httpStatus;
+    request.replyEtag = answer.etag;
+    httpResponse.status = answer.httpStatus;
+    if (answer.etag)
+        httpResponse.set_header("Etag", *answer.etag);
+    httpResponse.set_content(std::string(answer.body.begin(), answer.body.end()), "application/octet-stream");
+    record(std::move(request));
+}

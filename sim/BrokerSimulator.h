@@ -1,0 +1,116 @@
+#pragma once
+// The broker's application server on loopback (127.0.0.1 only): reads the request framing, decrypts
+// the encrypted part with the session's key, keeps sessions, dispatches by function number to the
+// handler table, and answers with record sets, the "Etag" header and, as asked, zlib and the envelope.
+// Tests run it in-process: start() on a free port, point the client at address(), read requests().
+// Handlers run on the server's threads one at a time; every public operation is thread-safe.
+// Time (request stamps, session idle limit) comes from Clock::current().
+#include "network/RsaKeyFile.h"
+#include "sim/SimFault.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+#include "sim/SimStartupConversation.h"
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+class BrokerSimulator {
+public:
+    using Handler = std::function<SimReply(const SimRequest&)>;
+
+    // Loads the private key and installs the standard handlers.
+    BrokerSimulator();
+    ~BrokerSimulator();
+    BrokerSimulator(const BrokerSimulator&) = delete;
+    BrokerSimulator& operator=(const BrokerSimulator&) = delete;
+
+    // Listens on 127.0.0.1:port (0: a free port); false when the port cannot be bound.
+    bool start(int port = 0);
+    void stop();
+    bool isRunning() const;
+    int port() const { return m_port; }
+    // "127.0.0.1:<port>", the form the client's server address takes.
+    std::string address() const;
+
+    // The answer to one function; replaces an earlier handler of it.
+    void setHandler(int mainFunction, int subFunction, Handler handler);
+    bool hasHandler(int mainFunction, int subFunction) const;
+
+    // Sessions: session text -> session key. Every function but the session login needs a live one.
+    std::string openSession(const std::string& key);
+    std::optional<std::string> sessionKey(const std::string& session) const;
+    // Forgets every session, so the next request is answered with status "100".
+    void expireSessions();
+    // A session unused for this many seconds expires (0, the default: never).
+    void setSessionIdleLimit(double seconds);
+    size_t sessionCount() const;
+    // The private half of the session-key pair; nullptr when its file could not be read.
+    const RsaKeyHolder* privateKey() const { return m_privateKey ? &*m_privateKey : nullptr; }
+
+    // Fault switches, applied in the order added.
+    void addFault(SimFault fault);
+    void clearFaults();
+
+    // Every request received, oldest first.
+    std::vector<SimRequest> requests() const;
+    std::optional<SimRequest> lastRequest() const;
+    size_t requestCount() const;
+    void clearRequests();
+
+    // Settings and state of the start-up conversation (login, push account, menu).
+    SimStartupConversation& startup() { return m_startup; }
+
+    static constexpr SimFunction sessionLogin { 100, 1 };
+    static constexpr size_t maximumSessions = 1024;
+
+private:
+    struct Session {
+        std::string key;
+        double lastUsed { 0 };
+    };
+    struct Answer {
+        int httpStatus { 200 };
+        Bytes body;
+        std::optional<std::string> etag;
+    };
+
+    void serve(const httplib::Request& httpRequest, httplib::Response& httpResponse);
+    std::optional<std::string> liveSessionKey(const std::string& session, double now);
+    std::vector<SimFault> takeFaults(const SimRequest& request);
+    SimReply dispatch(const SimRequest& request);
+    Answer encode(const SimReply& reply, const SimRequest& request, const std::vector<SimFault>& faults);
+    void record(SimRequest request);
+    // Waits up to `seconds` of real time; false when the server is stopping.
+    bool pause(double seconds);
+
+    mutable std::mutex m_mutex; // sessions, handlers, faults, log
+    std::map<SimFunction, Handler> m_handlers;
+    std::map<std::string, Session> m_sessions;
+    double m_sessionIdleLimit { 0 };
+    std::vector<SimFault> m_faults;
+    std::vector<SimRequest> m_log;
+
+    std::mutex m_dispatchMutex; // handlers run one at a time
+    std::optional<RsaKeyHolder> m_privateKey;
+    SimStartupConversation m_startup;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port { 0 };
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopSignal;
+    bool m_stopping { false };
+};

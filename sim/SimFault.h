@@ -1,0 +1,44 @@
+#pragma once
+// A fault switch of the simulated broker server: what goes wrong, for how many requests, and
+// optionally only for one function.
+#include "sim/SimRequest.h"
+
+#include <optional>
+#include <string>
+
+struct SimFault {
+    enum class Kind {
+        DropConnection,    // the connection closes before any response
+        Delay,             // the answer waits `delaySeconds` of real time, then goes out normally
+        Http500,           // HTTP status 500, no "Etag"
+        NoEtag,            // a normal answer without the "Etag" header
+        Status,            // the "Etag" status is `status` instead of "0"
+        CorruptBody,       // the body's bytes are damaged after compression and encryption
+        UndecryptableBody, // marked encrypted ("36") but sealed with another key
+        DamagedZlib,       // marked compressed ("18") with a broken zlib stream (then encrypted as asked)
+    };
+
+    SimFault() = default;
+    SimFault(Kind faultKind, int count = 1, std::optional<SimFunction> only = std::nullopt)
+        : kind(faultKind), times(count), function(only) { }
+    static SimFault withStatus(std::string text, int count = 1, std::optional<SimFunction> only = std::nullopt)
+    {
+        SimFault fault(Kind::Status, count, only);
+        fault.status = std::move(text);
+        return fault;
+    }
+    static SimFault delayed(double seconds, int count = 1, std::optional<SimFunction> only = std::nullopt)
+    {
+        SimFault fault(Kind::Delay, count, only);
+        fault.delaySeconds = seconds;
+        return fault;
+    }
+
+    Kind kind { Kind::DropConnection };
+    // Requests it applies to; -1 until cleared.
+    int times { 1 };
+    // Only requests of this function, when set.
+    std::optional<SimFunction> function;
+    double delaySeconds { 0 };
+    std::string status { "7" };
+};

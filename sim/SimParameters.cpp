@@ -1,0 +1,60 @@
+#include "sim/SimParameters.h"
+
+#include "platform/foundation/StringUtilities.h"
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && lowercaseString(a) == lowercaseString(b);
+}
+
+}
+
+SimParameters SimParameters::parse(std::string_view text)
+{
+    SimParameters result;
+    while (!text.empty()) {
+        size_t end = text.find('&');
+        std::string_view piece = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (piece.empty())
+            continue;
+        size_t equals = piece.find('=');
+        if (equals == std::string_view::npos)
+            result.append(std::string(piece), {});
+        else
+            result.append(std::string(piece.substr(0, equals)), std::string(piece.substr(equals + 1)));
+    }
+    return result;
+}
+
+void SimParameters::append(const SimParameters& other)
+{
+    m_pairs.insert(m_pairs.end(), other.m_pairs.begin(), other.m_pairs.end());
+}
+
+std::optional<std::string> SimParameters::value(std::string_view name) const
+{
+    for (const auto& [n, v] : m_pairs) {
+        if (sameName(n, name))
+            return v;
+    }
+    return std::nullopt;
+}
+
+std::string SimParameters::valueOr(std::string_view name, std::string fallback) const
+{
+    auto found = value(name);
+    return found ? *found : std::move(fallback);
+}
+
+std::vector<std::string> SimParameters::values(std::string_view name) const
+{
+    std::vector<std::string> found;
+    for (const auto& [n, v] : m_pairs) {
+        if (sameName(n, name))
+            found.push_back(v);
+    }
+    return found;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The name=value pairs of a request body as the broker server reads them: split on "&", each piece at
+// its first "=", no percent-decoding ("+" stays "+"), names matched whatever their letter case, and
+// repeated names kept in order.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class SimParameters {
+public:
+    using Pair = std::pair<std::string, std::string>;
+
+    SimParameters() = default;
+    // Empty pieces ("&&", a trailing "&") are skipped; a piece without "=" is a name with an empty value.
+    static SimParameters parse(std::string_view text);
+
+    void append(std::string name, std::string value) { m_pairs.emplace_back(std::move(name), std::move(value)); }
+    void append(const SimParameters& other);
+
+    // The first value under the name, whatever its letter case.
+    std::optional<std::string> value(std::string_view name) const;
+    std::string valueOr(std::string_view name, std::string fallback = {}) const;
+    // Every value under the name, in body order.
+    std::vector<std::string> values(std::string_view name) const;
+    bool contains(std::string_view name) const { return value(name).has_value(); }
+
+    const std::vector<Pair>& pairs() const { return m_pairs; }
+    bool empty() const { return m_pairs.empty(); }
+    size_t size() const { return m_pairs.size(); }
+
+private:
+    std::vector<Pair> m_pairs;
+};

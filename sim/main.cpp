@@ -1,0 +1,57 @@
+// talvex-sim: the broker-server simulator as a program. "--port N" listens on 127.0.0.1:N; without it a
+// free port is chosen. Prints the address, then serves until interrupted.
+#include "sim/BrokerSimulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int) { g_stop = 1; }
+
+int usage()
+{
+    std::fprintf(stderr, "usage: talvex-sim [--port N]\n");
+    return 2;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long value = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || value < 0 || value > 65535)
+                return usage();
+            port = int(value);
+        } else {
+            return usage();
+        }
+    }
+
+    BrokerSimulator simulator;
+    if (!simulator.privateKey())
+        std::fprintf(stderr, "talvex-sim: the private key could not be read; session logins will fail\n");
+    if (!simulator.start(port)) {
+        std::fprintf(stderr, "talvex-sim: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("%s\n", simulator.address().c_str());
+    std::fflush(stdout);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!g_stop)
+        pause();
+    simulator.stop();
+    return 0;
+}

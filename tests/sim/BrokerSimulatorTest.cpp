@@ -1,0 +1,327 @@
+#include "SimTestSupport.h"
+
+#include "network/KAVMenu.h"
+#include "network/KAVTree.h"
+#include "platform/foundation/ManualClock.h"
+
+#include <chrono>
+
+namespace {
+
+TEST(SimParametersTest, ReadsPairsAsTheServerDoes)
+{
+    auto p = SimParameters::parse("TC_MFUNCNO=100&&a=x+y%20z&code=1&CODE=2&flag&data=ab==&");
+    EXPECT_EQ(p.valueOr("tc_mfuncno"), "100");
+    EXPECT_EQ(p.valueOr("A"), "x+y%20z"); // no percent-decoding, "+" stays
+    EXPECT_EQ(p.values("code"), (std::vector<std::string> { "1", "2" }));
+    EXPECT_EQ(p.value("flag"), std::optional<std::string>(""));
+    EXPECT_EQ(p.valueOr("data"), "ab=="); // split at the first "=" only
+    EXPECT_FALSE(p.contains("absent"));
+    EXPECT_EQ(p.size(), 6u);
+}
+
+TEST_F(SimTest, PlainStartUpConversation)
+{
+    std::string session = login();
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(sim.sessionCount(), 1u);
+    auto loginRequest = sim.lastRequest();
+    ASSERT_TRUE(loginRequest);
+    EXPECT_EQ(loginRequest->function, (SimFunction { 100, 1 }));
+    EXPECT_EQ(loginRequest->replyEtag, "0,0,0,0");
+    EXPECT_EQ(loginRequest->userAgent, "KAV-IPhone 1.0");
+
+    sim.startup().newestVersion = "9.9.9";
+    sim.startup().noticeContent = "欢迎使用";
+    // A re-login carries the old session and gets a new one with the same reply fields.
+    auto reply = post(plainBody("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=" + KAVCoder::encodePrivateKeyWithRSA(), session));
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(reply.body);
+    ASSERT_EQ(sets.size(), 1u);
+    sets[0]->fetchFirst();
+    EXPECT_NE(sets[0]->toStringWithFieldName("session"), session);
+    EXPECT_EQ(sets[0]->toIntWithFieldName("isok"), 1);
+    EXPECT_EQ(sets[0]->toStringWithFieldName("prd_soft_versn"), "9.9.9");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("notice_content"), "欢迎使用");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("prd_updateinfo"), "");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("servurl"), "");
+
+    // Push account: no alerts at first, then the ones the server holds.
+    std::string pushText = "tc_mfuncno=800&tc_sfuncno=1&xgacc=token1";
+    auto push = post(plainBody(pushText, session));
+    EXPECT_EQ(push.header("Etag"), "0,0,0,0");
+    sets = KAVTCRS::buildMuTableTCRSWithData(push.body);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_FALSE(sets[0]->isError());
+    EXPECT_EQ(sets[0]->rowsAffected(), 0);
+    EXPECT_EQ(sets[0]->getFieldNameAtIndex(4), "field5");
+    auto logged = sim.lastRequest();
+    EXPECT_EQ(logged->rawBody, plainBody(pushText, session));
+    EXPECT_EQ(logged->clearPart, logged->rawBody);
+    EXPECT_FALSE(logged->decryptedData);
+    EXPECT_EQ(logged->session, session);
+    EXPECT_EQ(logged->parameters.valueOr("xgacc"), "token1");
+
+    sim.startup().priceAlerts.push_back({ "7", "600000", "12.50", "9.80", "5" });
+    sets = KAVTCRS::buildMuTableTCRSWithData(post(plainBody(pushText, session)).body);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_TRUE(sets[0]->fetchFirst());
+    EXPECT_EQ(sets[0]->toStringWithFieldName("field2"), "600000");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("field3"), "12.50");
+}
+
+TEST_F(SimTest, EncryptedMenuRequestBuildsTheClientsMenuTree)
+{
+    std::string session = login();
+    std::string clear = "tc_mfuncno=100&tc_sfuncno=2";
+    std::string data = "curver=4.0.1&lastver=&softName=iphone-4.0&sysVer=4.0.1&hwID=000000000000000&netaddr=&supportCompress=18";
+    auto reply = post(encryptedBody(clear, data, session));
+    EXPECT_EQ(reply.header("Etag"), "0,0,18,36");
+
+    auto logged = sim.lastRequest();
+    EXPECT_EQ(logged->decryptedData, data);
+    EXPECT_EQ(logged->clearPart.find("TC_REQDATA"), std::string::npos);
+    EXPECT_NE(logged->clearPart.find("TC_REQLENGTH=" + std::to_string(data.size())), std::string::npos);
+    EXPECT_EQ(logged->parameters.valueOr("curver"), "4.0.1");
+    EXPECT_TRUE(logged->acceptsCompression);
+
+    auto body = unpack(reply);
+    ASSERT_TRUE(body);
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(*body);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0]->RecordsetInfo(), "sys.menu");
+    EXPECT_EQ(sets[1]->RecordsetInfo(), "sys.conf");
+
+    auto tree = KAVTree::buildMenuTreeWithTCRS(*sets[0]);
+    ASSERT_TRUE(tree);
+    auto top = tree->getNodeChildrens(tree->getRootNode());
+    ASSERT_GE(top.size(), 5u);
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < 5; ++i)
+        titles.push_back(top[i]->mObj()->title());
+    EXPECT_EQ(titles, (std::vector<std::string> { "全球", "排行", "自选", "板块", "港股" }));
+    // The global block opens six regions, each with a request in its link.
+    auto regions = tree->getNodeChildrens(top[0]);
+    ASSERT_EQ(regions.size(), 6u);
+    EXPECT_EQ(regions[0]->mObj()->title(), "沪深指数");
+    for (const auto& node : regions) {
+        EXPECT_TRUE(node->mObj()->showOrNot());
+        EXPECT_NE(node->mObj()->link().find("tc_mfuncno="), std::string::npos);
+    }
+
+    std::map<std::string, std::string> conf;
+    for (bool more = sets[1]->fetchFirst(); more && !sets[1]->isEOF(); more = sets[1]->fetchNext())
+        conf[*sets[1]->toStringWithFieldName("sys_conf_key")] = *sets[1]->toStringWithFieldName("sys_conf_value");
+    EXPECT_EQ(conf["market"].substr(0, conf["market"].find('#')), "1|2^沪深");
+    EXPECT_EQ(std::count(conf["type"].begin(), conf["type"].end(), '#'), 8); // nine classes
+}
+
+TEST_F(SimTest, RepliesAreCompressedAndEncryptedAsTheRequestAsked)
+{
+    std::string session = login();
+    std::string tail = "softName=iphone-4.0&sysVer=4.0.1&hwID=000000000000000&netaddr=";
+    struct Case {
+        bool encrypt, compress;
+        const char* etag;
+    } cases[] = {
+        { false, false, "0,0,0,0" },
+        { false, true, "0,0,18,0" },
+        { true, false, "0,0,0,36" },
+        { true, true, "0,0,18,36" },
+    };
+    Bytes expected = RecordSetWriter::body({ SimStartupConversation::menuSet(), SimStartupConversation::confSet() });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.etag);
+        std::string body = c.encrypt
+            ? encryptedBody("TC_MFUNCNO=100&TC_SFUNCNO=2", "curver=1&" + tail + (c.compress ? "&supportCompress=18" : ""), session)
+            : plainBody("TC_MFUNCNO=100&TC_SFUNCNO=2&curver=1", session, c.compress);
+        auto reply = post(body);
+        EXPECT_EQ(reply.header("Etag"), c.etag);
+        EXPECT_EQ(unpack(reply), expected);
+        if (!c.encrypt && !c.compress) {
+            EXPECT_EQ(reply.body, expected);
+        }
+    }
+
+    // A reply that zlib cannot shrink goes out plain and says so.
+    sim.setHandler(501, 99, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes { 1, 2, 3 };
+        return reply;
+    });
+    auto tiny = post(plainBody("tc_mfuncno=501&tc_sfuncno=99", session, true));
+    EXPECT_EQ(tiny.header("Etag"), "0,0,0,0");
+    EXPECT_EQ(tiny.body, (Bytes { 1, 2, 3 }));
+}
+
+TEST_F(SimTest, SessionsExpireWithStatus100)
+{
+    // No session, an unknown one, and an encrypted request under an unknown one.
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", "")).header("Etag"), "100,0,0,0");
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", "NOSUCH")).header("Etag"), "100,0,0,0");
+    EXPECT_EQ(post(encryptedBody("tc_mfuncno=100&tc_sfuncno=2", "curver=1", "NOSUCH")).header("Etag"), "100,0,0,0");
+    EXPECT_EQ(sim.lastRequest()->problem, SimRequest::Problem::UnknownSession);
+
+    std::string session = login();
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "0,0,0,0");
+    sim.expireSessions();
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "100,0,0,0");
+    // The login itself needs no session, and hands out a working one.
+    session = login();
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "0,0,0,0");
+}
+
+TEST_F(SimTest, IdleSessionsExpireOnTheSimulatorsClock)
+{
+    auto clock = ManualClock::install();
+    sim.setSessionIdleLimit(600);
+    std::string session = login();
+    clock->setNow(clock->now() + 599);
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "0,0,0,0");
+    EXPECT_DOUBLE_EQ(sim.lastRequest()->receivedAt, clock->now());
+    clock->setNow(clock->now() + 599); // use restarts the idle time
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "0,0,0,0");
+    clock->setNow(clock->now() + 600);
+    EXPECT_EQ(post(plainBody("tc_mfuncno=800&tc_sfuncno=1", session)).header("Etag"), "100,0,0,0");
+    Clock::setCurrent(std::make_shared<SystemClock>());
+}
+
+TEST_F(SimTest, MalformedRequestsAreAnsweredWithErrorSets)
+{
+    std::string session = login();
+    std::string good = KAVCoder::encryptString("curver=1");
+    struct Case {
+        std::string name, body, error;
+        SimRequest::Problem problem;
+    } cases[] = {
+        { "no function", head(false, session) + "&TC_MFUNCNO=abc", "请求格式错误", SimRequest::Problem::NoFunction },
+        { "unknown function", plainBody("TC_MFUNCNO=999&TC_SFUNCNO=9", session), "不支持的功能号999/9", SimRequest::Problem::None },
+        { "not Base64", head(true, session) + "&tc_mfuncno=100&tc_sfuncno=2&TC_REQLENGTH=8&TC_REQDATA=!!", "请求数据无法解密",
+            SimRequest::Problem::Undecryptable },
+        { "empty data", head(true, session) + "&tc_mfuncno=100&tc_sfuncno=2&TC_REQLENGTH=0&TC_REQDATA=", "请求数据无法解密",
+            SimRequest::Problem::Undecryptable },
+        { "wrong length", head(true, session) + "&tc_mfuncno=100&tc_sfuncno=2&TC_REQLENGTH=3&TC_REQDATA=" + good,
+            "请求数据无法解密", SimRequest::Problem::LengthMismatch },
+        { "bad key", plainBody("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=00FF", ""), "会话密钥无效", SimRequest::Problem::None },
+        { "no key", plainBody("TC_MFUNCNO=100&TC_SFUNCNO=1", ""), "缺少会话密钥", SimRequest::Problem::None },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = post(c.body);
+        EXPECT_EQ(reply.header("Etag"), "0,0,0,0");
+        EXPECT_EQ(errorOf(reply.body), c.error);
+        EXPECT_EQ(sim.lastRequest()->problem, c.problem);
+    }
+}
+
+TEST_F(SimTest, FaultSwitches)
+{
+    std::string session = login();
+    std::string menu = encryptedBody("tc_mfuncno=100&tc_sfuncno=2", "curver=1&supportCompress=18", session);
+    std::string plain = plainBody("tc_mfuncno=800&tc_sfuncno=1", session);
+    using Kind = SimFault::Kind;
+
+    sim.addFault({ Kind::DropConnection });
+    auto dropped = post(plain);
+    EXPECT_TRUE(dropped.error);
+    EXPECT_EQ(sim.lastRequest()->httpStatus, 0);
+    EXPECT_EQ(post(plain).header("Etag"), "0,0,0,0"); // one request only
+
+    sim.addFault({ Kind::Http500 });
+    auto failed = post(plain);
+    EXPECT_EQ(failed.statusCode, 500);
+    EXPECT_FALSE(failed.header("Etag"));
+
+    sim.addFault({ Kind::NoEtag });
+    auto bare = post(plain);
+    EXPECT_EQ(bare.statusCode, 200);
+    EXPECT_FALSE(bare.header("Etag"));
+    EXPECT_EQ(KAVTCRS::buildMuTableTCRSWithData(bare.body).size(), 1u);
+
+    sim.addFault(SimFault::withStatus("7"));
+    EXPECT_EQ(post(plain).header("Etag"), "7,0,0,0");
+
+    sim.addFault({ Kind::CorruptBody });
+    auto corrupt = post(plain);
+    EXPECT_EQ(corrupt.header("Etag"), "0,0,0,0");
+    EXPECT_TRUE(KAVTCRS::buildMuTableTCRSWithData(corrupt.body).empty());
+
+    sim.addFault({ Kind::CorruptBody });
+    auto corruptSealed = post(menu);
+    EXPECT_EQ(corruptSealed.header("Etag"), "0,0,18,36");
+    EXPECT_FALSE(KAVCoder::decryptData(corruptSealed.body));
+
+    sim.addFault({ Kind::UndecryptableBody });
+    auto sealed = post(plain);
+    EXPECT_EQ(sealed.header("Etag"), "0,0,0,36");
+    EXPECT_FALSE(KAVCoder::decryptData(sealed.body));
+
+    sim.addFault({ Kind::DamagedZlib });
+    auto damaged = post(menu);
+    EXPECT_EQ(damaged.header("Etag"), "0,0,18,36");
+    auto opened = KAVCoder::decryptData(damaged.body);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(KAVCoder::uncompressData(*opened));
+
+    sim.addFault({ Kind::DamagedZlib });
+    auto damagedPlain = post(plain);
+    EXPECT_EQ(damagedPlain.header("Etag"), "0,0,18,0");
+    EXPECT_FALSE(KAVCoder::uncompressData(damagedPlain.body));
+
+    EXPECT_EQ(unpack(post(menu)).has_value(), true); // all spent
+}
+
+TEST_F(SimTest, FaultsCountRequestsAndCanTargetOneFunction)
+{
+    std::string session = login();
+    std::string push = plainBody("tc_mfuncno=800&tc_sfuncno=1", session);
+    std::string menu = plainBody("tc_mfuncno=100&tc_sfuncno=2", session);
+
+    sim.addFault(SimFault::withStatus("100", 2, SimFunction { 100, 2 }));
+    EXPECT_EQ(post(push).header("Etag"), "0,0,0,0");
+    EXPECT_EQ(post(menu).header("Etag"), "100,0,0,0");
+    EXPECT_EQ(post(menu).header("Etag"), "100,0,0,0");
+    EXPECT_EQ(post(menu).header("Etag"), "0,0,0,0");
+
+    sim.addFault({ SimFault::Kind::NoEtag, -1 });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(post(push).header("Etag"));
+    sim.clearFaults();
+    EXPECT_TRUE(post(push).header("Etag"));
+
+    sim.addFault(SimFault::delayed(0.2));
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(post(push).header("Etag"), "0,0,0,0");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+}
+
+TEST_F(SimTest, RequestLogKeepsEveryRequestInOrder)
+{
+    post(plainBody("tc_mfuncno=800&tc_sfuncno=1", ""));
+    std::string session = login();
+    post(plainBody("tc_mfuncno=800&tc_sfuncno=1&index=3", session));
+    auto log = sim.requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].replyEtag, "100,0,0,0");
+    EXPECT_EQ(log[1].function, (SimFunction { 100, 1 }));
+    EXPECT_EQ(log[2].index(), 3);
+    EXPECT_EQ(log[2].httpStatus, 200);
+    sim.clearRequests();
+    EXPECT_EQ(sim.requestCount(), 0u);
+}
+
+TEST(BrokerSimulatorTest, ListensOnLoopbackOnly)
+{
+    BrokerSimulator first;
+    ASSERT_TRUE(first.start());
+    EXPECT_EQ(first.address(), "127.0.0.1:" + std::to_string(first.port()));
+    BrokerSimulator second;
+    EXPECT_FALSE(second.start(first.port())); // taken
+    int port = first.port();
+    first.stop();
+    EXPECT_FALSE(first.isRunning());
+    ASSERT_TRUE(second.start(port));
+    auto reply = HTTPClient::synchronousGet("http://" + second.address() + "/", 5);
+    EXPECT_EQ(reply.statusCode, 404); // the server speaks POST only
+}
+
+}
