@@ -19,10 +19,10 @@ namespace {
 // Request bodies are short texts; anything bigger is refused by the HTTP layer.
 constexpr size_t kMaximumBodyLength = 1 << 20;
 
-// Closes the server side of the connection whose ends are these ports, so the client gets no
-// response at all. The HTTP layer does not hand out its sockets, so the descriptor is found by its
-// addresses.
-void shutDownConnection(int localPort, int remotePort)
+// Closes the server side of the connection whose ends are these ports (every connection to the local
+// port when no remote port is given), so the client gets no response at all. The HTTP layer does not
+// hand out its sockets, so the descriptors are found by their addresses.
+void shutDownConnections(int localPort, std::optional<int> remotePort)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -38,9 +38,10 @@ void shutDownConnection(int localPort, int remotePort)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
             continue;
-        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == remotePort) {
+        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort)) {
             shutdown(fd, SHUT_RDWR);
-            return;
+            if (remotePort)
+                return;
         }
     }
 }
@@ -128,8 +129,12 @@ void BrokerSimulator::stop()
         m_stopping = true;
     }
     m_stopSignal.notify_all();
-    if (m_server)
+    if (m_server) {
         m_server->stop();
+        // Connections the client keeps alive would otherwise hold the server's threads until they time out.
+        if (m_port > 0)
+            shutDownConnections(m_port, std::nullopt);
+    }
     if (m_thread.joinable())
         m_thread.join();
     m_server.reset();
@@ -392,8 +397,9 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
     }
     if (has(faults, SimFault::Kind::DropConnection)) {
         request.httpStatus = 0;
-        shutDownConnection(httpRequest.local_port, httpRequest.remote_port);
+        // Logged first: the client may look at the log as soon as its connection fails.
         record(std::move(request));
+        shutDownConnections(httpRequest.local_port, httpRequest.remote_port);
         httpResponse.status = 500;
         return;
     }
