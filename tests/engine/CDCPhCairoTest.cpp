@@ -26,6 +26,7 @@ int inkIn(const CGContext& context, CGRect r)
 TEST(CDCPhCairo, DrawsLinesShapesChineseAndLatinTextAndAnImage)
 {
     auto context = CGContext::bitmap(CGSizeMake(320, 200), 2);
+    ASSERT_NE(context, nullptr);
     ASSERT_EQ(context->pixelsWide(), 640);
     context->setFillColor(UIColor::whiteColor());
     context->fillRect(CGRectMake(0, 0, 320, 200));
