@@ -258,6 +258,9 @@ void BrokerSimulator::clearRequests()
 void BrokerSimulator::record(SimRequest request)
 {
     std::lock_guard lock(m_mutex);
+    // A long-running simulator forgets its oldest half rather than grow without end.
+    if (m_log.size() >= maximumLoggedRequests)
+        m_log.erase(m_log.begin(), m_log.begin() + m_log.size() / 2);
     m_log.push_back(std::move(request));
 }
 

@@ -64,7 +64,7 @@ public:
     void addFault(SimFault fault);
     void clearFaults();
 
-    // Every request received, oldest first.
+    // Every request received, oldest first (the most recent few thousand).
     std::vector<SimRequest> requests() const;
     std::optional<SimRequest> lastRequest() const;
     size_t requestCount() const;
@@ -75,6 +75,7 @@ public:
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
+    static constexpr size_t maximumLoggedRequests = 8192;
 
 private:
     struct Session {
