@@ -121,15 +121,14 @@ TEST_F(LoginReply, NewVersionAnnouncedAtMostEveryThreeDays)
         { "4.1", 0, false },                  // another number of parts
         { "4.0.1", 0, true },
     };
-    auto& settings = KAVUserDefoult::standerDefoult();
-    EXPECT_EQ(settings.getIntForKey("Version_Second"), -1);
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Version_Second"), -1);
     for (auto& step : steps) {
         m_clock->setNow(m_clock->now() + step.advance);
         RMQTLoginManager manager(loginReply({ { "prd_soft_versn", step.version } }));
         EXPECT_EQ(manager.strNewVersion(), step.version);
         EXPECT_EQ(manager.bGetNewVersion(), step.announced) << step.version << " after " << step.advance;
         if (step.announced) {
-            EXPECT_EQ(settings.getIntForKey("Version_Second"), static_cast<int64_t>(m_clock->now()));
+            EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Version_Second"), static_cast<int64_t>(m_clock->now()));
             KAVUserDefoult::resetForTesting();
             EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Version_Second"), static_cast<int64_t>(m_clock->now()))
                 << "saved";
