@@ -127,6 +127,7 @@ void UIWindow::offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEve
     for (auto& recognizer : active.recognizers) {
         if (!recognizer->isEnabled() || !recognizer->view())
             continue;
+        recognizer->noteTouch(active.touch);
         switch (phase) {
         case UITouchPhase::Began: recognizer->touchesBegan(one, &event); break;
         case UITouchPhase::Moved:
@@ -134,6 +135,9 @@ void UIWindow::offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEve
         case UITouchPhase::Ended: recognizer->touchesEnded(one, &event); break;
         case UITouchPhase::Cancelled: recognizer->touchesCancelled(one, &event); break;
         }
+        // Kept until the recogniser has seen the last phase, so locations still answer there.
+        if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled)
+            recognizer->dropTouch(active.touch);
     }
     if (!active.deliverToView)
         return;
@@ -185,7 +189,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         active.touch->placeAt(point);
         for (UIView* v = hit.get(); v; v = v->superview()) {
             for (auto& recognizer : v->gestureRecognizers()) {
-                if (recognizer->isEnabled())
+                if (recognizer->isEnabled() && recognizer->shouldReceiveTouch(active.touch.get()))
                     active.recognizers.push_back(recognizer);
             }
         }

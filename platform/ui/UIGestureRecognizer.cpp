@@ -1,0 +1,87 @@
+#include "platform/ui/UIGestureRecognizer.h"
+
+#include "platform/ui/UIView.h"
+
+#include <algorithm>
+
+void UIGestureRecognizer::setState(UIGestureRecognizerState state)
+{
+    using S = UIGestureRecognizerState;
+    if (m_state == S::Possible && (state == S::Began || state == S::Ended)) {
+        auto d = delegate();
+        if (d && !d->gestureRecognizerShouldBegin(this)) {
+            m_state = S::Failed;
+            return;
+        }
+    }
+    m_state = state;
+    if (state == S::Began || state == S::Changed || state == S::Ended || state == S::Cancelled)
+        sendActions();
+}
+
+void UIGestureRecognizer::sendActions()
+{
+    // A target may remove targets or the recogniser itself.
+    auto actions = m_actions;
+    for (auto& action : actions)
+        action(this);
+}
+
+void UIGestureRecognizer::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled) {
+        if (m_state == UIGestureRecognizerState::Began || m_state == UIGestureRecognizerState::Changed)
+            setState(UIGestureRecognizerState::Cancelled);
+        m_touches.clear();
+        reset();
+    }
+}
+
+void UIGestureRecognizer::touchesCancelled(const UITouchSet&, UIEvent*)
+{
+    if (m_state == UIGestureRecognizerState::Began || m_state == UIGestureRecognizerState::Changed)
+        setState(UIGestureRecognizerState::Cancelled);
+    else if (m_state == UIGestureRecognizerState::Possible)
+        m_state = UIGestureRecognizerState::Failed;
+}
+
+void UIGestureRecognizer::reset()
+{
+    m_state = UIGestureRecognizerState::Possible;
+}
+
+bool UIGestureRecognizer::shouldReceiveTouch(UITouch* touch)
+{
+    auto d = delegate();
+    return !d || d->gestureRecognizerShouldReceiveTouch(this, touch);
+}
+
+void UIGestureRecognizer::noteTouch(const std::shared_ptr<UITouch>& touch)
+{
+    if (std::find(m_touches.begin(), m_touches.end(), touch) == m_touches.end())
+        m_touches.push_back(touch);
+}
+
+void UIGestureRecognizer::dropTouch(const std::shared_ptr<UITouch>& touch)
+{
+    std::erase(m_touches, touch);
+}
+
+CGPoint UIGestureRecognizer::locationInView(const UIView* view) const
+{
+    if (m_touches.empty())
+        return {};
+    CGPoint sum;
+    for (auto& touch : m_touches) {
+        CGPoint p = touch->locationInView(view);
+        sum.x += p.x;
+        sum.y += p.y;
+    }
+    return { sum.x / m_touches.size(), sum.y / m_touches.size() };
+}
+
+CGPoint UIGestureRecognizer::locationOfTouch(size_t index, const UIView* view) const
+{
+    return index < m_touches.size() ? m_touches[index]->locationInView(view) : CGPoint {};
+}

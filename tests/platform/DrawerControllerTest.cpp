@@ -1,0 +1,228 @@
+// The drawer container: opening and closing in code and by gestures the masks allow, the left
+// controller's appearance events, replacing the centre, and the visual-state callback.
+#include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/services/DrawerController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LoggingScreen : public UIViewController {
+public:
+    LoggingScreen(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    void viewWillAppear(bool) override { m_log.push_back(m_name + ".viewWillAppear"); }
+    void viewDidAppear(bool) override { m_log.push_back(m_name + ".viewDidAppear"); }
+    void viewWillDisappear(bool) override { m_log.push_back(m_name + ".viewWillDisappear"); }
+    void viewDidDisappear(bool) override { m_log.push_back(m_name + ".viewDidDisappear"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+using Log = std::vector<std::string>;
+
+class DrawerControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::resetForTesting();
+        UIApplication::resetForTesting();
+        UIScreen::resetForTesting();
+        clock = ManualClock::install();
+        menu = std::make_shared<LoggingScreen>("Menu", log);
+        home = std::make_shared<LoggingScreen>("Home", log);
+        drawer = std::make_shared<DrawerController>(std::make_shared<UINavigationController>(home), menu);
+        window = std::make_shared<UIWindow>();
+        window->setRootViewController(drawer);
+        window->makeKeyAndVisible();
+        settle();
+        log.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        drawer.reset();
+        NSRunLoop::resetForTesting();
+        Clock::setCurrent(std::make_shared<SystemClock>());
+    }
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            NSRunLoop::main().runUntilIdle();
+            UIApplication::sharedApplication().layoutWindows();
+        }
+    }
+    // A finger pulled from one point to another in 10 steps of 16 ms, then lifted; the animation then ends.
+    void pan(CGPoint from, CGPoint to)
+    {
+        window->sendTouch(1, UITouchPhase::Began, from);
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.016);
+            window->sendTouch(1, UITouchPhase::Moved, { from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10 });
+        }
+        window->sendTouch(1, UITouchPhase::Ended, to);
+        clock->advance(1);
+        settle();
+    }
+    void tapAt(CGPoint p)
+    {
+        window->sendTouch(1, UITouchPhase::Began, p);
+        window->sendTouch(1, UITouchPhase::Ended, p);
+        clock->advance(1);
+        settle();
+    }
+    bool isOpen() const { return drawer->openSide() == DrawerSide::Left; }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+
+    std::shared_ptr<ManualClock> clock;
+    std::vector<std::string> log;
+    std::shared_ptr<LoggingScreen> menu, home;
+    std::shared_ptr<DrawerController> drawer;
+    std::shared_ptr<UIWindow> window;
+};
+
+TEST_F(DrawerControllerTest, ToggleMovesTheCentreAndTellsTheMenuAfterTheAnimation)
+{
+    std::vector<double> states;
+    drawer->setDrawerVisualStateBlock([&](DrawerController&, DrawerSide, double p) { states.push_back(p); });
+    bool done = false;
+    drawer->toggleDrawerSide(DrawerSide::Left, true, [&](bool finished) { done = finished; });
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewWillAppear" }));
+    EXPECT_EQ(drawer->centerViewController()->view()->superview()->frame().origin.x, 200) << "new values apply at once";
+    EXPECT_EQ(menu->view()->frame().size.width, 200);
+    EXPECT_FALSE(done);
+    clock->advance(DrawerController::kAnimationDuration);
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewDidAppear" }));
+    EXPECT_EQ(states.back(), 1);
+
+    drawer->toggleDrawerSide(DrawerSide::Left, false);
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewWillDisappear", "Menu.viewDidDisappear" }));
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(states.back(), 0);
+    EXPECT_EQ(menu->view()->superview(), nullptr) << "the closed drawer's view leaves the window";
+    EXPECT_TRUE(home->isVisible()) << "the centre does not disappear behind the drawer";
+}
+
+TEST_F(DrawerControllerTest, ReplacingTheCentreClosesTheDrawerAndReleasesTheOldStack)
+{
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    takeLog();
+    auto next = std::make_shared<LoggingScreen>("Next", log);
+    std::weak_ptr<UIViewController> oldStack = drawer->centerViewController();
+    std::weak_ptr<UIViewController> oldHome = home;
+    home.reset();
+    bool closed = false;
+    drawer->setCenterViewController(std::make_shared<UINavigationController>(next), true, [&](bool) { closed = true; });
+    EXPECT_EQ(takeLog(), (Log { "Home.viewWillDisappear", "Next.viewWillAppear", "Home.viewDidDisappear", "Next.viewDidAppear", "Menu.viewWillDisappear" }));
+    EXPECT_FALSE(closed);
+    clock->advance(DrawerController::kAnimationDuration);
+    settle();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewDidDisappear" }));
+    EXPECT_TRUE(oldStack.expired());
+    EXPECT_TRUE(oldHome.expired());
+    EXPECT_EQ(next->view()->window(), window.get());
+}
+
+// Where a gesture starts and which mask bits it matches (centre closed; bar below the 20-point status bar).
+TEST_F(DrawerControllerTest, GestureRegionsFollowTheMaskBits)
+{
+    struct Case {
+        CGPoint point;
+        bool pan;
+        unsigned bits;
+    } cases[] = {
+        { { 160, 40 }, true, DrawerGesturePanNavigationBar },
+        { { 10, 40 }, true, DrawerGesturePanNavigationBar },
+        { { 10, 300 }, true, DrawerGesturePanStrip | DrawerGesturePanStripNearEdge },
+        { { 160, 300 }, true, DrawerGesturePanElsewhere },
+        { { 160, 300 }, false, DrawerGestureTapCentre },
+        { { 10, 300 }, false, DrawerGestureTapCentre | DrawerGestureTapStrip },
+        { { 160, 40 }, false, 0 },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(drawer->gestureRegionAt(c.point, c.pan), c.bits) << c.point.x << "," << c.point.y << (c.pan ? " pan" : " tap");
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    EXPECT_EQ(drawer->gestureRegionAt({ 210, 300 }, true), unsigned(DrawerGesturePanStrip)) << "the strip moves with the centre, away from the edge";
+    EXPECT_EQ(drawer->gestureRegionAt({ 100, 300 }, true), unsigned(DrawerGesturePanElsewhere)) << "a pan on the drawer itself";
+    EXPECT_EQ(drawer->gestureRegionAt({ 100, 300 }, false), 0u);
+}
+
+TEST_F(DrawerControllerTest, PanOnTheBarOpensOnlyWhenTheMasksAllow)
+{
+    pan({ 100, 40 }, { 260, 40 });
+    EXPECT_FALSE(isOpen()) << "masks 0: no swiping";
+    EXPECT_TRUE(takeLog().empty());
+
+    drawer->setOpenDrawerGestureModeMask(14);
+    drawer->setCloseDrawerGestureModeMask(126);
+    pan({ 160, 300 }, { 300, 300 });
+    EXPECT_FALSE(isOpen()) << "a pan in the middle of the screen is not in the open mask 14";
+
+    pan({ 100, 40 }, { 260, 40 });
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewWillAppear", "Menu.viewDidAppear" }));
+
+    tapAt({ 260, 300 });
+    EXPECT_FALSE(isOpen()) << "a tap on the centre closes with mask 126";
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewWillDisappear", "Menu.viewDidDisappear" }));
+
+    pan({ 5, 300 }, { 180, 300 });
+    EXPECT_TRUE(isOpen()) << "a pan in the strip";
+    pan({ 150, 300 }, { 20, 300 });
+    EXPECT_FALSE(isOpen()) << "any pan closes with mask 126";
+
+    drawer->setCloseDrawerGestureModeMask(0);
+    drawer->openDrawerSide(DrawerSide::Left, false);
+    tapAt({ 260, 300 });
+    pan({ 260, 300 }, { 20, 300 });
+    EXPECT_TRUE(isOpen()) << "close mask 0 keeps the drawer open";
+}
+
+TEST_F(DrawerControllerTest, AShortSlowPanSettlesBackAndTellsTheMenuItDisappeared)
+{
+    drawer->setOpenDrawerGestureModeMask(14);
+    window->sendTouch(1, UITouchPhase::Began, { 100, 40 });
+    for (int i = 1; i <= 4; ++i) {
+        clock->advance(0.2);
+        window->sendTouch(1, UITouchPhase::Moved, { 100.0 + 15 * i, 40 });
+    }
+    EXPECT_EQ(drawer->centerViewController()->view()->superview()->frame().origin.x, 60) << "the centre follows the finger";
+    window->sendTouch(1, UITouchPhase::Ended, { 160, 40 });
+    clock->advance(1);
+    settle();
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(takeLog(), (Log { "Menu.viewWillAppear", "Menu.viewWillDisappear", "Menu.viewDidDisappear" }));
+}
+
+TEST_F(DrawerControllerTest, ButtonsInTheBarStillWorkWhenNotPanned)
+{
+    drawer->setOpenDrawerGestureModeMask(14);
+    int presses = 0;
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(0, 0, 44, 44));
+    button->addTarget(UIControl::Action(std::function<void(UIControl*)>([&](UIControl*) { ++presses; })), UIControlEventTouchUpInside);
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(drawer->centerViewController());
+    nav->navigationBar().addSubview(button);
+    tapAt(button->convertPointToView({ 22, 22 }, nullptr));
+    EXPECT_EQ(presses, 1) << "a tap in the bar is no pan";
+}
+
+}
