@@ -1,5 +1,6 @@
 #include "network/RMQTLoginManager.h"
 
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTree.h"
 #include "network/KAVUserDefoult.h"
@@ -11,12 +12,6 @@
 #include <cmath>
 
 namespace {
-RMQTLoginManager::ServerAddressReceiver& receiver()
-{
-    static RMQTLoginManager::ServerAddressReceiver function;
-    return function;
-}
-
 // The text of a column of the current record; nothing when the set has no such column or no record.
 std::optional<std::string> field(const KAVTCRS& set, std::string_view name)
 {
@@ -24,11 +19,6 @@ std::optional<std::string> field(const KAVTCRS& set, std::string_view name)
         return std::nullopt;
     return set.toStringWithFieldName(name);
 }
-}
-
-void RMQTLoginManager::setServerAddressReceiver(ServerAddressReceiver function)
-{
-    receiver() = std::move(function);
 }
 
 std::optional<std::string> RMQTLoginManager::serverAddressFromServurl(const std::string& servurl)
@@ -58,8 +48,8 @@ void RMQTLoginManager::initWithLoginRs(std::shared_ptr<KAVTCRS> loginRs)
     m_strUpdateNotify = field(set, "prd_updateinfo");
 
     if (auto servurl = field(set, "servurl"))
-        if (auto address = serverAddressFromServurl(*servurl); address && receiver())
-            receiver()(*address);
+        if (auto address = serverAddressFromServurl(*servurl))
+            KAVNetwork::shareNetwork().setETCAddress(*address); // every later request, trade ones too
 
     m_bLoadNewMenu = !KAVTree::menuTree();
 

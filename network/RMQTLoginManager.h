@@ -4,7 +4,6 @@
 // menu, whether to announce a new version, and whether the login was accepted. Main thread only.
 #include "network/KAVTCRS.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,11 +17,6 @@ public:
     explicit RMQTLoginManager(std::shared_ptr<KAVTCRS> loginRs) { initWithLoginRs(std::move(loginRs)); }
     // Reads the reply's current record (see the header comment).
     void initWithLoginRs(std::shared_ptr<KAVTCRS> loginRs);
-
-    // Where an accepted server address goes: the request channel's setETCAddress. Every later request,
-    // trade requests included, follows it.
-    using ServerAddressReceiver = std::function<void(const std::string&)>;
-    static void setServerAddressReceiver(ServerAddressReceiver receiver);
 
     const std::shared_ptr<KAVTCRS>& tcrsLoginData() const { return m_tcrsLoginData; }
     void setTcrsLoginData(std::shared_ptr<KAVTCRS> set) { m_tcrsLoginData = std::move(set); }

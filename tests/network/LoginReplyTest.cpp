@@ -1,3 +1,4 @@
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTree.h"
 #include "network/KAVUserDefoult.h"
@@ -32,17 +33,16 @@ protected:
     {
         TempHomeTest::SetUp();
         m_clock = ManualClock::install();
-        RMQTLoginManager::setServerAddressReceiver([this](const std::string& address) { m_addresses.push_back(address); });
+        KAVNetwork::resetForTesting();
     }
     void TearDown() override
     {
-        RMQTLoginManager::setServerAddressReceiver(nullptr);
+        KAVNetwork::resetForTesting();
         Clock::setCurrent(std::make_shared<SystemClock>());
         TempHomeTest::TearDown();
     }
 
     std::shared_ptr<ManualClock> m_clock;
-    std::vector<std::string> m_addresses;
 };
 
 TEST_F(LoginReply, SessionLogonAndMenu)
@@ -97,9 +97,9 @@ TEST_F(LoginReply, ServerAddressRules)
             NSUserDefaults::standardUserDefaults().setObject(*c.severPort, "SEVER_PORT");
         else
             NSUserDefaults::standardUserDefaults().removeObjectForKey("SEVER_PORT");
-        m_addresses.clear();
+        KAVNetwork::shareNetwork().setETCAddress("127.0.0.1:8002");
         RMQTLoginManager manager(loginReply({ { "servurl", c.servurl } }));
-        EXPECT_EQ(m_addresses.empty() ? std::nullopt : std::optional<std::string>(m_addresses.front()), c.expected)
+        EXPECT_EQ(KAVNetwork::shareNetwork().ETCAddress(), c.expected.value_or("127.0.0.1:8002"))
             << c.servurl << " with SEVER_PORT " << c.severPort.value_or("(none)");
     }
 }
