@@ -22,6 +22,8 @@ std::shared_ptr<KAVNetwork>& instance()
     return network;
 }
 
+double g_requestTimeout = KAVNetwork::kRequestTimeoutSeconds;
+
 const char* const kUnreachableOnWifi = "无法到达服务器，请稍候再试";
 const char* const kUnreachable = "无法到达服务器!请稍候再尝试!";
 const char* const kReloginGivenUp = "服务器异常，请咨询Ostrel客服!";
@@ -99,9 +101,15 @@ KAVNetwork& KAVNetwork::shareNetwork()
     return *network;
 }
 
+void KAVNetwork::setRequestTimeoutForTesting(double seconds)
+{
+    g_requestTimeout = seconds;
+}
+
 void KAVNetwork::resetForTesting()
 {
     instance().reset();
+    g_requestTimeout = kRequestTimeoutSeconds;
     g_splashFlag = 1;
     g_autoRefreshFlag = 0;
 }
@@ -248,7 +256,7 @@ std::shared_ptr<HTTPRequest> KAVNetwork::postRequest(const std::string& url, con
     const std::optional<std::string>& onlineHost)
 {
     auto request = HTTPRequest::requestWithURL(url);
-    request->setTimeOutSeconds(kRequestTimeoutSeconds);
+    request->setTimeOutSeconds(g_requestTimeout);
     request->addRequestHeader("User-Agent", "KAV-IPhone 1.0");
     request->addRequestHeader("Content-Length", stringWithFormat("%ld", body.size()));
     if (onlineHost)

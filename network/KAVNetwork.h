@@ -35,6 +35,8 @@ public:
     // Drops the channel with its pending requests and timers, and sets the two application-wide flags
     // back to their launch values; the next shareNetwork() makes a new one.
     static void resetForTesting();
+    // The per-request time-out (30 seconds unless a test shortens it).
+    static void setRequestTimeoutForTesting(double seconds);
 
     // The application around the channel; nothing is shown while none is set.
     void setHost(std::weak_ptr<KAVNetworkHost> host) { m_host = std::move(host); }

@@ -50,7 +50,11 @@ public:
     bool isEncryData() override { return encrypt; }
     bool isCompressData() override { return compress; }
     void makeRequest() override { KAVNetwork::shareNetwork().doAsynchronousRequestWithObject(shared_from_this()); }
-    std::optional<std::string> buildRequestString() override { return request; }
+    std::optional<std::string> buildRequestString() override
+    {
+        ++builds;
+        return request;
+    }
     void parsResponseWithData(const Bytes& data, int status) override
     {
         replies.emplace_back(data.begin(), data.end());
@@ -68,6 +72,8 @@ public:
     std::vector<int> statuses;
     std::vector<NSError> errors;
     int resets { 0 };
+    // How often the channel asked for the request text: once per attempt.
+    int builds { 0 };
 };
 
 class ChannelTest : public TempHomeTest {

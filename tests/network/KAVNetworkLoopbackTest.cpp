@@ -1,0 +1,380 @@
+// The request channel against the in-process broker simulator over real HTTP on loopback.
+#include "network/KAVParamter.h"
+#include "network/KAVUserDefoult.h"
+#include "sim/BrokerSimulator.h"
+#include "tests/network/ChannelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A reply body that zlib shrinks, so that a request asking for compression gets it.
+const std::string kEcho(300, 'q');
+const SimFunction kEchoFunction { 900, 1 };
+
+class KAVNetworkLoopbackTest : public ChannelTest {
+protected:
+    // One server for the suite: stopping one waits out the client's kept-alive connections.
+    static void SetUpTestSuite()
+    {
+        server = new BrokerSimulator;
+        ASSERT_TRUE(server->start());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ChannelTest::SetUp();
+        ASSERT_TRUE(server && server->isRunning());
+        sim.clearFaults();
+        sim.clearRequests();
+        sim.expireSessions();
+        sim.startup().install(sim);
+        sim.setHandler(kEchoFunction.mainFunction, kEchoFunction.subFunction, [](const SimRequest&) {
+            SimReply reply;
+            reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
+            return reply;
+        });
+        channel().setETCAddress(sim.address());
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, double seconds = 10)
+    {
+        return NSRunLoop::main().runUntil(condition, seconds);
+    }
+    // Lets late replies (that must be dropped) arrive and be handled.
+    static void settle(double seconds = 0.3)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            NSRunLoop::main().runOnce(0.02);
+        }
+    }
+    // A live session, as the start-up login leaves it.
+    void logIn()
+    {
+        size_t before = sim.requestCount();
+        channel().doAsynchronousRequestWithObject(channel().shared_from_this());
+        ASSERT_TRUE(waitFor([&] { return sim.requestCount() > before && !channel().isNetWorking(); }));
+        ASSERT_TRUE(KAVParamter::shareParamter().getStringForKey("loginSession"));
+        sim.clearRequests();
+    }
+    std::shared_ptr<ScriptedDispatcher> echo(const std::string& extra = "", bool encrypt = false, bool compress = false)
+    {
+        return std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=900&TC_SFUNCNO=1" + extra, encrypt, compress);
+    }
+    // Sends and waits until the channel has handled the outcome.
+    void sendAndWait(const std::shared_ptr<ScriptedDispatcher>& dispatcher)
+    {
+        channel().doAsynchronousRequestWithObject(dispatcher);
+        ASSERT_TRUE(waitFor([&] { return !channel().isNetWorking(); }));
+    }
+    std::vector<SimFunction> functions() const
+    {
+        std::vector<SimFunction> list;
+        for (auto& request : sim.requests())
+            list.push_back(request.function);
+        return list;
+    }
+    static SimFault fault(SimFault::Kind kind, int times = 1)
+    {
+        SimFault f;
+        f.kind = kind;
+        f.times = times;
+        return f;
+    }
+
+    static inline BrokerSimulator* server { nullptr };
+    BrokerSimulator& sim { *server };
+};
+
+TEST_F(KAVNetworkLoopbackTest, EveryEtagCombinationReachesTheDispatcherDecoded)
+{
+    logIn();
+    int64_t receivedBefore = KAVUserDefoult::standerDefoult().getIntForKey("flux of wifi");
+    struct Case {
+        bool encrypt;
+        bool compress;
+        const char* etag;
+    };
+    const Case cases[] = {
+        { false, false, "0,0,0,0" },
+        { false, true, "0,0,18,0" },
+        { true, false, "0,0,0,36" },
+        { true, true, "0,0,18,36" },
+    };
+    for (const auto& c : cases) {
+        auto dispatcher = echo("&index=3", c.encrypt, c.compress);
+        sendAndWait(dispatcher);
+        ASSERT_TRUE(sim.lastRequest());
+        EXPECT_EQ(sim.lastRequest()->replyEtag, c.etag);
+        EXPECT_EQ(sim.lastRequest()->userAgent, "KAV-IPhone 1.0");
+        EXPECT_EQ(dispatcher->replies, std::vector<std::string> { kEcho }) << c.etag;
+        // "index" is read from the clear body: an encrypted request's index travels hidden.
+        EXPECT_EQ(dispatcher->statuses, std::vector<int> { c.encrypt ? 0 : 3 }) << c.etag;
+    }
+    EXPECT_TRUE(host->alerts.empty());
+    EXPECT_FALSE(host->statusBarIndicator);
+    auto& settings = KAVUserDefoult::standerDefoult();
+    EXPECT_EQ(settings.getIntForKey("net mode"), 2);
+    EXPECT_GT(settings.getIntForKey("flux of wifi post"), receivedBefore);
+    // Replies count as they arrive, before unpacking: the two compressed ones are small.
+    int64_t received = settings.getIntForKey("flux of wifi") - receivedBefore;
+    EXPECT_GT(received, static_cast<int64_t>(2 * kEcho.size()));
+    EXPECT_LT(received, static_cast<int64_t>(2.5 * kEcho.size()));
+}
+
+TEST_F(KAVNetworkLoopbackTest, RejectedRepliesAreAlertedAndNeverReachTheDispatcher)
+{
+    logIn();
+    struct Case {
+        const char* name;
+        SimFault fault;
+        bool encrypt;
+        bool compress;
+        const char* alert;
+    };
+    SimFault badStatus = fault(SimFault::Kind::Status);
+    badStatus.status = "7";
+    const Case cases[] = {
+        { "status 7", badStatus, false, false, "返回结果异常" },
+        { "undecryptable", fault(SimFault::Kind::UndecryptableBody), true, false, "解密错误" },
+        { "corrupt encrypted body", fault(SimFault::Kind::CorruptBody), true, true, "解密错误" },
+        { "damaged zlib", fault(SimFault::Kind::DamagedZlib), false, true, "解压错误" },
+        { "damaged zlib, encrypted", fault(SimFault::Kind::DamagedZlib), true, true, "解压错误" },
+        // On Wi-Fi a reply without "Etag" is dropped without a word.
+        { "no Etag", fault(SimFault::Kind::NoEtag), false, false, "" },
+        { "HTTP 500", fault(SimFault::Kind::Http500), false, false, "" },
+    };
+    for (const auto& c : cases) {
+        host->alerts.clear();
+        sim.clearRequests();
+        sim.addFault(c.fault);
+        auto dispatcher = echo("", c.encrypt, c.compress);
+        sendAndWait(dispatcher);
+        settle(0.05);
+        EXPECT_EQ(host->alerts, c.alert[0] ? std::vector<std::string> { c.alert } : std::vector<std::string> {}) << c.name;
+        EXPECT_TRUE(dispatcher->replies.empty()) << c.name;
+        EXPECT_TRUE(dispatcher->errors.empty()) << c.name;
+        EXPECT_EQ(sim.requestCount(), 1u) << c.name;
+    }
+
+    // Status "0" with no body at all.
+    sim.setHandler(901, 1, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes {};
+        return reply;
+    });
+    host->alerts.clear();
+    auto empty = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=901&TC_SFUNCNO=1");
+    sendAndWait(empty);
+    EXPECT_EQ(host->alerts, std::vector<std::string> { "返回结果异常" });
+    EXPECT_TRUE(empty->replies.empty());
+}
+
+TEST_F(KAVNetworkLoopbackTest, ExpiredSessionLogsInAgainAndResends)
+{
+    logIn();
+    std::string oldSession = *KAVParamter::shareParamter().getStringForKey("loginSession");
+    sim.expireSessions();
+    auto dispatcher = echo("&index=5");
+    channel().doAsynchronousRequestWithObject(dispatcher);
+    ASSERT_TRUE(waitFor([&] { return !dispatcher->replies.empty(); }));
+
+    EXPECT_EQ(dispatcher->replies, std::vector<std::string> { kEcho });
+    EXPECT_EQ(dispatcher->statuses, std::vector<int> { 5 });
+    EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, BrokerSimulator::sessionLogin, kEchoFunction }));
+    auto requests = sim.requests();
+    std::string newSession = *KAVParamter::shareParamter().getStringForKey("loginSession");
+    EXPECT_NE(newSession, oldSession);
+    EXPECT_EQ(requests[0].replyEtag, "100,0,0,0");
+    // The re-login goes plain, with the old session and "softName" twice.
+    EXPECT_EQ(requests[1].session, oldSession);
+    EXPECT_EQ(requests[1].parameters.values("softName"), (std::vector<std::string> { "ROror3", "iphone-4.0" }));
+    EXPECT_EQ(requests[1].parameters.valueOr("loginType"), "0");
+    EXPECT_EQ(requests[2].session, newSession);
+    EXPECT_TRUE(host->alerts.empty());
+}
+
+TEST_F(KAVNetworkLoopbackTest, RefusedReloginIsTriedFourTimesThenAlerted)
+{
+    logIn();
+    // Either refusal of the re-login — an error set, or an expired session answered to the login itself.
+    for (bool expiredAnswer : { false, true }) {
+        sim.clearRequests();
+        sim.clearFaults();
+        host->alerts.clear();
+        sim.expireSessions();
+        SimFault refuse = fault(SimFault::Kind::Status, -1);
+        refuse.function = BrokerSimulator::sessionLogin;
+        refuse.status = "100";
+        if (expiredAnswer)
+            sim.addFault(refuse);
+        else
+            sim.setHandler(100, 1, [](const SimRequest&) { return SimReply::error("登录失败"); });
+
+        auto dispatcher = echo();
+        channel().doAsynchronousRequestWithObject(dispatcher);
+        ASSERT_TRUE(waitFor([&] { return !host->alerts.empty(); })) << expiredAnswer;
+        settle(0.1);
+        EXPECT_EQ(host->alerts, std::vector<std::string> { "服务器异常，请咨询Ostrel客服!" }) << expiredAnswer;
+        EXPECT_EQ(functions(),
+            (std::vector<SimFunction> { kEchoFunction, BrokerSimulator::sessionLogin, BrokerSimulator::sessionLogin,
+                BrokerSimulator::sessionLogin, BrokerSimulator::sessionLogin }))
+            << expiredAnswer;
+        EXPECT_EQ(channel().tryTimes(), 0);
+        EXPECT_TRUE(dispatcher->replies.empty());
+        sim.startup().install(sim);
+    }
+}
+
+TEST_F(KAVNetworkLoopbackTest, ReplyWithoutEtagOnCellularIsResentABoundedNumberOfTimes)
+{
+    logIn();
+    channel().setNetType(0);
+    // Once: the silent resend brings the reply.
+    sim.addFault(fault(SimFault::Kind::NoEtag));
+    auto once = echo();
+    channel().doAsynchronousRequestWithObject(once);
+    ASSERT_TRUE(waitFor([&] { return !once->replies.empty(); }));
+    EXPECT_EQ(sim.requestCount(), 2u);
+    EXPECT_TRUE(once->errors.empty());
+
+    // Always: the first try and three resends, then the dispatcher hears of it.
+    sim.clearRequests();
+    channel().setNetType(0);
+    sim.addFault(fault(SimFault::Kind::NoEtag, -1));
+    auto always = echo();
+    channel().doAsynchronousRequestWithObject(always);
+    ASSERT_TRUE(waitFor([&] { return !always->errors.empty(); }));
+    settle(0.1);
+    EXPECT_EQ(sim.requestCount(), 1u + KAVNetwork::kMaxResends);
+    ASSERT_EQ(always->errors.size(), 1u);
+    EXPECT_EQ(always->errors[0].code, 101);
+    EXPECT_EQ(always->errors[0].domain, "非法数据");
+    EXPECT_TRUE(host->alerts.empty());
+}
+
+TEST_F(KAVNetworkLoopbackTest, TransferFailuresAreRetriedUnlessDeclinedAndThenReported)
+{
+    logIn();
+    KAVNetwork::setRequestTimeoutForTesting(0.3);
+    SimFault slow = fault(SimFault::Kind::Delay, -1);
+    slow.delaySeconds = 1;
+    struct Case {
+        const char* name;
+        SimFault fault;
+        bool declines;
+        int attempts;
+        const char* error; // what the dispatcher hears; "" for the reply
+    };
+    SimFault slowOnce = slow;
+    slowOnce.times = 1;
+    const Case cases[] = {
+        { "time-out, retries declined", slow, true, 1, "连接超时!" },
+        { "time-out once", slowOnce, false, 2, "" },
+        { "time-out always", slow, false, 1 + KAVNetwork::kMaxResends, "连接超时!" },
+        // A connection failure is retried even when the dispatcher declines retries.
+        { "dropped always, retries declined", fault(SimFault::Kind::DropConnection, -1), true, 1 + KAVNetwork::kMaxResends,
+            "网络故障,请刷新!" },
+    };
+    for (const auto& c : cases) {
+        sim.clearFaults();
+        sim.clearRequests();
+        sim.addFault(c.fault);
+        auto dispatcher = echo();
+        dispatcher->declineRetry = c.declines;
+        channel().doAsynchronousRequestWithObject(dispatcher);
+        // Each retry waits 0.1 seconds on the manual clock.
+        ASSERT_TRUE(waitFor([&] {
+            if (!channel().isNetWorking())
+                clock->advance(KAVNetwork::kRetryDelaySeconds);
+            return !dispatcher->replies.empty() || !dispatcher->errors.empty();
+        })) << c.name;
+        EXPECT_EQ(dispatcher->builds, c.attempts) << c.name;
+        if (c.error[0]) {
+            ASSERT_EQ(dispatcher->errors.size(), 1u) << c.name;
+            EXPECT_EQ(dispatcher->errors[0].domain, c.error) << c.name;
+            EXPECT_TRUE(dispatcher->replies.empty()) << c.name;
+        } else {
+            EXPECT_EQ(dispatcher->replies, std::vector<std::string> { kEcho }) << c.name;
+            EXPECT_TRUE(dispatcher->errors.empty()) << c.name;
+        }
+        // Only a dispatcher that declines retries has its no-retry state cleared, once.
+        EXPECT_EQ(dispatcher->resets, c.declines && c.fault.kind != SimFault::Kind::DropConnection ? 1 : 0) << c.name;
+        EXPECT_TRUE(host->alerts.empty()) << c.name;
+    }
+}
+
+TEST_F(KAVNetworkLoopbackTest, ANewRequestCancelsThePendingOneAndGoneDispatchersHearNothing)
+{
+    logIn();
+    SimFault slow = fault(SimFault::Kind::Delay);
+    slow.delaySeconds = 0.2;
+    sim.addFault(slow);
+    auto first = echo();
+    auto second = echo("&index=2");
+    channel().doAsynchronousRequestWithObject(first);
+    channel().doAsynchronousRequestWithObject(second);
+    ASSERT_TRUE(waitFor([&] { return !second->replies.empty(); }));
+    settle();
+    EXPECT_TRUE(first->replies.empty());
+    EXPECT_TRUE(first->errors.empty());
+    EXPECT_EQ(second->statuses, std::vector<int> { 2 });
+
+    // Forgotten by its owner: the transfer runs on, its reply is dropped.
+    auto forgotten = echo();
+    channel().doAsynchronousRequestWithObject(forgotten);
+    channel().cancelAllRequestOfTheObject(forgotten.get());
+    EXPECT_FALSE(channel().isNetWorking());
+    // Gone altogether while its request runs.
+    auto gone = echo();
+    std::weak_ptr<ScriptedDispatcher> weakGone = gone;
+    channel().doAsynchronousRequestWithObject(gone);
+    gone.reset();
+    ASSERT_TRUE(waitFor([&] { return !channel().isNetWorking(); }));
+    settle();
+    EXPECT_TRUE(forgotten->replies.empty());
+    EXPECT_TRUE(weakGone.expired());
+    EXPECT_FALSE(host->statusBarIndicator);
+    EXPECT_TRUE(host->alerts.empty());
+
+    // Nothing to send: the pending request is cancelled all the same.
+    sim.addFault(slow);
+    auto pending = echo();
+    channel().doAsynchronousRequestWithObject(pending);
+    channel().doAsynchronousRequestWithObject(std::make_shared<ScriptedDispatcher>(""));
+    EXPECT_FALSE(channel().isNetWorking());
+    settle();
+    EXPECT_TRUE(pending->replies.empty());
+}
+
+TEST_F(KAVNetworkLoopbackTest, TradeRequestArmsTheInactivityTimer)
+{
+    logIn();
+    host->stockLogin = true;
+    sim.setHandler(500, 4, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
+        return reply;
+    });
+    auto trade = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=500&TC_SFUNCNO=4&stkcode=600000");
+    sendAndWait(trade);
+    EXPECT_TRUE(channel().tradeTimerRunning());
+
+    // Back from the background 1000 seconds later: 800 seconds remain.
+    clock->setNow(clock->now() + 1000);
+    channel().fromBackgroundBack();
+    clock->advance(799);
+    EXPECT_EQ(host->tradeTimeouts, 0);
+    clock->advance(1);
+    EXPECT_EQ(host->tradeTimeouts, 1);
+}
+
+} // namespace
