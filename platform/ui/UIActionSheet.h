@@ -1,0 +1,61 @@
+#pragma once
+// The system action sheet: an optional title over a column of buttons rising from the bottom of the
+// screen (the destructive button at index 0, then the others, the cancel button last), shown in its
+// own window. Tapping a button tells the delegate the index (clicked, will-dismiss, then did-dismiss
+// on the next turn of the run loop). A shown sheet keeps itself alive until dismissed. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIActionSheet;
+class UIDialogWindow;
+class UIView;
+
+class UIActionSheetDelegate {
+public:
+    virtual ~UIActionSheetDelegate() = default;
+    virtual void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) { }
+    virtual void actionSheetWillDismissWithButtonIndex(UIActionSheet* actionSheet, int buttonIndex) { }
+    virtual void actionSheetDidDismissWithButtonIndex(UIActionSheet* actionSheet, int buttonIndex) { }
+};
+
+class UIActionSheet : public std::enable_shared_from_this<UIActionSheet> {
+public:
+    // Empty titles mean no such button.
+    UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate, const std::string& cancelButtonTitle,
+        const std::string& destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles = {});
+    ~UIActionSheet();
+
+    const std::string& title() const { return m_title; }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    void setDelegate(std::weak_ptr<UIActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<UIActionSheetDelegate> delegate() const { return m_delegate.lock(); }
+
+    // Added before the cancel button, which stays last.
+    int addButtonWithTitle(const std::string& title);
+    int numberOfButtons() const { return static_cast<int>(m_buttonTitles.size()); }
+    std::string buttonTitleAtIndex(int index) const;
+    int cancelButtonIndex() const { return m_cancelButtonIndex; }
+    int destructiveButtonIndex() const { return m_destructiveButtonIndex; }
+    int firstOtherButtonIndex() const;
+
+    // Shown over the window of the view (the view only anchors it).
+    void showInView(UIView* view);
+    bool isVisible() const { return m_window != nullptr; }
+    void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+    const std::shared_ptr<UIDialogWindow>& window() const { return m_window; }
+
+private:
+    void buttonTapped(int index);
+    void finish(int index);
+
+    std::string m_title;
+    std::weak_ptr<UIActionSheetDelegate> m_delegate;
+    std::vector<std::string> m_buttonTitles;
+    int m_cancelButtonIndex { -1 };
+    int m_destructiveButtonIndex { -1 };
+    int m_tag { 0 };
+    std::shared_ptr<UIDialogWindow> m_window;
+    std::shared_ptr<UIActionSheet> m_selfWhileShown;
+};

@@ -1,0 +1,108 @@
+#include "platform/ui/UIAlertView.h"
+
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/ui/UIDialogWindow.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<std::shared_ptr<UIAlertView>>& shownAlerts()
+{
+    static std::vector<std::shared_ptr<UIAlertView>> alerts;
+    return alerts;
+}
+}
+
+UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+    const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles)
+    : m_title(std::move(title))
+    , m_message(std::move(message))
+    , m_delegate(std::move(delegate))
+{
+    if (!cancelButtonTitle.empty()) {
+        m_buttonTitles.push_back(cancelButtonTitle);
+        m_cancelButtonIndex = 0;
+    }
+    for (auto& other : otherButtonTitles)
+        m_buttonTitles.push_back(other);
+}
+
+UIAlertView::~UIAlertView()
+{
+    if (m_window)
+        m_window->dismiss();
+}
+
+int UIAlertView::addButtonWithTitle(const std::string& title)
+{
+    m_buttonTitles.push_back(title);
+    return numberOfButtons() - 1;
+}
+
+std::string UIAlertView::buttonTitleAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[index] : std::string();
+}
+
+int UIAlertView::firstOtherButtonIndex() const
+{
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        if (i != m_cancelButtonIndex)
+            return i;
+    }
+    return -1;
+}
+
+std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
+{
+    return shownAlerts();
+}
+
+void UIAlertView::show()
+{
+    if (m_window)
+        return;
+    std::vector<UIDialogWindow::Button> buttons;
+    for (int i = 0; i < numberOfButtons(); ++i)
+        buttons.push_back({ m_buttonTitles[i], i == m_cancelButtonIndex && numberOfButtons() > 1, false });
+    std::weak_ptr<UIAlertView> weak = shared_from_this();
+    m_window = std::make_shared<UIDialogWindow>(m_title, m_message, std::move(buttons), UIDialogWindow::Placement::Centre,
+        [weak](int index) {
+            if (auto self = weak.lock())
+                self->buttonTapped(index);
+        });
+    shownAlerts().push_back(shared_from_this());
+    m_window->present();
+}
+
+void UIAlertView::buttonTapped(int index)
+{
+    auto keep = shared_from_this();
+    if (auto d = delegate())
+        d->alertViewClickedButtonAtIndex(this, index);
+    finish(index);
+}
+
+void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
+{
+    if (m_window)
+        finish(buttonIndex);
+}
+
+void UIAlertView::finish(int index)
+{
+    auto keep = shared_from_this();
+    if (!m_window)
+        return; // the click handler already dismissed it
+    if (auto d = delegate())
+        d->alertViewWillDismissWithButtonIndex(this, index);
+    if (m_window) {
+        m_window->dismiss();
+        m_window.reset();
+    }
+    std::erase(shownAlerts(), keep);
+    NSRunLoop::main().post([keep, index] {
+        if (auto d = keep->delegate())
+            d->alertViewDidDismissWithButtonIndex(keep.get(), index);
+    });
+}

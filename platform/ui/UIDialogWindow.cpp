@@ -1,0 +1,121 @@
+#include "platform/ui/UIDialogWindow.h"
+
+#include "platform/graphics/UIFont.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kAlertWidth = 270;
+constexpr double kMargin = 16;
+constexpr double kButtonHeight = 44;
+
+std::shared_ptr<UILabel> makeLabel(const std::string& text, const UIFont& font)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(font);
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setNumberOfLines(0);
+    label->setBackgroundColor(std::nullopt);
+    return label;
+}
+}
+
+UIDialogWindow::UIDialogWindow(const std::string& title, const std::string& message, std::vector<Button> buttons,
+    Placement placement, std::function<void(int)> onTap)
+    : UIWindow(UIScreen::mainScreen().bounds())
+    , m_placement(placement)
+    , m_onTap(std::move(onTap))
+{
+    setWindowLevel(UIWindowLevelAlert);
+    setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    m_panel = std::make_shared<UIView>();
+    m_panel->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
+    m_panel->layer().setCornerRadius(placement == Placement::Centre ? 12 : 0);
+    m_panel->setClipsToBounds(true);
+    addSubview(m_panel);
+    if (!title.empty()) {
+        m_title = makeLabel(title, UIFont::boldSystemFontOfSize(17));
+        m_panel->addSubview(m_title);
+    }
+    if (!message.empty()) {
+        m_message = makeLabel(message, UIFont::systemFontOfSize(13));
+        m_panel->addSubview(m_message);
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto button = UIButton::buttonWithType(UIButtonType::System);
+        button->setTitle(buttons[i].title, UIControlStateNormal);
+        button->setTitleColor(buttons[i].destructive ? UIColor::colorWithRed(1, 0.23, 0.19) : UIColor::colorWithRed(0, 0.48, 1), UIControlStateNormal);
+        button->titleLabel()->setFont(buttons[i].bold ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17));
+        button->setBackgroundColor(UIColor::whiteColor());
+        button->setTag(static_cast<int>(i));
+        button->addTarget(this, &UIDialogWindow::buttonTapped, UIControlEventTouchUpInside);
+        m_panel->addSubview(button);
+        m_buttons.push_back(button);
+    }
+}
+
+void UIDialogWindow::layoutSubviews()
+{
+    CGRect b = bounds();
+    double width = m_placement == Placement::Centre ? kAlertWidth : b.size.width;
+    double inner = width - 2 * kMargin;
+    double y = (m_title || m_message) ? kMargin : 0;
+    for (auto& label : { m_title, m_message }) {
+        if (!label)
+            continue;
+        double h = std::ceil(label->sizeThatFits(CGSizeMake(inner, 10000)).height);
+        label->setFrame(CGRectMake(kMargin, y, inner, h));
+        y += h + 4;
+    }
+    if (m_title || m_message)
+        y += kMargin - 4;
+    // Two buttons of an alert sit side by side; otherwise they stack.
+    bool sideBySide = m_placement == Placement::Centre && m_buttons.size() == 2;
+    if (sideBySide) {
+        double half = (width - 0.5) / 2;
+        m_buttons[0]->setFrame(CGRectMake(0, y + 0.5, half, kButtonHeight));
+        m_buttons[1]->setFrame(CGRectMake(half + 0.5, y + 0.5, half, kButtonHeight));
+        y += kButtonHeight + 0.5;
+    } else {
+        for (size_t i = 0; i < m_buttons.size(); ++i) {
+            // The last button of a sheet (its cancel button) stands apart.
+            double gap = (m_placement == Placement::Bottom && i + 1 == m_buttons.size() && i > 0) ? 6 : 0.5;
+            m_buttons[i]->setFrame(CGRectMake(0, y + gap, width, kButtonHeight));
+            y += kButtonHeight + gap;
+        }
+    }
+    double height = std::min(y, b.size.height - 40);
+    if (m_placement == Placement::Centre)
+        m_panel->setFrame(CGRectMake((b.size.width - width) / 2, std::round((b.size.height - height) / 2), width, height));
+    else
+        m_panel->setFrame(CGRectMake(0, b.size.height - height, width, height));
+}
+
+void UIDialogWindow::present()
+{
+    m_previousKey = UIApplication::sharedApplication().keyWindow();
+    makeKeyAndVisible();
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void UIDialogWindow::dismiss()
+{
+    auto keep = sharedAs<UIWindow>();
+    setHidden(true);
+    auto previous = m_previousKey.lock();
+    if (previous && !previous->isHidden())
+        previous->makeKeyWindow();
+}
+
+void UIDialogWindow::buttonTapped(UIButton* button)
+{
+    if (button && m_onTap)
+        m_onTap(button->tag());
+}

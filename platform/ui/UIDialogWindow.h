@@ -1,0 +1,46 @@
+#pragma once
+// The window a system dialog shows in: over the application at alert level, the screen dimmed, a
+// panel with an optional title and message above a column of buttons. A tap on a button reports its
+// index; the alert and the action sheet decide the indexes and the panel's place. Main thread only.
+#include "platform/ui/UIWindow.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class UIButton;
+class UILabel;
+
+class UIDialogWindow : public UIWindow {
+public:
+    struct Button {
+        std::string title;
+        bool bold { false };
+        bool destructive { false };
+    };
+    enum class Placement { Centre, Bottom };
+
+    UIDialogWindow(const std::string& title, const std::string& message, std::vector<Button> buttons,
+        Placement placement, std::function<void(int index)> onTap);
+
+    // Shows the window in front and makes it key, remembering the key window it covers.
+    void present();
+    // Hides it and gives the key back to the window it covered.
+    void dismiss();
+
+    const std::shared_ptr<UIView>& panel() const { return m_panel; }
+    const std::vector<std::shared_ptr<UIButton>>& buttons() const { return m_buttons; }
+
+    void layoutSubviews() override;
+
+private:
+    void buttonTapped(UIButton* button);
+
+    Placement m_placement;
+    std::shared_ptr<UIView> m_panel;
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_message;
+    std::vector<std::shared_ptr<UIButton>> m_buttons;
+    std::function<void(int)> m_onTap;
+    std::weak_ptr<UIWindow> m_previousKey;
+};
