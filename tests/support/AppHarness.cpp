@@ -7,6 +7,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
@@ -215,6 +216,40 @@ void AppHarness::drag(CGPoint from, CGPoint to, int steps)
     }
     app.sendTouch(kFinger, UITouchPhase::Ended, to);
     runUntilIdle();
+}
+
+void AppHarness::dragBy(const UIView& view, double dx, double dy, bool fling, int steps)
+{
+    runUntilIdle();
+    auto& app = UIApplication::sharedApplication();
+    CGPoint from = screenCentre(view);
+    if (!app.sendTouch(kFinger, UITouchPhase::Began, from))
+        return;
+    steps = std::max(1, steps);
+    CGPoint to = CGPointMake(from.x + dx, from.y + dy);
+    for (int i = 1; i <= steps; ++i) {
+        double t = double(i) / steps;
+        m_clock->advance(0.016);
+        app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(from.x + dx * t, from.y + dy * t));
+        runUntilIdle();
+    }
+    if (!fling) {
+        m_clock->advance(0.2);
+        app.sendTouch(kFinger, UITouchPhase::Stationary, to);
+    }
+    app.sendTouch(kFinger, UITouchPhase::Ended, to);
+    runUntilIdle();
+    for (int i = 0; i < 600 && anyScrollViewMoving(); ++i)
+        wait(1.0 / 60);
+}
+
+bool AppHarness::anyScrollViewMoving() const
+{
+    for (auto& scroll : findViews<UIScrollView>()) {
+        if (scroll->isDecelerating() || scroll->isDragging())
+            return true;
+    }
+    return false;
 }
 
 void AppHarness::typeText(const std::string& text)

@@ -61,6 +61,11 @@ public:
     bool forcePress(const UIView& view);
     // A finger pulled from one screen point to another in steps, then lifted.
     void drag(CGPoint from, CGPoint to, int steps = 10);
+    // Drags from the middle of the view by (dx, dy) in steps of 16 ms, lifts (at once, which throws the
+    // content, or after resting when `fling` is off), then waits until no scroll view is decelerating.
+    void dragBy(const UIView& view, double dx, double dy, bool fling = true, int steps = 10);
+    // Whether any scroll view on screen is still moving by itself.
+    bool anyScrollViewMoving() const;
     // Keyboard text for the first responder, one character at a time.
     void typeText(const std::string& text);
     // The screen's centre of a view.

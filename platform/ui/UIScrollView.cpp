@@ -1,0 +1,381 @@
+#include "platform/ui/UIScrollView.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSTimer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kDragThreshold = 10;
+constexpr double kAnimationDuration = 0.3;
+constexpr double kFrameInterval = 1.0 / 60;
+
+// The touch a scroll view is dragging by; an enclosing scroll view leaves it alone, so the innermost
+// scroll view that can move in the finger's direction wins.
+const UITouch* s_claimedTouch = nullptr;
+
+// Turns a finger moving over the scroll view into dragging.
+class ScrollPanRecognizer : public UIGestureRecognizer {
+public:
+    void touchesBegan(const UITouchSet& touches, UIEvent*) override
+    {
+        auto touch = anyTouch(touches);
+        if (!touch || m_touch)
+            return;
+        m_touch = touch.get();
+        m_start = touch->locationInView(nullptr);
+        if (auto* scroll = scrollView())
+            scroll->panBegan(m_start);
+    }
+    void touchesMoved(const UITouchSet& touches, UIEvent*) override
+    {
+        auto touch = anyTouch(touches);
+        auto* scroll = scrollView();
+        if (!touch || touch.get() != m_touch || !scroll)
+            return;
+        CGPoint p = touch->locationInView(nullptr);
+        if (state() == UIGestureRecognizerState::Possible) {
+            if (!scroll->isScrollEnabled() || (s_claimedTouch && s_claimedTouch == m_touch))
+                return;
+            double dx = std::fabs(p.x - m_start.x), dy = std::fabs(p.y - m_start.y);
+            bool moves = (scroll->canScrollHorizontally() && dx > kDragThreshold) || (scroll->canScrollVertically() && dy > kDragThreshold);
+            if (!moves || !scroll->touchesShouldCancelInContentView(touch->view().get()))
+                return;
+            s_claimedTouch = m_touch;
+            setState(UIGestureRecognizerState::Began);
+            scroll->panMoved(p, touch->timestamp());
+            return;
+        }
+        if (state() == UIGestureRecognizerState::Began || state() == UIGestureRecognizerState::Changed) {
+            setState(UIGestureRecognizerState::Changed);
+            scroll->panMoved(p, touch->timestamp());
+        }
+    }
+    void touchesEnded(const UITouchSet& touches, UIEvent*) override { finish(touches, false); }
+    void touchesCancelled(const UITouchSet& touches, UIEvent*) override { finish(touches, true); }
+    void reset() override
+    {
+        UIGestureRecognizer::reset();
+        m_touch = nullptr;
+    }
+
+private:
+    UIScrollView* scrollView() const { return dynamic_cast<UIScrollView*>(view()); }
+    void finish(const UITouchSet& touches, bool cancelled)
+    {
+        auto touch = anyTouch(touches);
+        if (!touch || touch.get() != m_touch)
+            return;
+        bool active = state() == UIGestureRecognizerState::Began || state() == UIGestureRecognizerState::Changed;
+        if (s_claimedTouch == m_touch && active)
+            s_claimedTouch = nullptr;
+        setState(active ? (cancelled ? UIGestureRecognizerState::Cancelled : UIGestureRecognizerState::Ended) : UIGestureRecognizerState::Failed);
+        if (auto* scroll = scrollView())
+            scroll->panEnded(touch->locationInView(nullptr), touch->timestamp(), cancelled || !active);
+    }
+
+    const UITouch* m_touch { nullptr };
+    CGPoint m_start;
+};
+
+double rubberBand(double value, double low, double high)
+{
+    if (value < low)
+        return low - (low - value) / 2;
+    if (value > high)
+        return high + (value - high) / 2;
+    return value;
+}
+
+}
+
+UIScrollView::UIScrollView() : UIScrollView(CGRectZero) { }
+
+UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame)
+{
+    setClipsToBounds(true);
+    setMultipleTouchEnabled(true);
+    m_pan = std::make_shared<ScrollPanRecognizer>();
+    addGestureRecognizer(m_pan);
+}
+
+UIScrollView::~UIScrollView()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    if (m_animationTimer)
+        m_animationTimer->invalidate();
+}
+
+void UIScrollView::setContentSize(CGSize size)
+{
+    m_contentSize = size;
+    setNeedsDisplay();
+}
+
+void UIScrollView::setContentInset(const UIEdgeInsets& inset)
+{
+    m_contentInset = inset;
+    setNeedsLayout();
+}
+
+void UIScrollView::setCanCancelContentTouches(bool on)
+{
+    m_canCancelContentTouches = on;
+    m_pan->setCancelsTouchesInView(on);
+}
+
+CGPoint UIScrollView::minimumContentOffset() const
+{
+    return CGPointMake(-m_contentInset.left, -m_contentInset.top);
+}
+
+CGPoint UIScrollView::maximumContentOffset() const
+{
+    CGPoint low = minimumContentOffset();
+    CGSize size = bounds().size;
+    return CGPointMake(std::max(low.x, m_contentSize.width + m_contentInset.right - size.width),
+        std::max(low.y, m_contentSize.height + m_contentInset.bottom - size.height));
+}
+
+CGPoint UIScrollView::clampedOffset(CGPoint offset) const
+{
+    CGPoint low = minimumContentOffset(), high = maximumContentOffset();
+    return CGPointMake(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y));
+}
+
+bool UIScrollView::canScrollHorizontally() const
+{
+    return m_scrollEnabled && (maximumContentOffset().x > minimumContentOffset().x || (m_bounces && m_alwaysBounceHorizontal));
+}
+
+bool UIScrollView::canScrollVertically() const
+{
+    return m_scrollEnabled && (maximumContentOffset().y > minimumContentOffset().y || (m_bounces && m_alwaysBounceVertical));
+}
+
+void UIScrollView::applyOffset(CGPoint offset)
+{
+    CGRect b = bounds();
+    if (b.origin.x == offset.x && b.origin.y == offset.y)
+        return;
+    b.origin = offset;
+    setBounds(b);
+    setNeedsLayout();
+    contentOffsetDidChange();
+    if (auto d = delegate())
+        d->scrollViewDidScroll(*this);
+}
+
+void UIScrollView::setContentOffset(CGPoint offset)
+{
+    applyOffset(offset);
+}
+
+void UIScrollView::setContentOffset(CGPoint offset, bool animated)
+{
+    stopScrolling();
+    CGPoint before = contentOffset();
+    applyOffset(offset);
+    if (!animated || (before.x == offset.x && before.y == offset.y))
+        return;
+    m_animationTimer = NSTimer::scheduledTimerWithTimeInterval(kAnimationDuration, lifetimeToken(), [this](NSTimer&) {
+        m_animationTimer.reset();
+        if (auto d = delegate())
+            d->scrollViewDidEndScrollingAnimation(*this);
+    }, false);
+}
+
+void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated)
+{
+    CGPoint offset = contentOffset();
+    CGSize size = bounds().size;
+    if (CGRectGetMaxX(rect) > offset.x + size.width)
+        offset.x = CGRectGetMaxX(rect) - size.width;
+    if (rect.origin.x < offset.x)
+        offset.x = rect.origin.x;
+    if (CGRectGetMaxY(rect) > offset.y + size.height)
+        offset.y = CGRectGetMaxY(rect) - size.height;
+    if (rect.origin.y < offset.y)
+        offset.y = rect.origin.y;
+    setContentOffset(clampedOffset(offset), animated);
+}
+
+bool UIScrollView::scrollToTopFromStatusBar()
+{
+    if (!m_scrollsToTop || !m_scrollEnabled)
+        return false;
+    auto d = delegate();
+    if (d && !d->scrollViewShouldScrollToTop(*this))
+        return false;
+    stopScrolling();
+    applyOffset(CGPointMake(contentOffset().x, minimumContentOffset().y));
+    if (auto after = delegate())
+        after->scrollViewDidScrollToTop(*this);
+    return true;
+}
+
+void UIScrollView::stopScrolling()
+{
+    if (m_animationTimer) {
+        m_animationTimer->invalidate();
+        m_animationTimer.reset();
+    }
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    m_decelerating = false;
+}
+
+// Dragging ------------------------------------------------------------------------------------------
+
+void UIScrollView::panBegan(CGPoint location)
+{
+    // A finger on a moving scroll view stops it where it is.
+    stopScrolling();
+    m_tracking = true;
+    m_dragStartLocation = location;
+    m_dragStartOffset = contentOffset();
+    m_lockedAxis = 0;
+    m_velocity = CGPointZero;
+    m_lastLocation = location;
+    m_lastTime = Clock::current().now();
+}
+
+void UIScrollView::panMoved(CGPoint location, double timestamp)
+{
+    if (!m_dragging) {
+        m_dragging = true;
+        // Drag from where the finger is now, so the content does not jump by the threshold.
+        m_dragStartLocation = location;
+        m_dragStartOffset = contentOffset();
+        m_lastLocation = location;
+        m_lastTime = timestamp;
+        if (auto d = delegate())
+            d->scrollViewWillBeginDragging(*this);
+        return;
+    }
+    double dt = timestamp - m_lastTime;
+    if (location.x == m_lastLocation.x && location.y == m_lastLocation.y) {
+        // A resting finger throws nothing.
+        m_velocity = CGPointZero;
+        m_lastTime = timestamp;
+        return;
+    }
+    if (dt > 0) {
+        CGPoint instant = CGPointMake((location.x - m_lastLocation.x) / dt, (location.y - m_lastLocation.y) / dt);
+        // Smooth over the last few moves, as a finger's speed is noisy.
+        m_velocity = CGPointMake(0.8 * instant.x + 0.2 * m_velocity.x, 0.8 * instant.y + 0.2 * m_velocity.y);
+    }
+    m_lastLocation = location;
+    m_lastTime = timestamp;
+
+    double tx = location.x - m_dragStartLocation.x, ty = location.y - m_dragStartLocation.y;
+    if (m_directionalLock && m_lockedAxis == 0 && (std::fabs(tx) > 2 || std::fabs(ty) > 2))
+        m_lockedAxis = std::fabs(tx) >= std::fabs(ty) ? 1 : 2;
+    CGPoint low = minimumContentOffset(), high = maximumContentOffset();
+    CGPoint offset = contentOffset();
+    if (canScrollHorizontally() && m_lockedAxis != 2) {
+        double x = m_dragStartOffset.x - tx;
+        offset.x = m_bounces ? rubberBand(x, low.x, high.x) : std::clamp(x, low.x, high.x);
+    }
+    if (canScrollVertically() && m_lockedAxis != 1) {
+        double y = m_dragStartOffset.y - ty;
+        offset.y = m_bounces ? rubberBand(y, low.y, high.y) : std::clamp(y, low.y, high.y);
+    }
+    applyOffset(offset);
+}
+
+CGPoint UIScrollView::targetForRelease(CGPoint velocity) const
+{
+    CGPoint offset = contentOffset();
+    CGPoint target = offset;
+    if (m_pagingEnabled) {
+        CGSize page = bounds().size;
+        auto pageFor = [](double position, double size, double v) {
+            if (size <= 0)
+                return position;
+            double index = std::floor(position / size + 0.5);
+            if (v > 0.2)
+                index = std::floor(position / size) + 1;
+            else if (v < -0.2)
+                index = std::ceil(position / size) - 1;
+            return index * size;
+        };
+        if (canScrollHorizontally())
+            target.x = pageFor(offset.x, page.width, velocity.x);
+        if (canScrollVertically())
+            target.y = pageFor(offset.y, page.height, velocity.y);
+    } else {
+        // The distance a fling coasts at this deceleration rate (per millisecond).
+        double coast = m_decelerationRate / (1 - m_decelerationRate);
+        target.x += velocity.x * coast;
+        target.y += velocity.y * coast;
+    }
+    return clampedOffset(target);
+}
+
+void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
+{
+    m_tracking = false;
+    if (!m_dragging)
+        return;
+    // A finger that rested before lifting throws nothing.
+    CGPoint velocity = timestamp - m_lastTime > 0.1 || cancelled ? CGPointZero : CGPointMake(-m_velocity.x / 1000, -m_velocity.y / 1000);
+    if (!canScrollHorizontally() || m_lockedAxis == 2)
+        velocity.x = 0;
+    if (!canScrollVertically() || m_lockedAxis == 1)
+        velocity.y = 0;
+    CGPoint target = targetForRelease(velocity);
+    if (auto d = delegate())
+        d->scrollViewWillEndDragging(*this, velocity, &target);
+    CGPoint offset = contentOffset();
+    bool decelerate = std::fabs(target.x - offset.x) > 0.5 || std::fabs(target.y - offset.y) > 0.5;
+    m_dragging = false;
+    if (auto d = delegate())
+        d->scrollViewDidEndDragging(*this, decelerate);
+    if (decelerate)
+        startDeceleration(target);
+}
+
+void UIScrollView::startDeceleration(CGPoint target)
+{
+    m_decelerating = true;
+    if (auto d = delegate())
+        d->scrollViewWillBeginDecelerating(*this);
+    if (!m_decelerating)
+        return;
+    m_decelerationFrom = contentOffset();
+    m_decelerationTarget = target;
+    m_decelerationStart = Clock::current().now();
+    double distance = std::hypot(target.x - m_decelerationFrom.x, target.y - m_decelerationFrom.y);
+    m_decelerationDuration = m_pagingEnabled ? kAnimationDuration : std::clamp(distance / 400, kAnimationDuration, 2.5);
+    m_timer = NSTimer::scheduledTimerWithTimeInterval(kFrameInterval, lifetimeToken(), [this](NSTimer&) { decelerationStep(); }, true);
+}
+
+void UIScrollView::decelerationStep()
+{
+    double t = m_decelerationDuration > 0 ? (Clock::current().now() - m_decelerationStart) / m_decelerationDuration : 1;
+    if (t >= 1) {
+        finishDeceleration();
+        return;
+    }
+    double eased = 1 - std::pow(1 - t, 3);
+    applyOffset(CGPointMake(m_decelerationFrom.x + (m_decelerationTarget.x - m_decelerationFrom.x) * eased,
+        m_decelerationFrom.y + (m_decelerationTarget.y - m_decelerationFrom.y) * eased));
+}
+
+void UIScrollView::finishDeceleration()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    applyOffset(m_decelerationTarget);
+    m_decelerating = false;
+    if (auto d = delegate())
+        d->scrollViewDidEndDecelerating(*this);
+}

@@ -1,0 +1,172 @@
+// Scroll views driven by a finger: the delegate hears the platform's order, content decelerates and
+// bounces back on the clock, pages snap, and a drag over a button takes the touch from it.
+#include "tests/support/AppHarness.h"
+
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recorder : public UIScrollViewDelegate {
+public:
+    void note(const std::string& e)
+    {
+        // Runs of did-scroll count as one step of the order.
+        if (e == "scroll" && !events.empty() && events.back() == "scroll")
+            return;
+        events.push_back(e);
+    }
+    void scrollViewDidScroll(UIScrollView& s) override { note("scroll"); offsets.push_back(s.contentOffset()); }
+    void scrollViewWillBeginDragging(UIScrollView& s) override { note("willBeginDragging"); EXPECT_FALSE(s.isDecelerating()); }
+    void scrollViewWillEndDragging(UIScrollView& s, CGPoint v, CGPoint* target) override
+    {
+        note("willEndDragging");
+        EXPECT_TRUE(s.isDragging());
+        velocity = v;
+        this->target = *target;
+    }
+    void scrollViewDidEndDragging(UIScrollView&, bool decelerate) override { note(decelerate ? "didEndDragging+decelerate" : "didEndDragging"); }
+    void scrollViewWillBeginDecelerating(UIScrollView&) override { note("willBeginDecelerating"); }
+    void scrollViewDidEndDecelerating(UIScrollView& s) override { note("didEndDecelerating"); EXPECT_FALSE(s.isDecelerating()); }
+    void scrollViewDidEndScrollingAnimation(UIScrollView&) override { note("didEndScrollingAnimation"); }
+
+    std::vector<std::string> events;
+    std::vector<CGPoint> offsets;
+    CGPoint velocity;
+    CGPoint target;
+};
+
+struct Scene {
+    explicit Scene(CGSize content, bool paging = false)
+    {
+        scroll = std::make_shared<UIScrollView>(CGRectMake(0, 20, 320, 400));
+        scroll->setContentSize(content);
+        scroll->setPagingEnabled(paging);
+        scroll->setDelegate(recorder);
+        auto controller = std::make_shared<UIViewController>();
+        controller->view()->addSubview(scroll);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Recorder> recorder { std::make_shared<Recorder>() };
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
+};
+
+TEST(UIScrollView, AFlingReportsDraggingThenDecelerationInOrderAndComesToRestAtTheTarget)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    harness.dragBy(*scene.scroll, 0, -150);
+    auto& r = *scene.recorder;
+    std::vector<std::string> expected { "willBeginDragging", "scroll", "willEndDragging", "scroll", "didEndDragging+decelerate",
+        "willBeginDecelerating", "scroll", "didEndDecelerating" };
+    // Did-scroll may not fall between will-end and did-end; drop that optional step before comparing.
+    std::vector<std::string> got;
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        if (r.events[i] == "scroll" && i > 0 && r.events[i - 1] == "willEndDragging")
+            continue;
+        got.push_back(r.events[i]);
+    }
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(got, expected);
+    EXPECT_GT(r.velocity.y, 0.5) << "points per millisecond, positive when the content moves up";
+    EXPECT_GT(r.target.y, 300);
+    EXPECT_DOUBLE_EQ(scene.scroll->contentOffset().y, r.target.y);
+    EXPECT_FALSE(scene.scroll->isDragging());
+    EXPECT_FALSE(scene.scroll->isDecelerating());
+}
+
+TEST(UIScrollView, AFingerThatRestsBeforeLiftingStopsTheContentWhereItIs)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    harness.dragBy(*scene.scroll, 0, -150, false);
+    std::vector<std::string> expected { "willBeginDragging", "scroll", "willEndDragging", "didEndDragging" };
+    EXPECT_EQ(scene.recorder->events, expected);
+    EXPECT_EQ(scene.recorder->velocity.y, 0);
+    EXPECT_GT(scene.scroll->contentOffset().y, 120);
+    EXPECT_LE(scene.scroll->contentOffset().y, 150);
+}
+
+TEST(UIScrollView, PullingPastTheTopRubberBandsAndBouncesBack)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    harness.dragBy(*scene.scroll, 0, 120, false);
+    double lowest = 0;
+    for (auto& p : scene.recorder->offsets)
+        lowest = std::min(lowest, p.y);
+    EXPECT_LT(lowest, -40);
+    EXPECT_GT(lowest, -120) << "the content follows the finger at half speed past the edge";
+    EXPECT_EQ(scene.recorder->events.back(), "didEndDecelerating");
+    EXPECT_EQ(scene.scroll->contentOffset().y, 0);
+
+    // Without bouncing the content stops at the edge and nothing moves by itself afterwards.
+    scene.recorder->events.clear();
+    scene.scroll->setBounces(false);
+    harness.dragBy(*scene.scroll, 0, 120, false);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 0);
+}
+
+TEST(UIScrollView, PagingSnapsToTheNearestPageOrTheNextOneWhenFlung)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(960, 400), true);
+    struct Case {
+        double dx;
+        bool fling;
+        double page;
+    } cases[] = { { -100, false, 0 }, { -200, false, 320 }, { -100, true, 640 }, { 100, true, 320 } };
+    for (auto& c : cases) {
+        harness.dragBy(*scene.scroll, c.dx, 0, c.fling);
+        EXPECT_EQ(scene.scroll->contentOffset().x, c.page) << c.dx << (c.fling ? " flung" : " rested");
+        EXPECT_EQ(scene.scroll->contentOffset().y, 0);
+    }
+}
+
+TEST(UIScrollView, OffsetsSetInCodeReportDidScrollAndAnimatedOnesEndLater)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    scene.scroll->setContentOffset(CGPointMake(0, 100));
+    scene.scroll->setContentOffset(CGPointMake(0, 100));
+    EXPECT_EQ(scene.recorder->events, std::vector<std::string> { "scroll" });
+    scene.scroll->setContentOffset(CGPointMake(0, 500), true);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 500);
+    harness.wait(0.2);
+    EXPECT_EQ(scene.recorder->events.size(), 1u);
+    harness.wait(0.2);
+    EXPECT_EQ(scene.recorder->events.back(), "didEndScrollingAnimation");
+
+    scene.scroll->setContentInset(UIEdgeInsetsMake(64, 0, 50, 0));
+    EXPECT_EQ(scene.scroll->minimumContentOffset().y, -64);
+    EXPECT_EQ(scene.scroll->maximumContentOffset().y, 3000 + 50 - 400);
+}
+
+TEST(UIScrollView, ADragThatStartsOnAButtonScrollsAndCancelsTheButtonsTouch)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    auto button = std::make_shared<UIButton>(CGRectMake(20, 100, 280, 60));
+    button->setTitle("买入", UIControlStateNormal);
+    int pressed = 0;
+    button->addTarget(UIControl::Action([&pressed](UIControl*) { ++pressed; }), UIControlEventTouchUpInside);
+    scene.scroll->addSubview(button);
+    harness.dragBy(*button, 0, -60, false);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_GT(scene.scroll->contentOffset().y, 30);
+    EXPECT_FALSE(button->isHighlighted());
+    // A plain tap still reaches it.
+    ASSERT_TRUE(harness.tap(*button));
+    EXPECT_EQ(pressed, 1);
+}
+
+}
