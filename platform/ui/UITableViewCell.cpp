@@ -113,6 +113,23 @@ void drawAccessory(CGContext& c, UITableViewCellAccessoryType type, CGRect r, co
     c.restoreGState();
 }
 
+// The accessory type's picture, above the selected background.
+class AccessoryPicture : public UIView {
+public:
+    AccessoryPicture() { setUserInteractionEnabled(false); }
+    void drawRect(CGContext& context) override
+    {
+        CGRect r = bounds();
+        if (type == UITableViewCellAccessoryType::DetailDisclosureButton) {
+            drawAccessory(context, UITableViewCellAccessoryType::DetailButton, CGRectMake(0, 0, kAccessoryWidth, r.size.height), tintColor());
+            drawAccessory(context, UITableViewCellAccessoryType::DisclosureIndicator, CGRectMake(28, 0, kAccessoryWidth, r.size.height), tintColor());
+        } else {
+            drawAccessory(context, type, r, tintColor());
+        }
+    }
+    UITableViewCellAccessoryType type { UITableViewCellAccessoryType::None };
+};
+
 }
 
 UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
@@ -143,6 +160,8 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
     }
     if (style == UITableViewCellStyle::Subtitle)
         m_textLabel->setFont(UIFont::systemFontOfSize(16));
+    m_accessoryPicture = std::make_shared<AccessoryPicture>();
+    addSubview(m_accessoryPicture);
     m_separator = std::make_shared<UIView>();
     m_separator->setBackgroundColor(UIColor::colorWithWhite(0.78));
     m_separator->setUserInteractionEnabled(false);
@@ -276,6 +295,13 @@ void UITableViewCell::layoutSubviews()
     }
     if (m_accessoryView)
         m_accessoryView->setHidden(m_editing || m_confirmingDelete);
+    bool picture = !m_editing && !m_confirmingDelete && !m_accessoryView && m_accessoryType != UITableViewCellAccessoryType::None;
+    m_accessoryPicture->setHidden(!picture);
+    if (picture) {
+        static_cast<AccessoryPicture&>(*m_accessoryPicture).type = m_accessoryType;
+        m_accessoryPicture->setFrame(CGRectMake(right, 0, b.size.width - kMargin - right, b.size.height));
+        m_accessoryPicture->setNeedsDisplay();
+    }
     m_contentView->setFrame(CGRectMake(left, 0, std::max(0.0, right - left), b.size.height));
     if (m_backgroundView)
         m_backgroundView->setFrame(b);
@@ -361,18 +387,6 @@ void UITableViewCell::layoutSubviews()
     m_separator->setHidden(!m_separatorShown);
     m_separator->setFrame(CGRectMake(inset, b.size.height - 0.5, std::max(0.0, b.size.width - inset - m_separatorInset.right), 0.5));
     bringSubviewToFront(m_separator.get());
-}
-
-void UITableViewCell::drawRect(CGContext& context)
-{
-    if (m_editing || m_accessoryView || m_accessoryType == UITableViewCellAccessoryType::None || m_confirmingDelete)
-        return;
-    CGRect b = bounds();
-    double extra = m_accessoryType == UITableViewCellAccessoryType::DetailDisclosureButton ? 28 : 0;
-    CGRect r = CGRectMake(b.size.width - kMargin - kAccessoryWidth - extra, 0, kAccessoryWidth, b.size.height);
-    drawAccessory(context, m_accessoryType == UITableViewCellAccessoryType::DetailDisclosureButton ? UITableViewCellAccessoryType::DetailButton : m_accessoryType, r, tintColor());
-    if (extra > 0)
-        drawAccessory(context, UITableViewCellAccessoryType::DisclosureIndicator, CGRectOffset(r, extra, 0), tintColor());
 }
 
 // Touches: a tap selects the row (through the table); a swipe to the left offers deletion.

@@ -59,7 +59,6 @@ public:
     bool showingDeleteConfirmation() const { return m_confirmingDelete; }
 
     void layoutSubviews() override;
-    void drawRect(CGContext& context) override;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
@@ -92,6 +91,7 @@ private:
     std::shared_ptr<UIView> m_selectedBackgroundView;
     std::shared_ptr<UIView> m_defaultSelectedBackground;
     std::shared_ptr<UIView> m_separator;
+    std::shared_ptr<UIView> m_accessoryPicture;
     bool m_separatorShown { true };
     UIEdgeInsets m_separatorInset { 0, 15, 0, 0 };
     bool m_selected { false };

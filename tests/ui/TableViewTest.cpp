@@ -1,0 +1,181 @@
+// Tables as a person sees them: sections with custom headers, reused cells, selection by tap with the
+// delegate's order, and deleting a row in editing mode.
+#include "tests/support/AppHarness.h"
+
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Stocks : public UITableViewDataSource, public UITableViewDelegate {
+public:
+    std::vector<std::vector<std::string>> rows {
+        { "浦发银行", "中国石化", "招商银行", "贵州茅台" },
+        { "平安银行", "万科Ａ", "五粮液", "格力电器", "美的集团", "宁德时代", "东方财富", "比亚迪", "中兴通讯", "海康威视", "京东方Ａ", "牧原股份" },
+    };
+    int made { 0 };
+    std::vector<std::string> events;
+    std::optional<NSIndexPath> refuse;
+
+    int numberOfSectionsInTableView(UITableView&) override { return int(rows.size()); }
+    int numberOfRowsInSection(UITableView&, int section) override { return int(rows[section].size()); }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("stock");
+        if (!cell) {
+            cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "stock");
+            cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+            ++made;
+        }
+        cell->textLabel()->setText(rows[ip.section][ip.row]);
+        cell->detailTextLabel()->setText(ip.section == 0 ? "沪A" : "深A");
+        return cell;
+    }
+    void commitEditingStyle(UITableView& table, UITableViewCellEditingStyle, const NSIndexPath& ip) override
+    {
+        events.push_back("commit " + rows[ip.section][ip.row]);
+        rows[ip.section].erase(rows[ip.section].begin() + ip.row);
+        table.deleteRowsAtIndexPaths({ ip }, UITableViewRowAnimation::Fade);
+    }
+    double heightForHeaderInSection(UITableView&, int) override { return 30; }
+    std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, int section) override
+    {
+        auto header = std::make_shared<UIView>(CGRectMake(0, 0, 320, 30));
+        header->setBackgroundColor(section == 0 ? UIColor::rgb255(230, 60, 50) : UIColor::rgb255(40, 120, 220));
+        auto label = std::make_shared<UILabel>(CGRectMake(12, 0, 200, 30));
+        label->setText(section == 0 ? "沪市自选" : "深市自选");
+        label->setTextColor(UIColor::whiteColor());
+        header->addSubview(label);
+        return header;
+    }
+    std::optional<NSIndexPath> willSelectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override
+    {
+        events.push_back("willSelect " + std::to_string(ip.section) + "," + std::to_string(ip.row));
+        if (refuse == ip)
+            return std::nullopt;
+        return ip;
+    }
+    void didSelectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override
+    {
+        events.push_back("didSelect " + std::to_string(ip.section) + "," + std::to_string(ip.row));
+    }
+    void didDeselectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override
+    {
+        events.push_back("didDeselect " + std::to_string(ip.section) + "," + std::to_string(ip.row));
+    }
+};
+
+struct Scene {
+    Scene()
+    {
+        table = std::make_shared<UITableView>(CGRectMake(0, 20, 320, 548));
+        auto controller = std::make_shared<UIViewController>();
+        controller->view()->addSubview(table);
+        table->setDataSource(stocks);
+        table->setDelegate(stocks);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Stocks> stocks { std::make_shared<Stocks>() };
+    std::shared_ptr<UITableView> table;
+    std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
+};
+
+TEST(UITableView, TwoSectionsWithCustomHeadersRenderAndReportSelectionByTap)
+{
+    AppHarness harness;
+    Scene scene;
+    harness.runUntilIdle();
+    auto& table = *scene.table;
+    EXPECT_EQ(table.rectForHeaderInSection(1).origin.y, 30 + 4 * 44);
+    EXPECT_EQ(table.contentSize().height, 2 * 30 + 16 * 44);
+    EXPECT_EQ(table.visibleCells().size(), 16u - 4u) << "only the rows on screen have cells";
+
+    auto row = harness.findLabel("招商银行");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(harness.tap(*row));
+    ASSERT_TRUE(harness.tap(*harness.findLabel("五粮液")));
+    std::vector<std::string> expected { "willSelect 0,2", "didSelect 0,2", "willSelect 1,2", "didDeselect 0,2", "didSelect 1,2" };
+    EXPECT_EQ(scene.stocks->events, expected);
+    EXPECT_EQ(table.indexPathForSelectedRow(), (NSIndexPath { 1, 2 }));
+    EXPECT_TRUE(table.cellForRowAtIndexPath({ 1, 2 })->isSelected());
+    EXPECT_FALSE(table.cellForRowAtIndexPath({ 0, 2 })->isSelected());
+
+    std::string path = harness.screenshot("table-two-sections");
+    ASSERT_FALSE(path.empty());
+    auto shot = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(shot);
+    double k = shot->size().width / 320;
+    auto at = [&](double x, double y) { return shot->colorAt(CGPointMake(x * k, y * k)); };
+    // The headers' colours, and the selected row's grey, where the layout puts them.
+    auto red = at(300, 20 + 15);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.b, 80);
+    auto blue = at(300, 20 + 30 + 176 + 15);
+    EXPECT_GT(blue.b, 200);
+    auto selected = at(200, 20 + table.rectForRowAtIndexPath({ 1, 2 }).origin.y + 22);
+    EXPECT_LT(selected.r, 240);
+    EXPECT_EQ(selected.r, selected.b);
+}
+
+TEST(UITableView, ScrollingReusesCellsAndKeepsTheSelectionOnItsRow)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.table->setFrame(CGRectMake(0, 20, 320, 300));
+    harness.runUntilIdle();
+    scene.table->selectRowAtIndexPath(NSIndexPath { 0, 1 }, false, UITableViewScrollPosition::None);
+    int madeAtStart = scene.stocks->made;
+    harness.dragBy(*scene.table, 0, -250, false);
+    harness.dragBy(*scene.table, 0, -250, false);
+    EXPECT_LE(scene.stocks->made, madeAtStart + 2) << "rows scrolled off are handed out again";
+    EXPECT_TRUE(harness.findLabel("牧原股份"));
+    EXPECT_FALSE(harness.findLabel("浦发银行"));
+    harness.dragBy(*scene.table, 0, 800, false);
+    EXPECT_EQ(scene.table->contentOffset().y, 0);
+    EXPECT_TRUE(scene.table->cellForRowAtIndexPath({ 0, 1 })->isSelected());
+    EXPECT_FALSE(scene.table->cellForRowAtIndexPath({ 0, 2 })->isSelected());
+    EXPECT_TRUE(scene.stocks->events.empty()) << "selection in code and scrolling tell the delegate nothing";
+
+    scene.table->scrollToRowAtIndexPath({ 1, 11 }, UITableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(scene.table->contentOffset().y, scene.table->contentSize().height - 300);
+}
+
+TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)
+{
+    AppHarness harness;
+    Scene scene;
+    harness.runUntilIdle();
+    scene.stocks->refuse = NSIndexPath { 0, 0 };
+    harness.tap(*harness.findLabel("浦发银行"));
+    EXPECT_EQ(scene.stocks->events, std::vector<std::string> { "willSelect 0,0" });
+    EXPECT_FALSE(scene.table->indexPathForSelectedRow());
+
+    scene.stocks->events.clear();
+    scene.table->setEditing(true, true);
+    harness.runUntilIdle();
+    // Taps on rows select nothing while editing; the delete control offers the delete button.
+    harness.tap(*harness.findLabel("中国石化"));
+    EXPECT_TRUE(scene.stocks->events.empty());
+    auto cell = scene.table->cellForRowAtIndexPath({ 0, 1 });
+    CGPoint control = cell->convertPointToView(CGPointMake(19, 22), nullptr);
+    harness.tapAt(control);
+    ASSERT_TRUE(cell->showingDeleteConfirmation());
+    auto confirm = harness.findLabel("删除");
+    ASSERT_TRUE(confirm);
+    harness.tap(*confirm);
+    EXPECT_EQ(scene.stocks->events, std::vector<std::string> { "commit 中国石化" });
+    EXPECT_FALSE(harness.findLabel("中国石化"));
+    EXPECT_TRUE(harness.findLabel("招商银行"));
+    EXPECT_EQ(scene.table->numberOfRowsInSection(0), 3);
+}
+
+}
