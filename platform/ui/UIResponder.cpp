@@ -38,8 +38,13 @@ bool UIResponder::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    if (s_firstResponder && !s_firstResponder->resignFirstResponder())
-        return false;
+    if (s_firstResponder) {
+        s_takingOver = this;
+        bool resigned = s_firstResponder->resignFirstResponder();
+        s_takingOver = nullptr;
+        if (!resigned)
+            return false;
+    }
     s_firstResponder = this;
     UIView::noteDisplayChange();
     return true;

@@ -29,6 +29,8 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const { return s_firstResponder == this; }
     static UIResponder* currentFirstResponder() { return s_firstResponder; }
+    // While the first responder is asked to resign because another one is becoming first: that one.
+    static UIResponder* responderTakingOver() { return s_takingOver; }
 
     // Keyboard text for the first responder: text typed, and the delete key.
     virtual void insertText(const std::string& text) { }
@@ -43,5 +45,6 @@ public:
 
 private:
     static inline UIResponder* s_firstResponder { nullptr };
+    static inline UIResponder* s_takingOver { nullptr };
     std::shared_ptr<int> m_lifetime { std::make_shared<int>(0) };
 };

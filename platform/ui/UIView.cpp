@@ -547,3 +547,15 @@ UIResponder* UIView::nextResponder() const
         return m_viewController;
     return m_superview;
 }
+
+bool UIView::endEditing(bool force)
+{
+    auto* view = dynamic_cast<UIView*>(UIResponder::currentFirstResponder());
+    if (!view || (view != this && !view->isDescendantOfView(this)))
+        return true;
+    bool previous = s_endingByForce;
+    s_endingByForce = force;
+    bool resigned = view->resignFirstResponder();
+    s_endingByForce = previous;
+    return resigned;
+}

@@ -136,6 +136,12 @@ public:
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
 
+    // Makes the first responder in this view's tree resign (the text inputs' should-end is skipped when
+    // forced); answers whether no responder in the tree is first any more.
+    bool endEditing(bool force);
+    // True while endEditing(true) asks a responder to resign.
+    static bool isEndingEditingByForce() { return s_endingByForce; }
+
     // Hit testing: the deepest visible, interactive view containing the point (in this view's coordinates).
     virtual std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event);
     virtual bool pointInside(CGPoint point, UIEvent* event) const;
@@ -197,6 +203,7 @@ private:
     void drawOwnContent(CGContext& context);
 
     static inline uint64_t s_displayGeneration { 0 };
+    static inline bool s_endingByForce { false };
 
     CGPoint m_center;
     CGRect m_bounds;

@@ -7,6 +7,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -83,6 +84,7 @@ void AppHarness::resetPlatform()
     UINavigationBar::resetAppearanceForTesting();
     if (auto* responder = UIResponder::currentFirstResponder())
         responder->resignFirstResponder();
+    UIKeyboard::resetForTesting();
 }
 
 void AppHarness::runUntilIdle()

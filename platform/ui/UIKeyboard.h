@@ -1,0 +1,65 @@
+#pragma once
+// The on-screen keyboard stand-in. It shows while a text input is first responder: at the bottom of the
+// screen, 216 points high (or as high as the input's own input view), in a window of its own that is the
+// application's frontmost while it shows, so screens can add keys (a "完成" button) to it. It posts the
+// will-show / did-show / will-hide / did-hide notifications with its frames, the did- ones after the
+// 0.25-second slide. Typed text reaches the first responder through insertText. Main thread only.
+#include "platform/foundation/Value.h"
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <string>
+
+class NSTimer;
+class UIView;
+class UIWindow;
+
+inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* UIKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+// The user-info keys: the frames in screen coordinates as "{{x, y}, {w, h}}" texts (read them with
+// UIKeyboard::rectFromUserInfo), the slide's duration in seconds and its curve.
+inline constexpr const char* UIKeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeginUserInfoKey";
+inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
+
+inline constexpr double UIKeyboardHeight = 216;
+inline constexpr double UIKeyboardAnimationDuration = 0.25;
+// Above every other window, alerts included.
+inline constexpr double UIWindowLevelKeyboard = 10000000;
+
+class UIKeyboard {
+public:
+    static UIKeyboard& shared();
+    // Hidden, without notifications, its window gone.
+    static void resetForTesting();
+
+    bool isVisible() const { return m_visible; }
+    // Where the keyboard is (or would be) on screen, its input accessory included.
+    CGRect frame() const;
+    // The keyboard's window while it shows, else null.
+    std::shared_ptr<UIWindow> keyboardWindow() const;
+    // The view that shows the keys, or the input's own input view.
+    std::shared_ptr<UIView> inputView() const { return m_inputView; }
+
+    // Called by the text inputs as they become and stop being first responder.
+    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView);
+    void hide();
+
+    static std::string stringFromRect(const CGRect& rect);
+    static CGRect rectFromUserInfo(const ValueDictionary& userInfo, const char* key);
+
+private:
+    UIKeyboard() = default;
+    void post(const char* name, const CGRect& begin, const CGRect& end);
+    void layout();
+
+    bool m_visible { false };
+    std::shared_ptr<UIWindow> m_window;
+    std::shared_ptr<UIView> m_keys;
+    std::shared_ptr<UIView> m_inputView;
+    std::shared_ptr<UIView> m_accessoryView;
+    std::shared_ptr<NSTimer> m_timer;
+};

@@ -1,0 +1,181 @@
+// Text input as a person uses it: the text field's delegate is asked and told in the platform's order,
+// the keyboard comes and goes with its notifications and window, endEditing closes it.
+#include "tests/support/AppHarness.h"
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the delegate's calls, the control events and the keyboard's notifications in one list.
+class Log : public UITextFieldDelegate, public UITextViewDelegate {
+public:
+    std::vector<std::string> events;
+    bool allowEnd { true };
+    size_t maxLength { 6 };
+
+    bool textFieldShouldBeginEditing(UITextField&) override { events.push_back("shouldBegin"); return true; }
+    void textFieldDidBeginEditing(UITextField&) override { events.push_back("didBegin"); }
+    bool textFieldShouldEndEditing(UITextField&) override { events.push_back("shouldEnd"); return allowEnd; }
+    void textFieldDidEndEditing(UITextField&) override { events.push_back("didEnd"); }
+    bool shouldChangeCharactersInRange(UITextField& field, NSRange range, const std::string& s) override
+    {
+        events.push_back("shouldChange " + std::to_string(range.location) + "," + std::to_string(range.length) + " " + s);
+        // A six-digit code, as a screen would limit it (lengths in UTF-16 units).
+        return field.text().size() - range.length + s.size() <= maxLength;
+    }
+    bool textFieldShouldReturn(UITextField&) override { events.push_back("shouldReturn"); return true; }
+    bool textFieldShouldClear(UITextField&) override { events.push_back("shouldClear"); return true; }
+
+    void textViewDidChange(UITextView& view) override { events.push_back("textViewDidChange " + view.text()); }
+};
+
+struct Scene {
+    Scene()
+    {
+        field = std::make_shared<UITextField>(CGRectMake(20, 100, 280, 40));
+        field->setBorderStyle(UITextBorderStyle::RoundedRect);
+        field->setPlaceholder("验证码");
+        field->setDelegate(log);
+        other = std::make_shared<UITextField>(CGRectMake(20, 160, 280, 40));
+        other->setPlaceholder("密码");
+        other->setSecureTextEntry(true);
+        note = std::make_shared<UITextView>(CGRectMake(20, 220, 280, 60));
+        note->setDelegate(log);
+        controller->view()->setBackgroundColor(UIColor::whiteColor());
+        controller->view()->addSubview(field);
+        controller->view()->addSubview(other);
+        controller->view()->addSubview(note);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        auto& centre = NSNotificationCenter::defaultCenter();
+        for (const char* name : { UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, UIKeyboardWillHideNotification, UIKeyboardDidHideNotification }) {
+            centre.addObserver(log, name, [this](const NSNotification& n) {
+                log->events.push_back(n.name.substr(2));
+                frames.push_back(UIKeyboard::rectFromUserInfo(n.userInfo, UIKeyboardFrameEndUserInfoKey));
+            });
+        }
+        field->addTarget(UIControl::Action(std::weak_ptr<const void>(log), [this](UIControl*) { log->events.push_back("EditingChanged"); }), UIControlEventEditingChanged);
+        field->addTarget(UIControl::Action(std::weak_ptr<const void>(log), [this](UIControl*) { log->events.push_back("EditingDidEndOnExit"); }), UIControlEventEditingDidEndOnExit);
+    }
+    std::shared_ptr<Log> log { std::make_shared<Log>() };
+    std::shared_ptr<UITextField> field;
+    std::shared_ptr<UITextField> other;
+    std::shared_ptr<UITextView> note;
+    std::vector<CGRect> frames;
+    std::shared_ptr<UIViewController> controller { std::make_shared<UIViewController>() };
+    std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
+};
+
+TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
+{
+    AppHarness harness;
+    Scene scene;
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*scene.field));
+    EXPECT_TRUE(scene.field->isFirstResponder());
+    EXPECT_TRUE(scene.field->isEditing());
+    harness.wait(0.3);
+    harness.typeText("12");
+    std::vector<std::string> expected { "shouldBegin", "didBegin", "KeyboardWillShowNotification", "KeyboardDidShowNotification",
+        "shouldChange 0,0 1", "EditingChanged", "shouldChange 1,0 2", "EditingChanged" };
+    EXPECT_EQ(scene.log->events, expected);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    EXPECT_EQ(scene.frames[0], CGRectMake(0, 568 - 216, 320, 216));
+
+    // The keyboard's window is the frontmost while it shows, and a key added to it takes taps.
+    auto keyboardWindow = UIKeyboard::shared().keyboardWindow();
+    ASSERT_TRUE(keyboardWindow);
+    EXPECT_EQ(UIApplication::sharedApplication().windows().back(), keyboardWindow);
+    EXPECT_TRUE(scene.window->isKeyWindow());
+    int done = 0;
+    auto doneKey = std::make_shared<UIButton>(CGRectMake(0, 568 - 53, 106, 53));
+    doneKey->setTitle("完成", UIControlStateNormal);
+    doneKey->addTarget(UIControl::Action([&done](UIControl*) { ++done; }), UIControlEventTouchUpInside);
+    keyboardWindow->addSubview(doneKey);
+    ASSERT_TRUE(harness.tap(*harness.findButton("完成")));
+    EXPECT_EQ(done, 1);
+    // Taps above the keyboard still reach the app.
+    harness.tap(*scene.other);
+    EXPECT_TRUE(scene.other->isFirstResponder());
+    EXPECT_TRUE(UIKeyboard::shared().isVisible()) << "moving between inputs keeps the keyboard up";
+
+    scene.log->events.clear();
+    scene.field->becomeFirstResponder();
+    harness.typeText("34\n");
+    expected = { "shouldBegin", "didBegin", "shouldChange 2,0 3", "EditingChanged", "shouldChange 3,0 4", "EditingChanged", "shouldReturn",
+        "EditingDidEndOnExit", "shouldEnd", "didEnd", "KeyboardWillHideNotification" };
+    EXPECT_EQ(scene.log->events, expected);
+    EXPECT_EQ(scene.field->text(), "1234");
+    EXPECT_FALSE(UIKeyboard::shared().keyboardWindow());
+    harness.wait(0.3);
+    EXPECT_EQ(scene.log->events.back(), "KeyboardDidHideNotification");
+}
+
+TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.field->setKeyboardType(UIKeyboardType::NumberPad);
+    scene.field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    scene.field->becomeFirstResponder();
+    harness.typeText("12a345678");
+    EXPECT_EQ(scene.field->text(), "123456") << "letters never reach a number pad; the seventh digit is refused";
+    scene.log->events.clear();
+    scene.field->deleteBackward();
+    EXPECT_EQ(scene.log->events, (std::vector<std::string> { "shouldChange 5,1 ", "EditingChanged" }));
+
+    scene.log->allowEnd = false;
+    EXPECT_FALSE(scene.controller->view()->endEditing(false));
+    EXPECT_TRUE(scene.field->isFirstResponder());
+    EXPECT_TRUE(scene.controller->view()->endEditing(true));
+    EXPECT_FALSE(scene.field->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+
+    // The clear button (shown while editing) asks the delegate, then empties the field.
+    scene.log->allowEnd = true;
+    scene.field->becomeFirstResponder();
+    harness.runUntilIdle();
+    scene.log->events.clear();
+    CGPoint clear = scene.field->convertPointToView(CGPointMake(280 - 6 - 9, 20), nullptr);
+    harness.tapAt(clear);
+    EXPECT_EQ(scene.log->events, (std::vector<std::string> { "shouldClear", "EditingChanged" }));
+    EXPECT_EQ(scene.field->text(), "");
+
+    // A disabled field does not start editing.
+    scene.field->resignFirstResponder();
+    scene.field->setEnabled(false);
+    EXPECT_FALSE(scene.field->becomeFirstResponder());
+}
+
+TEST(UITextView, EditsScrollAndTellsItsDelegate)
+{
+    AppHarness harness;
+    Scene scene;
+    ASSERT_TRUE(harness.tap(*scene.note));
+    EXPECT_TRUE(scene.note->isFirstResponder());
+    harness.typeText("好");
+    EXPECT_EQ(scene.log->events.back(), "textViewDidChange 好");
+    for (int i = 0; i < 6; ++i)
+        scene.note->insertText("\n第" + std::to_string(i) + "行");
+    EXPECT_GT(scene.note->contentSize().height, 60);
+    EXPECT_EQ(scene.note->contentOffset().y, scene.note->contentSize().height - 60) << "the end stays in view";
+    ASSERT_FALSE(harness.screenshot("text-inputs-keyboard").empty());
+    scene.note->setEditable(false);
+    EXPECT_FALSE(scene.note->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    ASSERT_FALSE(harness.screenshot("text-inputs").empty());
+}
+
+}
