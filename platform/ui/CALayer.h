@@ -3,6 +3,10 @@
 // Every view has exactly one; it belongs to the view and changes redraw it.
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/UIColor.h"
+#include "platform/ui/CATransition.h"
+
+#include <cstdint>
+#include <map>
 
 #include <optional>
 
@@ -13,6 +17,12 @@ public:
     explicit CALayer(UIView* view) : m_view(view) { }
     CALayer(const CALayer&) = delete;
     CALayer& operator=(const CALayer&) = delete;
+
+    // Transitions under a key (a newer one under the same key replaces the older, which stops unfinished).
+    void addAnimation(const CATransition& transition, const std::string& key);
+    void removeAllAnimations();
+    // The transitions still running, by key.
+    const std::map<std::string, CATransition>& animations() const { return m_animations; }
 
     double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius) { m_cornerRadius = radius; changed(); }
@@ -48,4 +58,7 @@ private:
     double m_shadowOpacity { 0 };
     CGSize m_shadowOffset { 0, -3 };
     double m_shadowRadius { 3 };
+    std::map<std::string, CATransition> m_animations;
+    std::map<std::string, uint64_t> m_animationSerials;
+    uint64_t m_animationSerial { 0 };
 };

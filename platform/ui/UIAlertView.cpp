@@ -58,6 +58,17 @@ std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts()
     return shownAlerts();
 }
 
+void UIAlertView::resetForTesting()
+{
+    auto alerts = std::move(shownAlerts());
+    shownAlerts().clear();
+    for (auto& alert : alerts) {
+        if (alert->m_window)
+            alert->m_window->dismiss();
+        alert->m_window.reset();
+    }
+}
+
 void UIAlertView::show()
 {
     if (m_window)

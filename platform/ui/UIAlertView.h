@@ -50,6 +50,8 @@ public:
 
     // The alerts on screen, oldest first.
     static std::vector<std::shared_ptr<UIAlertView>> visibleAlerts();
+    // Forgets every shown alert without callbacks (between tests).
+    static void resetForTesting();
 
 private:
     void buttonTapped(int index);

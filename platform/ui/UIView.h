@@ -43,6 +43,14 @@ enum UIViewAnimationOptions : unsigned {
     UIViewAnimationOptionCurveEaseIn = 1 << 16,
     UIViewAnimationOptionCurveEaseOut = 2 << 16,
     UIViewAnimationOptionCurveLinear = 3 << 16,
+    UIViewAnimationOptionTransitionNone = 0 << 20,
+    UIViewAnimationOptionTransitionFlipFromLeft = 1 << 20,
+    UIViewAnimationOptionTransitionFlipFromRight = 2 << 20,
+    UIViewAnimationOptionTransitionCurlUp = 3 << 20,
+    UIViewAnimationOptionTransitionCurlDown = 4 << 20,
+    UIViewAnimationOptionTransitionCrossDissolve = 5 << 20,
+    UIViewAnimationOptionTransitionFlipFromTop = 6 << 20,
+    UIViewAnimationOptionTransitionFlipFromBottom = 7 << 20,
 };
 
 class UIView : public UIResponder {
@@ -167,7 +175,16 @@ public:
         std::function<void(bool finished)> completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
         const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
-    // The older block-less form: values set between begin and commit apply at once; the stop callback
+    // The spring form; damping and initial velocity only shape what a host may draw in between.
+    static void animateWithDuration(double duration, double delay, double damping, double velocity, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
+    // A transition (flip, curl, dissolve in the options) over the view while the changes apply.
+    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
+    // Puts `to` in place of `from` in from's superview (at once), with a transition.
+    static void transitionFromView(const std::shared_ptr<UIView>& from, const std::shared_ptr<UIView>& to, double duration,
+        unsigned options, std::function<void(bool finished)> completion = {});
+    // The block-less form: values set between begin and commit apply at once; the stop callback
     // runs after the duration.
     static void beginAnimations(const std::string& name = {});
     static void setAnimationDuration(double duration);

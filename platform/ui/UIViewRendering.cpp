@@ -132,6 +132,35 @@ void UIView::animateWithDuration(double duration, double delay, unsigned, const 
         after(duration + delay, [completion = std::move(completion)] { completion(true); });
 }
 
+void UIView::animateWithDuration(double duration, double delay, double, double, unsigned options,
+    const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    animateWithDuration(duration, delay, options, animations, std::move(completion));
+}
+
+void UIView::transitionWithView(const std::shared_ptr<UIView>& view, double duration, unsigned options,
+    const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    auto keep = view;
+    animateWithDuration(duration, 0, options, animations, [keep, completion = std::move(completion)](bool finished) {
+        if (completion)
+            completion(finished);
+    });
+}
+
+void UIView::transitionFromView(const std::shared_ptr<UIView>& from, const std::shared_ptr<UIView>& to, double duration,
+    unsigned options, std::function<void(bool)> completion)
+{
+    animateWithDuration(duration, 0, options, [&] {
+        if (!from || !to || from == to)
+            return;
+        if (UIView* parent = from->superview()) {
+            parent->insertSubviewAbove(to, from.get());
+            from->removeFromSuperview();
+        }
+    }, std::move(completion));
+}
+
 void UIView::beginAnimations(const std::string&)
 {
     animationStack().push_back({});

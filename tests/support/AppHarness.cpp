@@ -6,6 +6,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/services/URLOpener.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
@@ -78,6 +79,7 @@ void AppHarness::resetPlatform()
     NSNotificationCenter::resetForTesting();
     AppHome::resetForTesting();
     NSUserDefaults::resetForTesting();
+    UIAlertView::resetForTesting();
     UIApplication::resetForTesting();
     URLOpener::resetForTesting();
     UIScreen::resetForTesting();

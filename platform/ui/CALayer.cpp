@@ -1,0 +1,42 @@
+#include "platform/ui/CALayer.h"
+
+#include "platform/foundation/NSTimer.h"
+#include "platform/ui/UIView.h"
+
+void CALayer::addAnimation(const CATransition& transition, const std::string& key)
+{
+    auto previous = m_animations.find(key);
+    if (previous != m_animations.end()) {
+        auto stop = std::move(previous->second.animationDidStop);
+        m_animations.erase(previous);
+        if (stop)
+            stop(false);
+    }
+    m_animations[key] = transition;
+    uint64_t serial = ++m_animationSerial;
+    m_animationSerials[key] = serial;
+    UIView::noteDisplayChange();
+    // The layer lives as long as its view: a view gone before the end cancels the stop callback.
+    std::weak_ptr<const void> owner = m_view ? std::weak_ptr<const void>(m_view->lifetimeToken()) : std::weak_ptr<const void>();
+    auto finish = [this, key, serial](NSTimer&) {
+        auto it = m_animations.find(key);
+        // Replaced or removed meanwhile: that path already told its callback.
+        if (it == m_animations.end() || m_animationSerials[key] != serial)
+            return;
+        auto stop = std::move(it->second.animationDidStop);
+        m_animations.erase(it);
+        if (stop)
+            stop(true);
+    };
+    NSTimer::scheduledTimerWithTimeInterval(transition.duration, owner, finish, false);
+}
+
+void CALayer::removeAllAnimations()
+{
+    auto all = std::move(m_animations);
+    m_animations.clear();
+    for (auto& [key, transition] : all) {
+        if (transition.animationDidStop)
+            transition.animationDidStop(false);
+    }
+}

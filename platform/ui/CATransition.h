@@ -1,0 +1,28 @@
+#pragma once
+// A layer transition (push, move in, reveal, fade) from a side, with a duration and timing. Added to
+// a layer it takes effect at once (the layer's content is already the new one); the host may slide the
+// old picture out; the stop callback runs after the duration on the run loop's clock.
+#include <functional>
+#include <string>
+
+inline const std::string kCATransitionFade = "fade";
+inline const std::string kCATransitionMoveIn = "moveIn";
+inline const std::string kCATransitionPush = "push";
+inline const std::string kCATransitionReveal = "reveal";
+inline const std::string kCATransitionFromRight = "fromRight";
+inline const std::string kCATransitionFromLeft = "fromLeft";
+inline const std::string kCATransitionFromTop = "fromTop";
+inline const std::string kCATransitionFromBottom = "fromBottom";
+inline const std::string kCAMediaTimingFunctionLinear = "linear";
+inline const std::string kCAMediaTimingFunctionEaseIn = "easeIn";
+inline const std::string kCAMediaTimingFunctionEaseOut = "easeOut";
+inline const std::string kCAMediaTimingFunctionEaseInEaseOut = "easeInEaseOut";
+
+struct CATransition {
+    std::string type { kCATransitionFade };
+    std::string subtype;
+    double duration { 0.25 };
+    std::string timingFunction { kCAMediaTimingFunctionEaseInEaseOut };
+    // Runs with finished = true after the duration (false when a newer animation took the same key).
+    std::function<void(bool finished)> animationDidStop;
+};
