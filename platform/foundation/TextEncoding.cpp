@@ -288,3 +288,26 @@ size_t utf8OffsetOfUtf16Index(std::string_view utf8, size_t index)
         units += nextCodePoint(utf8, pos) >= 0x10000 ? 2 : 1;
     return pos;
 }
+
+std::optional<std::string> utf16Replace(std::string_view utf8, size_t location, size_t length, std::string_view replacement)
+{
+    size_t total = utf16Length(utf8);
+    if (location > total || length > total - location)
+        return std::nullopt;
+    size_t from = utf8OffsetOfUtf16Index(utf8, location);
+    size_t to = utf8OffsetOfUtf16Index(utf8, location + length);
+    std::string result(utf8.substr(0, from));
+    result += replacement;
+    result += utf8.substr(to);
+    return result;
+}
+
+size_t utf16LengthOfLastCharacter(std::string_view utf8)
+{
+    if (utf8.empty())
+        return 0;
+    size_t start = utf8.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+        --start;
+    return utf16Length(utf8.substr(start));
+}

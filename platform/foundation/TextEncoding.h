@@ -43,3 +43,8 @@ std::string sanitizeUtf8(std::string_view text);
 std::string utf16Substring(std::string_view utf8, size_t location, size_t length = std::u16string::npos);
 // Byte offset in the UTF-8 text where UTF-16 unit `index` begins (the text's size when past the end).
 size_t utf8OffsetOfUtf16Index(std::string_view utf8, size_t index);
+// The text with the UTF-16 range [location, location + length) replaced; nothing when the range is not
+// within the text.
+std::optional<std::string> utf16Replace(std::string_view utf8, size_t location, size_t length, std::string_view replacement);
+// How many UTF-16 units the text's last character takes (0 for an empty text).
+size_t utf16LengthOfLastCharacter(std::string_view utf8);

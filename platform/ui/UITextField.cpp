@@ -196,11 +196,10 @@ bool UITextField::replace(NSRange range, const std::string& replacement)
 {
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
-    size_t from = utf8OffsetOfUtf16Index(m_text, range.location);
-    size_t to = utf8OffsetOfUtf16Index(m_text, range.location + range.length);
-    if (from > m_text.size() || to > m_text.size() || to < from)
+    auto changed = utf16Replace(m_text, range.location, range.length, replacement);
+    if (!changed)
         return false;
-    m_text.replace(from, to - from, replacement);
+    m_text = std::move(*changed);
     textChangedByUser();
     return true;
 }
@@ -241,10 +240,7 @@ void UITextField::deleteBackward()
         return;
     auto keep = sharedAs<UITextField>();
     // The last character, which may be two UTF-16 units.
-    size_t start = m_text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(m_text[start]) & 0xC0) == 0x80)
-        --start;
-    size_t length = utf16Length(std::string_view(m_text).substr(start));
+    size_t length = utf16LengthOfLastCharacter(m_text);
     replace(NSMakeRange(utf16Length(m_text) - length, length), {});
 }
 

@@ -147,11 +147,10 @@ bool UITextView::replace(NSRange range, const std::string& replacement)
 {
     if (auto d = textViewDelegate(); d && !d->shouldChangeTextInRange(*this, range, replacement))
         return false;
-    size_t from = utf8OffsetOfUtf16Index(m_text, range.location);
-    size_t to = utf8OffsetOfUtf16Index(m_text, range.location + range.length);
-    if (from > m_text.size() || to > m_text.size() || to < from)
+    auto changed = utf16Replace(m_text, range.location, range.length, replacement);
+    if (!changed)
         return false;
-    m_text.replace(from, to - from, replacement);
+    m_text = std::move(*changed);
     // Typing goes in the plain style.
     m_attributedText.reset();
     textLayoutChanged();
@@ -177,10 +176,8 @@ void UITextView::deleteBackward()
     if (!m_editing || m_text.empty())
         return;
     auto keep = sharedAs<UITextView>();
-    size_t start = m_text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(m_text[start]) & 0xC0) == 0x80)
-        --start;
-    size_t length = utf16Length(std::string_view(m_text).substr(start));
+    // The last character, which may be two UTF-16 units.
+    size_t length = utf16LengthOfLastCharacter(m_text);
     replace(NSMakeRange(utf16Length(m_text) - length, length), {});
 }
 

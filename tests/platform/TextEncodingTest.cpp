@@ -83,3 +83,16 @@ TEST(Hex, EncodeAndDecode)
     EXPECT_EQ(hexDecode("abc"), std::nullopt);
     EXPECT_EQ(hexDecode("zz"), std::nullopt);
 }
+
+TEST(TextEncoding, Utf16RangesReplaceWholeCharactersAndRefuseRangesPastTheEnd)
+{
+    // "a😀中": the emoji takes two UTF-16 units.
+    std::string text = "a\xF0\x9F\x98\x80\xE4\xB8\xAD";
+    EXPECT_EQ(utf16Replace(text, 1, 2, "b"), std::optional<std::string>("ab\xE4\xB8\xAD"));
+    EXPECT_EQ(utf16Replace(text, 4, 0, "!"), std::optional<std::string>(text + "!"));
+    EXPECT_FALSE(utf16Replace(text, 3, 2, ""));
+    EXPECT_FALSE(utf16Replace(text, 5, 0, "x"));
+    EXPECT_EQ(utf16LengthOfLastCharacter(text), 1u);
+    EXPECT_EQ(utf16LengthOfLastCharacter("a\xF0\x9F\x98\x80"), 2u);
+    EXPECT_EQ(utf16LengthOfLastCharacter(""), 0u);
+}
