@@ -23,5 +23,5 @@ private:
     uint8_t m_nHour { 0 };
     uint8_t m_nMinute { 0 };
     uint8_t m_nSecond { 0 };
-    uint16_t m_nMilliseconds { 0 }; // kept, never read
+    [[maybe_unused]] uint16_t m_nMilliseconds { 0 }; // kept, never read
 };
