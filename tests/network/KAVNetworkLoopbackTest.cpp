@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -81,6 +86,19 @@ protected:
         for (auto& request : sim.requests())
             list.push_back(request.function);
         return list;
+    }
+    // A loopback address where nothing listens.
+    static std::string closedAddress()
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(fd);
+        return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     }
     static SimFault fault(SimFault::Kind kind, int times = 1)
     {
@@ -273,6 +291,7 @@ TEST_F(KAVNetworkLoopbackTest, TransferFailuresAreRetriedUnlessDeclinedAndThenRe
         bool declines;
         int attempts;
         const char* error; // what the dispatcher hears; "" for the reply
+        bool refused { false }; // sent to a port where nothing listens
     };
     SimFault slowOnce = slow;
     slowOnce.times = 1;
@@ -281,22 +300,26 @@ TEST_F(KAVNetworkLoopbackTest, TransferFailuresAreRetriedUnlessDeclinedAndThenRe
         { "time-out once", slowOnce, false, 2, "" },
         { "time-out always", slow, false, 1 + KAVNetwork::kMaxResends, "连接超时!" },
         // A connection failure is retried even when the dispatcher declines retries.
-        { "dropped always, retries declined", fault(SimFault::Kind::DropConnection, -1), true, 1 + KAVNetwork::kMaxResends,
-            "网络故障,请刷新!" },
+        { "refused, retries declined", {}, true, 1 + KAVNetwork::kMaxResends, "网络故障,请刷新!", true },
     };
     for (const auto& c : cases) {
+        channel().setETCAddress(c.refused ? closedAddress() : sim.address());
         sim.clearFaults();
         sim.clearRequests();
-        sim.addFault(c.fault);
+        if (!c.refused)
+            sim.addFault(c.fault);
         auto dispatcher = echo();
         dispatcher->declineRetry = c.declines;
         channel().doAsynchronousRequestWithObject(dispatcher);
-        // Each retry waits 0.1 seconds on the manual clock.
-        ASSERT_TRUE(waitFor([&] {
+        // Each retry waits 0.1 seconds on the manual clock, moved on whenever no transfer runs. Turns are
+        // short and bounded: a failure may be handled inside advance(), leaving nothing posted to wait for.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dispatcher->replies.empty() && dispatcher->errors.empty() && std::chrono::steady_clock::now() < deadline) {
+            NSRunLoop::main().runOnce(0.01);
             if (!channel().isNetWorking())
                 clock->advance(KAVNetwork::kRetryDelaySeconds);
-            return !dispatcher->replies.empty() || !dispatcher->errors.empty();
-        })) << c.name;
+        }
+        ASSERT_TRUE(!dispatcher->replies.empty() || !dispatcher->errors.empty()) << c.name;
         EXPECT_EQ(dispatcher->builds, c.attempts) << c.name;
         if (c.error[0]) {
             ASSERT_EQ(dispatcher->errors.size(), 1u) << c.name;
@@ -307,7 +330,7 @@ TEST_F(KAVNetworkLoopbackTest, TransferFailuresAreRetriedUnlessDeclinedAndThenRe
             EXPECT_TRUE(dispatcher->errors.empty()) << c.name;
         }
         // Only a dispatcher that declines retries has its no-retry state cleared, once.
-        EXPECT_EQ(dispatcher->resets, c.declines && c.fault.kind != SimFault::Kind::DropConnection ? 1 : 0) << c.name;
+        EXPECT_EQ(dispatcher->resets, c.declines && !c.refused ? 1 : 0) << c.name;
         EXPECT_TRUE(host->alerts.empty()) << c.name;
     }
 }
