@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIDialogWindow.h"
+#include "platform/ui/UITextField.h"
 
 #include <algorithm>
 
@@ -31,6 +32,29 @@ UIAlertView::~UIAlertView()
 {
     if (m_window)
         m_window->dismiss();
+}
+
+void UIAlertView::setAlertViewStyle(UIAlertViewStyle style)
+{
+    m_style = style;
+    m_fields.clear();
+    auto make = [this](bool secure) {
+        auto field = std::make_shared<UITextField>();
+        field->setBorderStyle(UITextBorderStyle::Line);
+        field->setSecureTextEntry(secure);
+        m_fields.push_back(field);
+    };
+    switch (style) {
+    case UIAlertViewStyle::Default: break;
+    case UIAlertViewStyle::SecureTextInput: make(true); break;
+    case UIAlertViewStyle::PlainTextInput: make(false); break;
+    case UIAlertViewStyle::LoginAndPasswordInput: make(false); make(true); break;
+    }
+}
+
+std::shared_ptr<UITextField> UIAlertView::textFieldAtIndex(size_t index) const
+{
+    return index < m_fields.size() ? m_fields[index] : nullptr;
 }
 
 int UIAlertView::addButtonWithTitle(const std::string& title)
@@ -82,8 +106,12 @@ void UIAlertView::show()
             if (auto self = weak.lock())
                 self->buttonTapped(index);
         });
+    for (auto& field : m_fields)
+        m_window->addTextField(field);
     shownAlerts().push_back(shared_from_this());
     m_window->present();
+    if (!m_fields.empty())
+        m_fields.front()->becomeFirstResponder();
 }
 
 void UIAlertView::buttonTapped(int index)
@@ -107,6 +135,11 @@ void UIAlertView::finish(int index)
         return; // the click handler already dismissed it
     if (auto d = delegate())
         d->alertViewWillDismissWithButtonIndex(this, index);
+    // The keyboard goes with the alert.
+    for (auto& field : m_fields) {
+        if (field->isFirstResponder())
+            field->resignFirstResponder();
+    }
     if (m_window) {
         m_window->dismiss();
         m_window.reset();

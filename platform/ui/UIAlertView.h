@@ -9,6 +9,9 @@
 
 class UIAlertView;
 class UIDialogWindow;
+class UITextField;
+
+enum class UIAlertViewStyle { Default, SecureTextInput, PlainTextInput, LoginAndPasswordInput };
 
 class UIAlertViewDelegate {
 public:
@@ -33,6 +36,12 @@ public:
     void setTag(int tag) { m_tag = tag; }
     void setDelegate(std::weak_ptr<UIAlertViewDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<UIAlertViewDelegate> delegate() const { return m_delegate.lock(); }
+
+    // Text inputs: one plain or secure field, or a login field above a secure password field.
+    UIAlertViewStyle alertViewStyle() const { return m_style; }
+    void setAlertViewStyle(UIAlertViewStyle style);
+    // Null when the style has no such field.
+    std::shared_ptr<UITextField> textFieldAtIndex(size_t index) const;
 
     int addButtonWithTitle(const std::string& title);
     int numberOfButtons() const { return static_cast<int>(m_buttonTitles.size()); }
@@ -64,4 +73,6 @@ private:
     int m_cancelButtonIndex { -1 };
     int m_tag { 0 };
     std::shared_ptr<UIDialogWindow> m_window;
+    UIAlertViewStyle m_style { UIAlertViewStyle::Default };
+    std::vector<std::shared_ptr<UITextField>> m_fields;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,12 @@ void UIDialogWindow::layoutSubviews()
     }
     if (m_title || m_message)
         y += kMargin - 4;
+    for (auto& field : m_fields) {
+        field->setFrame(CGRectMake(kMargin, y, inner, 28));
+        y += 28 + 6;
+    }
+    if (!m_fields.empty())
+        y += kMargin - 6;
     // Two buttons of an alert sit side by side; otherwise they stack.
     bool sideBySide = m_placement == Placement::Centre && m_buttons.size() == 2;
     if (sideBySide) {
@@ -95,6 +102,13 @@ void UIDialogWindow::layoutSubviews()
         m_panel->setFrame(CGRectMake((b.size.width - width) / 2, std::round((b.size.height - height) / 2), width, height));
     else
         m_panel->setFrame(CGRectMake(0, b.size.height - height, width, height));
+}
+
+void UIDialogWindow::addTextField(const std::shared_ptr<UITextField>& field)
+{
+    m_fields.push_back(field);
+    m_panel->addSubview(field);
+    setNeedsLayout();
 }
 
 void UIDialogWindow::present()

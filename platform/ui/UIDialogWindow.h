@@ -10,6 +10,7 @@
 
 class UIButton;
 class UILabel;
+class UITextField;
 
 class UIDialogWindow : public UIWindow {
 public:
@@ -28,6 +29,9 @@ public:
     // Hides it and gives the key back to the window it covered.
     void dismiss();
 
+    // Text inputs shown between the message and the buttons.
+    void addTextField(const std::shared_ptr<UITextField>& field);
+
     const std::shared_ptr<UIView>& panel() const { return m_panel; }
     const std::vector<std::shared_ptr<UIButton>>& buttons() const { return m_buttons; }
 
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
     std::vector<std::shared_ptr<UIButton>> m_buttons;
+    std::vector<std::shared_ptr<UITextField>> m_fields;
     std::function<void(int)> m_onTap;
     std::weak_ptr<UIWindow> m_previousKey;
 };

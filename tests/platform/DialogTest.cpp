@@ -7,7 +7,9 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDialogWindow.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        UIAlertView::resetForTesting();
+        UIKeyboard::resetForTesting();
         app.reset();
         NSRunLoop::resetForTesting();
         Clock::setCurrent(std::make_shared<SystemClock>());
@@ -105,6 +109,27 @@ TEST_F(DialogTest, AlertDismissedInCodeSkipsTheClick)
     NSRunLoop::main().runUntilIdle();
     EXPECT_EQ(recorder->log, (Log { "will 0", "did 0" }));
     EXPECT_FALSE(alert->isVisible());
+}
+
+TEST_F(DialogTest, AlertWithSecureInputKeepsWhatWasTyped)
+{
+    auto alert = std::make_shared<UIAlertView>("请输入交易密码", "", recorder, "取消", std::vector<std::string> { "确定" });
+    alert->setAlertViewStyle(UIAlertViewStyle::SecureTextInput);
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    EXPECT_TRUE(alert->textFieldAtIndex(0)->isSecureTextEntry());
+    EXPECT_FALSE(alert->textFieldAtIndex(1));
+    alert->show();
+    EXPECT_TRUE(alert->textFieldAtIndex(0)->isFirstResponder());
+    EXPECT_EQ(alert->textFieldAtIndex(0)->window(), alert->window().get());
+    alert->textFieldAtIndex(0)->setText("123456");
+    tapButton("确定");
+    EXPECT_EQ(alert->textFieldAtIndex(0)->text(), "123456");
+    EXPECT_FALSE(alert->textFieldAtIndex(0)->isFirstResponder());
+    EXPECT_TRUE(app->isKeyWindow());
+
+    alert->setAlertViewStyle(UIAlertViewStyle::LoginAndPasswordInput);
+    EXPECT_FALSE(alert->textFieldAtIndex(0)->isSecureTextEntry());
+    EXPECT_TRUE(alert->textFieldAtIndex(1)->isSecureTextEntry());
 }
 
 TEST_F(DialogTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
