@@ -1,0 +1,86 @@
+// Alerts and the drawer as a person sees them: drawn above the screen, and taps reaching them.
+#include "tests/support/AppHarness.h"
+
+#include "platform/services/DrawerController.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TitledScreen : public UIViewController {
+public:
+    TitledScreen(std::string title, std::string text) : m_text(std::move(text)) { setTitle(std::move(title)); }
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(UIColor::whiteColor());
+        auto label = std::make_shared<UILabel>(CGRectMake(20, 100, 180, 30));
+        label->setText(m_text);
+        view()->addSubview(label);
+    }
+
+private:
+    std::string m_text;
+};
+
+class RecordingAlertDelegate : public UIAlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(UIAlertView*, int index) override { clicked.push_back(index); }
+    std::vector<int> clicked;
+};
+
+std::shared_ptr<UIWindow> showInWindow(std::shared_ptr<UIViewController> root)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(std::move(root));
+    window->makeKeyAndVisible();
+    return window;
+}
+
+}
+
+TEST(DialogRendering, AlertIsDrawnAboveTheScreenAndReportsTheTappedButton)
+{
+    AppHarness harness;
+    auto window = showInWindow(std::make_shared<UINavigationController>(std::make_shared<TitledScreen>("行情", "上证指数")));
+    harness.runUntilIdle();
+
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
+    auto alert = std::make_shared<UIAlertView>("提示", "确定要退出交易吗?", delegate, "取消", std::vector<std::string> { "确定" });
+    alert->show();
+    harness.runUntilIdle();
+    EXPECT_FALSE(harness.screenshot("alert-two-buttons").empty());
+
+    auto ok = harness.findButton("确定");
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(AppHarness::isOnScreen(*ok));
+    harness.tap(*ok);
+    harness.runUntilIdle();
+    EXPECT_EQ(delegate->clicked, std::vector<int> { 1 });
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST(DrawerRendering, OpenDrawerShowsTheMenuBesideTheCentreAndATapOnTheCentreClosesIt)
+{
+    AppHarness harness;
+    auto centre = std::make_shared<UINavigationController>(std::make_shared<TitledScreen>("自选股", "自选股列表"));
+    auto drawer = std::make_shared<DrawerController>(centre, std::make_shared<TitledScreen>("", "主菜单"));
+    drawer->setCloseDrawerGestureModeMask(16);
+    auto window = showInWindow(drawer);
+    harness.runUntilIdle();
+
+    drawer->openDrawerSide(DrawerSide::Left, true);
+    harness.wait(0.35);
+    EXPECT_FALSE(harness.screenshot("drawer-open").empty());
+    auto menu = harness.findLabel("主菜单");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(AppHarness::isOnScreen(*menu));
+
+    harness.tapAt(CGPointMake(280, 300));
+    harness.wait(0.35);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+}
