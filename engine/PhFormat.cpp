@@ -56,7 +56,7 @@ private:
     bool m_full { false };
 };
 
-struct Spec {
+struct Directive {
     bool left { false };
     bool plus { false };
     bool space { false };
@@ -68,17 +68,17 @@ struct Spec {
 };
 
 template<typename U>
-void putPadded(Output<U>& out, const Spec& spec, const std::string& prefix, const std::string& digits)
+void putPadded(Output<U>& out, const Directive& directive, const std::string& prefix, const std::string& digits)
 {
     int body = static_cast<int>(prefix.size() + digits.size());
-    int pad = std::max(spec.width - body, 0);
-    if (!spec.left && !spec.zero)
+    int pad = std::max(directive.width - body, 0);
+    if (!directive.left && !directive.zero)
         out.putRepeated(U(' '), pad);
     out.putText(prefix);
-    if (!spec.left && spec.zero)
+    if (!directive.left && directive.zero)
         out.putRepeated(U('0'), pad);
     out.putText(digits);
-    if (spec.left)
+    if (directive.left)
         out.putRepeated(U(' '), pad);
 }
 
@@ -108,50 +108,50 @@ int32_t formatCore(U* dst, int32_t n, const U* format, va_list args)
             continue;
         }
         const U* start = p++;
-        Spec spec;
+        Directive directive;
         for (;; ++p) {
             if (*p == U('-'))
-                spec.left = true;
+                directive.left = true;
             else if (*p == U('+'))
-                spec.plus = true;
+                directive.plus = true;
             else if (*p == U(' '))
-                spec.space = true;
+                directive.space = true;
             else if (*p == U('#'))
-                spec.alternate = true;
+                directive.alternate = true;
             else if (*p == U('0'))
-                spec.zero = true;
+                directive.zero = true;
             else
                 break;
         }
         if (*p == U('*')) {
             int w = va_arg(args, int);
             if (w < 0) {
-                spec.left = true;
+                directive.left = true;
                 w = w == INT32_MIN ? INT32_MAX : -w;
             }
-            spec.width = std::min(w, kMaxField);
+            directive.width = std::min(w, kMaxField);
             ++p;
         } else if (*p >= U('0') && *p <= U('9')) {
-            spec.width = 0;
+            directive.width = 0;
             for (; *p >= U('0') && *p <= U('9'); ++p)
-                spec.width = std::min(spec.width * 10 + (*p - U('0')), kMaxField);
+                directive.width = std::min(directive.width * 10 + (*p - U('0')), kMaxField);
         }
         if (*p == U('.')) {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == U('*')) {
-                spec.precision = std::clamp(va_arg(args, int), 0, kMaxField);
+                directive.precision = std::clamp(va_arg(args, int), 0, kMaxField);
                 ++p;
             } else {
                 for (; *p >= U('0') && *p <= U('9'); ++p)
-                    spec.precision = std::min(spec.precision * 10 + (*p - U('0')), kMaxField);
+                    directive.precision = std::min(directive.precision * 10 + (*p - U('0')), kMaxField);
             }
         }
         for (; *p == U('h') || *p == U('l') || *p == U('L'); ++p)
             if (*p != U('L'))
-                spec.length = static_cast<char>(*p);
-        if (spec.left)
-            spec.zero = false;
+                directive.length = static_cast<char>(*p);
+        if (directive.left)
+            directive.zero = false;
 
         U conv = *p;
         if (!conv) { // the format ends inside a conversion: keep its text as it is
@@ -163,15 +163,15 @@ int32_t formatCore(U* dst, int32_t n, const U* format, va_list args)
         switch (conv) {
         case U('d'):
         case U('i'): {
-            int64_t v = spec.length == 'l' ? va_arg(args, long)
-                : spec.length == 'h'       ? static_cast<short>(va_arg(args, int))
+            int64_t v = directive.length == 'l' ? va_arg(args, long)
+                : directive.length == 'h'       ? static_cast<short>(va_arg(args, int))
                                            : va_arg(args, int);
             uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
             std::string digits = digitsOf(magnitude, 10, false);
-            if (spec.precision > static_cast<int>(digits.size()))
-                digits.insert(0, spec.precision - digits.size(), '0');
-            std::string sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-            putPadded(out, spec, sign, digits);
+            if (directive.precision > static_cast<int>(digits.size()))
+                digits.insert(0, directive.precision - digits.size(), '0');
+            std::string sign = v < 0 ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+            putPadded(out, directive, sign, digits);
             break;
         }
         case U('u'):
@@ -182,49 +182,49 @@ int32_t formatCore(U* dst, int32_t n, const U* format, va_list args)
             uint64_t v;
             if (conv == U('p'))
                 v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-            else if (spec.length == 'l')
+            else if (directive.length == 'l')
                 v = va_arg(args, unsigned long);
-            else if (spec.length == 'h')
+            else if (directive.length == 'h')
                 v = static_cast<unsigned short>(va_arg(args, unsigned));
             else
                 v = va_arg(args, unsigned);
             unsigned base = conv == U('u') ? 10 : conv == U('o') ? 8 : 16;
             std::string digits = digitsOf(v, base, conv == U('X'));
-            int precision = spec.precision;
-            if (conv == U('p') && spec.width < 0)
+            int precision = directive.precision;
+            if (conv == U('p') && directive.width < 0)
                 precision = std::max(precision, 16);
             if (precision > static_cast<int>(digits.size()))
                 digits.insert(0, precision - digits.size(), '0');
             std::string prefix;
-            if (spec.alternate && base == 8 && digits[0] != '0')
+            if (directive.alternate && base == 8 && digits[0] != '0')
                 prefix = "0";
-            else if (spec.alternate && base == 16)
+            else if (directive.alternate && base == 16)
                 prefix = "0x";
-            putPadded(out, spec, prefix, digits);
+            putPadded(out, directive, prefix, digits);
             break;
         }
         case U('c'): {
             std::string one(1, static_cast<char>(va_arg(args, int) & 0xff));
-            putPadded(out, Spec { spec.left, false, false, false, false, spec.width }, "", one);
+            putPadded(out, Directive { directive.left, false, false, false, false, directive.width }, "", one);
             break;
         }
         case U('s'): {
             const U* s = va_arg(args, const U*);
             std::basic_string<U> text;
-            for (; s && *s && (spec.precision < 0 || static_cast<int>(text.size()) < spec.precision); ++s)
+            for (; s && *s && (directive.precision < 0 || static_cast<int>(text.size()) < directive.precision); ++s)
                 text += *s;
-            int pad = std::max(spec.width - static_cast<int>(text.size()), 0);
-            if (!spec.left)
+            int pad = std::max(directive.width - static_cast<int>(text.size()), 0);
+            if (!directive.left)
                 out.putRepeated(U(' '), pad);
             for (U c : text)
                 if (!out.put(c))
                     break;
-            if (spec.left)
+            if (directive.left)
                 out.putRepeated(U(' '), pad);
             break;
         }
         case U('n'):
-            if (spec.length == 'l') {
+            if (directive.length == 'l') {
                 if (auto* place = va_arg(args, long*))
                     *place = out.count();
             } else if (auto* place = va_arg(args, int*)) {
@@ -241,15 +241,15 @@ int32_t formatCore(U* dst, int32_t n, const U* format, va_list args)
             if (!std::isfinite(v)) {
                 // A number that is not one shows as a dash, never as "nan" or "inf".
                 text = "-";
-                text.insert(0, std::max(spec.width - 1, 0), ' ');
+                text.insert(0, std::max(directive.width - 1, 0), ' ');
             } else {
                 char conversion[32];
-                if (spec.precision >= 0 && spec.width >= 0)
-                    std::snprintf(conversion, sizeof conversion, "%%%d.%dlf", spec.width, spec.precision);
-                else if (spec.precision >= 0)
-                    std::snprintf(conversion, sizeof conversion, "%%.%dlf", spec.precision);
+                if (directive.precision >= 0 && directive.width >= 0)
+                    std::snprintf(conversion, sizeof conversion, "%%%d.%dlf", directive.width, directive.precision);
+                else if (directive.precision >= 0)
+                    std::snprintf(conversion, sizeof conversion, "%%.%dlf", directive.precision);
                 else
-                    std::snprintf(conversion, sizeof conversion, "%%%dlf", std::max(spec.width, 0));
+                    std::snprintf(conversion, sizeof conversion, "%%%dlf", std::max(directive.width, 0));
                 int size = std::snprintf(nullptr, 0, conversion, v);
                 text.resize(static_cast<size_t>(std::max(size, 0)) + 1);
                 std::snprintf(text.data(), text.size(), conversion, v);

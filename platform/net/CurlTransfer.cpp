@@ -48,8 +48,8 @@ void CurlTransfer::initLibrary()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(HTTPRequestSpec spec, uint64_t id)
-    : m_spec(std::move(spec))
+CurlTransfer::CurlTransfer(HTTPRequestSpec request, uint64_t id)
+    : m_spec(std::move(request))
     , m_id(id)
 {
     initLibrary();

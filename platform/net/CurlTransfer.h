@@ -19,7 +19,7 @@ struct HTTPRequestSpec {
 
 class CurlTransfer {
 public:
-    explicit CurlTransfer(HTTPRequestSpec spec, uint64_t id = 0);
+    explicit CurlTransfer(HTTPRequestSpec request, uint64_t id = 0);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
