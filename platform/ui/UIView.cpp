@@ -297,7 +297,8 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, size_t index)
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view)
 {
-    attachSubview(view, m_subviews.size());
+    // On top of whatever is there once it lands, even siblings its willMoveToSuperview adds.
+    attachSubview(view, SIZE_MAX);
 }
 
 void UIView::insertSubview(const std::shared_ptr<UIView>& view, size_t index)

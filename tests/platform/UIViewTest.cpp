@@ -73,6 +73,26 @@ TEST(UIView, SubviewOrderAndMoves)
     EXPECT_EQ(deep->superview(), nullptr) << "a view outliving its superview loses the link to it";
 }
 
+// A view that puts a sibling under itself as it is about to be added, as pop-ups put their dimming.
+class DimmingChild : public UIView {
+public:
+    void willMoveToSuperview(UIView* newSuperview) override
+    {
+        if (newSuperview)
+            newSuperview->addSubview(makeView(CGRectZero, 8));
+    }
+};
+
+TEST(UIView, AddedViewLandsAboveSiblingsItsWillMoveHookAdds)
+{
+    auto parent = makeView(CGRectMake(0, 0, 100, 100));
+    parent->addSubview(makeView(CGRectZero, 1));
+    auto child = std::make_shared<DimmingChild>();
+    child->setTag(9);
+    parent->addSubview(child);
+    EXPECT_EQ(tags(*parent), (std::vector<int> { 1, 8, 9 }));
+}
+
 TEST(UIView, FrameBoundsCentreAndTransform)
 {
     auto view = makeView(CGRectMake(10, 20, 100, 50));
