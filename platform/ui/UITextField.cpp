@@ -196,6 +196,10 @@ bool UITextField::replace(NSRange range, const std::string& replacement)
 {
     if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
+    // A delegate that ended editing while answering took the text into its own hands; the keyboard's
+    // pending change goes nowhere.
+    if (!m_editing)
+        return false;
     auto changed = utf16Replace(m_text, range.location, range.length, replacement);
     if (!changed)
         return false;

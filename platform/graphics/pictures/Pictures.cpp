@@ -5,4 +5,5 @@ void registerAllPictures()
     registerControlPictures();
     registerQuotePictures();
     registerEnginePictures();
+    registerKeyboardPictures();
 }

@@ -6,3 +6,4 @@ void registerAllPictures();
 void registerControlPictures();
 void registerQuotePictures();
 void registerEnginePictures();
+void registerKeyboardPictures();
