@@ -6,6 +6,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
+#include "network/LinkParameters.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
@@ -36,34 +37,6 @@ bool isAscii(std::string_view text)
 bool hasTcPrefix(std::string_view piece)
 {
     return piece.size() >= 3 && lowercaseString(piece.substr(0, 3)) == "tc_";
-}
-
-// The user types the phone number; nothing in it may add or split a request parameter.
-std::string plainParameterValue(std::string_view text)
-{
-    std::string value;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (c != '&' && c != '=' && u >= 0x20 && u != 0x7f)
-            value += c;
-    }
-    return value;
-}
-
-// The value of a link parameter: what follows the last "?" (or the whole text) is split at "&", and a
-// piece that splits at "=" into exactly two parts names its key; a later piece replaces an earlier one.
-std::optional<std::string> linkParameter(std::string_view link, std::string_view key)
-{
-    auto question = link.rfind('?');
-    if (question != std::string_view::npos)
-        link.remove_prefix(question + 1);
-    std::optional<std::string> found;
-    for (auto& piece : componentsSeparatedByString(link, "&")) {
-        auto parts = componentsSeparatedByString(piece, "=");
-        if (parts.size() == 2 && parts[0] == key)
-            found = parts[1];
-    }
-    return found;
 }
 
 NSError replyError(int code)
@@ -334,7 +307,7 @@ void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
         auto parts = componentsSeparatedByString(*etag, ",");
         if (parts[0] == "0") {
             const Bytes& postBody = request->postBody();
-            auto index = linkParameter(std::string(postBody.begin(), postBody.end()), "index");
+            auto index = getLinkParameter(std::string_view(reinterpret_cast<const char*>(postBody.data()), postBody.size()), "index");
             int status = index ? static_cast<int>(Value(*index).toInt()) : 0;
             // A header too short to carry the flags says nothing about them.
             bool compressed = parts.size() >= 4 && parts[2] == "18";

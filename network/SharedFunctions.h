@@ -1,0 +1,49 @@
+#pragma once
+// Free functions that screens of every subsystem share: the one-button alert, the application fonts,
+// saving the user's data, read-news marks, menu lookups, and text, byte and time helpers. Link and
+// request helpers are in LinkParameters.h, trade prefixes in TradeRequestPrefix.h, the watch list in
+// WatchLists.h, the centre stack in KAVMainNavigation.h. Main thread only.
+#include "network/KAVStock.h"
+#include "platform/foundation/Bytes.h"
+#include "platform/graphics/UIFont.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KAVMenu;
+
+// A system alert with the title and message and the one button "确定", shown at once.
+void showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message);
+
+// "Arial" at the settings size "defoult font size", and 2 points smaller.
+UIFont getDefaultFont();
+UIFont getDefaultSmallFont();
+// Saves the settings archive, then the viewed-stock history when it holds a stock.
+void saveUserData();
+
+bool isNewsRead(const std::optional<std::string>& newsId);
+// Adds the id to the read list (emptied first once it holds 1000); false when absent or listed already.
+bool markNewsRead(const std::optional<std::string>& newsId);
+
+// The shown menu items among the node's children; nothing when no menu tree is loaded.
+std::optional<std::vector<std::shared_ptr<KAVMenu>>> getVisibleMenuItems(int64_t nodeId);
+// The node's children whose link has that page; nothing when none has.
+std::optional<std::vector<std::shared_ptr<KAVMenu>>> getMenuItemsWithLink(std::string_view page, int64_t nodeId);
+
+std::string stringFromUTF16Buffer(const uint8_t* bytes, size_t byteLength);
+// UTF-16 code units low byte first; no byte-order mark, no terminator.
+Bytes makeUTF16LEData(std::string_view text);
+std::string makeHexString(const uint8_t* bytes, size_t length, bool upperCase);
+// 32 upper-case hexadecimal digits.
+std::string makeMD5HexString(const uint8_t* bytes, size_t length);
+// YES for an unsigned decimal number (spaces around it allowed) or an empty text.
+bool isValidNumberText(const std::optional<std::string_view>& text);
+// The local time as the integer HHmm (09:05 gives 905).
+int getCurrentTimeHHmm();
+
+// YES when a stock of the list is the same as the stock (code, market and type).
+bool containsStock(const KAVStock::StockList& stocks, const KAVStock& stock);
