@@ -6,4 +6,5 @@ void registerAllPictures()
     registerQuotePictures();
     registerEnginePictures();
     registerKeyboardPictures();
+    registerAlertPictures();
 }

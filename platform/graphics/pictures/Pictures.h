@@ -7,3 +7,4 @@ void registerControlPictures();
 void registerQuotePictures();
 void registerEnginePictures();
 void registerKeyboardPictures();
+void registerAlertPictures();
