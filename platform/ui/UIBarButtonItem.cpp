@@ -1,5 +1,8 @@
 #include "platform/ui/UIBarButtonItem.h"
 
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
 UIBarButtonItem::UIBarButtonItem(std::shared_ptr<UIView> customView)
     : m_customView(std::move(customView))
 {
@@ -49,4 +52,26 @@ std::string UIBarButtonItem::displayTitle() const
     case UIBarButtonSystemItem::Redo: return "重做";
     default: return m_title;
     }
+}
+
+std::shared_ptr<UIButton> UIBarButtonItem::makeButton(const std::shared_ptr<UIBarButtonItem>& item, const UIColor& tint)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::System);
+    button->setTintColor(item->tintColor().value_or(tint));
+    if (item->image())
+        button->setImage(item->image(), UIControlStateNormal);
+    else
+        button->setTitle(item->displayTitle(), UIControlStateNormal);
+    button->titleLabel()->setFont(item->style() == UIBarButtonItemStyle::Done ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17));
+    button->setEnabled(item->isEnabled());
+    std::weak_ptr<UIBarButtonItem> weakItem = item;
+    button->addTarget(UIControl::Action(std::weak_ptr<const void>(), [weakItem](UIControl*) {
+        if (auto strong = weakItem.lock())
+            strong->performAction();
+    }),
+        UIControlEventTouchUpInside);
+    button->sizeToFit();
+    if (item->width() > 0 && !item->isSpace())
+        button->setFrame(CGRectMake(0, 0, item->width(), button->bounds().size.height));
+    return button;
 }

@@ -15,6 +15,8 @@ enum class UIBarButtonSystemItem {
     Bookmarks, Search, Refresh, Stop, Camera, Trash, Play, Pause, Rewind, FastForward, Undo, Redo,
 };
 
+class UIButton;
+
 class UIBarButtonItem {
 public:
     using Action = TargetAction<UIBarButtonItem>;
@@ -53,6 +55,8 @@ public:
     bool isSpace() const { return m_isSystemItem && (m_systemItem == UIBarButtonSystemItem::FixedSpace || m_systemItem == UIBarButtonSystemItem::FlexibleSpace); }
     // The text a system item shows.
     std::string displayTitle() const;
+    // The button a bar shows for a titled, pictured or system item, sending the item's action when tapped.
+    static std::shared_ptr<UIButton> makeButton(const std::shared_ptr<UIBarButtonItem>& item, const UIColor& tint);
 
 private:
     void changed() { UIView::noteDisplayChange(); }

@@ -62,6 +62,36 @@ void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> it
     setNeedsLayout();
 }
 
+void UINavigationBar::pushNavigationItem(std::shared_ptr<UINavigationItem> item, bool animated)
+{
+    if (!item)
+        return;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldPushItem(*this, *item))
+        return;
+    auto items = m_items;
+    items.push_back(item);
+    setItems(std::move(items), animated);
+    if (auto d = delegate())
+        d->didPushItem(*this, *item);
+}
+
+std::shared_ptr<UINavigationItem> UINavigationBar::popNavigationItemAnimated(bool animated)
+{
+    auto top = topItem();
+    if (!top)
+        return nullptr;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate(); d && !d->shouldPopItem(*this, *top))
+        return nullptr;
+    auto items = m_items;
+    items.pop_back();
+    setItems(std::move(items), animated);
+    if (auto d = delegate())
+        d->didPopItem(*this, *top);
+    return top;
+}
+
 std::shared_ptr<UIImage> UINavigationBar::backgroundImage() const
 {
     if (m_own.backgroundImage)
@@ -142,21 +172,7 @@ std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBar
         if (built == item)
             return view;
     }
-    auto button = UIButton::buttonWithType(UIButtonType::System);
-    button->setTintColor(item->tintColor().value_or(barItemTintColor()));
-    if (item->image())
-        button->setImage(item->image(), UIControlStateNormal);
-    else
-        button->setTitle(item->displayTitle(), UIControlStateNormal);
-    button->titleLabel()->setFont(item->style() == UIBarButtonItemStyle::Done ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17));
-    button->setEnabled(item->isEnabled());
-    std::weak_ptr<UIBarButtonItem> weakItem = item;
-    button->addTarget(UIControl::Action(std::weak_ptr<const void>(), [weakItem](UIControl*) {
-        if (auto strong = weakItem.lock())
-            strong->performAction();
-    }),
-        UIControlEventTouchUpInside);
-    button->sizeToFit();
+    auto button = UIBarButtonItem::makeButton(item, barItemTintColor());
     m_builtButtons.emplace_back(item, button);
     return button;
 }
@@ -206,6 +222,8 @@ void UINavigationBar::rebuild()
         m_backButton->addTarget(UIControl::Action(lifetimeToken(), [this](UIControl*) {
             if (m_backAction)
                 m_backAction();
+            else
+                popNavigationItemAnimated(true);
         }),
             UIControlEventTouchUpInside);
         m_backButton->sizeToFit();

@@ -26,6 +26,18 @@ struct UINavigationBarAppearance {
     std::optional<UIColor> tintColor;
 };
 
+class UINavigationBar;
+
+// Told of items pushed and popped on a bar that stands alone (not a navigation controller's).
+class UINavigationBarDelegate {
+public:
+    virtual ~UINavigationBarDelegate() = default;
+    virtual bool shouldPushItem(UINavigationBar& bar, UINavigationItem& item) { return true; }
+    virtual void didPushItem(UINavigationBar& bar, UINavigationItem& item) { }
+    virtual bool shouldPopItem(UINavigationBar& bar, UINavigationItem& item) { return true; }
+    virtual void didPopItem(UINavigationBar& bar, UINavigationItem& item) { }
+};
+
 class UINavigationBar : public UIView {
 public:
     static constexpr double kHeight = 44;
@@ -43,6 +55,12 @@ public:
     void setItems(std::vector<std::shared_ptr<UINavigationItem>> items, bool animated = false);
     std::shared_ptr<UINavigationItem> topItem() const { return m_items.empty() ? nullptr : m_items.back(); }
     std::shared_ptr<UINavigationItem> backItem() const { return m_items.size() < 2 ? nullptr : m_items[m_items.size() - 2]; }
+    // Puts an item on top (unless the delegate refuses); its back button shows the item below.
+    void pushNavigationItem(std::shared_ptr<UINavigationItem> item, bool animated);
+    // Takes the top item off (unless the delegate refuses) and answers it; null when refused or empty.
+    std::shared_ptr<UINavigationItem> popNavigationItemAnimated(bool animated);
+    std::shared_ptr<UINavigationBarDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<UINavigationBarDelegate> delegate) { m_delegate = std::move(delegate); }
 
     std::shared_ptr<UIImage> backgroundImage() const;
     // A picture behind the bar (for the default metrics); an opaque picture makes the bar opaque.
@@ -64,7 +82,7 @@ public:
     double backgroundExtension() const { return m_backgroundExtension; }
     void setBackgroundExtension(double points) { m_backgroundExtension = points; setNeedsDisplay(); }
 
-    // Called when the back button is tapped (the navigation controller pops).
+    // Called when the back button is tapped (the navigation controller pops); without it the bar pops its top item.
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
     // What is shown now (for tests and the harness).
@@ -86,6 +104,7 @@ private:
     bool m_translucent { true };
     double m_backgroundExtension { 0 };
     std::function<void()> m_backAction;
+    std::weak_ptr<UINavigationBarDelegate> m_delegate;
 
     // The views shown for the top item, rebuilt when it changes.
     std::vector<std::shared_ptr<UIView>> m_itemViews;

@@ -179,6 +179,16 @@ void UIView::setTintColor(std::optional<UIColor> color)
 {
     m_tintColor = std::move(color);
     noteDisplayChange();
+    notifyTintChange();
+}
+
+void UIView::notifyTintChange()
+{
+    tintColorDidChange();
+    for (auto& subview : m_subviews) {
+        if (!subview->m_tintColor)
+            subview->notifyTintChange();
+    }
 }
 
 std::shared_ptr<UIView> UIView::viewWithTag(int tag)

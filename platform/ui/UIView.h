@@ -88,6 +88,8 @@ public:
     const CALayer& layer() const { return m_layer; }
     UIColor tintColor() const;
     void setTintColor(std::optional<UIColor> color);
+    // Called on the view and the descendants that take its tint when the tint changes.
+    virtual void tintColorDidChange() { }
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -218,6 +220,7 @@ private:
     CGPoint pointToSuperview(CGPoint p) const;
     CGPoint pointFromSuperview(CGPoint p) const;
     void drawOwnContent(CGContext& context);
+    void notifyTintChange();
 
     static inline uint64_t s_displayGeneration { 0 };
     static inline bool s_endingByForce { false };
