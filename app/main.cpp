@@ -1,25 +1,176 @@
-#include "platform/host/UIDemo.h"
+// talvex: the application. Talks to the broker's server given with --server host:port, or to the
+// simulator started in this process on loopback; shows the phone's screen in a window, or with
+// --headless writes screenshots of it.
+#include "network/KAVNetwork.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
+#include "platform/ui/UIApplication.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTNavigationController.h"
+#include "sim/BrokerSimulator.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <execinfo.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+
+namespace {
+
+struct Options {
+    std::optional<std::string> server;
+    std::optional<std::string> home;
+    std::optional<std::string> headlessFolder;
+    std::optional<std::string> openURL;
+};
+
+void usage()
+{
+    std::fprintf(stderr, "usage: talvex [--server host:port] [--home DIR] [--headless [DIR]] [--open-url URL]\n");
+}
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--server") {
+            options.server = value();
+            if (!options.server)
+                return std::nullopt;
+        } else if (arg == "--home") {
+            options.home = value();
+            if (!options.home)
+                return std::nullopt;
+        } else if (arg == "--open-url") {
+            options.openURL = value();
+            if (!options.openURL)
+                return std::nullopt;
+        } else if (arg == "--headless") {
+            // The folder is optional.
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                options.headlessFolder = std::string(argv[++i]);
+            else
+                options.headlessFolder = (std::filesystem::temp_directory_path() / "talvex-screens").string();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// Turns the main loop for that many seconds of real time, so replies arrive and timers fire.
+void settle(double seconds)
+{
+    NSRunLoop::main().runUntil([] {
+        HeadlessHost::runUntilIdle();
+        return false;
+    }, seconds);
+    HeadlessHost::runUntilIdle();
+}
+
+int runHeadless(const std::string& folder, const std::shared_ptr<AppDelegate>& app)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    settle(3);
+    std::string start = folder + "/1-start.png";
+    std::string drawer = folder + "/2-drawer.png";
+    if (!HeadlessHost::writeScreenshot(start))
+        return 1;
+    if (auto container = app->drawerController())
+        container->openDrawerSide(DrawerSide::Left, false);
+    settle(0.5);
+    if (!HeadlessHost::writeScreenshot(drawer))
+        return 1;
+    std::printf("talvex: screenshots are in %s/\n", folder.c_str());
+    return 0;
+}
+
+int run(const Options& options)
+{
+    if (options.home)
+        setenv("TALVEX_HOME", options.home->c_str(), 1);
+
+    // Without a server the app talks to the simulator in this process.
+    std::unique_ptr<BrokerSimulator> simulator;
+    std::string server;
+    if (options.server) {
+        server = *options.server;
+    } else {
+        simulator = std::make_unique<BrokerSimulator>();
+        if (!simulator->start()) {
+            std::fprintf(stderr, "talvex: the built-in simulator could not start\n");
+            return 1;
+        }
+        server = simulator->address();
+    }
+
+    auto app = AppDelegate::install();
+    app->setServerAddressOverride(server);
+    Value launchOptions;
+    if (options.openURL) {
+        ValueDictionary launch;
+        launch.set(UIApplicationLaunchOptionsURLKey, Value(*options.openURL));
+        launchOptions = Value(std::move(launch));
+    }
+    UIApplication::sharedApplication().launch(launchOptions);
+    if (options.openURL)
+        UIApplication::sharedApplication().deliverURL(*options.openURL);
+
+    int status = 0;
+    if (options.headlessFolder || !WindowHost::displayAvailable()) {
+        status = runHeadless(options.headlessFolder.value_or((std::filesystem::temp_directory_path() / "talvex-screens").string()), app);
+    } else {
+        WindowHost host;
+        if (!host.open("talvex"))
+            status = runHeadless((std::filesystem::temp_directory_path() / "talvex-screens").string(), app);
+        else
+            status = host.run();
+    }
+    UIApplication::sharedApplication().terminate();
+    if (simulator)
+        simulator->stop();
+    return status;
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    // Until the application shell exists, a plain start shows the UI demo.
-    if (argc < 2 || std::string(argv[1]) == "--demo-ui") {
-        // With a display and no folder given, the demo runs in a window; otherwise it writes screenshots.
-        if (argc < 3 && WindowHost::displayAvailable())
-            return UIDemo::runInWindow();
-        std::string folder = argc >= 3 ? std::string(argv[2]) : (std::filesystem::temp_directory_path() / "talvex-demo-ui").string();
-        if (!UIDemo::writeScreenshots(folder)) {
-            std::fprintf(stderr, "talvex: the UI demo failed\n");
-            return 1;
-        }
-        std::printf("talvex: no window; screenshots of the UI demo are in %s/\n", folder.c_str());
-        return 0;
+    auto options = parse(argc, argv);
+    if (!options) {
+        usage();
+        return 2;
     }
-    std::fprintf(stderr, "talvex: unknown option %s (try --demo-ui [folder])\n", argv[1]);
-    return 2;
+    int status = 0;
+    try {
+        status = run(*options);
+    } catch (const std::exception& exception) {
+        void* frames[64];
+        int count = backtrace(frames, 64);
+        std::string stack;
+        if (char** symbols = backtrace_symbols(frames, count)) {
+            for (int i = 0; i < count; ++i)
+                stack += std::string(symbols[i]) + "\n";
+            std::free(symbols);
+        }
+        std::fprintf(stderr, "堆栈信息：Exception=%s\nnStack Trace:%s\n", exception.what(), stack.c_str());
+        // A crash is not a success.
+        status = 1;
+    } catch (...) {
+        std::fprintf(stderr, "堆栈信息：Exception=%s\nnStack Trace:%s\n", "unknown", "");
+        status = 1;
+    }
+    std::fprintf(stderr, "崩溃了！！！\n");
+    return status;
 }

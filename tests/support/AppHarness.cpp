@@ -1,11 +1,23 @@
 #include "tests/support/AppHarness.h"
 
+#include "network/KAVNetwork.h"
+#include "network/KAVParamter.h"
+#include "network/KAVStock.h"
+#include "network/KAVUserDefoult.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/CSSearchableIndex.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
+#include "shell/AppDelegate.h"
+#include "sim/BrokerSimulator.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
@@ -62,6 +74,8 @@ AppHarness::AppHarness()
 AppHarness::~AppHarness()
 {
     resetPlatform();
+    if (m_simulator)
+        m_simulator->stop();
     Clock::setCurrent(std::make_shared<SystemClock>());
     if (m_hadHome)
         setenv("TALVEX_HOME", m_previousHome.c_str(), 1);
@@ -75,18 +89,56 @@ AppHarness::~AppHarness()
 
 void AppHarness::resetPlatform()
 {
+    // The app and its screens go first; then the app's singletons, which may hold timers and requests of
+    // the platform below.
+    UIAlertView::resetForTesting();
+    UIApplication::resetForTesting();
+    KAVNetwork::resetForTesting();
+    HTTPClient::resetForTesting();
+    Reachability::resetForTesting();
+    KAVParamter::resetForTesting();
+    KAVStock::resetForTesting();
+    KAVUserDefoult::resetForTesting();
+    PushClient::resetForTesting();
+    AnalyticsClient::resetForTesting();
+    SocialShareClient::resetForTesting();
+    CSSearchableIndex::resetForTesting();
     NSRunLoop::resetForTesting();
     NSNotificationCenter::resetForTesting();
     AppHome::resetForTesting();
     NSUserDefaults::resetForTesting();
-    UIAlertView::resetForTesting();
-    UIApplication::resetForTesting();
     URLOpener::resetForTesting();
     UIScreen::resetForTesting();
     UINavigationBar::resetAppearanceForTesting();
     if (auto* responder = UIResponder::currentFirstResponder())
         responder->resignFirstResponder();
     UIKeyboard::resetForTesting();
+}
+
+BrokerSimulator& AppHarness::simulator()
+{
+    if (!m_simulator) {
+        m_simulator = std::make_unique<BrokerSimulator>();
+        m_simulator->start();
+    }
+    return *m_simulator;
+}
+
+std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
+{
+    auto app = AppDelegate::install();
+    app->setServerAddressOverride(simulator().address());
+    UIApplication::sharedApplication().launch(launchOptions);
+    runUntilIdle();
+    return app;
+}
+
+bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSeconds)
+{
+    return NSRunLoop::main().runUntil([&] {
+        HeadlessHost::runUntilIdle();
+        return predicate();
+    }, realSeconds);
 }
 
 void AppHarness::runUntilIdle()

@@ -4,13 +4,17 @@
 // and touches as the window host; reads the top screen and the visible texts; saves screenshots.
 // One harness per test; it resets the platform's shared state when made and when destroyed.
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class AppDelegate;
+class BrokerSimulator;
 class UIButton;
 class UILabel;
 class UIViewController;
@@ -24,6 +28,15 @@ public:
     AppHarness& operator=(const AppHarness&) = delete;
 
     ManualClock& clock() { return *m_clock; }
+
+    // The broker-server simulator on a free loopback port, started on first use.
+    BrokerSimulator& simulator();
+    // Installs the application delegate, points the request channel at the simulator and launches the
+    // app with the launch options (the splash screen then runs); answers the delegate.
+    std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
+    // Turns the main loop, waiting in real time for replies, until the predicate holds (at most the
+    // seconds given); answers whether it holds.
+    bool runUntil(const std::function<bool()>& predicate, double realSeconds = 10);
     // The temporary folder TALVEX_HOME points at for this test.
     const std::string& homeDirectory() const { return m_home; }
 
@@ -82,6 +95,7 @@ public:
 private:
     void resetPlatform();
 
+    std::unique_ptr<BrokerSimulator> m_simulator;
     std::shared_ptr<ManualClock> m_clock;
     std::string m_home;
     std::string m_previousHome;

@@ -1,0 +1,145 @@
+#pragma once
+// What the shell asks of screens that other subsystems build. The shell makes those screens by class name
+// (KAVScreenRegistry) and reaches them through these small interfaces: a screen class derives from
+// KAVViewControllers and from the interface named after it, and overrides what it does. A screen that the
+// shell only tests for its class derives from the empty interface of that name. Placeholders implement the
+// same interfaces, so every entry works before the screen itself is built. Main thread only.
+#include "platform/services/CSSearchableIndex.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The watch list (自选).
+class RMQTZXViewControllerServices {
+public:
+    virtual ~RMQTZXViewControllerServices() = default;
+    // The login notice of the session login, shown in a notice pop-up when the view loads (nil or empty: none).
+    virtual void setM_noticeContent(std::optional<std::string> notice) { }
+    // Opens the stock finder in watch-list mode.
+    virtual void callSearch() { }
+    // A picked system-search result: look its stock up and open its quote screen.
+    virtual void restoreUserActivityState(const NSUserActivity& activity) { }
+    // The next request uploads the watch list.
+    virtual void setShangChuangStatus() { }
+    // One step of the first-use guide, as the drawer appears (NO) or disappears (YES).
+    virtual void showNewGuide(bool drawerClosed) { }
+};
+
+// The quotes home (行情).
+class RMQTHQViewControllerServices {
+public:
+    virtual ~RMQTHQViewControllerServices() = default;
+};
+
+// Price alerts (我的预警).
+class RMQTYuJingViewControllerServices {
+public:
+    virtual ~RMQTYuJingViewControllerServices() = default;
+};
+
+// The trade home (交易).
+class RMQTTradeViewControllerServices {
+public:
+    virtual ~RMQTTradeViewControllerServices() = default;
+    // 0 normal trading, 1 margin trading.
+    virtual void setCurrentTradeType(int64_t type) { m_tradeType = type; }
+    virtual int64_t currentTradeType() const { return m_tradeType; }
+    virtual void setCurrentView() { }
+    virtual void setM_exit_for_login(int64_t state) { }
+    virtual void updateUIStatus(int64_t type) { }
+
+private:
+    int64_t m_tradeType { 0 };
+};
+
+// Who hears that the trade risk notice was accepted (the main menu).
+class RMQTTradeRiskTipsViewControllerDelegate {
+public:
+    virtual ~RMQTTradeRiskTipsViewControllerDelegate() = default;
+    virtual void backToMainMenu() = 0;
+};
+
+// The trade risk notice (风险提示).
+class RMQTTradeRiskTipsViewControllerServices {
+public:
+    virtual ~RMQTTradeRiskTipsViewControllerServices() = default;
+    // The target kind (0 the normal trade home); sent right after the screen is made.
+    virtual void initWithTargetControllerType(int64_t type) { }
+    virtual void setDelegate(std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> delegate) { }
+    virtual void setM_flagFortrade(int64_t flag) { }
+    virtual void setM_flagForsettingAndDingzhi(int64_t flag) { }
+};
+
+// The message centre (消息中心).
+class RMQTXiaoXiViewControllerServices {
+public:
+    virtual ~RMQTXiaoXiViewControllerServices() = default;
+    // Reloads the shown tab when it is the one the application delegate's iYuJingIndex names.
+    virtual void setRefreshList() { }
+};
+
+// The wealth-mall web page (理财商城).
+class RMQTOpeningAccountViewControllerServices {
+public:
+    virtual ~RMQTOpeningAccountViewControllerServices() = default;
+    virtual void setM_wapUrl(const std::string& url) { }
+};
+
+// The other top-level screens the drawer and the entries open.
+class RMQTNewsViewControllerServices {
+public:
+    virtual ~RMQTNewsViewControllerServices() = default;
+};
+class RMQTYYTViewControllerServices {
+public:
+    virtual ~RMQTYYTViewControllerServices() = default;
+};
+class RMQTSettingViewControllerServices {
+public:
+    virtual ~RMQTSettingViewControllerServices() = default;
+};
+class RMQTChooseTradeTypeViewControllerServices {
+public:
+    virtual ~RMQTChooseTradeTypeViewControllerServices() = default;
+};
+
+// The stock finder (股票查询).
+class RMQTStockFinderViewControllerServices {
+public:
+    virtual ~RMQTStockFinderViewControllerServices() = default;
+    // What choosing a result does without a delegate: 0 open a stock detail, 1 replace the stock detail
+    // it was opened from, 3 hand the stock back to the price-alert editor.
+    virtual void setFromKLineController(int64_t mode) { }
+    // 1: every result row gets a check button that adds to or removes from the watch list.
+    virtual void setM_flag_for_Zixuan(int64_t flag) { }
+};
+
+// The simulated holdings: its own refresh timer is released as the screen goes back.
+class RMQTStockHoldViewControllerServices {
+public:
+    virtual ~RMQTStockHoldViewControllerServices() = default;
+    virtual void resetTimer() { }
+};
+
+// Screens the shell tests only for their class.
+class RMQTKLineViewControllerServices {
+public:
+    virtual ~RMQTKLineViewControllerServices() = default;
+};
+class RMQTEditStockViewControllerServices {
+public:
+    virtual ~RMQTEditStockViewControllerServices() = default;
+};
+class RMQTYuJingEditViewControllerServices {
+public:
+    virtual ~RMQTYuJingEditViewControllerServices() = default;
+};
+
+// The splash screen: retried when the application becomes active while it is still on top.
+class RMQTLoginViewControllerServices {
+public:
+    virtual ~RMQTLoginViewControllerServices() = default;
+    virtual void TryLoginAgain() { }
+};
