@@ -2,11 +2,14 @@
 
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
+#include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVTree.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
@@ -68,6 +71,12 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     auto app = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     KAVNetwork::shareNetwork().setHost(app);
+    // Screens of every subsystem push on and pop from the current centre stack.
+    std::weak_ptr<AppDelegate> weak = app;
+    KAVMainNavigation::setProvider([weak]() -> std::shared_ptr<UINavigationController> {
+        auto delegate = weak.lock();
+        return delegate ? delegate->navigationController() : nullptr;
+    });
     ShellScreens::registerAll();
     // The widget's buttons open the app by its own scheme.
     URLOpener::shared().registerScheme(kWidgetScheme, [](const std::string& url) {
@@ -76,33 +85,14 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     return app;
 }
 
-Value AppDelegate::configuration(std::string_view key)
-{
-    auto path = NSBundle::mainBundle().pathForResource(KAVUserDefoult::kConfigFile, "");
-    if (!path)
-        return {};
-    auto config = NSPropertyListSerialization::propertyListWithContentsOfFile(*path);
-    return config ? (*config)[key] : Value();
-}
-
-std::string AppDelegate::configurationText(std::string_view key)
-{
-    return configuration(key).toString();
-}
-
-std::string AppDelegate::serviceHotline()
-{
-    return configurationText("ServiceHotline");
-}
-
 // MARK: Start-up
 
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const Value& launchOptions)
 {
     iNewGuideImage = 0;
-    SocialShareClient::shared().registerApp(configurationText("SocialShareAppId"));
+    SocialShareClient::shared().registerApp(KAVUIFactory::GetCfgText("WeChatAppId"));
     ovaniTrack();
-    PushClient::shared().startApp(configuration("PushAccessId").toInt(), configurationText("PushAccessKey"));
+    PushClient::shared().startApp(KAVUIFactory::GetCfgValue("PushAccessId").toInt(), KAVUIFactory::GetCfgText("PushAccessKey"));
 
     auto& preferences = NSUserDefaults::standardUserDefaults();
     if (preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
@@ -231,7 +221,7 @@ void AppDelegate::ovaniTrack()
 {
     auto& analytics = AnalyticsClient::shared();
     analytics.setAppVersion(NSBundle::mainBundle().objectForInfoDictionaryKey("CFBundleShortVersionString").toString());
-    analytics.startWithAppkey(configurationText("AnalyticsAppKey"), 1);
+    analytics.startWithAppkey(KAVUIFactory::GetCfgText("AnalyticsAppKey"), 1);
     NSNotificationCenter::defaultCenter().addObserver(weak_from_this(), AnalyticsClient::kOnlineConfigDidFinishNotification,
         [](const NSNotification& note) { shellLog("online config has fininshed and note = " + Value(note.userInfo).toString()); });
     analytics.updateOnlineConfig();
@@ -243,9 +233,7 @@ void AppDelegate::saveUserSettings()
 {
     if (hasSave)
         return;
-    KAVUserDefoult::standerDefoult().saveToFile();
-    if (auto& history = KAVStock::historyStocks(); !history.empty())
-        KAVStock::history(history, "KAVStocksDB.plist");
+    saveUserData();
     hasSave = true;
 }
 
@@ -347,11 +335,11 @@ void AppDelegate::setYuJingObject()
 
 void AppDelegate::clearHQData()
 {
-    auto path = KAVUserDefoult::getPath();
-    auto config = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
-    ValueDictionary dictionary = config && config->isDictionary() ? *config->dictionaryValue() : ValueDictionary();
-    dictionary.set("hqLastData", Value(ValueDictionary { { "zhishu", Value(Bytes()) }, { "bangdan", Value(Bytes()) } }));
-    KAVUserDefoult::saveConfig(dictionary);
+    auto config = KAVUIFactory::GetCfg();
+    if (!config)
+        return;
+    config->set("hqLastData", Value(ValueDictionary { { "zhishu", Value(Bytes()) }, { "bangdan", Value(Bytes()) } }));
+    KAVUIFactory::SaveConfig(config);
 }
 
 void AppDelegate::releaseTimeOut(std::shared_ptr<KAVNetDispatcher> object)
@@ -415,8 +403,7 @@ void AppDelegate::setNetworkActivityIndicatorVisible(bool visible)
 
 void AppDelegate::showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message)
 {
-    auto alert = std::make_shared<UIAlertView>(title.value_or(""), message.value_or(""), std::weak_ptr<UIAlertViewDelegate>(), "确定");
-    alert->show();
+    ::showAlertMessage(title, message);
 }
 
 void AppDelegate::StartShowTradeTimeOut()

@@ -97,11 +97,6 @@ public:
     // After 0.2 s the request channel forgets every request of the object, which is then let go.
     void releaseTimeOut(std::shared_ptr<KAVNetDispatcher> object);
 
-    // A value of the application's configuration resource (service keys, addresses, the hotline).
-    static Value configuration(std::string_view key);
-    static std::string configurationText(std::string_view key);
-    // The customer-service telephone number.
-    static std::string serviceHotline();
 
     // Application-wide state.
     const std::shared_ptr<UIWindow>& window() const { return m_window; }

@@ -1,8 +1,11 @@
 #include "shell/KAVViewControllers.h"
 
 #include "network/ApplicationFlags.h"
+#include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/TextLayout.h"
@@ -26,12 +29,6 @@
 namespace {
 
 constexpr int kRefreshButtonTag = 200;
-
-void plainAlert(const std::string& title, const std::string& message)
-{
-    auto alert = std::make_shared<UIAlertView>(title, message, std::weak_ptr<UIAlertViewDelegate>(), "确定");
-    alert->show();
-}
 
 std::shared_ptr<UIButton> barButton(CGRect frame, const char* image)
 {
@@ -108,9 +105,7 @@ void KAVViewControllers::viewDidLoad()
 
 void KAVViewControllers::didReceiveMemoryWarning()
 {
-    KAVUserDefoult::standerDefoult().saveToFile();
-    if (auto& history = KAVStock::historyStocks(); !history.empty())
-        KAVStock::history(history, "KAVStocksDB.plist");
+    saveUserData();
     UIViewController::didReceiveMemoryWarning();
 }
 
@@ -145,7 +140,7 @@ std::shared_ptr<UIImage> KAVViewControllers::ScaleToSize(const std::shared_ptr<U
 
 void KAVViewControllers::showSorrelInfo()
 {
-    plainAlert("欢迎使用OstrelQuillon", "Ostrel证券QuillonIPhone版，感谢您的支持。\n详情请关注Ostrel网站。");
+    showAlertMessage("欢迎使用OstrelQuillon", "Ostrel证券QuillonIPhone版，感谢您的支持。\n详情请关注Ostrel网站。");
 }
 
 // MARK: Request cycle
@@ -162,7 +157,7 @@ void KAVViewControllers::makeRequest()
 
 void KAVViewControllers::requestErrorWithError(const NSError& error)
 {
-    plainAlert(error.domain, "");
+    showAlertMessage(error.domain, std::nullopt);
 }
 
 // MARK: Refresh timer
@@ -273,16 +268,9 @@ std::shared_ptr<UIBarButtonItem> KAVViewControllers::stockFinderButton()
 
 namespace {
 
-std::shared_ptr<RMQTNavigationController> centreStack()
+std::shared_ptr<UINavigationController> centreStack()
 {
-    auto app = AppDelegate::shared();
-    return app ? app->navigationController() : nullptr;
-}
-
-void pushOnCentre(const std::shared_ptr<UIViewController>& screen)
-{
-    if (auto stack = centreStack())
-        stack->pushViewController(screen, true);
+    return KAVMainNavigation::navigationController();
 }
 
 }
@@ -314,8 +302,7 @@ void KAVViewControllers::backAction(UIButton*)
                 if (auto* watchList = dynamic_cast<RMQTZXViewControllerServices*>(screen.get()))
                     watchList->setShangChuangStatus();
     }
-    if (auto stack = centreStack())
-        stack->popViewControllerAnimated(true);
+    popControllersOnMainNavigation(1);
 }
 
 void KAVViewControllers::onCommandBack()
@@ -326,8 +313,7 @@ void KAVViewControllers::onCommandBack()
 
 void KAVViewControllers::onCommandHome()
 {
-    if (auto stack = centreStack())
-        stack->popToRootViewControllerAnimated(true);
+    popToRootOnMainNavigation();
 }
 
 void KAVViewControllers::onCommandBackForGuide()
@@ -396,7 +382,7 @@ void KAVViewControllers::openStockFinder(bool forWatchList)
         finder->setFromKLineController(mode);
     }
     screen->setTitle("股票查询");
-    pushOnCentre(screen);
+    pushControllerOnMainNavigation(screen);
 }
 
 void KAVViewControllers::showTheTodayExtensionSearch()
@@ -405,12 +391,12 @@ void KAVViewControllers::showTheTodayExtensionSearch()
     if (auto finder = ShellScreens::makeAs<RMQTStockFinderViewControllerServices>("RMQTStockFinderViewController", &screen))
         finder->setFromKLineController(0);
     screen->setTitle("股票查询");
-    pushOnCentre(screen);
+    pushControllerOnMainNavigation(screen);
 }
 
 void KAVViewControllers::callServiceHotline()
 {
-    UIApplication::sharedApplication().openURL("tel:" + AppDelegate::serviceHotline());
+    UIApplication::sharedApplication().openURL("tel:" + KAVUIFactory::GetCfgText("ServiceHotline"));
 }
 
 // MARK: Dialogs

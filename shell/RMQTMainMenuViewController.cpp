@@ -1,6 +1,7 @@
 #include "shell/RMQTMainMenuViewController.h"
 
 #include "network/KAVNetwork.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/services/AnalyticsClient.h"
@@ -216,7 +217,7 @@ void RMQTMainMenuViewController::selectMenuItem(RMQTMainMenuItem* item)
         break;
     case WealthMall:
         if (auto page = ShellScreens::makeAs<RMQTOpeningAccountViewControllerServices>("RMQTOpeningAccountViewController", &screen))
-            page->setM_wapUrl(AppDelegate::configurationText("WealthMallURL"));
+            page->setM_wapUrl(KAVUIFactory::GetCfgText("WealthMallURL"));
         screen->setTitle("理财商城");
         break;
     case WatchList:
@@ -245,7 +246,7 @@ void RMQTMainMenuViewController::selectMenuItem(RMQTMainMenuItem* item)
         break;
     case AccountOpening:
         // The account-opening application's page in the application store; the centre stays.
-        UIApplication::sharedApplication().openURL(AppDelegate::configurationText("AccountOpeningAppURL"));
+        UIApplication::sharedApplication().openURL(KAVUIFactory::GetCfgText("AccountOpeningAppURL"));
         return;
     default:
         return;

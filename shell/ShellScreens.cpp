@@ -2,26 +2,14 @@
 
 #include "network/ApplicationFlags.h"
 #include "network/KAVMenu.h"
+#include "network/KAVScreenRegistry.h"
 #include "platform/foundation/PerformRequest.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/ShellNeighbours.h"
 
-#include <functional>
-#include <map>
 
 namespace {
-
-using Factory = std::function<std::shared_ptr<UIViewController>(const std::shared_ptr<KAVMenu>&)>;
-
-// Until the request core's screen registry is in, the shell keeps its own table.
-std::map<std::string, Factory>& table()
-{
-    static std::map<std::string, Factory> screens;
-    return screens;
-}
-
-void registerScreen(const std::string& className, Factory factory) { table()[className] = std::move(factory); }
 
 template<typename... Services>
 class Placeholder : public KAVPlaceholderViewController, public Services... {
@@ -135,7 +123,7 @@ void add(const char* className, const char* title, bool topLevel)
 {
     std::string name = className;
     std::string text = title;
-    registerScreen(name, [name, text, topLevel](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+    KAVScreenRegistry::registerScreen(name, [name, text, topLevel](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
         auto screen = std::make_shared<Screen>(name, text, topLevel);
         screen->setViewMenu(menu);
         return screen;
@@ -186,9 +174,8 @@ void ShellScreens::registerAll()
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)
 {
-    if (auto it = table().find(className); it != table().end())
-        if (auto screen = it->second(menu))
-            return screen;
+    if (auto screen = KAVScreenRegistry::makeScreen(className, menu))
+        return screen;
     auto screen = std::make_shared<KAVPlaceholderViewController>(className, className, false);
     screen->setViewMenu(menu);
     return screen;

@@ -1,6 +1,9 @@
 #include "tests/support/AppHarness.h"
 
+#include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVScreenRegistry.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
@@ -93,6 +96,9 @@ void AppHarness::resetPlatform()
     // the platform below.
     UIAlertView::resetForTesting();
     UIApplication::resetForTesting();
+    KAVMainNavigation::resetForTesting();
+    KAVScreenRegistry::resetForTesting();
+    KAVUIFactory::resetForTesting();
     KAVNetwork::resetForTesting();
     HTTPClient::resetForTesting();
     Reachability::resetForTesting();
