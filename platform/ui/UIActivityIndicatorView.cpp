@@ -1,64 +1,104 @@
 #include "platform/ui/UIActivityIndicatorView.h"
 
+#include "platform/foundation/NSTimer.h"
 #include "platform/graphics/CGContext.h"
 
+#include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr int kSpokes = 12;
+// One turn a second, a spoke at a time.
+constexpr double kStep = 1.0 / kSpokes;
+}
+
 UIActivityIndicatorView::UIActivityIndicatorView(UIActivityIndicatorViewStyle style)
-    : UIView(CGRectMake(0, 0, style == UIActivityIndicatorViewStyle::WhiteLarge ? 37 : 20,
-          style == UIActivityIndicatorViewStyle::WhiteLarge ? 37 : 20))
-    , m_style(style)
+    : UIView(CGRectZero)
 {
-    setBackgroundColor(UIColor::clearColor());
+    setUserInteractionEnabled(false);
+    setActivityIndicatorViewStyle(style);
+    setHidden(true);
+}
+
+UIActivityIndicatorView::UIActivityIndicatorView(const CGRect& frame)
+    : UIView(frame)
+{
     setUserInteractionEnabled(false);
     setHidden(true);
+}
+
+UIActivityIndicatorView::~UIActivityIndicatorView()
+{
+    if (m_timer)
+        m_timer->invalidate();
 }
 
 void UIActivityIndicatorView::setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle style)
 {
     m_style = style;
+    CGPoint keep = center();
+    sizeToFit();
+    setCenter(keep);
     setNeedsDisplay();
+}
+
+CGSize UIActivityIndicatorView::sizeThatFits(CGSize) const
+{
+    double side = m_style == UIActivityIndicatorViewStyle::WhiteLarge ? 37 : 20;
+    return CGSizeMake(side, side);
+}
+
+void UIActivityIndicatorView::setHidesWhenStopped(bool on)
+{
+    m_hidesWhenStopped = on;
+    if (!m_animating)
+        setHidden(on);
 }
 
 void UIActivityIndicatorView::startAnimating()
 {
+    if (m_animating)
+        return;
     m_animating = true;
     setHidden(false);
-    setNeedsDisplay();
+    m_timer = NSTimer::scheduledTimerWithTimeInterval(kStep, lifetimeToken(), [this](NSTimer&) {
+        m_phase = (m_phase + 1) % kSpokes;
+        setNeedsDisplay();
+    }, true);
 }
 
 void UIActivityIndicatorView::stopAnimating()
 {
+    if (!m_animating)
+        return;
     m_animating = false;
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
     if (m_hidesWhenStopped)
         setHidden(true);
     setNeedsDisplay();
 }
 
-void UIActivityIndicatorView::setHidesWhenStopped(bool hides)
-{
-    m_hidesWhenStopped = hides;
-    if (!m_animating)
-        setHidden(hides);
-}
-
 void UIActivityIndicatorView::drawRect(CGContext& context)
 {
-    CGRect b = bounds();
-    CGFloat cx = CGRectGetMidX(b);
-    CGFloat cy = CGRectGetMidY(b);
-    CGFloat outer = std::min(b.size.width, b.size.height) / 2;
-    CGFloat inner = outer * 0.45;
-    CGFloat shade = m_style == UIActivityIndicatorViewStyle::Gray ? 0.45 : 1.0;
-    context.setLineWidth(std::max<CGFloat>(1, outer * 0.2));
+    UIColor colour = m_color.value_or(m_style == UIActivityIndicatorViewStyle::Gray ? UIColor::grayColor() : UIColor::whiteColor());
+    CGSize size = bounds().size;
+    double radius = std::min(size.width, size.height) / 2;
+    double inner = radius * 0.45, width = std::max(1.5, radius * 0.17);
+    CGPoint c = CGPointMake(size.width / 2, size.height / 2);
+    context.setLineWidth(width);
     context.setLineCap(kCGLineCapRound);
-    for (int i = 0; i < 12; ++i) {
-        double angle = i * M_PI / 6;
-        // Spokes fade around the circle, the brightest at the top.
-        context.setGrayStrokeColor(shade, 0.25 + 0.75 * (12 - i) / 12.0);
+    for (int i = 0; i < kSpokes; ++i) {
+        // The brightest spoke leads, the others fade behind it.
+        int behind = (m_phase - i + kSpokes) % kSpokes;
+        double alpha = m_animating ? std::max(0.25, 1 - behind * 0.07) : 1 - behind * 0.06;
+        double angle = -M_PI / 2 + i * 2 * M_PI / kSpokes;
+        context.setStrokeColor(colour.colorWithAlphaComponent(alpha));
         context.beginPath();
-        context.moveToPoint(cx + inner * std::sin(angle), cy - inner * std::cos(angle));
-        context.addLineToPoint(cx + outer * 0.9 * std::sin(angle), cy - outer * 0.9 * std::cos(angle));
+        context.moveToPoint(c.x + std::cos(angle) * inner, c.y + std::sin(angle) * inner);
+        context.addLineToPoint(c.x + std::cos(angle) * (radius - width / 2), c.y + std::sin(angle) * (radius - width / 2));
         context.strokePath();
     }
 }

@@ -3,12 +3,15 @@
 #include "tests/support/AppHarness.h"
 
 #include "platform/foundation/NSCalendar.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UISlider.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIViewController.h"
@@ -238,6 +241,65 @@ TEST_F(ControlsFixture, StandaloneBarPopsItsItemsByTheBackButton)
     EXPECT_EQ(bar.popNavigationItemAnimated(false)->title(), "行情");
     EXPECT_EQ(bar.popNavigationItemAnimated(false), nullptr);
     EXPECT_EQ(screen->barLog->events, (std::vector<std::string> { "shouldPop 设置", "didPop 设置", "shouldPop 行情", "didPop 行情" }));
+}
+
+TEST(Controls, SliderPageControlAndActivityIndicatorFollowTheFinger)
+{
+    AppHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    screen->view()->setBackgroundColor(UIColor::rgb255(40, 44, 52));
+    auto slider = std::make_shared<UISlider>(CGRectMake(20, 100, 280, 31));
+    auto pages = std::make_shared<UIPageControl>(CGRectMake(60, 160, 200, 37));
+    pages->setNumberOfPages(5);
+    auto single = std::make_shared<UIPageControl>(CGRectMake(60, 220, 200, 37));
+    single->setNumberOfPages(1);
+    single->setHidesForSinglePage(true);
+    auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::WhiteLarge);
+    spinner->setCenter(CGPointMake(160, 300));
+    for (auto view : std::vector<std::shared_ptr<UIView>> { slider, pages, single, spinner })
+        screen->view()->addSubview(view);
+    std::vector<std::string> events;
+    slider->addTarget(UIControl::Action([&](UIControl*) { events.push_back("slider " + std::to_string(int(slider->value() * 100))); }), UIControlEventValueChanged);
+    pages->addTarget(UIControl::Action([&](UIControl*) { events.push_back("page " + std::to_string(pages->currentPage())); }), UIControlEventValueChanged);
+    single->addTarget(UIControl::Action([&](UIControl*) { events.push_back("single"); }), UIControlEventValueChanged);
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    harness.runUntilIdle();
+
+    EXPECT_FALSE(AppHarness::isOnScreen(*spinner)) << "hidden while stopped";
+    spinner->startAnimating();
+    harness.wait(0.25);
+    EXPECT_EQ(spinner->phase(), 3);
+    EXPECT_TRUE(AppHarness::isOnScreen(*spinner));
+    slider->setValue(0.25f);
+    harness.screenshot("slider-pages-spinner");
+
+    // The knob follows the finger; a tap on the track away from it does nothing.
+    CGPoint knob = slider->convertPointToView(CGPointMake(CGRectGetMidX(slider->thumbRect()), 15), nullptr);
+    harness.drag(knob, CGPointMake(knob.x + 126, knob.y), 2);
+    EXPECT_NEAR(slider->value(), 0.75, 0.01);
+    harness.tapAt(CGPointMake(40, 115));
+    slider->setContinuous(false);
+    slider->setValue(2);
+    EXPECT_EQ(slider->value(), 1.0f) << "clamped to the maximum";
+    knob = slider->convertPointToView(CGPointMake(CGRectGetMidX(slider->thumbRect()), 15), nullptr);
+    harness.drag(knob, CGPointMake(0, knob.y), 3);
+    EXPECT_EQ(slider->value(), 0.0f);
+
+    // Taps right and left of the lit dot turn the page; a lone hidden page takes no taps.
+    harness.tapAt(CGPointMake(250, 178));
+    harness.tapAt(CGPointMake(250, 178));
+    harness.tapAt(CGPointMake(70, 178));
+    harness.tapAt(CGPointMake(250, 238));
+    pages->setCurrentPage(9);
+    EXPECT_EQ(pages->currentPage(), 4);
+
+    spinner->stopAnimating();
+    EXPECT_FALSE(AppHarness::isOnScreen(*spinner));
+    spinner->setHidesWhenStopped(false);
+    EXPECT_TRUE(AppHarness::isOnScreen(*spinner));
+    EXPECT_EQ(events, (std::vector<std::string> { "slider 50", "slider 75", "slider 0", "page 1", "page 2", "page 1" }));
 }
 
 }
