@@ -1,12 +1,19 @@
 #include "tests/support/AppHarness.h"
 
+#include "network/DocumentsPath.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
+#include "network/QuoteColors.h"
 #include "network/SharedFunctions.h"
 #include "network/WatchLists.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
@@ -195,6 +202,61 @@ TEST_F(SharedUI, CentreStackHelpers)
     pushControllerOnMainNavigation(screen("f"));
     popToRootOnMainNavigation();
     EXPECT_EQ(titles(*navigation), (std::vector<std::string> { "root" }));
+}
+
+}
+
+namespace {
+
+TEST_F(SharedUI, FontsTimeAndSavingUserData)
+{
+    // The first-run size is 17.
+    EXPECT_EQ(getDefaultFont(), UIFont::fontWithName("Arial", 17));
+    EXPECT_EQ(getDefaultSmallFont(), UIFont::fontWithName("Arial", 15));
+    KAVUserDefoult::standerDefoult().setFloat(20, "defoult font size");
+    EXPECT_EQ(getDefaultSmallFont().pointSize(), 18);
+
+    // 09:30 in Shanghai on the harness's clock; 09:05 five-and-twenty minutes earlier.
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
+    EXPECT_EQ(getCurrentTimeHHmm(), 930);
+    harness.clock().setNow(ManualClock::defaultStart - 25 * 60);
+    EXPECT_EQ(getCurrentTimeHHmm(), 905);
+    NSTimeZone::resetForTesting();
+
+    // saveUserData writes the settings and, once it holds a stock, the viewed-stock history.
+    KAVUserDefoult::standerDefoult().setString("13800138000", "your phone number");
+    saveUserData();
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(applicationDataFolder() + "/KAVStocksDB.plist"));
+    KAVStock::historyStocks().push_back(std::make_shared<KAVStock>("600000", "浦发银行", 1, 1));
+    saveUserData();
+    KAVUserDefoult::resetForTesting();
+    KAVStock::resetForTesting();
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("your phone number"), "13800138000");
+    ASSERT_EQ(KAVStock::historyStocks().size(), 1u);
+    EXPECT_EQ(KAVStock::historyStocks()[0]->code(), "600000");
+}
+
+}
+
+namespace {
+
+TEST_F(SharedUI, FactoryButtonAndWatchListMessageOnScreen)
+{
+    auto root = window->rootViewController();
+    root->view()->setBackgroundColor(UIColor::rgb255(25, 25, 25));
+    auto button = KAVUIFactory::buttonWithFrame(CGRectMake(20, 100, 280, 40), "确定", UIColor::blackColor(),
+        UIImage::imageNamed("yellow_popup"), UIImage::imageNamed("yellow_popup_pressed"), true);
+    root->view()->addSubview(button);
+    auto tinted = std::make_shared<UIImageView>(makeTintedImage(UIImage::imageNamed("stocklist_bg_red"), UIColor::rgb255(0, 0, 255, 0.3), 80, 40));
+    tinted->setFrame(CGRectMake(20, 160, 80, 40));
+    root->view()->addSubview(tinted);
+    addStockToWatchList("600000", 1, 1);
+    harness.runUntilIdle();
+    // The message as its fade begins.
+    for (auto& view : window->subviews())
+        view->setAlpha(1);
+    EXPECT_FALSE(harness.screenshot("shared-functions").empty());
+    EXPECT_TRUE(harness.findButton("确定"));
 }
 
 }
