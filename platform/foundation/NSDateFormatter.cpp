@@ -132,3 +132,13 @@ std::optional<NSDate> NSDateFormatter::dateFromString(const std::string& text) c
         return std::nullopt;
     return NSCalendar(timeZone()).dateFromComponents(c);
 }
+
+std::string NSDateFormatter::localizedStringFromDate(const NSDate& date, NSDateFormatterStyle dateStyle, NSDateFormatterStyle timeStyle)
+{
+    std::string pattern;
+    if (dateStyle == NSDateFormatterStyle::ShortStyle)
+        pattern = "yyyy/M/d";
+    if (timeStyle == NSDateFormatterStyle::ShortStyle)
+        pattern += pattern.empty() ? "HH:mm" : " HH:mm";
+    return pattern.empty() ? std::string() : NSDateFormatter(pattern).stringFromDate(date);
+}

@@ -9,8 +9,14 @@
 #include <optional>
 #include <string>
 
+enum class NSDateFormatterStyle { NoStyle, ShortStyle };
+
 class NSDateFormatter {
 public:
+    // The date and time in the device locale's (zh_CN) styles: short date "2026/3/8", short time "09:30",
+    // joined by a space.
+    static std::string localizedStringFromDate(const NSDate& date, NSDateFormatterStyle dateStyle, NSDateFormatterStyle timeStyle);
+
     NSDateFormatter() = default;
     explicit NSDateFormatter(std::string format) : m_dateFormat(std::move(format)) { }
 

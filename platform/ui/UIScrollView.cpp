@@ -111,14 +111,45 @@ UIScrollView::~UIScrollView()
 
 void UIScrollView::setContentSize(CGSize size)
 {
+    CGSize old = m_contentSize;
     m_contentSize = size;
     setNeedsDisplay();
+    if (!(old == size))
+        notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this, old); });
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset)
 {
     m_contentInset = inset;
     setNeedsLayout();
+    if (m_tracking || m_dragging || m_releasing)
+        return;
+    if (m_decelerating) {
+        retargetDeceleration();
+        return;
+    }
+    applyOffset(clampedOffset(contentOffset()));
+}
+
+void UIScrollView::addObserver(std::weak_ptr<UIScrollViewObserver> observer)
+{
+    m_observers.push_back(std::move(observer));
+}
+
+void UIScrollView::removeObserver(const UIScrollViewObserver* observer)
+{
+    std::erase_if(m_observers, [observer](const auto& o) { return o.expired() || o.lock().get() == observer; });
+}
+
+template<typename Notify>
+void UIScrollView::notifyObservers(Notify notify)
+{
+    // An observer may add or remove observers while it is told.
+    auto observers = m_observers;
+    for (auto& weak : observers) {
+        if (auto observer = weak.lock())
+            notify(*observer);
+    }
 }
 
 void UIScrollView::setCanCancelContentTouches(bool on)
@@ -161,12 +192,14 @@ void UIScrollView::applyOffset(CGPoint offset)
     CGRect b = bounds();
     if (b.origin.x == offset.x && b.origin.y == offset.y)
         return;
+    CGPoint old = b.origin;
     b.origin = offset;
     setBounds(b);
     setNeedsLayout();
     contentOffsetDidChange();
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
+    notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentOffsetChanged(*this, old); });
 }
 
 void UIScrollView::setContentOffset(CGPoint offset)
@@ -335,8 +368,16 @@ void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
     CGPoint offset = contentOffset();
     bool decelerate = std::fabs(target.x - offset.x) > 0.5 || std::fabs(target.y - offset.y) > 0.5;
     m_dragging = false;
+    UIEdgeInsets insetBefore = m_contentInset;
+    m_releasing = true;
     if (auto d = delegate())
         d->scrollViewDidEndDragging(*this, decelerate);
+    m_releasing = false;
+    // Insets changed on release (a refresh strip holding itself in view) decide where the content rests.
+    if (!(m_contentInset == insetBefore)) {
+        target = targetForRelease(velocity);
+        decelerate = std::fabs(target.x - offset.x) > 0.5 || std::fabs(target.y - offset.y) > 0.5;
+    }
     if (decelerate)
         startDeceleration(target);
 }
@@ -349,6 +390,7 @@ void UIScrollView::startDeceleration(CGPoint target)
     if (!m_decelerating)
         return;
     m_decelerationFrom = contentOffset();
+    m_bouncingBack = !(clampedOffset(m_decelerationFrom) == m_decelerationFrom);
     m_decelerationTarget = target;
     m_decelerationStart = Clock::current().now();
     double distance = std::hypot(target.x - m_decelerationFrom.x, target.y - m_decelerationFrom.y);
@@ -378,4 +420,16 @@ void UIScrollView::finishDeceleration()
     m_decelerating = false;
     if (auto d = delegate())
         d->scrollViewDidEndDecelerating(*this);
+}
+
+void UIScrollView::retargetDeceleration()
+{
+    CGPoint target = clampedOffset(m_bouncingBack ? contentOffset() : m_decelerationTarget);
+    if (target == m_decelerationTarget)
+        return;
+    m_decelerationFrom = contentOffset();
+    m_decelerationTarget = target;
+    m_decelerationStart = Clock::current().now();
+    double distance = std::hypot(target.x - m_decelerationFrom.x, target.y - m_decelerationFrom.y);
+    m_decelerationDuration = std::clamp(distance / 400, kAnimationDuration, 2.5);
 }

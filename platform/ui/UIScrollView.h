@@ -26,6 +26,15 @@ public:
     virtual void scrollViewDidScrollToTop(UIScrollView& scrollView) { }
 };
 
+// Told of every change of a scroll view's content offset or content size, with the old value (what
+// key-value observing of the two properties reports). Main thread only.
+class UIScrollViewObserver {
+public:
+    virtual ~UIScrollViewObserver() = default;
+    virtual void scrollViewContentOffsetChanged(UIScrollView& scrollView, CGPoint oldOffset) { }
+    virtual void scrollViewContentSizeChanged(UIScrollView& scrollView, CGSize oldSize) { }
+};
+
 class UIScrollView : public UIView {
 public:
     UIScrollView();
@@ -43,6 +52,8 @@ public:
     // after 0.3 seconds.
     void setContentOffset(CGPoint offset, bool animated);
     UIEdgeInsets contentInset() const { return m_contentInset; }
+    // At rest, an offset the new insets no longer allow moves to the nearest allowed one; content that
+    // is springing back comes to rest at the edge the new insets give.
     void setContentInset(const UIEdgeInsets& inset);
     UIEdgeInsets scrollIndicatorInsets() const { return m_scrollIndicatorInsets; }
     void setScrollIndicatorInsets(const UIEdgeInsets& insets) { m_scrollIndicatorInsets = insets; }
@@ -88,6 +99,10 @@ public:
     // Stops a deceleration or scrolling animation where it is.
     void stopScrolling();
 
+    // Observers are not owned; each is told after the delegate.
+    void addObserver(std::weak_ptr<UIScrollViewObserver> observer);
+    void removeObserver(const UIScrollViewObserver* observer);
+
     // Whether a drag that starts over this content view scrolls (and so cancels the view's touch).
     virtual bool touchesShouldCancelInContentView(const UIView* view) const { return true; }
 
@@ -109,6 +124,8 @@ private:
     void startDeceleration(CGPoint target);
     void decelerationStep();
     void finishDeceleration();
+    void retargetDeceleration();
+    template<typename Notify> void notifyObservers(Notify notify);
 
     std::weak_ptr<UIScrollViewDelegate> m_delegate;
     CGSize m_contentSize;
@@ -141,6 +158,11 @@ private:
     // Deceleration.
     CGPoint m_decelerationFrom;
     CGPoint m_decelerationTarget;
+    // The deceleration brings content back from beyond an edge.
+    bool m_bouncingBack { false };
+    // Between the end of a drag and the start of its deceleration.
+    bool m_releasing { false };
+    std::vector<std::weak_ptr<UIScrollViewObserver>> m_observers;
     double m_decelerationStart { 0 };
     double m_decelerationDuration { 0 };
     std::shared_ptr<NSTimer> m_timer;

@@ -170,3 +170,49 @@ TEST(UIScrollView, ADragThatStartsOnAButtonScrollsAndCancelsTheButtonsTouch)
 }
 
 }
+
+namespace {
+
+class InsetOnRelease : public UIScrollViewDelegate {
+public:
+    void scrollViewDidEndDragging(UIScrollView& s, bool) override { s.setContentInset(UIEdgeInsetsMake(top, 0, 0, 0)); }
+    double top { 60 };
+};
+
+class OffsetObserver : public UIScrollViewObserver {
+public:
+    void scrollViewContentOffsetChanged(UIScrollView& s, CGPoint old) override { changes.push_back({ old.y, s.contentOffset().y }); }
+    void scrollViewContentSizeChanged(UIScrollView& s, CGSize old) override { sizes.push_back({ old.height, s.contentSize().height }); }
+    std::vector<std::pair<double, double>> changes;
+    std::vector<std::pair<double, double>> sizes;
+};
+
+}
+
+TEST(UIScrollView, InsetsSetOnReleaseOrAtRestDecideWhereTheContentRestsAndObserversHearEveryChange)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 1000));
+    auto onRelease = std::make_shared<InsetOnRelease>();
+    auto observer = std::make_shared<OffsetObserver>();
+    scene.scroll->setDelegate(onRelease);
+    scene.scroll->addObserver(observer);
+
+    // Pulled 80 beyond the top; the inset given on release holds the content 60 down.
+    harness.dragBy(*scene.scroll, 0, 320, false, 2);
+    EXPECT_EQ(scene.scroll->contentOffset().y, -60);
+    ASSERT_FALSE(observer->changes.empty());
+    EXPECT_EQ(observer->changes.front(), std::make_pair(0.0, -80.0));
+
+    // At rest, an inset taken away moves the content back within the allowed offsets.
+    scene.scroll->setContentInset(UIEdgeInsetsZero);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 0);
+    EXPECT_EQ(observer->changes.back(), std::make_pair(-60.0, 0.0));
+
+    scene.scroll->setContentSize(CGSizeMake(320, 1200));
+    scene.scroll->setContentSize(CGSizeMake(320, 1200));
+    EXPECT_EQ(observer->sizes, (std::vector<std::pair<double, double>> { { 1000, 1200 } }));
+    scene.scroll->removeObserver(observer.get());
+    scene.scroll->setContentOffset(CGPointMake(0, 10));
+    EXPECT_EQ(observer->changes.back(), std::make_pair(-60.0, 0.0));
+}
