@@ -13,7 +13,10 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIViewController.h"
 
+#include <httplib.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,6 +229,35 @@ TEST_F(UIFactory, ButtonFactoryAndTexts)
     auto date = KAVUIFactory::NSStringDateToNSDate("2016-03-08", "yyyy-MM-dd");
     ASSERT_TRUE(date);
     EXPECT_EQ(KAVUIFactory::NSDateToNSStringDate(*date, "yyyyMMdd"), "20160308");
+}
+
+TEST_F(UIFactory, PicturesAreFetchedAndKeptAsPNG)
+{
+    const Bytes png = UIImage::imageNamed("stocklist_bg_green")->pngData();
+    httplib::Server server;
+    server.Get("/UploadImage/AppAdImage/start.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    server.Get("/broken.png", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>gone</html>", "text/html"); });
+    server.set_keep_alive_max_count(1);
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    EXPECT_TRUE(KAVUIFactory::saveImageFromURL(base + "/UploadImage/AppAdImage/start.png", "start.png"));
+    auto image = KAVUIFactory::loadImage("start.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pngData(), UIImage::imageWithData(png)->pngData());
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(KAVUIFactory::saveImageFromURL(base + "/broken.png", "broken.png"));
+    EXPECT_FALSE(KAVUIFactory::saveImageFromURL(base + "/missing.png", "missing.png"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "broken.png load failed!!!\nmissing.png load failed!!!\n");
+    EXPECT_FALSE(KAVUIFactory::isExistFileName("broken.png"));
+    EXPECT_FALSE(KAVUIFactory::isExistFileName("missing.png"));
+
+    server.stop();
+    thread.join();
 }
 
 }

@@ -97,6 +97,10 @@ TEST(SharedFunctions, BytesAndText)
     EXPECT_EQ(makeHexString(bytes, 3, false), "0fa0ff");
     EXPECT_EQ(makeMD5HexString(reinterpret_cast<const uint8_t*>("abc"), 3), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(makeMD5HexString(nullptr, 0), "D41D8CD98F00B204E9800998ECF8427E");
+
+    KAVStock::StockList stocks { std::make_shared<KAVStock>("600000", "浦发银行", 1, 1), nullptr };
+    EXPECT_TRUE(containsStock(stocks, KAVStock("600000", "", 1, 1)));
+    EXPECT_FALSE(containsStock(stocks, KAVStock("600000", "浦发银行", 1, 2)));
 }
 
 class TradePrefix : public ::testing::Test {
