@@ -197,11 +197,15 @@ void UIViewController::endAppearanceTransition()
 void UIViewController::viewWillMoveToWindow(UIWindow* window)
 {
     // A root view moving in or out of a visible window makes its controller appear or disappear, unless a
-    // container is already driving that (then the state is not a settled one).
+    // container is already driving that (then the state is not a settled one). Only a window's root, a
+    // child of a container and a presented controller take part: a controller whose view is merely
+    // added as a subview hears nothing.
     if (window && !window->isHidden()) {
         if (m_appearance != AppearanceState::Disappeared)
             return;
         if (m_parent && !m_parent->isVisible())
+            return;
+        if (!m_parent && !m_presenting && window->rootViewController().get() != this)
             return;
         m_autoAppearancePending = true;
         beginAppearanceTransition(true, false);
