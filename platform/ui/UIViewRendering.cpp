@@ -66,8 +66,17 @@ void UIView::renderContentsInContext(CGContext& context)
         }
     }
     drawOwnContent(context);
-    for (auto& child : std::vector(m_subviews))
+    // Long lists hold far more views than show; a leaf (or clipping) view wholly outside the clip
+    // cannot leave a mark, so it is not drawn at all.
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    CGRect visible = CGRectMake(cx1, cy1, cx2 - cx1, cy2 - cy1);
+    for (auto& child : std::vector(m_subviews)) {
+        bool contained = child->m_subviews.empty() || child->clipsToBounds();
+        if (contained && child->m_layer.shadowOpacity() <= 0 && !CGRectIntersectsRect(child->frame(), visible))
+            continue;
         child->renderInContext(context);
+    }
     context.restoreGState();
 
     if (m_layer.borderWidth() > 0) {

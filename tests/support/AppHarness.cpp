@@ -282,9 +282,13 @@ void AppHarness::drag(CGPoint from, CGPoint to, int steps)
 
 void AppHarness::dragBy(const UIView& view, double dx, double dy, bool fling, int steps)
 {
+    dragFrom(screenCentre(view), dx, dy, fling, steps);
+}
+
+void AppHarness::dragFrom(CGPoint from, double dx, double dy, bool fling, int steps)
+{
     runUntilIdle();
     auto& app = UIApplication::sharedApplication();
-    CGPoint from = screenCentre(view);
     if (!app.sendTouch(kFinger, UITouchPhase::Began, from))
         return;
     steps = std::max(1, steps);

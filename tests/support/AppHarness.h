@@ -77,6 +77,8 @@ public:
     // Drags from the middle of the view by (dx, dy) in steps of 16 ms, lifts (at once, which throws the
     // content, or after resting when `fling` is off), then waits until no scroll view is decelerating.
     void dragBy(const UIView& view, double dx, double dy, bool fling = true, int steps = 10);
+    // The same from a screen point (for views wider than the screen).
+    void dragFrom(CGPoint from, double dx, double dy, bool fling = true, int steps = 10);
     // Whether any scroll view on screen is still moving by itself.
     bool anyScrollViewMoving() const;
     // Keyboard text for the first responder, one character at a time.

@@ -244,6 +244,7 @@ void registerControlPictures()
     });
     ImageCatalog::registerImage("checkbox", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, false); });
     ImageCatalog::registerImage("unchecked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, false); });
+    ImageCatalog::registerImage("checked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
     ImageCatalog::registerImage("checkedbox", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
     ImageCatalog::registerImage("check", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
     ImageCatalog::registerImage("infoArrow", { 8, 13 }, [](CGContext& c, CGSize s) {

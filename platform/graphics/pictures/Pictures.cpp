@@ -7,4 +7,5 @@ void registerAllPictures()
     registerEnginePictures();
     registerKeyboardPictures();
     registerAlertPictures();
+    registerGridPictures();
 }

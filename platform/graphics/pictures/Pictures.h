@@ -8,3 +8,4 @@ void registerQuotePictures();
 void registerEnginePictures();
 void registerKeyboardPictures();
 void registerAlertPictures();
+void registerGridPictures();

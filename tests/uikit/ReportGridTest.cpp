@@ -1,0 +1,538 @@
+// The report grid as screens use it: column widths, two-decimal columns, rows shorter than the first,
+// selection modes through real taps, the sort sequence, drag paging through real drags under the manual
+// clock, the linked scroll views, and screenshots of a wide, long grid scrolled both ways.
+#include "tests/support/AppHarness.h"
+
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+#include "uikit/RMQTFirstColCellOfDouble.h"
+#include "uikit/RMQTFirstColCellOfSingle.h"
+#include "uikit/RMQTTableView.h"
+#include "uikit/RMQTTitleCell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Recorder : public RMQTTableViewDelegate {
+public:
+    void clickAtIndex(RMQTTableView& grid, int index) override
+    {
+        clicks.push_back(index);
+        if (veto)
+            grid.setEmChooseBox(index == vetoedRow ? 1 : 0);
+    }
+    void SortByTitle(int tag, bool des) override { sorts.push_back({ tag, des }); }
+    void PageDown() override { pages.push_back("down"); }
+    void PageUp() override { pages.push_back("up"); }
+    void tableViewscrollViewDidEndDragging(UIScrollView&, bool) override { draggingAtRelease = g_gridContentDragging; }
+
+    std::vector<int> clicks;
+    std::vector<std::pair<int, bool>> sorts;
+    std::vector<std::string> pages;
+    bool veto { false };
+    int vetoedRow { -1 };
+    int draggingAtRelease { -1 };
+};
+
+// A grid 320 x 436 at the top of a screen (rows area 400 high), filled the way screens fill it.
+struct GridScene {
+    GridScene()
+    {
+        grid = std::make_shared<RMQTTableView>(CGRectMake(0, 20, 320, 436));
+        grid->setDelegate(recorder);
+        controller->view()->setBackgroundColor(UIColor::whiteColor());
+        controller->view()->addSubview(grid);
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+    }
+
+    void fill(const Strings& titles, const std::vector<Strings>& rows, const std::string& corner = "名称")
+    {
+        grid->RemoveAllContents();
+        grid->appendTopTitles(titles);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<UIColor> colors(rows[r].size(), r % 2 ? UIColor::rgb255(228, 27, 0) : UIColor::rgb255(30, 160, 60));
+            grid->appendRowItems(rows[r], 1, "股票" + std::to_string(r), std::to_string(600000 + r), colors);
+        }
+        grid->setTitleName(corner);
+        grid->SetcolumnArrayWidth();
+        grid->setappendTopTitles(titles);
+        grid->SetSortedTitle(0);
+        grid->loadData();
+        harness.runUntilIdle();
+    }
+    // n rows of `columns` short numbers.
+    void fillRows(int n, int columns = 3)
+    {
+        Strings titles;
+        for (int c = 0; c < columns; ++c)
+            titles.push_back("列" + std::to_string(c));
+        std::vector<Strings> rows;
+        for (int r = 0; r < n; ++r) {
+            Strings items;
+            for (int c = 0; c < columns; ++c)
+                items.push_back(std::to_string(r * 10 + c) + ".5");
+            rows.push_back(items);
+        }
+        fill(titles, rows);
+    }
+
+    AppHarness harness;
+    std::shared_ptr<Recorder> recorder { std::make_shared<Recorder>() };
+    std::shared_ptr<UIViewController> controller { std::make_shared<UIViewController>() };
+    std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
+    std::shared_ptr<RMQTTableView> grid;
+};
+
+double measured(const std::string& text)
+{
+    TextStyle style;
+    style.font = UIFont::boldSystemFontOfSize(17);
+    return TextLayout::sizeOfText(text, CGSizeMake(300, 1000), style).width;
+}
+
+bool sameColor(const std::optional<UIColor>& a, const UIColor& b)
+{
+    return a && a->red() == b.red() && a->green() == b.green() && a->blue() == b.blue() && a->alpha() == b.alpha();
+}
+
+std::string imageName(const std::shared_ptr<UIImageView>& view)
+{
+    return view && view->image() ? view->image()->name() : std::string();
+}
+
+TEST(RMQTTableView, ColumnWidthRule)
+{
+    const double spread = (320.0 - 95) / 3;
+    const std::string wide = "8888888888888888";
+    struct Case {
+        const char* what;
+        bool arrows;
+        Strings titles;
+        std::vector<Strings> rows;
+        std::vector<double> expected;
+    };
+    std::vector<Case> cases {
+        { "three short columns spread over the screen", true, { "A", "B", "C" }, { { "1", "2", "3" } }, { spread, spread, spread } },
+        { "a wide item keeps its own width (with the arrow allowance)", true, { "A", "B", "C" }, { { "1", wide, "3" } },
+            { spread, measured(wide) + 25, spread } },
+        { "without arrows the allowance is 5", false, { "A", "B", "C" }, { { "1", wide, "3" } }, { spread, measured(wide) + 5, spread } },
+        { "a wide title counts like an item; together too wide to spread", true, { "A", "B", wide }, { { "1", "2", "3" } },
+            { std::max(measured("A"), measured("1")) + 25, std::max(measured("B"), measured("2")) + 25, measured(wide) + 25 } },
+    };
+    for (auto& c : cases) {
+        GridScene scene;
+        scene.grid->showTitleArrow(c.arrows);
+        scene.fill(c.titles, c.rows);
+        ASSERT_EQ(scene.grid->columnArrayWidth().size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(scene.grid->columnArrayWidth()[i], c.expected[i], 0.01) << c.what << ", column " << i;
+        EXPECT_NEAR(scene.grid->totalDataTableWidth(), c.expected[0] + c.expected[1] + c.expected[2], 0.01) << c.what;
+    }
+
+    // Reloading with narrower texts keeps the wider columns of the earlier load.
+    GridScene scene;
+    scene.fill({ "A", "B", "C" }, { { "1", wide, "3" } });
+    double before = scene.grid->columnArrayWidth()[1];
+    scene.fill({ "A", "B", "C" }, { { "1", "2", "3" } });
+    EXPECT_DOUBLE_EQ(scene.grid->columnArrayWidth()[1], before);
+    EXPECT_EQ(scene.grid->getColumnCount(), 3);
+
+    EXPECT_DOUBLE_EQ(scene.grid->caculateCellWidth("1"), 75);
+    TextStyle helvetica;
+    helvetica.font = UIFont::fontWithName("Helvetica-Bold", 17);
+    double long_ = TextLayout::sizeOfText(wide, CGSizeMake(1000, 100), helvetica).width;
+    EXPECT_DOUBLE_EQ(scene.grid->caculateCellWidth(wide), long_ + 33);
+}
+
+TEST(RMQTTableView, RowsArePlacedColumnByColumnWithTheirWidths)
+{
+    GridScene scene;
+    scene.fill({ "最新", "涨跌幅", "成交量" }, { { "10.35", "+2.35%", "1200" }, { "9.80", "-1.08%", "3300" } });
+    auto& grid = *scene.grid;
+    ASSERT_EQ(grid.rows(), 2);
+    ASSERT_EQ(grid.contents().size(), 3u);
+    double w0 = grid.columnArrayWidth()[0], w1 = grid.columnArrayWidth()[1];
+    auto label = grid.contents()[2][1];
+    EXPECT_EQ(label->text(), "3300");
+    EXPECT_EQ(label->superview(), grid.bodyCells()[1].get());
+    EXPECT_NEAR(label->frame().origin.x, int(int(w0) + w1) + 2, 0.001);
+    EXPECT_EQ(grid.contents()[1][0]->frame().origin.y, 7) << "data column 1 is taller";
+    EXPECT_EQ(grid.contents()[0][0]->frame().origin.y, 10);
+    EXPECT_EQ(grid.bodyCells()[1]->frame().origin.y, 55);
+    EXPECT_NEAR(grid.bodyCells()[1]->frame().size.width, int(int(w0) + w1) + grid.columnArrayWidth()[2], 0.001);
+    EXPECT_EQ(grid.bodyShadowCells()[1]->frame(), grid.bodyCells()[1]->frame());
+    EXPECT_EQ(grid.contentView()->contentSize().height, 110);
+    auto name = std::dynamic_pointer_cast<RMQTFirstColCellOfDouble>(grid.stockNameAndCodeArray()[1]);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->lblStockCode()->text(), "600001");
+    EXPECT_TRUE(sameColor(name->backgroundColor(), UIColor::rgb255(238, 238, 238))) << "odd rows are grey";
+}
+
+// A title "参考盈亏" or "成交价格" shows its column with two decimals, on the first load already and only
+// in the column that carries the title in this load.
+TEST(RMQTTableView, TwoDecimalColumns)
+{
+    struct Case {
+        Strings titles;
+        std::vector<Strings> rows;
+        std::vector<Strings> expectedColumns;
+    };
+    std::vector<Case> cases {
+        { { "名称", "数量", "参考盈亏" }, { { "平安", "12.345", "12.345" }, { "万科", "7", "7" } },
+            { { "平安", "万科" }, { "12.345", "7" }, { "12.35", "7.00" } } },
+        { { "成交价格", "数量", "代码" }, { { "9.5", "100", "600000" }, { "-0.126", "200", "000001" } },
+            { { "9.50", "-0.13" }, { "100", "200" }, { "600000", "000001" } } },
+    };
+    GridScene scene;
+    for (auto& c : cases) {
+        // One grid, reloaded: the second load's codes must not take the first load's decimals.
+        scene.fill(c.titles, c.rows);
+        for (size_t col = 0; col < c.expectedColumns.size(); ++col) {
+            for (size_t row = 0; row < c.rows.size(); ++row)
+                EXPECT_EQ(scene.grid->contents()[col][row]->text(), c.expectedColumns[col][row]) << "column " << col << " row " << row;
+        }
+    }
+}
+
+// A row with fewer items than the first shows empty cells for the missing ones; extra items of a longer
+// row are not shown. Every column keeps one label per row.
+TEST(RMQTTableView, RowsShorterOrLongerThanTheFirst)
+{
+    GridScene scene;
+    scene.fill({ "A", "B", "C", "D" }, { { "1", "2", "3", "4" }, { "5", "6" }, {}, { "7", "8", "9", "10", "11" } });
+    auto& grid = *scene.grid;
+    ASSERT_EQ(grid.rows(), 4);
+    ASSERT_EQ(grid.contents().size(), 4u);
+    for (auto& column : grid.contents())
+        ASSERT_EQ(column.size(), 4u);
+    EXPECT_EQ(grid.contents()[1][1]->text(), "6");
+    EXPECT_EQ(grid.contents()[2][1]->text(), "");
+    EXPECT_EQ(grid.contents()[3][2]->text(), "");
+    EXPECT_EQ(grid.contents()[3][3]->text(), "10");
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid.contents()[3][row]->superview(), grid.bodyCells()[row].get());
+    EXPECT_EQ(scene.harness.findLabel("11"), nullptr);
+    ASSERT_FALSE(scene.harness.screenshot("grid-ragged-rows").empty());
+}
+
+TEST(RMQTTableView, SingleSelectionMovesTheHighlightButKeepsTheMarks)
+{
+    GridScene scene;
+    scene.fillRows(8);
+    auto& grid = *scene.grid;
+    ASSERT_TRUE(scene.harness.tap(*grid.bodyShadowCells()[2]));
+    ASSERT_TRUE(scene.harness.tap(*grid.rowTitleCells()[5]));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2, 5 }));
+    EXPECT_TRUE(sameColor(grid.bodyCells()[5]->backgroundColor(), grid.selectedColor()));
+    EXPECT_TRUE(sameColor(grid.bodyCells()[2]->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 2, 5 }));
+    EXPECT_EQ(grid.selectIndex(), 5);
+
+    // Highlighting by program checks its index.
+    grid.setRowToHighligntWithIndex(8);
+    grid.setRowToHighligntWithIndex(-1);
+    grid.setRowToNormalWithIndex(2);
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 5 }));
+
+    // With the colour switch, a tap in the first column leaves the body cell's colour alone.
+    grid.flagOfSelectedColorChanged();
+    ASSERT_TRUE(scene.harness.tap(*grid.rowTitleCells()[1]));
+    EXPECT_TRUE(sameColor(grid.bodyCells()[1]->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_TRUE(grid.bodyCells()[1]->bSelected());
+}
+
+TEST(RMQTTableView, MultipleChoiceTogglesTheMarkAndTheCheckBox)
+{
+    GridScene scene;
+    scene.grid->setMyTableFirstColType(1);
+    scene.grid->setBSurportMultiChoice(true);
+    scene.grid->setTitleNameBackgroundImage("", UIEdgeInsetsMake(0, 0, 0, 0), std::nullopt);
+    scene.fill({ "A", "B" }, { { "1", "2" }, { "3", "4" }, { "5", "6" }, { "7", "8" } });
+    auto& grid = *scene.grid;
+    auto check = [&](int row) { return imageName(std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(grid.stockNameAndCodeArray()[row])->backgroundImage()); };
+    EXPECT_EQ(check(3), "search_list_unchecked2");
+
+    ASSERT_TRUE(scene.harness.tap(*grid.bodyShadowCells()[3]));
+    ASSERT_TRUE(scene.harness.tap(*grid.bodyShadowCells()[1]));
+    EXPECT_EQ(check(3), "search_list_checked2");
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 1, 3 }));
+    ASSERT_TRUE(scene.harness.tap(*grid.bodyShadowCells()[3]));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 1 }));
+    EXPECT_TRUE(sameColor(grid.bodyCells()[3]->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_EQ(check(3), "search_list_unchecked2");
+    EXPECT_TRUE(sameColor(grid.bodyCells()[1]->backgroundColor(), grid.selectedColor()));
+
+    // All rows but the one left out for the collection screen.
+    grid.setM_table_flag_for_collection(1);
+    grid.setM_row_for_main_collection(0);
+    grid.setAllRowToHightligt();
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(check(2), "search_list_checked2");
+}
+
+TEST(RMQTTableView, FirstColumnCheckBoxesAndTexts)
+{
+    GridScene scene;
+    scene.grid->setMyTableFirstColType(1);
+    scene.grid->setTitleNameBackgroundImage("", UIEdgeInsetsMake(0, 0, 0, 0), std::nullopt);
+    scene.grid->RemoveAllContents();
+    scene.grid->appendTopTitles({ "A" });
+    scene.grid->appendRowItems({ "1" }, 1, "0", "", { UIColor::blackColor() });
+    scene.grid->appendRowItems({ "2" }, 1, "1", "", { UIColor::blackColor() });
+    scene.grid->appendRowItems({ "3" }, 1, "账户", "A1", { UIColor::blackColor() });
+    scene.grid->SetcolumnArrayWidth();
+    scene.grid->setappendTopTitles({ "A" });
+    scene.grid->loadData();
+    auto cell = [&](int row) { return std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(scene.grid->stockNameAndCodeArray()[row]); };
+    EXPECT_EQ(cell(0)->lblStockName()->text(), "");
+    EXPECT_EQ(cell(0)->tag(), 2000);
+    EXPECT_EQ(imageName(cell(0)->backgroundImage()), "search_list_unable2");
+    EXPECT_EQ(cell(1)->lblStockName()->text(), "");
+    EXPECT_EQ(cell(1)->tag(), 1000);
+    EXPECT_EQ(cell(2)->lblStockName()->text(), "账户A1");
+    EXPECT_EQ(cell(2)->backgroundImage()->frame(), CGRectMake(35, 15, 25, 25));
+
+    // A row that cannot be chosen keeps its picture when tapped.
+    ASSERT_TRUE(scene.harness.tap(*scene.grid->bodyShadowCells()[0]));
+    EXPECT_EQ(imageName(cell(0)->backgroundImage()), "search_list_unable2");
+}
+
+TEST(RMQTTableView, VetoModeAsksTheScreenFirst)
+{
+    GridScene scene;
+    scene.fillRows(6);
+    auto& grid = *scene.grid;
+    grid.setEmChooseType(1);
+    scene.recorder->veto = true;
+    scene.recorder->vetoedRow = 4;
+
+    ASSERT_TRUE(scene.harness.tap(*grid.bodyShadowCells()[4]));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 4 })) << "a refused row is reported once";
+    EXPECT_FALSE(grid.bodyCells()[4]->bSelected());
+
+    scene.recorder->clicks.clear();
+    ASSERT_TRUE(scene.harness.tap(*grid.rowTitleCells()[2]));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2, 2 })) << "an allowed row: before and after marking";
+    EXPECT_TRUE(grid.bodyCells()[2]->bSelected());
+}
+
+TEST(RMQTTableView, SortSequenceAndArrow)
+{
+    GridScene scene;
+    scene.fillRows(3, 6);
+    auto& grid = *scene.grid;
+    auto title = [&](int tag) { return grid.topTitlesArray()[tag - 1]; };
+    auto press = [&](int tag) {
+        auto button = tag == 10 ? std::dynamic_pointer_cast<UIButton>(grid.topLeftTitleLabel()->subviews().at(0)) : title(tag)->btnTitleName();
+        button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    };
+    ASSERT_TRUE(scene.harness.tap(*title(3)));
+    grid.SetSortedTitle(3);
+    EXPECT_EQ(imageName(title(3)->ivStatus()), "order_arrow_down");
+    press(3);
+    grid.SetSortedTitle(3);
+    EXPECT_EQ(imageName(title(3)->ivStatus()), "order_arrow_up");
+    press(3);
+    press(5);
+    grid.SetSortedTitle(5);
+    EXPECT_EQ(imageName(title(3)->ivStatus()), "order_arrow_unordered");
+    EXPECT_EQ(imageName(title(5)->ivStatus()), "order_arrow_down");
+    press(10);
+    grid.SetSortedTitle(10);
+    press(10);
+    std::vector<std::pair<int, bool>> expected { { 3, true }, { 3, false }, { 3, true }, { 5, true }, { 10, true }, { 10, false } };
+    EXPECT_EQ(scene.recorder->sorts, expected);
+    EXPECT_EQ(grid.lastSelectedButtonTag(), 10);
+
+    // A tag beyond the titles moves no arrow.
+    grid.SetSortedTitle(7);
+    EXPECT_EQ(imageName(title(5)->ivStatus()), "order_arrow_down");
+    EXPECT_EQ(grid.lastSelectedButtonTag(), 10);
+}
+
+TEST(RMQTTableView, TitleCellArrowAndCornerFont)
+{
+    RMQTTitleCell cell(CGRectMake(0, 0, 100, 36));
+    cell.showArrow(true);
+    EXPECT_EQ(cell.lblTitleName()->frame().size.width, 79);
+    cell.showArrow(false);
+    EXPECT_EQ(cell.lblTitleName()->frame().size.width, 100);
+    EXPECT_TRUE(cell.ivStatus()->isHidden());
+
+    GridScene scene;
+    scene.fill({ "A" }, { { "1" } }, "基金公司代码");
+    auto corner = std::dynamic_pointer_cast<UIButton>(scene.grid->topLeftTitleLabel()->subviews().at(0));
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->titleLabel()->font().pointSize(), 15);
+    EXPECT_EQ(corner->tag(), 10);
+}
+
+// 20 rows of 55 in a 400-point rows view, scrolled to the bottom (offset 700): a release more than 80 past
+// either end asks for a page; exactly 80 does not. The finger drags in two steps so that the content,
+// rubber-banding at half the finger's pace past the edge, comes to an exact offset.
+TEST(RMQTTableView, DragPagingThresholds)
+{
+    struct Case {
+        double start;
+        double fingerDy;
+        double releasedAt;
+        std::vector<std::string> pages;
+    };
+    std::vector<Case> cases {
+        { 700, -324, 781, { "down" } },
+        { 700, -320, 780, {} },
+        { 0, 324, -81, { "up" } },
+        { 0, 320, -80, {} },
+    };
+    for (auto& c : cases) {
+        GridScene scene;
+        scene.grid->resetFinancing();
+        scene.fillRows(20);
+        auto& rows = *scene.grid->contentView();
+        rows.setContentOffset(CGPointMake(0, c.start));
+        struct Probe : UIScrollViewDelegate { };
+        double releasedAt = 0;
+        auto recorder = scene.recorder;
+        // Read the offset as the finger lifts, through the grid's own report.
+        struct Spy : Recorder {
+            double* at;
+            void tableViewscrollViewDidEndDragging(UIScrollView& s, bool d) override
+            {
+                *at = s.contentOffset().y;
+                Recorder::tableViewscrollViewDidEndDragging(s, d);
+            }
+        };
+        auto spy = std::make_shared<Spy>();
+        spy->at = &releasedAt;
+        scene.grid->setDelegate(spy);
+        scene.harness.dragBy(*scene.grid->bodyShadowCells()[c.start > 0 ? 15 : 2], 0, c.fingerDy, false, 2);
+        EXPECT_DOUBLE_EQ(releasedAt, c.releasedAt);
+        EXPECT_EQ(spy->pages, c.pages) << "released at " << c.releasedAt;
+        EXPECT_EQ(spy->draggingAtRelease, 1);
+        EXPECT_EQ(g_gridContentDragging, 0) << "back at rest";
+        EXPECT_EQ(g_gridContentRestOffsetY, int(c.start));
+        EXPECT_EQ(scene.grid->bNewPage(), !c.pages.empty());
+        EXPECT_TRUE(spy->clicks.empty()) << "a drag is not a tap";
+    }
+}
+
+TEST(RMQTTableView, ShortRowsCanAskForBothPagesOnOneRelease)
+{
+    GridScene scene;
+    scene.grid->resetFinancing();
+    scene.fillRows(3); // 165 high in a 400-point view
+    auto& rows = *scene.grid->contentView();
+    rows.setContentOffset(CGPointMake(0, -100));
+    scene.grid->scrollViewDidEndDragging(rows, true);
+    EXPECT_EQ(scene.recorder->pages, (std::vector<std::string> { "down", "up" }));
+    scene.recorder->pages.clear();
+    rows.setContentOffset(CGPointMake(0, -160));
+    scene.grid->scrollViewDidEndDragging(rows, true);
+    EXPECT_EQ(scene.recorder->pages, (std::vector<std::string> { "up" }));
+}
+
+TEST(RMQTTableView, APageRequestShowsTheNextLoadFromTheTopAndKeepsTheSidewaysPosition)
+{
+    GridScene scene;
+    scene.grid->resetFinancing();
+    scene.fillRows(20, 8);
+    auto& grid = *scene.grid;
+    scene.harness.dragFrom(CGPointMake(200, 250), -150, 0, false);
+    double sideways = grid.dataTableView()->contentOffset().x;
+    ASSERT_GT(sideways, 50);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, sideways) << "the titles follow the data columns";
+    EXPECT_EQ(grid.flagForPianYi(), sideways);
+
+    // A release of the rows that asks for no page saves the sideways position for the next load.
+    scene.harness.dragFrom(CGPointMake(200, 400), 0, -300, false);
+    EXPECT_EQ(grid.prePosition().x, sideways);
+    grid.contentView()->setContentOffset(CGPointMake(0, 700));
+    scene.harness.dragFrom(CGPointMake(200, 400), 0, -400, false, 2);
+    ASSERT_EQ(scene.recorder->pages, (std::vector<std::string> { "down" }));
+    scene.fillRows(20, 8);
+    EXPECT_EQ(grid.contentView()->contentOffset().y, 0);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, sideways);
+    EXPECT_FALSE(grid.bNewPage());
+
+    // A sort keeps the sideways position too; the titles follow when dragged themselves.
+    scene.harness.dragBy(*grid.topTitleView(), 60, 0, false);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, grid.topTitleView()->contentOffset().x);
+    grid.topTitlesArray()[0]->btnTitleName()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    double kept = grid.dataTableView()->contentOffset().x;
+    scene.fillRows(20, 8);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, kept);
+}
+
+TEST(RMQTTableView, WatchListModeCanAlwaysBePulled)
+{
+    for (auto [rows, height] : std::vector<std::pair<int, double>> { { 2, 410 }, { 10, 550 } }) {
+        GridScene scene;
+        scene.grid->setFlagForZiXuan();
+        scene.fillRows(rows);
+        EXPECT_EQ(scene.grid->contentView()->contentSize().height, height) << rows << " rows";
+    }
+}
+
+// Ten columns and forty rows, scrolled sideways and down by a finger, rendered for a look.
+TEST(RMQTTableView, ScreenshotsOfAWideLongGridScrolledBothWays)
+{
+    GridScene scene;
+    Strings titles { "最新", "涨跌幅", "涨跌", "成交量", "成交额", "最高", "最低", "今开", "昨收", "换手率" };
+    std::vector<Strings> rows;
+    for (int r = 0; r < 40; ++r) {
+        double price = 10 + r * 0.37;
+        char buf[10][32];
+        std::snprintf(buf[0], 32, "%.2f", price);
+        std::snprintf(buf[1], 32, "%+.2f%%", (r % 7 - 3) * 1.13);
+        std::snprintf(buf[2], 32, "%+.2f", (r % 7 - 3) * 0.11);
+        std::snprintf(buf[3], 32, "%d", 12000 + r * 731);
+        std::snprintf(buf[4], 32, "%.1f万", 350.5 + r * 17.3);
+        std::snprintf(buf[5], 32, "%.2f", price * 1.02);
+        std::snprintf(buf[6], 32, "%.2f", price * 0.98);
+        std::snprintf(buf[7], 32, "%.2f", price * 1.001);
+        std::snprintf(buf[8], 32, "%.2f", price - 0.05);
+        std::snprintf(buf[9], 32, "%.2f%%", 0.5 + r * 0.07);
+        Strings items(buf, buf + 10);
+        rows.push_back(items);
+    }
+    scene.grid->RemoveAllContents();
+    scene.grid->appendTopTitles(titles);
+    const char* names[] = { "浦发银行", "中国平安保险集团", "万科A", "贵州茅台", "招商银行" };
+    for (int r = 0; r < 40; ++r) {
+        UIColor c = r % 7 > 3 ? UIColor::rgb255(228, 27, 0) : (r % 7 < 3 ? UIColor::rgb255(30, 160, 60) : UIColor::rgb255(51, 51, 51));
+        scene.grid->appendRowItems(rows[r], r % 9 == 4 ? 6 : (r % 11 == 5 ? 3 : 1), names[r % 5], std::to_string(600000 + r * 7),
+            std::vector<UIColor>(10, c));
+    }
+    scene.grid->setTitleName("名称");
+    scene.grid->SetcolumnArrayWidth();
+    scene.grid->setappendTopTitles(titles);
+    scene.grid->SetSortedTitle(2);
+    scene.grid->loadData();
+    scene.harness.runUntilIdle();
+    ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 20 + 36 + 55 + 27)));
+    ASSERT_FALSE(scene.harness.screenshot("grid-10x40-top-left").empty());
+
+    scene.harness.dragFrom(CGPointMake(250, 300), -260, 0, false);
+    scene.harness.dragFrom(CGPointMake(200, 450), 0, -900);
+    auto& grid = *scene.grid;
+    EXPECT_GT(grid.dataTableView()->contentOffset().x, 200);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, grid.dataTableView()->contentOffset().x);
+    EXPECT_GT(grid.contentView()->contentOffset().y, 300);
+    EXPECT_EQ(g_gridContentRestOffsetY, int(grid.contentView()->contentOffset().y));
+    ASSERT_FALSE(scene.harness.screenshot("grid-10x40-scrolled").empty());
+}
+
+} // namespace

@@ -1,0 +1,783 @@
+#include "uikit/RMQTTableView.h"
+
+#include "platform/foundation/TextEncoding.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "uikit/RMQTFirstColCellOfDouble.h"
+#include "uikit/RMQTFirstColCellOfSingle.h"
+#include "uikit/RMQTTitleCell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kTitleRowTag = 100;
+constexpr int kRowsTag = 101;
+constexpr int kDataColumnsTag = 102;
+// A release this far past either end of the rows asks for the next or previous page.
+constexpr double kPagingPull = 80;
+constexpr double kCheckImageSize = 25;
+constexpr double kNavigationBarHeight = 44;
+
+const char* const kProfitTitle = "参考盈亏";
+const char* const kDealPriceTitle = "成交价格";
+
+double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
+
+// The same texts come back on every refresh (names, codes, unchanged prices), and measuring through the
+// text engine is the costliest step of a load, so measured sizes are kept. Bounded: cleared when full.
+class MeasureCache {
+public:
+    CGSize sizeOf(const std::string& text, double wrapWidth)
+    {
+        std::string key = text;
+        key.push_back('\x1f');
+        key += std::to_string(static_cast<long>(wrapWidth * 64));
+        if (auto it = m_sizes.find(key); it != m_sizes.end())
+            return it->second;
+        TextStyle style;
+        style.font = UIFont::boldSystemFontOfSize(17);
+        CGSize size = TextLayout::sizeOfText(text, CGSizeMake(wrapWidth, 1000), style);
+        if (m_sizes.size() >= kLimit)
+            m_sizes.clear();
+        m_sizes.emplace(std::move(key), size);
+        return size;
+    }
+
+private:
+    static constexpr size_t kLimit = 20000;
+    std::unordered_map<std::string, CGSize> m_sizes;
+};
+
+MeasureCache& measureCache()
+{
+    static MeasureCache cache;
+    return cache;
+}
+
+// The number an item shows as, read like the platform's doubleValue: a leading number, else 0.
+double numberValue(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string twoDecimals(const std::string& text)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", numberValue(text));
+    return buffer;
+}
+
+template<typename T>
+int indexOf(const std::vector<std::shared_ptr<T>>& views, const UIView* view)
+{
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i].get() == view)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+RMQTTableView::RMQTTableView(const CGRect& frame)
+    : UIView(frame)
+{
+    double W = frame.size.width, H = frame.size.height;
+    setBackgroundColor(UIColor::clearColor());
+    m_bShowTitleArrow.fill(true);
+
+    m_topLeftTitleLabel = std::make_shared<UIImageView>(CGRectMake(0, 0, kFirstColumnWidth, kTitleHeight));
+    m_topLeftTitleLabel->setUserInteractionEnabled(true);
+
+    m_topTitleView = std::make_shared<UIScrollView>(CGRectMake(kFirstColumnWidth, 0, W - kFirstColumnWidth, kTitleHeight));
+    m_topTitleView->setTag(kTitleRowTag);
+    m_topTitleView->setShowsHorizontalScrollIndicator(false);
+    m_topTitleView->setShowsVerticalScrollIndicator(false);
+    m_topTitleView->setBounces(false);
+    m_topTitleView->setClipsToBounds(false);
+    m_topTitleView->setBackgroundColor(UIColor::clearColor());
+    // The grid is the delegate of its three scroll views, for as long as it lives.
+    std::weak_ptr<UIScrollViewDelegate> self = std::shared_ptr<UIScrollViewDelegate>(lifetimeToken().lock(), static_cast<UIScrollViewDelegate*>(this));
+    m_topTitleView->setDelegate(self);
+    addSubview(m_topTitleView);
+
+    m_contentView = std::make_shared<UIScrollView>(CGRectMake(0, kTitleHeight, W, H - kTitleHeight));
+    m_contentView->setTag(kRowsTag);
+    m_contentView->setClipsToBounds(true);
+    m_contentView->setBounces(true);
+    m_contentView->setDirectionalLockEnabled(true);
+    m_contentView->setShowsVerticalScrollIndicator(false);
+    m_contentView->setBackgroundColor(UIColor::clearColor());
+    m_contentView->setDelegate(self);
+    addSubview(m_contentView);
+
+    m_dataTableView = std::make_shared<UIScrollView>(CGRectMake(kFirstColumnWidth, 0, W - kFirstColumnWidth, 0));
+    m_dataTableView->setTag(kDataColumnsTag);
+    m_dataTableView->setClipsToBounds(true);
+    m_dataTableView->setBounces(false);
+    m_dataTableView->setDelaysContentTouches(false);
+    m_dataTableView->setCanCancelContentTouches(false);
+    m_dataTableView->setBackgroundColor(UIColor::clearColor());
+    m_dataTableView->setDelegate(self);
+    m_contentView->addSubview(m_dataTableView);
+    // The title row does not clip, so the corner goes above it to cover titles scrolled to the left.
+    addSubview(m_topLeftTitleLabel);
+}
+
+RMQTTableView::~RMQTTableView()
+{
+    // The scroll views may outlive this grid for a moment (a host still holding one); they must not call back.
+    m_topTitleView->setDelegate({});
+    m_contentView->setDelegate({});
+    m_dataTableView->setDelegate({});
+}
+
+// The row views report to the grid; the link lives as long as the grid.
+std::weak_ptr<KAVResponseDelegate> RMQTTableView::responseDelegate()
+{
+    return std::shared_ptr<KAVResponseDelegate>(lifetimeToken().lock(), static_cast<KAVResponseDelegate*>(this));
+}
+
+// Filling ------------------------------------------------------------------------------------------
+
+void RMQTTableView::RemoveAllContents()
+{
+    auto clear = [](UIView& view) {
+        auto children = view.subviews();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            (*it)->removeFromSuperview();
+    };
+    clear(*m_topLeftTitleLabel);
+    clear(*m_topTitleView);
+    clear(*m_dataTableView);
+    for (auto& cell : m_stockNameAndCodeArray)
+        cell->removeFromSuperview();
+    for (auto& row : m_rowTitleCells)
+        row->removeFromSuperview();
+    m_contents.clear();
+    m_topTitlesArray.clear();
+    m_stockNameAndCodeArray.clear();
+    m_rowTitleCells.clear();
+    m_rowTitleShadowCells.clear();
+    m_bodyCells.clear();
+    m_bodyShadowCells.clear();
+    m_selectTitleView.reset();
+    m_selectedCellView.reset();
+    m_rows = 0;
+    m_oldWidth = 0;
+}
+
+void RMQTTableView::appendTopTitles(const std::vector<std::string>& titles)
+{
+    m_columnArrayWidth.clear();
+    getContenWide(titles);
+}
+
+void RMQTTableView::getContenWide(const std::vector<std::string>& texts)
+{
+    int n = static_cast<int>(std::min<size_t>(texts.size(), kMaxColumns));
+    if (n == 0)
+        return;
+    for (int i = 0; i < n; ++i) {
+        double measure = getSringHeightAndWide(texts[i]).width + (showsArrow(i) ? 25 : 5);
+        if (m_wide[i] < measure)
+            m_wide[i] = measure;
+    }
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += m_wide[i];
+    double room = screenWidth() - kFirstColumnWidth;
+    if (sum < room) {
+        double share = room / n;
+        for (int i = 0; i < n; ++i) {
+            if (m_wide[i] < share)
+                m_wide[i] = share;
+        }
+    }
+}
+
+CGSize RMQTTableView::getSringHeightAndWide(const std::string& text) const
+{
+    return measureCache().sizeOf(text, bounds().size.width - 20);
+}
+
+int RMQTTableView::getColumnCount() const
+{
+    int count = 0;
+    while (count < kMaxColumns && m_wide[count] >= 0.000001)
+        ++count;
+    return count;
+}
+
+void RMQTTableView::SetcolumnArrayWidth()
+{
+    int count = getColumnCount();
+    for (int i = 0; i < count; ++i)
+        m_columnArrayWidth.push_back(m_wide[i]);
+}
+
+double RMQTTableView::caculateCellWidth(const std::string& text) const
+{
+    TextStyle style;
+    style.font = UIFont::fontWithName("Helvetica-Bold", 17);
+    double width = TextLayout::sizeOfText(text, CGSizeMake(1000, 100), style).width;
+    return width < 75 ? 75 : width + 33;
+}
+
+void RMQTTableView::makeFirstColumnCell(int marketID, const std::string& name, const std::string& code, const std::vector<UIColor>& colors)
+{
+    CGRect frame = CGRectMake(0, 0, kFirstColumnWidth, kRowHeight);
+    if (m_myTableFirstColType == 1) {
+        auto cell = std::make_shared<RMQTFirstColCellOfSingle>(frame);
+        std::string text = utf16Length(name) >= 2 ? name : std::string();
+        if (!code.empty())
+            text += code;
+        cell->lblStockName()->setText(text);
+        if (m_flagForGudong == 3 && colors.size() > 1)
+            cell->lblStockName()->setTextColor(colors[1]);
+        if (checkBoxesOn()) {
+            bool unable = name == "0";
+            cell->setTag(unable ? kUnableTag : kCheckableTag);
+            auto image = std::make_shared<UIImageView>(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
+            image->setImage(UIImage::imageNamed(unable ? m_firstColumnUnableImage : m_firstColumnUnSelectedImage));
+            cell->setBackgroundImage(image);
+        }
+        m_stockNameAndCodeArray.push_back(cell);
+        return;
+    }
+    auto cell = std::make_shared<RMQTFirstColCellOfDouble>(frame);
+    cell->setFLBLStockNameFontSize(m_fFirstColLblStockNameFontSize);
+    if (marketID == 6)
+        cell->initUI(true, 1);
+    else if (marketID == 3)
+        cell->initUI(true, 2);
+    else
+        cell->initUI(false, m_markrtType);
+    cell->setcontentWithStockName(name, code);
+    m_stockNameAndCodeArray.push_back(cell);
+}
+
+void RMQTTableView::appendRowItems(const std::vector<std::string>& items, int marketID, const std::string& name,
+    const std::string& code, const std::vector<UIColor>& colors)
+{
+    makeFirstColumnCell(marketID, name, code, colors);
+    // The first row of a load fixes the number of data columns.
+    if (m_contents.empty())
+        m_contents.resize(std::min<size_t>(items.size(), kMaxColumns));
+
+    UIFont font = UIFont::fontWithName("Helvetica-Bold", 17);
+    for (size_t i = 0; i < m_contents.size(); ++i) {
+        auto label = std::make_shared<UILabel>(CGRectZero);
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(NSLineBreakByCharWrapping);
+        label->setUserInteractionEnabled(false);
+        label->setTextAlignment(NSTextAlignmentCenter);
+        label->setFont(font);
+        label->setBackgroundColor(UIColor::clearColor());
+        // A row shorter than the first shows empty cells for its missing items.
+        if (i < items.size()) {
+            // Two-decimal columns are formatted at layout, when this load's titles are known.
+            label->setText(items[i]);
+            if (i == 1 && m_bSetSecondeColColor) {
+                if (i < colors.size())
+                    label->setBackgroundColor(colors[i]);
+                label->setTextColor(UIColor::whiteColor());
+            } else if (i < colors.size()) {
+                label->setTextColor(colors[i]);
+            }
+        }
+        m_contents[i].push_back(std::move(label));
+    }
+    ++m_rows;
+    getContenWide(items);
+}
+
+void RMQTTableView::setappendTopTitles(const std::vector<std::string>& titles)
+{
+    m_flag_for_cankaoyinkui = -1;
+    m_flag_for_dealPrice = -1;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (titles[i] == kProfitTitle)
+            m_flag_for_cankaoyinkui = static_cast<int>(i);
+        if (titles[i] == kDealPriceTitle)
+            m_flag_for_dealPrice = static_cast<int>(i);
+    }
+    m_totalDataTableWidth = 0;
+    m_topTitlesArray.clear();
+    m_titleArray = titles;
+    // Titles beyond the measured widths get no cell.
+    size_t count = std::min(titles.size(), m_columnArrayWidth.size());
+    for (size_t i = 0; i < count; ++i) {
+        double width = m_columnArrayWidth[i];
+        auto cell = std::make_shared<RMQTTitleCell>(CGRectMake(m_totalDataTableWidth, 0, width, kTitleHeight));
+        cell->setBackgroundColor(UIColor::rgb255(245, 245, 245));
+        cell->lblTitleName()->setText(m_flagForHoskarn == 1 && titles[i] == "股东账号" ? "理财账号" : titles[i]);
+        cell->btnTitleName()->setTag(static_cast<int>(i) + 1);
+        cell->btnTitleName()->addTarget(this, &RMQTTableView::ClickedTopTitle, UIControlEventTouchUpInside);
+        int column = static_cast<int>(i);
+        bool centre = ((m_flagForAllTitleAliment != 1 || m_bTopTitleAligmentCenter) && !showsArrow(column))
+            || m_flagForGudong == 1 || m_flagForGudong == 4;
+        if (centre)
+            cell->lblTitleName()->setTextAlignment(NSTextAlignmentCenter);
+        m_totalDataTableWidth += width;
+        m_topTitlesArray.push_back(std::move(cell));
+    }
+    m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+    m_dataTableView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+}
+
+// Layout -------------------------------------------------------------------------------------------
+
+void RMQTTableView::loadData()
+{
+    CGSize size = bounds().size;
+    m_contentView->setFrame(CGRectMake(0, kTitleHeight, size.width, size.height - kTitleHeight));
+    m_dataTableView->setFrame(CGRectMake(kFirstColumnWidth, 0, m_contentView->bounds().size.width - kFirstColumnWidth, 0));
+    appendTitlesInFirstRow();
+    appendTitlesInFirstCol();
+    if (m_contents.empty() || m_stockNameAndCodeArray.empty())
+        return;
+
+    auto delegate = responseDelegate();
+    m_bodyCells.reserve(m_rows);
+    m_bodyShadowCells.reserve(m_rows);
+    for (int i = 0; i < m_rows; ++i) {
+        CGRect frame = CGRectMake(0, kRowHeight * i, 75, kRowHeight);
+        auto body = std::make_shared<KAVResponse>(frame);
+        body->setBackgroundColor(m_unSelectedColor);
+        body->setDelegate(delegate);
+        m_dataTableView->addSubview(body);
+        m_bodyCells.push_back(body);
+        auto shadow = std::make_shared<KAVResponse>(frame);
+        shadow->setBackgroundColor(UIColor::clearColor());
+        shadow->setDelegate(delegate);
+        m_dataTableView->addSubview(shadow);
+        m_bodyShadowCells.push_back(shadow);
+    }
+
+    m_oldWidth = 0;
+    for (size_t col = 0; col < m_contents.size(); ++col)
+        appendColItems(m_contents[col], static_cast<int>(col));
+
+    restoreSavedPosition();
+    m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+    m_dataTableView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+    placeStockAdvert();
+}
+
+void RMQTTableView::appendTitlesInFirstRow()
+{
+    for (size_t i = 0; i < m_topTitlesArray.size(); ++i) {
+        auto& cell = m_topTitlesArray[i];
+        bool arrow = showsArrow(static_cast<int>(i));
+        cell->showArrow(arrow);
+        if (arrow) {
+            // The arrow sits just right of the centred text.
+            auto& label = cell->lblTitleName();
+            label->setTextAlignment(NSTextAlignmentCenter);
+            double textWidth = TextLayout::sizeOfText(i < m_titleArray.size() ? label->text() : std::string(), label->font()).width;
+            double free = label->bounds().size.width - textWidth;
+            CGRect f = cell->ivStatus()->frame();
+            f.origin.x = cell->bounds().size.width - 19 - free / 2;
+            cell->ivStatus()->setFrame(f);
+        }
+        m_topTitleView->addSubview(cell);
+    }
+    m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+    m_dataTableView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
+}
+
+void RMQTTableView::appendTitlesInFirstCol()
+{
+    auto corner = UIButton::buttonWithType(UIButtonType::Custom);
+    corner->setFrame(CGRectMake(0, 0, kFirstColumnWidth, kTitleHeight));
+    corner->setTitle(m_titleName, UIControlStateNormal);
+    bool small = m_titleName == "融资最大额度" || m_titleName == "基金公司代码";
+    corner->titleLabel()->setFont(UIFont::systemFontOfSize(small ? 15 : 17));
+    corner->setTitleColor(m_titleColor.value_or(UIColor::rgb255(51, 51, 51)), UIControlStateNormal);
+    corner->setTag(kCornerTag);
+    corner->addTarget(this, &RMQTTableView::ClickedTopTitle, UIControlEventTouchUpInside);
+    UIColor grey = UIColor::rgb255(238, 238, 238);
+    if (!m_titleNameBackgroundImage.empty()) {
+        corner->setBackgroundImage(UIImage::imageNamed(m_titleNameBackgroundImage), UIControlStateNormal);
+        const UIEdgeInsets& in = m_titleImageUIEdgeInsets;
+        corner->setFrame(CGRectMake(in.left, in.top, kFirstColumnWidth - 2 * in.left, kTitleHeight - 2 * in.top));
+        m_topLeftTitleLabel->setBackgroundColor(grey);
+    } else {
+        corner->setBackgroundColor(grey);
+    }
+    m_topLeftTitleLabel->addSubview(corner);
+
+    auto delegate = responseDelegate();
+    m_rowTitleCells.reserve(m_stockNameAndCodeArray.size());
+    m_rowTitleShadowCells.reserve(m_stockNameAndCodeArray.size());
+    for (size_t i = 0; i < m_stockNameAndCodeArray.size(); ++i) {
+        CGRect frame = CGRectMake(0, kRowHeight * i, kFirstColumnWidth, kRowHeight);
+        auto row = std::make_shared<KAVResponse>(frame);
+        row->setDelegate(delegate);
+        row->setBackgroundColor(m_selectedColor);
+        auto& cell = m_stockNameAndCodeArray[i];
+        cell->setFrame(CGRectMake(0, 0, kFirstColumnWidth, kRowHeight));
+        cell->setBackgroundColor(i % 2 ? std::optional<UIColor>(grey) : std::optional<UIColor>(UIColor::clearColor()));
+        row->addSubview(cell);
+        m_contentView->addSubview(row);
+        m_rowTitleCells.push_back(row);
+
+        auto shadow = std::make_shared<KAVResponse>(frame);
+        shadow->setBackgroundColor(UIColor::clearColor());
+        shadow->setDelegate(delegate);
+        m_dataTableView->addSubview(shadow);
+        m_rowTitleShadowCells.push_back(shadow);
+    }
+}
+
+void RMQTTableView::appendColItems(const std::vector<std::shared_ptr<UILabel>>& items, int col)
+{
+    // A column without a measured width (more items than any title or row measured) is not shown.
+    if (col < 0 || static_cast<size_t>(col) >= m_columnArrayWidth.size())
+        return;
+    double w = m_columnArrayWidth[col];
+    bool twoDecimals = isTwoDecimalColumn(col);
+    size_t rows = std::min(items.size(), m_bodyCells.size());
+    for (size_t i = 0; i < rows; ++i) {
+        auto& body = m_bodyCells[i];
+        CGRect f = body->frame();
+        body->setMyFrame(CGRectMake(f.origin.x, f.origin.y, m_oldWidth + w, kRowHeight));
+        auto& label = items[i];
+        if (twoDecimals && !label->text().empty())
+            label->setText(::twoDecimals(label->text()));
+        label->setFrame(col == 1 ? CGRectMake(m_oldWidth + 2, 7, w - 4, 41) : CGRectMake(m_oldWidth + 2, 10, w - 4, 35));
+        body->addSubview(label);
+        m_bodyShadowCells[i]->setFrame(body->frame());
+    }
+    m_oldWidth = static_cast<int>(m_oldWidth + w);
+
+    double height = kRowHeight * m_rows;
+    if (m_FlagForZiXuanFresh) {
+        double viewHeight = m_contentView->bounds().size.height;
+        // The watch-list can always be pulled a little, for its refresh.
+        if (!(viewHeight - 5 < height))
+            height = viewHeight + 10;
+    }
+    m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height));
+    CGRect data = m_dataTableView->frame();
+    data.size.height = height;
+    m_dataTableView->setFrame(data);
+}
+
+void RMQTTableView::placeStockAdvert()
+{
+}
+
+void RMQTTableView::gotoOpenAccount()
+{
+}
+
+// Configuration ------------------------------------------------------------------------------------
+
+void RMQTTableView::showTitleArrow(bool show)
+{
+    m_bShowTitleArrow.fill(show);
+}
+
+void RMQTTableView::showTitleArrowArray(const std::vector<bool>& flags)
+{
+    m_bShowTitleArrow.fill(false);
+    for (size_t i = 0; i < flags.size() && i < static_cast<size_t>(kArrowFlags); ++i)
+        m_bShowTitleArrow[i] = flags[i];
+}
+
+void RMQTTableView::setTitleNameBackgroundImage(const std::string& imageName, const UIEdgeInsets& insets, std::optional<UIColor> titleColor)
+{
+    m_titleNameBackgroundImage = imageName;
+    m_titleImageUIEdgeInsets = insets;
+    if (titleColor)
+        m_titleColor = titleColor;
+    m_firstColumnSelectedImage = "search_list_checked2";
+    m_firstColumnUnSelectedImage = "search_list_unchecked2";
+    m_firstColumnUnableImage = "search_list_unable2";
+}
+
+// Selection ----------------------------------------------------------------------------------------
+
+// A touch that a scroll view of this grid took over for dragging is not a tap on a row.
+bool RMQTTableView::isUserScrolling() const
+{
+    return m_contentView->isDragging() || m_dataTableView->isDragging() || m_topTitleView->isDragging();
+}
+
+void RMQTTableView::showCheckImage(int row, const std::string& imageName)
+{
+    if (row < 0 || static_cast<size_t>(row) >= m_stockNameAndCodeArray.size())
+        return;
+    auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(m_stockNameAndCodeArray[row]);
+    if (!cell || !cell->backgroundImage())
+        return;
+    cell->backgroundImage()->setImage(UIImage::imageNamed(imageName));
+    cell->backgroundImage()->setFrame(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
+}
+
+void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
+{
+    if (isUserScrolling())
+        return;
+    auto keep = sharedAs<RMQTTableView>();
+    if (!m_bSurportMultiChoice) {
+        if (m_selectTitleView)
+            m_selectTitleView->setBackgroundColor(m_selectedColor);
+        if (m_selectedCellView)
+            m_selectedCellView->setBackgroundColor(m_unSelectedColor);
+    }
+
+    // Which row, and by which view: the first-column row view (F), the touch view over the body (D), or
+    // one of the views lying under those (only recoloured).
+    enum class Path { FirstColumn, Body, Under };
+    Path path = Path::FirstColumn;
+    int r = indexOf(m_rowTitleCells, &response);
+    if (r < 0) {
+        path = Path::Body;
+        r = indexOf(m_bodyShadowCells, &response);
+    }
+    if (r < 0) {
+        path = Path::Under;
+        r = indexOf(m_rowTitleShadowCells, &response);
+        if (r < 0)
+            r = indexOf(m_bodyCells, &response);
+    }
+    if (r < 0 || static_cast<size_t>(r) >= m_bodyCells.size() || static_cast<size_t>(r) >= m_rowTitleCells.size())
+        return;
+    m_selectIndex = r;
+    m_selectTitleView = m_rowTitleCells[r];
+    m_selectedCellView = m_bodyCells[r];
+
+    if (path == Path::Under) {
+        m_selectedCellView->setBackgroundColor(m_selectedColor);
+        m_selectTitleView->setBackgroundColor(m_selectedColor);
+    } else {
+        auto title = m_selectTitleView;
+        auto body = m_selectedCellView;
+        // The screen may veto the row first (it sets emChooseBox), and may even reload the grid.
+        if (m_emChooseType == 1) {
+            if (auto d = delegate())
+                d->clickAtIndex(*this, r);
+        }
+        if (m_emChooseBox == 0) {
+            if (m_bSurportMultiChoice && body->bSelected()) {
+                title->setBSelected(false);
+                body->setBSelected(false);
+                title->setBackgroundColor(m_selectedColor);
+                body->setBackgroundColor(m_unSelectedColor);
+            } else {
+                title->setBSelected(true);
+                body->setBSelected(true);
+                title->setBackgroundColor(m_selectedColor);
+                if (!(path == Path::FirstColumn && m_flagOfSelectedColorChangedState == 1))
+                    body->setBackgroundColor(m_selectedColor);
+            }
+        }
+    }
+
+    // The check box follows the row's mark; rows that cannot be chosen keep theirs.
+    if (checkBoxesOn() && m_emChooseBox == 0 && static_cast<size_t>(r) < m_stockNameAndCodeArray.size()
+        && static_cast<size_t>(r) < m_rowTitleCells.size() && m_stockNameAndCodeArray[r]->tag() == kCheckableTag) {
+        showCheckImage(r, m_rowTitleCells[r]->bSelected() ? m_firstColumnSelectedImage : m_firstColumnUnSelectedImage);
+    }
+    if (m_emChooseBox == 0) {
+        if (auto d = delegate())
+            d->clickAtIndex(*this, r);
+    }
+}
+
+void RMQTTableView::setRowToHighligntWithIndex(int index)
+{
+    if (index < 0 || index >= m_rows || static_cast<size_t>(index) >= m_bodyCells.size() || static_cast<size_t>(index) >= m_rowTitleCells.size())
+        return;
+    m_rowTitleCells[index]->setBSelected(true);
+    m_bodyCells[index]->setBSelected(true);
+    m_rowTitleCells[index]->setBackgroundColor(m_selectedColor);
+    m_bodyCells[index]->setBackgroundColor(m_selectedColor);
+    if (checkBoxesOn())
+        showCheckImage(index, m_firstColumnSelectedImage);
+}
+
+void RMQTTableView::setAllRowToHightligt()
+{
+    for (int i = 0; i < m_rows; ++i) {
+        if (m_table_flag_for_collection == 1 && i == m_row_for_main_collection)
+            continue;
+        setRowToHighligntWithIndex(i);
+    }
+}
+
+void RMQTTableView::setRowToNormalWithIndex(int index)
+{
+    if (index < 0 || index >= m_rows || static_cast<size_t>(index) >= m_bodyCells.size() || static_cast<size_t>(index) >= m_rowTitleCells.size())
+        return;
+    m_rowTitleCells[index]->setBSelected(false);
+    m_bodyCells[index]->setBSelected(false);
+    m_rowTitleCells[index]->setBackgroundColor(m_selectedColor);
+    m_bodyCells[index]->setBackgroundColor(m_unSelectedColor);
+    if (checkBoxesOn() && m_stockNameAndCodeArray[index]->tag() == kCheckableTag)
+        showCheckImage(index, m_firstColumnUnSelectedImage);
+}
+
+std::vector<int> RMQTTableView::getAllSelectedRowNum() const
+{
+    std::vector<int> result;
+    for (size_t i = 0; i < m_rowTitleCells.size(); ++i) {
+        if (m_rowTitleCells[i]->bSelected())
+            result.push_back(static_cast<int>(i));
+    }
+    return result;
+}
+
+// Sorting ------------------------------------------------------------------------------------------
+
+void RMQTTableView::ClickedTopTitle(UIButton* sender)
+{
+    if (!sender)
+        return;
+    auto keep = sharedAs<RMQTTableView>();
+    SetPrePosition();
+    int tag = sender->tag();
+    m_bDes = tag == m_iLastSelectedButtonTag ? !m_bDes : true;
+    if (auto d = delegate())
+        d->SortByTitle(tag, m_bDes);
+}
+
+void RMQTTableView::SetSortedTitle(int tag)
+{
+    if (tag < 1)
+        return;
+    int count = static_cast<int>(m_topTitlesArray.size());
+    if (tag <= count) {
+        int before = m_iLastSelectedButtonTag;
+        if (before != tag && before != 0 && before != kCornerTag && before <= count)
+            m_topTitlesArray[before - 1]->ivStatus()->setImage(UIImage::imageNamed("order_arrow_unordered.png"));
+        m_topTitlesArray[tag - 1]->ivStatus()->setImage(UIImage::imageNamed(m_bDes ? "order_arrow_down.png" : "order_arrow_up.png"));
+        m_iLastSelectedButtonTag = tag;
+    }
+    // The corner sorts too but shows no arrow.
+    if (tag == kCornerTag)
+        m_iLastSelectedButtonTag = kCornerTag;
+}
+
+// Scroll positions ---------------------------------------------------------------------------------
+
+void RMQTTableView::SetPrePosition()
+{
+    if (m_bNewPage) {
+        m_bNewPage = false;
+        return;
+    }
+    m_prePosition = m_dataTableView->contentOffset();
+}
+
+void RMQTTableView::restoreSlidePoint()
+{
+    m_topTitleView->setContentOffset(CGPointZero, false);
+    m_dataTableView->setContentOffset(CGPointZero, false);
+}
+
+void RMQTTableView::resetDataTableViewOfset()
+{
+    m_dataTableView->setContentOffset(CGPointMake(m_flagForPianYi, 0));
+}
+
+void RMQTTableView::resetDataTableViewOfsetForZiXuan()
+{
+    if (m_flagForPianYiy > -10)
+        m_contentView->setContentOffset(CGPointMake(0, m_flagForPianYiy));
+    resetDataTableViewOfset();
+}
+
+void RMQTTableView::restoreSavedPosition()
+{
+    if (m_bNewPage) {
+        m_bNewPage = false;
+        m_prePosition.y = 0;
+        m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, 0), false);
+        m_dataTableView->setContentOffset(CGPointMake(m_prePosition.x, 0), false);
+        return;
+    }
+    m_dataTableView->setContentOffset(m_prePosition, false);
+    m_topTitleView->setContentOffset(CGPointMake(m_prePosition.x, m_topTitleView->contentOffset().y), false);
+    m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, m_prePosition.y), false);
+}
+
+void RMQTTableView::noteRowsAtRest(UIScrollView& rows)
+{
+    g_gridContentDragging = 0;
+    g_gridContentRestOffsetY = static_cast<int>(rows.contentOffset().y);
+    m_flagForPianYiy = rows.contentOffset().y;
+}
+
+void RMQTTableView::scrollViewWillBeginDragging(UIScrollView& scrollView)
+{
+    m_currentDraggingScrollView = &scrollView;
+    if (&scrollView == m_contentView.get())
+        g_gridContentDragging = 1;
+}
+
+void RMQTTableView::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    auto keep = sharedAs<RMQTTableView>();
+    if (&scrollView == m_contentView.get()) {
+        if (auto d = delegate())
+            d->tableViewscrollViewDidScroll(scrollView);
+    }
+    if (&scrollView != m_currentDraggingScrollView)
+        return;
+    // Only the view the user last dragged leads; its partner follows sideways.
+    if (&scrollView == m_topTitleView.get())
+        m_dataTableView->setContentOffset(CGPointMake(scrollView.contentOffset().x, m_dataTableView->contentOffset().y));
+    else if (&scrollView == m_dataTableView.get())
+        m_topTitleView->setContentOffset(CGPointMake(scrollView.contentOffset().x, m_topTitleView->contentOffset().y));
+}
+
+void RMQTTableView::scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate)
+{
+    auto keep = sharedAs<RMQTTableView>();
+    bool rows = &scrollView == m_contentView.get();
+    if (rows) {
+        if (auto d = delegate())
+            d->tableViewscrollViewDidEndDragging(scrollView, decelerate);
+        if (!decelerate)
+            noteRowsAtRest(scrollView);
+    }
+    if (&scrollView == m_dataTableView.get() && !decelerate)
+        m_flagForPianYi = scrollView.contentOffset().x;
+    if (!rows || m_flag_canFinancing != 1)
+        return;
+
+    double offsetY = scrollView.contentOffset().y;
+    if (scrollView.bounds().size.height - (scrollView.contentSize().height - offsetY) > kPagingPull) {
+        if (auto d = delegate())
+            d->PageDown();
+        m_bNewPage = true;
+    }
+    if (offsetY < -kPagingPull) {
+        if (auto d = delegate())
+            d->PageUp();
+        m_bNewPage = true;
+    }
+    if (!m_bNewPage)
+        m_prePosition = m_dataTableView->contentOffset();
+}
+
+void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    if (&scrollView == m_contentView.get())
+        noteRowsAtRest(scrollView);
+    else if (&scrollView == m_dataTableView.get())
+        m_flagForPianYi = scrollView.contentOffset().x;
+}

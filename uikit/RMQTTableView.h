@@ -1,0 +1,240 @@
+#pragma once
+// The report grid of the list and query screens: a fixed first column (name and code, or one text), a
+// fixed title row, and data columns that scroll sideways under the titles while all rows scroll up and
+// down. A screen fills it in one pass (RemoveAllContents, appendTopTitles and appendRowItems for every
+// row, SetcolumnArrayWidth, setappendTopTitles, SetSortedTitle, loadData) and reloads the same way; the
+// grid never sorts, pages or filters data itself. Taps, sorting, paging and scrolling reach the screen
+// through RMQTTableViewDelegate. Main thread only.
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIView.h"
+#include "uikit/KAVResponse.h"
+#include "uikit/RMQTTableViewDelegate.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class UIButton;
+class UIImageView;
+class UILabel;
+class RMQTTitleCell;
+
+// 1 from the moment the user starts dragging any grid's rows until they come to rest, else 0. Read by the
+// trade query table to place its button bar; the last grid to move wins.
+inline int g_gridContentDragging = 0;
+// The whole part of the rows' vertical offset when they last came to rest.
+inline int g_gridContentRestOffsetY = 0;
+
+class RMQTTableView : public UIView, public UIScrollViewDelegate, public KAVResponseDelegate {
+public:
+    static constexpr int kMaxColumns = 50;
+    static constexpr int kArrowFlags = 30;
+    static constexpr double kFirstColumnWidth = 95;
+    static constexpr double kTitleHeight = 36;
+    static constexpr double kRowHeight = 55;
+    static constexpr int kCornerTag = 10;
+    static constexpr int kAdvertTag = 200;
+    static constexpr int kCheckableTag = 1000;
+    static constexpr int kUnableTag = 2000;
+
+    explicit RMQTTableView(const CGRect& frame);
+    ~RMQTTableView() override;
+
+    std::shared_ptr<RMQTTableViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<RMQTTableViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The vertical scroller of all rows.
+    const std::shared_ptr<UIScrollView>& contentView() const { return m_contentView; }
+    const std::shared_ptr<UIScrollView>& topTitleView() const { return m_topTitleView; }
+    const std::shared_ptr<UIScrollView>& dataTableView() const { return m_dataTableView; }
+    const std::shared_ptr<UIImageView>& topLeftTitleLabel() const { return m_topLeftTitleLabel; }
+
+    // Filling -------------------------------------------------------------------------------------
+    void RemoveAllContents();
+    // Restarts the column widths and measures the titles into them.
+    void appendTopTitles(const std::vector<std::string>& titles);
+    // The column width rule: widens the measured columns to their texts and spreads few columns.
+    void getContenWide(const std::vector<std::string>& texts);
+    // The text's size in the bold system font of 17, wrapped to the grid's width - 20.
+    CGSize getSringHeightAndWide(const std::string& text) const;
+    // Leading measured columns (at most 50).
+    int getColumnCount() const;
+    void SetcolumnArrayWidth();
+    // 75 for short texts, else the text's width in Helvetica-Bold 17 + 33.
+    double caculateCellWidth(const std::string& text) const;
+    // One row: one item and one colour per data column; the first row fixes the number of columns.
+    void appendRowItems(const std::vector<std::string>& items, int marketID, const std::string& name,
+        const std::string& code, const std::vector<UIColor>& colors);
+    // Builds the title cells; takes the widths of SetcolumnArrayWidth.
+    void setappendTopTitles(const std::vector<std::string>& titles);
+    // Lays out everything appended.
+    void loadData();
+    void appendTitlesInFirstRow();
+    void appendTitlesInFirstCol();
+    void appendColItems(const std::vector<std::shared_ptr<UILabel>>& items, int col);
+
+    // Configuration ---------------------------------------------------------------------------------
+    const std::string& titleName() const { return m_titleName; }
+    void setTitleName(const std::string& name) { m_titleName = name; }
+    int myTableFirstColType() const { return m_myTableFirstColType; }
+    void setMyTableFirstColType(int type) { m_myTableFirstColType = type; }
+    void showTitleArrow(bool show);
+    void showTitleArrowArray(const std::vector<bool>& flags);
+    void setSecondeColBackGround(bool on) { m_bSetSecondeColColor = on; }
+    void setTileAligmentCenter(bool on) { m_bTopTitleAligmentCenter = on; }
+    void setM_flagForAllTitleAliment(int flag) { m_flagForAllTitleAliment = flag; }
+    void setM_flagForGudong(int flag) { m_flagForGudong = flag; }
+    void setHoskarnModify() { m_flagForHoskarn = 1; }
+    void setFlagForZiXuan() { m_FlagForZiXuanFresh = 1; }
+    void setFFirstColLblStockNameFontSize(double size) { m_fFirstColLblStockNameFontSize = size; }
+    void setM_markrtType(int type) { m_markrtType = type; }
+    // The corner's background picture and title colour; also turns on the first column's check boxes.
+    void setTitleNameBackgroundImage(const std::string& imageName, const UIEdgeInsets& insets, std::optional<UIColor> titleColor);
+    void setBZXFlag(bool on) { m_bZXFlag = on; }
+    void resetAdsState() { m_bClickAds = false; }
+    // The stock advert's action: opens the advert page once.
+    void gotoOpenAccount();
+    void setM_flagForJJshangcheng(int flag) { m_flagForJJshangcheng = flag; }
+
+    // Selection -------------------------------------------------------------------------------------
+    void clickAtPoint(KAVResponse& response, CGPoint point) override;
+    void doubleClickAtPoint(KAVResponse& response, CGPoint point) override { }
+    void setRowToHighligntWithIndex(int index);
+    void setAllRowToHightligt();
+    void setRowToNormalWithIndex(int index);
+    // Rows whose first-column row view is marked, ascending.
+    std::vector<int> getAllSelectedRowNum() const;
+    void setBSurportMultiChoice(bool on) { m_bSurportMultiChoice = on; }
+    void flagOfSelectedColorChanged() { m_flagOfSelectedColorChangedState = 1; }
+    void setEmChooseBox(int value) { m_emChooseBox = value; }
+    void setEmChooseType(int value) { m_emChooseType = value; }
+    void setM_table_flag_for_collection(int flag) { m_table_flag_for_collection = flag; }
+    void setM_row_for_main_collection(int row) { m_row_for_main_collection = row; }
+
+    // Sorting ---------------------------------------------------------------------------------------
+    void ClickedTopTitle(UIButton* sender);
+    // Shows the arrow of title tag (1 ... n) in the direction of the last title tap.
+    void SetSortedTitle(int tag);
+
+    // Scroll positions ------------------------------------------------------------------------------
+    void SetPrePosition();
+    void restoreSlidePoint();
+    void resetDataTableViewOfset();
+    void resetDataTableViewOfsetForZiXuan();
+    // Turns drag paging on.
+    void resetFinancing() { m_flag_canFinancing = 1; }
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    void ScrollViewDidEndDragging() { }
+    void ScrollViewDidEndDecelerating() { }
+
+    // State, for screens and tests ------------------------------------------------------------------
+    int rows() const { return m_rows; }
+    const std::vector<std::shared_ptr<RMQTTitleCell>>& topTitlesArray() const { return m_topTitlesArray; }
+    const std::vector<std::string>& titleArray() const { return m_titleArray; }
+    const std::vector<std::shared_ptr<UIView>>& stockNameAndCodeArray() const { return m_stockNameAndCodeArray; }
+    // Column-major: one array per data column with that column's label of every row.
+    const std::vector<std::vector<std::shared_ptr<UILabel>>>& contents() const { return m_contents; }
+    const std::vector<std::shared_ptr<KAVResponse>>& rowTitleCells() const { return m_rowTitleCells; }
+    const std::vector<std::shared_ptr<KAVResponse>>& rowTitleShadowCells() const { return m_rowTitleShadowCells; }
+    const std::vector<std::shared_ptr<KAVResponse>>& bodyCells() const { return m_bodyCells; }
+    const std::vector<std::shared_ptr<KAVResponse>>& bodyShadowCells() const { return m_bodyShadowCells; }
+    const std::vector<double>& columnArrayWidth() const { return m_columnArrayWidth; }
+    double wide(int column) const { return column >= 0 && column < kMaxColumns ? m_wide[column] : 0; }
+    double totalDataTableWidth() const { return m_totalDataTableWidth; }
+    int selectIndex() const { return m_selectIndex; }
+    bool bDes() const { return m_bDes; }
+    int lastSelectedButtonTag() const { return m_iLastSelectedButtonTag; }
+    bool bNewPage() const { return m_bNewPage; }
+    CGPoint prePosition() const { return m_prePosition; }
+    double flagForPianYi() const { return m_flagForPianYi; }
+    double flagForPianYiy() const { return m_flagForPianYiy; }
+    bool bClickAds() const { return m_bClickAds; }
+    UIColor selectedColor() const { return m_selectedColor; }
+    UIColor unSelectedColor() const { return m_unSelectedColor; }
+
+private:
+    std::weak_ptr<KAVResponseDelegate> responseDelegate();
+    bool showsArrow(int column) const { return column >= 0 && column < kArrowFlags && m_bShowTitleArrow[column]; }
+    bool checkBoxesOn() const { return !m_firstColumnSelectedImage.empty(); }
+    void makeFirstColumnCell(int marketID, const std::string& name, const std::string& code, const std::vector<UIColor>& colors);
+    void showCheckImage(int row, const std::string& imageName);
+    bool isTwoDecimalColumn(int col) const { return col >= 0 && (col == m_flag_for_cankaoyinkui || col == m_flag_for_dealPrice); }
+    void restoreSavedPosition();
+    void placeStockAdvert();
+    void noteRowsAtRest(UIScrollView& rows);
+    bool isUserScrolling() const;
+
+    std::weak_ptr<RMQTTableViewDelegate> m_delegate;
+    std::shared_ptr<UIImageView> m_topLeftTitleLabel;
+    std::shared_ptr<UIScrollView> m_topTitleView;
+    std::shared_ptr<UIScrollView> m_contentView;
+    std::shared_ptr<UIScrollView> m_dataTableView;
+
+    // Content of the current load.
+    int m_rows { 0 };
+    std::vector<std::shared_ptr<RMQTTitleCell>> m_topTitlesArray;
+    std::vector<std::string> m_titleArray;
+    std::vector<std::shared_ptr<UIView>> m_stockNameAndCodeArray;
+    std::vector<std::vector<std::shared_ptr<UILabel>>> m_contents;
+    std::vector<std::shared_ptr<KAVResponse>> m_rowTitleCells;
+    std::vector<std::shared_ptr<KAVResponse>> m_rowTitleShadowCells;
+    std::vector<std::shared_ptr<KAVResponse>> m_bodyCells;
+    std::vector<std::shared_ptr<KAVResponse>> m_bodyShadowCells;
+    std::vector<double> m_columnArrayWidth;
+    double m_totalDataTableWidth { 0 };
+    int m_oldWidth { 0 };
+
+    // Kept across loads: a grid's columns only grow.
+    std::array<double, kMaxColumns> m_wide {};
+    std::array<bool, kArrowFlags> m_bShowTitleArrow {};
+    int m_flag_for_cankaoyinkui { -1 };
+    int m_flag_for_dealPrice { -1 };
+
+    // Configuration.
+    std::string m_titleName;
+    int m_myTableFirstColType { 0 };
+    double m_fFirstColLblStockNameFontSize { 17 };
+    int m_flagForGudong { 0 };
+    int m_flagForAllTitleAliment { 0 };
+    bool m_bTopTitleAligmentCenter { false };
+    bool m_bSetSecondeColColor { false };
+    int m_flagForHoskarn { 0 };
+    int m_FlagForZiXuanFresh { 0 };
+    int m_markrtType { 0 };
+    std::string m_titleNameBackgroundImage;
+    UIEdgeInsets m_titleImageUIEdgeInsets;
+    std::optional<UIColor> m_titleColor;
+    std::string m_firstColumnSelectedImage;
+    std::string m_firstColumnUnSelectedImage;
+    std::string m_firstColumnUnableImage;
+    UIColor m_selectedColor { UIColor::rgb255(246, 246, 246) };
+    UIColor m_unSelectedColor { UIColor::whiteColor() };
+    bool m_bZXFlag { false };
+    bool m_bClickAds { false };
+    int m_flagForJJshangcheng { 0 };
+
+    // Selection.
+    int m_selectIndex { 0 };
+    std::shared_ptr<KAVResponse> m_selectTitleView;
+    std::shared_ptr<KAVResponse> m_selectedCellView;
+    bool m_bSurportMultiChoice { false };
+    int m_flagOfSelectedColorChangedState { 0 };
+    int m_emChooseBox { 0 };
+    int m_emChooseType { 0 };
+    int m_table_flag_for_collection { 0 };
+    int m_row_for_main_collection { 0 };
+
+    // Sorting and scrolling.
+    bool m_bDes { true };
+    int m_iLastSelectedButtonTag { 0 };
+    bool m_bNewPage { false };
+    CGPoint m_prePosition;
+    int m_flag_canFinancing { 0 };
+    double m_flagForPianYi { 0 };
+    double m_flagForPianYiy { 0 };
+    UIScrollView* m_currentDraggingScrollView { nullptr };
+};
