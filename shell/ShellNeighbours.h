@@ -143,3 +143,11 @@ public:
     virtual ~RMQTLoginViewControllerServices() = default;
     virtual void TryLoginAgain() { }
 };
+
+// The advert page (详情) that the report grid opens from its stock advert.
+class RMQTAdsWebViewControllerServices {
+public:
+    virtual ~RMQTAdsWebViewControllerServices() = default;
+    // The page's address; set before the view loads.
+    virtual void setStrWapURL(const std::string& url) { }
+};

@@ -162,7 +162,7 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
     add<Placeholder<>>("RMQTStatementViewController", "免责声明", false);
-    add<Placeholder<>>("RMQTAdsWebViewController", "详情", false);
+    add<Placeholder<RMQTAdsWebViewControllerServices>>("RMQTAdsWebViewController", "详情", false);
 }
 
 }

@@ -1,11 +1,16 @@
 #include "uikit/RMQTTableView.h"
 
+#include "network/KAVMainNavigation.h"
+#include "network/KAVUIFactory.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "shell/AppDelegate.h"
+#include "shell/ShellNeighbours.h"
+#include "shell/ShellScreens.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTitleCell.h"
@@ -474,12 +479,55 @@ void RMQTTableView::appendColItems(const std::vector<std::shared_ptr<UILabel>>& 
     m_dataTableView->setFrame(data);
 }
 
+// The stock advert under the last row, while the rows leave room for the whole picture.
 void RMQTTableView::placeStockAdvert()
 {
+    auto app = AppDelegate::shared();
+    if (!m_bZXFlag || !app || !app->bAdsStockOpen)
+        return;
+    auto image = KAVUIFactory::loadImage(app->strAdsStockPic);
+    if (!image || image->size().width <= 0)
+        return;
+    double width = screenWidth();
+    double room = UIScreen::mainScreen().applicationFrame().size.height - kNavigationBarHeight - kTitleHeight - kRowHeight * m_rows;
+    double height = image->size().height * width / image->size().width;
+    CGRect frame = CGRectMake(0, kRowHeight * m_rows, width, height);
+    std::shared_ptr<UIView> existing;
+    for (auto& view : m_contentView->subviews()) {
+        if (view->tag() == kAdvertTag) {
+            existing = view;
+            break;
+        }
+    }
+    if (existing) {
+        if (room < height)
+            existing->removeFromSuperview();
+        else
+            UIView::animateWithDuration(0.3, [&] { existing->setFrame(frame); });
+        return;
+    }
+    if (room < height)
+        return;
+    auto advert = UIButton::buttonWithType(UIButtonType::Custom);
+    advert->setTag(kAdvertTag);
+    advert->setFrame(frame);
+    advert->setBackgroundImage(image, UIControlStateNormal);
+    advert->addTarget(this, &RMQTTableView::gotoOpenAccount, UIControlEventTouchUpInside);
+    m_contentView->addSubview(advert);
 }
 
+// Opens the advert page once, until the screen calls resetAdsState.
 void RMQTTableView::gotoOpenAccount()
 {
+    auto app = AppDelegate::shared();
+    if (m_bClickAds || !app || utf16Length(app->strAdsStockNet) < 6)
+        return;
+    m_bClickAds = true;
+    std::shared_ptr<UIViewController> page;
+    if (auto ads = ShellScreens::makeAs<RMQTAdsWebViewControllerServices>("RMQTAdsWebViewController", &page))
+        ads->setStrWapURL(app->strAdsStockNet);
+    if (page)
+        pushControllerOnMainNavigation(page);
 }
 
 // Configuration ------------------------------------------------------------------------------------

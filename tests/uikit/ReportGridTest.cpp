@@ -3,13 +3,19 @@
 // clock, the linked scroll views, and screenshots of a wide, long grid scrolled both ways.
 #include "tests/support/AppHarness.h"
 
+#include "network/KAVMainNavigation.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/graphics/CGContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/AppDelegate.h"
+#include "shell/ShellNeighbours.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTableView.h"
@@ -18,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -533,6 +541,58 @@ TEST(RMQTTableView, ScreenshotsOfAWideLongGridScrolledBothWays)
     EXPECT_GT(grid.contentView()->contentOffset().y, 300);
     EXPECT_EQ(g_gridContentRestOffsetY, int(grid.contentView()->contentOffset().y));
     ASSERT_FALSE(scene.harness.screenshot("grid-10x40-scrolled").empty());
+}
+
+} // namespace
+
+namespace {
+
+// The stock advert: under the last row while the rows leave room for the picture, opening the advert
+// page once until the screen allows it again.
+TEST(RMQTTableView, StockAdvertUnderTheRows)
+{
+    GridScene scene;
+    auto app = AppDelegate::install();
+    auto nav = std::make_shared<UINavigationController>(scene.controller);
+    scene.window->setRootViewController(nav);
+    KAVMainNavigation::setProvider([nav] { return nav; });
+    std::filesystem::create_directories(AppHome::documents());
+    auto picture = UIImage::imageWithSize(CGSizeMake(160, 40), [](CGContext& c) {
+        c.setFillColor(UIColor::rgb255(228, 27, 0));
+        c.fillRect(CGRectMake(0, 0, 160, 40));
+    });
+    Bytes png = picture->pngData();
+    std::ofstream(AppHome::documents() + "/stockads.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    app->bAdsStockOpen = true;
+    app->strAdsStockPic = "stockads.png";
+    app->strAdsStockNet = "http://ads.example/open";
+    scene.grid->setBZXFlag(true);
+
+    scene.fillRows(3);
+    auto advert = std::dynamic_pointer_cast<UIButton>(scene.grid->contentView()->viewWithTag(200));
+    ASSERT_TRUE(advert);
+    EXPECT_EQ(advert->frame(), CGRectMake(0, 165, 320, 80)) << "full width, the picture's proportions";
+    ASSERT_FALSE(scene.harness.screenshot("grid-stock-advert").empty());
+
+    ASSERT_TRUE(scene.harness.tap(*advert));
+    scene.harness.wait(1);
+    auto page = std::dynamic_pointer_cast<RMQTAdsWebViewControllerServices>(nav->topViewController());
+    EXPECT_TRUE(page) << "the advert page is on top";
+    EXPECT_TRUE(scene.grid->bClickAds());
+    nav->popViewControllerAnimated(false);
+    scene.harness.wait(1);
+    scene.grid->gotoOpenAccount();
+    scene.harness.wait(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "opens once";
+    scene.grid->resetAdsState();
+    app->strAdsStockNet = "short";
+    scene.grid->gotoOpenAccount();
+    scene.harness.wait(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "a link under 6 characters does nothing";
+
+    // Rows that fill the screen leave no room: the advert goes.
+    scene.fillRows(8);
+    EXPECT_FALSE(scene.grid->contentView()->viewWithTag(200));
 }
 
 } // namespace
