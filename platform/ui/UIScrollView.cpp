@@ -405,7 +405,8 @@ void UIScrollView::decelerationStep()
         finishDeceleration();
         return;
     }
-    double eased = 1 - std::pow(1 - t, 3);
+    // Coasting content slows down; content springing back from beyond an edge sets off from rest.
+    double eased = m_bouncingBack ? t * t * (3 - 2 * t) : 1 - std::pow(1 - t, 3);
     applyOffset(CGPointMake(m_decelerationFrom.x + (m_decelerationTarget.x - m_decelerationFrom.x) * eased,
         m_decelerationFrom.y + (m_decelerationTarget.y - m_decelerationFrom.y) * eased));
 }
