@@ -65,6 +65,22 @@ void QXWRefreshStripView::turnArrow(bool turned, double duration)
         apply();
 }
 
+void QXWRefreshStripView::showNormal(const std::string& text, bool arrowTurned)
+{
+    _statusLabel->setText(text);
+    _activityView->stopAnimating();
+    _arrowImage->setHidden(false);
+    turnArrow(arrowTurned, 0);
+    refreshLastUpdatedDate();
+}
+
+void QXWRefreshStripView::showLoading()
+{
+    _statusLabel->setText("正在加载数据...");
+    _activityView->startAnimating();
+    _arrowImage->setHidden(true);
+}
+
 void QXWRefreshStripView::refreshLastUpdatedDate()
 {
     auto d = delegate();

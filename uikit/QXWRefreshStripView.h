@@ -43,6 +43,9 @@ protected:
     bool isLoading();
     // Turns the arrow by half a turn or back, over the duration (0: at once).
     void turnArrow(bool turned, double duration);
+    // The normal look: the text, the arrow shown (turned or not) and the last-refresh line renewed.
+    void showNormal(const std::string& text, bool arrowTurned);
+    void showLoading();
 
     int _state { kNormal };
     std::shared_ptr<UILabel> _lastUpdatedLabel;

@@ -1,7 +1,5 @@
 #include "uikit/QXWRefreshTableFooterView.h"
 
-#include "platform/ui/UIActivityIndicatorView.h"
-#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 
@@ -36,17 +34,11 @@ void QXWRefreshTableFooterView::setState(int state)
         turnArrow(false, 0.18);
         break;
     case kNormal:
-        _statusLabel->setText(m_normalText);
-        _activityView->stopAnimating();
-        _arrowImage->setHidden(false);
-        // Pointing up: the list is pulled up to turn the page.
-        turnArrow(true, 0);
-        refreshLastUpdatedDate();
+        // The arrow points up: the list is pulled up to turn the page.
+        showNormal(m_normalText, true);
         break;
     case kLoading:
-        _statusLabel->setText("正在加载数据...");
-        _activityView->startAnimating();
-        _arrowImage->setHidden(true);
+        showLoading();
         break;
     default:
         break;

@@ -1,7 +1,5 @@
 #include "uikit/QXWRefreshTableHeaderView.h"
 
-#include "platform/ui/UIActivityIndicatorView.h"
-#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 
@@ -36,16 +34,10 @@ void QXWRefreshTableHeaderView::setState(int state)
     case kNormal:
         if (_state == kPulling)
             turnArrow(false, 0.18);
-        _statusLabel->setText(m_normalText);
-        _activityView->stopAnimating();
-        _arrowImage->setHidden(false);
-        turnArrow(false, 0);
-        refreshLastUpdatedDate();
+        showNormal(m_normalText, false);
         break;
     case kLoading:
-        _statusLabel->setText("正在加载数据...");
-        _activityView->startAnimating();
-        _arrowImage->setHidden(true);
+        showLoading();
         break;
     default:
         break;
