@@ -789,8 +789,19 @@ void CGContext::drawImage(CGRect rect, const UIImage& image, CGFloat alpha)
         splitCaps(r.size.height, caps.top, caps.bottom, dt, db);
         const CGFloat srcX[4] = { 0, caps.left * sc, pw - caps.right * sc, pw };
         const CGFloat srcY[4] = { 0, caps.top * sc, ph - caps.bottom * sc, ph };
-        const CGFloat dstX[4] = { r.origin.x, r.origin.x + dl, r.origin.x + r.size.width - dr, r.origin.x + r.size.width };
-        const CGFloat dstY[4] = { r.origin.y, r.origin.y + dt, r.origin.y + r.size.height - db, r.origin.y + r.size.height };
+        CGFloat dstX[4] = { r.origin.x, r.origin.x + dl, r.origin.x + r.size.width - dr, r.origin.x + r.size.width };
+        CGFloat dstY[4] = { r.origin.y, r.origin.y + dt, r.origin.y + r.size.height - db, r.origin.y + r.size.height };
+        // Inner seams on whole device pixels: two half-covered pixels of neighbouring slices would
+        // leave a faint line between them.
+        for (int i = 1; i < 3; ++i) {
+            double x = dstX[i], y = dstY[i];
+            cairo_user_to_device(m_cr, &x, &y);
+            x = std::round(x);
+            y = std::round(y);
+            cairo_device_to_user(m_cr, &x, &y);
+            dstX[i] = x;
+            dstY[i] = y;
+        }
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 CGRect dest = CGRectMake(dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]);
