@@ -77,6 +77,30 @@ std::optional<Value> NSCoder::valueFromArchivedForm(const Value& form)
     }
 }
 
+void NSCoder::encodeValueOfObjCType(std::string_view type, double value)
+{
+    if (type == "f")
+        value = static_cast<float>(value);
+    else if (type == "i")
+        value = static_cast<double>(static_cast<int64_t>(value));
+    ValueArray values;
+    if (const ValueArray* old = m_keys.get("$values").arrayValue())
+        values = *old;
+    values.push_back(Value(value));
+    m_keys.set("$values", Value(std::move(values)));
+}
+
+std::optional<double> NSCoder::decodeValueOfObjCType(std::string_view type) const
+{
+    const ValueArray* values = m_keys.get("$values").arrayValue();
+    if (!values || m_valueCursor >= values->size() || !(*values)[m_valueCursor].isNumber())
+        return std::nullopt;
+    double value = (*values)[m_valueCursor++].toDouble();
+    if (type == "f")
+        return static_cast<float>(value);
+    return value;
+}
+
 Value NSCoder::decodeObjectForKey(std::string_view key) const
 {
     auto value = valueFromArchivedForm(m_keys.get(key));

@@ -43,6 +43,12 @@ public:
     void encodeBool(bool value, std::string_view key) { m_keys.set(key, value); }
     void encodeDouble(double value, std::string_view key) { m_keys.set(key, value); }
 
+    // Unkeyed numbers ("f" float, "d" double, "i" integer), read back in the order written; kept in the
+    // coder under the reserved name "$values".
+    void encodeValueOfObjCType(std::string_view type, double value);
+    // The next unkeyed number; std::nullopt once they are used up.
+    std::optional<double> decodeValueOfObjCType(std::string_view type) const;
+
     bool containsValueForKey(std::string_view key) const { return m_keys.contains(key); }
     // The plain value under the key; null when absent or when it holds objects.
     Value decodeObjectForKey(std::string_view key) const;
@@ -107,4 +113,6 @@ private:
     static const Value* objectKeys(const Value& form);
 
     ValueDictionary m_keys;
+    // Where decodeValueOfObjCType reads next.
+    mutable size_t m_valueCursor { 0 };
 };

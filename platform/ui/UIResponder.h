@@ -40,6 +40,11 @@ public:
     // itself the target of the controls it builds in its own constructor.
     std::weak_ptr<void> lifetimeToken() const { return m_lifetime; }
 
+    // A weak reference to this object (as `self`, given as one of its bases), valid from the constructor
+    // on and expiring with the object, for delegates and targets set up in constructors. Locking it does
+    // not keep the object alive.
+    template<typename T> std::weak_ptr<T> weakRef(T* self) const { return std::shared_ptr<T>(m_lifetime, self); }
+
     // This object as a shared_ptr of its own class; empty while it is still being constructed.
     template<typename T> std::shared_ptr<T> sharedAs() { return std::dynamic_pointer_cast<T>(weak_from_this().lock()); }
 
