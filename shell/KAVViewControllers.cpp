@@ -15,6 +15,9 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
@@ -45,6 +48,11 @@ KAVViewControllers::~KAVViewControllers()
 {
     if (m_timer)
         m_timer->invalidate();
+    // The dimming views live on the window: they go with the screen.
+    for (auto& s : m_slots) {
+        if (s.dimming)
+            s.dimming->removeFromSuperview();
+    }
     // A reply still on its way finds no receiver.
     KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);
 }
@@ -68,7 +76,10 @@ void KAVViewControllers::loadView()
     root->addSubview(contentView);
 
     // The toolbar lies above the content, hidden and out of sight until a subclass uses it.
-    toolbar = std::make_shared<UIView>(CGRectMake(0, -44, 0, 0));
+    toolbar = std::make_shared<UIToolbar>();
+    toolbar->setBarStyle(UIBarStyle::Black);
+    toolbar->sizeToFit();
+    toolbar->setFrame(CGRectMake(0, -toolbar->frame().size.height, 0, 0));
     toolbar->setHidden(true);
     root->addSubview(toolbar);
 
@@ -405,6 +416,397 @@ void KAVViewControllers::dialogOKCancelActionWithTitle(const std::string& title,
 {
     auto alert = std::make_shared<UIAlertView>(title, text, sharedAs<UIAlertViewDelegate>(), "确定", std::vector<std::string> { "取消" });
     alert->show();
+}
+
+// MARK: Custom message box and toasts
+
+namespace {
+
+UIColor panelColour()
+{
+    return UIColor::colorWithRed(float(25.0 / 255), float(25.0 / 255), float(25.0 / 255), float(0.9));
+}
+
+std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title, bool confirming)
+{
+    auto button = std::make_shared<UIButton>(frame, UIButtonType::Custom);
+    button->setBackgroundImage(UIImage::imageNamed(confirming ? "yellow_popup" : "black_popup"), UIControlStateNormal);
+    button->setBackgroundImage(UIImage::imageNamed(confirming ? "yellow_popup_pressed" : "black_popup_pressed"), UIControlStateHighlighted);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitle(title, UIControlStateHighlighted);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateHighlighted);
+    return button;
+}
+
+}
+
+void KAVViewControllers::closeBox(std::shared_ptr<CustomeAlertView>& box)
+{
+    if (!box)
+        return;
+    box->dismiss();
+    box = nullptr;
+}
+
+void KAVViewControllers::customAlert(const std::string& text, const std::string& title, const std::string& buttonOK,
+    const std::optional<std::string>& buttonCancel)
+{
+    double w = view()->frame().size.width - 40;
+    auto panel = std::make_shared<UIView>(CGRectMake(20, 0, w, 250));
+    panel->setBackgroundColor(panelColour());
+
+    auto titleLabel = std::make_shared<UILabel>(CGRectMake(10, 10, w - 20, 30));
+    titleLabel->setBackgroundColor(UIColor::clearColor());
+    titleLabel->setTextColor(UIColor::whiteColor());
+    titleLabel->setTextAlignment(NSTextAlignmentCenter);
+    titleLabel->setFont(UIFont::boldSystemFontOfSize(19));
+    titleLabel->setText(title);
+    panel->addSubview(titleLabel);
+
+    double m = getFontSize(text, UIFont::systemFontOfSize(17), w - 20).height;
+    auto messageLabel = std::make_shared<UILabel>(CGRectMake(10, 40, w - 20, m));
+    messageLabel->setBackgroundColor(UIColor::clearColor());
+    messageLabel->setTextColor(UIColor::whiteColor());
+    messageLabel->setNumberOfLines(0);
+    messageLabel->setLineBreakMode(NSLineBreakByWordWrapping);
+    messageLabel->setTextAlignment(NSTextAlignmentLeft);
+    messageLabel->setFont(UIFont::systemFontOfSize(17));
+    messageLabel->setText(text);
+    panel->addSubview(messageLabel);
+
+    double y = m + 50;
+    if (buttonCancel) {
+        double half = (w - 30) / 2;
+        auto cancel = panelButton(CGRectMake(10, y, half, 45), *buttonCancel, false);
+        cancel->addTarget(this, static_cast<void (KAVViewControllers::*)(UIButton*)>(&KAVViewControllers::clickButtonCancel), UIControlEventTouchUpInside);
+        panel->addSubview(cancel);
+        auto ok = panelButton(CGRectMake(half + 20, y, half, 45), buttonOK, true);
+        ok->addTarget(this, static_cast<void (KAVViewControllers::*)(UIButton*)>(&KAVViewControllers::clickButtonOK), UIControlEventTouchUpInside);
+        panel->addSubview(ok);
+    } else {
+        // The one button answers as the cancel button does.
+        auto ok = panelButton(CGRectMake(10, y, w - 20, 45), buttonOK, true);
+        ok->addTarget(this, static_cast<void (KAVViewControllers::*)(UIButton*)>(&KAVViewControllers::clickButtonCancel), UIControlEventTouchUpInside);
+        panel->addSubview(ok);
+    }
+    panel->setFrame(CGRectMake(20, 0, w, m + 105));
+
+    msgBoxDismiss();
+    m_showMsg = std::make_shared<CustomeAlertView>();
+    m_showMsg->myViewBackImage()->setHidden(true);
+    m_showMsg->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 3);
+    m_showMsg->setMyContentView(panel);
+    m_showMsg->resetMyViewAndmyContentViewFrame();
+    m_showMsg->show();
+}
+
+void KAVViewControllers::clickButtonOK(UIButton*)
+{
+    msgBoxDismiss();
+    if (m_clickButtonOK)
+        m_clickButtonOK();
+}
+
+void KAVViewControllers::clickButtonCancel(UIButton*)
+{
+    msgBoxDismiss();
+    if (m_clickButtonCancel)
+        m_clickButtonCancel();
+}
+
+void KAVViewControllers::msgBoxDismiss()
+{
+    closeBox(m_showMsg);
+}
+
+std::shared_ptr<UIView> KAVViewControllers::notePanel(const std::string& text, double fontSize)
+{
+    auto note = std::make_shared<UIView>(CGRectMake(60, 0, 200, 50));
+    note->setBackgroundColor(panelColour());
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 200, 50));
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setFont(UIFont::boldSystemFontOfSize(fontSize));
+    label->setText(text);
+    note->addSubview(label);
+    return note;
+}
+
+void KAVViewControllers::showClearSuccessFor_exit_Save(const std::string& text)
+{
+    closeBox(m_showTradeLogin);
+    m_showTradeLogin = std::make_shared<CustomeAlertView>();
+    m_showTradeLogin->setTag(12345);
+    m_showTradeLogin->setWindowLevel(UIWindowLevelStatusBar);
+    m_showTradeLogin->myViewBackImage()->setHidden(true);
+    m_showTradeLogin->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4);
+    m_showTradeLogin->setMyContentView(notePanel(text, 16));
+    m_showTradeLogin->resetMyViewAndmyContentViewFrame();
+    m_showTradeLogin->show();
+    PerformRequest::performAfterDelay(owner(), 1.0, [this] { clearCachesSuccessFor_exit_Save(); }, "clearCachesSuccessFor_exit_Save");
+}
+
+void KAVViewControllers::clearCachesSuccessFor_exit_Save()
+{
+    closeBox(m_showTradeLogin);
+}
+
+void KAVViewControllers::showClearSuccess(const std::string& text)
+{
+    closeBox(showTradeControllerAlertView);
+    showTradeControllerAlertView = std::make_shared<CustomeAlertView>();
+    showTradeControllerAlertView->setTag(2333);
+    showTradeControllerAlertView->myViewBackImage()->setHidden(true);
+    showTradeControllerAlertView->myBackgroundView()->setBackgroundColor(UIColor::clearColor());
+    showTradeControllerAlertView->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4);
+    showTradeControllerAlertView->setMyContentView(notePanel(text, 19));
+    showTradeControllerAlertView->resetMyViewAndmyContentViewFrame();
+    showTradeControllerAlertView->show();
+    PerformRequest::performAfterDelay(owner(), 1.0, [this] { clearCachesSuccess(); }, "clearCachesSuccess");
+}
+
+void KAVViewControllers::clearCachesSuccess()
+{
+    closeBox(showTradeControllerAlertView);
+}
+
+void KAVViewControllers::showStringContent()
+{
+    PerformRequest::performAfterDelay(owner(), 0.2, [this] { showClearSuccessFor_exit_Save("保存成功"); });
+}
+
+void KAVViewControllers::responseForTheJumpThTheCorrensepeng()
+{
+    PerformRequest::performAfterDelay(owner(), 0.2, [this] { showClearSuccessFor_exit_Save("登录成功"); });
+}
+
+// MARK: Picker slots
+
+KAVViewControllers::PickerSlot* KAVViewControllers::slot(int number)
+{
+    return number >= 1 && number <= 3 ? &m_slots[number - 1] : nullptr;
+}
+
+const KAVViewControllers::PickerSlot* KAVViewControllers::slot(int number) const
+{
+    return number >= 1 && number <= 3 ? &m_slots[number - 1] : nullptr;
+}
+
+std::shared_ptr<UIView> KAVViewControllers::pullDownDimmingView(int number) const
+{
+    auto* s = slot(number);
+    return s ? s->dimming : nullptr;
+}
+
+std::shared_ptr<UIView> KAVViewControllers::pullDownPanel(int number) const
+{
+    auto* s = slot(number);
+    return s ? s->panel : nullptr;
+}
+
+std::shared_ptr<UIPickerView> KAVViewControllers::listPicker(int number) const
+{
+    auto* s = slot(number);
+    return s ? s->picker : nullptr;
+}
+
+std::shared_ptr<UIDatePicker> KAVViewControllers::datePicker(int number) const
+{
+    auto* s = slot(number);
+    return s ? s->datePicker : nullptr;
+}
+
+namespace {
+
+std::shared_ptr<UIView> makeDimmingView()
+{
+    CGRect screen = UIScreen::mainScreen().bounds();
+    auto dimming = std::make_shared<UIView>(CGRectMake(0, 0, screen.size.width, screen.size.height - 225));
+    dimming->setBackgroundColor(UIColor::darkTextColor().colorWithAlphaComponent(0.2));
+    // It swallows touches and has no action.
+    dimming->setUserInteractionEnabled(true);
+    dimming->setMultipleTouchEnabled(true);
+    return dimming;
+}
+
+std::shared_ptr<UIWindow> applicationWindow()
+{
+    auto app = AppDelegate::shared();
+    if (app && app->window())
+        return app->window();
+    return UIApplication::sharedApplication().keyWindow();
+}
+
+}
+
+void KAVViewControllers::InitContentOfPullDown(int number, int tag, std::shared_ptr<UIPickerView> picker, int, int row)
+{
+    auto* s = slot(number);
+    if (!s)
+        return;
+    if (s->dimming) {
+        s->dimming->setHidden(false);
+        s->panel->setHidden(false);
+        if (row != -2)
+            refreshPicker(number, row);
+        return;
+    }
+    auto window = applicationWindow();
+    if (!window)
+        return;
+    s->dimming = makeDimmingView();
+    window->addSubview(s->dimming);
+    CGRect frame = window->frame();
+    s->panel = std::make_shared<UIView>(CGRectMake(frame.origin.x, frame.size.height - 225, frame.size.width, 225));
+    s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
+    window->addSubview(s->panel);
+    InitUIOfContentPullDown(number, tag, std::move(picker), row);
+    s->dimming->setHidden(false);
+    s->panel->setHidden(false);
+}
+
+void KAVViewControllers::InitUIOfContentPullDown(int number, int tag, std::shared_ptr<UIPickerView> picker, int row)
+{
+    auto* s = slot(number);
+    if (!s || !s->panel)
+        return;
+    CGRect b = s->panel->bounds();
+    CGRect frame = CGRectMake(0, 0, b.size.width, b.size.height - 50);
+    if (picker) {
+        picker->setFrame(frame);
+        s->picker = std::move(picker);
+    } else {
+        s->picker = std::make_shared<UIPickerView>(frame);
+        s->picker->setDelegate(sharedAs<UIPickerViewDelegate>());
+        s->picker->setDataSource(sharedAs<UIPickerViewDataSource>());
+        s->picker->setShowsSelectionIndicator(true);
+        if (tag != -10)
+            s->picker->setTag(tag);
+        s->picker->selectRow(row == -2 ? 0 : row, 0, true);
+    }
+    s->panel->addSubview(s->picker);
+    addPanelButtons(*s->panel, number);
+}
+
+void KAVViewControllers::addPanelButtons(UIView& panel, int number)
+{
+    CGRect b = panel.bounds();
+    auto cancel = std::make_shared<UIButton>(CGRectMake(20, b.size.height - 50, 100, 40), UIButtonType::Custom);
+    cancel->setBackgroundImage(UIImage::imageNamed("button_grey"), UIControlStateNormal);
+    cancel->setBackgroundImage(UIImage::imageNamed("button_grey"), UIControlStateHighlighted);
+    cancel->setTitle("取 消", UIControlStateNormal);
+    cancel->setTitle("取 消", UIControlStateHighlighted);
+    cancel->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    cancel->setTitleColor(UIColor::whiteColor(), UIControlStateHighlighted);
+    cancel->addTarget(this, &KAVViewControllers::CancelOfContent, UIControlEventTouchUpInside);
+    cancel->setTag(number * 1000 + 39);
+    panel.addSubview(cancel);
+
+    auto ok = std::make_shared<UIButton>(CGRectMake(b.size.width - 120, b.size.height - 50, 100, 40), UIButtonType::Custom);
+    ok->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
+    ok->setBackgroundImage(UIImage::imageNamed("button_red_short_pressed"), UIControlStateHighlighted);
+    ok->setTitle("确 定", UIControlStateNormal);
+    ok->setTitle("确 定", UIControlStateHighlighted);
+    ok->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    ok->setTitleColor(UIColor::whiteColor(), UIControlStateHighlighted);
+    ok->addTarget(this, &KAVViewControllers::onCommandOKOfPullDown, UIControlEventTouchUpInside);
+    ok->setTag(number * 1000 + 40);
+    panel.addSubview(ok);
+}
+
+void KAVViewControllers::InitContentOfPullDownDate(int number, int tag, std::shared_ptr<UIDatePicker> picker, double lift)
+{
+    auto* s = slot(number);
+    if (!s)
+        return;
+    if (s->dimming) {
+        s->dimming->setHidden(false);
+        s->panel->setHidden(false);
+        return;
+    }
+    auto window = applicationWindow();
+    if (!window)
+        return;
+    s->dimming = makeDimmingView();
+    window->addSubview(s->dimming);
+    auto root = view();
+    CGRect b = root->bounds();
+    // The date panel sits in the screen's own view, lifted above whatever the screen keeps at its bottom.
+    s->panel = std::make_shared<UIView>(CGRectMake(b.origin.x, root->frame().size.height - 225 - lift, root->frame().size.width, 225));
+    s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
+    root->addSubview(s->panel);
+    InitUIOfContentPullDownDate(number, tag, std::move(picker));
+    s->dimming->setHidden(false);
+    s->panel->setHidden(false);
+}
+
+void KAVViewControllers::InitUIOfContentPullDownDate(int number, int tag, std::shared_ptr<UIDatePicker> picker)
+{
+    auto* s = slot(number);
+    if (!s || !s->panel)
+        return;
+    CGRect b = s->panel->bounds();
+    CGRect frame = CGRectMake(0, 0, b.size.width, b.size.height - 50);
+    if (picker) {
+        picker->setFrame(frame);
+        s->datePicker = std::move(picker);
+    } else {
+        s->datePicker = std::make_shared<UIDatePicker>(frame);
+        if (tag != -10)
+            s->datePicker->setTag(tag);
+        s->datePicker->setDatePickerMode(UIDatePickerMode::Date);
+    }
+    s->panel->addSubview(s->datePicker);
+    addPanelButtons(*s->panel, number);
+}
+
+void KAVViewControllers::refreshPicker(int number, int row)
+{
+    if (auto* s = slot(number); s && s->picker)
+        s->picker->selectRow(row, 0, true);
+}
+
+void KAVViewControllers::hideSlot(int number)
+{
+    if (auto* s = slot(number); s && s->dimming) {
+        s->panel->setHidden(true);
+        s->dimming->setHidden(true);
+    }
+}
+
+void KAVViewControllers::CancelOfContent(UIButton* button)
+{
+    int tag = button ? button->tag() : 0;
+    if (tag != 1039 && tag != 2039 && tag != 3039)
+        return;
+    hideSlot(tag / 1000);
+    if (m_flagForPulldown == 1)
+        settingSomething(tag / 1000);
+}
+
+void KAVViewControllers::onCommandOKOfPullDown(UIButton* button)
+{
+    int tag = button ? button->tag() : 0;
+    if (tag != 1040 && tag != 2040 && tag != 3040)
+        return;
+    // The screen reads the picker before the panel goes.
+    choicePickViewContent(tag / 1000);
+    hideSlot(tag / 1000);
+}
+
+void KAVViewControllers::CancelOfContentDate(UIButton* button)
+{
+    int tag = button ? button->tag() : 0;
+    if (tag != 1039 && tag != 2039 && tag != 3039)
+        return;
+    hideSlot(tag / 1000);
+}
+
+void KAVViewControllers::onCommandOKOfPullDownDate(UIButton* button)
+{
+    onCommandOKOfPullDown(button);
 }
 
 // MARK: Text measuring

@@ -11,6 +11,8 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIPickerView.h"
+#include "uikit/CustomeAlertView.h"
 #include "uikit/RMQTView.h"
 
 #include <functional>
@@ -22,10 +24,13 @@
 class NSTimer;
 class UIBarButtonItem;
 class UIButton;
+class UIDatePicker;
 class UIImage;
 class UIImageView;
+class UIToolbar;
 
-class KAVViewControllers : public UIViewController, public KAVNetDispatcher, public UIAlertViewDelegate {
+class KAVViewControllers : public UIViewController, public KAVNetDispatcher, public UIAlertViewDelegate,
+                           public UIPickerViewDelegate, public UIPickerViewDataSource, public CustomeAlertViewDelegate {
 public:
     KAVViewControllers();
     ~KAVViewControllers() override;
@@ -105,6 +110,50 @@ public:
     // alertViewClickedButtonAtIndex of the subclass.
     void dialogOKCancelActionWithTitle(const std::string& title, const std::string& message);
 
+    // The custom message box: title, message, and a cancelling and a confirming button (one wide
+    // confirming button, which runs the cancel callback, when there is no cancel title).
+    void customAlert(const std::string& message, const std::string& title, const std::string& buttonOK,
+        const std::optional<std::string>& buttonCancel);
+    void clickButtonOK(UIButton* button);
+    void clickButtonCancel(UIButton* button);
+    void msgBoxDismiss();
+    const std::function<void()>& clickButtonOK() const { return m_clickButtonOK; }
+    void setClickButtonOK(std::function<void()> callback) { m_clickButtonOK = std::move(callback); }
+    const std::function<void()>& clickButtonCancel() const { return m_clickButtonCancel; }
+    void setClickButtonCancel(std::function<void()> callback) { m_clickButtonCancel = std::move(callback); }
+    // The save toast above the status bar, closed after a second.
+    void showClearSuccessFor_exit_Save(const std::string& text);
+    void clearCachesSuccessFor_exit_Save();
+    // The short toast without dimming, closed after a second.
+    void showClearSuccess(const std::string& text);
+    void clearCachesSuccess();
+    void showStringContent();
+    void responseForTheJumpThTheCorrensepeng();
+
+    // Picker slots 1-3: a dimming view and a bottom panel with a list or date picker and the buttons
+    // "取 消" (tag slot x 1000 + 39) and "确 定" (+ 40).
+    void InitContentOfPullDown(int slot, int tag, std::shared_ptr<UIPickerView> picker, int unused, int row);
+    void InitContentOfPullDownDate(int slot, int tag, std::shared_ptr<UIDatePicker> picker, double lift);
+    void InitUIOfContentPullDown(int slot, int tag, std::shared_ptr<UIPickerView> picker, int row);
+    void InitUIOfContentPullDownDate(int slot, int tag, std::shared_ptr<UIDatePicker> picker);
+    void refreshPicker(int slot, int row);
+    void CancelOfContent(UIButton* button);
+    void onCommandOKOfPullDown(UIButton* button);
+    void CancelOfContentDate(UIButton* button);
+    void onCommandOKOfPullDownDate(UIButton* button);
+    virtual void refreshContentOfPullDown() { }
+    int numberOfComponentsInPickerView(UIPickerView& pickerView) override { return 0; }
+    int numberOfRowsInComponent(UIPickerView& pickerView, int component) override { return 0; }
+    // The user confirmed the slot's picker; the screen reads its row or date.
+    virtual void choicePickViewContent(int slot) { }
+    // The user cancelled (only when m_flagForPulldown is 1).
+    virtual void settingSomething(int slot) { }
+    // The slot's views (1-3); null before the slot was opened or for another slot.
+    std::shared_ptr<UIView> pullDownDimmingView(int slot) const;
+    std::shared_ptr<UIView> pullDownPanel(int slot) const;
+    std::shared_ptr<UIPickerView> listPicker(int slot) const;
+    std::shared_ptr<UIDatePicker> datePicker(int slot) const;
+
     // Text measuring: the bounding size of the text in the font within 1000 x 5000 (or width x 5000) points.
     static CGSize getFontSize(const std::string& text, const UIFont& font);
     static CGSize getFontSize(const std::string& text, const UIFont& font, double width);
@@ -119,7 +168,7 @@ public:
     int64_t frameStatus { 0 };
     std::shared_ptr<UIImageView> backGroundView;
     std::shared_ptr<RMQTView> contentView;
-    std::shared_ptr<UIView> toolbar;
+    std::shared_ptr<UIToolbar> toolbar;
     double autoRequestIntervel { 0 };
     std::string m_CurrenttopTitle;
     std::shared_ptr<UIBarButtonItem> sorrelIcon;
@@ -130,6 +179,10 @@ public:
     int32_t m_flagForPulldown { 0 };
     int32_t m_flagForTradeTimeOut { 0 };
     int32_t m_Flag_ForRZRQ { 0 };
+    std::shared_ptr<CustomeAlertView> showTradeControllerAlertView;
+    std::shared_ptr<CustomeAlertView> m_showTradeLogin;
+    std::shared_ptr<CustomeAlertView> m_showTradeLoginForTimeOut;
+    std::shared_ptr<CustomeAlertView> m_showMsg;
 
     // Subclasses that refresh by timer switch this on in viewDidLoad, after the base implementation.
     void setAutoRequest(bool on) { m_autoRequest = on; }
@@ -146,7 +199,25 @@ private:
     // The finder titled "股票查询", told where it was opened from, pushed on the centre stack.
     void openStockFinder(bool forWatchList);
 
+    struct PickerSlot {
+        std::shared_ptr<UIView> dimming;
+        std::shared_ptr<UIView> panel;
+        std::shared_ptr<UIPickerView> picker;
+        std::shared_ptr<UIDatePicker> datePicker;
+    };
+    PickerSlot* slot(int number);
+    const PickerSlot* slot(int number) const;
+    void hideSlot(int number);
+    void addPanelButtons(UIView& panel, int slot);
+    // A toast panel: 200 x 50 in the shared grey with a centred white bold text.
+    static std::shared_ptr<UIView> notePanel(const std::string& text, double fontSize);
+    // Sends dismiss to the box and lets go of it.
+    static void closeBox(std::shared_ptr<CustomeAlertView>& box);
+
     bool m_autoRequest { false };
     std::shared_ptr<NSTimer> m_timer;
     std::recursive_mutex m_requestLock;
+    std::function<void()> m_clickButtonOK;
+    std::function<void()> m_clickButtonCancel;
+    PickerSlot m_slots[3];
 };

@@ -8,4 +8,5 @@ void registerAllPictures()
     registerKeyboardPictures();
     registerAlertPictures();
     registerGridPictures();
+    registerShellPictures();
 }

@@ -6,6 +6,7 @@ void registerAllPictures();
 void registerControlPictures();
 void registerQuotePictures();
 void registerEnginePictures();
+void registerShellPictures();
 void registerKeyboardPictures();
 void registerAlertPictures();
 void registerGridPictures();
