@@ -95,6 +95,9 @@ void AppHarness::resetPlatform()
     // The app and its screens go first; then the app's singletons, which may hold timers and requests of
     // the platform below.
     UIAlertView::resetForTesting();
+    // Windows that keep themselves alive (a box still fading, a toast not yet closed) leave the screen.
+    for (auto& window : UIApplication::sharedApplication().windows())
+        window->setHidden(true);
     UIApplication::resetForTesting();
     KAVMainNavigation::resetForTesting();
     KAVScreenRegistry::resetForTesting();
