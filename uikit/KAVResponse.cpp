@@ -4,6 +4,7 @@
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -19,11 +20,11 @@ std::vector<std::shared_ptr<UITouch>> sortedTouches(const UITouchSet& touches)
     return std::vector<std::shared_ptr<UITouch>>(touches.begin(), touches.end());
 }
 
-bool isFirmPress(const UITouch& touch)
+bool isFirmPress(double force)
 {
     bool newSystem = std::atof(UIDevice::currentDevice().systemVersion().c_str()) >= 9;
     bool capable = UITraitCollection {}.forceTouchCapability == UIForceTouchCapability::Available;
-    return newSystem && capable && touch.force() > kFirmPressForce;
+    return newSystem && capable && force > kFirmPressForce;
 }
 
 }
@@ -62,13 +63,18 @@ void KAVResponse::touchesBegan(const UITouchSet& touches, UIEvent* event)
 {
     m_userPath = 0;
     cacheBeginPointForTouches(event ? event->allTouches() : touches);
-    if (auto touch = anyTouch(touches))
+    m_peakForce = 0;
+    if (auto touch = anyTouch(touches)) {
         m_touchBegin = touch->locationInView(this);
+        m_peakForce = touch->force();
+    }
 }
 
 void KAVResponse::touchesMoved(const UITouchSet& touches, UIEvent* event)
 {
     m_userPath = 1;
+    for (auto& touch : touches)
+        m_peakForce = std::max(m_peakForce, touch->force());
     updateOriginalTransformForTouches(event ? event->allTouches() : touches);
 }
 
@@ -89,11 +95,13 @@ void KAVResponse::finishTouches(const UITouchSet& touches, UIEvent* event)
 {
     auto keep = sharedAs<KAVResponse>();
     auto ended = anyTouch(touches);
-    if (ended)
+    if (ended) {
         m_touchEnd = ended->locationInView(this);
+        m_peakForce = std::max(m_peakForce, ended->force());
+    }
     const UITouchSet& all = event ? event->allTouches() : touches;
     updateOriginalTransformForTouches(all);
-    if (ended && isFirmPress(*ended))
+    if (ended && isFirmPress(m_peakForce))
         return;
     incrementalActionWithTouches(all);
 }

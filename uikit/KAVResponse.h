@@ -76,4 +76,6 @@ private:
     bool m_bSelected { false };
     CGPoint m_touchBegin;
     CGPoint m_touchEnd;
+    // The firmest pressure of the current touch; a lift reports none, so the press is judged by its peak.
+    double m_peakForce { 0 };
 };

@@ -46,7 +46,7 @@ public:
     const std::shared_ptr<UIView>& selectedBackgroundView() const { return m_selectedBackgroundView; }
     void setSelectedBackgroundView(std::shared_ptr<UIView> view);
     bool isSelected() const { return m_selected; }
-    void setSelected(bool selected, bool animated = false);
+    virtual void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted, bool animated = false);
 
