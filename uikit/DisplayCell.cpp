@@ -16,6 +16,15 @@ void placeHostedView(UIView& hosted, const CGRect& b)
     hosted.layoutSubviews();
 }
 
+void hostView(UIView& contentView, std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view)
+{
+    if (slot && slot->superview() == &contentView)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        contentView.addSubview(slot);
+}
+
 DisplayCell::DisplayCell(const CGRect& frame, std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier))
 {
@@ -37,11 +46,7 @@ void DisplayCell::setView(std::shared_ptr<UIView> view)
             contentView()->addSubview(m_view);
         return;
     }
-    if (m_view && m_view->superview() == contentView().get())
-        m_view->removeFromSuperview();
-    m_view = std::move(view);
-    if (m_view)
-        contentView()->addSubview(m_view);
+    hostView(*contentView(), m_view, std::move(view));
     setNeedsLayout();
 }
 

@@ -27,5 +27,7 @@ private:
     int m_height { 0 };
 };
 
+// Puts a new control in a form row's slot: the old one leaves the content view, the new one joins it.
+void hostView(UIView& contentView, std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view);
 // Places a form row's control: right-aligned 8 points in, centred vertically, page controls 160 wide.
 void placeHostedView(UIView& hosted, const CGRect& contentBounds);

@@ -37,11 +37,7 @@ void DisplayCellEX::setView(std::shared_ptr<UIView> view)
 {
     if (view == m_view)
         return;
-    if (m_view && m_view->superview() == contentView().get())
-        m_view->removeFromSuperview();
-    m_view = std::move(view);
-    if (m_view)
-        contentView()->addSubview(m_view);
+    hostView(*contentView(), m_view, std::move(view));
     setNeedsLayout();
 }
 
