@@ -78,6 +78,17 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
         return delegate ? delegate->navigationController() : nullptr;
     });
     ShellScreens::registerAll();
+    // The home-screen quick actions.
+    UIApplication::sharedApplication().setShortcutItems({
+        { "3dtouch.zixuan", "自选", "", "MainMenu_zixuan", {} },
+        { "3dtouch.hangqing", "行情", "", "MainMenu_hangqing", {} },
+        { "3dtouch.jiaoyi", "交易", "", "MainMenu_jiaoyi", {} },
+        { "3dtouch.sousuo", "搜索", "", "function_search", {} },
+    });
+    // A picked system-search result continues in the app.
+    CSSearchableIndex::defaultSearchableIndex().setContinueHandler([](const NSUserActivity& activity) {
+        return UIApplication::sharedApplication().deliverUserActivity(activity.activityType, activity.userInfo);
+    });
     // The widget's buttons open the app by its own scheme.
     URLOpener::shared().registerScheme(kWidgetScheme, [](const std::string& url) {
         UIApplication::sharedApplication().deliverURL(url);
@@ -390,7 +401,8 @@ void AppDelegate::hideNetActivityIndicatorView()
     bShowWaiting = false;
     if (!bShowLoading || !m_window)
         return;
-    for (auto& view : m_window->subviews()) {
+    auto views = m_window->subviews();
+    for (auto& view : views) {
         if (dynamic_cast<UIActivityIndicatorView*>(view.get()))
             view->removeFromSuperview();
     }

@@ -20,6 +20,8 @@
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimStartupConversation.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,155 @@ TEST(AppStartup, SecondStartOfTheSameBuildWipesNothing)
     harness.launchApp();
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("some preference"), "kept");
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(dataFile("KAVStocksDB.plist")));
+}
+
+// Launches without the harness's server override, so the stored choice decides.
+std::string chosenServer(AppHarness& harness)
+{
+    AppDelegate::install();
+    UIApplication::sharedApplication().launch();
+    harness.runUntilIdle();
+    return KAVNetwork::shareNetwork().ETCAddress();
+}
+
+TEST(AppStartup, ServerAddressComesFromTheOverrideTheStoredChoiceOrTheDefault)
+{
+    std::string fallback = KAVUserDefoult::builtInServerTable()[KAVUserDefoult::kDefaultServerName].toString();
+    {
+        SCOPED_TRACE("preference override with a 4-character port");
+        AppHarness harness;
+        auto& preferences = NSUserDefaults::standardUserDefaults();
+        preferences.setObject(Value(std::string("veslinge")), "veslin-shezhi");
+        preferences.setObject(Value(std::string("10.0.0.9")), "SEVER_ADDR");
+        preferences.setObject(Value(std::string("8002")), "SEVER_PORT");
+        EXPECT_EQ(chosenServer(harness), "10.0.0.9:8002");
+    }
+    {
+        SCOPED_TRACE("a 2-character port is ignored");
+        AppHarness harness;
+        auto& preferences = NSUserDefaults::standardUserDefaults();
+        preferences.setObject(Value(std::string("veslinge")), "veslin-shezhi");
+        preferences.setObject(Value(std::string("10.0.0.9")), "SEVER_ADDR");
+        preferences.setObject(Value(std::string("80")), "SEVER_PORT");
+        std::string address = chosenServer(harness);
+        EXPECT_NE(address, "10.0.0.9:80");
+        auto& settings = KAVUserDefoult::standerDefoult();
+        EXPECT_EQ(address, (*settings.getDictionaryForKey("all server"))[*settings.getStringForKey("the server you are using")].toString());
+    }
+    {
+        SCOPED_TRACE("the stored server name");
+        AppHarness harness;
+        auto& settings = KAVUserDefoult::standerDefoult();
+        settings.setDictionary(ValueDictionary { { "近端", Value(std::string("127.0.0.9:8100")) } }, "all server");
+        settings.setString(std::string("近端"), "the server you are using");
+        settings.saveToFile();
+        KAVUserDefoult::resetForTesting();
+        std::string address = chosenServer(harness);
+        // The store checks its list when it loads: an unknown table is replaced by the built-in one.
+        auto servers = KAVUserDefoult::standerDefoult().getDictionaryForKey("all server");
+        auto name = KAVUserDefoult::standerDefoult().getStringForKey("the server you are using");
+        ASSERT_TRUE(servers && name);
+        EXPECT_EQ(address, (*servers)[*name].toString());
+    }
+    {
+        SCOPED_TRACE("a stored name the list does not know falls back to the built-in default");
+        AppHarness harness;
+        auto app = AppDelegate::install();
+        // Made after the settings are loaded, as a later change of the list would leave them.
+        KAVUserDefoult::standerDefoult();
+        NSUserDefaults::standardUserDefaults().setObject(Value(std::string("veslinge")), "veslin-shezhi");
+        auto& settings = KAVUserDefoult::standerDefoult();
+        settings.setString(std::string("已撤销的服务器"), "the server you are using");
+        UIApplication::sharedApplication().launch();
+        EXPECT_EQ(KAVNetwork::shareNetwork().ETCAddress(), fallback);
+        EXPECT_FALSE(fallback.empty());
+    }
+}
+
+TEST(AppStartup, CachedMenuReplyFillsTheMenuTreeAndQuoteSettingsUpToAnErrorSet)
+{
+    AppHarness harness;
+    NSUserDefaults::standardUserDefaults().setObject(Value(std::string("veslinge")), "veslin-shezhi");
+    Bytes body = RecordSetWriter::body({ SimStartupConversation::menuSet(), SimStartupConversation::confSet() });
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(dataFile("menudb.plist"), body));
+    harness.launchApp();
+    ASSERT_TRUE(KAVTree::menuTree());
+    EXPECT_GT(KAVTree::menuTree()->count(), 1);
+    auto conf = KAVParamter::shareParamter().getDictionaryForKey("commomdSettingForHQ");
+    ASSERT_TRUE(conf);
+    EXPECT_GT(conf->size(), 0u);
+
+    // An error set ends the reading: what came before it stays.
+    AppHarness second;
+    NSUserDefaults::standardUserDefaults().setObject(Value(std::string("veslinge")), "veslin-shezhi");
+    Bytes broken = RecordSetWriter::body({ SimStartupConversation::menuSet(), SimReply::errorSet("坏了"), SimStartupConversation::confSet() });
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(dataFile("menudb.plist"), broken));
+    second.launchApp();
+    EXPECT_TRUE(KAVTree::menuTree());
+    EXPECT_FALSE(KAVParamter::shareParamter().getDictionaryForKey("commomdSettingForHQ"));
+}
+
+TEST(AppStartup, SettingsAreSavedOncePerRunOnBackgroundOrTermination)
+{
+    AppHarness harness;
+    auto app = harness.launchApp();
+    harness.wait(1);
+    auto& settings = KAVUserDefoult::standerDefoult();
+    settings.setString(std::string("first"), "shell test value");
+    auto& application = UIApplication::sharedApplication();
+    application.enterBackground();
+    settings.setString(std::string("second"), "shell test value");
+    application.enterForeground();
+    application.enterBackground();
+    application.terminate();
+    KAVUserDefoult::resetForTesting();
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("shell test value"), "first");
+    EXPECT_TRUE(app->bForeground);
+}
+
+TEST(AppStartup, SpinnersAppearOnTheWindowAndGoTogether)
+{
+    AppHarness harness;
+    auto app = harness.launchApp();
+    harness.wait(1);
+    auto spinners = [&] {
+        std::vector<std::shared_ptr<UIActivityIndicatorView>> found;
+        for (auto& view : app->window()->subviews())
+            if (auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(view))
+                found.push_back(spinner);
+        return found;
+    };
+    app->showNetActivityIndicatorView();
+    app->showNetActivityIndicatorViewdoRato();
+    auto shown = spinners();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->center(), CGPointMake(320 - 60, 42));
+    EXPECT_EQ(shown[0]->bounds().size, CGSizeMake(10, 10));
+    EXPECT_TRUE(shown[0]->isAnimating());
+    EXPECT_EQ(shown[1]->center(), CGPointMake(160, 284));
+    EXPECT_EQ(shown[1]->activityIndicatorViewStyle(), UIActivityIndicatorViewStyle::Gray);
+    app->hideNetActivityIndicatorView();
+    EXPECT_TRUE(spinners().empty());
+
+    // A screen with its own spinner switches the window's off.
+    app->bShowLoading = false;
+    app->showNetActivityIndicatorView();
+    EXPECT_TRUE(spinners().empty());
+}
+
+TEST(AppStartup, TradeTimeOutGoesToTheTopScreen)
+{
+    struct TimeoutScreen : KAVViewControllers {
+        void showTradeTimeout() override { ++shown; }
+        int shown { 0 };
+    };
+    AppHarness harness;
+    auto app = harness.launchApp();
+    harness.wait(1);
+    auto screen = std::make_shared<TimeoutScreen>();
+    app->navigationController()->pushViewController(screen, false);
+    app->StartShowTradeTimeOut();
+    EXPECT_EQ(screen->shown, 1);
 }
 
 }

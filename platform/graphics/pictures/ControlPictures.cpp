@@ -225,9 +225,13 @@ void registerControlPictures()
         for (int i = 0; i < 3; ++i)
             c.fillRect(CGRectMake(0, 2 + i * 6.5, s.width, 2));
     });
-    ImageCatalog::registerImage("top_menu_btn_tips", { 8, 8 }, [](CGContext& c, CGSize s) {
+    // The drawer button with unread messages: the same three bars with a yellow dot at the top right.
+    ImageCatalog::registerImage("top_menu_btn_tips", { 22, 18 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(UIColor::whiteColor());
+        for (int i = 0; i < 3; ++i)
+            c.fillRect(CGRectMake(0, 2 + i * 6.5, s.width - 7, 2));
         c.setFillColor(rgb(255, 204, 0));
-        c.fillEllipseInRect(CGRectMake(0, 0, s.width, s.height));
+        c.fillEllipseInRect(CGRectMake(s.width - 7, 0, 7, 7));
     });
     ImageCatalog::registerImage("function_search", { 22, 22 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, UIColor::whiteColor()); });
     ImageCatalog::registerImage("search_edittext_left_icon", { 16, 16 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, rgb(150, 150, 150)); });

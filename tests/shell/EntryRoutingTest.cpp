@@ -1,0 +1,287 @@
+// Entries from outside the menu: widget URLs at launch and while running, home-screen shortcuts, a system
+// search result, pushes while starting, in front and tapped from the background, and the badge.
+#include "network/KAVUserDefoult.h"
+#include "platform/services/CSSearchableIndex.h"
+#include "platform/services/SocialShareClient.h"
+#include "platform/services/URLOpener.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTMainMenuViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Value launchWithURL(const std::string& url)
+{
+    ValueDictionary options;
+    options.set(UIApplicationLaunchOptionsURLKey, Value(url));
+    return Value(std::move(options));
+}
+
+ValueDictionary payload(int64_t type)
+{
+    ValueDictionary push;
+    push.set("type", Value(type));
+    push.set("xg", Value(ValueDictionary { { "msgid", Value(int64_t(7)) } }));
+    return push;
+}
+
+class EntryRoutingTest : public ::testing::Test {
+protected:
+    const KAVPlaceholderViewController* top() const
+    {
+        return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
+    }
+    const KAVPlaceholderViewController* root() const
+    {
+        return dynamic_cast<const KAVPlaceholderViewController*>(app->navigationController()->viewControllers().front().get());
+    }
+    std::shared_ptr<RMQTMainMenuItem> highlighted() const { return app->mainMenu()->m_theLastMainmenuItem(); }
+    std::shared_ptr<RMQTMainMenuItem> row(int tag) const { return app->mainMenu()->rowWithTag(tag); }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
+{
+    struct Case {
+        const char* query;
+        const char* root;
+        const char* top;
+        int row;
+    };
+    const Case cases[] = {
+        { "market", "RMQTHQViewController", "RMQTHQViewController", 1 },
+        { "warning", "RMQTYuJingViewController", "RMQTYuJingViewController", 7 },
+        { "search", "RMQTZXViewController", "RMQTStockFinderViewController", 3 },
+        { "trade", "RMQTTradeRiskTipsViewController", "RMQTTradeRiskTipsViewController", 4 },
+        { "other", "RMQTZXViewController", "RMQTZXViewController", 3 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        AppHarness local;
+        std::string url = std::string("com.widget.tallowin://query?") + c.query;
+        auto app = local.launchApp(launchWithURL(url));
+        // The system hands the same URL over once more; it goes to the sharing client, not to the routing.
+        UIApplication::sharedApplication().deliverURL(url);
+        EXPECT_EQ(SocialShareClient::shared().handledURLs(), std::vector<std::string> { url });
+        local.wait(1);
+        auto& stack = app->navigationController()->viewControllers();
+        auto* rootScreen = dynamic_cast<KAVPlaceholderViewController*>(stack.front().get());
+        auto* topScreen = dynamic_cast<KAVPlaceholderViewController*>(local.topScreen());
+        ASSERT_TRUE(rootScreen && topScreen);
+        EXPECT_EQ(rootScreen->className(), c.root);
+        EXPECT_EQ(topScreen->className(), c.top);
+        EXPECT_EQ(app->mainMenu()->m_theLastMainmenuItem(), app->mainMenu()->rowWithTag(c.row));
+        EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("main_menu"), 0);
+        EXPECT_EQ(app->flagForToday(), 0);
+    }
+}
+
+TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughTheMenu)
+{
+    app = harness.launchApp(launchWithURL("com.widget.tallowin://query?trade"));
+    harness.wait(1);
+    ASSERT_EQ(root()->className(), "RMQTTradeRiskTipsViewController");
+    EXPECT_EQ(root()->receivedMessages(), (std::vector<std::string> { "initWithTargetControllerType:0", "setDelegate" }));
+    EXPECT_EQ(app->mainMenu()->m_theLastLastMainmenuItem(), row(3));
+    app->mainMenu()->backToMainMenu();
+    harness.wait(1);
+    EXPECT_EQ(root()->className(), "RMQTTradeViewController");
+
+    // With the notice accepted before, the trade home comes at once.
+    AppHarness second;
+    KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
+    KAVUserDefoult::standerDefoult().saveToFile();
+    auto again = second.launchApp(launchWithURL("com.widget.tallowin://query?trade"));
+    second.wait(1);
+    auto* home = dynamic_cast<KAVPlaceholderViewController*>(again->navigationController()->viewControllers().front().get());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->className(), "RMQTTradeViewController");
+    EXPECT_EQ(home->receivedMessages(), std::vector<std::string> { "setCurrentTradeType:0" });
+}
+
+TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
+{
+    app = harness.launchApp();
+    harness.wait(1);
+    auto before = highlighted();
+    struct Case {
+        const char* query;
+        const char* root;
+        const char* top;
+    };
+    const Case cases[] = {
+        { "market", "RMQTHQViewController", "RMQTHQViewController" },
+        { "warning", "RMQTYuJingViewController", "RMQTYuJingViewController" },
+        { "search", "RMQTZXViewController", "RMQTStockFinderViewController" },
+        { "trade", "RMQTTradeRiskTipsViewController", "RMQTTradeRiskTipsViewController" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_TRUE(UIApplication::sharedApplication().deliverURL(std::string("com.widget.tallowin://query?") + c.query));
+        harness.wait(1);
+        EXPECT_EQ(root()->className(), c.root);
+        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(highlighted(), before);
+    }
+    // The search page is the finder titled for the widget, opened over a watch list given the notice.
+    app->noticeContent = "今日公告";
+    UIApplication::sharedApplication().deliverURL("com.widget.tallowin://query?search");
+    harness.wait(1);
+    EXPECT_EQ(top()->title(), "股票查询");
+    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setFromKLineController:0" });
+    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "setM_noticeContent:今日公告" });
+
+    // Another scheme is ignored; the widget opens the app through the system as well.
+    auto stack = app->navigationController();
+    EXPECT_TRUE(UIApplication::sharedApplication().deliverURL("otherapp://query?market"));
+    EXPECT_EQ(app->navigationController(), stack);
+    URLOpener::shared().openURL("com.widget.tallowin://query?warning");
+    harness.wait(1);
+    EXPECT_EQ(root()->className(), "RMQTYuJingViewController");
+}
+
+TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
+{
+    app = harness.launchApp();
+    harness.wait(1);
+    struct Case {
+        const char* type;
+        int row;
+        const char* root;
+        const char* top;
+    };
+    const Case cases[] = {
+        { "3dtouch.zixuan", 3, "RMQTZXViewController", "RMQTZXViewController" },
+        { "3dtouch.hangqing", 1, "RMQTHQViewController", "RMQTHQViewController" },
+        { "3dtouch.jiaoyi", 4, "RMQTTradeViewController", "RMQTTradeViewController" },
+        { "3dtouch.sousuo", 3, "RMQTZXViewController", "RMQTStockFinderViewController" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::optional<bool> answered;
+        UIApplication::sharedApplication().performShortcutItem({ c.type, "", "", "", {} }, [&](bool ok) { answered = ok; });
+        harness.wait(1);
+        EXPECT_EQ(answered, true);
+        EXPECT_EQ(root()->className(), c.root);
+        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(highlighted(), row(c.row));
+    }
+    // Rows highlighted by an entry take the entry pictures.
+    EXPECT_EQ(row(3)->m_backgroundView()->image()->name(), "mainmenu_selected");
+    EXPECT_EQ(row(1)->m_backgroundView()->image()->name(), "mainmenu_unselect");
+    // The search shortcut opens the finder in watch-list mode.
+    EXPECT_EQ(top()->receivedMessages(), (std::vector<std::string> { "setM_flag_for_Zixuan:1", "setFromKLineController:0" }));
+
+    auto stack = app->navigationController();
+    std::optional<bool> answered;
+    UIApplication::sharedApplication().performShortcutItem({ "3dtouch.unknown", "", "", "", {} }, [&](bool ok) { answered = ok; });
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(app->navigationController(), stack);
+    UIApplication::sharedApplication().performShortcutItem({ "", "", "", "", {} }, [&](bool ok) { answered = ok; });
+    EXPECT_EQ(answered, true);
+    EXPECT_EQ(app->navigationController(), stack);
+}
+
+TEST_F(EntryRoutingTest, SearchResultDuringLaunchOpensTheWatchListAndTheSplashEndOpensNothingMore)
+{
+    app = harness.launchApp();
+    CSSearchableIndex::defaultSearchableIndex().indexSearchableItems({ { "600000", "SearchAPIs-Tallowin", "public.item", "浦发银行", "600000", {} } });
+    EXPECT_TRUE(CSSearchableIndex::defaultSearchableIndex().continueActivityForItem("600000"));
+    EXPECT_EQ(root()->className(), "RMQTZXViewController");
+    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "restoreUserActivityState:600000" });
+    auto stack = app->navigationController();
+    harness.wait(1);
+    EXPECT_EQ(app->navigationController(), stack);
+    EXPECT_EQ(highlighted(), row(3));
+    // Should the splash still end, it finds nothing to open.
+    EXPECT_EQ(app->flagForToday(), -1);
+    app->loadMainPage();
+    EXPECT_EQ(app->navigationController(), stack);
+    // Another kind of activity is not taken.
+    EXPECT_FALSE(UIApplication::sharedApplication().deliverUserActivity("NSUserActivityTypeBrowsingWeb", {}));
+}
+
+TEST_F(EntryRoutingTest, PushWhileStartingOrInFrontOnlyMarksUnreadMessages)
+{
+    app = harness.launchApp();
+    // During the splash.
+    UIApplication::sharedApplication().deliverRemoteNotification(Value(payload(10000)));
+    harness.wait(1);
+    EXPECT_EQ(root()->className(), "RMQTZXViewController");
+    EXPECT_TRUE(row(6)->isUnreadShown());
+    EXPECT_TRUE(app->bHasNewXiaoxi);
+    EXPECT_EQ(app->iYuJingIndex, 1);
+    EXPECT_TRUE(app->dicEnterInfo.isNull());
+    // The top-level screen shows the drawer button with the unread mark.
+    auto button = std::dynamic_pointer_cast<UIButton>(harness.topScreen()->navigationItem().leftBarButtonItem()->customView());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal)->name(), "top_menu_btn_tips");
+
+    // In front, on a screen that is not top-level: the mark, nothing opened; a payload without a type
+    // chooses the personal messages.
+    app->navigationController()->pushViewController(std::make_shared<KAVViewControllers>(), false);
+    harness.runUntilIdle();
+    auto stack = app->navigationController();
+    UIApplication::sharedApplication().deliverRemoteNotification(Value(ValueDictionary { { "xg", Value(int64_t(1)) } }));
+    harness.wait(1);
+    EXPECT_EQ(app->navigationController(), stack);
+    EXPECT_EQ(app->iYuJingIndex, 2);
+}
+
+TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTab)
+{
+    app = harness.launchApp();
+    harness.wait(1);
+    auto& application = UIApplication::sharedApplication();
+    application.setApplicationIconBadgeNumber(4);
+    application.enterBackground();
+    // Tapping the notification: the app comes to the front, hears the push, becomes active.
+    app->applicationWillEnterForeground(application);
+    application.deliverRemoteNotification(Value(payload(2)));
+    app->applicationDidBecomeActive(application);
+    harness.wait(1);
+    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
+    EXPECT_EQ(app->iYuJingIndex, 0);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(highlighted(), row(6));
+    EXPECT_FALSE(row(6)->isUnreadShown());
+    EXPECT_FALSE(app->bHasNewXiaoxi);
+    EXPECT_TRUE(app->dicEnterInfo.isNull());
+    EXPECT_FALSE(app->bForeground);
+
+    // A push while the message centre is on top refreshes it.
+    application.deliverRemoteNotification(Value(payload(0)));
+    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setRefreshList" });
+}
+
+TEST_F(EntryRoutingTest, BadgeAtActivationRefreshesTheMessageCentreOrMarksTheDrawer)
+{
+    app = harness.launchApp();
+    harness.wait(1);
+    auto& application = UIApplication::sharedApplication();
+    // The launch options were empty, so activation looks at the badge.
+    application.setApplicationIconBadgeNumber(2);
+    application.enterBackground();
+    application.enterForeground();
+    EXPECT_TRUE(row(6)->isUnreadShown());
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 2);
+
+    app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"));
+    harness.wait(1);
+    application.enterBackground();
+    application.enterForeground();
+    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setRefreshList" });
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+}
+
+}
