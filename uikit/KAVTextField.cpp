@@ -145,7 +145,7 @@ bool KAVTextField::resignFirstResponder()
     return m_field->resignFirstResponder();
 }
 
-bool KAVTextField::isEditingField() const
+bool KAVTextField::isFirstResponder() const
 {
     return m_field->isFirstResponder();
 }

@@ -38,7 +38,8 @@ public:
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    bool isEditingField() const;
+    // Whether the inner field is being edited (the control itself never is first responder).
+    bool isFirstResponder() const;
 
     // Shows the unit at the right end; ignored while editing.
     void setUnit(const std::string& unit);

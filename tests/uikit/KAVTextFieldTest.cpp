@@ -62,11 +62,11 @@ TEST(KAVTextField, ReachingTheMaximumLengthEndsEditingOnceAndRefusesNothing)
 {
     FormScreen s(6);
     s.harness.tap(*s.field->field());
-    ASSERT_TRUE(s.field->isEditingField());
+    ASSERT_TRUE(s.field->isFirstResponder());
     s.delegate->events.clear();
     s.harness.typeText("123456");
     EXPECT_EQ(s.field->getText(), "123456");
-    EXPECT_FALSE(s.field->isEditingField());
+    EXPECT_FALSE(s.field->isFirstResponder());
     EXPECT_EQ(s.delegate->events, (std::vector<std::string> { "change 1", "change 12", "change 123", "change 1234", "change 12345",
                                       "willHide", "didHide", "reachMax 6" }));
 
@@ -86,7 +86,7 @@ TEST(KAVTextField, ReachingTheMaximumLengthEndsEditingOnceAndRefusesNothing)
     s.field->field()->insertText("1234567");
     EXPECT_EQ(s.delegate->events, std::vector<std::string> { "change 1234567" });
     EXPECT_EQ(s.field->getText(), "1234567");
-    EXPECT_TRUE(s.field->isEditingField());
+    EXPECT_TRUE(s.field->isFirstResponder());
 }
 
 TEST(KAVTextField, DoneKeyTakesRoomWhileEditingAndEndsIt)
@@ -106,7 +106,7 @@ TEST(KAVTextField, DoneKeyTakesRoomWhileEditingAndEndsIt)
     EXPECT_FALSE(s.harness.screenshot("kav-textfield-editing").empty());
 
     s.harness.tap(*key);
-    EXPECT_FALSE(s.field->isEditingField());
+    EXPECT_FALSE(s.field->isFirstResponder());
     EXPECT_EQ(key->superview(), nullptr);
     EXPECT_EQ(s.field->field()->frame().size.width, 200);
     EXPECT_EQ(s.delegate->events, (std::vector<std::string> { "willShow", "didShow", "change 1", "change 12", "return", "willHide",
@@ -118,7 +118,7 @@ TEST(KAVTextField, DelegateRefusingToShowKeepsEditingOffButTheKeyIsAlreadyPlaced
     FormScreen s;
     s.delegate->allowEditing = false;
     EXPECT_FALSE(s.field->becomeFirstResponder());
-    EXPECT_FALSE(s.field->isEditingField());
+    EXPECT_FALSE(s.field->isFirstResponder());
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
     EXPECT_FALSE(s.field->returnKey()->isHidden());
     EXPECT_EQ(s.field->field()->frame().size.width, 150);
@@ -169,6 +169,6 @@ TEST(KAVTextField, ClearButtonAndReturnKeyReachTheDelegate)
     s.field->field()->clearButtonTapped();
     EXPECT_EQ(s.field->getText(), "");
     s.harness.typeText("\n");
-    EXPECT_FALSE(s.field->isEditingField());
+    EXPECT_FALSE(s.field->isFirstResponder());
     EXPECT_EQ(s.delegate->events, (std::vector<std::string> { "clear", "return", "willHide", "didHide" }));
 }
