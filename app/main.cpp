@@ -7,13 +7,12 @@
 #include "platform/host/WindowHost.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
+#include "shell/ProcessEntry.h"
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <execinfo.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -152,25 +151,5 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    int status = 0;
-    try {
-        status = run(*options);
-    } catch (const std::exception& exception) {
-        void* frames[64];
-        int count = backtrace(frames, 64);
-        std::string stack;
-        if (char** symbols = backtrace_symbols(frames, count)) {
-            for (int i = 0; i < count; ++i)
-                stack += std::string(symbols[i]) + "\n";
-            std::free(symbols);
-        }
-        std::fprintf(stderr, "堆栈信息：Exception=%s\nnStack Trace:%s\n", exception.what(), stack.c_str());
-        // A crash is not a success.
-        status = 1;
-    } catch (...) {
-        std::fprintf(stderr, "堆栈信息：Exception=%s\nnStack Trace:%s\n", "unknown", "");
-        status = 1;
-    }
-    std::fprintf(stderr, "崩溃了！！！\n");
-    return status;
+    return runProcessEntry([&] { return run(*options); });
 }

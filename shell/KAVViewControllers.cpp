@@ -358,15 +358,23 @@ void KAVViewControllers::hideToolBar()
 
 void KAVViewControllers::goToZXHQ()
 {
-    if (auto* stack = navigationController())
-        stack->popToRootViewControllerAnimated(true);
-    // The menu-tree entry of the page "zxhq" opens once the menu links lead to screens.
+    openFirstMenuPage("zxhq");
 }
 
 void KAVViewControllers::goToPXHQ()
 {
+    openFirstMenuPage("pxhq");
+}
+
+void KAVViewControllers::openFirstMenuPage(const std::string& page)
+{
     if (auto* stack = navigationController())
         stack->popToRootViewControllerAnimated(true);
+    auto items = getMenuItemsWithLink(page, -1);
+    if (!items || items->empty())
+        return;
+    if (auto screen = KAVUIFactory::viewControllerWithMenu(items->front()))
+        pushControllerOnMainNavigation(screen);
 }
 
 void KAVViewControllers::showTheStockFinder()

@@ -196,6 +196,8 @@ private:
     std::weak_ptr<const void> owner() { return std::weak_ptr<const void>(weak_from_this().lock()); }
     std::shared_ptr<KAVViewControllers> self() { return sharedAs<KAVViewControllers>(); }
 
+    // Pops to the root, then pushes the screen of the first root menu entry whose link has the page.
+    void openFirstMenuPage(const std::string& page);
     // The finder titled "股票查询", told where it was opened from, pushed on the centre stack.
     void openStockFinder(bool forWatchList);
 

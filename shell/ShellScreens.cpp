@@ -170,6 +170,8 @@ void registerPlaceholders()
 void ShellScreens::registerAll()
 {
     registerPlaceholders();
+    // Built screens register after the placeholders and so replace them: each subsystem's registration
+    // function is called here.
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

@@ -1,0 +1,8 @@
+#pragma once
+// The process entry's guard: runs the application's body and answers its exit status. An exception that
+// reaches it is logged with the call stack and makes the status 1, so a crash never reads as success; the
+// closing line is logged on every way out.
+#include <cstdio>
+#include <functional>
+
+int runProcessEntry(const std::function<int()>& body, std::FILE* log = stderr);
