@@ -11,7 +11,6 @@
 namespace {
 
 // Text sits this far in from the container's sides, as on the platform.
-constexpr double kLinePadding = 5;
 
 void post(const char* name, UITextView& view)
 {
@@ -67,7 +66,7 @@ TextStyle UITextView::style() const
 
 CGSize UITextView::sizeThatFits(CGSize size) const
 {
-    double width = size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * kLinePadding;
+    double width = size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * m_lineFragmentPadding;
     CGSize text = m_attributedText ? TextLayout::sizeOfText(*m_attributedText, CGSizeMake(width, 1e7), style())
                                    : TextLayout::sizeOfText(m_text.empty() ? std::string(" ") : m_text, CGSizeMake(width, 1e7), style());
     return CGSizeMake(size.width, std::ceil(text.height) + m_textContainerInset.top + m_textContainerInset.bottom);
@@ -82,8 +81,8 @@ void UITextView::textLayoutChanged()
 
 void UITextView::drawRect(CGContext& c)
 {
-    CGRect area = CGRectMake(m_textContainerInset.left + kLinePadding, m_textContainerInset.top,
-        bounds().size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * kLinePadding, 1e7);
+    CGRect area = CGRectMake(m_textContainerInset.left + m_lineFragmentPadding, m_textContainerInset.top,
+        bounds().size.width - m_textContainerInset.left - m_textContainerInset.right - 2 * m_lineFragmentPadding, 1e7);
     CGSize drawn = m_attributedText ? TextLayout::drawText(c, *m_attributedText, area, style()) : TextLayout::drawText(c, m_text, area, style());
     if (m_editing) {
         // The caret below the last line's end is good enough for a stand-in: at the end of the text.

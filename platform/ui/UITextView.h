@@ -52,6 +52,9 @@ public:
     void setSelectable(bool selectable) { m_selectable = selectable; }
     UIEdgeInsets textContainerInset() const { return m_textContainerInset; }
     void setTextContainerInset(const UIEdgeInsets& inset) { m_textContainerInset = inset; textLayoutChanged(); }
+    // The blank kept at each end of a line inside the container (the text container's padding).
+    double lineFragmentPadding() const { return m_lineFragmentPadding; }
+    void setLineFragmentPadding(double padding) { m_lineFragmentPadding = padding; textLayoutChanged(); }
     const std::shared_ptr<UIView>& inputView() const { return m_inputView; }
     void setInputView(std::shared_ptr<UIView> view) { m_inputView = std::move(view); }
     const std::shared_ptr<UIView>& inputAccessoryView() const { return m_inputAccessoryView; }
@@ -85,6 +88,7 @@ private:
     bool m_selectable { true };
     bool m_editing { false };
     UIEdgeInsets m_textContainerInset { 8, 0, 8, 0 };
+    double m_lineFragmentPadding { 5 };
     std::shared_ptr<UIView> m_inputView;
     std::shared_ptr<UIView> m_inputAccessoryView;
 };

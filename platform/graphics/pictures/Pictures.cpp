@@ -9,4 +9,5 @@ void registerAllPictures()
     registerAlertPictures();
     registerGridPictures();
     registerShellPictures();
+    registerBannerPictures();
 }

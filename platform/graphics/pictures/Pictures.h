@@ -10,3 +10,4 @@ void registerShellPictures();
 void registerKeyboardPictures();
 void registerAlertPictures();
 void registerGridPictures();
+void registerBannerPictures();

@@ -1,0 +1,7 @@
+#include "uikit/RMQTScrollView.h"
+
+void RMQTScrollView::touchesBegan(const UITouchSet&, UIEvent*)
+{
+    if (auto t = target())
+        t->HideKeyBoard();
+}
