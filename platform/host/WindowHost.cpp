@@ -111,8 +111,9 @@ bool WindowHost::step(double maxWaitSeconds)
 void WindowHost::sendMouse(int phase, int x, int y)
 {
     CGPoint p = CGPointMake(x / m_scale, y / m_scale);
-    // A firm press starts as a touch and presses harder at once.
-    double force = m_firm ? 480.0 / 72.0 : 1;
+    // A firm press starts as a touch and presses harder at once: the right button as far as a preview,
+    // ctrl with either button all the way (committing a preview).
+    double force = m_firm == 2 ? 480.0 / 72.0 : m_firm == 1 ? 0.6 * 480.0 / 72.0 : 1;
     UIApplication::sharedApplication().sendTouch(kMouseFinger, static_cast<UITouchPhase>(phase), p, force);
     m_dirty = true;
 }
@@ -129,7 +130,7 @@ void WindowHost::handleEvent(const void* raw)
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-            m_firm = event.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL);
+            m_firm = (SDL_GetModState() & KMOD_CTRL) ? 2 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
             m_mouseDown = true;
             sendMouse(static_cast<int>(UITouchPhase::Began), event.button.x, event.button.y);
             if (m_firm)
@@ -144,7 +145,7 @@ void WindowHost::handleEvent(const void* raw)
         if (m_mouseDown && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
             m_mouseDown = false;
             sendMouse(static_cast<int>(UITouchPhase::Ended), event.button.x, event.button.y);
-            m_firm = false;
+            m_firm = 0;
         }
         break;
     case SDL_MOUSEWHEEL: {

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the phone's screen in a real window (SDL2) and drives the main run loop: the left mouse button
-// is a finger, the right button (or ctrl + left) a firm press, the wheel scrolls (as a short drag), and
+// is a finger, the right button a firm press deep enough to preview, ctrl + click one pressed all the way
+// (committing the preview), the wheel scrolls (as a short drag), and
 // typed keys go to the first responder as text. The window is redrawn whenever something visible
 // changed. Main thread only.
 #include <string>
@@ -43,7 +44,8 @@ private:
     unsigned long long m_drawnGeneration { 0 };
     long m_drawnMinute { 0 };
     bool m_mouseDown { false };
-    bool m_firm { false };
+    // 0 an ordinary touch, 1 a press deep enough for a preview, 2 all the way.
+    int m_firm { 0 };
     int m_width { 0 };
     int m_height { 0 };
 };

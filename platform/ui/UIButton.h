@@ -66,6 +66,7 @@ public:
 
     CGSize sizeThatFits(CGSize size) const override;
     void layoutSubviews() override;
+    void tintColorDidChange() override { refreshContent(); }
     void drawRect(CGContext& context) override;
 
 protected:

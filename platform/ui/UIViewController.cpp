@@ -3,6 +3,7 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIViewControllerPreviewing.h"
 #include "platform/ui/UIWindow.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController()
 {
+    for (auto& context : m_previewing)
+        context->detach();
     if (m_view && m_view->owningViewController() == this)
         m_view->setOwningViewController(nullptr);
     for (auto& child : m_children) {
@@ -340,4 +343,35 @@ void UIViewController::performDismissal(bool animated, std::function<void()> com
     } else {
         finish();
     }
+}
+
+// Firm-press previews ------------------------------------------------------------------------------
+
+std::shared_ptr<UIViewControllerPreviewing> UIViewController::registerForPreviewingWithDelegate(
+    std::weak_ptr<UIViewControllerPreviewingDelegate> delegate, const std::shared_ptr<UIView>& sourceView)
+{
+    if (!sourceView)
+        return nullptr;
+    auto context = std::make_shared<UIViewControllerPreviewing>(this, std::move(delegate), sourceView);
+    context->attach();
+    m_previewing.push_back(context);
+    return context;
+}
+
+void UIViewController::unregisterForPreviewingWithContext(const std::shared_ptr<UIViewControllerPreviewing>& context)
+{
+    auto it = std::find(m_previewing.begin(), m_previewing.end(), context);
+    if (it == m_previewing.end())
+        return;
+    (*it)->detach();
+    m_previewing.erase(it);
+}
+
+void UIViewController::setPreviewPresentation(const std::shared_ptr<UIViewController>& previewed)
+{
+    if (m_presented && m_presented->m_presenting == this)
+        m_presented->m_presenting = nullptr;
+    m_presented = previewed;
+    if (previewed)
+        previewed->m_presenting = this;
 }

@@ -14,6 +14,9 @@
 #include <vector>
 
 class UINavigationController;
+class UIPreviewAction;
+class UIViewControllerPreviewing;
+class UIViewControllerPreviewingDelegate;
 
 enum class UIStatusBarStyle { Default = 0, LightContent = 1 };
 
@@ -110,6 +113,19 @@ public:
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool on) { m_hidesBottomBarWhenPushed = on; }
     UITraitCollection traitCollection() const { return {}; }
+    // The size a screen asks for when shown in a smaller frame (a firm-press preview); zero: the default.
+    CGSize preferredContentSize() const { return m_preferredContentSize; }
+    void setPreferredContentSize(CGSize size) { m_preferredContentSize = size; }
+
+    // Firm-press previews of the source view, asked of the delegate; the registration lasts until
+    // unregistered or until this controller goes.
+    std::shared_ptr<UIViewControllerPreviewing> registerForPreviewingWithDelegate(
+        std::weak_ptr<UIViewControllerPreviewingDelegate> delegate, const std::shared_ptr<UIView>& sourceView);
+    void unregisterForPreviewingWithContext(const std::shared_ptr<UIViewControllerPreviewing>& context);
+    // The actions offered under this screen while it is previewed.
+    virtual std::vector<std::shared_ptr<UIPreviewAction>> previewActionItems() { return {}; }
+    // Used by the firm-press preview: this controller counts as presenting the previewed one (null ends it).
+    void setPreviewPresentation(const std::shared_ptr<UIViewController>& previewed);
 
     UIResponder* nextResponder() const override;
 
@@ -154,4 +170,6 @@ private:
     bool m_extendedLayoutIncludesOpaqueBars { false };
     bool m_automaticallyAdjustsScrollViewInsets { true };
     bool m_hidesBottomBarWhenPushed { false };
+    CGSize m_preferredContentSize;
+    std::vector<std::shared_ptr<UIViewControllerPreviewing>> m_previewing;
 };

@@ -265,6 +265,30 @@ bool AppHarness::forcePress(const UIView& view)
     return true;
 }
 
+bool AppHarness::peek(const UIView& view, bool revealActions)
+{
+    runUntilIdle();
+    CGPoint point = screenCentre(view);
+    auto& app = UIApplication::sharedApplication();
+    auto before = app.keyWindow();
+    double deep = 0.6 * 480.0 / 72.0;
+    if (!app.sendTouch(kFinger, UITouchPhase::Began, point, 1))
+        return false;
+    app.sendTouch(kFinger, UITouchPhase::Moved, point, deep);
+    runUntilIdle();
+    bool shown = app.keyWindow() != before;
+    if (revealActions) {
+        for (int step = 1; step <= 5; ++step) {
+            m_clock->advance(0.016);
+            app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(point.x, point.y - 12 * step), deep);
+        }
+        point.y -= 60;
+    }
+    app.sendTouch(kFinger, UITouchPhase::Ended, point, 0);
+    runUntilIdle();
+    return shown;
+}
+
 void AppHarness::drag(CGPoint from, CGPoint to, int steps)
 {
     runUntilIdle();

@@ -70,8 +70,12 @@ public:
     // A tap in the middle of the view (or at a screen point); answers whether a window took the touch.
     bool tap(const UIView& view);
     bool tapAt(CGPoint screenPoint);
-    // A firm press (the force a right click gives in the window host).
+    // A press all the way down (ctrl + click in the window host): a preview registered there commits.
     bool forcePress(const UIView& view);
+    // A press deep enough to preview but not to commit (a right click in the window host). With
+    // revealActions the finger slides up before lifting, so the preview stays with its actions to tap;
+    // otherwise the lift closes it. Answers whether a preview showed.
+    bool peek(const UIView& view, bool revealActions = true);
     // A finger pulled from one screen point to another in steps, then lifted.
     void drag(CGPoint from, CGPoint to, int steps = 10);
     // Drags from the middle of the view by (dx, dy) in steps of 16 ms, lifts (at once, which throws the
