@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -37,29 +36,69 @@ const char* const kDealPriceTitle = "成交价格";
 
 double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
-// The same texts come back on every refresh (names, codes, unchanged prices), and measuring through the
-// text engine is the costliest step of a load, so measured sizes are kept. Bounded: cleared when full.
+// Measuring through the text engine is the costliest step of a load, and fresh prices miss any memo of
+// measured texts. Prices, volumes and percentages are set in digits, signs and the units 万 and 亿, which
+// the grid's font sets without kerning, so their one-line width is the sum of their characters' advances;
+// anything else goes to the text engine.
 class MeasureCache {
 public:
     CGSize sizeOf(const std::string& text, double wrapWidth)
     {
-        std::string key = text;
-        key.push_back('\x1f');
-        key += std::to_string(static_cast<long>(wrapWidth * 64));
-        if (auto it = m_sizes.find(key); it != m_sizes.end())
-            return it->second;
-        TextStyle style;
-        style.font = UIFont::boldSystemFontOfSize(17);
-        CGSize size = TextLayout::sizeOfText(text, CGSizeMake(wrapWidth, 1000), style);
-        if (m_sizes.size() >= kLimit)
-            m_sizes.clear();
-        m_sizes.emplace(std::move(key), size);
-        return size;
+        if (auto sum = numericWidth(text); sum && *sum <= wrapWidth)
+            return CGSizeMake(*sum, lineHeight());
+        return TextLayout::sizeOfText(text, CGSizeMake(wrapWidth, 1000), style());
     }
 
 private:
-    static constexpr size_t kLimit = 20000;
-    std::unordered_map<std::string, CGSize> m_sizes;
+    static TextStyle style()
+    {
+        TextStyle style;
+        style.font = UIFont::boldSystemFontOfSize(17);
+        return style;
+    }
+    double lineHeight()
+    {
+        if (m_lineHeight < 0)
+            m_lineHeight = TextLayout::sizeOfText("0", CGSizeMake(1000, 1000), style()).height;
+        return m_lineHeight;
+    }
+    double advance(double& slot, const std::string& character)
+    {
+        if (slot < 0)
+            slot = TextLayout::sizeOfText(character, CGSizeMake(1000, 1000), style()).width;
+        return slot;
+    }
+    std::optional<double> numericWidth(const std::string& text)
+    {
+        static constexpr std::string_view kSigns = "0123456789+-.,%:/ ";
+        if (text.empty())
+            return std::nullopt;
+        double sum = 0;
+        for (size_t i = 0; i < text.size();) {
+            if (text.compare(i, 3, "万") == 0) {
+                sum += advance(m_wan, "万");
+                i += 3;
+                continue;
+            }
+            if (text.compare(i, 3, "亿") == 0) {
+                sum += advance(m_yi, "亿");
+                i += 3;
+                continue;
+            }
+            size_t at = kSigns.find(text[i]);
+            if (at == std::string_view::npos)
+                return std::nullopt;
+            sum += advance(m_signs[at], std::string(1, text[i]));
+            ++i;
+        }
+        return sum;
+    }
+
+    static_assert(std::string_view("0123456789+-.,%:/ ").size() == 18);
+    std::array<double, 18> m_signs { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+    double m_wan { -1 };
+    double m_yi { -1 };
+    double m_lineHeight { -1 };
 };
 
 MeasureCache& measureCache()

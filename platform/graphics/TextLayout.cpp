@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <optional>
 #include <pango/pangocairo.h>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -350,21 +353,83 @@ CGSize drawPlan(CGContext& context, Plan& p, CGRect rect, const UIColor& color)
 
 } // namespace
 
+namespace {
+
+// Lists measure the same texts (names, titles, unchanged numbers) on every reload and every frame, so
+// measured sizes of plain texts are kept, keyed by everything that shapes them. Bounded: cleared when full.
+class SizeMemo {
+public:
+    template<typename Measure>
+    CGSize sizeOf(std::string key, Measure measure)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_sizes.find(key); it != m_sizes.end())
+                return it->second;
+        }
+        CGSize size = measure();
+        std::lock_guard lock(m_mutex);
+        if (m_sizes.size() >= kLimit)
+            m_sizes.clear();
+        m_sizes.emplace(std::move(key), size);
+        return size;
+    }
+
+private:
+    static constexpr size_t kLimit = 20000;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, CGSize> m_sizes;
+};
+
+SizeMemo& sizeMemo()
+{
+    static SizeMemo memo;
+    return memo;
+}
+
+std::string scaled(double value)
+{
+    return std::to_string(static_cast<long long>(std::clamp(value, -1e12, 1e12) * 64));
+}
+
+std::string memoKey(const std::string& text, const UIFont& font, std::string_view shape)
+{
+    std::string key;
+    key.reserve(text.size() + font.fontName().size() + shape.size() + 24);
+    key += text;
+    key += '\x1f';
+    key += font.fontName();
+    key += '\x1f';
+    key += scaled(font.pointSize());
+    key += font.isBold() ? 'b' : '-';
+    key += font.isItalic() ? 'i' : '-';
+    key += shape;
+    return key;
+}
+
+}
+
 CGSize TextLayout::sizeOfText(const std::string& text, const UIFont& font)
 {
-    std::string valid = validText(text);
-    if (valid.empty())
-        return CGSizeZero;
-    Layout layout;
-    configure(layout.get(), valid, font, {});
-    return logicalSize(layout.get());
+    return sizeMemo().sizeOf(memoKey(text, font, "|line"), [&] {
+        std::string valid = validText(text);
+        if (valid.empty())
+            return CGSizeZero;
+        Layout layout;
+        configure(layout.get(), valid, font, {});
+        return logicalSize(layout.get());
+    });
 }
 
 CGSize TextLayout::sizeOfText(const std::string& text, CGSize maxSize, const TextStyle& style)
 {
-    Plan p;
-    plan(p, text, maxSize, style, nullptr);
-    return p.empty ? CGSizeZero : p.size;
+    std::string shape = "|" + scaled(maxSize.width) + "x" + scaled(maxSize.height) + "|" + std::to_string(style.alignment) + "."
+        + std::to_string(style.lineBreakMode) + "." + std::to_string(style.numberOfLines) + "." + scaled(style.lineSpacing);
+    return sizeMemo().sizeOf(memoKey(text, style.font, shape), [&] {
+        Plan p;
+        plan(p, text, maxSize, style, nullptr);
+        return p.empty ? CGSizeZero : p.size;
+    });
 }
 
 CGSize TextLayout::sizeOfText(const NSAttributedString& text, CGSize maxSize, const TextStyle& style)
