@@ -195,27 +195,15 @@ std::weak_ptr<KAVResponseDelegate> RMQTTableView::responseDelegate()
 
 void RMQTTableView::RemoveAllContents()
 {
-    auto clear = [](UIView& view) {
-        auto children = view.subviews();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            (*it)->removeFromSuperview();
-    };
-    clear(*m_topLeftTitleLabel);
-    clear(*m_topTitleView);
-    clear(*m_dataTableView);
+    removeLaidOutViews();
+    auto titles = m_topTitleView->subviews();
+    for (auto it = titles.rbegin(); it != titles.rend(); ++it)
+        (*it)->removeFromSuperview();
     for (auto& cell : m_stockNameAndCodeArray)
         cell->removeFromSuperview();
-    for (auto& row : m_rowTitleCells)
-        row->removeFromSuperview();
     m_contents.clear();
     m_topTitlesArray.clear();
     m_stockNameAndCodeArray.clear();
-    m_rowTitleCells.clear();
-    m_rowTitleShadowCells.clear();
-    m_bodyCells.clear();
-    m_bodyShadowCells.clear();
-    m_selectTitleView.reset();
-    m_selectedCellView.reset();
     m_rows = 0;
     m_oldWidth = 0;
 }
@@ -383,6 +371,9 @@ void RMQTTableView::setappendTopTitles(const std::vector<std::string>& titles)
 
 void RMQTTableView::loadData()
 {
+    // A second layout of the same fill starts from fresh row views instead of piling new ones on the old.
+    if (!m_rowTitleCells.empty() || !m_topLeftTitleLabel->subviews().empty())
+        removeLaidOutViews();
     CGSize size = bounds().size;
     m_contentView->setFrame(CGRectMake(0, kTitleHeight, size.width, size.height - kTitleHeight));
     m_dataTableView->setFrame(CGRectMake(kFirstColumnWidth, 0, m_contentView->bounds().size.width - kFirstColumnWidth, 0));
@@ -416,6 +407,25 @@ void RMQTTableView::loadData()
     m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
     m_dataTableView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
     placeStockAdvert();
+}
+
+void RMQTTableView::removeLaidOutViews()
+{
+    auto clear = [](UIView& view) {
+        auto children = view.subviews();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            (*it)->removeFromSuperview();
+    };
+    clear(*m_topLeftTitleLabel);
+    clear(*m_dataTableView);
+    for (auto& row : m_rowTitleCells)
+        row->removeFromSuperview();
+    m_rowTitleCells.clear();
+    m_rowTitleShadowCells.clear();
+    m_bodyCells.clear();
+    m_bodyShadowCells.clear();
+    m_selectTitleView.reset();
+    m_selectedCellView.reset();
 }
 
 void RMQTTableView::appendTitlesInFirstRow()

@@ -164,6 +164,7 @@ private:
     void showCheckImage(int row, const std::string& imageName);
     bool isTwoDecimalColumn(int col) const { return col >= 0 && (col == m_flag_for_cankaoyinkui || col == m_flag_for_dealPrice); }
     void restoreSavedPosition();
+    void removeLaidOutViews();
     void placeStockAdvert();
     void noteRowsAtRest(UIScrollView& rows);
     bool isUserScrolling() const;

@@ -233,6 +233,12 @@ TEST(RMQTTableView, RowsShorterOrLongerThanTheFirst)
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(grid.contents()[3][row]->superview(), grid.bodyCells()[row].get());
     EXPECT_EQ(scene.harness.findLabel("11"), nullptr);
+
+    // Laying the same fill out again replaces the row views rather than piling them up.
+    grid.loadData();
+    EXPECT_EQ(grid.rowTitleCells().size(), 4u);
+    EXPECT_EQ(grid.dataTableView()->subviews().size(), 12u);
+    EXPECT_EQ(grid.contents()[3][3]->superview(), grid.bodyCells()[3].get());
     ASSERT_FALSE(scene.harness.screenshot("grid-ragged-rows").empty());
 }
 
@@ -386,6 +392,49 @@ TEST(RMQTTableView, TitleCellArrowAndCornerFont)
     ASSERT_TRUE(corner);
     EXPECT_EQ(corner->titleLabel()->font().pointSize(), 15);
     EXPECT_EQ(corner->tag(), 10);
+}
+
+// Titles without arrows are centred unless the screen keeps their right alignment; account lists (looks 1
+// and 4) centre every title; look 3 colours single-text names like data column 1.
+TEST(RMQTTableView, TitleAlignmentAndLooks)
+{
+    struct Case {
+        int allTitleAlignment;
+        bool centre;
+        int look;
+        NSTextAlignment expected;
+    };
+    std::vector<Case> cases {
+        { 0, false, 0, NSTextAlignmentCenter },
+        { 1, false, 0, NSTextAlignmentRight },
+        { 1, true, 0, NSTextAlignmentCenter },
+        { 1, false, 4, NSTextAlignmentCenter },
+        { 1, false, 1, NSTextAlignmentCenter },
+    };
+    for (auto& c : cases) {
+        GridScene scene;
+        scene.grid->showTitleArrow(false);
+        scene.grid->setM_flagForAllTitleAliment(c.allTitleAlignment);
+        scene.grid->setTileAligmentCenter(c.centre);
+        scene.grid->setM_flagForGudong(c.look);
+        scene.fill({ "股东账号", "B" }, { { "1", "2" } });
+        EXPECT_EQ(scene.grid->topTitlesArray()[0]->lblTitleName()->textAlignment(), c.expected)
+            << c.allTitleAlignment << " " << c.centre << " " << c.look;
+        EXPECT_EQ(scene.grid->topTitlesArray()[0]->lblTitleName()->text(), "股东账号");
+    }
+    GridScene scene;
+    scene.grid->setHoskarnModify();
+    scene.grid->setMyTableFirstColType(1);
+    scene.grid->setM_flagForGudong(3);
+    scene.grid->RemoveAllContents();
+    scene.grid->appendTopTitles({ "股东账号", "B" });
+    scene.grid->appendRowItems({ "1", "2" }, 1, "A123", "", { UIColor::blackColor(), UIColor::rgb255(228, 27, 0) });
+    scene.grid->SetcolumnArrayWidth();
+    scene.grid->setappendTopTitles({ "股东账号", "B" });
+    scene.grid->loadData();
+    EXPECT_EQ(scene.grid->topTitlesArray()[0]->lblTitleName()->text(), "理财账号");
+    auto name = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(scene.grid->stockNameAndCodeArray()[0]);
+    EXPECT_EQ(name->lblStockName()->textColor(), UIColor::rgb255(228, 27, 0));
 }
 
 // 20 rows of 55 in a 400-point rows view, scrolled to the bottom (offset 700): a release more than 80 past
