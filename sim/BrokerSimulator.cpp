@@ -82,6 +82,7 @@ BrokerSimulator::BrokerSimulator()
     : m_privateKey(loadSimPrivateKey())
 {
     m_startup.install(*this);
+    m_tradeAccounts.install(*this);
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }

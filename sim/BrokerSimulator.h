@@ -10,6 +10,7 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
+#include "sim/SimTradeAccounts.h"
 
 #include <condition_variable>
 #include <functional>
@@ -72,6 +73,8 @@ public:
 
     // Settings and state of the start-up conversation (login, push account, menu).
     SimStartupConversation& startup() { return m_startup; }
+    // The demo customer's trade accounts and the trade login.
+    SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -107,6 +110,7 @@ private:
     std::mutex m_dispatchMutex; // handlers run one at a time
     std::optional<RsaKeyHolder> m_privateKey;
     SimStartupConversation m_startup;
+    SimTradeAccounts m_tradeAccounts;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
