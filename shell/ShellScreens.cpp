@@ -6,6 +6,7 @@
 #include "platform/foundation/PerformRequest.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/SettingsScreens.h"
 #include "shell/ShellNeighbours.h"
 
 
@@ -172,6 +173,7 @@ void ShellScreens::registerAll()
     registerPlaceholders();
     // Built screens register after the placeholders and so replace them: each subsystem's registration
     // function is called here.
+    registerSettingsScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)
