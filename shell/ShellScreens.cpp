@@ -143,7 +143,6 @@ void registerPlaceholders()
     add<Placeholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
     add<MessageCentrePlaceholder>("RMQTXiaoXiViewController", "消息中心", true);
     add<Placeholder<RMQTYuJingViewControllerServices>>("RMQTYuJingViewController", "我的预警", true);
-    add<Placeholder<RMQTSettingViewControllerServices>>("RMQTSettingViewController", "设置", true);
     add<Placeholder<RMQTChooseTradeTypeViewControllerServices>>("RMQTChooseTradeTypeViewController", "交易", true);
     add<SplashPlaceholder>("RMQTLoginViewController", "", false);
 

@@ -13,6 +13,7 @@
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
+#include "shell/RMQTSettingViewController.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
 
@@ -132,9 +133,14 @@ TEST_F(DrawerMenuTest, EachRowOpensItsScreenAsANewRoot)
         auto oldStack = app->navigationController();
         size_t events = AnalyticsClient::shared().events().size();
         choose(c.tag);
-        ASSERT_TRUE(top());
-        EXPECT_EQ(top()->className(), c.className);
-        EXPECT_EQ(top()->title(), c.title);
+        // Built screens are their own class; the others are still placeholders named after theirs.
+        if (std::string(c.className) == "RMQTSettingViewController") {
+            EXPECT_TRUE(dynamic_cast<RMQTSettingViewController*>(harness.topScreen()));
+        } else {
+            ASSERT_TRUE(top());
+            EXPECT_EQ(top()->className(), c.className);
+        }
+        EXPECT_EQ(harness.topScreen()->title(), c.title);
         EXPECT_NE(app->navigationController(), oldStack);
         EXPECT_EQ(app->navigationController()->viewControllers().size(), 1u);
         EXPECT_EQ(app->drawerController()->centerViewController(), app->navigationController());
