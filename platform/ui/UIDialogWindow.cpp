@@ -111,6 +111,16 @@ void UIDialogWindow::addTextField(const std::shared_ptr<UITextField>& field)
     setNeedsLayout();
 }
 
+std::string UIDialogWindow::titleText() const
+{
+    return m_title ? m_title->text() : std::string();
+}
+
+std::string UIDialogWindow::messageText() const
+{
+    return m_message ? m_message->text() : std::string();
+}
+
 void UIDialogWindow::present()
 {
     m_previousKey = UIApplication::sharedApplication().keyWindow();

@@ -34,6 +34,9 @@ public:
 
     const std::shared_ptr<UIView>& panel() const { return m_panel; }
     const std::vector<std::shared_ptr<UIButton>>& buttons() const { return m_buttons; }
+    // The texts shown (empty when there is none).
+    std::string titleText() const;
+    std::string messageText() const;
 
     void layoutSubviews() override;
 

@@ -26,6 +26,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDialogWindow.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
@@ -263,6 +264,45 @@ bool AppHarness::forcePress(const UIView& view)
     app.sendTouch(kFinger, UITouchPhase::Ended, point, 0);
     runUntilIdle();
     return true;
+}
+
+std::shared_ptr<UIDialogWindow> AppHarness::frontDialog() const
+{
+    // Visible windows come back to front last; the frontmost dialog is the last one.
+    std::shared_ptr<UIDialogWindow> front;
+    for (auto& window : UIApplication::sharedApplication().visibleWindows()) {
+        if (auto dialog = std::dynamic_pointer_cast<UIDialogWindow>(window))
+            front = dialog;
+    }
+    return front;
+}
+
+std::optional<AppHarness::AlertTexts> AppHarness::alertTexts() const
+{
+    auto dialog = frontDialog();
+    if (!dialog)
+        return std::nullopt;
+    AlertTexts texts { dialog->titleText(), dialog->messageText(), {} };
+    // The buttons carry their index as their tag; list them by it.
+    auto buttons = dialog->buttons();
+    std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a->tag() < b->tag(); });
+    for (auto& button : buttons)
+        texts.buttons.push_back(button->currentTitle());
+    return texts;
+}
+
+bool AppHarness::tapAlertButton(const std::string& title)
+{
+    auto dialog = frontDialog();
+    if (!dialog)
+        return false;
+    for (auto& button : dialog->buttons()) {
+        if (button->currentTitle() == title) {
+            auto keep = button;
+            return tap(*keep);
+        }
+    }
+    return false;
 }
 
 bool AppHarness::peek(const UIView& view, bool revealActions)

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class AppDelegate;
 class BrokerSimulator;
 class UIButton;
+class UIDialogWindow;
 class UILabel;
 class UIViewController;
 class UIWindow;
@@ -85,6 +87,17 @@ public:
     void dragFrom(CGPoint from, double dx, double dy, bool fling = true, int steps = 10);
     // Whether any scroll view on screen is still moving by itself.
     bool anyScrollViewMoving() const;
+    // What the frontmost system alert or action sheet shows: title, message and button titles in index
+    // order; nothing when none is shown.
+    struct AlertTexts {
+        std::string title;
+        std::string message;
+        std::vector<std::string> buttons;
+    };
+    std::optional<AlertTexts> alertTexts() const;
+    // Taps the button with this title on the frontmost alert or action sheet; answers whether it was there.
+    bool tapAlertButton(const std::string& title);
+
     // Keyboard text for the first responder, one character at a time.
     void typeText(const std::string& text);
     // The screen's centre of a view.
@@ -100,6 +113,7 @@ public:
 
 private:
     void resetPlatform();
+    std::shared_ptr<UIDialogWindow> frontDialog() const;
 
     std::unique_ptr<BrokerSimulator> m_simulator;
     std::shared_ptr<ManualClock> m_clock;

@@ -2,6 +2,7 @@
 #include "tests/support/AppHarness.h"
 
 #include "platform/services/DrawerController.h"
+#include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -62,6 +63,36 @@ TEST(DialogRendering, AlertIsDrawnAboveTheScreenAndReportsTheTappedButton)
     harness.runUntilIdle();
     EXPECT_EQ(delegate->clicked, std::vector<int> { 1 });
     EXPECT_FALSE(alert->isVisible());
+}
+
+TEST(DialogRendering, TheHarnessReadsAndTapsTheFrontmostDialogByTitle)
+{
+    AppHarness harness;
+    auto window = showInWindow(std::make_shared<TitledScreen>("交易", "委托"));
+    harness.runUntilIdle();
+    EXPECT_FALSE(harness.alertTexts());
+    EXPECT_FALSE(harness.tapAlertButton("确定"));
+
+    auto sheet = std::make_shared<UIActionSheet>("选择市场", std::weak_ptr<UIActionSheetDelegate>(), "取消", "清空", std::vector<std::string> { "沪A", "深A" });
+    sheet->showInView(window.get());
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
+    auto alert = std::make_shared<UIAlertView>("提示", "委托已提交", delegate, "", std::vector<std::string> { "查看", "确定" });
+    alert->show();
+    harness.runUntilIdle();
+
+    auto texts = harness.alertTexts();
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->title, "提示");
+    EXPECT_EQ(texts->message, "委托已提交");
+    EXPECT_EQ(texts->buttons, (std::vector<std::string> { "查看", "确定" }));
+    EXPECT_FALSE(harness.tapAlertButton("沪A")) << "only the frontmost dialog is read";
+    EXPECT_TRUE(harness.tapAlertButton("确定"));
+    EXPECT_EQ(delegate->clicked, std::vector<int> { 1 });
+
+    texts = harness.alertTexts();
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->title, "选择市场");
+    EXPECT_EQ(texts->buttons, (std::vector<std::string> { "清空", "沪A", "深A", "取消" }));
 }
 
 TEST(DrawerRendering, OpenDrawerShowsTheMenuBesideTheCentreAndATapOnTheCentreClosesIt)
