@@ -63,6 +63,8 @@ void UIActionSheet::showInView(UIView*)
             if (auto self = weak.lock())
                 self->buttonTapped(index);
         });
+    if (m_contentView)
+        m_window->setContentView(m_contentView);
     m_selfWhileShown = shared_from_this();
     m_window->present();
 }

@@ -11,6 +11,8 @@ class UIActionSheet;
 class UIDialogWindow;
 class UIView;
 
+enum class UIActionSheetStyle { Automatic = -1, Default = 0, BlackTranslucent = 1, BlackOpaque = 2 };
+
 class UIActionSheetDelegate {
 public:
     virtual ~UIActionSheetDelegate() = default;
@@ -31,6 +33,14 @@ public:
     void setTag(int tag) { m_tag = tag; }
     void setDelegate(std::weak_ptr<UIActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<UIActionSheetDelegate> delegate() const { return m_delegate.lock(); }
+
+    UIActionSheetStyle actionSheetStyle() const { return m_style; }
+    void setActionSheetStyle(UIActionSheetStyle style) { m_style = style; }
+
+    // A view of the caller's own shown at the bottom instead of the buttons (which still count for
+    // the indexes); its height is the sheet's.
+    void setContentView(std::shared_ptr<UIView> view) { m_contentView = std::move(view); }
+    const std::shared_ptr<UIView>& contentView() const { return m_contentView; }
 
     // Added before the cancel button, which stays last.
     int addButtonWithTitle(const std::string& title);
@@ -56,6 +66,8 @@ private:
     int m_cancelButtonIndex { -1 };
     int m_destructiveButtonIndex { -1 };
     int m_tag { 0 };
+    UIActionSheetStyle m_style { UIActionSheetStyle::Automatic };
+    std::shared_ptr<UIView> m_contentView;
     std::shared_ptr<UIDialogWindow> m_window;
     std::shared_ptr<UIActionSheet> m_selfWhileShown;
 };

@@ -108,6 +108,8 @@ void UIAlertView::show()
         });
     for (auto& field : m_fields)
         m_window->addTextField(field);
+    for (auto& [view, height] : m_inputViews)
+        m_window->addInputView(view, height);
     shownAlerts().push_back(shared_from_this());
     m_window->present();
     if (!m_fields.empty())
@@ -139,6 +141,10 @@ void UIAlertView::finish(int index)
     for (auto& field : m_fields) {
         if (field->isFirstResponder())
             field->resignFirstResponder();
+    }
+    for (auto& input : m_inputViews) {
+        if (input.first->isFirstResponder())
+            input.first->resignFirstResponder();
     }
     if (m_window) {
         m_window->dismiss();

@@ -10,6 +10,7 @@
 class UIAlertView;
 class UIDialogWindow;
 class UITextField;
+class UIView;
 
 enum class UIAlertViewStyle { Default, SecureTextInput, PlainTextInput, LoginAndPasswordInput };
 
@@ -42,6 +43,8 @@ public:
     void setAlertViewStyle(UIAlertViewStyle style);
     // Null when the style has no such field.
     std::shared_ptr<UITextField> textFieldAtIndex(size_t index) const;
+    // A further input of the caller's own (a text view), shown under the fields at the given height.
+    void addInputView(std::shared_ptr<UIView> view, double height) { m_inputViews.push_back({ std::move(view), height }); }
 
     int addButtonWithTitle(const std::string& title);
     int numberOfButtons() const { return static_cast<int>(m_buttonTitles.size()); }
@@ -75,4 +78,5 @@ private:
     std::shared_ptr<UIDialogWindow> m_window;
     UIAlertViewStyle m_style { UIAlertViewStyle::Default };
     std::vector<std::shared_ptr<UITextField>> m_fields;
+    std::vector<std::pair<std::shared_ptr<UIView>, double>> m_inputViews;
 };

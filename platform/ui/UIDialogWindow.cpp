@@ -1,7 +1,9 @@
 #include "platform/ui/UIDialogWindow.h"
 
 #include "platform/graphics/UIFont.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -34,6 +36,9 @@ UIDialogWindow::UIDialogWindow(const std::string& title, const std::string& mess
     , m_onTap(std::move(onTap))
 {
     setWindowLevel(UIWindowLevelAlert);
+    // An alert with an input moves up out of the keyboard's way, and back down when it goes.
+    for (const char* name : { UIKeyboardWillShowNotification, UIKeyboardWillHideNotification })
+        NSNotificationCenter::defaultCenter().addObserver(lifetimeToken(), name, [this](const NSNotification&) { setNeedsLayout(); });
     setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     m_panel = std::make_shared<UIView>();
     m_panel->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
@@ -61,9 +66,26 @@ UIDialogWindow::UIDialogWindow(const std::string& title, const std::string& mess
     }
 }
 
+void UIDialogWindow::setContentView(std::shared_ptr<UIView> view)
+{
+    if (m_contentView)
+        m_contentView->removeFromSuperview();
+    m_contentView = std::move(view);
+    m_panel->setHidden(m_contentView != nullptr);
+    if (m_contentView)
+        addSubview(m_contentView);
+    setNeedsLayout();
+}
+
 void UIDialogWindow::layoutSubviews()
 {
     CGRect b = bounds();
+    if (m_contentView) {
+        double h = std::min(m_contentView->frame().size.height, b.size.height);
+        double y = m_placement == Placement::Bottom ? b.size.height - h : std::round((b.size.height - h) / 2);
+        m_contentView->setFrame(CGRectMake(0, y, b.size.width, h));
+        return;
+    }
     double width = m_placement == Placement::Centre ? kAlertWidth : b.size.width;
     double inner = width - 2 * kMargin;
     double y = (m_title || m_message) ? kMargin : 0;
@@ -76,9 +98,9 @@ void UIDialogWindow::layoutSubviews()
     }
     if (m_title || m_message)
         y += kMargin - 4;
-    for (auto& field : m_fields) {
-        field->setFrame(CGRectMake(kMargin, y, inner, 28));
-        y += 28 + 6;
+    for (auto& [field, fieldHeight] : m_fields) {
+        field->setFrame(CGRectMake(kMargin, y, inner, fieldHeight));
+        y += fieldHeight + 6;
     }
     if (!m_fields.empty())
         y += kMargin - 6;
@@ -98,15 +120,23 @@ void UIDialogWindow::layoutSubviews()
         }
     }
     double height = std::min(y, b.size.height - 40);
+    double free = b.size.height;
+    if (m_placement == Placement::Centre && UIKeyboard::shared().isVisible() && !m_fields.empty())
+        free = std::max(height, b.size.height - UIKeyboardHeight);
     if (m_placement == Placement::Centre)
-        m_panel->setFrame(CGRectMake((b.size.width - width) / 2, std::round((b.size.height - height) / 2), width, height));
+        m_panel->setFrame(CGRectMake((b.size.width - width) / 2, std::round((free - height) / 2), width, height));
     else
         m_panel->setFrame(CGRectMake(0, b.size.height - height, width, height));
 }
 
 void UIDialogWindow::addTextField(const std::shared_ptr<UITextField>& field)
 {
-    m_fields.push_back(field);
+    addInputView(field, 28);
+}
+
+void UIDialogWindow::addInputView(const std::shared_ptr<UIView>& field, double height)
+{
+    m_fields.push_back({ field, height });
     m_panel->addSubview(field);
     setNeedsLayout();
 }

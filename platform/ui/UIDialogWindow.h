@@ -31,6 +31,13 @@ public:
 
     // Text inputs shown between the message and the buttons.
     void addTextField(const std::shared_ptr<UITextField>& field);
+    // Any other input (a text view) of the given height, in the same place.
+    void addInputView(const std::shared_ptr<UIView>& view, double height);
+
+    // A view of the caller's own shown in place of the panel: at the bottom (a sheet) or in the middle,
+    // as wide as the screen, at the view's own height.
+    void setContentView(std::shared_ptr<UIView> view);
+    const std::shared_ptr<UIView>& contentView() const { return m_contentView; }
 
     const std::shared_ptr<UIView>& panel() const { return m_panel; }
     const std::vector<std::shared_ptr<UIButton>>& buttons() const { return m_buttons; }
@@ -45,10 +52,12 @@ private:
 
     Placement m_placement;
     std::shared_ptr<UIView> m_panel;
+    std::shared_ptr<UIView> m_contentView;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
     std::vector<std::shared_ptr<UIButton>> m_buttons;
-    std::vector<std::shared_ptr<UITextField>> m_fields;
+    // The inputs and their heights, top to bottom.
+    std::vector<std::pair<std::shared_ptr<UIView>, double>> m_fields;
     std::function<void(int)> m_onTap;
     std::weak_ptr<UIWindow> m_previousKey;
 };

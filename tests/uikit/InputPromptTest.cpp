@@ -1,4 +1,7 @@
-// The collateral-transfer login panel: its checks, their messages and what reaches the delegate.
+// The collateral-transfer login panel (its checks, their messages, what reaches the delegate) and the
+// alerts with a text field or text view.
+#include "uikit/KAVAlertTextField.h"
+#include "uikit/KAVAlertTextView.h"
 #include "uikit/KXAlertPrompt2.h"
 
 #include "platform/ui/UIAlertView.h"
@@ -97,4 +100,70 @@ TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
     EXPECT_EQ(recorder->clicked, std::vector<int> { 0 });
     prompt->cleanupHideKeyboardHandler();
     EXPECT_TRUE(prompt->gestureRecognizers().empty());
+}
+
+namespace {
+constexpr int kFieldAlertTag = 61;
+
+class AlertReader : public UIAlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(UIAlertView* alert, int index) override
+    {
+        clicked.push_back(index);
+        if (alert->tag() == kFieldAlertTag)
+            typed = static_cast<KAVAlertTextField*>(alert)->textField()->text();
+    }
+    std::vector<int> clicked;
+    std::string typed;
+};
+}
+
+TEST(KAVAlertTextField, TheAllowedLengthEndsEditingOnceAndTheAlertStays)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto reader = std::make_shared<AlertReader>();
+    auto alert = std::make_shared<KAVAlertTextField>("输入要添加的基金代码", UIKeyboardType::NumberPad, 6, reader, "取消", "确定");
+    alert->setTag(kFieldAlertTag);
+    alert->show();
+    harness.runUntilIdle();
+    auto field = alert->textField();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->keyboardType(), UIKeyboardType::NumberPad);
+
+    harness.typeText("16000");
+    EXPECT_TRUE(field->isFirstResponder());
+    harness.typeText("1");
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "160001");
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_FALSE(harness.screenshot("alert-text-field").empty());
+
+    harness.tap(*harness.findButton("确定"));
+    harness.runUntilIdle();
+    EXPECT_EQ(reader->clicked, std::vector<int> { 1 });
+    EXPECT_EQ(reader->typed, "160001");
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST(KAVAlertTextView, TextViewSitsUnderTheTitleAndTakesSeveralLines)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto reader = std::make_shared<AlertReader>();
+    auto alert = std::make_shared<KAVAlertTextView>("意见反馈", reader, "取消", "提交");
+    alert->show();
+    harness.runUntilIdle();
+    EXPECT_TRUE(alert->textView()->isFirstResponder());
+    harness.typeText("行情刷新太慢\n希望改进");
+    EXPECT_EQ(alert->textView()->text(), "行情刷新太慢\n希望改进");
+    EXPECT_EQ(alert->textView()->frame().size.height, KAVAlertTextView::kTextViewHeight);
+    EXPECT_TRUE(AppHarness::isOnScreen(*alert->textView()));
+    EXPECT_FALSE(harness.screenshot("alert-text-view").empty());
+    harness.tap(*harness.findButton("取消"));
+    harness.runUntilIdle();
+    EXPECT_EQ(reader->clicked, std::vector<int> { 0 });
+    EXPECT_FALSE(alert->textView()->isFirstResponder());
 }
