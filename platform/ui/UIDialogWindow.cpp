@@ -38,7 +38,10 @@ UIDialogWindow::UIDialogWindow(const std::string& title, const std::string& mess
     setWindowLevel(UIWindowLevelAlert);
     // An alert with an input moves up out of the keyboard's way, and back down when it goes.
     for (const char* name : { UIKeyboardWillShowNotification, UIKeyboardWillHideNotification })
-        NSNotificationCenter::defaultCenter().addObserver(lifetimeToken(), name, [this](const NSNotification&) { setNeedsLayout(); });
+        NSNotificationCenter::defaultCenter().addObserver(lifetimeToken(), name, [this](const NSNotification&) {
+            setNeedsLayout();
+            layoutIfNeeded();
+        });
     setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     m_panel = std::make_shared<UIView>();
     m_panel->setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
