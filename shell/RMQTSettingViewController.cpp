@@ -563,11 +563,12 @@ std::shared_ptr<UIButton> RMQTSettingViewController::boxButton(CGRect frame, con
     return button;
 }
 
-void RMQTSettingViewController::showBox(std::shared_ptr<UIView> panel)
+void RMQTSettingViewController::showBox(std::shared_ptr<UIView> panel, double windowLevel)
 {
     close(showTradeControllerAlertView2);
     auto box = std::make_shared<CustomeAlertView>();
     box->setTag(kBoxTag);
+    box->setWindowLevel(windowLevel);
     box->myViewBackImage()->setHidden(true);
     box->setDelegate(std::dynamic_pointer_cast<CustomeAlertViewDelegate>(weak_from_this().lock()), std::nullopt, std::nullopt,
         std::nullopt, std::nullopt, 4);
@@ -682,9 +683,7 @@ void RMQTSettingViewController::showNote(const std::string& text, double fontSiz
     auto noteLabel = label(CGRectMake(0, 0, 200, 50), UIFont::boldSystemFontOfSize(fontSize), UIColor::whiteColor(), NSTextAlignmentCenter);
     noteLabel->setText(text);
     note->addSubview(noteLabel);
-    showBox(note);
-    if (aboveStatusBar)
-        showTradeControllerAlertView2->setWindowLevel(UIWindowLevelStatusBar);
+    showBox(note, aboveStatusBar ? UIWindowLevelStatusBar : UIWindowLevelNormal);
     PerformRequest::performAfterDelay(weak_from_this(), seconds, [this, aboveStatusBar] {
         if (aboveStatusBar)
             clearCachesSuccessFor_exit_login();

@@ -112,7 +112,7 @@ private:
     std::shared_ptr<UIView> boxPanel(double height, const std::optional<std::string>& title, const std::optional<std::string>& message,
         double titleY, CGRect messageFrame);
     std::shared_ptr<UIButton> boxButton(CGRect frame, const std::string& title, const char* picture, const char* pressedPicture);
-    void showBox(std::shared_ptr<UIView> panel);
+    void showBox(std::shared_ptr<UIView> panel, double windowLevel = 0);
     void showNote(const std::string& text, double fontSize, bool aboveStatusBar, double seconds);
     static void close(std::shared_ptr<CustomeAlertView>& box);
 

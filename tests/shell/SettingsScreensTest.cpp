@@ -221,6 +221,13 @@ TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     harness.screenshot("shell-settings-guest");
 
+    // A login before the trade risk notice was ever accepted shows the notice first.
+    harness.tap(*harness.findButton("登录"));
+    harness.wait(1);
+    EXPECT_EQ(topClassName(), "RMQTTradeRiskTipsViewController");
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.runUntilIdle();
+
     app->setHasLoginStockTrade(true);
     screen->viewWillAppear(false);
     harness.runUntilIdle();
@@ -230,6 +237,9 @@ TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
     EXPECT_EQ(screen->currentAccount()->text(), "100200300");
     EXPECT_FALSE(harness.findButton("登录"));
     harness.screenshot("shell-settings-logged-in");
+    // The account row does nothing when tapped.
+    harness.tap(*harness.findLabel("当前账户"));
+    EXPECT_EQ(harness.topScreen(), screen.get());
 
     // Log-out: the box, then both accounts out, their secrets gone, the guest row over the button.
     auto& store = KAVParamter::shareParamter();
@@ -278,6 +288,15 @@ TEST_F(SettingsScreensTest, CacheClearingBoxResetsOnlyOnConfirmAndNotesItForOneA
     EXPECT_TRUE(harness.findLabel("清理完毕"));
     harness.wait(0.2);
     EXPECT_FALSE(harness.findLabel("清理完毕"));
+
+    // Back from a trade screen's log-out: the exit note above the status bar, for a second.
+    screen->showExitInfo();
+    harness.wait(0.2);
+    EXPECT_TRUE(harness.findLabel("成功退出交易"));
+    ASSERT_TRUE(screen->showTradeControllerAlertView2);
+    EXPECT_EQ(screen->showTradeControllerAlertView2->windowLevel(), UIWindowLevelStatusBar);
+    harness.wait(1);
+    EXPECT_FALSE(harness.findLabel("成功退出交易"));
 }
 
 TEST_F(SettingsScreensTest, ServerListSwitchesTheServerClearsBothLoginsAndSaysSoHalfASecondLater)
