@@ -1,9 +1,13 @@
-// The text-view height measure, the keyboard-hiding scroll view and the direction test of the control view.
+// The text-view height measure, the switch labels, the keyboard-hiding scroll view and the direction
+// test of the control view.
 #include "uikit/RMQTControlView.h"
 #include "uikit/RMQTScrollView.h"
+#include "uikit/UISwitchCustom.h"
 #include "uikit/UITextViewMeasureHeight.h"
 
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UITextView.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +145,32 @@ TEST(RMQTControlView, InnerScrollingReachesTheTargetAndHitTestingFindsTheInnerVi
 
     EXPECT_EQ(control->honestHitTest(CGPointMake(10, 10), nullptr), inner);
     EXPECT_EQ(control->honestHitTest(CGPointMake(10, 450), nullptr), nullptr);
+}
+
+TEST(UISwitchCustom, LabelsAreReachedThroughTheTreeAndAbsentOnesAreIgnored)
+{
+    UISwitch plain;
+    EXPECT_FALSE(slider(plain));
+    EXPECT_FALSE(leftLabel(plain));
+    setLeftLabelText(plain, "开");  // nothing to reach: nothing happens
+
+    // An older-style tree: the slider last, its third subview holding the two labels.
+    UISwitch old;
+    auto sliderView = std::make_shared<UIView>();
+    auto holder = std::make_shared<UIView>();
+    auto left = std::make_shared<UILabel>();
+    auto right = std::make_shared<UILabel>();
+    holder->addSubview(left);
+    holder->addSubview(right);
+    sliderView->addSubview(std::make_shared<UIView>());
+    sliderView->addSubview(std::make_shared<UIView>());
+    sliderView->addSubview(holder);
+    old.addSubview(std::make_shared<UIView>());
+    old.addSubview(sliderView);
+    EXPECT_EQ(slider(old), sliderView);
+    EXPECT_EQ(textHolder(old), holder);
+    setLeftLabelText(old, "开");
+    setRightLabelText(old, "关");
+    EXPECT_EQ(left->text(), "开");
+    EXPECT_EQ(right->text(), "关");
 }
