@@ -2,7 +2,6 @@
 
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UILabel.h"
-#include "shell/AppDelegate.h"
 
 KAVPlaceholderViewController::KAVPlaceholderViewController(std::string className, const std::string& title, bool topLevel)
     : m_className(std::move(className))
@@ -28,21 +27,13 @@ void KAVPlaceholderViewController::viewWillDidLoad()
 void KAVPlaceholderViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
-    if (!m_topLevel)
-        return;
-    if (auto app = AppDelegate::shared(); app && app->drawerController()) {
-        app->drawerController()->setOpenDrawerGestureModeMask(14);
-        app->drawerController()->setCloseDrawerGestureModeMask(126);
-    }
+    if (m_topLevel)
+        setDrawerGesturesEnabled(true);
 }
 
 void KAVPlaceholderViewController::viewWillDisappear(bool animated)
 {
     KAVViewControllers::viewWillDisappear(animated);
-    if (!m_topLevel)
-        return;
-    if (auto app = AppDelegate::shared(); app && app->drawerController()) {
-        app->drawerController()->setOpenDrawerGestureModeMask(0);
-        app->drawerController()->setCloseDrawerGestureModeMask(0);
-    }
+    if (m_topLevel)
+        setDrawerGesturesEnabled(false);
 }

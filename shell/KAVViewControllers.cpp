@@ -18,6 +18,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIToolbar.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
@@ -276,6 +277,19 @@ std::shared_ptr<UIBarButtonItem> KAVViewControllers::stockFinderButton()
 }
 
 // MARK: Navigation
+
+void KAVViewControllers::setDrawerGesturesEnabled(bool enabled)
+{
+    auto window = UIApplication::sharedApplication().keyWindow();
+    auto app = AppDelegate::shared();
+    // The window's root controller is the drawer.
+    auto drawer = std::dynamic_pointer_cast<DrawerController>(app && app->window() ? app->window()->rootViewController()
+                                                                                  : window ? window->rootViewController() : nullptr);
+    if (!drawer)
+        return;
+    drawer->setOpenDrawerGestureModeMask(enabled ? 14 : 0);
+    drawer->setCloseDrawerGestureModeMask(enabled ? 126 : 0);
+}
 
 namespace {
 

@@ -158,8 +158,12 @@ public:
     static CGSize getFontSize(const std::string& text, const UIFont& font);
     static CGSize getFontSize(const std::string& text, const UIFont& font, double width);
 
-    // The 2.107 hooks the trade part of this class fills in.
+    // The trade time-out sent by the application delegate to the top screen.
     virtual void showTradeTimeout() { }
+
+    // Top-level screens (the roots the drawer and the entries open) let the drawer be swiped open while
+    // they are on top: on (open mask 14, close mask 126) in viewWillAppear, off (0, 0) in viewWillDisappear.
+    static void setDrawerGesturesEnabled(bool enabled);
 
     // Fields subclasses read and write.
     bool willRequestDidLoad { false };

@@ -83,7 +83,7 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
     EXPECT_EQ(KAVNetwork::shareNetwork().ETCAddress(), harness.simulator().address());
 
     // The splash ends in the first real screen: the watch list, whose drawer gestures are on.
-    harness.wait(1);
+    ASSERT_TRUE(harness.waitForFirstScreen());
     auto* top = topPlaceholder(harness);
     ASSERT_TRUE(top);
     EXPECT_EQ(top->className(), "RMQTZXViewController");
@@ -222,8 +222,7 @@ TEST(AppStartup, CachedMenuReplyFillsTheMenuTreeAndQuoteSettingsUpToAnErrorSet)
 TEST(AppStartup, SettingsAreSavedOncePerRunOnBackgroundOrTermination)
 {
     AppHarness harness;
-    auto app = harness.launchApp();
-    harness.wait(1);
+    auto app = harness.launchToFirstScreen();
     auto& settings = KAVUserDefoult::standerDefoult();
     settings.setString(std::string("first"), "shell test value");
     auto& application = UIApplication::sharedApplication();
@@ -240,8 +239,7 @@ TEST(AppStartup, SettingsAreSavedOncePerRunOnBackgroundOrTermination)
 TEST(AppStartup, SpinnersAppearOnTheWindowAndGoTogether)
 {
     AppHarness harness;
-    auto app = harness.launchApp();
-    harness.wait(1);
+    auto app = harness.launchToFirstScreen();
     auto spinners = [&] {
         std::vector<std::shared_ptr<UIActivityIndicatorView>> found;
         for (auto& view : app->window()->subviews())
@@ -274,8 +272,7 @@ TEST(AppStartup, TradeTimeOutGoesToTheTopScreen)
         int shown { 0 };
     };
     AppHarness harness;
-    auto app = harness.launchApp();
-    harness.wait(1);
+    auto app = harness.launchToFirstScreen();
     auto screen = std::make_shared<TimeoutScreen>();
     app->navigationController()->pushViewController(screen, false);
     app->StartShowTradeTimeOut();

@@ -89,8 +89,7 @@ protected:
     std::shared_ptr<Screen> show(bool autoRequest = false, bool requestOnLoad = false)
     {
         if (!app)
-            app = harness.launchApp();
-        harness.wait(1);
+            app = harness.launchToFirstScreen();
         auto screen = std::make_shared<Screen>();
         screen->willRequestDidLoad = requestOnLoad;
         screen->wantsAutoRequest = autoRequest;
@@ -144,8 +143,7 @@ TEST_F(BaseScreenTest, RefreshTimerStartsOnlyWithAutoRequestAUsableNetworkAndAPo
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         AppHarness local;
-        auto app = local.launchApp();
-        local.wait(1);
+        auto app = local.launchToFirstScreen();
         if (c.interval >= 0)
             KAVUserDefoult::standerDefoult().setInt(c.interval, "auto refresh wait time wifi");
         else

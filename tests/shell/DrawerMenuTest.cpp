@@ -33,8 +33,7 @@ class DrawerMenuTest : public ::testing::Test {
 protected:
     void launch()
     {
-        app = harness.launchApp();
-        harness.wait(1);
+        app = harness.launchToFirstScreen();
         menu = app->mainMenu();
         ASSERT_TRUE(menu);
     }
@@ -79,8 +78,9 @@ TEST_F(DrawerMenuTest, TenRowsUnderTheBlackStripWithTheWatchListHighlighted)
         EXPECT_NEAR(row->frame().origin.y, 20 + i * h, 0.01);
         EXPECT_NEAR(row->frame().size.height, 54.8, 0.001);
         EXPECT_EQ(row->frame().size.width, 200);
-        if (i != 3)
+        if (i != 3) {
             EXPECT_EQ(background(i), i % 2 ? "bg_tint" : "bg_deep");
+        }
     }
     EXPECT_EQ(background(3), "focus");
     EXPECT_EQ(menu->m_theLastMainmenuItem(), menu->rowWithTag(3));

@@ -73,7 +73,7 @@ TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
         // The system hands the same URL over once more; it goes to the sharing client, not to the routing.
         UIApplication::sharedApplication().deliverURL(url);
         EXPECT_EQ(SocialShareClient::shared().handledURLs(), std::vector<std::string> { url });
-        local.wait(1);
+        ASSERT_TRUE(local.waitForFirstScreen());
         auto& stack = app->navigationController()->viewControllers();
         auto* rootScreen = dynamic_cast<KAVPlaceholderViewController*>(stack.front().get());
         auto* topScreen = dynamic_cast<KAVPlaceholderViewController*>(local.topScreen());
@@ -88,8 +88,7 @@ TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
 
 TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughTheMenu)
 {
-    app = harness.launchApp(launchWithURL("com.widget.tallowin://query?trade"));
-    harness.wait(1);
+    app = harness.launchToFirstScreen(launchWithURL("com.widget.tallowin://query?trade"));
     ASSERT_EQ(root()->className(), "RMQTTradeRiskTipsViewController");
     EXPECT_EQ(root()->receivedMessages(), (std::vector<std::string> { "initWithTargetControllerType:0", "setDelegate" }));
     EXPECT_EQ(app->mainMenu()->m_theLastLastMainmenuItem(), row(3));
@@ -101,8 +100,7 @@ TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughThe
     AppHarness second;
     KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
     KAVUserDefoult::standerDefoult().saveToFile();
-    auto again = second.launchApp(launchWithURL("com.widget.tallowin://query?trade"));
-    second.wait(1);
+    auto again = second.launchToFirstScreen(launchWithURL("com.widget.tallowin://query?trade"));
     auto* home = dynamic_cast<KAVPlaceholderViewController*>(again->navigationController()->viewControllers().front().get());
     ASSERT_TRUE(home);
     EXPECT_EQ(home->className(), "RMQTTradeViewController");
@@ -111,8 +109,7 @@ TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughThe
 
 TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
 {
-    app = harness.launchApp();
-    harness.wait(1);
+    app = harness.launchToFirstScreen();
     auto before = highlighted();
     struct Case {
         const char* query;
@@ -152,8 +149,7 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
 
 TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
 {
-    app = harness.launchApp();
-    harness.wait(1);
+    app = harness.launchToFirstScreen();
     struct Case {
         const char* type;
         int row;
@@ -216,7 +212,7 @@ TEST_F(EntryRoutingTest, PushWhileStartingOrInFrontOnlyMarksUnreadMessages)
     app = harness.launchApp();
     // During the splash.
     UIApplication::sharedApplication().deliverRemoteNotification(Value(payload(10000)));
-    harness.wait(1);
+    ASSERT_TRUE(harness.waitForFirstScreen());
     EXPECT_EQ(root()->className(), "RMQTZXViewController");
     EXPECT_TRUE(row(6)->isUnreadShown());
     EXPECT_TRUE(app->bHasNewXiaoxi);
@@ -240,8 +236,7 @@ TEST_F(EntryRoutingTest, PushWhileStartingOrInFrontOnlyMarksUnreadMessages)
 
 TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTab)
 {
-    app = harness.launchApp();
-    harness.wait(1);
+    app = harness.launchToFirstScreen();
     auto& application = UIApplication::sharedApplication();
     application.setApplicationIconBadgeNumber(4);
     application.enterBackground();
@@ -266,8 +261,7 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
 
 TEST_F(EntryRoutingTest, BadgeAtActivationRefreshesTheMessageCentreOrMarksTheDrawer)
 {
-    app = harness.launchApp();
-    harness.wait(1);
+    app = harness.launchToFirstScreen();
     auto& application = UIApplication::sharedApplication();
     // The launch options were empty, so activation looks at the badge.
     application.setApplicationIconBadgeNumber(2);

@@ -20,6 +20,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
@@ -140,6 +141,35 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
     app->setServerAddressOverride(simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
     runUntilIdle();
+    return app;
+}
+
+bool AppHarness::waitForFirstScreen(double clockSeconds)
+{
+    auto splashGone = [] {
+        auto app = AppDelegate::shared();
+        auto top = app ? app->topScreen() : nullptr;
+        return top && !dynamic_cast<RMQTLoginViewControllerServices*>(top.get());
+    };
+    for (double waited = 0; waited <= clockSeconds; waited += 0.1) {
+        runUntilIdle();
+        if (splashGone())
+            return true;
+        // A request in flight is answered in real time.
+        NSRunLoop::main().runUntil([&] {
+            HeadlessHost::runUntilIdle();
+            return splashGone() || !UIApplication::sharedApplication().isNetworkActivityIndicatorVisible();
+        }, 5);
+        m_clock->advance(0.1);
+    }
+    runUntilIdle();
+    return splashGone();
+}
+
+std::shared_ptr<AppDelegate> AppHarness::launchToFirstScreen(const Value& launchOptions)
+{
+    auto app = launchApp(launchOptions);
+    waitForFirstScreen();
     return app;
 }
 
