@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ProcessEntry.h"
 #include "shell/RMQTNavigationController.h"
+#include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 
 #include <cstdio>
@@ -81,7 +82,13 @@ int runHeadless(const std::string& folder, const std::shared_ptr<AppDelegate>& a
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    settle(3);
+    // The start-up screen makes way for the first real screen once its requests are answered.
+    NSRunLoop::main().runUntil([&app] {
+        HeadlessHost::runUntilIdle();
+        auto top = app->topScreen();
+        return top && !dynamic_cast<RMQTLoginViewControllerServices*>(top.get());
+    }, 20);
+    settle(1);
     std::string start = folder + "/1-start.png";
     std::string drawer = folder + "/2-drawer.png";
     if (!HeadlessHost::writeScreenshot(start))
