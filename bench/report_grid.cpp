@@ -1,6 +1,6 @@
 // The report grid against the 16.7 ms frame budget at scale 2: a screen reloading a 100-row, 10-column
-// grid with fresh prices (fill, measure, lay out, draw one frame), and a frame drawn while the user scrolls
-// it. "of_budget" is the share of one frame's 16.7 ms; BM_FrameBudget spends exactly that for comparison.
+// grid with fresh prices (fill, measure, lay out, draw one frame), laying the filled grid out and drawing
+// it, and a frame drawn while the user scrolls it. "of_budget" is the share of one frame's 16.7 ms; BM_FrameBudget spends exactly that for comparison.
 #include "platform/graphics/CGContext.h"
 #include "platform/ui/UIScrollView.h"
 #include "uikit/RMQTTableView.h"
@@ -91,6 +91,22 @@ void BM_GridReloadWithNewPricesAndDraw(benchmark::State& state)
     addBudgetCounter(state);
 }
 BENCHMARK(BM_GridReloadWithNewPricesAndDraw)->Unit(benchmark::kMillisecond);
+
+// Laying the filled grid out again (row views, columns, positions) and drawing the frame.
+void BM_GridLayoutAndDraw(benchmark::State& state)
+{
+    auto grid = std::make_shared<RMQTTableView>(CGRectMake(0, 0, 320, 568));
+    auto context = CGContext::bitmap({ 320, 568 }, 2);
+    reload(*grid, 0);
+    drawFrame(*grid, *context);
+    for (auto _ : state) {
+        grid->loadData();
+        drawFrame(*grid, *context);
+        benchmark::ClobberMemory();
+    }
+    addBudgetCounter(state);
+}
+BENCHMARK(BM_GridLayoutAndDraw)->Unit(benchmark::kMillisecond);
 
 void BM_GridScrolledFrame(benchmark::State& state)
 {

@@ -438,7 +438,7 @@ void RMQTTableView::appendTitlesInFirstRow()
             // The arrow sits just right of the centred text.
             auto& label = cell->lblTitleName();
             label->setTextAlignment(NSTextAlignmentCenter);
-            double textWidth = TextLayout::sizeOfText(i < m_titleArray.size() ? label->text() : std::string(), label->font()).width;
+            double textWidth = TextLayout::sizeOfText(i < m_titleArray.size() ? m_titleArray[i] : std::string(), label->font()).width;
             double free = label->bounds().size.width - textWidth;
             CGRect f = cell->ivStatus()->frame();
             f.origin.x = cell->bounds().size.width - 19 - free / 2;
