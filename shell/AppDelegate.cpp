@@ -120,6 +120,14 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     if (auto url = launchOptions[UIApplicationLaunchOptionsURLKey].text(); url && URLOpener::schemeOf(*url) == kWidgetScheme)
         saveWidget(*url);
     dicEnterInfo = launchOptions;
+    // A launch by tapping a push carries the payload under its own key, where activation never looks for
+    // "xg"; take it as a launch entry instead: the message centre opens at its tab when the splash ends.
+    if (const Value& push = launchOptions[UIApplicationLaunchOptionsRemoteNotificationKey]; push.isDictionary() && push.dictionaryValue()->contains("xg")) {
+        ValueDictionary entry = *push.dictionaryValue();
+        entry.remove("xg");
+        dicEnterInfo = Value(std::move(entry));
+        m_flagForToday = 10;
+    }
     bShowWaiting = false;
     bShowLeftController = false;
     bShowLoading = true;

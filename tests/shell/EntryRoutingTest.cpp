@@ -259,6 +259,18 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
     EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setRefreshList" });
 }
 
+TEST_F(EntryRoutingTest, LaunchByTappingAPushOpensTheMessageCentreWhenTheSplashEnds)
+{
+    ValueDictionary options;
+    options.set(UIApplicationLaunchOptionsRemoteNotificationKey, Value(payload(10000)));
+    app = harness.launchApp(Value(std::move(options)));
+    ASSERT_TRUE(harness.waitForFirstScreen());
+    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
+    EXPECT_EQ(app->iYuJingIndex, 1);
+    EXPECT_EQ(highlighted(), row(6));
+    EXPECT_TRUE(app->dicEnterInfo.isNull());
+}
+
 TEST_F(EntryRoutingTest, BadgeAtActivationRefreshesTheMessageCentreOrMarksTheDrawer)
 {
     app = harness.launchToFirstScreen();
