@@ -50,6 +50,8 @@ std::string UIBarButtonItem::displayTitle() const
     case UIBarButtonSystemItem::Trash: return "删除";
     case UIBarButtonSystemItem::Undo: return "撤销";
     case UIBarButtonSystemItem::Redo: return "重做";
+    case UIBarButtonSystemItem::Rewind: return "◀◀";
+    case UIBarButtonSystemItem::FastForward: return "▶▶";
     default: return m_title;
     }
 }
