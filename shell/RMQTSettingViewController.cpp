@@ -161,10 +161,7 @@ void RMQTSettingViewController::applyLoginState()
 void RMQTSettingViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
-    if (auto drawer = drawerContainer()) {
-        drawer->setOpenDrawerGestureModeMask(14);
-        drawer->setCloseDrawerGestureModeMask(126);
-    }
+    setDrawerGesturesEnabled(true);
     AnalyticsClient::shared().beginLogPageView(kPageName);
     setNavigationLeftButton2();
     applyLoginState();
@@ -174,10 +171,7 @@ void RMQTSettingViewController::viewWillAppear(bool animated)
 void RMQTSettingViewController::viewWillDisappear(bool animated)
 {
     KAVViewControllers::viewWillDisappear(animated);
-    if (auto drawer = drawerContainer()) {
-        drawer->setOpenDrawerGestureModeMask(0);
-        drawer->setCloseDrawerGestureModeMask(0);
-    }
+    setDrawerGesturesEnabled(false);
     AnalyticsClient::shared().endLogPageView(kPageName);
 }
 

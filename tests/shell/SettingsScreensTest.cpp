@@ -30,8 +30,8 @@ class SettingsScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = harness.launchApp();
-        harness.wait(1);
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
     }
 
     template<typename Screen>
@@ -219,6 +219,7 @@ TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
         EXPECT_TRUE(harness.findLabel(text)) << text;
     // The drawer may be swiped open while the settings show.
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
+    EXPECT_EQ(screen->drawerContainer(), app->drawerController().get());
     harness.screenshot("shell-settings-guest");
 
     // A login before the trade risk notice was ever accepted shows the notice first.
