@@ -39,6 +39,9 @@ public:
     // A weak reference that is valid from the constructor on (unlike weak_from_this), so a view can make
     // itself the target of the controls it builds in its own constructor.
     std::weak_ptr<void> lifetimeToken() const { return m_lifetime; }
+    // This object as one of its bases (a delegate or data source it makes itself), weakly and valid from
+    // the constructor on; it expires with the object.
+    template<typename T> std::weak_ptr<T> weakFromLifetime(T* self) const { return std::shared_ptr<T>(m_lifetime, self); }
 
     // A weak reference to this object (as `self`, given as one of its bases), valid from the constructor
     // on and expiring with the object, for delegates and targets set up in constructors. Locking it does

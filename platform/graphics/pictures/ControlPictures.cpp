@@ -264,7 +264,17 @@ void registerControlPictures()
             c.fillPath();
         },
         UIEdgeInsetsMake(6, 6, 6, 6));
-    ImageCatalog::registerImage("SubMenubackground01", { 40, 30 }, [](CGContext&, CGSize) { }, UIEdgeInsetsMake(6, 6, 6, 6));
+    // The plain bar's selected tab: a lighter plate with a blue line along its foot.
+    ImageCatalog::registerImage(
+        "SubMenubackground01", { 40, 30 },
+        [](CGContext& c, CGSize s) {
+            c.setFillColor(rgb(62, 62, 62));
+            c.addRoundedRect(CGRectMake(0, 0, s.width, s.height), 3);
+            c.fillPath();
+            c.setFillColor(rgb(0, 160, 233));
+            c.fillRect(CGRectMake(0, s.height - 3, s.width, 3));
+        },
+        UIEdgeInsetsMake(6, 6, 6, 6));
 
     // Drawer menu.
     registerSolidPicture("mainmenu_bg", { 8, 8 }, rgb(38, 38, 42));
