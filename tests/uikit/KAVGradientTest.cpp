@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,6 +77,16 @@ TEST(KAVGradient, BlendingModesMixAsTheirColourSpacesSay)
     }
     for (int mode : { 0, 1, 2 })
         expectColor(std::make_shared<KAVGradient>()->gradientWithBlendingMode(mode)->colorAtPosition(0.3f), 1, 1, 1);
+    // Presets: the spectrum's twelve stops lie in position order and mix chromatically.
+    auto spectrum = KAVGradient::hydrogenSpectrumGradient();
+    auto at = positions(*spectrum);
+    EXPECT_EQ(at.size(), 12u);
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    EXPECT_EQ(spectrum->blendingMode(), 1);
+    expectColor(spectrum->colorAtPosition(0.71f), 0, 2.0 / 3, 1);  // hue 200 at full value
+    EXPECT_EQ(KAVGradient::rainbowGradient()->blendingMode(), 1);
+    expectColor(KAVGradient::unifiedBlackGradient()->colorAtPosition(1), 0.13, 0.13, 0.13);
+
     // The shading function follows the stops that are added later.
     auto g = std::make_shared<KAVGradient>();
     auto function = g->gradientFunction();
