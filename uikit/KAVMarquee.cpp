@@ -7,21 +7,13 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "uikit/KAVAnimation.h"
 
 #include <cmath>
 
 namespace {
 
 const std::string kTransitionKey = "transitionViewAnimation";
-
-CATransition pushTransition(const std::string& subtype, double duration)
-{
-    CATransition transition;
-    transition.type = kCATransitionPush;
-    transition.subtype = subtype;
-    transition.duration = duration;
-    return transition;
-}
 
 std::shared_ptr<UIView> darkPanel(const CGRect& frame)
 {
@@ -132,7 +124,7 @@ void KAVMarquee::show(const std::shared_ptr<UIView>& parent, const std::string& 
 {
     if (!parent)
         return;
-    CATransition transition = pushTransition(subtype, 0.5);
+    CATransition transition = KAVAnimation::getAnimationWithDirect(subtype, 0.5);
     if (subtype == kCATransitionFromTop) {
         CGRect f = frame();
         f.origin.y = CGRectGetMaxY(parent->bounds()) - kHeight;
@@ -172,7 +164,7 @@ void KAVMarquee::closeMarquee()
         m_timer.reset();
     }
     bool upperHalf = frame().origin.y < CGRectGetMidY(parent->bounds());
-    CATransition transition = pushTransition(upperHalf ? kCATransitionFromTop : kCATransitionFromBottom, 0.3);
+    CATransition transition = KAVAnimation::getAnimationWithDirect(upperHalf ? kCATransitionFromTop : kCATransitionFromBottom, 0.3);
     setHidden(true);
     layer().addAnimation(transition, kTransitionKey);
     std::weak_ptr<UIView> weak = sharedAs<UIView>();
