@@ -4,6 +4,7 @@
 
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
@@ -108,13 +109,17 @@ struct KeyboardScreen {
         UIApplication::sharedApplication().sendTouch(kFinger, phase, point);
         harness.runUntilIdle();
     }
-    // The letter whose key carries the pop-up, or "" when none does.
+    // The letter whose key carries the pop-up and the pop-up's picture, or "" when no key has one.
     std::string poppedLetter()
     {
         std::string found;
         for (auto& key : keyboard->characterKeys()) {
-            if (auto popup = std::dynamic_pointer_cast<ShowBigKeyView>(key->viewWithTag(RMQTFingerboard::kPopupTag)))
+            if (auto popup = std::dynamic_pointer_cast<ShowBigKeyView>(key->viewWithTag(RMQTFingerboard::kPopupTag))) {
                 found += popup->lbl_key()->text();
+                auto picture = std::dynamic_pointer_cast<UIImageView>(popup->subviews().front());
+                found += picture && picture->image()->isNamed("letter_left_iOS") ? "<" : "";
+                found += picture && picture->image()->isNamed("letter_right_iOS") ? ">" : "";
+            }
         }
         return found;
     }
@@ -194,8 +199,11 @@ TEST(RMQTFingerboard, LetterBoardPopUpFollowsTheFingerAndTypesOnlyWhereItLifts)
     ASSERT_EQ(s.keyboard->inputMode(), 1);
     ASSERT_EQ(s.keyboard->characterKeys().size(), 26u);
 
+    // The keys at the row ends pop up leaning inwards.
     s.touch(UITouchPhase::Began, s.centreOfLetter("Q"));
-    EXPECT_EQ(s.poppedLetter(), "Q");
+    EXPECT_EQ(s.poppedLetter(), "Q<");
+    s.touch(UITouchPhase::Moved, s.centreOfLetter("L"));
+    EXPECT_EQ(s.poppedLetter(), "L>");
     s.touch(UITouchPhase::Moved, s.centreOfLetter("W"));
     EXPECT_EQ(s.poppedLetter(), "W");
     s.touch(UITouchPhase::Moved, s.centreOfLetter("S"));
