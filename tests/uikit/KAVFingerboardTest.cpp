@@ -1,6 +1,7 @@
 // The older stock-code keyboard as the input view of a search field: its key rules, the board switch,
 // the system-keyboard and close keys, and the search on the text the owner already shows.
 #include "tests/support/AppHarness.h"
+#include "tests/uikit/SearchFieldScreen.h"
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
@@ -34,28 +35,17 @@ public:
 
 struct Screen {
     AppHarness harness;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UITextField> field;
     std::shared_ptr<KAVFingerboard> keyboard = KAVFingerboard::defaultKeyBoard();
+    SearchFieldScreen screen { "代码/简拼", keyboard };
+    std::shared_ptr<UITextField> field = screen.field;
     std::shared_ptr<SearchScreenSide> side = std::make_shared<SearchScreenSide>();
 
     Screen()
     {
-        auto screen = std::make_shared<UIViewController>();
-        window = std::make_shared<UIWindow>();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        screen->view()->setBackgroundColor(UIColor::whiteColor());
-        field = std::make_shared<UITextField>(CGRectMake(10, 80, 300, 34));
-        field->setBorderStyle(UITextBorderStyle::RoundedRect);
-        field->setPlaceholder("代码/简拼");
         side->field = field;
         keyboard->setTarget(side);
         keyboard->setDelegate(side);
-        field->setInputView(keyboard);
-        screen->view()->addSubview(field);
-        harness.tap(*field);
-        harness.wait(0.3);
+        screen.open(harness);
     }
     ~Screen() { KAVFingerboard::resetForTesting(); }
 

@@ -1,6 +1,7 @@
 // The stock-code keyboards as a person uses them: set as the input view of a search field whose owner
 // keeps the text, keys tapped on screen, a finger slid over the letter board.
 #include "tests/support/AppHarness.h"
+#include "tests/uikit/SearchFieldScreen.h"
 
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -49,28 +50,16 @@ constexpr int kFinger = 4242;
 
 struct KeyboardScreen {
     AppHarness harness;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UITextField> field;
-    std::shared_ptr<RMQTFingerboard> keyboard;
+    std::shared_ptr<RMQTFingerboard> keyboard = std::make_shared<RMQTFingerboard>(1);
+    SearchFieldScreen screen { "输入股票代码/拼音首字母", keyboard };
+    std::shared_ptr<UITextField> field = screen.field;
     std::shared_ptr<SearchFieldOwner> owner = std::make_shared<SearchFieldOwner>();
 
     KeyboardScreen()
     {
-        auto screen = std::make_shared<UIViewController>();
-        window = std::make_shared<UIWindow>();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        screen->view()->setBackgroundColor(UIColor::whiteColor());
-        field = std::make_shared<UITextField>(CGRectMake(10, 80, 300, 34));
-        field->setBorderStyle(UITextBorderStyle::RoundedRect);
-        field->setPlaceholder("输入股票代码/拼音首字母");
-        keyboard = std::make_shared<RMQTFingerboard>(1);
         keyboard->setDelegate(owner);
-        field->setInputView(keyboard);
         owner->field = field;
-        screen->view()->addSubview(field);
-        harness.tap(*field);
-        harness.wait(0.3);
+        screen.open(harness);
     }
 
     void tapKey(const std::string& title)
