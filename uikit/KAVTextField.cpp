@@ -207,13 +207,17 @@ void KAVTextField::detachReturnKey()
 
 bool KAVTextField::textFieldShouldBeginEditing(UITextField&)
 {
-    CGRect f = m_field->frame();
-    CGRect key = m_returnKey->frame();
-    f.size.width -= key.size.width + 2;
-    m_field->setFrame(f);
-    m_returnKey->setFrame(CGRectMake(f.origin.x + f.size.width + 2, 0, key.size.width, key.size.height));
-    m_returnKey->setHidden(false);
-    addSubview(m_returnKey);
+    // The key is placed before the delegate answers; after a refusal it is already there, and the
+    // field must not lose its room a second time.
+    if (!m_returnKey->superview()) {
+        CGRect f = m_field->frame();
+        CGRect key = m_returnKey->frame();
+        f.size.width -= key.size.width + 2;
+        m_field->setFrame(f);
+        m_returnKey->setFrame(CGRectMake(f.origin.x + f.size.width + 2, 0, key.size.width, key.size.height));
+        m_returnKey->setHidden(false);
+        addSubview(m_returnKey);
+    }
     auto d = fieldDelegate();
     return d ? d->myTextFieldWillShowKeyboard(*this) : true;
 }

@@ -122,6 +122,14 @@ TEST(KAVTextField, DelegateRefusingToShowKeepsEditingOffButTheKeyIsAlreadyPlaced
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
     EXPECT_FALSE(s.field->returnKey()->isHidden());
     EXPECT_EQ(s.field->field()->frame().size.width, 150);
+    // Asked again, the field keeps its width; once allowed, editing ends with the full width back.
+    EXPECT_FALSE(s.field->becomeFirstResponder());
+    EXPECT_EQ(s.field->field()->frame().size.width, 150);
+    s.delegate->allowEditing = true;
+    EXPECT_TRUE(s.field->becomeFirstResponder());
+    EXPECT_EQ(s.field->field()->frame().size.width, 150);
+    s.field->resignFirstResponder();
+    EXPECT_EQ(s.field->field()->frame().size.width, 200);
 }
 
 TEST(KAVTextField, UnitLeavesRoomAtTheRightEndOnlyWhenNotEditing)
