@@ -37,7 +37,7 @@ NSComparisonResult compareAddress(const UITouch& touch, const UITouch& other)
 }
 
 KAVResponse::KAVResponse(const CGRect& frame)
-    : UIView(frame)
+    : KAVView(frame)
 {
     setMultipleTouchEnabled(true);
     setExclusiveTouch(true);
@@ -153,7 +153,7 @@ void KAVResponse::updateOriginalTransformForTouches(const UITouchSet& touches)
     CGAffineTransform incremental = incrementalTransformWithTouches(touches);
     m_becomingTransform = CGAffineTransformConcat(m_originalTransform, incremental);
     m_originalTransform = transform();
-    auto d = delegate();
+    auto d = responseDelegate();
     if (!d)
         return;
     if (touches.size() == 1) {
@@ -173,7 +173,7 @@ void KAVResponse::incrementalActionWithTouches(const UITouchSet& touches)
     auto sorted = sortedTouches(touches);
     if (sorted.empty())
         return;
-    auto d = delegate();
+    auto d = responseDelegate();
     auto any = anyTouch(touches);
     if (any->tapCount() == 2) {
         if (d)

@@ -3,17 +3,16 @@
 // two-finger spreads and pinches, and reports them to its delegate; it carries the row's selection mark
 // and a thin line along its bottom edge. Main thread only.
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/UIView.h"
+#include "uikit/KAVView.h"
 
 #include <memory>
 
 class KAVResponse;
 class UITouch;
 
-// Everything a row view reports; every operation does nothing unless overridden.
-class KAVResponseDelegate {
+// Everything a row view reports to its KAVView delegate; every operation does nothing unless overridden.
+class KAVResponseDelegate : public KAVViewDelegate {
 public:
-    virtual ~KAVResponseDelegate() = default;
     virtual void clickAtPoint(KAVResponse& response, CGPoint point) { }
     virtual void doubleClickAtPoint(KAVResponse& response, CGPoint point) { }
     // Type 0-3: one finger left, right, up, down; 4-7: two fingers spreading or pinching (see the .cpp).
@@ -26,13 +25,13 @@ enum class NSComparisonResult { OrderedAscending = -1, OrderedSame = 0, OrderedD
 // Orders two touches by their address, which stays fixed for a touch's life.
 NSComparisonResult compareAddress(const UITouch& touch, const UITouch& other);
 
-class KAVResponse : public UIView {
+class KAVResponse : public KAVView {
 public:
     KAVResponse() : KAVResponse(CGRectZero) { }
     explicit KAVResponse(const CGRect& frame);
 
-    std::shared_ptr<KAVResponseDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<KAVResponseDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The view's delegate, when it hears row events.
+    std::shared_ptr<KAVResponseDelegate> responseDelegate() const { return std::dynamic_pointer_cast<KAVResponseDelegate>(delegate()); }
 
     // Sets the frame and keeps the bottom line along the new bottom edge.
     void setMyFrame(const CGRect& frame);
@@ -65,7 +64,6 @@ public:
 private:
     void finishTouches(const UITouchSet& touches, UIEvent* event);
 
-    std::weak_ptr<KAVResponseDelegate> m_delegate;
     CGAffineTransform m_originalTransform { CGAffineTransformIdentity };
     CGAffineTransform m_becomingTransform { CGAffineTransformIdentity };
     // Start points of the first two touches, in the superview's coordinates.

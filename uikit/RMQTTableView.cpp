@@ -186,7 +186,7 @@ RMQTTableView::~RMQTTableView()
 }
 
 // The row views report to the grid; the link lives as long as the grid.
-std::weak_ptr<KAVResponseDelegate> RMQTTableView::responseDelegate()
+std::weak_ptr<KAVResponseDelegate> RMQTTableView::selfAsRowDelegate()
 {
     return std::shared_ptr<KAVResponseDelegate>(lifetimeToken().lock(), static_cast<KAVResponseDelegate*>(this));
 }
@@ -382,7 +382,7 @@ void RMQTTableView::loadData()
     if (m_contents.empty() || m_stockNameAndCodeArray.empty())
         return;
 
-    auto delegate = responseDelegate();
+    auto delegate = selfAsRowDelegate();
     m_bodyCells.reserve(m_rows);
     m_bodyShadowCells.reserve(m_rows);
     for (int i = 0; i < m_rows; ++i) {
@@ -471,7 +471,7 @@ void RMQTTableView::appendTitlesInFirstCol()
     }
     m_topLeftTitleLabel->addSubview(corner);
 
-    auto delegate = responseDelegate();
+    auto delegate = selfAsRowDelegate();
     m_rowTitleCells.reserve(m_stockNameAndCodeArray.size());
     m_rowTitleShadowCells.reserve(m_stockNameAndCodeArray.size());
     for (size_t i = 0; i < m_stockNameAndCodeArray.size(); ++i) {

@@ -157,7 +157,7 @@ public:
     UIColor unSelectedColor() const { return m_unSelectedColor; }
 
 private:
-    std::weak_ptr<KAVResponseDelegate> responseDelegate();
+    std::weak_ptr<KAVResponseDelegate> selfAsRowDelegate();
     bool showsArrow(int column) const { return column >= 0 && column < kArrowFlags && m_bShowTitleArrow[column]; }
     bool checkBoxesOn() const { return !m_firstColumnSelectedImage.empty(); }
     void makeFirstColumnCell(int marketID, const std::string& name, const std::string& code, const std::vector<UIColor>& colors);
