@@ -8,16 +8,19 @@
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
 #include "shell/ProcessEntry.h"
+#include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNavigationController.h"
-#include "shell/ShellNeighbours.h"
+#include "shell/RMQTNewcomerGuidViewController.h"
 #include "sim/BrokerSimulator.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,25 +81,50 @@ void settle(double seconds)
     HeadlessHost::runUntilIdle();
 }
 
+// Turns the main loop until the condition holds or the seconds of real time have passed.
+bool settleUntil(const std::function<bool()>& condition, double seconds)
+{
+    bool met = NSRunLoop::main().runUntil([&] {
+        HeadlessHost::runUntilIdle();
+        return condition();
+    }, seconds);
+    HeadlessHost::runUntilIdle();
+    return met;
+}
+
 int runHeadless(const std::string& folder, const std::shared_ptr<AppDelegate>& app)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    // The start-up screen makes way for the first real screen once its requests are answered.
-    NSRunLoop::main().runUntil([&app] {
-        HeadlessHost::runUntilIdle();
-        auto top = app->topScreen();
-        return top && !dynamic_cast<RMQTLoginViewControllerServices*>(top.get());
-    }, 20);
-    settle(1);
-    std::string start = folder + "/1-start.png";
-    std::string drawer = folder + "/2-drawer.png";
-    if (!HeadlessHost::writeScreenshot(start))
+    std::vector<std::string> written;
+    auto shot = [&](const std::string& name) {
+        std::string path = folder + "/" + name + ".png";
+        if (!HeadlessHost::writeScreenshot(path))
+            return false;
+        written.push_back(path);
+        return true;
+    };
+    auto top = [&app] { return app->topScreen().get(); };
+
+    settle(0.5);
+    if (!shot("1-splash"))
         return 1;
+    // The splash hands over when its countdown and the start-up requests are done.
+    settleUntil([&] { return !dynamic_cast<RMQTLoginViewController*>(top()); }, 15);
+    settle(0.5);
+    if (!shot("2-after-splash"))
+        return 1;
+    // After the first menu download the guide pages come first; leaving them opens the first real screen.
+    if (auto* guide = dynamic_cast<RMQTNewcomerGuidViewController*>(top())) {
+        guide->GoToMainView();
+        settle(1);
+        if (!shot("3-first-screen"))
+            return 1;
+    }
     if (auto container = app->drawerController())
         container->openDrawerSide(DrawerSide::Left, false);
     settle(0.5);
-    if (!HeadlessHost::writeScreenshot(drawer))
+    if (!shot("4-drawer"))
         return 1;
     std::printf("talvex: screenshots are in %s/\n", folder.c_str());
     return 0;
@@ -123,6 +151,9 @@ int run(const Options& options)
 
     auto app = AppDelegate::install();
     app->setServerAddressOverride(server);
+    // The simulator in this process also plays the advert/content server.
+    if (simulator)
+        app->setContentServerOverride("http://" + simulator->address());
     Value launchOptions;
     if (options.openURL) {
         ValueDictionary launch;

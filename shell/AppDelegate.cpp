@@ -211,6 +211,11 @@ std::string AppDelegate::chooseServerAddress() const
     return KAVUserDefoult::builtInServerTable()[KAVUserDefoult::kDefaultServerName].toString();
 }
 
+std::string AppDelegate::contentServerBase() const
+{
+    return m_contentServerOverride ? *m_contentServerOverride : KAVUIFactory::GetCfgText("ContentServerBase");
+}
+
 void AppDelegate::loadMenu()
 {
     auto data = NSFileManager::defaultManager().contentsAtPath(dataFile(kMenuCacheFile));

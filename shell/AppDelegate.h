@@ -38,6 +38,10 @@ public:
 
     // A server address that wins over the stored choice (the command line, or the in-process simulator).
     void setServerAddressOverride(std::optional<std::string> address) { m_serverOverride = std::move(address); }
+    // The advert/content server's base address ("http://host:port"): the override when set, else the
+    // configuration's "ContentServerBase".
+    void setContentServerOverride(std::optional<std::string> base) { m_contentServerOverride = std::move(base); }
+    std::string contentServerBase() const;
 
     // Life cycle.
     bool didFinishLaunchingWithOptions(UIApplication& application, const Value& launchOptions) override;
@@ -159,4 +163,5 @@ private:
     bool hasSave { false };
     bool bShowWaiting { false };
     std::optional<std::string> m_serverOverride;
+    std::optional<std::string> m_contentServerOverride;
 };

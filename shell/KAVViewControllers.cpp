@@ -442,14 +442,12 @@ void KAVViewControllers::dialogOKCancelActionWithTitle(const std::string& title,
 
 // MARK: Custom message box and toasts
 
-namespace {
-
-UIColor panelColour()
+UIColor KAVViewControllers::panelColour()
 {
     return UIColor::colorWithRed(float(25.0 / 255), float(25.0 / 255), float(25.0 / 255), float(0.9));
 }
 
-std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title, bool confirming)
+std::shared_ptr<UIButton> KAVViewControllers::panelButton(CGRect frame, const std::string& title, bool confirming)
 {
     auto button = std::make_shared<UIButton>(frame, UIButtonType::Custom);
     button->setBackgroundImage(UIImage::imageNamed(confirming ? "yellow_popup" : "black_popup"), UIControlStateNormal);
@@ -459,8 +457,6 @@ std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title, bo
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateHighlighted);
     return button;
-}
-
 }
 
 void KAVViewControllers::closeBox(std::shared_ptr<CustomeAlertView>& box)

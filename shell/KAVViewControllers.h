@@ -20,7 +20,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class KAVStock;
 class NSTimer;
 class UIBarButtonItem;
 class UIButton;
@@ -158,8 +161,40 @@ public:
     static CGSize getFontSize(const std::string& text, const UIFont& font);
     static CGSize getFontSize(const std::string& text, const UIFont& font, double width);
 
-    // The trade time-out sent by the application delegate to the top screen.
-    virtual void showTradeTimeout() { }
+    // The shared grey of the boxes and toasts, and their buttons: confirming on the yellow pictures,
+    // cancelling on the black ones.
+    static UIColor panelColour();
+    static std::shared_ptr<UIButton> panelButton(CGRect frame, const std::string& title, bool confirming);
+
+    // Trading (KAVViewControllersTrade.cpp): entry into trading for a stock or fund, the trade drop-down
+    // menu in the title, the log-out box and the 30-minute time-out box with the forced re-login.
+    void tradeWithStock(std::shared_ptr<KAVStock> stock, int64_t buySellAction, int64_t stockFund);
+    void gotoTradeController();
+    void pushRMQTTradeLoginViewController();
+    void tradeWithStockForTrade(std::shared_ptr<KAVStock> stock, int64_t buySellAction, int64_t stockFund, const Value& accountInfo);
+    void RejectTheProctol();
+    void createDropdownButtonOnTitle(const std::string& title);
+    void showDropdownList(UIButton* titleButton);
+    void showTradeController(UIButton* entry);
+    void CustomeAlertViewHiddenButton(CustomeAlertView& alert) override;
+    void exitLoginForTrade();
+    void exitLoginForRZRQTrade();
+    void exitPasswordMima();
+    // The log-out box: 0 the normal account, 1 the margin account.
+    void clearStockForTrade(int64_t kind);
+    void buttonClickConfirmForTrade();
+    void pressCancelButtonForTrade(UIButton* button);
+    void buttonClickConfirmForTradePassword();
+    virtual void showTradeTimeout();
+    void showNoticeLogin();
+    void ReLoginTrade(bool margin);
+    void clearMsgBoxTimeOut();
+    void resetShowTradeLogin();
+    void buttonClickConfirmForReloginTrade();
+    // Run first by the re-login; a margin screen closes its own open login box here.
+    virtual void processYourSelfThings() { }
+    // The trade-menu entries by tag: title and screen class.
+    static const std::vector<std::pair<std::string, std::string>>& tradeMenuEntries();
 
     // Top-level screens (the roots the drawer and the entries open) let the drawer be swiped open while
     // they are on top: on (open mask 14, close mask 126) in viewWillAppear, off (0, 0) in viewWillDisappear.
@@ -219,6 +254,10 @@ private:
     static std::shared_ptr<UIView> notePanel(const std::string& text, double fontSize);
     // Sends dismiss to the box and lets go of it.
     static void closeBox(std::shared_ptr<CustomeAlertView>& box);
+    // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to
+    // the trade home (exit state by the account) or to the first screen that hears showExitInfo.
+    void finishTradeLogout(bool withReturnTargets);
+    std::shared_ptr<CustomeAlertView> makeTradeBox(std::shared_ptr<UIView> panel, int tag, int type);
 
     bool m_autoRequest { false };
     std::shared_ptr<NSTimer> m_timer;

@@ -4,12 +4,15 @@
 // KAVViewControllers and from the interface named after it, and overrides what it does. A screen that the
 // shell only tests for its class derives from the empty interface of that name. Placeholders implement the
 // same interfaces, so every entry works before the screen itself is built. Main thread only.
+#include "platform/foundation/Value.h"
 #include "platform/services/CSSearchableIndex.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+class KAVStock;
 
 // The watch list (自选).
 class RMQTZXViewControllerServices {
@@ -87,16 +90,23 @@ public:
     virtual void setM_wapUrl(const std::string& url) { }
 };
 
+// A screen that a trade log-out returns to: it shows the toast "成功退出交易".
+class KAVTradeExitTargetServices {
+public:
+    virtual ~KAVTradeExitTargetServices() = default;
+    virtual void showExitInfo() { }
+};
+
 // The other top-level screens the drawer and the entries open.
-class RMQTNewsViewControllerServices {
+class RMQTNewsViewControllerServices : public virtual KAVTradeExitTargetServices {
 public:
     virtual ~RMQTNewsViewControllerServices() = default;
 };
-class RMQTYYTViewControllerServices {
+class RMQTYYTViewControllerServices : public virtual KAVTradeExitTargetServices {
 public:
     virtual ~RMQTYYTViewControllerServices() = default;
 };
-class RMQTSettingViewControllerServices {
+class RMQTSettingViewControllerServices : public virtual KAVTradeExitTargetServices {
 public:
     virtual ~RMQTSettingViewControllerServices() = default;
 };
@@ -123,11 +133,48 @@ public:
     virtual void resetTimer() { }
 };
 
-// Screens the shell tests only for their class.
-class RMQTKLineViewControllerServices {
+// The stock detail screen.
+class RMQTKLineViewControllerServices : public virtual KAVTradeExitTargetServices {
 public:
     virtual ~RMQTKLineViewControllerServices() = default;
+    // Its next request is the trade login of the normal account with the stored margin trade password.
+    virtual void setLinkStatus() { }
 };
+
+// The fund detail page.
+class RMQTFoundDetailViewControllerServices : public virtual KAVTradeExitTargetServices {
+public:
+    virtual ~RMQTFoundDetailViewControllerServices() = default;
+};
+
+// The trade login: where it continues after a successful login.
+class RMQTTradeLoginViewControllerServices {
+public:
+    virtual ~RMQTTradeLoginViewControllerServices() = default;
+    // 2: on to the stock held on the application delegate.
+    virtual void setM_flag_forRzRq(int64_t flag) { }
+    // 8: the HK-connect trade screen follows.
+    virtual void setM_flag_for_Jump(int64_t flag) { }
+};
+
+// The stock trade container (buy and sell pages).
+class RMQTStockTradeViewControllerServices {
+public:
+    virtual ~RMQTStockTradeViewControllerServices() = default;
+    virtual void setCurrectPageIndex(int64_t page) { }
+    virtual void swtichTitleAndPageViews(int64_t page) { }
+    // A row of a trade query chosen for trading: the stock, the action and the row's account information.
+    virtual void tradeForBuyAndSell(std::shared_ptr<KAVStock> stock, int64_t action, const Value& accountInfo) { }
+};
+
+// The HK-connect trade pager.
+class HKTradeViewControllerServices {
+public:
+    virtual ~HKTradeViewControllerServices() = default;
+    virtual void setM_BuyOrSell(int64_t action) { }
+};
+
+// Screens the shell tests only for their class.
 class RMQTEditStockViewControllerServices {
 public:
     virtual ~RMQTEditStockViewControllerServices() = default;

@@ -3,10 +3,14 @@
 #include "network/ApplicationFlags.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
+#include "network/KAVStock.h"
 #include "platform/foundation/PerformRequest.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/SettingsScreens.h"
+#include "shell/RMQTAboutMeViewController.h"
+#include "shell/RMQTLoginViewController.h"
+#include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 
 
@@ -47,6 +51,9 @@ public:
         RMQTTradeViewControllerServices::setCurrentTradeType(type);
         note("setCurrentTradeType:" + std::to_string(type));
     }
+    void setM_exit_for_login(int64_t state) override { note("setM_exit_for_login:" + std::to_string(state)); }
+    void updateUIStatus(int64_t type) override { note("updateUIStatus:" + std::to_string(type)); }
+    void setCurrentView() override { note("setCurrentView"); }
     void viewWillAppear(bool animated) override
     {
         Placeholder::viewWillAppear(animated);
@@ -58,6 +65,7 @@ class RiskTipsPlaceholder : public Placeholder<RMQTTradeRiskTipsViewControllerSe
 public:
     using Placeholder::Placeholder;
     void initWithTargetControllerType(int64_t type) override { note("initWithTargetControllerType:" + std::to_string(type)); }
+    void setM_flagFortrade(int64_t flag) override { note("setM_flagFortrade:" + std::to_string(flag)); }
     void setDelegate(std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> delegate) override
     {
         m_delegate = std::move(delegate);
@@ -99,24 +107,42 @@ public:
     void resetTimer() override { note("resetTimer"); }
 };
 
-// The start-up screen until the real one is in: it opens the first real screen as soon as it shows.
-class SplashPlaceholder : public Placeholder<RMQTLoginViewControllerServices> {
+// A screen a trade log-out returns to.
+template<typename Services>
+class ExitTargetPlaceholder : public Placeholder<Services> {
+public:
+    using Placeholder<Services>::Placeholder;
+    void showExitInfo() override { this->note("showExitInfo"); }
+};
+
+class StockDetailPlaceholder : public ExitTargetPlaceholder<RMQTKLineViewControllerServices> {
+public:
+    using ExitTargetPlaceholder::ExitTargetPlaceholder;
+    void setLinkStatus() override { note("setLinkStatus"); }
+};
+
+class TradeLoginPlaceholder : public Placeholder<RMQTTradeLoginViewControllerServices> {
 public:
     using Placeholder::Placeholder;
-    void viewDidLoad() override
+    void setM_flag_forRzRq(int64_t flag) override { note("setM_flag_forRzRq:" + std::to_string(flag)); }
+    void setM_flag_for_Jump(int64_t flag) override { note("setM_flag_for_Jump:" + std::to_string(flag)); }
+};
+
+class StockTradePlaceholder : public Placeholder<RMQTStockTradeViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void setCurrectPageIndex(int64_t page) override { note("setCurrectPageIndex:" + std::to_string(page)); }
+    void swtichTitleAndPageViews(int64_t page) override { note("swtichTitleAndPageViews:" + std::to_string(page)); }
+    void tradeForBuyAndSell(std::shared_ptr<KAVStock> stock, int64_t action, const Value&) override
     {
-        g_splashFlag = 1;
-        Placeholder::viewDidLoad();
+        note("tradeForBuyAndSell:" + (stock ? stock->code() : std::string()) + ":" + std::to_string(action));
     }
-    void viewDidAppear(bool animated) override
-    {
-        Placeholder::viewDidAppear(animated);
-        PerformRequest::performAfterDelay(weak_from_this(), 0, [] {
-            if (auto app = AppDelegate::shared())
-                app->loadMainPage();
-        });
-    }
-    void TryLoginAgain() override { note("TryLoginAgain"); }
+};
+
+class HKTradePlaceholder : public Placeholder<HKTradeViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void setM_BuyOrSell(int64_t action) override { note("setM_BuyOrSell:" + std::to_string(action)); }
 };
 
 template<typename Screen>
@@ -134,27 +160,29 @@ void add(const char* className, const char* title, bool topLevel)
 void registerPlaceholders()
 {
     // The drawer's and the entries' top-level screens.
-    add<Placeholder<RMQTNewsViewControllerServices>>("RMQTNewsViewController", "资讯", true);
+    add<ExitTargetPlaceholder<RMQTNewsViewControllerServices>>("RMQTNewsViewController", "资讯", true);
     add<Placeholder<RMQTHQViewControllerServices>>("RMQTHQViewController", "行情", true);
     add<WealthMallPlaceholder>("RMQTOpeningAccountViewController", "理财商城", true);
     add<WatchListPlaceholder>("RMQTZXViewController", "自选", true);
     add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
     add<RiskTipsPlaceholder>("RMQTTradeRiskTipsViewController", "风险提示", true);
-    add<Placeholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
+    add<ExitTargetPlaceholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
     add<MessageCentrePlaceholder>("RMQTXiaoXiViewController", "消息中心", true);
     add<Placeholder<RMQTYuJingViewControllerServices>>("RMQTYuJingViewController", "我的预警", true);
     add<Placeholder<RMQTChooseTradeTypeViewControllerServices>>("RMQTChooseTradeTypeViewController", "交易", true);
-    add<SplashPlaceholder>("RMQTLoginViewController", "", false);
+    // The network settings page has no title of its own.
+    add<Placeholder<>>("KAVSettingViewController", "", false);
 
     // Screens pushed from the base screen class.
     add<StockFinderPlaceholder>("RMQTStockFinderViewController", "股票查询", false);
-    add<Placeholder<RMQTKLineViewControllerServices>>("RMQTKLineViewController", "个股行情", false);
+    add<StockDetailPlaceholder>("RMQTKLineViewController", "个股行情", false);
+    add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
     add<Placeholder<RMQTYuJingEditViewControllerServices>>("RMQTYuJingEditViewController", "预警设置", false);
     add<StockHoldPlaceholder>("RMQTStockHoldViewController", "模拟持仓", false);
-    add<Placeholder<>>("RMQTTradeLoginViewController", "交易登录", false);
-    add<Placeholder<>>("RMQTStockTradeViewController", "股票交易", false);
-    add<Placeholder<>>("HKTradeViewController", "港股通交易", false);
+    add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);
+    add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);
+    add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);
     add<Placeholder<>>("RMQTFundAccountViewController", "开放式基金", false);
     add<Placeholder<>>("RMQTCurrencyFundViewController", "货币基金", false);
     add<Placeholder<>>("RMQTBankTransferViewController", "银证转账", false);
@@ -165,6 +193,21 @@ void registerPlaceholders()
     add<Placeholder<RMQTAdsWebViewControllerServices>>("RMQTAdsWebViewController", "详情", false);
 }
 
+void registerBuiltScreens()
+{
+    KAVScreenRegistry::registerScreen("RMQTLoginViewController", [](const std::shared_ptr<KAVMenu>&) -> std::shared_ptr<UIViewController> {
+        return std::make_shared<RMQTLoginViewController>();
+    });
+    KAVScreenRegistry::registerScreen("RMQTAboutMeViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+        auto screen = std::make_shared<RMQTAboutMeViewController>();
+        screen->setViewMenu(menu);
+        return screen;
+    });
+    KAVScreenRegistry::registerScreen("RMQTNewcomerGuidViewController", [](const std::shared_ptr<KAVMenu>&) -> std::shared_ptr<UIViewController> {
+        return std::make_shared<RMQTNewcomerGuidViewController>();
+    });
+}
+
 }
 
 void ShellScreens::registerAll()
@@ -173,6 +216,7 @@ void ShellScreens::registerAll()
     // Built screens register after the placeholders and so replace them: each subsystem's registration
     // function is called here.
     registerSettingsScreens();
+    registerBuiltScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

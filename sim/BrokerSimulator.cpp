@@ -103,6 +103,7 @@ bool BrokerSimulator::start(int port)
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
+    m_content.install(*m_server, [this] { return "http://" + address(); });
     if (port == 0) {
         m_port = m_server->bind_to_any_port("127.0.0.1");
         if (m_port <= 0) {

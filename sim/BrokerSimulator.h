@@ -6,6 +6,7 @@
 // Handlers run on the server's threads one at a time; every public operation is thread-safe.
 // Time (request stamps, session idle limit) comes from Clock::current().
 #include "network/RsaKeyFile.h"
+#include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -75,6 +76,8 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
+    // The advert/content server on the same port.
+    SimContentServer& content() { return m_content; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -111,6 +114,7 @@ private:
     std::optional<RsaKeyHolder> m_privateKey;
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
+    SimContentServer m_content;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -20,6 +20,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 #include "platform/ui/UIAlertView.h"
@@ -139,6 +140,7 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 {
     auto app = AppDelegate::install();
     app->setServerAddressOverride(simulator().address());
+    app->setContentServerOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
     runUntilIdle();
     return app;
@@ -153,6 +155,14 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
     };
     for (double waited = 0; waited <= clockSeconds; waited += 0.1) {
         runUntilIdle();
+        // The guide pages that follow the first menu download are left at once.
+        if (auto app = AppDelegate::shared()) {
+            if (auto* guide = dynamic_cast<RMQTNewcomerGuidViewController*>(app->topScreen().get())) {
+                guide->GoToMainView();
+                wait(1);
+                continue;
+            }
+        }
         if (splashGone())
             return true;
         // A request in flight is answered in real time.

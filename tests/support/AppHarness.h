@@ -36,7 +36,8 @@ public:
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
-    // Runs the app until the start-up screen has made way for the first real screen: replies are awaited
+    // Runs the app until the start-up screen has made way for the first real screen (leaving the guide pages
+    // that follow a first menu download): replies are awaited
     // in real time and the clock moves on in steps of 0.1 s (for the start-up screen's own timers), for at
     // most the given seconds of the app's clock. Answers whether the start-up screen has gone.
     bool waitForFirstScreen(double clockSeconds = 30);

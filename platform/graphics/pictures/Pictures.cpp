@@ -10,4 +10,5 @@ void registerAllPictures()
     registerGridPictures();
     registerShellPictures();
     registerBannerPictures();
+    registerSplashPictures();
 }

@@ -7,6 +7,7 @@ void registerControlPictures();
 void registerQuotePictures();
 void registerEnginePictures();
 void registerShellPictures();
+void registerSplashPictures();
 void registerKeyboardPictures();
 void registerAlertPictures();
 void registerGridPictures();

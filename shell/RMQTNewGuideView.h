@@ -1,0 +1,41 @@
+#pragma once
+// The full-screen first-use overlay that points at a control: one guide picture between dark filler
+// bands (pictures "01"-"05"), or one picture filling the overlay (any other name). A tap removes it and
+// then runs the next-step callback; the bottom-right corner button runs the dismiss callback and then
+// removes it. Main thread only.
+#include "platform/ui/UIView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class UIButton;
+class UIGestureRecognizer;
+
+class RMQTNewGuideView : public UIView {
+public:
+    // The top band of the banded pictures; nothing for pictures that fill the overlay.
+    static std::optional<double> bandHeightForImage(const std::string& name);
+
+    // The platform's initWithFrame:withImage:withTap:.
+    RMQTNewGuideView(const CGRect& frame, const std::string& imageName, int taps);
+
+    // Adds the overlay to the application's window, above everything.
+    void show();
+    void clickNext(UIGestureRecognizer* gesture);
+    void clickDismiss(UIButton* button);
+    void dismissSelf();
+    void setImageView(const std::string& name);
+
+    const std::function<void()>& clickNextBlock() const { return m_clickNextBlock; }
+    void setClickNextBlock(std::function<void()> block) { m_clickNextBlock = std::move(block); }
+    const std::function<void()>& clickDismissBlock() const { return m_clickDismissBlock; }
+    void setClickDismissBlock(std::function<void()> block) { m_clickDismissBlock = std::move(block); }
+    const std::shared_ptr<UIButton>& dismissButton() const { return m_dismissButton; }
+
+private:
+    std::function<void()> m_clickNextBlock;
+    std::function<void()> m_clickDismissBlock;
+    std::shared_ptr<UIButton> m_dismissButton;
+};

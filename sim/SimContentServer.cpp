@@ -1,0 +1,94 @@
+#include "sim/SimContentServer.h"
+
+#include "platform/foundation/NSJSONSerialization.h"
+#include "platform/foundation/Value.h"
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/TextLayout.h"
+
+#include <httplib.h>
+
+namespace {
+
+// A banner: a vertical gradient in the broker's red with a headline and a line under it.
+Bytes drawAdvert(CGSize size, const std::string& headline, const std::string& line, double headlineSize)
+{
+    auto context = CGContext::bitmap(size, 2);
+    if (!context)
+        return {};
+    int steps = 32;
+    for (int i = 0; i < steps; ++i) {
+        double t = double(i) / steps;
+        context->setFillColor(UIColor::rgb255(200 - 60 * t, 30 + 10 * t, 40 + 20 * t));
+        context->fillRect(CGRectMake(0, size.height * t, size.width, size.height / steps + 1));
+    }
+    TextStyle title;
+    title.font = UIFont::boldSystemFontOfSize(headlineSize);
+    title.color = UIColor::rgb255(255, 236, 180);
+    title.alignment = NSTextAlignmentCenter;
+    double middle = size.height / 2;
+    context->drawText(headline, CGRectMake(0, middle - headlineSize * 1.6, size.width, headlineSize * 1.5), title);
+    TextStyle body;
+    body.font = UIFont::systemFontOfSize(headlineSize * 0.55);
+    body.color = UIColor::whiteColor();
+    body.alignment = NSTextAlignmentCenter;
+    context->drawText(line, CGRectMake(0, middle + 4, size.width, headlineSize), body);
+    return context->pngData();
+}
+
+Value advert(int type, bool open, const std::string& base, const char* picture, const char* page)
+{
+    ValueDictionary entry;
+    entry.set("picture_type", Value(int64_t(type)));
+    entry.set("isopen", Value(open));
+    entry.set("browser_link", Value(base + "/" + page));
+    entry.set("CloudUrl", Value(base + "/" + picture));
+    entry.set("picture_link", Value(std::string(picture)));
+    return Value(std::move(entry));
+}
+
+}
+
+SimContentServer::SimContentServer()
+{
+    m_startup = drawAdvert(CGSizeMake(320, 478), "新客理财节", "开户即享专属理财产品 · 详情点击", 34);
+    m_stock = drawAdvert(CGSizeMake(320, 50), "两融业务 低息开通", "", 16);
+}
+
+std::string SimContentServer::advertList(const std::string& base) const
+{
+    ValueArray list;
+    list.push_back(advert(0, startupAdvertOpen, base, kStartupPicture, "ads/startup.html"));
+    list.push_back(advert(1, stockAdvertOpen, base, kStockPicture, "ads/stock.html"));
+    ValueDictionary data;
+    data.set("OtherAdList", Value(std::move(list)));
+    ValueDictionary top;
+    top.set("IsSuccess", Value(isSuccess));
+    top.set("Data", Value(std::move(data)));
+    return NSJSONSerialization::stringWithJSONObject(Value(std::move(top))).value_or("{}");
+}
+
+void SimContentServer::install(httplib::Server& server, std::function<std::string()> base)
+{
+    server.Get("/GetData.ashx/GetAppData", [this, base](const httplib::Request&, httplib::Response& response) {
+        ++m_listRequests;
+        if (!available) {
+            response.status = 500;
+            return;
+        }
+        if (malformed) {
+            response.set_content("{\"IsSuccess\": tru", "application/json");
+            return;
+        }
+        response.set_content(advertList(base()), "application/json");
+    });
+    auto picture = [](const Bytes& bytes) {
+        return [&bytes](const httplib::Request&, httplib::Response& response) {
+            response.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(), "image/png");
+        };
+    };
+    server.Get(std::string("/") + kStartupPicture, picture(m_startup));
+    server.Get(std::string("/") + kStockPicture, picture(m_stock));
+    server.Get(R"(/ads/.*\.html)", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><body><h1>新客理财节</h1><p>开户即享专属理财产品。</p></body></html>", "text/html; charset=utf-8");
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The advert/content server of the simulator, served on the same loopback port: the advert list as JSON
+// ("GetData.ashx/GetAppData") with one start-up advert and one stock advert, and their pictures under
+// "ads/". Change the settings while no request is in flight.
+#include "platform/foundation/Bytes.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+class SimContentServer {
+public:
+    static constexpr const char* kStartupPicture = "ads/startup.png";
+    static constexpr const char* kStockPicture = "ads/stock.png";
+
+    // Draws the pictures.
+    SimContentServer();
+    // Registers the GET routes; `base` answers "http://127.0.0.1:<port>" once the server listens.
+    void install(httplib::Server& server, std::function<std::string()> base);
+
+    // The list's answer: true serves it, false answers HTTP 500.
+    bool available { true };
+    // "IsSuccess" of the list.
+    bool isSuccess { true };
+    // A body that is not JSON.
+    bool malformed { false };
+    bool startupAdvertOpen { true };
+    bool stockAdvertOpen { true };
+
+    // Advert-list requests received.
+    size_t advertListRequests() const { return m_listRequests; }
+    // The list as the client reads it, with the pictures at that base address.
+    std::string advertList(const std::string& base) const;
+    const Bytes& startupPicture() const { return m_startup; }
+
+private:
+    Bytes m_startup;
+    Bytes m_stock;
+    std::atomic<size_t> m_listRequests { 0 };
+};
