@@ -18,6 +18,7 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/KAVTradeSecrets.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellNeighbours.h"
@@ -36,18 +37,6 @@ constexpr double kBoxHeight = 150;
 bool isHKConnectMarket(const KAVStock& stock)
 {
     return stock.marketID() == 3 || stock.marketID() == 6;
-}
-
-// Every secret and session string of the two trade accounts (and the margin account's collateral
-// login): they leave the store with the login flags, so nothing of a finished login stays in memory.
-const char* const kTradeSecretKeys[] = { "tradepassword", "tradeRZRQpassword", "rzrqDBPtradepassword", "tradeUserInfo",
-    "tradeRZRQUserInfo", "tradeUserTCRS", "tradeRZRQUserTCRS", "tradeDBPRZRQUserInfo", "tradeDBPRZRQUserTCRS" };
-
-void dropTradeSecrets()
-{
-    auto& store = KAVParamter::shareParamter();
-    for (const char* key : kTradeSecretKeys)
-        store.removeValueForKey(key);
 }
 
 // The logged-in account's record set back at its first row.
@@ -342,7 +331,7 @@ void KAVViewControllers::buttonClickConfirmForTradePassword()
         return;
     app->setHasLoginStockTrade(false);
     app->setHasLoginRZRQTrade(false);
-    dropTradeSecrets();
+    clearTradeSecrets();
     auto root = stack->viewControllers().empty() ? nullptr : stack->viewControllers().front();
     stack->popToRootViewControllerAnimated(true);
     // Another root than the trade home only returns to that root.
@@ -362,7 +351,7 @@ void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
         app->setHasLoginRZRQTrade(false);
         app->setHasLoginStockTrade(false);
     }
-    dropTradeSecrets();
+    clearTradeSecrets();
     if (!stack || stack->viewControllers().empty())
         return;
     auto screens = stack->viewControllers();

@@ -40,11 +40,6 @@ const UIColor kBackground = UIColor::rgb255(238, 238, 238);
 const UIColor kText = UIColor::colorWithWhite(0.2);
 const UIColor kBlue = UIColor::rgb255(0, 160, 233);
 
-UIColor panelColour()
-{
-    return UIColor::rgb255(25, 25, 25, float(0.9));
-}
-
 CGSize screenSize()
 {
     return UIScreen::mainScreen().bounds().size;

@@ -16,6 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/KAVSettingViewController.h"
 #include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
@@ -216,7 +217,7 @@ TEST(Splash, ALoginThatCannotBeSentOpensTheNetworkSettingsAndReturningStartsAgai
     harness.wait(0.5);
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "登录失败！" });
     EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "您的网络连接不成功！请尝试手动选择接入点或者退出！");
-    EXPECT_EQ(topClassName(harness), "KAVSettingViewController");
+    EXPECT_TRUE(dynamic_cast<KAVSettingViewController*>(harness.topScreen()));
     EXPECT_FALSE(app->navigationController()->isNavigationBarHidden());
     EXPECT_EQ(splash->tryTimes(), 0);
     // The countdown was cut short by the settings screen: it counts as over.
