@@ -84,33 +84,20 @@ std::string indexBeyondBounds(uint32_t index)
 
 KAVGradient::KAVGradient()
 {
-    _commonInit();
     setBlendingMode(KAVLinearBlendingMode);
 }
 
-KAVGradient::~KAVGradient()
-{
-    clearElements();
-}
+KAVGradient::~KAVGradient() = default;
 
 void KAVGradient::_commonInit()
 {
-    clearElements();
-}
-
-void KAVGradient::clearElements()
-{
-    while (m_elementList) {
-        _KAVGradientElement* next = m_elementList->nextElement;
-        delete m_elementList;
-        m_elementList = next;
-    }
+    m_elements.clear();
 }
 
 std::shared_ptr<KAVGradient> KAVGradient::copyWithZone() const
 {
     auto copy = std::make_shared<KAVGradient>();
-    for (auto* e = m_elementList; e; e = e->nextElement)
+    for (const auto& e : m_elements)
         copy->addElement(*e);
     copy->setBlendingMode(m_blendingMode);
     return copy;
@@ -210,7 +197,7 @@ std::shared_ptr<KAVGradient> KAVGradient::hydrogenSpectrumGradient()
 std::shared_ptr<KAVGradient> KAVGradient::gradientWithAlphaComponent(float alpha) const
 {
     auto g = std::make_shared<KAVGradient>();
-    for (auto* e = m_elementList; e; e = e->nextElement) {
+    for (const auto& e : m_elements) {
         _KAVGradientElement copy = *e;
         copy.alpha = alpha;
         g->addElement(copy);
@@ -286,56 +273,50 @@ void KAVGradient::setBlendingMode(int mode)
 
 void KAVGradient::addElement(const _KAVGradientElement& element)
 {
-    auto* added = new _KAVGradientElement(element);
-    added->nextElement = nullptr;
-    if (!m_elementList || element.position < m_elementList->position) {
-        added->nextElement = m_elementList;
-        m_elementList = added;
-        return;
+    // A new stop goes after every stop whose position is not above its own.
+    size_t at = 0;
+    if (!m_elements.empty() && !(element.position < m_elements.front()->position)) {
+        at = 1;
+        while (at < m_elements.size() && m_elements[at]->position <= element.position)
+            ++at;
     }
-    _KAVGradientElement* cur = m_elementList;
-    while (cur->nextElement && cur->nextElement->position <= element.position)
-        cur = cur->nextElement;
-    added->nextElement = cur->nextElement;
-    cur->nextElement = added;
+    m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<_KAVGradientElement>(element));
+    relinkElements();
 }
 
 _KAVGradientElement KAVGradient::removeElementAtIndex(uint32_t index)
 {
-    _KAVGradientElement** link = &m_elementList;
-    for (uint32_t i = 0; *link && i < index; ++i)
-        link = &(*link)->nextElement;
-    if (!*link)
-        return noElement();
-    _KAVGradientElement* removed = *link;
-    *link = removed->nextElement;
-    _KAVGradientElement out = *removed;
-    out.nextElement = nullptr;
-    delete removed;
-    return out;
+    return removeElementAt(index);
 }
 
 _KAVGradientElement KAVGradient::removeElementAtPosition(float position)
 {
-    _KAVGradientElement** link = &m_elementList;
-    while (*link && (*link)->position != position)
-        link = &(*link)->nextElement;
-    if (!*link)
+    size_t index = 0;
+    while (index < m_elements.size() && m_elements[index]->position != position)
+        ++index;
+    return removeElementAt(index);
+}
+
+_KAVGradientElement KAVGradient::removeElementAt(size_t index)
+{
+    if (index >= m_elements.size())
         return noElement();
-    _KAVGradientElement* removed = *link;
-    *link = removed->nextElement;
-    _KAVGradientElement out = *removed;
+    _KAVGradientElement out = *m_elements[index];
     out.nextElement = nullptr;
-    delete removed;
+    m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    relinkElements();
     return out;
+}
+
+void KAVGradient::relinkElements()
+{
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_elements[i]->nextElement = i + 1 < m_elements.size() ? m_elements[i + 1].get() : nullptr;
 }
 
 const _KAVGradientElement* KAVGradient::elementAtIndex(uint32_t index) const
 {
-    const _KAVGradientElement* e = m_elementList;
-    for (uint32_t i = 0; e && i < index; ++i)
-        e = e->nextElement;
-    return e;
+    return index < m_elements.size() ? m_elements[index].get() : nullptr;
 }
 
 // MARK: evaluation
@@ -360,10 +341,10 @@ void findSegment(const _KAVGradientElement* list, float t, const _KAVGradientEle
 
 std::array<float, 4> KAVGradient::linearEvaluation(float t) const
 {
-    if (!m_elementList)
+    if (m_elements.empty())
         return { 1, 1, 1, 1 };
     const _KAVGradientElement *left, *right;
-    findSegment(m_elementList, t, left, right);
+    findSegment(elementList(), t, left, right);
     if (t <= left->position)
         return { left->red, left->green, left->blue, left->alpha };
     if (t >= right->position)
@@ -375,10 +356,10 @@ std::array<float, 4> KAVGradient::linearEvaluation(float t) const
 
 std::array<float, 4> KAVGradient::chromaticEvaluation(float t, bool inverse) const
 {
-    if (!m_elementList)
+    if (m_elements.empty())
         return { 1, 1, 1, 1 };
     const _KAVGradientElement *left, *right;
-    findSegment(m_elementList, t, left, right);
+    findSegment(elementList(), t, left, right);
     HSVA l = toHSV(*left);
     HSVA r = toHSV(*right);
     if (std::isnan(l.h) && std::isnan(r.h))
@@ -466,12 +447,11 @@ void KAVGradient::drawSwatchInRect(CGRect rect, CGContext& context) const
 
 void KAVGradient::encodeWithCoder(NSCoder& coder) const
 {
-    int64_t count = 0;
-    for (auto* e = m_elementList; e; e = e->nextElement, ++count) {
+    for (const auto& e : m_elements) {
         for (float v : { e->red, e->green, e->blue, e->alpha, e->position })
             coder.encodeValueOfObjCType("f", v);
     }
-    coder.encodeInteger(count, "KAVGradientElementCount");
+    coder.encodeInteger(static_cast<int64_t>(m_elements.size()), "KAVGradientElementCount");
     coder.encodeInteger(m_blendingMode, "KAVGradientBlendingMode");
 }
 

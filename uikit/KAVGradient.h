@@ -14,10 +14,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CGContext;
 
 // One stop: a colour (components 0 to 1) at a position (normally 0 to 1), linked to the next stop.
+// The link only points: the gradient owns every stop and keeps the links current.
 struct _KAVGradientElement {
     float red { 0 };
     float green { 0 };
@@ -92,7 +94,7 @@ public:
     _KAVGradientElement removeElementAtIndex(uint32_t index);
     _KAVGradientElement removeElementAtPosition(float position);
     const _KAVGradientElement* elementAtIndex(uint32_t index) const;
-    const _KAVGradientElement* elementList() const { return m_elementList; }
+    const _KAVGradientElement* elementList() const { return m_elements.empty() ? nullptr : m_elements.front().get(); }
 
     // Keyed archive: five unkeyed floats per stop (red, green, blue, alpha, position), then the stop
     // count under "KAVGradientElementCount" and the mode under "KAVGradientBlendingMode".
@@ -105,14 +107,16 @@ public:
 
 private:
     void _commonInit();
-    void clearElements();
+    _KAVGradientElement removeElementAt(size_t index);
+    void relinkElements();
     std::array<float, 4> linearEvaluation(float position) const;
     std::array<float, 4> chromaticEvaluation(float position, bool inverse) const;
     static std::shared_ptr<KAVGradient> twoGreys(float first, float second);
     static std::shared_ptr<KAVGradient> fromStops(std::initializer_list<std::array<float, 4>> rgbAndPosition, int mode = 0);
 
-    // Singly linked, sorted by position; each stop is owned by the gradient.
-    _KAVGradientElement* m_elementList { nullptr };
+    // Sorted by position. Each stop sits in its own allocation so that pointers handed out stay valid
+    // while other stops come and go; nextElement links are rebuilt after every change.
+    std::vector<std::unique_ptr<_KAVGradientElement>> m_elements;
     int m_blendingMode { 0 };
     CGShading::Function m_gradientFunction;
 };

@@ -123,6 +123,25 @@ TEST(KAVGradient, DerivingLeavesTheReceiverAloneAndRangeErrorsCarryTheirText)
     EXPECT_EQ(none.red, 0);
 }
 
+TEST(KAVGradient, StopListStaysLinkedAndHeldStopsStayValidWhileOthersChange)
+{
+    auto g = KAVGradient::aquaNormalGradient();
+    const _KAVGradientElement* last = g->elementAtIndex(3);
+    ASSERT_TRUE(last);
+    auto removed = g->removeElementAtIndex(1);
+    EXPECT_EQ(removed.position, 0.5f);
+    EXPECT_EQ(removed.nextElement, nullptr);
+    EXPECT_EQ(g->removeElementAtPosition(0.5f).red, 0.95f);
+    for (int i = 0; i < 20; ++i)
+        g->addElement({ 0, 0, 0, 1, 0.25f, nullptr });
+    EXPECT_EQ(last, g->elementAtIndex(21));
+    EXPECT_EQ(last->position, 1);
+    EXPECT_EQ(last->nextElement, nullptr);
+    auto walked = positions(*g);
+    EXPECT_EQ(walked.size(), 22u);
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+}
+
 TEST(KAVGradient, ArchiveKeepsStopsInOrderAndTheMode)
 {
     auto g = KAVGradient::aquaSelectedGradient()->gradientWithBlendingMode(1);
