@@ -34,9 +34,9 @@ bool isAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool hasTcPrefix(std::string_view piece)
+bool hasTcPrefix(std::string_view field)
 {
-    return piece.size() >= 3 && lowercaseString(piece.substr(0, 3)) == "tc_";
+    return field.size() >= 3 && lowercaseString(field.substr(0, 3)) == "tc_";
 }
 
 NSError replyError(int code)
@@ -188,11 +188,11 @@ std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_p
         bodyText = stringWithFormat("%@&%@", head, s);
     } else {
         std::string data;
-        for (auto& piece : componentsSeparatedByString(s, "&")) {
-            // An empty piece (from "&&" or a trailing "&") carries nothing.
-            if (piece.empty())
+        for (auto& field : componentsSeparatedByString(s, "&")) {
+            // An empty field (from "&&" or a trailing "&") carries nothing.
+            if (field.empty())
                 continue;
-            (hasTcPrefix(piece) ? head : data) += "&" + piece;
+            (hasTcPrefix(field) ? head : data) += "&" + field;
         }
         if (data.empty())
             return std::nullopt;

@@ -23,8 +23,8 @@ std::optional<ValueDictionary> parseLinkParameters(std::optional<std::string_vie
     if (auto question = query.rfind('?'); question != std::string_view::npos)
         query.remove_prefix(question + 1);
     ValueDictionary parameters;
-    for (auto& piece : componentsSeparatedByString(query, "&")) {
-        auto parts = componentsSeparatedByString(piece, "=");
+    for (auto& field : componentsSeparatedByString(query, "&")) {
+        auto parts = componentsSeparatedByString(field, "=");
         if (parts.size() == 2)
             parameters.set(parts[0], Value(parts[1]));
     }
@@ -45,12 +45,12 @@ std::string replaceParameterValue(std::optional<std::string_view> parameters, st
 {
     if (!parameters)
         return {};
-    auto pieces = componentsSeparatedByString(*parameters, "&");
+    auto fields = componentsSeparatedByString(*parameters, "&");
     const std::string prefix = std::string(key) + "=";
-    for (auto& piece : pieces) {
-        if (piece.starts_with(prefix)) {
-            piece = prefix + std::string(value);
-            return componentsJoinedByString(pieces, "&");
+    for (auto& field : fields) {
+        if (field.starts_with(prefix)) {
+            field = prefix + std::string(value);
+            return componentsJoinedByString(fields, "&");
         }
     }
     return std::string(*parameters);

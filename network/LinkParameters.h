@@ -10,12 +10,12 @@
 
 // The text before the first "?"; the whole link when it has none.
 std::string getLinkPage(std::string_view link);
-// The pairs after the LAST "?" (the whole link when it has none), split at "&"; a piece that splits at
+// The pairs after the LAST "?" (the whole link when it has none), split at "&"; a field that splits at
 // "=" into exactly two parts is a pair, a later equal key replacing an earlier one. Nothing for an absent
 // link. Keys keep their first place; no percent-decoding.
 std::optional<ValueDictionary> parseLinkParameters(std::optional<std::string_view> link);
 std::optional<std::string> getLinkParameter(std::optional<std::string_view> link, std::string_view key);
-// The first "key=..." piece replaced by "key=value"; the text unchanged when no piece has the key.
+// The first "key=..." field replaced by "key=value"; the text unchanged when no field has the key.
 std::string replaceParameterValue(std::optional<std::string_view> parameters, std::string_view value, std::string_view key);
 // "k1=v1<sep>k2=v2..." in the dictionary's insertion order; nothing for an empty dictionary.
 std::optional<std::string> toParamtersWithSepretor(const ValueDictionary& dictionary, std::string_view separator);

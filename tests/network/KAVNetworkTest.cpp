@@ -44,12 +44,12 @@ TEST_F(KAVNetworkTest, PlainAndEncryptedBodiesOfTheSessionLoginText)
     EXPECT_EQ(decryptedData(body), data);
 }
 
-TEST_F(KAVNetworkTest, EncryptedSplitKeepsTcPiecesInOrderInTheClear)
+TEST_F(KAVNetworkTest, EncryptedSplitKeepsTcFieldsInOrderInTheClear)
 {
     KAVUserDefoult::standerDefoult().setString("13800000000", "your phone number");
     auto dispatcher = std::make_shared<ScriptedDispatcher>("a=1&Tc_x=2&&tcq=3&TC_MFUNCNO=31000&b=4&tc_sfuncno=12&", true, true);
     std::string body = text(channel().formatRequestDataWithObject(dispatcher));
-    // No session stored: no "TC_SESSION" at all. Empty pieces are left out; "tcq" is no "tc_" name.
+    // No session stored: no "TC_SESSION" at all. Empty fields are left out; "tcq" is no "tc_" name.
     std::string data = "a=1&tcq=3&b=4&softName=iphone-4.0&sysVer=" + version()
         + "&hwID=000000000000000&netaddr=13800000000&supportCompress=18";
     EXPECT_EQ(body.substr(0, body.find("&TC_REQDATA=")),
@@ -69,7 +69,7 @@ TEST_F(KAVNetworkTest, RequestsThatProduceNoBody)
         { "nil text", std::nullopt, false },
         { "empty text", "", false },
         { "plain non-ASCII", "tc_mfuncno=900&content=你好", false },
-        { "encrypted, non-ASCII tc_ piece", "tc_name=你&a=1", true },
+        { "encrypted, non-ASCII tc_ field", "tc_name=你&a=1", true },
     };
     for (const auto& c : cases)
         EXPECT_FALSE(channel().formatRequestDataWithObject(std::make_shared<ScriptedDispatcher>(c.text, c.encrypt))) << c.name;
