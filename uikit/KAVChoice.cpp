@@ -23,38 +23,20 @@ void KAVChoice::selectIndex(uint64_t index)
         m_selectedIndex = index;
 }
 
-std::string KAVChoice::currentTitle() const
+std::string KAVChoice::titleAt(uint64_t index) const
 {
-    auto* item = itemAt(m_curIndex);
+    auto* item = itemAt(index);
     return item ? item->title() : std::string();
 }
 
-std::string KAVChoice::currentValue() const
+std::string KAVChoice::valueAt(uint64_t index) const
 {
-    auto* item = itemAt(m_curIndex);
+    auto* item = itemAt(index);
     return item ? item->value() : std::string();
 }
 
-Value KAVChoice::currentUserInfo() const
+Value KAVChoice::userInfoAt(uint64_t index) const
 {
-    auto* item = itemAt(m_curIndex);
-    return item ? item->userInfo() : Value();
-}
-
-std::string KAVChoice::selectedTitle() const
-{
-    auto* item = itemAt(m_selectedIndex);
-    return item ? item->title() : std::string();
-}
-
-std::string KAVChoice::selectedValue() const
-{
-    auto* item = itemAt(m_selectedIndex);
-    return item ? item->value() : std::string();
-}
-
-Value KAVChoice::selectedUserInfo() const
-{
-    auto* item = itemAt(m_selectedIndex);
+    auto* item = itemAt(index);
     return item ? item->userInfo() : Value();
 }
