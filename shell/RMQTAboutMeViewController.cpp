@@ -42,7 +42,9 @@ void RMQTAboutMeViewController::viewDidLoad()
     page.addSubview(centredLabel(CGRectMake(10, 180, sw - 20, 40), "版本" + KAVUserDefoult::getConstantVersion(),
         UIColor::colorWithWhite(0.6), 15));
 
+    // The row and the footer keep their distance to the bottom when the page is resized.
     auto row = std::make_shared<UIView>(CGRectMake(15, h - 144, sw - 28, 44));
+    row->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     row->setBackgroundColor(UIColor::whiteColor());
     row->layer().setCornerRadius(4);
     auto text = std::make_shared<UILabel>(CGRectMake(16, 0, 64, 44));
@@ -63,7 +65,9 @@ void RMQTAboutMeViewController::viewDidLoad()
     row->addSubview(button);
     page.addSubview(row);
 
-    page.addSubview(centredLabel(CGRectMake(10, h - 84, sw - 20, 40), "Ostrel证券 版权所有", UIColor::rgb255(136, 136, 136), 13));
+    auto footer = centredLabel(CGRectMake(10, h - 84, sw - 20, 40), "Ostrel证券 版权所有", UIColor::rgb255(136, 136, 136), 13);
+    footer->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
+    page.addSubview(footer);
 }
 
 void RMQTAboutMeViewController::aboutmeAction()

@@ -4,6 +4,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 
@@ -27,6 +28,21 @@ RMQTNewGuideView::RMQTNewGuideView(const CGRect& frame, const std::string& image
     auto tap = std::make_shared<UITapGestureRecognizer>(TargetAction<UIGestureRecognizer>(this, &RMQTNewGuideView::clickNext));
     tap->setNumberOfTapsRequired(taps);
     addGestureRecognizer(tap);
+    m_tap = tap;
+}
+
+bool RMQTNewGuideView::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
+{
+    return !touch || touch->view() != m_dismissButton;
+}
+
+void RMQTNewGuideView::show()
+{
+    // The delegate is this view, which exists as a shared object only once made.
+    m_tap->setDelegate(sharedAs<UIGestureRecognizerDelegate>());
+    auto app = AppDelegate::shared();
+    if (app && app->window())
+        app->window()->addSubview(sharedAs<UIView>());
 }
 
 void RMQTNewGuideView::setImageView(const std::string& name)
@@ -62,13 +78,6 @@ void RMQTNewGuideView::setImageView(const std::string& name)
     addSubview(guide);
     addSubview(middle);
     addSubview(bottom);
-}
-
-void RMQTNewGuideView::show()
-{
-    auto app = AppDelegate::shared();
-    if (app && app->window())
-        app->window()->addSubview(sharedAs<UIView>());
 }
 
 void RMQTNewGuideView::clickNext(UIGestureRecognizer*)

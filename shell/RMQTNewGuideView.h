@@ -3,6 +3,7 @@
 // bands (pictures "01"-"05"), or one picture filling the overlay (any other name). A tap removes it and
 // then runs the next-step callback; the bottom-right corner button runs the dismiss callback and then
 // removes it. Main thread only.
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 
 #include <functional>
@@ -11,9 +12,8 @@
 #include <string>
 
 class UIButton;
-class UIGestureRecognizer;
 
-class RMQTNewGuideView : public UIView {
+class RMQTNewGuideView : public UIView, public UIGestureRecognizerDelegate {
 public:
     // The top band of the banded pictures; nothing for pictures that fill the overlay.
     static std::optional<double> bandHeightForImage(const std::string& name);
@@ -27,6 +27,8 @@ public:
     void clickDismiss(UIButton* button);
     void dismissSelf();
     void setImageView(const std::string& name);
+    // A touch on the corner button belongs to the button, not to the tap.
+    bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer* recognizer, UITouch* touch) override;
 
     const std::function<void()>& clickNextBlock() const { return m_clickNextBlock; }
     void setClickNextBlock(std::function<void()> block) { m_clickNextBlock = std::move(block); }
@@ -38,4 +40,5 @@ private:
     std::function<void()> m_clickNextBlock;
     std::function<void()> m_clickDismissBlock;
     std::shared_ptr<UIButton> m_dismissButton;
+    std::shared_ptr<UIGestureRecognizer> m_tap;
 };

@@ -1,0 +1,244 @@
+// The trading services of the base screen: the 30-minute time-out (on a trade screen and elsewhere), the
+// log-out boxes with the exit states they leave at the trade home, the trade entry for a stock or fund,
+// and the trade drop-down menu.
+#include "network/KAVNetwork.h"
+#include "network/KAVParamter.h"
+#include "network/KAVStock.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "tests/support/AppHarness.h"
+#include "uikit/CustomeAlertView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A trade screen: the time-out box shows on it at once.
+class TradeScreen : public KAVViewControllers {
+public:
+    TradeScreen() { m_flagForTradeTimeOut = 1; }
+};
+
+class TradeDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+    }
+    template<typename Screen = KAVViewControllers>
+    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        app->navigationController()->pushViewController(screen, false);
+        harness.runUntilIdle();
+        return screen;
+    }
+    std::shared_ptr<KAVPlaceholderViewController> pushNamed(const std::string& className)
+    {
+        return push(std::dynamic_pointer_cast<KAVPlaceholderViewController>(ShellScreens::make(className)));
+    }
+    void logIn()
+    {
+        app->setHasLoginStockTrade(true);
+        app->setHasLoginRZRQTrade(true);
+        auto& store = KAVParamter::shareParamter();
+        store.setString("135790", "tradepassword");
+        store.setString("246800", "tradeRZRQpassword");
+        store.setString("fund_account=1001&session=ab12", "tradeUserInfo");
+        store.setString("fund_account=2002&session=cd34", "tradeRZRQUserInfo");
+    }
+    bool secretsGone() const
+    {
+        auto& store = KAVParamter::shareParamter();
+        for (const char* key : { "tradepassword", "tradeRZRQpassword", "tradeUserInfo", "tradeRZRQUserInfo" }) {
+            if (store.getStringForKey(key))
+                return false;
+        }
+        return true;
+    }
+    bool loggedOut() const { return !app->hasLoginStockTrade() && !app->hasLoginRZRQTrade() && secretsGone(); }
+    KAVPlaceholderViewController* top() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
+    std::string topClass() const { return top() ? top()->className() : std::string(); }
+    bool anyBoxShown() const { return !harness.findViews<CustomeAlertView>().empty(); }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(TradeDialogsTest, TimeOutOnATradeScreenShowsTheBoxAndConfirmingReturnsToTheStockDetail)
+{
+    pushNamed("RMQTKLineViewController");
+    auto trade = push(std::make_shared<TradeScreen>());
+    logIn();
+    KAVNetwork::shareNetwork().startFreshTimer();
+    harness.wait(1799);
+    EXPECT_FALSE(anyBoxShown());
+    harness.wait(1.5);
+    ASSERT_TRUE(harness.findLabel("交易提示"));
+    ASSERT_TRUE(harness.findLabel("您已经30分钟未操作，请重新登录!"));
+    // One button only: the box can just be confirmed.
+    EXPECT_FALSE(harness.findButton("取消"));
+    harness.screenshot("trade-timeout-box");
+
+    ASSERT_TRUE(harness.tap(*harness.findButton("确定")));
+    harness.wait(1);
+    EXPECT_TRUE(loggedOut());
+    EXPECT_FALSE(anyBoxShown());
+    EXPECT_EQ(topClass(), "RMQTKLineViewController");
+    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "showExitInfo" });
+}
+
+TEST_F(TradeDialogsTest, TimeOutElsewhereIsRecordedForTheNextTradeScreen)
+{
+    logIn();
+    KAVNetwork::shareNetwork().startFreshTimer();
+    harness.wait(1801);
+    EXPECT_EQ(topClass(), "RMQTZXViewController");
+    EXPECT_FALSE(anyBoxShown());
+    EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"));
+    EXPECT_TRUE(app->hasLoginStockTrade());
+}
+
+TEST_F(TradeDialogsTest, LogOutBoxesLeaveTheirExitStateAtTheTradeHome)
+{
+    struct Case {
+        const char* name;
+        const char* message;
+        int64_t exitState;
+    };
+    const Case cases[] = {
+        { "normal", "确定退出当前登录账号吗？", 1 },
+        { "margin", "确定退出融资融券吗？", 3 },
+        { "password", nullptr, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto home = std::dynamic_pointer_cast<KAVPlaceholderViewController>(ShellScreens::make("RMQTTradeViewController"));
+        app->showCentreScreen(home, false);
+        harness.wait(1);
+        auto trade = push(std::make_shared<TradeScreen>());
+        logIn();
+        std::string kind = c.name;
+        if (kind == "password") {
+            trade->exitPasswordMima();
+        } else {
+            kind == "normal" ? trade->exitLoginForTrade() : trade->exitLoginForRZRQTrade();
+            ASSERT_TRUE(harness.findLabel("退出登录"));
+            ASSERT_TRUE(harness.findLabel(c.message));
+            if (kind == "normal") {
+                harness.screenshot("trade-logout-box");
+                // Cancelling only closes the box.
+                ASSERT_TRUE(harness.tap(*harness.findButton("取消")));
+                harness.wait(1);
+                EXPECT_FALSE(anyBoxShown());
+                EXPECT_TRUE(app->hasLoginStockTrade());
+                trade->exitLoginForTrade();
+            }
+            ASSERT_TRUE(harness.tap(*harness.findButton("确定")));
+        }
+        harness.wait(1);
+        EXPECT_TRUE(loggedOut());
+        EXPECT_EQ(harness.topScreen(), home.get());
+        EXPECT_EQ(home->receivedMessages(), (std::vector<std::string> { "setCurrentTradeType:0",
+            "setM_exit_for_login:" + std::to_string(c.exitState), "updateUIStatus:0", "setCurrentView" }));
+        EXPECT_EQ(trade->m_Flag_ForRZRQ, 0);
+    }
+}
+
+TEST_F(TradeDialogsTest, LogOutWithNoScreenToReturnToGoesBackToTheRoot)
+{
+    pushNamed("RMQTStockTradeViewController");
+    auto trade = push(std::make_shared<TradeScreen>());
+    logIn();
+    trade->exitLoginForTrade();
+    ASSERT_TRUE(harness.tap(*harness.findButton("确定")));
+    harness.wait(1);
+    EXPECT_TRUE(loggedOut());
+    EXPECT_EQ(topClass(), "RMQTZXViewController");
+    EXPECT_EQ(app->navigationController()->viewControllers().size(), 1u);
+}
+
+TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
+{
+    struct Case {
+        const char* name;
+        bool normal;
+        bool margin;
+        bool riskAccepted;
+        int64_t market;
+        int64_t stockFund;
+        int64_t action;
+        const char* pushed;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        { "hk stock", true, false, true, 3, 0, 1, "HKTradeViewController", { "setM_BuyOrSell:1" } },
+        { "a share", true, false, true, 1, 0, 1, "RMQTStockTradeViewController", { "setCurrectPageIndex:1" } },
+        { "fund", true, false, true, 1, 1, 2, "RMQTFundAccountViewController", {} },
+        { "login first", false, false, true, 6, 0, 0, "RMQTTradeLoginViewController", { "setM_flag_forRzRq:2", "setM_flag_for_Jump:8" } },
+        { "risk notice", false, false, false, 1, 0, 0, "RMQTTradeRiskTipsViewController", { "initWithTargetControllerType:0", "setM_flagFortrade:1" } },
+        { "margin only", false, true, true, 1, 0, 0, "RMQTKLineViewController", { "setLinkStatus" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->showCentreScreen(ShellScreens::make("RMQTZXViewController"), false);
+        harness.wait(1);
+        auto detail = pushNamed("RMQTKLineViewController");
+        app->setHasLoginStockTrade(c.normal);
+        app->setHasLoginRZRQTrade(c.margin);
+        KAVUserDefoult::standerDefoult().setBool(c.riskAccepted, "hide_risk_tips");
+        auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
+        detail->tradeWithStock(stock, c.action, c.stockFund);
+        harness.wait(1);
+        EXPECT_EQ(topClass(), c.pushed);
+        EXPECT_EQ(top()->receivedMessages(), c.messages);
+        EXPECT_EQ(app->currentTradeStock, stock);
+        EXPECT_EQ(app->tradeBuySellType, c.action);
+        EXPECT_EQ(app->stockFundType, c.stockFund);
+    }
+}
+
+TEST_F(TradeDialogsTest, DropDownMenuOpensAnotherTradeScreenOrOnlyCloses)
+{
+    auto trade = pushNamed("RMQTStockTradeViewController");
+    trade->createDropdownButtonOnTitle("股票交易");
+    auto titleView = trade->navigationItem().titleView();
+    ASSERT_TRUE(titleView);
+    EXPECT_EQ(titleView->frame().size.width, 160);
+    auto open = [&] {
+        trade->showDropdownList(nullptr);
+        harness.runUntilIdle();
+    };
+    open();
+    for (const auto& [title, screen] : KAVViewControllers::tradeMenuEntries())
+        ASSERT_TRUE(harness.findButton(title)) << title;
+    EXPECT_EQ(harness.findButton("股票交易")->titleColorForState(UIControlStateNormal), UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0));
+    EXPECT_EQ(harness.findButton("银证转账")->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+    harness.screenshot("trade-dropdown");
+
+    // The screen already on top: the box only closes.
+    ASSERT_TRUE(harness.tap(*harness.findButton("股票交易")));
+    harness.wait(1);
+    EXPECT_FALSE(anyBoxShown());
+    EXPECT_EQ(harness.topScreen(), trade.get());
+
+    // A tap beside the list closes it too.
+    open();
+    ASSERT_TRUE(harness.tapAt(CGPointMake(160, 40)));
+    harness.wait(1);
+    EXPECT_FALSE(anyBoxShown());
+
+    open();
+    ASSERT_TRUE(harness.tap(*harness.findButton("银证转账")));
+    harness.wait(1);
+    EXPECT_FALSE(anyBoxShown());
+    EXPECT_EQ(topClass(), "RMQTBankTransferViewController");
+}
+
+}
