@@ -39,7 +39,6 @@ void RMQTSubMenuView::build()
 {
     const double w = bounds().size.width, h = bounds().size.height;
     setBackgroundColor(rgb(43, 43, 43));
-    m_flag = 0;
 
     m_arrowLeftimgView = std::make_shared<UIImageView>(CGRectMake(5, 14, 8, 10));
     m_arrowLeftimgView->setImage(UIImage::imageNamed("submenu_arrow_left"));
@@ -256,13 +255,7 @@ void RMQTSubMenuView::resetButtonFrame(const std::vector<std::string>& titles)
 void RMQTSubMenuView::setButtonTitleColor(int count)
 {
     m_flag = 1;
-    const double h = bounds().size.height;
-    m_leftView = std::make_shared<UIView>(CGRectMake(0, 0, 5, h));
-    m_leftView->setBackgroundColor(UIColor::whiteColor());
-    addSubview(m_leftView);
-    m_rightView = std::make_shared<UIView>(CGRectMake(screenWidth() - 5, 0, 5, h));
-    m_rightView->setBackgroundColor(UIColor::whiteColor());
-    addSubview(m_rightView);
+    addSideViews(UIColor::whiteColor());
     for (int i = 0; i < count; ++i) {
         auto tab = tabAtIndex(i);
         if (!tab)
@@ -276,12 +269,17 @@ void RMQTSubMenuView::setButtonTitleColor(int count)
 
 void RMQTSubMenuView::fitSubmenuWidthForYujing()
 {
+    addSideViews(UIColor::clearColor());
+}
+
+void RMQTSubMenuView::addSideViews(const UIColor& color)
+{
     const double h = bounds().size.height;
     m_leftView = std::make_shared<UIView>(CGRectMake(0, 0, 5, h));
-    m_leftView->setBackgroundColor(UIColor::clearColor());
+    m_leftView->setBackgroundColor(color);
     addSubview(m_leftView);
     m_rightView = std::make_shared<UIView>(CGRectMake(screenWidth() - 5, 0, 5, h));
-    m_rightView->setBackgroundColor(UIColor::clearColor());
+    m_rightView->setBackgroundColor(color);
     addSubview(m_rightView);
 }
 

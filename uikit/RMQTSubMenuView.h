@@ -87,6 +87,8 @@ public:
 private:
     void build();
     void notifyDelegate(int index);
+    // The 5-point strips at both edges of the bar.
+    void addSideViews(const UIColor& color);
 
     std::shared_ptr<UIImageView> m_arrowLeftimgView;
     std::shared_ptr<UIImageView> m_arrowRightimgView;
