@@ -25,8 +25,9 @@ std::string KAVDateExView::titleForRow(UIPickerView&, int row, int)
 
 void KAVDateExView::swapPickers(bool showList)
 {
-    auto& in = showList ? static_cast<const std::shared_ptr<UIView>&>(m_myPickerView) : myDatePaicker();
-    auto& out = showList ? static_cast<const std::shared_ptr<UIView>&>(myDatePaicker()) : m_myPickerView;
+    std::shared_ptr<UIView> list = m_myPickerView, date = myDatePaicker();
+    const auto& in = showList ? list : date;
+    const auto& out = showList ? date : list;
     if (!in || !out)
         return;
     out->removeFromSuperview();
