@@ -335,7 +335,11 @@ void RMQTSettingViewController::loginAction()
 
 void RMQTSettingViewController::pushRMQTTradeLoginViewController()
 {
-    auto screen = ShellScreens::make("RMQTTradeLoginViewController");
+    std::shared_ptr<UIViewController> screen;
+    if (auto login = ShellScreens::makeAs<RMQTTradeLoginViewControllerServices>("RMQTTradeLoginViewController", &screen)) {
+        login->setM_flagForFuWuDingZhi(2);
+        login->setLogintype(0);
+    }
     screen->setTitle("交易登录");
     if (auto app = AppDelegate::shared(); app && app->navigationController())
         app->navigationController()->pushViewController(screen, true);

@@ -77,7 +77,7 @@ public:
     using KAVViewControllers::showClearSuccess;
     void showClearSuccess();
     void clearCachesSuccess();
-    void showExitInfo();
+    void showExitInfo() override;
     void showClearSuccessFor_exit_login(const std::string& text);
     void clearCachesSuccessFor_exit_login();
     void closeView();

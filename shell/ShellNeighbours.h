@@ -155,6 +155,10 @@ public:
     virtual void setM_flag_forRzRq(int64_t flag) { }
     // 8: the HK-connect trade screen follows.
     virtual void setM_flag_for_Jump(int64_t flag) { }
+    // What follows a successful login: 2 pops the login, so that the opening screen shows again.
+    virtual void setM_flagForFuWuDingZhi(int64_t flag) { }
+    // The account kind: 0 normal, 1 credit.
+    virtual void setLogintype(int64_t type) { }
 };
 
 // The stock trade container (buy and sell pages).

@@ -126,6 +126,8 @@ public:
     using Placeholder::Placeholder;
     void setM_flag_forRzRq(int64_t flag) override { note("setM_flag_forRzRq:" + std::to_string(flag)); }
     void setM_flag_for_Jump(int64_t flag) override { note("setM_flag_for_Jump:" + std::to_string(flag)); }
+    void setM_flagForFuWuDingZhi(int64_t flag) override { note("setM_flagForFuWuDingZhi:" + std::to_string(flag)); }
+    void setLogintype(int64_t type) override { note("setLogintype:" + std::to_string(type)); }
 };
 
 class StockTradePlaceholder : public Placeholder<RMQTStockTradeViewControllerServices> {

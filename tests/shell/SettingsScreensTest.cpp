@@ -426,6 +426,9 @@ TEST_F(SettingsScreensTest, NormalAccountLoginWithTheMarginPasswordAgainstTheSim
             EXPECT_FALSE(store.getStringForKey("tradeUserInfo"));
             EXPECT_EQ(topClassName(), "RMQTTradeLoginViewController");
             EXPECT_EQ(harness.topScreen()->title(), "交易登录");
+            // It returns here after the login.
+            auto received = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen())->receivedMessages();
+            EXPECT_EQ(received, std::vector<std::string>({ "setM_flagForFuWuDingZhi:2", "setLogintype:0" }));
         }
     }
 }
