@@ -58,8 +58,9 @@ void warn(const std::string& message)
 KXAlertPrompt2::KXAlertPrompt2(const CGRect& frame)
     : UIView(frame)
 {
-    addSubview(std::make_shared<UIImageView>(UIImage::imageNamed("groupstock_content.png")));
-    subviews().back()->setFrame(CGRectMake(0, 0, 290, 170));
+    auto background = std::make_shared<UIImageView>(UIImage::imageNamed("groupstock_content.png"));
+    background->setFrame(CGRectMake(0, 0, 290, 170));
+    addSubview(background);
 
     auto title = whiteLabel(CGRectMake(85, 0, 160, 35), "担保品划转登录");
     title->setTextAlignment(NSTextAlignmentCenter);
