@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/KAVServerChoice.h"
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
 #include "network/KAVMainNavigation.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/KAVServerChoice.h"
 #include "shell/KAVViewControllers.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
@@ -200,15 +202,8 @@ std::string AppDelegate::chooseServerAddress() const
     auto port = preferences.stringForKey("SEVER_PORT");
     if (host && port && port->size() == 4)
         return *host + ":" + *port;
-    auto& settings = KAVUserDefoult::standerDefoult();
-    auto name = settings.getStringForKey("the server you are using");
-    auto servers = settings.getDictionaryForKey("all server");
-    if (name && servers) {
-        if (auto address = (*servers)[*name].text())
-            return *address;
-    }
     // A stored name the list no longer knows still leaves the channel a server to talk to.
-    return KAVUserDefoult::builtInServerTable()[KAVUserDefoult::kDefaultServerName].toString();
+    return KAVServerChoice::addressOfStoredServer();
 }
 
 std::string AppDelegate::contentServerBase() const

@@ -8,19 +8,22 @@ std::optional<std::string> KAVServerChoice::storedServerName()
     return KAVUserDefoult::standerDefoult().getStringForKey(kServerNameKey);
 }
 
-std::string KAVServerChoice::useServerNamed(const std::optional<std::string>& name)
+std::string KAVServerChoice::addressOfStoredServer()
 {
     auto& settings = KAVUserDefoult::standerDefoult();
-    if (name)
-        settings.setString(*name, kServerNameKey);
-    std::optional<std::string> address;
     auto stored = settings.getStringForKey(kServerNameKey);
     auto servers = settings.getDictionaryForKey(kAllServerKey);
     if (stored && servers)
         if (auto text = servers->get(*stored).text(); text && !text->empty())
-            address = *text;
-    if (!address)
-        address = KAVUserDefoult::builtInServerTable()[KAVUserDefoult::kDefaultServerName].toString();
-    KAVNetwork::shareNetwork().setETCAddress(*address);
-    return *address;
+            return *text;
+    return KAVUserDefoult::builtInServerTable()[KAVUserDefoult::kDefaultServerName].toString();
+}
+
+std::string KAVServerChoice::useServerNamed(const std::optional<std::string>& name)
+{
+    if (name)
+        KAVUserDefoult::standerDefoult().setString(*name, kServerNameKey);
+    std::string address = addressOfStoredServer();
+    KAVNetwork::shareNetwork().setETCAddress(address);
+    return address;
 }

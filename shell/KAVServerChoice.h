@@ -13,6 +13,9 @@ public:
     // name from the settings' server table, or the built-in default server's when the name, the table or
     // the name's address is missing: the channel is never left without a server. Answers the address.
     static std::string useServerNamed(const std::optional<std::string>& name);
+    // The address of the stored name from the settings' server table, or the built-in default server's when
+    // the name, the table or the name's address is missing.
+    static std::string addressOfStoredServer();
     // The stored server name; nil when none.
     static std::optional<std::string> storedServerName();
 };
