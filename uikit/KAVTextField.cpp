@@ -68,15 +68,11 @@ void KAVTextField::setText(const std::string& text)
 std::string KAVTextField::getText()
 {
     // Only the space character is trimmed, and the field keeps the trimmed text.
-    std::string text = m_field->text();
-    while (!text.empty() && text.front() == ' ') {
-        text.erase(0, 1);
-        m_field->setText(text);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-        m_field->setText(text);
-    }
+    const std::string text = m_field->text();
+    const size_t first = text.find_first_not_of(' ');
+    const std::string trimmed = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (trimmed != text)
+        m_field->setText(trimmed);
     return m_field->text();
 }
 
