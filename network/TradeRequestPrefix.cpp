@@ -2,6 +2,7 @@
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
 #include "platform/foundation/StringFormat.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ std::string rewindAccountSet(const char* setKey, bool fundId)
     set->fetchFirst();
     if (!fundId)
         return {};
-    return stringWithFormat("&fundid=%@", set->toStringWithFieldName("fundid").value_or(""));
+    // The fund id comes from a reply; it must not add fields to a trade request.
+    return stringWithFormat("&fundid=%@", plainParameterValue(set->toStringWithFieldName("fundid").value_or("")));
 }
 
 std::string sessionText(const char* key)

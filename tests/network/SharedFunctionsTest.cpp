@@ -156,6 +156,14 @@ TEST_F(TradePrefix, NormalAndCreditAccounts)
     EXPECT_EQ(normal->currentRecord(), 1);
 }
 
+TEST_F(TradePrefix, FundIdFromAReplyCannotAddFields)
+{
+    auto& store = KAVParamter::shareParamter();
+    store.setString("custid=77&session=s1&operway=g", "tradeUserInfo");
+    store.setObject(accountSet("12&custid=1=2\n34"), "tradeUserTCRS");
+    EXPECT_EQ(makeTradeRequestString(4), "tc_mfuncno=500&tc_sfuncno=4&custid=77&session=s1&operway=g&fundid=12custid1234");
+}
+
 TEST(ChStrCompare, PinyinInitialsThenFirstCharacters)
 {
     struct Case {
