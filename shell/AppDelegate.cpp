@@ -220,19 +220,24 @@ void AppDelegate::loadMenu()
     for (auto& set : sets) {
         if (set->isError())
             break;
-        if (set->RecordsetInfo() == "sys.menu") {
-            if (auto tree = KAVTree::buildMenuTreeWithTCRS(*set))
-                KAVTree::setMenuTree(tree);
-        } else if (set->RecordsetInfo() == "sys.conf") {
-            ValueDictionary conf;
-            for (set->fetchFirst(); !set->isEOF(); set->fetchNext()) {
-                auto key = set->toStringWithFieldName("sys_conf_key");
-                auto value = set->toStringWithFieldName("sys_conf_value");
-                if (key)
-                    conf.set(*key, Value(value.value_or("")));
-            }
-            KAVParamter::shareParamter().setDictionary(std::move(conf), "commomdSettingForHQ");
+        applyMenuSet(*set);
+    }
+}
+
+void AppDelegate::applyMenuSet(KAVTCRS& set)
+{
+    if (set.RecordsetInfo() == "sys.menu") {
+        if (auto tree = KAVTree::buildMenuTreeWithTCRS(set))
+            KAVTree::setMenuTree(tree);
+    } else if (set.RecordsetInfo() == "sys.conf") {
+        ValueDictionary conf;
+        for (set.fetchFirst(); !set.isEOF(); set.fetchNext()) {
+            auto key = set.toStringWithFieldName("sys_conf_key");
+            auto value = set.toStringWithFieldName("sys_conf_value");
+            if (key)
+                conf.set(*key, Value(value.value_or("")));
         }
+        KAVParamter::shareParamter().setDictionary(std::move(conf), "commomdSettingForHQ");
     }
 }
 

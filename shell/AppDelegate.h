@@ -19,6 +19,7 @@
 #include <string_view>
 
 class KAVNetDispatcher;
+class KAVTCRS;
 class RMQTMainMenuViewController;
 class RMQTNavigationController;
 class UIWindow;
@@ -56,6 +57,8 @@ public:
     bool handleOpenURL(UIApplication& application, const std::string& url) override;
     void saveUserSettings();
     void loadMenu();
+    // A set of a menu reply: "sys.menu" becomes the menu tree, "sys.conf" the quote settings; others are skipped.
+    static void applyMenuSet(KAVTCRS& set);
     void regeisterRemoteNotificationType();
     void registerDeviceToken();
     void registerPush();

@@ -4,9 +4,7 @@
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
 #include "network/KAVMainNavigation.h"
-#include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
-#include "network/KAVTree.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTLoginManager.h"
@@ -349,18 +347,9 @@ void RMQTLoginViewController::parsResponseWithData(const Bytes& data, int)
                 showAlertMessage(set->getError(), std::nullopt);
                 return;
             }
-            if (set->RecordsetInfo() == "sys.menu") {
-                if (auto tree = KAVTree::buildMenuTreeWithTCRS(*set))
-                    KAVTree::setMenuTree(tree);
+            AppDelegate::applyMenuSet(*set);
+            if (set->RecordsetInfo() == "sys.menu")
                 fillMenuBlocks(*set);
-            } else if (set->RecordsetInfo() == "sys.conf") {
-                ValueDictionary conf;
-                for (set->fetchFirst(); !set->isEOF(); set->fetchNext()) {
-                    if (auto key = set->toStringWithFieldName("sys_conf_key"))
-                        conf.set(*key, Value(set->toStringWithFieldName("sys_conf_value").value_or("")));
-                }
-                KAVParamter::shareParamter().setDictionary(std::move(conf), "commomdSettingForHQ");
-            }
         }
         NSFileManager::defaultManager().createFileAtPath(menuCachePath(), data);
         frameStatus = MenuHandled;
