@@ -51,18 +51,10 @@ const QuoteField* quoteField(int64_t id)
     return it == std::end(kQuoteFields) ? nullptr : it;
 }
 
-std::optional<ValueDictionary> readDictionary(const std::string& path)
-{
-    auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
-    if (!plist || !plist->isDictionary())
-        return std::nullopt;
-    return *plist->dictionaryValue();
-}
-
 std::optional<ValueDictionary> resourceConfig()
 {
     auto path = NSBundle::mainBundle().pathForResource(KAVUIFactory::kDefaultConfigResource, "");
-    return path ? readDictionary(*path) : std::nullopt;
+    return path ? NSPropertyListSerialization::dictionaryWithContentsOfFile(*path) : std::nullopt;
 }
 
 // The keychain keeps the identifier under the application's own service name.
@@ -114,14 +106,14 @@ std::optional<ValueDictionary> KAVUIFactory::GetCfg()
 {
     const std::string path = GetFilePath();
     if (NSFileManager::defaultManager().fileExistsAtPath(path)) {
-        if (auto config = readDictionary(path))
+        if (auto config = NSPropertyListSerialization::dictionaryWithContentsOfFile(path))
             return config;
     }
     auto seed = resourceConfig();
     if (!seed)
         return std::nullopt;
     if (NSPropertyListSerialization::writePropertyList(Value(*seed), path)) {
-        if (auto written = readDictionary(path))
+        if (auto written = NSPropertyListSerialization::dictionaryWithContentsOfFile(path))
             return written;
     }
     return seed;

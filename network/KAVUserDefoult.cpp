@@ -51,14 +51,6 @@ const std::pair<const char*, const char*> kServers[] = {
     { "电信服务器深圳二", "127.0.0.6" },
 };
 
-std::optional<ValueDictionary> readPlistDictionary(const std::string& path)
-{
-    auto plist = NSPropertyListSerialization::propertyListWithContentsOfFile(path);
-    if (!plist || !plist->isDictionary())
-        return std::nullopt;
-    return *plist->dictionaryValue();
-}
-
 // The resource is read-only, so it is read once per resource folder (the version goes with every request).
 std::optional<ValueDictionary> resourceConfig()
 {
@@ -69,14 +61,14 @@ std::optional<ValueDictionary> resourceConfig()
         return std::nullopt;
     std::lock_guard guard(lock);
     if (!cached || cached->first != *path)
-        cached.emplace(*path, readPlistDictionary(*path));
+        cached.emplace(*path, NSPropertyListSerialization::dictionaryWithContentsOfFile(*path));
     return cached->second;
 }
 
 // A key of the Documents copy of the configuration, else of the resource.
 Value configValue(std::string_view key)
 {
-    if (auto copy = readPlistDictionary(KAVUserDefoult::getPath()); copy && copy->contains(key))
+    if (auto copy = NSPropertyListSerialization::dictionaryWithContentsOfFile(KAVUserDefoult::getPath()); copy && copy->contains(key))
         return copy->get(key);
     if (auto resource = resourceConfig())
         return resource->get(key);
@@ -375,7 +367,7 @@ bool KAVUserDefoult::saveConfig(const ValueDictionary& config)
 
 bool KAVUserDefoult::setInfo(Value value, std::string_view key)
 {
-    ValueDictionary config = readPlistDictionary(getPath()).value_or(ValueDictionary {});
+    ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath()).value_or(ValueDictionary {});
     if (value.isNull())
         config.remove(key);
     else
@@ -385,7 +377,7 @@ bool KAVUserDefoult::setInfo(Value value, std::string_view key)
 
 Value KAVUserDefoult::getDefaultcfgValue(std::string_view key)
 {
-    auto config = readPlistDictionary(getPath());
+    auto config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath());
     return config ? config->get(key) : Value();
 }
 
@@ -403,7 +395,7 @@ void KAVUserDefoult::everyInstallTheCover()
 void KAVUserDefoult::bInstallTheCover()
 {
     auto resource = resourceConfig();
-    auto copy = readPlistDictionary(getPath());
+    auto copy = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath());
     if (!resource || !copy)
         return;
     // A new build brings its own version; the user's own settings in the copy stay.

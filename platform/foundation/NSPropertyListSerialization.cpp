@@ -308,6 +308,14 @@ std::optional<Value> NSPropertyListSerialization::propertyListWithContentsOfFile
     return data ? propertyListWithData(*data) : std::nullopt;
 }
 
+std::optional<ValueDictionary> NSPropertyListSerialization::dictionaryWithContentsOfFile(const std::string& path)
+{
+    auto plist = propertyListWithContentsOfFile(path);
+    if (!plist || !plist->isDictionary())
+        return std::nullopt;
+    return *plist->dictionaryValue();
+}
+
 bool NSPropertyListSerialization::writePropertyList(const Value& value, const std::string& path, Format format)
 {
     auto data = dataWithPropertyList(value, format);

@@ -16,6 +16,8 @@ public:
     static std::optional<Bytes> dataWithPropertyList(const Value& value, Format format);
 
     static std::optional<Value> propertyListWithContentsOfFile(const std::string& path);
+    // The file's top-level dictionary; nothing when the file holds no property list or another kind of value.
+    static std::optional<ValueDictionary> dictionaryWithContentsOfFile(const std::string& path);
     // Written atomically; false when the value has no property-list form or the file cannot be written.
     static bool writePropertyList(const Value& value, const std::string& path, Format format = Format::XML);
 
