@@ -59,12 +59,13 @@ void drawStartPicture(CGContext& c, CGSize s)
     c.fillPath();
     // A rising line over a soft grid: the market, calmly.
     c.setFillColor(rgb(236, 238, 242));
-    for (int i = 3; i < 5; ++i)
-        c.fillRect(CGRectMake(16, s.height * i / 5 + 12, s.width - 32, 1));
+    // Kept below the name and the motto, so no line runs through the text.
+    for (double y : { 0.82, 0.94 })
+        c.fillRect(CGRectMake(16, s.height * y, s.width - 32, 1));
     c.setStrokeColor(rgb(200, 32, 44, 0.35));
     c.setLineWidth(2.5);
-    const double points[][2] = { { 0.06, 0.94 }, { 0.2, 0.86 }, { 0.32, 0.9 }, { 0.46, 0.8 }, { 0.58, 0.84 }, { 0.72, 0.74 },
-        { 0.84, 0.77 }, { 0.94, 0.66 } };
+    const double points[][2] = { { 0.06, 0.95 }, { 0.2, 0.9 }, { 0.32, 0.92 }, { 0.46, 0.87 }, { 0.58, 0.89 }, { 0.72, 0.84 },
+        { 0.84, 0.855 }, { 0.94, 0.79 } };
     c.moveToPoint(s.width * points[0][0], s.height * points[0][1]);
     for (auto& p : points)
         c.addLineToPoint(s.width * p[0], s.height * p[1]);
