@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/graphics/CGContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,7 @@ void UIScrollView::stopScrolling()
         m_timer.reset();
     }
     m_decelerating = false;
+    setNeedsDisplay();
 }
 
 // Dragging ------------------------------------------------------------------------------------------
@@ -368,6 +370,7 @@ void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
     CGPoint offset = contentOffset();
     bool decelerate = std::fabs(target.x - offset.x) > 0.5 || std::fabs(target.y - offset.y) > 0.5;
     m_dragging = false;
+    setNeedsDisplay();
     UIEdgeInsets insetBefore = m_contentInset;
     m_releasing = true;
     if (auto d = delegate())
@@ -419,6 +422,7 @@ void UIScrollView::finishDeceleration()
     }
     applyOffset(m_decelerationTarget);
     m_decelerating = false;
+    setNeedsDisplay();
     if (auto d = delegate())
         d->scrollViewDidEndDecelerating(*this);
 }
@@ -433,4 +437,62 @@ void UIScrollView::retargetDeceleration()
     m_decelerationStart = Clock::current().now();
     double distance = std::hypot(target.x - m_decelerationFrom.x, target.y - m_decelerationFrom.y);
     m_decelerationDuration = std::clamp(distance / 400, kAnimationDuration, 2.5);
+}
+
+// Indicators ---------------------------------------------------------------------------------------
+
+namespace {
+constexpr double kIndicatorThickness = 2.5;
+constexpr double kIndicatorInset = 3;
+constexpr double kIndicatorMinimumLength = 36;
+
+// Where along a track of the given length a bar showing `visible` of `content` sits at `offset`, and how
+// long it is; pulled past an end, the bar shortens.
+std::pair<double, double> indicatorSpan(double track, double visible, double content, double offset, double low, double high)
+{
+    double length = std::max(kIndicatorMinimumLength, track * std::min(1.0, visible / std::max(1.0, content)));
+    double over = offset < low ? low - offset : offset > high ? offset - high : 0;
+    length = std::max(kIndicatorThickness * 2, length - over);
+    double fraction = high > low ? std::clamp((offset - low) / (high - low), 0.0, 1.0) : 0;
+    return { fraction * (track - length), length };
+}
+}
+
+CGRect UIScrollView::verticalIndicatorRect() const
+{
+    bool moving = m_dragging || m_decelerating;
+    if (!moving || !m_showsVerticalIndicator || maximumContentOffset().y <= minimumContentOffset().y)
+        return CGRectZero;
+    CGRect b = bounds();
+    double top = m_contentInset.top + m_scrollIndicatorInsets.top + kIndicatorInset;
+    double track = b.size.height - top - m_contentInset.bottom - m_scrollIndicatorInsets.bottom - kIndicatorInset;
+    auto [position, length] = indicatorSpan(track, b.size.height - m_contentInset.top - m_contentInset.bottom, m_contentSize.height,
+        b.origin.y, minimumContentOffset().y, maximumContentOffset().y);
+    return CGRectMake(b.origin.x + b.size.width - kIndicatorInset - kIndicatorThickness - m_scrollIndicatorInsets.right,
+        b.origin.y + top + position, kIndicatorThickness, length);
+}
+
+CGRect UIScrollView::horizontalIndicatorRect() const
+{
+    bool moving = m_dragging || m_decelerating;
+    if (!moving || !m_showsHorizontalIndicator || maximumContentOffset().x <= minimumContentOffset().x)
+        return CGRectZero;
+    CGRect b = bounds();
+    double left = m_contentInset.left + m_scrollIndicatorInsets.left + kIndicatorInset;
+    double track = b.size.width - left - m_contentInset.right - m_scrollIndicatorInsets.right - kIndicatorInset - kIndicatorThickness;
+    auto [position, length] = indicatorSpan(track, b.size.width - m_contentInset.left - m_contentInset.right, m_contentSize.width,
+        b.origin.x, minimumContentOffset().x, maximumContentOffset().x);
+    return CGRectMake(b.origin.x + left + position,
+        b.origin.y + b.size.height - kIndicatorInset - kIndicatorThickness - m_scrollIndicatorInsets.bottom, length, kIndicatorThickness);
+}
+
+void UIScrollView::drawAboveSubviews(CGContext& context)
+{
+    for (CGRect bar : { verticalIndicatorRect(), horizontalIndicatorRect() }) {
+        if (bar.size.width <= 0 || bar.size.height <= 0)
+            continue;
+        context.setFillColor(UIColor::colorWithWhite(0, 0.35));
+        context.addRoundedRect(bar, kIndicatorThickness / 2);
+        context.fillPath();
+    }
 }

@@ -113,6 +113,12 @@ public:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
 
+    // The indicator bars while the content moves under a finger or by itself (in bounds coordinates);
+    // empty rectangles when not shown.
+    CGRect verticalIndicatorRect() const;
+    CGRect horizontalIndicatorRect() const;
+    void drawAboveSubviews(CGContext& context) override;
+
 protected:
     // Called after every change of the offset, before the delegate hears of it.
     virtual void contentOffsetDidChange() { }

@@ -143,6 +143,8 @@ public:
 
     // Drawing: subclasses draw their content here, in bounds coordinates, after the background.
     virtual void drawRect(CGContext& context) { }
+    // Drawn over the subviews, within the clip (a scroll view's indicators).
+    virtual void drawAboveSubviews(CGContext& context) { }
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
 

@@ -77,6 +77,7 @@ void UIView::renderContentsInContext(CGContext& context)
             continue;
         child->renderInContext(context);
     }
+    drawAboveSubviews(context);
     context.restoreGState();
 
     if (m_layer.borderWidth() > 0) {

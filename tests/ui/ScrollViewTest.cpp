@@ -2,6 +2,7 @@
 // bounces back on the clock, pages snap, and a drag over a button takes the touch from it.
 #include "tests/support/AppHarness.h"
 
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIViewController.h"
@@ -215,4 +216,38 @@ TEST(UIScrollView, InsetsSetOnReleaseOrAtRestDecideWhereTheContentRestsAndObserv
     scene.scroll->removeObserver(observer.get());
     scene.scroll->setContentOffset(CGPointMake(0, 10));
     EXPECT_EQ(observer->changes.back(), std::make_pair(-60.0, 0.0));
+}
+
+namespace {
+
+TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    auto& scroll = *scene.scroll;
+    scroll.setBackgroundColor(UIColor::whiteColor());
+    EXPECT_TRUE(CGRectIsEmpty(scroll.verticalIndicatorRect()));
+    auto& app = UIApplication::sharedApplication();
+    app.sendTouch(7, UITouchPhase::Began, CGPointMake(160, 300));
+    for (int step = 1; step <= 8; ++step) {
+        harness.clock().advance(0.016);
+        app.sendTouch(7, UITouchPhase::Moved, CGPointMake(160, 300 - 40 * step));
+    }
+    harness.runUntilIdle();
+    ASSERT_TRUE(scroll.isDragging());
+    CGRect bar = scroll.verticalIndicatorRect();
+    double offset = scroll.contentOffset().y;
+    EXPECT_NEAR(bar.origin.x, 320 - 3 - 2.5, 0.01);
+    EXPECT_NEAR(bar.size.height, 394 * 400.0 / 3000, 0.01);
+    EXPECT_NEAR(bar.origin.y - offset, 3 + offset / (3000 - 400) * (394 - bar.size.height), 0.01);
+    EXPECT_TRUE(CGRectIsEmpty(scroll.horizontalIndicatorRect())) << "the content is no wider than the view";
+    harness.screenshot("scroll-indicator");
+
+    harness.clock().advance(0.3);
+    app.sendTouch(7, UITouchPhase::Ended, CGPointMake(160, 0));
+    harness.wait(3);
+    EXPECT_FALSE(scroll.isDecelerating());
+    EXPECT_TRUE(CGRectIsEmpty(scroll.verticalIndicatorRect()));
+}
+
 }
