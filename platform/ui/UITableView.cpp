@@ -375,10 +375,16 @@ void UITableView::layoutSubviews()
             double top = !grouped ? (rect.size.height - fit.height) / 2 : header ? rect.size.height - fit.height - 7 : 7;
             label->setFrame(CGRectMake(15, std::max(0.0, top), rect.size.width - 30, fit.height));
         };
-        placeSectionView(sec.headerView, CGRectMake(0, sec.top, b.size.width, sec.headerHeight), sec.standardHeader, true);
         double footerTop = sec.top + sec.headerHeight;
         for (double h : sec.rowHeights)
             footerTop += h;
+        // A plain table keeps the header of the section at the top in view, until the next one pushes it up.
+        double headerTop = sec.top;
+        if (m_style == UITableViewStyle::Plain) {
+            double visibleTop = b.origin.y + contentInset().top;
+            headerTop = std::max(sec.top, std::min(visibleTop, footerTop + sec.footerHeight - sec.headerHeight));
+        }
+        placeSectionView(sec.headerView, CGRectMake(0, headerTop, b.size.width, sec.headerHeight), sec.standardHeader, true);
         placeSectionView(sec.footerView, CGRectMake(0, footerTop, b.size.width, sec.footerHeight), sec.standardFooter, false);
     }
 }

@@ -179,3 +179,33 @@ TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)
 }
 
 }
+
+namespace {
+
+TEST(UITableView, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemUp)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.table->setFrame(CGRectMake(0, 20, 320, 300));
+    harness.runUntilIdle();
+    auto& table = *scene.table;
+    double second = table.rectForHeaderInSection(1).origin.y;
+    struct Case {
+        double offset;
+        double first;
+        double secondTop;
+    };
+    for (auto c : { Case { 0, 0, second }, Case { 100, 100, second }, Case { second - 10, second - 30, second },
+             Case { second + 50, second - 30, second + 50 } }) {
+        table.setContentOffset(CGPointMake(0, c.offset));
+        table.layoutIfNeeded();
+        EXPECT_EQ(table.headerViewForSection(0)->frame().origin.y, c.first) << c.offset;
+        EXPECT_EQ(table.headerViewForSection(1)->frame().origin.y, c.secondTop) << c.offset;
+        EXPECT_EQ(table.rectForHeaderInSection(1).origin.y, second) << "the section's own place does not move";
+    }
+    table.setContentOffset(CGPointMake(0, 60));
+    harness.runUntilIdle();
+    EXPECT_TRUE(harness.findLabel("沪市自选")) << "the pinned header is drawn over the rows";
+}
+
+}
