@@ -30,6 +30,15 @@ bool holds(const ValueArray& group, const std::string& entry)
     return std::find(group.begin(), group.end(), Value(entry)) != group.end();
 }
 
+// Codes of three to six characters can be added or removed; others are refused with a message.
+bool isEditableCode(const std::string& code)
+{
+    if (codeLengthIn(code, 3, 6))
+        return true;
+    CustomMessage::showMessage("非法股票代码！");
+    return false;
+}
+
 // The current group's key; a value that names no group means group 0, so no other setting is ever written.
 std::string currentGroupKey()
 {
@@ -59,10 +68,8 @@ bool isStockInWatchLists(const std::string& code, int64_t marketId, int64_t type
 
 bool removeStockFromWatchLists(const std::string& code, int64_t marketId, int64_t typeId)
 {
-    if (!codeLengthIn(code, 3, 6)) {
-        CustomMessage::showMessage("非法股票代码！");
+    if (!isEditableCode(code))
         return false;
-    }
     const std::string entry = watchListEntry(code, marketId, typeId);
     auto& settings = KAVUserDefoult::standerDefoult();
     for (size_t i = 0; i < std::size(kGroupKeys); ++i) {
@@ -80,10 +87,8 @@ bool removeStockFromWatchLists(const std::string& code, int64_t marketId, int64_
 
 bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t typeId)
 {
-    if (!codeLengthIn(code, 3, 6)) {
-        CustomMessage::showMessage("非法股票代码！");
+    if (!isEditableCode(code))
         return false;
-    }
     const std::string entry = watchListEntry(code, marketId, typeId);
     auto& settings = KAVUserDefoult::standerDefoult();
     const std::string key = currentGroupKey();
