@@ -75,7 +75,8 @@ public:
 
     int blendingMode() const { return m_blendingMode; }
     void setBlendingMode(int mode);
-    // The shading function of the current mode over the current stops (it sees later stop changes).
+    // The shading function of the current mode over the current stops: it sees later stop changes and
+    // reads the gradient itself, so it must not outlive it.
     const CGShading::Function& gradientFunction() const { return m_gradientFunction; }
 
     // Linear fill at an angle in degrees (0 left to right, 90 bottom to top), clipped to the rectangle;
