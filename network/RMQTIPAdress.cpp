@@ -71,8 +71,8 @@ bool RMQTIPAdress::isValidatIP(std::string_view text)
 {
     if (text.empty())
         return false;
-    static constexpr const char* kPart = "([01]?\\d\\d?|2[0-4]\\d|25[0-5])";
-    static const std::string pattern = std::string("^") + kPart + "\\." + kPart + "\\." + kPart + "\\." + kPart + "$";
+    static constexpr const char* kOctet = "([01]?\\d\\d?|2[0-4]\\d|25[0-5])";
+    static const std::string pattern = std::string("^") + kOctet + "\\." + kOctet + "\\." + kOctet + "\\." + kOctet + "$";
     return RegexPredicate::matches(text, pattern);
 }
 
