@@ -94,6 +94,9 @@ bool WindowHost::step(double maxWaitSeconds)
     SDL_Event event;
     // Sleep no longer than the next timer; posted work from other threads is picked up each round.
     double wait = maxWaitSeconds;
+    // While something moves, a frame every 60th of a second.
+    if (UIView::animationsInFlight())
+        wait = std::min(wait, 1.0 / 60);
     if (auto next = NSRunLoop::main().secondsUntilNextTimer())
         wait = std::min(wait, std::max(0.0, *next));
     int waitMs = static_cast<int>(wait * 1000);
@@ -187,8 +190,14 @@ void WindowHost::redraw()
     long minute = static_cast<long>(Clock::current().now() / 60);
     if (minute != m_drawnMinute)
         m_dirty = true;
+    // Every frame while animations run, and once more after the last has ended.
+    bool animating = UIView::animationsInFlight();
+    if (animating || m_animating)
+        m_dirty = true;
+    m_animating = animating;
     if (!m_dirty && UIView::displayGeneration() == m_drawnGeneration)
         return;
+    ++m_framesDrawn;
     m_drawnMinute = minute;
     auto context = ScreenRenderer::render(m_scale);
     m_drawnGeneration = UIView::displayGeneration();

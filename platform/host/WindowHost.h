@@ -3,7 +3,7 @@
 // is a finger, the right button a firm press deep enough to preview, ctrl + click one pressed all the way
 // (committing the preview), the wheel scrolls (as a short drag), and
 // typed keys go to the first responder as text. The window is redrawn whenever something visible
-// changed. Main thread only.
+// changed, and about 60 times a second while view animations or layer transitions run. Main thread only.
 #include <string>
 
 struct SDL_Window;
@@ -28,6 +28,8 @@ public:
     // Answers false once the window was closed.
     bool step(double maxWaitSeconds);
     void stop() { m_running = false; }
+    // Frames drawn since the window opened.
+    unsigned long long framesDrawn() const { return m_framesDrawn; }
     void close();
 
 private:
@@ -41,6 +43,8 @@ private:
     double m_scale { 2 };
     bool m_running { false };
     bool m_dirty { true };
+    bool m_animating { false };
+    unsigned long long m_framesDrawn { 0 };
     unsigned long long m_drawnGeneration { 0 };
     long m_drawnMinute { 0 };
     bool m_mouseDown { false };

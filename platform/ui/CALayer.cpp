@@ -1,5 +1,6 @@
 #include "platform/ui/CALayer.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIView.h"
 
@@ -13,6 +14,9 @@ void CALayer::addAnimation(const CATransition& transition, const std::string& ke
             stop(false);
     }
     m_animations[key] = transition;
+    m_animations[key].beginTime = Clock::current().now();
+    if (m_view)
+        m_view->noteLayerTransitionStarted();
     uint64_t serial = ++m_animationSerial;
     m_animationSerials[key] = serial;
     UIView::noteDisplayChange();

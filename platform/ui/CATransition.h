@@ -1,7 +1,8 @@
 #pragma once
 // A layer transition (push, move in, reveal, fade) from a side, with a duration and timing. Added to
-// a layer it takes effect at once (the layer's content is already the new one); the host may slide the
-// old picture out; the stop callback runs after the duration on the run loop's clock.
+// a layer it takes effect at once (the layer's content is already the new one); renderers slide or fade
+// the new content in (a view the change hid slides or fades out); the stop callback runs after the
+// duration on the run loop's clock.
 #include <functional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct CATransition {
     std::string subtype;
     double duration { 0.25 };
     std::string timingFunction { kCAMediaTimingFunctionEaseInEaseOut };
+    // Set by the layer when the transition is added: the clock's time it began.
+    double beginTime { 0 };
     // Runs with finished = true after the duration (false when a newer animation took the same key).
     std::function<void(bool finished)> animationDidStop;
 };

@@ -1,6 +1,8 @@
 #include "platform/ui/UIView.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIViewAnimationState.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -33,6 +35,26 @@ UIView::~UIView()
         recognizer->attachTo(nullptr);
 }
 
+// Animated properties -------------------------------------------------------------------------------
+
+template<typename T, typename Slot>
+void UIView::trackChange(Slot UIViewAnimationState::*slot, const T& shown, const T& value, bool changed)
+{
+    auto timing = UIViewAnimationState::currentTiming();
+    if (!timing) {
+        if (changed && m_animationState)
+            (m_animationState.get()->*slot).reset();
+        return;
+    }
+    // The same value again with nothing moving: nothing to show.
+    if (!changed && !(m_animationState && (m_animationState.get()->*slot)))
+        return;
+    if (!m_animationState)
+        m_animationState = std::make_unique<UIViewAnimationState>();
+    m_animationState.get()->*slot = UIViewPropertyAnimation<T> { shown, value, timing };
+    registerAnimating();
+}
+
 // Geometry ------------------------------------------------------------------------------------------
 
 CGRect UIView::frame() const
@@ -54,8 +76,12 @@ void UIView::setFrame(const CGRect& frameIn)
         if (unit.size.width > 0 && unit.size.height > 0)
             newSize = CGSizeMake(frame.size.width / unit.size.width, frame.size.height / unit.size.height);
     }
-    m_center = CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
-    m_bounds.size = newSize;
+    CGPoint newCenter = CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+    CGRect newBounds = CGRectMake(m_bounds.origin.x, m_bounds.origin.y, newSize.width, newSize.height);
+    trackChange(&UIViewAnimationState::center, presentationCenter(), newCenter, newCenter != m_center);
+    trackChange(&UIViewAnimationState::bounds, presentationBounds(), newBounds, newBounds != m_bounds);
+    m_center = newCenter;
+    m_bounds = newBounds;
     noteDisplayChange();
     if (oldSize != newSize)
         sizeDidChange(oldSize);
@@ -65,6 +91,7 @@ void UIView::setBounds(const CGRect& boundsIn)
 {
     CGRect bounds = CGRectStandardize(boundsIn);
     CGSize oldSize = m_bounds.size;
+    trackChange(&UIViewAnimationState::bounds, presentationBounds(), bounds, bounds != m_bounds);
     m_bounds = bounds;
     noteDisplayChange();
     if (oldSize != bounds.size)
@@ -73,12 +100,14 @@ void UIView::setBounds(const CGRect& boundsIn)
 
 void UIView::setCenter(CGPoint center)
 {
+    trackChange(&UIViewAnimationState::center, presentationCenter(), center, center != m_center);
     m_center = center;
     noteDisplayChange();
 }
 
 void UIView::setTransform(const CGAffineTransform& transform)
 {
+    trackChange(&UIViewAnimationState::transform, presentationTransform(), transform, !(transform == m_transform));
     m_transform = transform;
     noteDisplayChange();
 }
@@ -138,7 +167,9 @@ void UIView::applyAutoresizing(CGSize oldSuper, CGSize newSuper)
 
 void UIView::setAlpha(double alpha)
 {
-    m_alpha = std::clamp(alpha, 0.0, 1.0);
+    double value = std::clamp(alpha, 0.0, 1.0);
+    trackChange(&UIViewAnimationState::alpha, presentationAlpha(), value, value != m_alpha);
+    m_alpha = value;
     noteDisplayChange();
 }
 
@@ -156,6 +187,7 @@ void UIView::setHidden(bool hidden)
 
 void UIView::setBackgroundColor(std::optional<UIColor> color)
 {
+    trackChange(&UIViewAnimationState::backgroundColor, presentationBackgroundColor(), color, color != m_backgroundColor);
     m_backgroundColor = std::move(color);
     noteDisplayChange();
 }

@@ -17,6 +17,7 @@
 
 class CGContext;
 class UIGestureRecognizer;
+class UIViewAnimationState;
 class UIViewController;
 class UIWindow;
 
@@ -174,7 +175,10 @@ public:
     UIViewController* owningViewController() const { return m_viewController; }
     void setOwningViewController(UIViewController* controller) { m_viewController = controller; }
 
-    // Animations: the new values apply at once; the completion runs after delay + duration on the main run loop.
+    // Animations: the new values apply at once (the model values that callers read and hit testing uses);
+    // what is drawn moves from the shown value to the new one over the block's delay, duration and curve.
+    // The completion runs after delay + duration on the main run loop. Setting a property to a new value
+    // outside a block stops its animation.
     static void animateWithDuration(double duration, const std::function<void()>& animations,
         std::function<void(bool finished)> completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
@@ -193,10 +197,23 @@ public:
     static void beginAnimations(const std::string& name = {});
     static void setAnimationDuration(double duration);
     static void setAnimationDelay(double delay);
-    static void setAnimationCurve(int curve) { }
+    // 0 ease in and out, 1 ease in, 2 ease out, 3 linear.
+    static void setAnimationCurve(int curve);
     static void setAnimationDidStopCallback(std::function<void()> callback);
     static void commitAnimations();
     static void setAnimationsEnabled(bool enabled) { }
+
+    // The values drawn at the clock's current time (the model values when nothing animates).
+    double presentationAlpha() const;
+    CGPoint presentationCenter() const;
+    CGRect presentationBounds() const;
+    CGAffineTransform presentationTransform() const;
+    std::optional<UIColor> presentationBackgroundColor() const;
+    CGRect presentationFrame() const;
+    // True while a property animation or a layer transition of a live view has not reached its end.
+    static bool animationsInFlight();
+    // Called by the layer when it starts a transition.
+    void noteLayerTransitionStarted();
 
     // Draws this view and its subviews into the context, whose current transform maps this view's
     // superview coordinates. Used by the hosts and for snapshots.
@@ -223,6 +240,10 @@ private:
     CGPoint pointFromSuperview(CGPoint p) const;
     void drawOwnContent(CGContext& context);
     void notifyTintChange();
+    // Records an animation of the property inside an animation block; outside one, a change stops it.
+    template<typename T, typename Slot> void trackChange(Slot UIViewAnimationState::*slot, const T& shown, const T& value, bool changed);
+    void registerAnimating();
+    void drawTransition(CGContext& context, bool hidden);
 
     static inline uint64_t s_displayGeneration { 0 };
     static inline bool s_endingByForce { false };
@@ -249,4 +270,6 @@ private:
     std::vector<std::shared_ptr<UIView>> m_subviews;
     UIViewController* m_viewController { nullptr };
     std::vector<std::shared_ptr<UIGestureRecognizer>> m_gestureRecognizers;
+    // Made when the view first animates.
+    std::unique_ptr<UIViewAnimationState> m_animationState;
 };

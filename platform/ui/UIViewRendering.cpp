@@ -1,11 +1,144 @@
-// Drawing a view tree into a context, and the animation entry points (values apply at once).
+// Drawing a view tree into a context with the values shown at the clock's time, and the animation entry
+// points (model values apply at once; the animations only shape what is drawn in between).
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/UIGraphics.h"
 #include "platform/ui/UIView.h"
+#include "platform/ui/UIViewAnimationState.h"
 
 #include <cairo.h>
+
+#include <algorithm>
+
+namespace {
+
+// Views that began an animation, until it has ended (or the view has gone).
+struct AnimatingView {
+    std::weak_ptr<void> token;
+    UIView* view { nullptr };
+};
+std::vector<AnimatingView>& animatingViews()
+{
+    static std::vector<AnimatingView> views;
+    return views;
+}
+
+UIViewAnimationTiming::Curve curveOfTimingFunction(const std::string& name)
+{
+    if (name == kCAMediaTimingFunctionLinear)
+        return UIViewAnimationTiming::Curve::Linear;
+    if (name == kCAMediaTimingFunctionEaseIn)
+        return UIViewAnimationTiming::Curve::EaseIn;
+    if (name == kCAMediaTimingFunctionEaseOut)
+        return UIViewAnimationTiming::Curve::EaseOut;
+    return UIViewAnimationTiming::Curve::EaseInOut;
+}
+
+// The newest layer transition still running at the time, or null.
+const CATransition* runningTransition(const CALayer& layer, double now)
+{
+    const CATransition* newest = nullptr;
+    for (auto& [key, transition] : layer.animations()) {
+        if (now < transition.beginTime + transition.duration && (!newest || transition.beginTime >= newest->beginTime))
+            newest = &transition;
+    }
+    return newest;
+}
+
+}
+
+// Presentation values ---------------------------------------------------------------------------------
+
+double UIView::presentationAlpha() const
+{
+    if (!m_animationState || !m_animationState->alpha)
+        return m_alpha;
+    double now = Clock::current().now();
+    auto& a = *m_animationState->alpha;
+    return now >= a.timing->start() + a.timing->duration ? m_alpha : UIViewAnimationState::valueAt(a, now);
+}
+
+CGPoint UIView::presentationCenter() const
+{
+    if (!m_animationState || !m_animationState->center)
+        return m_center;
+    double now = Clock::current().now();
+    auto& a = *m_animationState->center;
+    return now >= a.timing->start() + a.timing->duration ? m_center : UIViewAnimationState::valueAt(a, now);
+}
+
+CGRect UIView::presentationBounds() const
+{
+    if (!m_animationState || !m_animationState->bounds)
+        return m_bounds;
+    double now = Clock::current().now();
+    auto& a = *m_animationState->bounds;
+    return now >= a.timing->start() + a.timing->duration ? m_bounds : UIViewAnimationState::valueAt(a, now);
+}
+
+CGAffineTransform UIView::presentationTransform() const
+{
+    if (!m_animationState || !m_animationState->transform)
+        return m_transform;
+    double now = Clock::current().now();
+    auto& a = *m_animationState->transform;
+    return now >= a.timing->start() + a.timing->duration ? m_transform : UIViewAnimationState::valueAt(a, now);
+}
+
+std::optional<UIColor> UIView::presentationBackgroundColor() const
+{
+    if (!m_animationState || !m_animationState->backgroundColor)
+        return m_backgroundColor;
+    double now = Clock::current().now();
+    auto& a = *m_animationState->backgroundColor;
+    return now >= a.timing->start() + a.timing->duration ? m_backgroundColor : UIViewAnimationState::valueAt(a, now);
+}
+
+CGRect UIView::presentationFrame() const
+{
+    CGRect b = presentationBounds();
+    CGPoint c = presentationCenter();
+    CGAffineTransform t = presentationTransform();
+    CGRect local = CGRectMake(-b.size.width / 2, -b.size.height / 2, b.size.width, b.size.height);
+    if (!CGAffineTransformIsIdentity(t))
+        local = CGRectApplyAffineTransform(local, t);
+    return CGRectOffset(local, c.x, c.y);
+}
+
+void UIView::registerAnimating()
+{
+    auto& views = animatingViews();
+    auto token = lifetimeToken();
+    bool known = std::any_of(views.begin(), views.end(), [&](const AnimatingView& v) { return v.view == this && !v.token.expired(); });
+    if (!known && !token.expired())
+        views.push_back({ token, this });
+}
+
+void UIView::noteLayerTransitionStarted()
+{
+    registerAnimating();
+}
+
+bool UIView::animationsInFlight()
+{
+    double now = Clock::current().now();
+    std::erase_if(animatingViews(), [now](const AnimatingView& entry) {
+        if (entry.token.expired())
+            return true;
+        UIView* view = entry.view;
+        bool running = runningTransition(view->m_layer, now) != nullptr;
+        if (view->m_animationState) {
+            running = running || view->m_animationState->runningAt(now);
+            view->m_animationState->dropFinished(now);
+        }
+        return !running;
+    });
+    return !animatingViews().empty();
+}
+
+// Drawing ---------------------------------------------------------------------------------------------
 
 void UIView::drawOwnContent(CGContext& context)
 {
@@ -18,51 +151,99 @@ void UIView::drawOwnContent(CGContext& context)
 
 void UIView::renderInContext(CGContext& context)
 {
-    if (m_hidden || m_alpha <= 0.001)
+    // A view hidden under a running transition is still on its way out.
+    bool transition = !m_layer.animations().empty() && runningTransition(m_layer, Clock::current().now());
+    if ((m_hidden && !transition) || presentationAlpha() <= 0.001)
         return;
+    CGPoint center = presentationCenter();
+    CGRect bounds = presentationBounds();
+    CGAffineTransform transform = presentationTransform();
     context.saveGState();
-    context.translateCTM(m_center.x, m_center.y);
-    if (!CGAffineTransformIsIdentity(m_transform))
-        context.concatCTM(m_transform);
-    context.translateCTM(-m_bounds.size.width / 2 - m_bounds.origin.x, -m_bounds.size.height / 2 - m_bounds.origin.y);
+    context.translateCTM(center.x, center.y);
+    if (!CGAffineTransformIsIdentity(transform))
+        context.concatCTM(transform);
+    context.translateCTM(-bounds.size.width / 2 - bounds.origin.x, -bounds.size.height / 2 - bounds.origin.y);
+    if (transition)
+        drawTransition(context, m_hidden);
+    else
+        renderContentsInContext(context);
+    context.restoreGState();
+}
+
+// Push, move in, reveal and fade: the new content comes in from the transition's side (or fades in);
+// a view hidden by the change is the old content and leaves the other way (or fades out).
+void UIView::drawTransition(CGContext& context, bool outgoing)
+{
+    double now = Clock::current().now();
+    const CATransition& transition = *runningTransition(m_layer, now);
+    UIViewAnimationTiming timing { transition.beginTime, 0, transition.duration, curveOfTimingFunction(transition.timingFunction) };
+    double p = timing.progress(now);
+    CGSize size = presentationBounds().size;
+    CGPoint side = CGPointMake(-size.width, 0);
+    if (transition.subtype == kCATransitionFromRight)
+        side = CGPointMake(size.width, 0);
+    else if (transition.subtype == kCATransitionFromTop)
+        side = CGPointMake(0, -size.height);
+    else if (transition.subtype == kCATransitionFromBottom)
+        side = CGPointMake(0, size.height);
+
+    double shift = 0, opacity = 1;
+    if (transition.type == kCATransitionFade)
+        opacity = outgoing ? 1 - p : p;
+    else if (!outgoing && (transition.type == kCATransitionPush || transition.type == kCATransitionMoveIn))
+        shift = 1 - p;
+    else if (outgoing && (transition.type == kCATransitionPush || transition.type == kCATransitionReveal))
+        shift = -p;
+    context.saveGState();
+    context.translateCTM(side.x * shift, side.y * shift);
+    cairo_t* cr = context.cairo();
+    if (opacity < 1)
+        cairo_push_group(cr);
     renderContentsInContext(context);
+    if (opacity < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
     context.restoreGState();
 }
 
 void UIView::renderContentsInContext(CGContext& context)
 {
     cairo_t* cr = context.cairo();
-    bool group = m_alpha < 1;
+    double alpha = presentationAlpha();
+    CGRect bounds = presentationBounds();
+    std::optional<UIColor> background = presentationBackgroundColor();
+    bool group = alpha < 1;
     context.saveGState();
     if (group)
         cairo_push_group(cr);
 
     double radius = m_layer.cornerRadius();
-    if (m_layer.shadowOpacity() > 0 && m_backgroundColor && m_backgroundColor->alpha() > 0) {
+    if (m_layer.shadowOpacity() > 0 && background && background->alpha() > 0) {
         context.saveGState();
         UIColor shadow = m_layer.shadowColor();
         context.setShadow(m_layer.shadowOffset(), m_layer.shadowRadius(), shadow.colorWithAlphaComponent(shadow.alpha() * m_layer.shadowOpacity()));
-        context.setFillColor(*m_backgroundColor);
-        context.addRoundedRect(m_bounds, radius);
+        context.setFillColor(*background);
+        context.addRoundedRect(bounds, radius);
         context.fillPath();
         context.restoreGState();
-    } else if (m_backgroundColor && m_backgroundColor->alpha() > 0) {
-        context.setFillColor(*m_backgroundColor);
+    } else if (background && background->alpha() > 0) {
+        context.setFillColor(*background);
         if (radius > 0) {
-            context.addRoundedRect(m_bounds, radius);
+            context.addRoundedRect(bounds, radius);
             context.fillPath();
         } else {
-            context.fillRect(m_bounds);
+            context.fillRect(bounds);
         }
     }
 
     context.saveGState();
     if (clipsToBounds()) {
         if (radius > 0) {
-            context.addRoundedRect(m_bounds, radius);
+            context.addRoundedRect(bounds, radius);
             context.clip();
         } else {
-            context.clipToRect(m_bounds);
+            context.clipToRect(bounds);
         }
     }
     drawOwnContent(context);
@@ -73,7 +254,7 @@ void UIView::renderContentsInContext(CGContext& context)
     CGRect visible = CGRectMake(cx1, cy1, cx2 - cx1, cy2 - cy1);
     for (auto& child : std::vector(m_subviews)) {
         bool contained = child->m_subviews.empty() || child->clipsToBounds();
-        if (contained && child->m_layer.shadowOpacity() <= 0 && !CGRectIntersectsRect(child->frame(), visible))
+        if (contained && child->m_layer.shadowOpacity() <= 0 && !CGRectIntersectsRect(child->presentationFrame(), visible))
             continue;
         child->renderInContext(context);
     }
@@ -85,7 +266,7 @@ void UIView::renderContentsInContext(CGContext& context)
         context.saveGState();
         context.setStrokeColor(m_layer.borderColor());
         context.setLineWidth(w);
-        CGRect inner = CGRectInset(m_bounds, w / 2, w / 2);
+        CGRect inner = CGRectInset(bounds, w / 2, w / 2);
         context.addRoundedRect(inner, std::max(0.0, radius - w / 2));
         context.strokePath();
         context.restoreGState();
@@ -93,7 +274,7 @@ void UIView::renderContentsInContext(CGContext& context)
 
     if (group) {
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, m_alpha);
+        cairo_paint_with_alpha(cr, alpha);
     }
     context.restoreGState();
 }
@@ -103,8 +284,7 @@ void UIView::renderContentsInContext(CGContext& context)
 namespace {
 
 struct PendingAnimation {
-    double duration { 0.2 };
-    double delay { 0 };
+    std::shared_ptr<UIViewAnimationTiming> timing;
     std::function<void()> didStop;
 };
 std::vector<PendingAnimation>& animationStack()
@@ -132,20 +312,40 @@ void UIView::animateWithDuration(double duration, const std::function<void()>& a
     animateWithDuration(duration, 0, UIViewAnimationOptionNone, animations, std::move(completion));
 }
 
-void UIView::animateWithDuration(double duration, double delay, unsigned, const std::function<void()>& animations,
+namespace {
+
+// Runs the block with its changes recorded under the timing, then the completion after delay + duration.
+void runAnimationBlock(double duration, double delay, UIViewAnimationTiming::Curve curve, const std::function<void()>& animations,
     std::function<void(bool)> completion)
 {
-    if (animations)
+    if (animations) {
+        auto timing = std::make_shared<UIViewAnimationTiming>();
+        timing->begin = Clock::current().now();
+        timing->delay = std::max(0.0, delay);
+        timing->duration = std::max(0.0, duration);
+        timing->curve = curve;
+        UIViewAnimationState::pushTiming(timing);
         animations();
-    noteDisplayChange();
+        UIViewAnimationState::popTiming();
+    }
+    UIView::noteDisplayChange();
     if (completion)
         after(duration + delay, [completion = std::move(completion)] { completion(true); });
 }
 
-void UIView::animateWithDuration(double duration, double delay, double, double, unsigned options,
+}
+
+void UIView::animateWithDuration(double duration, double delay, unsigned options, const std::function<void()>& animations,
+    std::function<void(bool)> completion)
+{
+    runAnimationBlock(duration, delay, UIViewAnimationTiming::curveFromOptions(options), animations, std::move(completion));
+}
+
+void UIView::animateWithDuration(double duration, double delay, double, double, unsigned,
     const std::function<void()>& animations, std::function<void(bool)> completion)
 {
-    animateWithDuration(duration, delay, options, animations, std::move(completion));
+    // A spring settles fast and slows into place: drawn as an ease out.
+    runAnimationBlock(duration, delay, UIViewAnimationTiming::Curve::EaseOut, animations, std::move(completion));
 }
 
 void UIView::transitionWithView(const std::shared_ptr<UIView>& view, double duration, unsigned options,
@@ -173,19 +373,29 @@ void UIView::transitionFromView(const std::shared_ptr<UIView>& from, const std::
 
 void UIView::beginAnimations(const std::string&)
 {
-    animationStack().push_back({});
+    auto timing = std::make_shared<UIViewAnimationTiming>();
+    timing->begin = Clock::current().now();
+    animationStack().push_back({ timing, {} });
+    UIViewAnimationState::pushTiming(timing);
 }
 
 void UIView::setAnimationDuration(double duration)
 {
     if (!animationStack().empty())
-        animationStack().back().duration = duration;
+        animationStack().back().timing->duration = std::max(0.0, duration);
 }
 
 void UIView::setAnimationDelay(double delay)
 {
     if (!animationStack().empty())
-        animationStack().back().delay = delay;
+        animationStack().back().timing->delay = std::max(0.0, delay);
+}
+
+void UIView::setAnimationCurve(int curve)
+{
+    using Curve = UIViewAnimationTiming::Curve;
+    if (!animationStack().empty())
+        animationStack().back().timing->curve = curve == 1 ? Curve::EaseIn : curve == 2 ? Curve::EaseOut : curve == 3 ? Curve::Linear : Curve::EaseInOut;
 }
 
 void UIView::setAnimationDidStopCallback(std::function<void()> callback)
@@ -200,6 +410,7 @@ void UIView::commitAnimations()
         return;
     PendingAnimation animation = std::move(animationStack().back());
     animationStack().pop_back();
+    UIViewAnimationState::popTiming();
     noteDisplayChange();
-    after(animation.duration + animation.delay, std::move(animation.didStop));
+    after(animation.timing->duration + animation.timing->delay, std::move(animation.didStop));
 }

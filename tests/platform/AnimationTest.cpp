@@ -1,7 +1,9 @@
 // Animations on the run loop's clock: values apply at once, completions run after delay + duration in
 // order, chained stages follow each other, view transitions swap views at once, and layer transitions
-// stop after their duration (or unfinished when replaced under their key).
+// stop after their duration (or unfinished when replaced under their key). What is drawn in between
+// (the presentation values) follows the clock.
 #include "platform/foundation/ManualClock.h"
+#include "platform/graphics/CGContext.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
@@ -53,6 +55,94 @@ TEST_F(AnimationTest, ChainedStagesRunInOrderOnTheClock)
     EXPECT_EQ(view->center().x, 10);
     advance(0.2);
     EXPECT_EQ(log.back(), "second");
+}
+
+TEST_F(AnimationTest, PresentationValuesFollowTheClockThroughDelayAndCurve)
+{
+    // 1 s animations after a 0.5 s delay, from alpha 1 and frame (0, 0, 100, 100).
+    struct Case {
+        const char* name;
+        unsigned options;
+        double at; // seconds after the block ran
+        double alpha;
+        double x;
+    };
+    const Case cases[] = {
+        { "delay shows the old value", UIViewAnimationOptionCurveLinear, 0.4, 1, 0 },
+        { "linear half way", UIViewAnimationOptionCurveLinear, 1.0, 0.5, 100 },
+        { "linear quarter", UIViewAnimationOptionCurveLinear, 0.75, 0.75, 50 },
+        { "ease in and out half way", UIViewAnimationOptionNone, 1.0, 0.5, 100 },
+        { "ease in and out slow at first", UIViewAnimationOptionNone, 0.75, 0.875, 25 },
+        { "ease in slow at first", UIViewAnimationOptionCurveEaseIn, 1.0, 0.75, 50 },
+        { "ease out fast at first", UIViewAnimationOptionCurveEaseOut, 1.0, 0.25, 150 },
+        { "ended", UIViewAnimationOptionCurveLinear, 1.5, 0, 200 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+        UIView::animateWithDuration(1, 0.5, c.options, [&] {
+            view->setAlpha(0);
+            view->setFrame(CGRectMake(200, 0, 50, 100));
+        });
+        EXPECT_EQ(view->alpha(), 0) << "the model changes at once";
+        EXPECT_EQ(view->frame(), CGRectMake(200, 0, 50, 100));
+        clock->setNow(clock->now() + c.at);
+        EXPECT_NEAR(view->presentationAlpha(), c.alpha, 1e-9);
+        EXPECT_NEAR(view->presentationFrame().origin.x, c.x, 1e-9);
+        EXPECT_NEAR(view->presentationFrame().size.width, 100 - (100 - 50) * (c.x / 200), 1e-9);
+        EXPECT_EQ(UIView::animationsInFlight(), c.at < 1.5);
+    }
+}
+
+TEST_F(AnimationTest, ANewAnimationStartsFromTheShownValueAndAPlainSetStopsIt)
+{
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+    UIView::animateWithDuration(1, 0, UIViewAnimationOptionCurveLinear, [&] { view->setAlpha(0); });
+    clock->setNow(clock->now() + 0.5);
+    UIView::animateWithDuration(1, 0, UIViewAnimationOptionCurveLinear, [&] { view->setAlpha(1); });
+    EXPECT_NEAR(view->presentationAlpha(), 0.5, 1e-9) << "from where the fade had got to";
+    clock->setNow(clock->now() + 0.5);
+    EXPECT_NEAR(view->presentationAlpha(), 0.75, 1e-9);
+
+    // The block-less form, its duration and curve set after it begins; a transform and a colour.
+    UIView::beginAnimations();
+    UIView::setAnimationDuration(2);
+    UIView::setAnimationCurve(3);
+    view->setTransform(CGAffineTransformMakeScale(3, 3));
+    view->setBackgroundColor(UIColor::whiteColor());
+    UIView::commitAnimations();
+    clock->setNow(clock->now() + 1);
+    EXPECT_NEAR(view->presentationTransform().a, 2, 1e-9);
+    ASSERT_TRUE(view->presentationBackgroundColor());
+    EXPECT_NEAR(view->presentationBackgroundColor()->alpha(), 0.5, 1e-9) << "from no colour: the new one made clear";
+    EXPECT_NEAR(view->presentationBackgroundColor()->red(), 1, 1e-9);
+
+    view->setAlpha(0.2);
+    view->setTransform(CGAffineTransformMakeScale(3, 3));
+    EXPECT_EQ(view->presentationAlpha(), 0.2) << "a plain set to a new value stops the fade";
+    EXPECT_NEAR(view->presentationTransform().a, 2, 1e-9) << "the same value again leaves the animation running";
+    view->setCenter(CGPointMake(7, 7));
+    EXPECT_EQ(view->presentationCenter(), CGPointMake(7, 7));
+    clock->setNow(clock->now() + 1);
+    EXPECT_FALSE(UIView::animationsInFlight());
+    EXPECT_EQ(view->presentationTransform(), CGAffineTransformMakeScale(3, 3));
+}
+
+TEST_F(AnimationTest, ShownValuesAreDrawnAndTouchesUseTheModel)
+{
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+    auto box = std::make_shared<UIView>(CGRectMake(0, 0, 50, 50));
+    box->setBackgroundColor(UIColor::redColor());
+    root->addSubview(box);
+    UIView::animateWithDuration(1, 0, UIViewAnimationOptionCurveLinear, [&] { box->setFrame(CGRectMake(50, 50, 50, 50)); });
+    clock->setNow(clock->now() + 0.5);
+    auto context = CGContext::bitmap(CGSizeMake(100, 100), 1);
+    root->renderInContext(*context);
+    auto red = [&](int x, int y) { return context->pixel(x, y).r > 230 && context->pixel(x, y).a > 230; };
+    EXPECT_TRUE(red(30, 30)) << "drawn half way";
+    EXPECT_FALSE(red(10, 10));
+    EXPECT_FALSE(red(90, 90));
+    EXPECT_EQ(root->hitTest(CGPointMake(90, 90), nullptr), box) << "touches find the view where it is going";
 }
 
 TEST_F(AnimationTest, TransitionFromViewSwapsAtOnceAndCompletesAfterTheDuration)

@@ -297,7 +297,11 @@ TEST_F(CustomeAlertViewTest, ScreenBuiltTypeThreeBoxWithTwoButtons)
     alert->setMyContentView(panel);
     alert->resetMyViewAndmyContentViewFrame();
     alert->show();
-    harness.wait(0.5);
+    // Half way through growing in: the panel is drawn at about half its size, touches already use the end value.
+    harness.wait(0.1);
+    EXPECT_NEAR(alert->myView()->presentationTransform().a, (0.001 + 1.1) / 2, 1e-5);
+    EXPECT_FALSE(harness.screenshot("alert-type3-bounce").empty());
+    harness.wait(0.4);
     EXPECT_FALSE(harness.screenshot("alert-type3-two-buttons").empty());
 
     EXPECT_TRUE(AppHarness::isOnScreen(*ok));

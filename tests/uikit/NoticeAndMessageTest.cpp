@@ -82,8 +82,9 @@ TEST(CustomMessage, BoxSitsBelowTheWindowMiddleWrapsAtTwoHundredPointsAndFadesIn
     auto shortBox = CustomMessage::showMessage("新增自选股成功！");
     ASSERT_TRUE(shortBox);
     EXPECT_EQ(shortBox->alpha(), 0) << "fading";
-    // The picture as the fade begins (the headless host shows end values only).
-    shortBox->setAlpha(1);
+    // Half a second into the two-second fade (eased in and out): still nearly opaque.
+    harness.wait(0.5);
+    EXPECT_NEAR(shortBox->presentationAlpha(), 0.875, 1e-9);
     harness.screenshot("toast");
 
     auto longBox = CustomMessage::showMessage("此股票已存在于当前分组之中，请不要重复添加，或者换一个分组后再试一次。");
@@ -101,9 +102,11 @@ TEST(CustomMessage, BoxSitsBelowTheWindowMiddleWrapsAtTwoHundredPointsAndFadesIn
     EXPECT_LE(longBox->frame().size.width, 220);
     EXPECT_GT(longBox->frame().size.height, shortBox->frame().size.height * 2) << "the long text wraps";
     EXPECT_LT(shortBox->frame().size.width, 200) << "a short text keeps its own width";
-    harness.wait(1.9);
+    harness.wait(1.4);
     EXPECT_EQ(shortBox->superview(), window.get());
     harness.wait(0.1);
     EXPECT_EQ(shortBox->superview(), nullptr);
+    EXPECT_EQ(longBox->superview(), window.get());
+    harness.wait(0.5);
     EXPECT_EQ(longBox->superview(), nullptr);
 }
