@@ -312,8 +312,10 @@ TEST_F(BaseScreenTest, ToastsCloseThemselvesAfterASecond)
     auto note = screen->m_showTradeLogin->myContentView();
     EXPECT_EQ(note->frame().size, CGSizeMake(200, 50));
     EXPECT_TRUE(harness.findLabel("保存成功"));
+    // Once its bounce has settled, half way through its second.
+    harness.wait(0.5);
     harness.screenshot("shell-save-toast");
-    harness.wait(1.0);
+    harness.wait(0.5);
     EXPECT_FALSE(screen->m_showTradeLogin);
 
     screen->showClearSuccess("已清除");

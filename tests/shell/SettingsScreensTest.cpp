@@ -272,6 +272,7 @@ TEST_F(SettingsScreensTest, CacheClearingBoxResetsOnlyOnConfirmAndNotesItForOneA
     EXPECT_EQ(screen->showTradeControllerAlertView2->myContentView()->frame().size, CGSizeMake(295, 180));
     EXPECT_TRUE(harness.findLabel("缓存数据清除"));
     EXPECT_TRUE(harness.findLabel("该操作将清除手机上\n的缓存信息,是否清除?"));
+    harness.wait(0.5); // the box's bounce settles
     harness.screenshot("shell-settings-clear-box");
 
     harness.tap(*harness.findButton("取消"));

@@ -132,6 +132,7 @@ TEST_F(TradeDialogsTest, LogOutBoxesLeaveTheirExitStateAtTheTradeHome)
             ASSERT_TRUE(harness.findLabel("退出登录"));
             ASSERT_TRUE(harness.findLabel(c.message));
             if (kind == "normal") {
+                harness.wait(0.5); // the box's bounce settles
                 harness.screenshot("trade-logout-box");
                 // Cancelling only closes the box.
                 ASSERT_TRUE(harness.tap(*harness.findButton("取消")));
@@ -220,6 +221,7 @@ TEST_F(TradeDialogsTest, DropDownMenuOpensAnotherTradeScreenOrOnlyCloses)
         ASSERT_TRUE(harness.findButton(title)) << title;
     EXPECT_EQ(harness.findButton("股票交易")->titleColorForState(UIControlStateNormal), UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0));
     EXPECT_EQ(harness.findButton("银证转账")->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+    harness.wait(0.5); // the list's bounce settles
     harness.screenshot("trade-dropdown");
 
     // The screen already on top: the box only closes.

@@ -45,16 +45,19 @@ TEST(KAVMarquee, TextPassesAtTheSetSpeedAndTheBannerClosesAfterItsPasses)
     auto banner = std::make_shared<KAVMarquee>(item("沪深两市今日休市，港股通交易正常进行，请留意交易时间。", 1));
     banner->showInView(scene.parent, kCATransitionFromRight);
     scene.harness.runUntilIdle();
-    EXPECT_FALSE(scene.harness.screenshot("marquee-banner").empty());
 
     auto label = banner->offContext();
     CGRect area = banner->contentView()->frame();
     EXPECT_EQ(area, CGRectMake(3, 1, 277, 36));
     EXPECT_EQ(label->frame().origin.x, CGRectGetMaxX(area) - 1);
     EXPECT_EQ(label->frame().origin.y, std::round((36 - label->frame().size.height) / 2));
+    // Half way through the half-second push in from the right, then in place.
+    scene.harness.wait(0.25);
+    EXPECT_FALSE(scene.harness.screenshot("marquee-banner-arriving").empty());
     // One point per twentieth of a second.
-    scene.harness.wait(1.0);
+    scene.harness.wait(0.75);
     EXPECT_NEAR(label->frame().origin.x, CGRectGetMaxX(area) - 1 - 20, 1);
+    EXPECT_FALSE(scene.harness.screenshot("marquee-banner").empty());
 
     // The text moves until its right edge reaches the area's left edge, then one more tick starts the
     // next pass, which here is the last: the banner closes.

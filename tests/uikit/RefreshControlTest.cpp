@@ -151,6 +151,8 @@ TEST(RMQTMyRefreshControl, ArrowFlipsAtTheReleasePointAndAShortPullDoesNotRefres
         if (travel == 172) {
             EXPECT_EQ(s.control->refreshState(), RMQTRefreshControl::kPulled);
             EXPECT_TRUE(s.arrowTurned());
+            // Once the arrow has finished turning.
+            s.harness.wait(0.3);
             EXPECT_FALSE(s.harness.screenshot("rmqt-refresh-control-pulled").empty());
         }
     }
