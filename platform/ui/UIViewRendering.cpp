@@ -36,6 +36,16 @@ UIViewAnimationTiming::Curve curveOfTimingFunction(const std::string& name)
     return UIViewAnimationTiming::Curve::EaseInOut;
 }
 
+// The value an animation shows now, or the model value when there is none or it has ended.
+template<typename T> T shownValue(const std::optional<UIViewPropertyAnimation<T>>& animation, const T& model)
+{
+    if (!animation)
+        return model;
+    double now = Clock::current().now();
+    const auto& timing = *animation->timing;
+    return now >= timing.start() + timing.duration ? model : UIViewAnimationState::valueAt(*animation, now);
+}
+
 // The newest layer transition still running at the time, or null.
 const CATransition* runningTransition(const CALayer& layer, double now)
 {
@@ -53,47 +63,27 @@ const CATransition* runningTransition(const CALayer& layer, double now)
 
 double UIView::presentationAlpha() const
 {
-    if (!m_animationState || !m_animationState->alpha)
-        return m_alpha;
-    double now = Clock::current().now();
-    auto& a = *m_animationState->alpha;
-    return now >= a.timing->start() + a.timing->duration ? m_alpha : UIViewAnimationState::valueAt(a, now);
+    return m_animationState ? shownValue(m_animationState->alpha, m_alpha) : m_alpha;
 }
 
 CGPoint UIView::presentationCenter() const
 {
-    if (!m_animationState || !m_animationState->center)
-        return m_center;
-    double now = Clock::current().now();
-    auto& a = *m_animationState->center;
-    return now >= a.timing->start() + a.timing->duration ? m_center : UIViewAnimationState::valueAt(a, now);
+    return m_animationState ? shownValue(m_animationState->center, m_center) : m_center;
 }
 
 CGRect UIView::presentationBounds() const
 {
-    if (!m_animationState || !m_animationState->bounds)
-        return m_bounds;
-    double now = Clock::current().now();
-    auto& a = *m_animationState->bounds;
-    return now >= a.timing->start() + a.timing->duration ? m_bounds : UIViewAnimationState::valueAt(a, now);
+    return m_animationState ? shownValue(m_animationState->bounds, m_bounds) : m_bounds;
 }
 
 CGAffineTransform UIView::presentationTransform() const
 {
-    if (!m_animationState || !m_animationState->transform)
-        return m_transform;
-    double now = Clock::current().now();
-    auto& a = *m_animationState->transform;
-    return now >= a.timing->start() + a.timing->duration ? m_transform : UIViewAnimationState::valueAt(a, now);
+    return m_animationState ? shownValue(m_animationState->transform, m_transform) : m_transform;
 }
 
 std::optional<UIColor> UIView::presentationBackgroundColor() const
 {
-    if (!m_animationState || !m_animationState->backgroundColor)
-        return m_backgroundColor;
-    double now = Clock::current().now();
-    auto& a = *m_animationState->backgroundColor;
-    return now >= a.timing->start() + a.timing->duration ? m_backgroundColor : UIViewAnimationState::valueAt(a, now);
+    return m_animationState ? shownValue(m_animationState->backgroundColor, m_backgroundColor) : m_backgroundColor;
 }
 
 CGRect UIView::presentationFrame() const
