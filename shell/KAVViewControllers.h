@@ -227,6 +227,9 @@ public:
     void setAutoRequest(bool on) { m_autoRequest = on; }
 
 protected:
+    // A toast panel: 200 x 50 in the shared grey with a centred white bold text.
+    static std::shared_ptr<UIView> notePanel(const std::string& text, double fontSize);
+
     std::shared_ptr<KAVMenu> myMenu;
     std::shared_ptr<KAVMessage> message;
 
@@ -250,8 +253,6 @@ private:
     const PickerSlot* slot(int number) const;
     void hideSlot(int number);
     void addPanelButtons(UIView& panel, int slot);
-    // A toast panel: 200 x 50 in the shared grey with a centred white bold text.
-    static std::shared_ptr<UIView> notePanel(const std::string& text, double fontSize);
     // Sends dismiss to the box and lets go of it.
     static void closeBox(std::shared_ptr<CustomeAlertView>& box);
     // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to

@@ -671,12 +671,7 @@ void RMQTSettingViewController::pressCancelButtonNew(UIButton*)
 
 void RMQTSettingViewController::showNote(const std::string& text, double fontSize, bool aboveStatusBar, double seconds)
 {
-    auto note = std::make_shared<UIView>(CGRectMake(60, 0, 200, 50));
-    note->setBackgroundColor(panelColour());
-    auto noteLabel = label(CGRectMake(0, 0, 200, 50), UIFont::boldSystemFontOfSize(fontSize), UIColor::whiteColor(), NSTextAlignmentCenter);
-    noteLabel->setText(text);
-    note->addSubview(noteLabel);
-    showBox(note, aboveStatusBar ? UIWindowLevelStatusBar : UIWindowLevelNormal);
+    showBox(notePanel(text, fontSize), aboveStatusBar ? UIWindowLevelStatusBar : UIWindowLevelNormal);
     PerformRequest::performAfterDelay(weak_from_this(), seconds, [this, aboveStatusBar] {
         if (aboveStatusBar)
             clearCachesSuccessFor_exit_login();
