@@ -16,15 +16,15 @@ SimParameters SimParameters::parse(std::string_view text)
     SimParameters result;
     while (!text.empty()) {
         size_t end = text.find('&');
-        std::string_view piece = text.substr(0, end);
+        std::string_view pair = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (piece.empty())
+        if (pair.empty())
             continue;
-        size_t equals = piece.find('=');
+        size_t equals = pair.find('=');
         if (equals == std::string_view::npos)
-            result.append(std::string(piece), {});
+            result.append(std::string(pair), {});
         else
-            result.append(std::string(piece.substr(0, equals)), std::string(piece.substr(equals + 1)));
+            result.append(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
     }
     return result;
 }

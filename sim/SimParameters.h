@@ -1,5 +1,5 @@
 #pragma once
-// The name=value pairs of a request body as the broker server reads them: split on "&", each piece at
+// The name=value pairs of a request body as the broker server reads them: split on "&", each pair at
 // its first "=", no percent-decoding ("+" stays "+"), names matched whatever their letter case, and
 // repeated names kept in order.
 #include <optional>
@@ -13,7 +13,7 @@ public:
     using Pair = std::pair<std::string, std::string>;
 
     SimParameters() = default;
-    // Empty pieces ("&&", a trailing "&") are skipped; a piece without "=" is a name with an empty value.
+    // Empty pairs ("&&", a trailing "&") are skipped; a pair without "=" is a name with an empty value.
     static SimParameters parse(std::string_view text);
 
     void append(std::string name, std::string value) { m_pairs.emplace_back(std::move(name), std::move(value)); }

@@ -19,18 +19,18 @@ std::optional<int> decimal(const std::optional<std::string>& text)
     return value;
 }
 
-bool isRequestData(std::string_view piece)
+bool isRequestData(std::string_view pair)
 {
-    std::string_view name = piece.substr(0, piece.find('='));
+    std::string_view name = pair.substr(0, pair.find('='));
     return lowercaseString(name) == "tc_reqdata";
 }
 
 std::string withoutRequestData(std::string_view body)
 {
     std::vector<std::string> kept;
-    for (auto& piece : componentsSeparatedByString(body, "&")) {
-        if (!isRequestData(piece))
-            kept.push_back(std::move(piece));
+    for (auto& pair : componentsSeparatedByString(body, "&")) {
+        if (!isRequestData(pair))
+            kept.push_back(std::move(pair));
     }
     return componentsJoinedByString(kept, "&");
 }

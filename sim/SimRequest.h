@@ -28,7 +28,7 @@ struct SimRequest {
     };
 
     std::string rawBody;
-    // The body without its "TC_REQDATA" piece (the whole body when the request is plain).
+    // The body without its "TC_REQDATA" pair (the whole body when the request is plain).
     std::string clearPart;
     // The text that travelled in "TC_REQDATA", when it decrypted.
     std::optional<std::string> decryptedData;
