@@ -552,16 +552,22 @@ std::shared_ptr<UIView> KAVViewControllers::notePanel(const std::string& text, d
     return note;
 }
 
+std::shared_ptr<CustomeAlertView> KAVViewControllers::makeNoteBox(int tag, const std::string& text, double fontSize)
+{
+    auto box = std::make_shared<CustomeAlertView>();
+    box->setTag(tag);
+    box->myViewBackImage()->setHidden(true);
+    box->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4);
+    box->setMyContentView(notePanel(text, fontSize));
+    box->resetMyViewAndmyContentViewFrame();
+    return box;
+}
+
 void KAVViewControllers::showClearSuccessFor_exit_Save(const std::string& text)
 {
     closeBox(m_showTradeLogin);
-    m_showTradeLogin = std::make_shared<CustomeAlertView>();
-    m_showTradeLogin->setTag(12345);
+    m_showTradeLogin = makeNoteBox(12345, text, 16);
     m_showTradeLogin->setWindowLevel(UIWindowLevelStatusBar);
-    m_showTradeLogin->myViewBackImage()->setHidden(true);
-    m_showTradeLogin->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4);
-    m_showTradeLogin->setMyContentView(notePanel(text, 16));
-    m_showTradeLogin->resetMyViewAndmyContentViewFrame();
     m_showTradeLogin->show();
     PerformRequest::performAfterDelay(owner(), 1.0, [this] { clearCachesSuccessFor_exit_Save(); }, "clearCachesSuccessFor_exit_Save");
 }
@@ -574,13 +580,8 @@ void KAVViewControllers::clearCachesSuccessFor_exit_Save()
 void KAVViewControllers::showClearSuccess(const std::string& text)
 {
     closeBox(showTradeControllerAlertView);
-    showTradeControllerAlertView = std::make_shared<CustomeAlertView>();
-    showTradeControllerAlertView->setTag(2333);
-    showTradeControllerAlertView->myViewBackImage()->setHidden(true);
+    showTradeControllerAlertView = makeNoteBox(2333, text, 19);
     showTradeControllerAlertView->myBackgroundView()->setBackgroundColor(UIColor::clearColor());
-    showTradeControllerAlertView->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, 4);
-    showTradeControllerAlertView->setMyContentView(notePanel(text, 19));
-    showTradeControllerAlertView->resetMyViewAndmyContentViewFrame();
     showTradeControllerAlertView->show();
     PerformRequest::performAfterDelay(owner(), 1.0, [this] { clearCachesSuccess(); }, "clearCachesSuccess");
 }

@@ -253,6 +253,8 @@ private:
     const PickerSlot* slot(int number) const;
     void hideSlot(int number);
     void addPanelButtons(UIView& panel, int slot);
+    // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
+    std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
     // Sends dismiss to the box and lets go of it.
     static void closeBox(std::shared_ptr<CustomeAlertView>& box);
     // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to
