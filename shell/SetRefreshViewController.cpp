@@ -74,11 +74,9 @@ int SetRefreshViewController::numberOfSectionsInTableView(UITableView&)
 
 int SetRefreshViewController::numberOfRowsInSection(UITableView&, int section)
 {
-    if (section == 0)
-        return 5;
-    if (section == 1)
-        return 2;
-    return 0;
+    if (section != 0 && section != 1)
+        return 0;
+    return static_cast<int>(secondsOf(section).size());
 }
 
 std::shared_ptr<UIView> SetRefreshViewController::viewForHeaderInSection(UITableView&, int section)
