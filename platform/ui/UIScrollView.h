@@ -81,8 +81,9 @@ public:
     void setScrollEnabled(bool on) { m_scrollEnabled = on; }
     bool scrollsToTop() const { return m_scrollsToTop; }
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
-    // Kept for the screens that set them; touches reach the content at once here, and a drag that
-    // begins over content cancels the content's touch when canCancelContentTouches is on.
+    // With delaysContentTouches on, a touch that begins over content reaches it only after a short
+    // hold (or when the finger lifts first); a touch that starts a scroll in that time never reaches it.
+    // A drag that starts later cancels the content's touch when canCancelContentTouches is on.
     bool delaysContentTouches() const { return m_delaysContentTouches; }
     void setDelaysContentTouches(bool on) { m_delaysContentTouches = on; }
     bool canCancelContentTouches() const { return m_canCancelContentTouches; }

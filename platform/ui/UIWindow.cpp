@@ -3,7 +3,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIViewController.h"
 
 #include <algorithm>
@@ -13,6 +15,8 @@ namespace {
 // A second tap counts towards a multiple tap when it comes this soon and this near to the last.
 constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 25;
+// How long a scroll view that delays content touches waits for the finger to start scrolling.
+constexpr double kContentTouchDelay = 0.15;
 }
 
 UIWindow::UIWindow()
@@ -144,7 +148,8 @@ void UIWindow::offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEve
     for (auto& recognizer : active.recognizers) {
         if (recognizer->hasRecognized() && recognizer->cancelsTouchesInView()) {
             active.deliverToView = false;
-            if (phase != UITouchPhase::Began) {
+            // Content whose began phase is still held never saw the touch, so hears no cancel either.
+            if (phase != UITouchPhase::Began && !active.beganHeld) {
                 active.touch->setPhase(UITouchPhase::Cancelled);
                 if (auto view = active.touch->view())
                     view->touchesCancelled(one, &event);
@@ -197,8 +202,26 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         UIEvent event = makeEvent(now);
         auto touch = stored.touch;
         offerToRecognizers(stored, phase, event);
-        if (m_touches.count(touchId) && m_touches[touchId].deliverToView)
-            hit->touchesBegan({ touch }, &event);
+        auto found = m_touches.find(touchId);
+        if (found == m_touches.end() || found->second.touch != touch || !found->second.deliverToView)
+            return true;
+        if (delaysTouchesIn(*hit)) {
+            found->second.beganHeld = true;
+            std::weak_ptr<UIWindow> weakWindow = keep;
+            std::weak_ptr<UITouch> weakTouch = touch;
+            found->second.holdTimer = NSTimer::scheduledTimerWithTimeInterval(kContentTouchDelay,
+                [weakWindow, weakTouch, touchId](NSTimer&) {
+                    auto window = weakWindow.lock();
+                    auto held = weakTouch.lock();
+                    if (!window || !held)
+                        return;
+                    UIEvent late = window->makeEvent(Clock::current().now());
+                    window->releaseHeldTouch(touchId, held, late);
+                },
+                false);
+            return true;
+        }
+        hit->touchesBegan({ touch }, &event);
         return true;
     }
 
@@ -213,6 +236,26 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
     UIEvent event = makeEvent(now);
     offerToRecognizers(it->second, phase, event);
     bool deliver = it->second.deliverToView;
+    if (it->second.beganHeld) {
+        if (!deliver || phase == UITouchPhase::Cancelled) {
+            // The scroll view took the touch (or it was called off) before the content ever saw it.
+            it->second.beganHeld = false;
+            if (it->second.holdTimer)
+                it->second.holdTimer->invalidate();
+            it->second.holdTimer = nullptr;
+            deliver = false;
+        } else if (phase == UITouchPhase::Ended) {
+            // A quick tap: the content sees the began phase now, then the end.
+            releaseHeldTouch(touchId, touch, event);
+            touch->setPhase(phase);
+            it = m_touches.find(touchId);
+            if (it == m_touches.end() || it->second.touch != touch)
+                return true;
+            deliver = it->second.deliverToView;
+        } else {
+            deliver = false;
+        }
+    }
     auto recognizers = it->second.recognizers;
     if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled) {
         m_touches.erase(it);
@@ -242,6 +285,36 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         }
     }
     return true;
+}
+
+bool UIWindow::delaysTouchesIn(const UIView& hit)
+{
+    for (UIView* v = hit.superview(); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<UIScrollView*>(v);
+        if (scroll && scroll->delaysContentTouches() && scroll->isScrollEnabled())
+            return true;
+    }
+    return false;
+}
+
+void UIWindow::releaseHeldTouch(int touchId, const std::shared_ptr<UITouch>& touch, UIEvent& event)
+{
+    auto it = m_touches.find(touchId);
+    if (it == m_touches.end() || it->second.touch != touch || !it->second.beganHeld)
+        return;
+    it->second.beganHeld = false;
+    if (it->second.holdTimer)
+        it->second.holdTimer->invalidate();
+    it->second.holdTimer = nullptr;
+    if (!it->second.deliverToView)
+        return;
+    auto view = touch->view();
+    if (!view)
+        return;
+    UITouchPhase phase = touch->phase();
+    touch->setPhase(UITouchPhase::Began);
+    view->touchesBegan({ touch }, &event);
+    touch->setPhase(phase);
 }
 
 void UIWindow::cancelAllTouches()

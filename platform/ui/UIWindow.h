@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class NSTimer;
 class UIViewController;
 
 inline constexpr double UIWindowLevelNormal = 0;
@@ -50,7 +51,13 @@ private:
         std::shared_ptr<UITouch> touch;
         std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
         bool deliverToView { true };
+        // A began phase kept from content inside a scroll view that delays content touches, until the
+        // delay runs out, the finger lifts, or the scroll view takes the touch (then the content never sees it).
+        bool beganHeld { false };
+        std::shared_ptr<NSTimer> holdTimer;
     };
+    static bool delaysTouchesIn(const UIView& hit);
+    void releaseHeldTouch(int touchId, const std::shared_ptr<UITouch>& touch, UIEvent& event);
     void offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEvent& event);
     UIEvent makeEvent(double now) const;
 
