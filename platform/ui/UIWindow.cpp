@@ -48,13 +48,25 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
         return;
     auto old = m_rootViewController;
     m_rootViewController = controller;
-    if (old && old->isViewLoaded() && old->view()->superview() == this)
+    // On a window already showing, the screens swapped in and out get their appearance calls, as when the
+    // window itself shows or hides.
+    bool showing = !isHidden();
+    if (old && old->isViewLoaded() && old->view()->superview() == this) {
+        if (showing)
+            old->beginAppearanceTransition(false, false);
         old->view()->removeFromSuperview();
+        if (showing)
+            old->endAppearanceTransition();
+    }
     if (controller) {
         auto root = controller->view();
         root->setFrame(bounds());
         root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+        if (showing)
+            controller->beginAppearanceTransition(true, false);
         addSubview(root);
+        if (showing)
+            controller->endAppearanceTransition();
     }
 }
 
