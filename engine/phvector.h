@@ -65,6 +65,33 @@ public:
         m_pData[m_iCur - 1] = std::move(copy);
     }
 
+    // Nothing for an index below 0 or above the count; otherwise the elements from the index on move
+    // up one slot and the element takes the index.
+    void InsertAt(int32_t index, T element)
+    {
+        if (index < 0 || index > m_iCur)
+            return;
+        SetSize(m_iCur + 1);
+        for (int32_t i = m_iCur - 1; i > index; --i)
+            m_pData[i] = std::move(m_pData[i - 1]);
+        m_pData[index] = std::move(element);
+    }
+
+    // Nothing for an empty vector, an index outside it or count <= 0; a run that reaches the end cuts
+    // the vector at the index.
+    void RemoveAt(int32_t index, int32_t count = 1)
+    {
+        if (m_iCur == 0 || index < 0 || index >= m_iCur || count <= 0)
+            return;
+        if (int64_t(index) + count >= m_iCur) {
+            m_iCur = index;
+            return;
+        }
+        for (int32_t i = index; i + count < m_iCur; ++i)
+            m_pData[i] = std::move(m_pData[i + count]);
+        m_iCur -= count;
+    }
+
     void Assign(const phvector& other)
     {
         if (this == &other)
