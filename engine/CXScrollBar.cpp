@@ -243,7 +243,8 @@ void CXScrollBar::DrawVertical(CDCPh& dc)
     T_phRect down = toHost({ bar.left, bar.bottom - (bh - 1), bar.right, bar.bottom });
     T_phRect thumb = toHost({ bar.left, bar.top + m_iThumbY, bar.right, bar.top + m_iThumbY + m_iThumbLength - 1 });
 
-    int32_t steps = trunc32(up.right - up.left + 1);
+    // Without arrows the up button is empty, so the ramp has no steps and stays at its first colour.
+    int32_t steps = arrows ? trunc32(up.right - up.left + 1) : 0;
     for (int32_t x = trunc32(thumb.left); x <= thumb.right; ++x) {
         dc.SetPenColor(blendColor(m_uiColorFrom, m_uiColorTo, trunc32(x - up.left), steps));
         if (arrows) {
