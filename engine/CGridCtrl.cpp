@@ -677,6 +677,8 @@ bool CGridCtrl::GetCellRect(int32_t row, int32_t col, T_phRect& rect)
 
 bool CGridCtrl::IsCellVisible(int32_t row, int32_t col)
 {
+    if (!IsValid(row, col))
+        return false;
     CCellID tl = GetTopleftNonFixedCell(false);
     if ((col >= m_iFixedCols && col < tl.col) || (row >= m_iFixedRows && row < tl.row))
         return false;
