@@ -223,6 +223,25 @@ int32_t CGridCtrl::SetColumnCount(int32_t count)
     return 1;
 }
 
+// A cell entering or leaving the fixed rows (axisBit = fixed row) or columns (fixed column). Leaving,
+// a cell still fixed on the other axis keeps its fixed bit and its colours; every other change
+// resets the cell's colours so the fixed or body defaults show.
+void CGridCtrl::refixCell(CGridCellBase* cell, bool fixing, uint32_t axisBit, bool fixedOnOtherAxis)
+{
+    if (!cell)
+        return;
+    if (fixing) {
+        cell->SetState(cell->GetState() | kCellFixed | axisBit);
+    } else if (fixedOnOtherAxis) {
+        cell->SetState(cell->GetState() & ~axisBit);
+        return;
+    } else {
+        cell->SetState(cell->GetState() & ~(kCellFixed | axisBit));
+    }
+    cell->SetBackClr(kColorUnset);
+    cell->SetTextClr(kColorUnset);
+}
+
 int32_t CGridCtrl::SetFixedRowCount(int32_t count)
 {
     int32_t n = std::max(count, 0);
@@ -236,23 +255,9 @@ int32_t CGridCtrl::SetFixedRowCount(int32_t count)
         SetFocusCell({ -1, -1 });
 
     int32_t old = m_iFixedRows;
-    for (int32_t row = std::min(old, n); row < std::max(old, n); ++row) {
-        for (int32_t col = 0; col < m_iCols; ++col) {
-            CGridCellBase* cell = GetCell(row, col);
-            if (!cell)
-                continue;
-            if (n > old) {
-                cell->SetState(cell->GetState() | kCellFixed | kCellFixedRow);
-            } else if (col < m_iFixedCols) {
-                cell->SetState(cell->GetState() & ~uint32_t(kCellFixedRow));
-                continue;
-            } else {
-                cell->SetState(cell->GetState() & ~uint32_t(kCellFixed | kCellFixedRow));
-            }
-            cell->SetBackClr(kColorUnset);
-            cell->SetTextClr(kColorUnset);
-        }
-    }
+    for (int32_t row = std::min(old, n); row < std::max(old, n); ++row)
+        for (int32_t col = 0; col < m_iCols; ++col)
+            refixCell(GetCell(row, col), n > old, kCellFixedRow, col < m_iFixedCols);
     m_iFixedRows = n;
     Redraw();
     return 1;
@@ -271,23 +276,9 @@ int32_t CGridCtrl::SetFixedColumnCount(int32_t count)
     m_cellTopLeft.col = -1;
 
     int32_t old = m_iFixedCols;
-    for (int32_t row = 0; row < m_iRows; ++row) {
-        for (int32_t col = std::min(old, n); col < std::max(old, n); ++col) {
-            CGridCellBase* cell = GetCell(row, col);
-            if (!cell)
-                continue;
-            if (n > old) {
-                cell->SetState(cell->GetState() | kCellFixed | kCellFixedCol);
-            } else if (row < m_iFixedRows) {
-                cell->SetState(cell->GetState() & ~uint32_t(kCellFixedCol));
-                continue;
-            } else {
-                cell->SetState(cell->GetState() & ~uint32_t(kCellFixed | kCellFixedCol));
-            }
-            cell->SetBackClr(kColorUnset);
-            cell->SetTextClr(kColorUnset);
-        }
-    }
+    for (int32_t row = 0; row < m_iRows; ++row)
+        for (int32_t col = std::min(old, n); col < std::max(old, n); ++col)
+            refixCell(GetCell(row, col), n > old, kCellFixedCol, row < m_iFixedRows);
     m_iFixedCols = n;
     Redraw();
     return 1;
@@ -594,25 +585,25 @@ CCellID CGridCtrl::GetTopleftNonFixedCell(bool force)
     return m_cellTopLeft;
 }
 
+int32_t CGridCtrl::walkUntil(bool columns, int32_t first, int32_t end, float limit, int32_t& sum) const
+{
+    int32_t i = first;
+    for (; i < end; ++i) {
+        sum += columns ? GetColumnWidth(i) : GetRowHeight(i);
+        if (sum >= limit) {
+            sum = static_cast<int32_t>(limit);
+            break;
+        }
+    }
+    return i;
+}
+
 CCellRange CGridCtrl::GetVisibleNonFixedCellRange(T_phRect* rect, bool force)
 {
     CCellID tl = GetTopleftNonFixedCell(force);
-    int32_t y = fixedHeight(), row = tl.row;
-    for (; row < m_iRows; ++row) {
-        y += GetRowHeight(row);
-        if (y >= m_rectCells.bottom) {
-            y = static_cast<int32_t>(m_rectCells.bottom);
-            break;
-        }
-    }
-    int32_t x = fixedWidth(), col = tl.col;
-    for (; col < m_iCols; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= m_rectCells.right) {
-            x = static_cast<int32_t>(m_rectCells.right);
-            break;
-        }
-    }
+    int32_t y = fixedHeight(), x = fixedWidth();
+    int32_t row = walkUntil(false, tl.row, m_iRows, m_rectCells.bottom, y);
+    int32_t col = walkUntil(true, tl.col, m_iCols, m_rectCells.right, x);
     if (rect)
         *rect = { 0, 0, float(x), float(y) };
     return { tl, { std::min(row + 1, m_iRows - 1), std::min(col + 1, m_iCols - 1) } };

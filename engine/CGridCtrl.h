@@ -206,6 +206,10 @@ private:
     int32_t fixedWidth() const;
     int32_t fixedHeight() const;
     void computeOffsets();
+    void refixCell(CGridCellBase* cell, bool fixing, uint32_t axisBit, bool fixedOnOtherAxis);
+    // Adds the sizes of rows (or columns) first .. end - 1 to sum until it reaches limit, where it is
+    // cut; answers the index the walk stopped at (end when it never reached the limit).
+    int32_t walkUntil(bool columns, int32_t first, int32_t end, float limit, int32_t& sum) const;
     void scroll(bool horizontal, int32_t code);
     bool isOnScreen(int32_t row, int32_t col, const CCellRange& body, const CCellRange& headers) const;
     void swapRows(int32_t a, int32_t b);

@@ -287,22 +287,9 @@ uint32_t CGridCtrl::GetItemState(int32_t row, int32_t col) const
 CCellRange CGridCtrl::GetVisibleFixedColumnRange(T_phRect* rect, bool force)
 {
     CCellID tl = GetTopleftNonFixedCell(force);
-    int32_t y = fixedHeight(), row = tl.row;
-    for (; row < m_iRows; ++row) {
-        y += GetRowHeight(row);
-        if (y >= m_rectCells.bottom) {
-            y = static_cast<int32_t>(m_rectCells.bottom);
-            break;
-        }
-    }
-    int32_t x = 0, col = 0;
-    for (; col < m_iFixedCols; ++col) {
-        x += GetColumnWidth(col);
-        if (x >= m_rectCells.right) {
-            x = static_cast<int32_t>(m_rectCells.right);
-            break;
-        }
-    }
+    int32_t y = fixedHeight(), x = 0;
+    int32_t row = walkUntil(false, tl.row, m_iRows, m_rectCells.bottom, y);
+    int32_t col = walkUntil(true, 0, m_iFixedCols, m_rectCells.right, x);
     if (rect)
         *rect = { 0, 0, float(x), float(y) };
     return { { tl.row, 0 }, { std::min(row, m_iRows - 1), std::min(col, m_iCols - 1) } };

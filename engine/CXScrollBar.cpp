@@ -173,6 +173,22 @@ void CXScrollBar::Draw(CDCPh& dc)
         DrawVertical(dc);
 }
 
+// A button's outline and its chevron from end a over the tip to end b, drawn twice: the second time the
+// tip moves by tipStep and the ends one point towards each other.
+void CXScrollBar::drawButton(CDCPh& dc, const T_phRect& button, T_phPoint a, T_phPoint tip, T_phPoint b, T_phPoint tipStep)
+{
+    dc.SetPenColor(m_uiColorFrame);
+    dc.FrameRect(button);
+    dc.SetPenColor(m_uiColorArrow);
+    T_phPoint span { (b.x > a.x) - (b.x < a.x), (b.y > a.y) - (b.y < a.y) };
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(tip.x, tip.y);
+    dc.LineTo(b.x, b.y);
+    dc.MoveTo(a.x + span.x, a.y + span.y);
+    dc.LineTo(tip.x + tipStep.x, tip.y + tipStep.y);
+    dc.LineTo(b.x - span.x, b.y - span.y);
+}
+
 void CXScrollBar::DrawHorizontal(CDCPh& dc)
 {
     const T_phRect& bar = m_rectBar;
@@ -199,28 +215,11 @@ void CXScrollBar::DrawHorizontal(CDCPh& dc)
     int32_t s = trunc32(h - 2);
     int32_t yTop = mid - (s - 1), yBottom = mid + (s - 1);
 
-    dc.SetPenColor(m_uiColorFrame);
-    dc.FrameRect(left);
-    dc.SetPenColor(m_uiColorArrow);
     int32_t x0 = trunc32(left.left + (bw - s) / 2.0), x1 = x0 + s - 1;
-    dc.MoveTo(x1, yTop);
-    dc.LineTo(x0, mid);
-    dc.LineTo(x1, yBottom);
-    dc.MoveTo(x1, yTop + 1);
-    dc.LineTo(x0 + 1, mid);
-    dc.LineTo(x1, yBottom - 1);
-
-    dc.SetPenColor(m_uiColorFrame);
-    dc.FrameRect(right);
-    dc.SetPenColor(m_uiColorArrow);
+    drawButton(dc, left, { x1, yTop }, { x0, mid }, { x1, yBottom }, { 1, 0 });
     x0 = trunc32(right.right - (bw - s) / 2.0);
     x1 = x0 - (s - 1);
-    dc.MoveTo(x1, yTop);
-    dc.LineTo(x0, mid);
-    dc.LineTo(x1, yBottom);
-    dc.MoveTo(x1, yTop + 1);
-    dc.LineTo(x0 - 1, mid);
-    dc.LineTo(x1, yBottom - 1);
+    drawButton(dc, right, { x1, yTop }, { x0, mid }, { x1, yBottom }, { -1, 0 });
 
     dc.SetPenColor(m_uiColorFrame);
     dc.FrameRect(thumb);
@@ -261,26 +260,9 @@ void CXScrollBar::DrawVertical(CDCPh& dc)
     int32_t s = trunc32(w - 2);
     int32_t xLeft = mid - (s - 1), xRight = mid + (s - 1);
 
-    dc.SetPenColor(m_uiColorFrame);
-    dc.FrameRect(up);
-    dc.SetPenColor(m_uiColorArrow);
     int32_t y0 = trunc32(up.top + (bh - s) / 2.0), y1 = y0 + s - 1;
-    dc.MoveTo(xLeft, y1);
-    dc.LineTo(mid, y0);
-    dc.LineTo(xRight, y1);
-    dc.MoveTo(xLeft + 1, y1);
-    dc.LineTo(mid, y0 + 1);
-    dc.LineTo(xRight - 1, y1);
-
-    dc.SetPenColor(m_uiColorFrame);
-    dc.FrameRect(down);
-    dc.SetPenColor(m_uiColorArrow);
+    drawButton(dc, up, { xLeft, y1 }, { mid, y0 }, { xRight, y1 }, { 0, 1 });
     y0 = trunc32(down.bottom - (bh - s) / 2.0);
     y1 = y0 - (s - 1);
-    dc.MoveTo(xLeft, y1);
-    dc.LineTo(mid, y0);
-    dc.LineTo(xRight, y1);
-    dc.MoveTo(xLeft + 1, y1);
-    dc.LineTo(mid, y0 - 1);
-    dc.LineTo(xRight - 1, y1);
+    drawButton(dc, down, { xLeft, y1 }, { mid, y0 }, { xRight, y1 }, { 0, -1 });
 }

@@ -60,6 +60,7 @@ private:
     void PosFromThumb();
     void DrawHorizontal(CDCPh& dc);
     void DrawVertical(CDCPh& dc);
+    void drawButton(CDCPh& dc, const T_phRect& button, T_phPoint a, T_phPoint tip, T_phPoint b, T_phPoint tipStep);
     void scroll(int32_t code);
     void invalidate();
     T_phRect toHost(const T_phRect& rect) const;
