@@ -1,13 +1,14 @@
 // The report grid against the 16.7 ms frame budget at scale 2: a screen reloading a 100-row, 10-column
 // grid with fresh prices (fill, measure, lay out, draw one frame), laying the filled grid out and drawing
 // it, and a frame drawn while the user scrolls it. "of_budget" is the share of one frame's 16.7 ms; BM_FrameBudget spends exactly that for comparison.
+#include "FrameBudget.h"
+
 #include "platform/graphics/CGContext.h"
 #include "platform/ui/UIScrollView.h"
 #include "uikit/RMQTTableView.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60;
 constexpr int kRows = 100;
 constexpr int kColumns = 10;
 
@@ -59,22 +59,6 @@ void drawFrame(RMQTTableView& grid, CGContext& context)
     grid.layoutIfNeeded();
     grid.renderInContext(context);
 }
-
-void addBudgetCounter(benchmark::State& state)
-{
-    // Seconds per iteration divided by the budget.
-    state.counters["of_budget"] = benchmark::Counter(kFrameBudget, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_FrameBudget(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
-        while (std::chrono::steady_clock::now() < end) { }
-    }
-    addBudgetCounter(state);
-}
-BENCHMARK(BM_FrameBudget)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GridReloadWithNewPricesAndDraw(benchmark::State& state)
 {
