@@ -66,17 +66,32 @@ void CXScrollBar::SetRect(const T_phRect& rect, bool repaint)
     SetScrollPos(m_iPos, repaint);
 }
 
+// How far the thumb's leading edge can travel, and where it starts: after the back button, and
+// before the forward button and the thumb itself. A bar too short for its parts (or one without a
+// rectangle yet) has no track: its thumb stays at the start and every thumb maps to position 0.
+double CXScrollBar::track() const
+{
+    double len = length();
+    if (m_bHorizontal)
+        return len - 3.0 * m_iButtonWidth;
+    return m_bNoArrows ? len - m_iThumbLength : len - 2.0 * m_iButtonHeight - m_iThumbLength;
+}
+
+int32_t CXScrollBar::trackStart() const
+{
+    return m_bHorizontal ? m_iButtonWidth : m_bNoArrows ? 0 : m_iButtonHeight;
+}
+
 void CXScrollBar::ThumbFromPos()
 {
     double range = m_iRange ? m_iRange : 1;
-    double len = length();
+    double travel = track();
+    int32_t lead = (travel > 0 ? trunc32(m_iPos * travel / range + 0.5) : 0) + trackStart();
     if (m_bHorizontal) {
-        m_iThumbX = trunc32(m_iPos * (len - 3.0 * m_iButtonWidth) / range + 0.5) + m_iButtonWidth;
+        m_iThumbX = lead;
         ClampThumb();
-    } else if (!m_bNoArrows) {
-        m_iThumbY = trunc32(m_iPos * (len - 2.0 * m_iButtonHeight - m_iThumbLength) / range + 0.5) + m_iButtonHeight;
     } else {
-        m_iThumbY = trunc32(m_iPos * (len - m_iThumbLength) / range + 0.5);
+        m_iThumbY = lead;
     }
     m_bRedraw = 1;
     invalidate();
@@ -93,25 +108,12 @@ void CXScrollBar::ClampThumb()
         m_iThumbX = trunc32(m_rectBar.left + m_iButtonWidth);
 }
 
-// A bar too short for its buttons and thumb (or one that has no rectangle yet) has no track to map
-// from, so its position is the start.
 void CXScrollBar::PosFromThumb()
 {
     ClampThumb();
-    double len = length();
-    double track = 0;
-    double offset = 0;
-    if (m_bHorizontal) {
-        track = len - 3.0 * m_iButtonWidth;
-        offset = m_iThumbX - m_iButtonWidth;
-    } else if (!m_bNoArrows) {
-        track = len - 2.0 * m_iButtonHeight - m_iThumbLength;
-        offset = m_iThumbY - m_iButtonHeight;
-    } else {
-        track = len - m_iThumbLength;
-        offset = m_iThumbY;
-    }
-    m_iPos = track > 0 ? trunc32(offset * m_iRange / track + 0.5) : 0;
+    double travel = track();
+    double lead = (m_bHorizontal ? m_iThumbX : m_iThumbY) - trackStart();
+    m_iPos = travel > 0 ? trunc32(lead * m_iRange / travel + 0.5) : 0;
 }
 
 void CXScrollBar::scroll(int32_t code)

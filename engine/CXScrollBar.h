@@ -55,6 +55,8 @@ public:
 
 private:
     double length() const;
+    double track() const;
+    int32_t trackStart() const;
     void ThumbFromPos();
     void ClampThumb();
     void PosFromThumb();

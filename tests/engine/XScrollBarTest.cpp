@@ -133,6 +133,13 @@ TEST_F(XScrollBarTest, ShortBarsAndBarsWithoutARectangleGivePositionZero)
     arrows.m_iThumbY = 15;
     arrows.OnTouchDown({ 5, 12 });
     EXPECT_EQ(arrows.m_iPos, 0);
+
+    // Their thumb stays at the start of the track whatever the position.
+    arrows.SetRect({ 0, 0, 9, 19 }, false);
+    arrows.SetScrollPos(50, false);
+    EXPECT_EQ(arrows.m_iThumbY, 10);
+    vertical.SetScrollPos(50, false);
+    EXPECT_EQ(vertical.m_iThumbY, 0);
 }
 
 TEST_F(XScrollBarTest, PaintsOnlyOnceSetAndMovedByTheGridOrigin)
