@@ -82,11 +82,10 @@ TEST_F(TodayViewControllerTest, FourButtonsShareTheWidthWithTheirPicturesAboveTh
             double titleX = (c.buttonWidth - 25 - titleWidth) / 2 + 25;
             EXPECT_NEAR(titleInsets.left, 3 * c.f / 5 - titleX, 1e-9);
 
-            // As shown: the 25-point picture at the top, the title below it.
+            // As shown: the 25-point picture in the column at the top centre, the title below it.
             CGRect picture = b->imageView()->frame();
             CGRect title = b->titleLabel()->frame();
-            EXPECT_EQ(picture.origin.y, 0);
-            EXPECT_EQ(picture.size, CGSizeMake(25, 25));
+            EXPECT_EQ(picture, CGRectMake(c.f, 0, 25, 25));
             EXPECT_GE(title.origin.y, CGRectGetMaxY(picture));
             EXPECT_LE(CGRectGetMaxY(title), 60);
         }
