@@ -48,13 +48,13 @@ void setTimeouts(int fd, double seconds)
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
-bool ownedByUs(int fd)
+}
+
+bool AppURLHandoff::peerIsSameUser(int fd)
 {
     ucred peer {};
     socklen_t length = sizeof peer;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
-}
-
 }
 
 std::string AppURLHandoff::socketPath() { return stringByAppendingPathComponent(AppHome::root(), "openurl.sock"); }
@@ -75,7 +75,7 @@ std::optional<bool> AppURLHandoff::sendToRunningApp(const std::string& url, cons
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
     // A socket someone else made in our home folder is not our app.
-    if (!ownedByUs(fd.get()))
+    if (!peerIsSameUser(fd.get()))
         return false;
     setTimeouts(fd.get(), kConnectionTimeout);
     std::string line = url + "\n";

@@ -28,6 +28,9 @@ public:
     // The running app when one listens, else a new one started from the program.
     static Result handOff(const std::string& url, const std::string& program, const std::string& socket = socketPath());
 
+    // Whether the process at the other end of a connected local socket runs as this user.
+    static bool peerIsSameUser(int fd);
+
     // Makes the system's URL opener hand URLs of these schemes to the program's application.
     static void routeSchemes(const std::vector<std::string>& schemes, const std::string& program);
 };

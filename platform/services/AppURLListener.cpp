@@ -19,13 +19,6 @@
 
 namespace {
 
-bool peerIsUs(int fd)
-{
-    ucred peer {};
-    socklen_t length = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::geteuid();
-}
-
 void sendAll(int fd, const std::string& text)
 {
     size_t sent = 0;
@@ -155,7 +148,7 @@ void AppURLListener::serve()
 
 void AppURLListener::serveConnection(int fd)
 {
-    if (!peerIsUs(fd))
+    if (!AppURLHandoff::peerIsSameUser(fd))
         return;
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration<double>(AppURLHandoff::kConnectionTimeout);
