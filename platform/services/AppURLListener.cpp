@@ -152,10 +152,9 @@ void AppURLListener::serveConnection(int fd)
         return;
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration<double>(AppURLHandoff::kConnectionTimeout);
-    std::string line;
-    bool complete = false;
+    std::string received;
     char buffer[512];
-    while (!complete && line.size() < AppURLHandoff::kMaximumLineLength) {
+    while (received.find('\n') == std::string::npos && received.size() < AppURLHandoff::kMaximumLineLength) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             break;
@@ -163,25 +162,25 @@ void AppURLListener::serveConnection(int fd)
         if (::poll(watched, 2, static_cast<int>(left)) <= 0 || watched[1].revents)
             break;
         // Never more than the line may still hold, so nothing past the limit is read.
-        size_t room = std::min(sizeof buffer, AppURLHandoff::kMaximumLineLength - line.size());
+        size_t room = std::min(sizeof buffer, AppURLHandoff::kMaximumLineLength - received.size());
         ssize_t n = ::recv(fd, buffer, room, 0);
         if (n <= 0)
             break;
-        std::string_view got(buffer, static_cast<size_t>(n));
-        if (size_t end = got.find('\n'); end != std::string_view::npos) {
-            line.append(got.substr(0, end));
-            complete = true;
-        } else {
-            line.append(got);
-        }
+        received.append(buffer, static_cast<size_t>(n));
     }
-    std::optional<std::string> url;
-    if (complete)
-        url = acceptedURL(line);
+    auto url = urlFromReceived(received);
     if (!url) {
         sendAll(fd, "dropped\n");
         return;
     }
     NSRunLoop::main().post([url = *url] { UIApplication::sharedApplication().deliverURL(url); });
     sendAll(fd, "ok\n");
+}
+
+std::optional<std::string> AppURLListener::urlFromReceived(std::string_view received) const
+{
+    size_t end = received.find('\n');
+    if (end == std::string_view::npos || end >= AppURLHandoff::kMaximumLineLength)
+        return std::nullopt;
+    return acceptedURL(std::string(received.substr(0, end)));
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 
     // The URL a received line stands for, when it is one of the app's schemes and holds nothing unsafe.
     std::optional<std::string> acceptedURL(const std::string& line) const;
+    // The URL that bytes received on a connection carry: their first line, when it ends within the limit.
+    std::optional<std::string> urlFromReceived(std::string_view received) const;
 
 private:
     void serve();
