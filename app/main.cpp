@@ -5,6 +5,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
+#include "platform/services/AppURLListener.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
 #include "shell/ProcessEntry.h"
@@ -163,6 +164,9 @@ int run(const Options& options)
     UIApplication::sharedApplication().launch(launchOptions);
     if (options.openURL)
         UIApplication::sharedApplication().deliverURL(*options.openURL);
+    // The widget hands its URLs to the running app through this socket.
+    AppURLListener widgetURLs({ AppDelegate::kWidgetScheme });
+    widgetURLs.start();
 
     int status = 0;
     if (options.headlessFolder || !WindowHost::displayAvailable()) {
@@ -174,6 +178,7 @@ int run(const Options& options)
         else
             status = host.run();
     }
+    widgetURLs.stop();
     UIApplication::sharedApplication().terminate();
     if (simulator)
         simulator->stop();

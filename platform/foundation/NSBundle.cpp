@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 std::mutex gLock;
@@ -21,9 +20,8 @@ std::string findResourcePath()
     if (files.fileExistsAtPath(TALVEX_RESOURCE_DIR, &isDirectory) && isDirectory)
         return TALVEX_RESOURCE_DIR;
 #endif
-    char exe[4096];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string dir = n > 0 ? stringByDeletingLastPathComponent(std::string(exe, static_cast<size_t>(n))) : ".";
+    std::string exe = executablePath();
+    std::string dir = exe.empty() ? "." : stringByDeletingLastPathComponent(exe);
     return stringByAppendingPathComponent(dir, "resources");
 }
 }

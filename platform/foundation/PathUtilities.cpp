@@ -1,5 +1,7 @@
 #include "platform/foundation/PathUtilities.h"
 
+#include <unistd.h>
+
 namespace {
 std::string_view trimTrailingSlashes(std::string_view path)
 {
@@ -73,4 +75,11 @@ std::string safePathComponent(std::string_view name)
             out.pop_back();
     }
     return out.empty() ? "_" : out;
+}
+
+std::string executablePath()
+{
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
 }

@@ -13,3 +13,5 @@ std::string stringByDeletingPathExtension(std::string_view path);
 // One harmless path component from an outside name: separators, control characters and leading dots are
 // dropped, "." and ".." and the empty name become "_"; at most 200 bytes.
 std::string safePathComponent(std::string_view name);
+// The running program's own file (empty when the system does not say).
+std::string executablePath();

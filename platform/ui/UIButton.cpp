@@ -262,7 +262,17 @@ void UIButton::layoutSubviews()
         double dy = (insets.top - insets.bottom) / 2;
         return CGRectMake(left + dx, y + dy, size.width, size.height);
     };
-    m_imageView->setFrame(place(imageSize, x, m_imageEdgeInsets));
+    // The picture stays inside its effective rectangle, the content less the image insets: shrunk to fit
+    // it and moved into it.
+    CGRect picture = place(imageSize, x, m_imageEdgeInsets);
+    CGRect limit = UIEdgeInsetsInsetRect(content, m_imageEdgeInsets);
+    if (limit.size.width > 0 && limit.size.height > 0) {
+        picture.size.width = std::min(picture.size.width, limit.size.width);
+        picture.size.height = std::min(picture.size.height, limit.size.height);
+        picture.origin.x = std::clamp(picture.origin.x, limit.origin.x, CGRectGetMaxX(limit) - picture.size.width);
+        picture.origin.y = std::clamp(picture.origin.y, limit.origin.y, CGRectGetMaxY(limit) - picture.size.height);
+    }
+    m_imageView->setFrame(picture);
     m_titleLabel->setFrame(place(title, x + imageSize.width, m_titleEdgeInsets));
 }
 

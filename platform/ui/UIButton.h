@@ -3,7 +3,8 @@
 // highlighted, disabled, selected, and their combinations); a state without its own value shows the
 // normal one. Custom buttons show exactly what they are given; system buttons draw their title in the
 // tint colour and dim it while pressed. The picture sits left of the title, the pair centred within the
-// content insets.
+// content insets; image and title insets move each by half their difference, and the picture is kept
+// inside the content less its image insets (shrunk to fit when they leave less room than it needs).
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIControl.h"

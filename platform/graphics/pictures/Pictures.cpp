@@ -11,4 +11,5 @@ void registerAllPictures()
     registerShellPictures();
     registerBannerPictures();
     registerSplashPictures();
+    registerTodayPictures();
 }

@@ -12,3 +12,4 @@ void registerKeyboardPictures();
 void registerAlertPictures();
 void registerGridPictures();
 void registerBannerPictures();
+void registerTodayPictures();
