@@ -8,6 +8,7 @@
 #include "network/RsaKeyFile.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
@@ -47,7 +48,10 @@ public:
     // "127.0.0.1:<port>", the form the client's server address takes.
     std::string address() const;
 
-    // The answer to one function; replaces an earlier handler of it.
+    // Registers the one handler of a function. A second registration of a function is a fault of the
+    // simulator's own set-up: it is refused with a std::logic_error that names the function.
+    void addHandler(int mainFunction, int subFunction, Handler handler);
+    // Puts another answer in place of a function's handler (tests that script a reply).
     void setHandler(int mainFunction, int subFunction, Handler handler);
     bool hasHandler(int mainFunction, int subFunction) const;
 
@@ -76,6 +80,8 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
+    // The market universe with the quote, board, watch-list and price-alert functions.
+    SimMarket& market() { return m_market; }
     // The advert/content server on the same port.
     SimContentServer& content() { return m_content; }
 
@@ -114,6 +120,7 @@ private:
     std::optional<RsaKeyHolder> m_privateKey;
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
+    SimMarket m_market;
     SimContentServer m_content;
 
     std::unique_ptr<httplib::Server> m_server;

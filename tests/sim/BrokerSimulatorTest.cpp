@@ -61,7 +61,7 @@ TEST_F(SimTest, PlainStartUpConversation)
     EXPECT_EQ(logged->session, session);
     EXPECT_EQ(logged->parameters.valueOr("xgacc"), "token1");
 
-    sim.startup().priceAlerts.push_back({ "7", "600000", "12.50", "9.80", "5" });
+    sim.market().setPriceAlerts("token1", { { "2", "600000", "12.50", "9.80", "5" } });
     sets = KAVTCRS::buildMuTableTCRSWithData(post(plainBody(pushText, session)).body);
     ASSERT_EQ(sets.size(), 1u);
     ASSERT_TRUE(sets[0]->fetchFirst());
