@@ -259,30 +259,34 @@ SimReply SimMarket::ranking(const SimRequest& request) const
 
     // One ordered page: ties go by code, then market, so pages never overlap.
     auto page = [&](int field, bool highestFirst) {
-        auto byCode = [&](const SimQuote& a, const SimQuote& b) {
-            const auto& x = instruments[a.instrument];
-            const auto& y = instruments[b.instrument];
+        auto byCode = [&](size_t a, size_t b) {
+            const auto& x = instruments[chosen[a].instrument];
+            const auto& y = instruments[chosen[b].instrument];
             return std::tie(x.code, x.market) < std::tie(y.code, y.market);
         };
-        std::vector<SimQuote> sorted = chosen;
-        std::sort(sorted.begin(), sorted.end(), [&](const SimQuote& a, const SimQuote& b) {
+        std::vector<size_t> order(chosen.size());
+        std::vector<double> keys(chosen.size());
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            order[k] = k;
+            keys[k] = SimQuoteFields::sortValue(field, chosen[k]);
+        }
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             if (SimQuoteFields::sortsAsText(field)) {
-                const auto& x = instruments[a.instrument];
-                const auto& y = instruments[b.instrument];
-                int order = field == 3 ? x.code.compare(y.code) : chineseStrCompare::ChStrCompare(x.name, y.name);
-                if (order != 0)
-                    return highestFirst ? order > 0 : order < 0;
-                return byCode(a, b);
+                const auto& x = instruments[chosen[a].instrument];
+                const auto& y = instruments[chosen[b].instrument];
+                int sign = field == 3 ? x.code.compare(y.code) : chineseStrCompare::ChStrCompare(x.name, y.name);
+                if (sign != 0)
+                    return highestFirst ? sign > 0 : sign < 0;
+            } else if (keys[a] != keys[b]) {
+                return highestFirst ? keys[a] > keys[b] : keys[a] < keys[b];
             }
-            double u = SimQuoteFields::sortValue(field, a), v = SimQuoteFields::sortValue(field, b);
-            if (u != v)
-                return highestFirst ? u > v : u < v;
             return byCode(a, b);
         });
-        size_t first = std::min(sorted.size(), size_t(rows.offset));
-        size_t last = std::min(sorted.size(), first + size_t(rows.count));
+        std::vector<SimQuote> shown;
+        for (size_t k = size_t(rows.offset); k < order.size() && k < size_t(rows.offset + rows.count); ++k)
+            shown.push_back(chosen[order[k]]);
         RecordSetWriter set;
-        SimQuoteFields::write(set, *fields, *m_universe, std::vector<SimQuote>(sorted.begin() + first, sorted.begin() + last), true);
+        SimQuoteFields::write(set, *fields, *m_universe, shown, true);
         return set;
     };
     if (sortField)
