@@ -133,8 +133,9 @@ TEST_F(SimMarketTest, RankingsSortPageAndFilter)
         auto low = numbers(*rising[0], "zdf");
         EXPECT_TRUE(std::is_sorted(high.rbegin(), high.rend()));
         EXPECT_TRUE(std::is_sorted(low.begin(), low.end()));
-        if (!next.empty())
+        if (!next.empty()) {
             EXPECT_LE(next.front(), high.back());
+        }
         // Pages never share a row.
         std::set<std::string> seen;
         for (auto* set : { first[0].get(), second[0].get() }) {
