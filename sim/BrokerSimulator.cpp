@@ -82,9 +82,23 @@ Bytes seal(const std::string& key, const Bytes& body)
 BrokerSimulator::BrokerSimulator()
     : m_privateKey(loadSimPrivateKey())
 {
+    installStandardHandlers();
+}
+
+void BrokerSimulator::installStandardHandlers()
+{
     m_startup.install(*this);
     m_tradeAccounts.install(*this);
     m_market.install(*this);
+}
+
+void BrokerSimulator::restoreStandardHandlers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_handlers.clear();
+    }
+    installStandardHandlers();
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }

@@ -53,6 +53,8 @@ public:
     void addHandler(int mainFunction, int subFunction, Handler handler);
     // Puts another answer in place of a function's handler (tests that script a reply).
     void setHandler(int mainFunction, int subFunction, Handler handler);
+    // Forgets every handler and installs the standard ones again (after tests replaced some).
+    void restoreStandardHandlers();
     bool hasHandler(int mainFunction, int subFunction) const;
 
     // Sessions: session text -> session key. Every function but the session login needs a live one.
@@ -100,6 +102,7 @@ private:
         std::optional<std::string> etag;
     };
 
+    void installStandardHandlers();
     void serve(const httplib::Request& httpRequest, httplib::Response& httpResponse);
     std::optional<std::string> liveSessionKey(const std::string& session, double now);
     std::vector<SimFault> takeFaults(const SimRequest& request);

@@ -392,6 +392,9 @@ TEST(SimQuoteFieldsTest, VolumesAndAmountsCarryTheirMagnitude)
 TEST_F(SimTest, OneClockTimeGivesOnePriceInEveryReply)
 {
     auto clock = ManualClock::install(kMonday + 47 * 60);
+    struct SystemClockAfter {
+        ~SystemClockAfter() { Clock::setCurrent(std::make_shared<SystemClock>()); }
+    } restore;
     std::string session = login();
     ASSERT_FALSE(session.empty());
     auto ask = [&](const std::string& text) {
@@ -422,7 +425,6 @@ TEST_F(SimTest, OneClockTimeGivesOnePriceInEveryReply)
     auto later = ask("&tc_mfuncno=31000&tc_sfuncno=4&field=1|4|3|16|20|&code=" + code + "." + market);
     ASSERT_TRUE(later[0]->fetchFirst());
     EXPECT_NE(later[0]->toRMQTFloatWithFieldName("zjcj"), price);
-    Clock::setCurrent(std::make_shared<SystemClock>());
 }
 
 TEST(BrokerSimulatorHandlerTable, RefusesASecondHandlerForAFunctionByName)
@@ -436,6 +438,11 @@ TEST(BrokerSimulatorHandlerTable, RefusesASecondHandlerForAFunctionByName)
     }
     sim.addHandler(31000, 999, [](const SimRequest&) { return SimReply(); });
     EXPECT_TRUE(sim.hasHandler(31000, 999));
+    // A test's own answers go again when the standard table comes back.
+    sim.restoreStandardHandlers();
+    EXPECT_FALSE(sim.hasHandler(31000, 999));
+    EXPECT_TRUE(sim.hasHandler(31000, 12));
+    EXPECT_TRUE(sim.hasHandler(800, 1));
 }
 
 }
