@@ -61,6 +61,14 @@ bool FixedPointNumber::splitWireInteger(int64_t wire, int64_t& value, int64_t& u
     return true;
 }
 
+std::optional<int64_t> FixedPointNumber::wireInteger(int64_t value, int64_t unit)
+{
+    constexpr int64_t smallest = -2147483648LL;
+    if (unit < 0 || unit > 3 || value > (kLargestWireInteger - unit) / 4 || value < (smallest - unit) / 4)
+        return std::nullopt;
+    return 4 * value + unit;
+}
+
 int64_t FixedPointNumber::wrappingAdd(int64_t a, int64_t b)
 {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));

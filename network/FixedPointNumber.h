@@ -28,6 +28,9 @@ public:
 
     // Splits a wire integer into value and unit; false when it marks "no number".
     static bool splitWireInteger(int64_t wire, int64_t& value, int64_t& unit);
+    // The wire integer of value / 10^unit; nothing when the unit is not 0..3 or the integer would not be a
+    // number of the 32-bit wire.
+    static std::optional<int64_t> wireInteger(int64_t value, int64_t unit);
     // Integer helpers of the arithmetic functions: they wrap instead of overflowing (the extremes
     // only come from hand-built numbers) and divide by 0 to 0.
     static int64_t wrappingAdd(int64_t a, int64_t b);

@@ -4,6 +4,7 @@
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/LinkParameters.h"
+#include "network/QuoteFieldTable.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
 #include "platform/foundation/AppHome.h"
@@ -31,25 +32,7 @@
 namespace {
 bool g_saveFailureShown = false;
 
-struct QuoteField {
-    int id;
-    const char* key;
-    const char* title;
-};
-constexpr QuoteField kQuoteFields[] = {
-    { 3, "code", "代码" }, { 4, "name", "名称" }, { 11, "zrsp", "昨收" }, { 13, "jrkp", "今开" },
-    { 14, "zgcj", "最高" }, { 15, "zdcj", "最低" }, { 16, "zjcj", "最近" }, { 17, "cjsl", "成交数量" },
-    { 18, "cjje", "成交金额" }, { 20, "zhd", "涨跌" }, { 21, "zdf", "涨跌幅度" }, { 22, "zhf", "振幅" },
-    { 29, "wb", "委比" }, { 30, "lb", "量比" }, { 31, "m5zdf", "5分钟涨跌" }, { 32, "cjjj", "成交均价" },
-    { 35, "np", "内盘" }, { 36, "wp", "外盘" },
-};
 constexpr int kAllTitles[] = { 4, 16, 21, 20, 17, 18, 11, 13, 14, 15, 31, 3, 22, 29, 30, 32, 35, 36 };
-
-const QuoteField* quoteField(int64_t id)
-{
-    auto it = std::find_if(std::begin(kQuoteFields), std::end(kQuoteFields), [&](const QuoteField& f) { return f.id == id; });
-    return it == std::end(kQuoteFields) ? nullptr : it;
-}
 
 std::optional<ValueDictionary> resourceConfig()
 {
@@ -177,19 +160,19 @@ std::vector<int> KAVUIFactory::GetAllTitle()
 
 std::optional<std::string> KAVUIFactory::GetTitleNameEn(int64_t fieldId)
 {
-    auto field = quoteField(fieldId);
+    auto field = quoteFieldWithId(fieldId);
     return field ? std::optional<std::string>(field->key) : std::nullopt;
 }
 
 std::optional<std::string> KAVUIFactory::GetTitleNameCn(int64_t fieldId)
 {
-    auto field = quoteField(fieldId);
+    auto field = quoteFieldWithId(fieldId);
     return field ? std::optional<std::string>(field->title) : std::nullopt;
 }
 
 std::optional<std::string> KAVUIFactory::GetFeildValuByTitleNum(int64_t fieldId, const RMQTTCRS& data)
 {
-    auto field = quoteField(fieldId);
+    auto field = quoteFieldWithId(fieldId);
     if (!field)
         return std::nullopt;
     switch (fieldId) {

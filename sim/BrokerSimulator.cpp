@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -81,8 +82,23 @@ Bytes seal(const std::string& key, const Bytes& body)
 BrokerSimulator::BrokerSimulator()
     : m_privateKey(loadSimPrivateKey())
 {
+    installStandardHandlers();
+}
+
+void BrokerSimulator::installStandardHandlers()
+{
     m_startup.install(*this);
     m_tradeAccounts.install(*this);
+    m_market.install(*this);
+}
+
+void BrokerSimulator::restoreStandardHandlers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_handlers.clear();
+    }
+    installStandardHandlers();
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }
@@ -146,6 +162,14 @@ void BrokerSimulator::stop()
 bool BrokerSimulator::isRunning() const { return m_server && m_server->is_running(); }
 
 std::string BrokerSimulator::address() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+void BrokerSimulator::addHandler(int mainFunction, int subFunction, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_handlers.emplace(SimFunction { mainFunction, subFunction }, std::move(handler)).second)
+        throw std::logic_error("talvex-sim: a second handler for function " + std::to_string(mainFunction) + "/"
+            + std::to_string(subFunction));
+}
 
 void BrokerSimulator::setHandler(int mainFunction, int subFunction, Handler handler)
 {

@@ -8,6 +8,7 @@
 #include "network/RsaKeyFile.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
@@ -47,8 +48,13 @@ public:
     // "127.0.0.1:<port>", the form the client's server address takes.
     std::string address() const;
 
-    // The answer to one function; replaces an earlier handler of it.
+    // Registers the one handler of a function. A second registration of a function is a fault of the
+    // simulator's own set-up: it is refused with a std::logic_error that names the function.
+    void addHandler(int mainFunction, int subFunction, Handler handler);
+    // Puts another answer in place of a function's handler (tests that script a reply).
     void setHandler(int mainFunction, int subFunction, Handler handler);
+    // Forgets every handler and installs the standard ones again (after tests replaced some).
+    void restoreStandardHandlers();
     bool hasHandler(int mainFunction, int subFunction) const;
 
     // Sessions: session text -> session key. Every function but the session login needs a live one.
@@ -76,6 +82,8 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
+    // The market universe with the quote, board, watch-list and price-alert functions.
+    SimMarket& market() { return m_market; }
     // The advert/content server on the same port.
     SimContentServer& content() { return m_content; }
 
@@ -94,6 +102,7 @@ private:
         std::optional<std::string> etag;
     };
 
+    void installStandardHandlers();
     void serve(const httplib::Request& httpRequest, httplib::Response& httpResponse);
     std::optional<std::string> liveSessionKey(const std::string& session, double now);
     std::vector<SimFault> takeFaults(const SimRequest& request);
@@ -114,6 +123,7 @@ private:
     std::optional<RsaKeyHolder> m_privateKey;
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
+    SimMarket m_market;
     SimContentServer m_content;
 
     std::unique_ptr<httplib::Server> m_server;

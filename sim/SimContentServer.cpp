@@ -35,10 +35,11 @@ Bytes drawAdvert(CGSize size, const std::string& headline, const std::string& li
     return context->pngData();
 }
 
-Value advert(int type, bool open, const std::string& base, const char* picture, const char* page)
+Value advert(int type, bool open, const std::string& base, const char* picture, const char* page, const std::string& date)
 {
     ValueDictionary entry;
     entry.set("picture_type", Value(int64_t(type)));
+    entry.set("release_date", Value(date));
     entry.set("isopen", Value(open));
     entry.set("browser_link", Value(base + "/" + page));
     entry.set("CloudUrl", Value(base + "/" + picture));
@@ -57,10 +58,21 @@ SimContentServer::SimContentServer()
 std::string SimContentServer::advertList(const std::string& base) const
 {
     ValueArray list;
-    list.push_back(advert(0, startupAdvertOpen, base, kStartupPicture, "ads/startup.html"));
-    list.push_back(advert(1, stockAdvertOpen, base, kStockPicture, "ads/stock.html"));
+    list.push_back(advert(0, startupAdvertOpen, base, kStartupPicture, "ads/startup.html", releaseDate));
+    list.push_back(advert(1, stockAdvertOpen, base, kStockPicture, "ads/stock.html", releaseDate));
+    // The news list's header advert: keyed by its space, with its own spelling of the date.
+    ValueDictionary news;
+    news.set("FSpaceid", Value(int64_t(1)));
+    news.set("Release_date", Value(releaseDate));
+    news.set("isopen", Value(true));
+    news.set("browser_link", Value(base + "/ads/news.html"));
+    news.set("CloudUrl", Value(base + "/" + kNewsPicture));
+    news.set("picture_link", Value(std::string(kNewsPicture)));
+    ValueArray newsList;
+    newsList.push_back(Value(std::move(news)));
     ValueDictionary data;
     data.set("OtherAdList", Value(std::move(list)));
+    data.set("NewsAdList", Value(std::move(newsList)));
     ValueDictionary top;
     top.set("IsSuccess", Value(isSuccess));
     top.set("Data", Value(std::move(data)));
@@ -88,6 +100,7 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
     };
     server.Get(std::string("/") + kStartupPicture, picture(m_startup));
     server.Get(std::string("/") + kStockPicture, picture(m_stock));
+    server.Get(std::string("/") + kNewsPicture, picture(m_stock));
     server.Get(R"(/ads/.*\.html)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("<html><body><h1>新客理财节</h1><p>开户即享专属理财产品。</p></body></html>", "text/html; charset=utf-8");
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The advert/content server of the simulator, served on the same loopback port: the advert list as JSON
-// ("GetData.ashx/GetAppData") with one start-up advert and one stock advert, and their pictures under
-// "ads/". Change the settings while no request is in flight.
+// ("GetData.ashx/GetAppData") with one start-up advert, one stock advert and one news-list advert (space 1),
+// and their pictures under "ads/". Change the settings while no request is in flight.
 #include "platform/foundation/Bytes.h"
 
 #include <atomic>
@@ -16,6 +16,9 @@ class SimContentServer {
 public:
     static constexpr const char* kStartupPicture = "ads/startup.png";
     static constexpr const char* kStockPicture = "ads/stock.png";
+    static constexpr const char* kNewsPicture = "ads/news.png";
+    // When the adverts were put up; a new date makes the client fetch a picture again.
+    std::string releaseDate { "2016-06-01 09:00:00" };
 
     // Draws the pictures.
     SimContentServer();

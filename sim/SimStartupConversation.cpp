@@ -27,11 +27,11 @@ const MenuEntry kMenu[] = {
     { 4, -1, "板块", "bklist?tc_mfuncno=501&tc_sfuncno=26", "hq_board", false },
     { 5, -1, "港股", "hklist?tc_mfuncno=31000&tc_sfuncno=12&market=3&class=108", "hq_hk", false },
     { 101, 1, "沪深指数", "zslist?tc_mfuncno=31000&tc_sfuncno=12&market=1|2&class=1", "", false },
-    { 102, 1, "美洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=14&region=1", "", false },
-    { 103, 1, "欧洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=14&region=2", "", false },
-    { 104, 1, "澳洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=14&region=3", "", false },
-    { 105, 1, "亚洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=14&region=4", "", false },
-    { 106, 1, "非洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=14&region=5", "", false },
+    { 102, 1, "美洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=12&market=9&region=1", "", false },
+    { 103, 1, "欧洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=12&market=9&region=2", "", false },
+    { 104, 1, "澳洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=12&market=9&region=3", "", false },
+    { 105, 1, "亚洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=12&market=9&region=4", "", false },
+    { 106, 1, "非洲股市", "globallist?tc_mfuncno=31000&tc_sfuncno=12&market=9&region=5", "", false },
     { 201, 2, "涨幅榜", "hqlist?tc_mfuncno=31000&tc_sfuncno=12&type=21&direct=1", "", false },
     { 202, 2, "跌幅榜", "hqlist?tc_mfuncno=31000&tc_sfuncno=12&type=21&direct=0", "", false },
     { 203, 2, "成交额榜", "hqlist?tc_mfuncno=31000&tc_sfuncno=12&type=18&direct=1", "", false },
@@ -43,19 +43,21 @@ const MenuEntry kMenu[] = {
 };
 
 // Quote settings: "value^label" items joined by "#". The lists read market positions 0-2 and class
-// positions 1, 2 and 8.
+// positions 1, 2 and 8; the values are what the ranking function filters by.
 const std::pair<const char*, const char*> kConf[] = {
     { "market", "1|2^沪深#1^深市#2^沪市#3^港股" },
     { "type", "1^指数#3^A股#4^B股#5^基金#6^债券#7^权证#9^中小板#10^三板#11^创业板" },
+    // The indicators of the older K-line chart: "code^name", the volume pane without a code.
+    { "tech", "^成交量#MACD^MACD指标#KDJ^KDJ指标#RSI^RSI指标#WR^WR指标#BOLL^BOLL指标" },
 };
 
 }
 
 void SimStartupConversation::install(BrokerSimulator& simulator)
 {
-    simulator.setHandler(100, 1, [this, &simulator](const SimRequest& r) { return sessionLogin(simulator, r); });
-    simulator.setHandler(800, 1, [this](const SimRequest& r) { return pushAccount(r); });
-    simulator.setHandler(100, 2, [](const SimRequest&) { return SimReply({ menuSet(), confSet() }); });
+    simulator.addHandler(100, 1, [this, &simulator](const SimRequest& r) { return sessionLogin(simulator, r); });
+    simulator.addHandler(800, 1, [this, &simulator](const SimRequest& r) { return pushAccount(simulator, r); });
+    simulator.addHandler(100, 2, [](const SimRequest&) { return SimReply({ menuSet(), confSet() }); });
 }
 
 SimReply SimStartupConversation::sessionLogin(BrokerSimulator& simulator, const SimRequest& request) const
@@ -81,14 +83,9 @@ SimReply SimStartupConversation::sessionLogin(BrokerSimulator& simulator, const 
     return SimReply({ set });
 }
 
-SimReply SimStartupConversation::pushAccount(const SimRequest&) const
+SimReply SimStartupConversation::pushAccount(BrokerSimulator& simulator, const SimRequest& request) const
 {
-    RecordSetWriter set;
-    for (const char* name : { "field1", "field2", "field3", "field4", "field5" })
-        set.addColumn(kText, name);
-    for (const auto& alert : priceAlerts)
-        set.addRecord({ Value(alert.markid), Value(alert.code), Value(alert.high), Value(alert.low), Value(alert.percent) });
-    return SimReply({ set });
+    return SimReply({ simulator.market().priceAlertSet(request.parameters.valueOr("xgacc")) });
 }
 
 RecordSetWriter SimStartupConversation::menuSet()

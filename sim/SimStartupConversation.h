@@ -11,15 +11,6 @@
 
 class BrokerSimulator;
 
-// One price alert as the push-account reply lists it.
-struct SimPriceAlert {
-    std::string markid;
-    std::string code;
-    std::string high;
-    std::string low;
-    std::string percent;
-};
-
 class SimStartupConversation {
 public:
     // Registers the three functions with the simulator.
@@ -30,8 +21,6 @@ public:
     std::string updateNotice;    // "prd_updateinfo"
     std::string noticeContent;   // "notice_content"
     std::string serverURL;       // "servurl"; empty keeps the client on this server
-    // The user's price alerts; none at first.
-    std::vector<SimPriceAlert> priceAlerts;
 
     // The reply sets of the menu request.
     static RecordSetWriter menuSet();
@@ -39,5 +28,5 @@ public:
 
 private:
     SimReply sessionLogin(BrokerSimulator& simulator, const SimRequest& request) const;
-    SimReply pushAccount(const SimRequest& request) const;
+    SimReply pushAccount(BrokerSimulator& simulator, const SimRequest& request) const;
 };

@@ -10,7 +10,7 @@ constexpr int64_t kText = 9;
 
 void SimTradeAccounts::install(BrokerSimulator& simulator)
 {
-    simulator.setHandler(500, 1, [this](const SimRequest& r) { return tradeLogin(r); });
+    simulator.addHandler(500, 1, [this](const SimRequest& r) { return tradeLogin(r); });
 }
 
 RecordSetWriter SimTradeAccounts::fundAccountSet() const

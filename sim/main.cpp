@@ -1,7 +1,9 @@
 // talvex-sim: the broker-server simulator as a program. "--port N" listens on 127.0.0.1:N; without it a
-// free port is chosen. Prints the address, then serves until interrupted.
+// free port is chosen. "--seed N" makes another market universe; "--frozen" keeps its prices still (one
+// fixed moment, for tests and screenshots). Prints the address, then serves until interrupted.
 #include "sim/BrokerSimulator.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: talvex-sim [--port N]\n");
+    std::fprintf(stderr, "usage: talvex-sim [--port N] [--seed N] [--frozen]\n");
     return 2;
 }
 
@@ -26,6 +28,8 @@ int usage()
 int main(int argc, char** argv)
 {
     int port = 0;
+    uint64_t seed = SimMarketUniverse::kDefaultSeed;
+    bool frozen = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -33,12 +37,23 @@ int main(int argc, char** argv)
             if (!end || *end || value < 0 || value > 65535)
                 return usage();
             port = int(value);
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long value = std::strtoull(text, &end, 10);
+            if (!*text || *text == '-' || !end || *end || errno == ERANGE)
+                return usage();
+            seed = value;
+        } else if (std::strcmp(argv[i], "--frozen") == 0) {
+            frozen = true;
         } else {
             return usage();
         }
     }
 
     BrokerSimulator simulator;
+    simulator.market().reset(seed, frozen);
     if (!simulator.privateKey())
         std::fprintf(stderr, "talvex-sim: the private key could not be read; session logins will fail\n");
     if (!simulator.start(port)) {

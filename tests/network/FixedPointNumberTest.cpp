@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 
 namespace {
 
@@ -104,6 +105,25 @@ TEST(FixedPointNumber, ComparisonsAndMax)
     EXPECT_EQ(RMQTFloatIsNonZero(RMQTFloat(0, 2)), 0);
     EXPECT_EQ(RMQTFloatIsNonZero(RMQTFloat(-1, 2)), -5);
     EXPECT_EQ(RMQTFloatIsNonZero(std::nullopt), 0);
+}
+
+
+TEST(FixedPointNumber, WireIntegerIsTheInverseOfDecoding)
+{
+    const std::tuple<int64_t, int64_t, std::optional<int64_t>> cases[] = {
+        { 1234, 2, 4938 }, { -1234, 2, -4934 }, { 10, 0, 40 }, { -1, 3, -1 }, { 249999999, 2, 999999998 },
+        { 249999999, 3, std::nullopt }, { -536870912, 0, -2147483648LL }, { -536870913, 0, std::nullopt },
+        { 5, 4, std::nullopt }, { 5, -1, std::nullopt },
+    };
+    for (auto [value, unit, wire] : cases) {
+        EXPECT_EQ(FixedPointNumber::wireInteger(value, unit), wire) << value << " " << unit;
+        if (!wire)
+            continue;
+        auto number = KAVFloat::KAVFloatWithLong(*wire);
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->value(), value);
+        EXPECT_EQ(number->unit(), unit);
+    }
 }
 
 }

@@ -40,7 +40,7 @@ protected:
         sim.clearFaults();
         sim.clearRequests();
         sim.expireSessions();
-        sim.startup().install(sim);
+        sim.restoreStandardHandlers();
         sim.setHandler(kEchoFunction.mainFunction, kEchoFunction.subFunction, [](const SimRequest&) {
             SimReply reply;
             reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
@@ -248,7 +248,7 @@ TEST_F(KAVNetworkLoopbackTest, RefusedReloginIsTriedFourTimesThenAlerted)
             << expiredAnswer;
         EXPECT_EQ(channel().tryTimes(), 0);
         EXPECT_TRUE(dispatcher->replies.empty());
-        sim.startup().install(sim);
+        sim.restoreStandardHandlers();
     }
 }
 

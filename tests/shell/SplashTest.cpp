@@ -8,9 +8,11 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
@@ -77,7 +79,7 @@ TEST(Splash, FreshStartSendsTheThreeRequestsCachesTheMenuAndShowsTheGuideAfterTh
     AppHarness harness;
     auto& sim = harness.simulator();
     sim.startup().noticeContent = "今日系统维护通知";
-    sim.startup().priceAlerts = { { "7", "600000", "12.50", "9.80", "5" } };
+    sim.market().setPriceAlerts(hexEncode(UIApplication::deviceToken()), { { "2", "600000", "12.50", "9.80", "5" } });
     auto app = harness.launchApp();
 
     auto* splash = splashOnTop(harness);

@@ -3,6 +3,7 @@
 #include "network/KAVMenu.h"
 #include "network/KAVTree.h"
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSJSONSerialization.h"
 
 #include <chrono>
 
@@ -61,7 +62,7 @@ TEST_F(SimTest, PlainStartUpConversation)
     EXPECT_EQ(logged->session, session);
     EXPECT_EQ(logged->parameters.valueOr("xgacc"), "token1");
 
-    sim.startup().priceAlerts.push_back({ "7", "600000", "12.50", "9.80", "5" });
+    sim.market().setPriceAlerts("token1", { { "2", "600000", "12.50", "9.80", "5" } });
     sets = KAVTCRS::buildMuTableTCRSWithData(post(plainBody(pushText, session)).body);
     ASSERT_EQ(sets.size(), 1u);
     ASSERT_TRUE(sets[0]->fetchFirst());
@@ -322,6 +323,24 @@ TEST(BrokerSimulatorTest, ListensOnLoopbackOnly)
     ASSERT_TRUE(second.start(port));
     auto reply = HTTPClient::synchronousGet("http://" + second.address() + "/", 5);
     EXPECT_EQ(reply.statusCode, 404); // the server speaks POST only
+}
+
+
+TEST_F(SimTest, AdvertListCarriesReleaseDatesAndTheNewsAdvert)
+{
+    std::string base = "http://" + sim.address();
+    auto reply = HTTPClient::synchronousGet(base + "/GetData.ashx/GetAppData?pageindex=1&pagesize=100", 5);
+    auto json = NSJSONSerialization::JSONObjectWithData(reply.body);
+    ASSERT_TRUE(json);
+    const Value& data = (*json)["Data"];
+    ASSERT_EQ(data["OtherAdList"].size(), 2u);
+    EXPECT_EQ(data["OtherAdList"][1]["release_date"].toString(), sim.content().releaseDate);
+    const Value& news = data["NewsAdList"][0];
+    EXPECT_EQ(news["FSpaceid"].toInt(), 1);
+    EXPECT_EQ(news["Release_date"].toString(), sim.content().releaseDate);
+    auto picture = HTTPClient::synchronousGet(news["CloudUrl"].toString(), 5);
+    EXPECT_EQ(picture.statusCode, 200);
+    EXPECT_GT(picture.body.size(), 100u);
 }
 
 }

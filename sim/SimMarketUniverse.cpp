@@ -1,0 +1,515 @@
+#include "sim/SimMarketUniverse.h"
+
+#include "network/chineseStrCompare.h"
+#include "platform/foundation/StringUtilities.h"
+#include "platform/foundation/TextEncoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// Beijing time, and the trading sessions in seconds after its midnight.
+constexpr double kBeijingOffset = 8 * 3600;
+constexpr int kMorningOpen = 9 * 3600 + 30 * 60;
+constexpr int kMainlandMorningClose = 11 * 3600 + 30 * 60;
+constexpr int kHongKongMorningClose = 12 * 3600;
+constexpr int kAfternoonOpen = 13 * 3600;
+constexpr int kMainlandClose = 15 * 3600;
+constexpr int kHongKongClose = 16 * 3600;
+
+// Random numbers that depend only on their inputs, so any moment can be worked out on its own.
+uint64_t mix(uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+uint64_t hashOf(uint64_t a, uint64_t b, uint64_t c = 0, uint64_t d = 0)
+{
+    return mix(mix(mix(mix(a) ^ b) ^ c) ^ d);
+}
+
+double unit(uint64_t h) { return double(h >> 11) * 0x1.0p-53; }
+
+class Random {
+public:
+    explicit Random(uint64_t state) : m_state(state) { }
+    uint64_t next() { return mix(m_state += 0x632be59bd9b4e019ULL); }
+    double uniform() { return unit(next()); }
+    int below(int n) { return int(next() % uint64_t(n)); }
+    double normal()
+    {
+        double u = std::max(uniform(), 1e-300);
+        return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * uniform());
+    }
+
+private:
+    uint64_t m_state;
+};
+
+int64_t power10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+std::string pinyinInitials(const std::string& name)
+{
+    std::string letters;
+    for (char16_t unit : utf8ToUtf16(name))
+        letters.push_back(chineseStrCompare::sortLetter(unit));
+    return uppercaseString(letters);
+}
+
+// Name pieces: a first half that reads as a place or a house name, a second half that says the trade.
+const char* const kFirstHalves[] = {
+    "华夏", "东方", "中天", "金桥", "长江", "海通", "宏达", "新华", "南方", "北辰", "恒信", "永安", "国泰", "安信",
+    "天成", "鑫源", "瑞丰", "嘉实", "鹏华", "兴业", "广汇", "中原", "江南", "西部", "华东", "华北", "泰山", "黄河",
+    "珠江", "长城", "凯盛", "博信", "远大", "振华", "明泰", "宝新", "海南", "云海", "福星", "浙东", "金山", "银河",
+    "红星", "大通", "德润", "中孚", "青松", "天马", "飞龙", "华明", "东岳", "万隆", "申达", "川投", "豫能", "湘潭",
+    "闽发", "粤信", "冀中", "晋丰", "皖通", "赣能", "鲁泰", "辽宁", "吉林", "龙江", "滨海", "太行", "昆仑", "洞庭",
+};
+struct Trade {
+    const char* suffix;
+    const char* industry;
+};
+const Trade kTrades[] = {
+    { "银行", "银行" }, { "证券", "证券" }, { "科技", "计算机" }, { "软件", "计算机" }, { "电子", "电子" },
+    { "药业", "医药生物" }, { "医疗", "医药生物" }, { "能源", "能源" }, { "电力", "公用事业" }, { "传媒", "传媒" },
+    { "地产", "房地产" }, { "汽车", "汽车" }, { "电气", "电气设备" }, { "化工", "化工" }, { "钢铁", "钢铁" },
+    { "食品", "食品饮料" }, { "建设", "建筑装饰" }, { "环保", "公用事业" }, { "建材", "建筑材料" }, { "通信", "通信" },
+    { "物流", "交通运输" }, { "航空", "交通运输" }, { "机械", "机械设备" }, { "重工", "机械设备" }, { "矿业", "有色金属" },
+    { "纺织", "纺织服装" }, { "旅游", "休闲服务" }, { "实业", "综合" }, { "股份", "综合" }, { "农业", "农林牧渔" },
+};
+const char* const kHongKongTrades[] = { "控股", "集团", "国际", "置业", "电讯", "能源", "银行", "保险", "航运", "电力", "科技", "实业" };
+const char* const kAreas[] = { "北京", "上海", "广东", "浙江", "江苏", "山东", "四川", "湖北", "福建", "河南", "湖南", "安徽", "辽宁", "陕西" };
+const char* const kConcepts[] = { "新能源汽车", "锂电池", "人工智能", "大数据", "云计算", "国企改革", "一带一路", "在线教育",
+    "芯片", "物联网", "军工", "自贸区", "健康中国", "智能电网", "高铁" };
+
+struct FixedIndex {
+    const char* code;
+    const char* name;
+    int market;
+    double level;
+};
+const FixedIndex kMainlandIndexes[] = {
+    { "000001", "上证指数", SimMarketId::Shanghai, 2880 }, { "000016", "上证50", SimMarketId::Shanghai, 2050 },
+    { "000300", "沪深300", SimMarketId::Shanghai, 3100 }, { "000003", "B股指数", SimMarketId::Shanghai, 330 },
+    { "000905", "中证500", SimMarketId::Shanghai, 6200 }, { "399001", "深证成指", SimMarketId::Shenzhen, 10200 },
+    { "399005", "中小板指", SimMarketId::Shenzhen, 6700 }, { "399006", "创业板指", SimMarketId::Shenzhen, 2150 },
+    { "399106", "深证综指", SimMarketId::Shenzhen, 1900 }, { "399108", "深证B指", SimMarketId::Shenzhen, 1150 },
+};
+const FixedIndex kHongKongIndexes[] = {
+    { "HSI", "恒生指数", SimMarketId::HongKong, 20500 }, { "HSCEI", "国企指数", SimMarketId::HongKong, 8600 },
+    { "HSCACI", "红筹指数", SimMarketId::HongKong, 3700 },
+};
+struct GlobalIndex {
+    const char* code;
+    const char* name;
+    int region;
+    double level;
+};
+const GlobalIndex kGlobalIndexes[] = {
+    { "DJI", "道琼斯", 1, 17700 }, { "IXIC", "纳斯达克", 1, 4850 }, { "SPX", "标普500", 1, 2080 },
+    { "GSPTSE", "多伦多综指", 1, 14200 }, { "BVSP", "巴西圣保罗", 1, 50000 }, { "FTSE", "富时100", 2, 6200 },
+    { "GDAXI", "德国法兰克福", 2, 9900 }, { "FCHI", "法国巴黎", 2, 4400 }, { "AS51", "澳洲标普200", 3, 5300 },
+    { "NZ50", "新西兰50", 3, 6900 }, { "N225", "日经225", 4, 16000 }, { "KS11", "韩国综合", 4, 1970 },
+    { "TWII", "台湾加权", 4, 8700 }, { "SENSEX", "印度孟买", 4, 26700 }, { "JTOPI", "南非40", 5, 46000 },
+    { "CASE30", "埃及30", 5, 7400 },
+};
+
+} // namespace
+
+struct SimMarketUniverse::DayPath {
+    int64_t previousClose { 0 };
+    int64_t limitUp { 0 };
+    int64_t limitDown { 0 };
+    // One entry per step, from the open (step 0) to the close.
+    std::vector<int32_t> price;
+    std::vector<int32_t> high;
+    std::vector<int32_t> low;
+    std::vector<double> volume; // traded so far
+    std::vector<double> amount;
+    std::vector<double> inner;
+    double averageDailyVolume { 0 };
+};
+
+SimMarketUniverse::SimMarketUniverse(uint64_t seed, bool frozen)
+    : m_seed(seed)
+    , m_frozen(frozen)
+{
+    build();
+}
+
+void SimMarketUniverse::build()
+{
+    Random random(hashOf(m_seed, 1));
+    std::set<std::string> names;
+    auto newName = [&](const char* tail) {
+        for (;;) {
+            std::string name = std::string(kFirstHalves[random.below(std::size(kFirstHalves))]) + tail;
+            if (names.insert(name).second)
+                return name;
+        }
+    };
+    auto add = [&](SimInstrument instrument) {
+        instrument.pycode = pinyinInitials(instrument.name);
+        instrument.priceOf = m_instruments.size();
+        m_instruments.push_back(std::move(instrument));
+        return m_instruments.size() - 1;
+    };
+    auto codes = [&](int first, int last, int count, int width, std::vector<int> fixed) {
+        std::set<int> chosen(fixed.begin(), fixed.end());
+        while (int(chosen.size()) < count)
+            chosen.insert(first + random.below(last - first + 1));
+        std::vector<std::string> texts;
+        // The fixed codes first, then the rest in order.
+        for (int code : fixed)
+            texts.push_back(std::string(width - std::to_string(code).size(), '0') + std::to_string(code));
+        for (int code : chosen) {
+            if (std::find(fixed.begin(), fixed.end(), code) == fixed.end())
+                texts.push_back(std::string(width - std::to_string(code).size(), '0') + std::to_string(code));
+        }
+        return texts;
+    };
+
+    for (const auto& index : kMainlandIndexes) {
+        SimInstrument i;
+        i.code = index.code, i.name = index.name, i.market = index.market, i.classid = SimClassId::Index;
+        i.basePrice = index.level, i.floatShares = 2e10, i.turnover = 0.01;
+        add(std::move(i));
+    }
+
+    // A shares: the trade of the name decides the industry board.
+    std::vector<std::pair<size_t, size_t>> shareTrades; // instrument, trade
+    auto shares = [&](const std::vector<std::string>& list, int market, int classid) {
+        for (const auto& code : list) {
+            size_t trade = random.below(std::size(kTrades));
+            SimInstrument i;
+            i.code = code, i.market = market, i.classid = classid;
+            bool special = random.below(25) == 0;
+            i.name = (special ? "ST" : "") + newName(kTrades[trade].suffix);
+            i.limit = special ? 0.05 : 0.1;
+            i.basePrice = std::exp(std::log(3.0) + random.uniform() * std::log(60.0));
+            double value = std::exp(std::log(3e9) + random.uniform() * std::log(100.0));
+            i.floatShares = std::round(value / i.basePrice / 1e4) * 1e4;
+            i.turnover = 0.003 + random.uniform() * 0.027;
+            shareTrades.emplace_back(add(std::move(i)), trade);
+        }
+    };
+    shares(codes(600001, 603999, 120, 6, { 600000 }), SimMarketId::Shanghai, SimClassId::AShare);
+    shares(codes(2, 999, 50, 6, { 1 }), SimMarketId::Shenzhen, SimClassId::AShare);
+    shares(codes(2001, 2899, 50, 6, {}), SimMarketId::Shenzhen, SimClassId::SmallMedium);
+    shares(codes(300001, 300599, 50, 6, {}), SimMarketId::Shenzhen, SimClassId::ChiNext);
+
+    auto others = [&](const std::vector<std::string>& list, int market, int classid, const char* tail, int decimals,
+                      double low, double high) {
+        for (const auto& code : list) {
+            SimInstrument i;
+            i.code = code, i.market = market, i.classid = classid, i.decimals = decimals;
+            i.name = newName(tail);
+            i.basePrice = low + random.uniform() * (high - low);
+            i.floatShares = std::round((5e7 + random.uniform() * 5e8) / 1e4) * 1e4;
+            i.turnover = 0.002 + random.uniform() * 0.02;
+            add(std::move(i));
+        }
+    };
+    others(codes(900901, 900960, 8, 6, {}), SimMarketId::Shanghai, SimClassId::BShare, "B股", 3, 0.4, 2.5);
+    others(codes(200002, 200999, 8, 6, {}), SimMarketId::Shenzhen, SimClassId::BShare, "B股", 2, 2, 15);
+    others(codes(510010, 510990, 8, 6, {}), SimMarketId::Shanghai, SimClassId::Fund, "ETF", 3, 0.8, 4);
+    others(codes(159901, 159990, 8, 6, {}), SimMarketId::Shenzhen, SimClassId::Fund, "ETF", 3, 0.8, 4);
+    others({ "008361" }, SimMarketId::Shenzhen, SimClassId::OpenFund, "混合", 3, 0.9, 2.5);
+    others(codes(10107, 10999, 5, 6, {}), SimMarketId::Shanghai, SimClassId::Bond, "国债", 3, 98, 104);
+    others(codes(101601, 101699, 5, 6, {}), SimMarketId::Shenzhen, SimClassId::Bond, "企债", 3, 97, 106);
+    for (size_t i = 0; i < m_instruments.size(); ++i) {
+        if (m_instruments[i].classid == SimClassId::Bond)
+            m_instruments[i].limit = 0.1;
+    }
+
+    std::vector<size_t> hongKong;
+    for (const auto& index : kHongKongIndexes) {
+        SimInstrument i;
+        i.code = index.code, i.name = index.name, i.market = index.market, i.classid = SimClassId::Index;
+        i.basePrice = index.level, i.floatShares = 5e9, i.hongKongHours = true;
+        add(std::move(i));
+    }
+    for (const auto& code : codes(1, 3999, 60, 5, { 700, 5 })) {
+        SimInstrument i;
+        i.code = code, i.market = SimMarketId::HongKong, i.classid = SimClassId::HongKongShare;
+        i.name = newName(kHongKongTrades[random.below(std::size(kHongKongTrades))]);
+        i.basePrice = std::exp(std::log(0.5) + random.uniform() * std::log(600.0));
+        // Cheap Hong Kong shares are quoted to the tenth of a cent.
+        i.decimals = i.basePrice < 10 ? 3 : 2;
+        // No limit in Hong Kong: the walk keeps within a wide band instead.
+        i.limit = 0.3;
+        double value = std::exp(std::log(5e9) + random.uniform() * std::log(100.0));
+        i.floatShares = std::round(value / i.basePrice / 1e3) * 1e3;
+        i.turnover = 0.001 + random.uniform() * 0.009;
+        i.hongKongHours = true;
+        hongKong.push_back(add(std::move(i)));
+    }
+    // The connect lists the first forty Hong Kong shares again, at the same prices.
+    for (size_t n = 0; n < 40 && n < hongKong.size(); ++n) {
+        SimInstrument i = m_instruments[hongKong[n]];
+        i.market = SimMarketId::Connect;
+        add(std::move(i));
+        m_instruments.back().priceOf = hongKong[n];
+    }
+    for (const auto& index : kGlobalIndexes) {
+        SimInstrument i;
+        i.code = index.code, i.name = index.name, i.market = SimMarketId::Global, i.classid = SimClassId::Index;
+        i.region = index.region, i.basePrice = index.level, i.floatShares = 1e9, i.hongKongHours = true;
+        add(std::move(i));
+    }
+    for (size_t n = 0; n < m_instruments.size(); ++n)
+        m_byCode.emplace(std::make_pair(m_instruments[n].code, m_instruments[n].market), n);
+
+    // Boards.
+    int nextId[6] = {};
+    auto newBoard = [&](int category, const std::string& name) {
+        SimBoard b;
+        b.category = category;
+        b.id = std::to_string(category + ++nextId[category / 1000]);
+        b.name = name;
+        m_boards.push_back(std::move(b));
+        return m_boards.size() - 1;
+    };
+    std::map<std::string, size_t> industries;
+    for (const auto& trade : kTrades) {
+        if (!industries.count(trade.industry))
+            industries[trade.industry] = newBoard(SimBoardCategory::Industry, trade.industry);
+    }
+    std::vector<size_t> areas, concepts;
+    for (const char* area : kAreas)
+        areas.push_back(newBoard(SimBoardCategory::Area, area));
+    for (const char* name : kConcepts)
+        concepts.push_back(newBoard(SimBoardCategory::Concept, name));
+    size_t csi300 = newBoard(SimBoardCategory::Index, "沪深300");
+    size_t sse50 = newBoard(SimBoardCategory::Index, "上证50");
+    size_t csi500 = newBoard(SimBoardCategory::Index, "中证500");
+    size_t szse100 = newBoard(SimBoardCategory::Index, "深证100");
+    for (auto [instrument, trade] : shareTrades) {
+        const SimInstrument& share = m_instruments[instrument];
+        m_boards[industries[kTrades[trade].industry]].members.push_back(instrument);
+        m_boards[areas[random.below(areas.size())]].members.push_back(instrument);
+        for (int n = random.below(4); n > 0; --n) {
+            auto& members = m_boards[concepts[random.below(concepts.size())]].members;
+            if (std::find(members.begin(), members.end(), instrument) == members.end())
+                members.push_back(instrument);
+        }
+        bool large = share.floatShares * share.basePrice > 1e11;
+        if (large)
+            m_boards[csi300].members.push_back(instrument);
+        else if (random.below(3) == 0)
+            m_boards[csi500].members.push_back(instrument);
+        if (large && share.market == SimMarketId::Shanghai && m_boards[sse50].members.size() < 50)
+            m_boards[sse50].members.push_back(instrument);
+        if (share.market == SimMarketId::Shenzhen && (large || random.below(4) == 0) && m_boards[szse100].members.size() < 100)
+            m_boards[szse100].members.push_back(instrument);
+    }
+}
+
+std::optional<size_t> SimMarketUniverse::find(std::string_view code, std::optional<int> market) const
+{
+    if (market) {
+        auto found = m_byCode.find({ std::string(code), *market });
+        return found == m_byCode.end() ? std::nullopt : std::optional<size_t>(found->second);
+    }
+    for (size_t n = 0; n < m_instruments.size(); ++n) {
+        if (m_instruments[n].code == code)
+            return n;
+    }
+    return std::nullopt;
+}
+
+const SimBoard* SimMarketUniverse::board(std::string_view id) const
+{
+    for (const auto& b : m_boards) {
+        if (b.id == id)
+            return &b;
+    }
+    return nullptr;
+}
+
+int SimMarketUniverse::stepsPerDay(const SimInstrument& instrument) const
+{
+    int seconds = instrument.hongKongHours ? (kHongKongMorningClose - kMorningOpen) + (kHongKongClose - kAfternoonOpen)
+                                           : (kMainlandMorningClose - kMorningOpen) + (kMainlandClose - kAfternoonOpen);
+    return seconds / kStepSeconds;
+}
+
+SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instrument, double time) const
+{
+    if (m_frozen)
+        time = kFrozenTime;
+    double local = time + kBeijingOffset;
+    auto date = int64_t(std::floor(local / 86400));
+    int second = int(local - double(date) * 86400);
+    // Weekdays are trading days, counted from the Monday before 1970-01-01 (a Thursday).
+    int64_t week = (date + 3) >= 0 ? (date + 3) / 7 : -((-(date + 3) + 6) / 7);
+    int weekday = int(date + 3 - 7 * week); // 0 Monday .. 6 Sunday
+    int steps = stepsPerDay(instrument);
+    if (weekday >= 5)
+        return { 5 * week + 4, steps };
+    int64_t day = 5 * week + weekday;
+    if (second < kMorningOpen)
+        return { day - 1, steps };
+    int morningClose = instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose;
+    int close = instrument.hongKongHours ? kHongKongClose : kMainlandClose;
+    int elapsed;
+    if (second < morningClose)
+        elapsed = second - kMorningOpen;
+    else if (second < kAfternoonOpen)
+        elapsed = morningClose - kMorningOpen;
+    else
+        elapsed = (morningClose - kMorningOpen) + std::min(second, close) - kAfternoonOpen;
+    return { day, std::min(elapsed / kStepSeconds, steps) };
+}
+
+double SimMarketUniverse::anchor(size_t n, int64_t day) const
+{
+    // The closing price of a day: slow waves with a little day-to-day noise, small enough that one day
+    // never moves more than about 0.7 of the limit.
+    const SimInstrument& i = m_instruments[n];
+    double scale = i.classid == SimClassId::Index ? 0.3 : i.classid == SimClassId::Bond ? 0.05 : std::min(i.limit, 0.1) / 0.1;
+    Random phases(hashOf(m_seed, 2, n));
+    double d = double(day);
+    double level = 0.2 * std::sin(2 * M_PI * d / 160 + 2 * M_PI * phases.uniform())
+        + 0.1 * std::sin(2 * M_PI * d / 37 + 2 * M_PI * phases.uniform())
+        + 0.03 * std::sin(2 * M_PI * d / 9 + 2 * M_PI * phases.uniform())
+        + 0.012 * (2 * unit(hashOf(m_seed, 3, n, uint64_t(day))) - 1);
+    return i.basePrice * std::exp(scale * level);
+}
+
+int64_t SimMarketUniverse::closeOf(size_t n, int64_t day) const
+{
+    int64_t ticks = std::llround(anchor(n, day) * double(power10(m_instruments[n].decimals)));
+    return std::max<int64_t>(ticks, 1);
+}
+
+std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(size_t n, int64_t day) const
+{
+    const SimInstrument& instrument = m_instruments[n];
+    auto path = std::make_shared<DayPath>();
+    int64_t previous = closeOf(n, day - 1);
+    path->previousClose = previous;
+    path->limitUp = std::llround(double(previous) * (1 + instrument.limit));
+    path->limitDown = std::max<int64_t>(1, std::llround(double(previous) * (1 - instrument.limit)));
+    int64_t close = std::clamp(closeOf(n, day), path->limitDown, path->limitUp);
+
+    // A random walk from the open to the close (a bridge), kept inside the limits.
+    int steps = stepsPerDay(instrument);
+    Random random(hashOf(m_seed, 4, n, uint64_t(day)));
+    double scale = instrument.classid == SimClassId::Index ? 0.4 : instrument.classid == SimClassId::Bond ? 0.05 : 1.0;
+    double target = std::log(double(close) / double(previous));
+    double gap = target * 0.3 + 0.004 * scale * random.normal();
+    std::vector<double> walk(steps + 1, 0.0);
+    double sigma = 0.012 * scale / std::sqrt(double(steps));
+    for (int s = 1; s <= steps; ++s)
+        walk[s] = walk[s - 1] + sigma * random.normal();
+    double dayVolume = instrument.floatShares * instrument.turnover * std::exp(0.35 * random.normal());
+    path->averageDailyVolume = instrument.floatShares * instrument.turnover;
+    bool index = instrument.classid == SimClassId::Index;
+    double lot = index ? 1 : 100;
+    double divisor = double(power10(instrument.decimals));
+    // An index trades its members' shares: its amount follows their average price, not its level.
+    constexpr double kIndexSharePrice = 12;
+
+    path->price.resize(steps + 1);
+    path->high.resize(steps + 1);
+    path->low.resize(steps + 1);
+    path->volume.resize(steps + 1);
+    path->amount.resize(steps + 1);
+    path->inner.resize(steps + 1);
+    double volume = 0, amount = 0, inner = 0;
+    for (int s = 0; s <= steps; ++s) {
+        double t = double(s) / steps;
+        double logRatio = gap + (target - gap) * t + walk[s] - t * walk[steps];
+        int64_t price = s == steps ? close : std::llround(double(previous) * std::exp(logRatio));
+        price = std::clamp(price, path->limitDown, path->limitUp);
+        path->price[s] = int32_t(price);
+        path->high[s] = s ? std::max(path->high[s - 1], int32_t(price)) : int32_t(price);
+        path->low[s] = s ? std::min(path->low[s - 1], int32_t(price)) : int32_t(price);
+        // Busy at the open and the close, quieter at noon.
+        double shape = 1 + 1.5 * (2 * t - 1) * (2 * t - 1);
+        double traded = std::round(dayVolume / steps / 1.5 * shape * std::exp(0.5 * random.normal() - 0.125) / lot) * lot;
+        volume += traded;
+        amount += traded * (index ? kIndexSharePrice : double(price) / divisor);
+        if (s > 0 && price < path->price[s - 1])
+            inner += traded;
+        else if (s == 0 || price == path->price[s - 1])
+            inner += std::round(traded / 2 / lot) * lot;
+        path->volume[s] = volume;
+        path->amount[s] = amount;
+        path->inner[s] = inner;
+    }
+    return path;
+}
+
+std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::path(size_t n, int64_t day) const
+{
+    std::lock_guard lock(m_mutex);
+    auto& paths = m_paths[day];
+    if (paths.empty()) {
+        paths.resize(m_instruments.size());
+        // Only the latest few days are kept.
+        while (m_paths.size() > 3)
+            m_paths.erase(m_paths.begin()->first == day ? std::next(m_paths.begin()) : m_paths.begin());
+    }
+    auto& slot = m_paths[day][n];
+    if (!slot)
+        slot = makePath(n, day);
+    return slot;
+}
+
+SimQuote SimMarketUniverse::quote(size_t n, double time) const
+{
+    const SimInstrument& shown = m_instruments[n];
+    size_t source = shown.priceOf;
+    const SimInstrument& instrument = m_instruments[source];
+    Moment moment = momentOf(instrument, time);
+    auto p = path(source, moment.day);
+    int s = moment.step;
+    int steps = stepsPerDay(instrument);
+
+    SimQuote q;
+    q.instrument = n;
+    q.previousClose = p->previousClose;
+    q.limitUp = p->limitUp;
+    q.limitDown = p->limitDown;
+    q.open = p->price[0];
+    q.high = p->high[s];
+    q.low = p->low[s];
+    q.latest = p->price[s];
+    q.fiveMinutesAgo = p->price[std::max(0, s - 300 / kStepSeconds)];
+    q.volume = p->volume[s];
+    q.amount = p->amount[s];
+    q.innerVolume = p->inner[s];
+    double expected = p->averageDailyVolume * double(s + 1) / double(steps + 1);
+    q.volumeRatio = expected > 0 ? q.volume / expected : 0;
+    if (instrument.classid != SimClassId::Index && instrument.floatShares > 0)
+        q.turnoverRate = q.volume / instrument.floatShares * 100;
+    // Buyers crowd in while the price climbs.
+    double recent = double(q.latest - q.fiveMinutesAgo) / double(q.previousClose) * 2000;
+    q.orderRatio = std::clamp(recent + 30 * (2 * unit(hashOf(m_seed, 5, source, uint64_t(moment.day * 4096 + s))) - 1), -100.0, 100.0);
+    if (q.latest >= q.limitUp)
+        q.orderRatio = 100;
+    else if (q.latest <= q.limitDown)
+        q.orderRatio = -100;
+    return q;
+}
+
+std::vector<SimQuote> SimMarketUniverse::quotes(double time) const
+{
+    std::vector<SimQuote> all;
+    all.reserve(m_instruments.size());
+    for (size_t n = 0; n < m_instruments.size(); ++n)
+        all.push_back(quote(n, time));
+    return all;
+}

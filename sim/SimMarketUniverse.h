@@ -1,0 +1,121 @@
+#pragma once
+// The simulated market: a universe of instruments made from a seed (Shanghai and Shenzhen indexes, A
+// shares with their small-and-medium and ChiNext boards, B shares, funds and bonds; Hong Kong indexes and
+// stocks and the Shanghai-Hong Kong connect listings of those stocks; global indexes by region), the
+// industry, concept, area and index boards with their members, and prices, volumes and amounts that walk
+// through each trading session of the clock's day, never leaving the daily limits.
+// One seed and one wall time always give the same quotes; a frozen universe shows one fixed moment
+// whatever the time. Thread-safe: quotes may be asked from any thread.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Market ids ("exchid") and type ids ("classid") of the quote replies.
+namespace SimMarketId {
+constexpr int Shenzhen = 1, Shanghai = 2, HongKong = 3, Connect = 6, Global = 9;
+}
+namespace SimClassId {
+constexpr int Index = 2, AShare = 3, BShare = 4, Fund = 5, Bond = 6, SmallMedium = 9, ChiNext = 11,
+              OpenFund = 100, HongKongShare = 108;
+}
+// Board categories, as the board list asks for them ("bklb").
+namespace SimBoardCategory {
+constexpr int Industry = 1000, Area = 2000, Index = 3000, Concept = 5000;
+}
+
+struct SimInstrument {
+    std::string code;
+    std::string name;
+    std::string pycode;      // upper-case pinyin initials of the name
+    int market { 0 };
+    int classid { 0 };
+    int decimals { 2 };      // price decimals, 0..3
+    double limit { 0.1 };    // the daily limit as a share of the previous close
+    double basePrice { 10 };
+    double floatShares { 0 };
+    double turnover { 0.01 }; // share of the float traded on an average day
+    int region { 0 };        // global indexes: 1 America, 2 Europe, 3 Australia, 4 Asia, 5 Africa
+    size_t priceOf { 0 };    // the instrument whose prices it shows: itself, or a connect listing's Hong Kong line
+    bool hongKongHours { false };
+};
+
+struct SimBoard {
+    std::string id;
+    std::string name;
+    int category { 0 };
+    std::vector<size_t> members; // instrument indexes
+};
+
+// One instrument's quote at one moment. Prices count units of 10^-decimals of the instrument.
+struct SimQuote {
+    size_t instrument { 0 };
+    int64_t previousClose { 0 };
+    int64_t open { 0 };
+    int64_t high { 0 };
+    int64_t low { 0 };
+    int64_t latest { 0 };
+    int64_t fiveMinutesAgo { 0 };
+    int64_t limitUp { 0 };
+    int64_t limitDown { 0 };
+    double volume { 0 };      // shares
+    double amount { 0 };      // money
+    double innerVolume { 0 }; // traded at the bid
+    double volumeRatio { 0 };
+    double orderRatio { 0 };  // percent, -100..100
+    double turnoverRate { 0 }; // percent of the float
+};
+
+class SimMarketUniverse {
+public:
+    static constexpr uint64_t kDefaultSeed = 20160615;
+    // The moment a frozen universe shows: 2016-06-15 10:45 in Beijing.
+    static constexpr double kFrozenTime = 1465958700;
+    // Prices move in steps of this many seconds of trading time.
+    static constexpr int kStepSeconds = 30;
+
+    explicit SimMarketUniverse(uint64_t seed = kDefaultSeed, bool frozen = false);
+
+    uint64_t seed() const { return m_seed; }
+    bool frozen() const { return m_frozen; }
+    const std::vector<SimInstrument>& instruments() const { return m_instruments; }
+    const std::vector<SimBoard>& boards() const { return m_boards; }
+
+    // The instrument of a code in a market; without a market, the first listing of the code.
+    std::optional<size_t> find(std::string_view code, std::optional<int> market = std::nullopt) const;
+    const SimBoard* board(std::string_view id) const;
+
+    // The quote of an instrument at a wall time (the frozen moment when frozen).
+    SimQuote quote(size_t instrument, double time) const;
+    std::vector<SimQuote> quotes(double time) const;
+
+private:
+    struct DayPath;
+    // Where a wall time falls: the trading day (counted in weekdays since 1970) and the step reached.
+    struct Moment {
+        int64_t day { 0 };
+        int step { 0 };
+    };
+
+    void build();
+    Moment momentOf(const SimInstrument& instrument, double time) const;
+    int stepsPerDay(const SimInstrument& instrument) const;
+    double anchor(size_t instrument, int64_t day) const;
+    int64_t closeOf(size_t instrument, int64_t day) const;
+    std::shared_ptr<const DayPath> path(size_t instrument, int64_t day) const;
+    std::shared_ptr<const DayPath> makePath(size_t instrument, int64_t day) const;
+
+    uint64_t m_seed;
+    bool m_frozen;
+    std::vector<SimInstrument> m_instruments;
+    std::vector<SimBoard> m_boards;
+    std::map<std::pair<std::string, int>, size_t> m_byCode;
+
+    // Day paths of the last days asked for, by day then instrument.
+    mutable std::mutex m_mutex;
+    mutable std::map<int64_t, std::vector<std::shared_ptr<const DayPath>>> m_paths;
+};

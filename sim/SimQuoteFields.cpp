@@ -1,0 +1,146 @@
+#include "sim/SimQuoteFields.h"
+
+#include "network/FixedPointNumber.h"
+#include "network/QuoteFieldTable.h"
+#include "platform/foundation/StringUtilities.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int64_t kInteger = 4;
+constexpr int64_t kText = 9;
+constexpr int64_t kUnicode = 101;
+constexpr int64_t kFixed = 102;
+
+// Fields the client's title table leaves out but the quote replies carry.
+const QuoteField kServerFields[] = {
+    { 1, "exchid", "市场" },
+    { 2, "classid", "类别" },
+    { 27, "hsl", "换手率" },
+};
+
+double scaled(int64_t ticks, int decimals)
+{
+    double divisor = 1;
+    for (int n = 0; n < decimals; ++n)
+        divisor *= 10;
+    return double(ticks) / divisor;
+}
+
+}
+
+int64_t SimQuoteFields::fixedWire(double number, int decimals)
+{
+    double factor = std::pow(10.0, decimals);
+    auto wire = FixedPointNumber::wireInteger(std::llround(number * factor), decimals);
+    return wire.value_or(kNoNumber);
+}
+
+int64_t SimQuoteFields::magnitudeWire(double amount)
+{
+    // The decimals of a volume or amount name its magnitude: none, 万 with one decimal, 亿 with two,
+    // 万亿 with three.
+    double magnitude = std::fabs(amount);
+    if (magnitude < 1e4)
+        return fixedWire(amount, 0);
+    if (magnitude < 1e8)
+        return FixedPointNumber::wireInteger(std::llround(amount / 1e3), 1).value_or(kNoNumber);
+    if (magnitude < 1e12)
+        return FixedPointNumber::wireInteger(std::llround(amount / 1e6), 2).value_or(kNoNumber);
+    return FixedPointNumber::wireInteger(std::llround(amount / 1e9), 3).value_or(kNoNumber);
+}
+
+SimQuoteFields::Column SimQuoteFields::column(int id)
+{
+    const QuoteField* field = quoteFieldWithId(id);
+    for (const auto& extra : kServerFields) {
+        if (extra.id == id)
+            field = &extra;
+    }
+    if (!field)
+        return { id, "field" + std::to_string(id), "", kFixed };
+    int64_t type = id == 1 || id == 2 ? kInteger : id == 3 ? kText : id == 4 ? kUnicode : kFixed;
+    return { id, field->key, field->title, type };
+}
+
+std::optional<std::vector<int>> SimQuoteFields::parseList(std::string_view text)
+{
+    std::vector<int> ids;
+    for (const auto& piece : componentsSeparatedByString(text, "|")) {
+        if (piece.empty())
+            continue;
+        int id = 0;
+        auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+        if (error != std::errc() || end != piece.data() + piece.size() || id < 0)
+            return std::nullopt;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+double SimQuoteFields::sortValue(int id, const SimQuote& q)
+{
+    double previous = double(q.previousClose);
+    switch (id) {
+    case 11: return previous;
+    case 13: return double(q.open);
+    case 14: return double(q.high);
+    case 15: return double(q.low);
+    case 16: return double(q.latest);
+    case 17: return q.volume;
+    case 18: return q.amount;
+    case 20: return double(q.latest - q.previousClose);
+    case 21: return std::round(double(q.latest - q.previousClose) / previous * 10000) / 100;
+    case 22: return std::round(double(q.high - q.low) / previous * 10000) / 100;
+    case 27: return std::round(q.turnoverRate * 100) / 100;
+    case 29: return std::round(q.orderRatio * 100) / 100;
+    case 30: return std::round(q.volumeRatio * 100) / 100;
+    case 31: return std::round(double(q.latest - q.fiveMinutesAgo) / previous * 10000) / 100;
+    case 32: return q.volume > 0 ? q.amount / q.volume : 0;
+    case 35: return q.innerVolume;
+    case 36: return q.volume - q.innerVolume;
+    default: return 0;
+    }
+}
+
+Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuote& q)
+{
+    int decimals = instrument.decimals;
+    switch (id) {
+    case 1: return Value(int64_t(instrument.market));
+    case 2: return Value(int64_t(instrument.classid));
+    case 3: return Value(instrument.code);
+    case 4: return Value(instrument.name);
+    case 11: case 13: case 14: case 15: case 16: case 20:
+        return Value(int64_t(fixedWire(scaled(int64_t(sortValue(id, q)), decimals), decimals)));
+    case 32: return Value(int64_t(fixedWire(sortValue(id, q), decimals)));
+    case 17: case 18: case 35: case 36:
+        return Value(int64_t(magnitudeWire(sortValue(id, q))));
+    case 21: case 22: case 27: case 29: case 30: case 31:
+        return Value(int64_t(fixedWire(sortValue(id, q), 2)));
+    default: return Value(int64_t(kNoNumber));
+    }
+}
+
+void SimQuoteFields::write(RecordSetWriter& set, const std::vector<int>& ids, const SimMarketUniverse& universe,
+    const std::vector<SimQuote>& quotes, bool precision)
+{
+    for (int id : ids) {
+        Column c = column(id);
+        set.addColumn(c.type, c.name, c.title);
+    }
+    if (precision)
+        set.addColumn(kInteger, "precision");
+    for (const auto& q : quotes) {
+        const SimInstrument& instrument = universe.instruments()[q.instrument];
+        ValueArray cells;
+        cells.reserve(ids.size());
+        for (int id : ids)
+            cells.push_back(cell(id, instrument, q));
+        if (precision)
+            cells.push_back(Value(int64_t(instrument.decimals)));
+        set.addRecord(std::move(cells));
+    }
+}
