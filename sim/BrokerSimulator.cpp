@@ -266,6 +266,22 @@ void BrokerSimulator::record(SimRequest request)
     m_log.push_back(std::move(request));
 }
 
+bool BrokerSimulator::noteConnection(int clientPort)
+{
+    std::lock_guard lock(m_mutex);
+    // Connections the client closed are not seen going; a new one may later get the same port. A bound
+    // keeps the set small, at the price of taking such a connection for a fresh one now and then.
+    if (m_connectionPorts.size() >= 4096)
+        m_connectionPorts.clear();
+    return !m_connectionPorts.insert(clientPort).second;
+}
+
+void BrokerSimulator::forgetConnection(int clientPort)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectionPorts.erase(clientPort);
+}
+
 std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
 {
     std::lock_guard lock(m_mutex);
@@ -273,6 +289,8 @@ std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
     bool answerFaultTaken = false;
     for (auto& fault : m_faults) {
         if (fault.times == 0 || (fault.function && *fault.function != request.function))
+            continue;
+        if (fault.kind == SimFault::Kind::DropKeptAlive && !request.reusedConnection)
             continue;
         // One fault shapes the answer; a delay may come on top of it.
         bool isDelay = fault.kind == SimFault::Kind::Delay;
@@ -391,6 +409,7 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
     });
     request.receivedAt = now;
     request.userAgent = httpRequest.get_header_value("User-Agent");
+    request.reusedConnection = noteConnection(httpRequest.remote_port);
 
     std::vector<SimFault> faults = takeFaults(request);
     for (const auto& fault : faults) {
@@ -400,10 +419,11 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
             return;
         }
     }
-    if (has(faults, SimFault::Kind::DropConnection)) {
+    if (has(faults, SimFault::Kind::DropConnection) || has(faults, SimFault::Kind::DropKeptAlive)) {
         request.httpStatus = 0;
         // Logged first: the client may look at the log as soon as its connection fails.
         record(std::move(request));
+        forgetConnection(httpRequest.remote_port);
         shutDownConnections(httpRequest.local_port, httpRequest.remote_port);
         httpResponse.status = 500;
         return;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,9 @@ private:
     SimReply dispatch(const SimRequest& request);
     Answer encode(const SimReply& reply, const SimRequest& request, const std::vector<SimFault>& faults);
     void record(SimRequest request);
+    // Notes a request on the connection from this client port; answers whether it carried one before.
+    bool noteConnection(int clientPort);
+    void forgetConnection(int clientPort);
     // Waits up to `seconds` of real time; false when the server is stopping.
     bool pause(double seconds);
 
@@ -109,6 +113,9 @@ private:
     double m_sessionIdleLimit { 0 };
     std::vector<SimFault> m_faults;
     std::vector<SimRequest> m_log;
+    // Client ports of the connections that have carried a request: a kept-alive connection is known by
+    // its client port while it lasts.
+    std::set<int> m_connectionPorts;
 
     std::mutex m_dispatchMutex; // handlers run one at a time
     std::optional<RsaKeyHolder> m_privateKey;
