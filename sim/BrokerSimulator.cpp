@@ -95,6 +95,10 @@ bool BrokerSimulator::start(int port)
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;
     }
+    {
+        std::lock_guard lock(m_mutex);
+        m_connectionPorts.clear();
+    }
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(kMaximumBodyLength);
     // Address reuse only: two simulators must never share a port.
