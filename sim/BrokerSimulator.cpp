@@ -13,16 +13,17 @@
 #include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
 // Request bodies are short texts; anything bigger is refused by the HTTP layer.
 constexpr size_t kMaximumBodyLength = 1 << 20;
 
-// Closes the server side of the connection whose ends are these ports (every connection to the local
-// port when no remote port is given), so the client gets no response at all. The HTTP layer does not
-// hand out its sockets, so the descriptors are found by their addresses.
-void shutDownConnections(int localPort, std::optional<int> remotePort)
+// Calls `action` with each descriptor of a connection whose ends are these ports (every connection to
+// the local port when no remote port is given) until it answers true. The HTTP layer does not hand out
+// its sockets, so the descriptors are found by their addresses.
+void forEachConnection(int localPort, std::optional<int> remotePort, const std::function<bool(int fd)>& action)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -38,12 +39,32 @@ void shutDownConnections(int localPort, std::optional<int> remotePort)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
             continue;
-        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort)) {
-            shutdown(fd, SHUT_RDWR);
-            if (remotePort)
-                return;
-        }
+        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort) && action(fd))
+            return;
     }
+}
+
+// Closes the server side of such connections, so the client gets no response at all.
+void shutDownConnections(int localPort, std::optional<int> remotePort)
+{
+    forEachConnection(localPort, remotePort, [&](int fd) {
+        shutdown(fd, SHUT_RDWR);
+        return remotePort.has_value();
+    });
+}
+
+// What tells one connection from another for as long as the process runs: its socket's inode (a port
+// may be taken again by a later connection as soon as the earlier one closed).
+std::optional<uint64_t> connectionIdentity(int localPort, int remotePort)
+{
+    std::optional<uint64_t> identity;
+    forEachConnection(localPort, remotePort, [&](int fd) {
+        struct stat status {};
+        if (fstat(fd, &status) == 0)
+            identity = static_cast<uint64_t>(status.st_ino);
+        return true;
+    });
+    return identity;
 }
 
 std::string randomSessionText()
@@ -97,7 +118,7 @@ bool BrokerSimulator::start(int port)
     }
     {
         std::lock_guard lock(m_mutex);
-        m_connectionPorts.clear();
+        m_connections.clear();
     }
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(kMaximumBodyLength);
@@ -270,20 +291,16 @@ void BrokerSimulator::record(SimRequest request)
     m_log.push_back(std::move(request));
 }
 
-bool BrokerSimulator::noteConnection(int clientPort)
+bool BrokerSimulator::noteConnection(std::optional<uint64_t> identity)
 {
+    if (!identity)
+        return false;
     std::lock_guard lock(m_mutex);
-    // Connections the client closed are not seen going; a new one may later get the same port. A bound
-    // keeps the set small, at the price of taking such a connection for a fresh one now and then.
-    if (m_connectionPorts.size() >= 4096)
-        m_connectionPorts.clear();
-    return !m_connectionPorts.insert(clientPort).second;
-}
-
-void BrokerSimulator::forgetConnection(int clientPort)
-{
-    std::lock_guard lock(m_mutex);
-    m_connectionPorts.erase(clientPort);
+    // Connections are not seen closing: a bound keeps the set small, at the price of taking a connection
+    // for a fresh one once after the set was emptied.
+    if (m_connections.size() >= 4096)
+        m_connections.clear();
+    return !m_connections.insert(*identity).second;
 }
 
 std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
@@ -413,7 +430,7 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
     });
     request.receivedAt = now;
     request.userAgent = httpRequest.get_header_value("User-Agent");
-    request.reusedConnection = noteConnection(httpRequest.remote_port);
+    request.reusedConnection = noteConnection(connectionIdentity(httpRequest.local_port, httpRequest.remote_port));
 
     std::vector<SimFault> faults = takeFaults(request);
     for (const auto& fault : faults) {
@@ -427,7 +444,6 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
         request.httpStatus = 0;
         // Logged first: the client may look at the log as soon as its connection fails.
         record(std::move(request));
-        forgetConnection(httpRequest.remote_port);
         shutDownConnections(httpRequest.local_port, httpRequest.remote_port);
         httpResponse.status = 500;
         return;
