@@ -139,15 +139,14 @@ void KAVNetwork::sendAutomatically(const std::shared_ptr<KAVNetDispatcher>& disp
 
 void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated)
 {
+    if (!serverCanBeConnected && wifiIsOn) {
+        alert(kUnreachableOnWifi);
+        return;
+    }
     if (!m_sendingResend) {
         // A new request: the repair of the one it replaces ends here, its waiting retry included.
         m_resendCount = 0;
         m_reloginRounds = 0;
-        stopRetry();
-    }
-    if (!serverCanBeConnected && wifiIsOn) {
-        alert(kUnreachableOnWifi);
-        return;
     }
     cancel();
     auto body = formatRequestDataWithObject(dispatcher);

@@ -76,6 +76,15 @@ protected:
     {
         return std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=900&TC_SFUNCNO=1" + extra, encrypt, compress);
     }
+    // The same on a connection of its own: the transport never repeats it (a kept-alive connection may
+    // be closed by the server just as a request goes out), so the simulator's log holds only the
+    // channel's own sends.
+    std::shared_ptr<ScriptedDispatcher> sentOnce(const std::string& extra = "")
+    {
+        auto dispatcher = echo(extra);
+        dispatcher->declineRetry = true;
+        return dispatcher;
+    }
     // Sends and waits until the channel has handled the outcome.
     void sendAndWait(const std::shared_ptr<ScriptedDispatcher>& dispatcher)
     {
@@ -455,12 +464,12 @@ TEST_F(KAVNetworkLoopbackTest, AReplyAlreadyQueuedForACancelledRequestIsForgotte
         host->alerts.clear();
         if (std::string(c.status) != "0")
             sim.addFault(SimFault::withStatus(c.status));
-        auto abandoned = echo();
+        auto abandoned = sentOnce();
         channel().doAsynchronousRequestWithObject(abandoned);
         ASSERT_TRUE(replyQueued(1)) << name;
 
         // In the same turn as the queued reply: a new request, or a pop, cancels the first.
-        auto next = echo("&index=2");
+        auto next = sentOnce("&index=2");
         if (c.popped) {
             channel().cancel();
         } else {
@@ -499,7 +508,7 @@ TEST_F(KAVNetworkLoopbackTest, AWaitingRetryEndsWithTheRequestThatReplacesOrCanc
         ASSERT_TRUE(waitFor([&] { return !channel().isNetWorking(); })) << ending;
         channel().setETCAddress(sim.address());
 
-        auto next = echo("&index=4");
+        auto next = sentOnce("&index=4");
         if (ending == NewRequest)
             channel().doAsynchronousRequestWithObject(next);
         else if (ending == Pop)
@@ -526,7 +535,7 @@ TEST_F(KAVNetworkLoopbackTest, ASessionThatExpiresAfterEveryReloginIsRepairedAFe
 {
     logIn();
     sim.addFault(SimFault::withStatus("100", -1, kEchoFunction));
-    auto dispatcher = echo();
+    auto dispatcher = sentOnce();
     channel().doAsynchronousRequestWithObject(dispatcher);
     ASSERT_TRUE(waitFor([&] { return !dispatcher->errors.empty(); }, 5));
     settle(0.3);
@@ -546,7 +555,7 @@ TEST_F(KAVNetworkLoopbackTest, ASessionThatExpiresAfterEveryReloginIsRepairedAFe
     sim.clearFaults();
     sim.clearRequests();
     sim.addFault(SimFault::withStatus("100", 1, kEchoFunction));
-    auto later = echo();
+    auto later = sentOnce();
     channel().doAsynchronousRequestWithObject(later);
     ASSERT_TRUE(waitFor([&] { return !later->replies.empty(); }));
     EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, BrokerSimulator::sessionLogin, kEchoFunction }));
@@ -564,7 +573,7 @@ TEST_F(KAVNetworkLoopbackTest, AReloginReplyWithoutASessionChangesNothing)
             answerLoginWith({ { Value(std::string()), Value(int64_t(1)) } });
         else
             answerLoginWith({});
-        auto dispatcher = echo();
+        auto dispatcher = sentOnce();
         channel().doAsynchronousRequestWithObject(dispatcher);
         ASSERT_TRUE(waitFor([&] { return sim.requestCount() >= 2 && !channel().isNetWorking(); })) << emptyRow;
         settle(0.3);
@@ -644,7 +653,7 @@ TEST_F(KAVNetworkLoopbackTest, StartedWithoutANetworkTheChannelSendsAndFollowsTh
     EXPECT_TRUE(channel().WIFIIsOn());
     EXPECT_EQ(channel().netType(), 2);
     logIn();
-    auto online = echo();
+    auto online = sentOnce();
     sendAndWait(online);
     EXPECT_EQ(online->replies, std::vector<std::string> { kEcho });
 
@@ -652,7 +661,7 @@ TEST_F(KAVNetworkLoopbackTest, StartedWithoutANetworkTheChannelSendsAndFollowsTh
     Reachability::shared().setStatus(Reachability::NotReachable);
     NSRunLoop::main().runUntilIdle();
     EXPECT_FALSE(channel().isNetWorkingNormal());
-    auto lost = echo();
+    auto lost = sentOnce();
     channel().doAsynchronousRequestWithObject(lost);
     EXPECT_FALSE(channel().isNetWorking());
     EXPECT_EQ(host->alerts, std::vector<std::string> { "无法到达服务器，请稍候再试" });
@@ -674,6 +683,49 @@ TEST_F(KAVNetworkLoopbackTest, StartedWithoutANetworkTheChannelSendsAndFollowsTh
     Reachability::shared().setStatus(Reachability::NotReachable);
     NSRunLoop::main().runUntilIdle();
     EXPECT_EQ(host->alerts, std::vector<std::string> { "无法到达服务器!请稍候再尝试!" });
+    // The simulator logs the delayed request when it answers: not in the next test's log.
+    ASSERT_TRUE(waitFor([&] { return sim.requestCount() == 3; }));
+}
+
+TEST_F(KAVNetworkLoopbackTest, AReplyWhoseOwnerLetGoLeavesTheNextRequestAlone)
+{
+    logIn();
+    const SimFunction slowFunction { 902, 1 };
+    sim.setHandler(slowFunction.mainFunction, slowFunction.subFunction, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
+        return reply;
+    });
+    struct Case {
+        const char* status;
+        std::vector<std::string> alerts; // a server failure is still told, whoever asked
+    };
+    const Case cases[] = { { "0", {} }, { "7", { "返回结果异常" } }, { "100", {} } };
+    for (const auto& c : cases) {
+        sim.clearRequests();
+        host->alerts.clear();
+        if (std::string(c.status) != "0")
+            sim.addFault(SimFault::withStatus(c.status, 1, kEchoFunction));
+        sim.addFault(SimFault::delayed(0.4, 1, slowFunction));
+        auto left = sentOnce();
+        channel().doAsynchronousRequestWithObject(left);
+        channel().cancelAllRequestOfTheObject(left.get());
+        auto next = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=902&TC_SFUNCNO=1&index=6");
+        next->declineRetry = true;
+        channel().doAsynchronousRequestWithObject(next);
+        // The abandoned reply arrives while the next request waits for its answer.
+        ASSERT_TRUE(waitFor([&] { return sim.requestCount() >= 1 && sim.requests()[0].replyEtag; })) << c.status;
+        settle(0.15);
+        EXPECT_TRUE(next->replies.empty()) << c.status;
+        EXPECT_TRUE(host->statusBarIndicator) << c.status;
+        EXPECT_TRUE(channel().isNetWorking()) << c.status;
+        ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << c.status;
+        EXPECT_EQ(next->statuses, std::vector<int> { 6 }) << c.status;
+        EXPECT_TRUE(left->replies.empty()) << c.status;
+        EXPECT_EQ(host->alerts, c.alerts) << c.status;
+        EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, slowFunction })) << c.status;
+        EXPECT_FALSE(host->statusBarIndicator) << c.status;
+    }
 }
 
 } // namespace
