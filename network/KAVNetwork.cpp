@@ -79,7 +79,9 @@ KAVNetwork& KAVNetwork::shareNetwork()
         // A network that comes or goes later is followed too: an app started offline works once it is back.
         std::weak_ptr<KAVNetwork> weak = network;
         network->m_reachabilityObserver = network->m_reachability.addObserver(network, [weak](Reachability::NetworkStatus status) {
-            if (auto self = weak.lock())
+            // A notice posted before the channel read the status repeats that reading: nothing changed.
+            auto self = weak.lock();
+            if (self && status != self->m_reachabilityStatus)
                 self->applyReachability(status);
         });
     }
@@ -590,6 +592,7 @@ void KAVNetwork::makeReachabilityHandle()
 
 void KAVNetwork::applyReachability(int status)
 {
+    m_reachabilityStatus = status;
     switch (status) {
     case Reachability::ReachableViaWWAN:
         reachabilityDidUpdate(true, true);

@@ -169,4 +169,6 @@ private:
     // Requests whose owner let go of them while they ran: their replies still raise the reply alerts.
     std::vector<const HTTPRequest*> m_orphans;
     uint64_t m_reachabilityObserver { 0 };
+    // The monitor's status last applied.
+    int m_reachabilityStatus { -1 };
 };
