@@ -146,7 +146,7 @@ void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool 
         return;
     }
     if (!m_sendingResend) {
-        // A new request: the repair of the one it replaces ends here, its waiting retry included.
+        // A new request: the repair of the one it replaces ends here (the cancel below stops its waiting retry).
         m_resendCount = 0;
         m_reloginRounds = 0;
     }
