@@ -34,6 +34,12 @@ bool isAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A trade request names the trade function, in any letter case.
+bool isTradeRequestText(std::string_view text)
+{
+    return lowercaseString(text).find("tc_mfuncno=500") != std::string::npos;
+}
+
 bool hasTcPrefix(std::string_view field)
 {
     return field.size() >= 3 && lowercaseString(field.substr(0, 3)) == "tc_";
@@ -70,6 +76,14 @@ KAVNetwork& KAVNetwork::shareNetwork()
     if (!network) {
         network = std::make_shared<KAVNetwork>();
         network->makeReachabilityHandle();
+        // A network that comes or goes later is followed too: an app started offline works once it is back.
+        std::weak_ptr<KAVNetwork> weak = network;
+        network->m_reachabilityObserver = network->m_reachability.addObserver(network, [weak](Reachability::NetworkStatus status) {
+            // A notice posted before the channel read the status repeats that reading: nothing changed.
+            auto self = weak.lock();
+            if (self && status != self->m_reachabilityStatus)
+                self->applyReachability(status);
+        });
     }
     return *network;
 }
@@ -97,6 +111,8 @@ KAVNetwork::KAVNetwork()
 
 KAVNetwork::~KAVNetwork()
 {
+    if (m_reachabilityObserver)
+        m_reachability.removeObserver(m_reachabilityObserver);
     if (_kFreshtimer)
         _kFreshtimer->invalidate();
     if (m_retryTimer)
@@ -115,13 +131,24 @@ void KAVNetwork::doAsynchronousRequestWithObjectdoRato(const std::shared_ptr<KAV
     send(dispatcher, true);
 }
 
+void KAVNetwork::sendAutomatically(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated)
+{
+    bool outer = m_sendingResend;
+    m_sendingResend = true;
+    send(dispatcher, rotated);
+    m_sendingResend = outer;
+}
+
 void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated)
 {
-    if (!m_sendingResend)
-        m_resendCount = 0;
     if (!serverCanBeConnected && wifiIsOn) {
         alert(kUnreachableOnWifi);
         return;
+    }
+    if (!m_sendingResend) {
+        // A new request: the repair of the one it replaces ends here (the cancel below stops its waiting retry).
+        m_resendCount = 0;
+        m_reloginRounds = 0;
     }
     cancel();
     auto body = formatRequestDataWithObject(dispatcher);
@@ -129,6 +156,8 @@ void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool 
         return;
     updateSendFlushWithDataLenght(static_cast<int64_t>(body->size()), _netType);
     auto request = requestWithData(*body);
+    if (mustNotRepeat(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()), *dispatcher))
+        request->setShouldAttemptPersistentConnection(false);
     _queque.addOperation(request);
     _tq.push_back({ request.get(), dispatcher });
     m_isdoRatoShowActivity = rotated;
@@ -137,23 +166,52 @@ void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool 
 
 void KAVNetwork::cancel()
 {
+    // A retry waiting to resend is a request under way too: it must not come back after the cancel.
+    stopRetry();
     if (_tq.empty())
         return;
     finishNetowrk();
     _tq.clear();
+    m_orphans.clear();
     _queque.cancelAllOperations();
 }
 
 void KAVNetwork::cancelAllRequestOfTheObject(const KAVNetDispatcher* object)
 {
-    if (_tq.empty())
-        return;
-    if (m_lastRequestObject.lock().get() == object)
+    // Between a failure and its retry nothing is pending, yet the retry must not resend for this object.
+    if (m_lastRequestObject.lock().get() == object) {
         m_lastRequestObject.reset();
-    std::erase_if(_tq, [object](const Pending& pending) {
+        stopRetry();
+    }
+    std::erase_if(_tq, [this, object](const Pending& pending) {
         auto dispatcher = pending.dispatcher.lock();
-        return !dispatcher || dispatcher.get() == object;
+        if (dispatcher && dispatcher.get() != object)
+            return false;
+        m_orphans.push_back(pending.request);
+        return true;
     });
+}
+
+bool KAVNetwork::takeOrphan(const HTTPRequest& request)
+{
+    auto it = std::find(m_orphans.begin(), m_orphans.end(), &request);
+    if (it == m_orphans.end())
+        return false;
+    m_orphans.erase(it);
+    return true;
+}
+
+void KAVNetwork::stopRetry()
+{
+    if (m_retryTimer) {
+        m_retryTimer->invalidate();
+        m_retryTimer.reset();
+    }
+}
+
+bool KAVNetwork::mustNotRepeat(std::string_view requestText, KAVNetDispatcher& dispatcher)
+{
+    return isTradeRequestText(requestText) || dispatcher.noTryAgian();
 }
 
 // MARK: Framing
@@ -168,7 +226,7 @@ std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_p
     std::string s = *text;
 
     // Every trade request keeps the trade login alive, whether or not it can be sent.
-    if (lowercaseString(s).find("tc_mfuncno=500") != std::string::npos)
+    if (isTradeRequestText(s))
         startFreshTimer();
 
     auto& settings = KAVUserDefoult::standerDefoult();
@@ -257,6 +315,12 @@ void KAVNetwork::startNetwork(bool rotated)
         app->setNetworkActivityIndicatorVisible(true);
 }
 
+void KAVNetwork::finishNetowrkFor(bool wasPending)
+{
+    if (wasPending || _tq.empty())
+        finishNetowrk();
+}
+
 void KAVNetwork::finishNetowrk()
 {
     if (auto app = host()) {
@@ -289,8 +353,11 @@ std::optional<std::weak_ptr<KAVNetDispatcher>> KAVNetwork::takePending(const HTT
 
 void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
 {
-    finishNetowrk();
     auto recorded = takePending(*request);
+    // A cancelled request is forgotten without notice, even when its reply was already on its way.
+    if (!recorded && !takeOrphan(*request))
+        return;
+    finishNetowrkFor(recorded.has_value());
     auto dispatcher = recorded ? recorded->lock() : nullptr;
     bool fromSelf = isSelf(dispatcher);
     if (!fromSelf)
@@ -330,6 +397,8 @@ void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
                     error = UncompressFailed;
             }
             if (!error) {
+                if (dispatcher && !fromSelf)
+                    m_reloginRounds = 0;
                 if (dispatcher)
                     dispatcher->parsResponseWithData(*body, status);
                 return;
@@ -346,6 +415,18 @@ void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
             reloginFailed();
             return;
         }
+        // The re-login of an owner that let go would only cancel the request now under way.
+        if (!dispatcher && isNetWorking())
+            return;
+        // A server that keeps answering "expired" right after each re-login is not repaired by more of them.
+        if (m_reloginRounds >= kMaxResends) {
+            m_reloginRounds = 0;
+            if (dispatcher)
+                dispatcher->requestErrorWithError(replyError(SessionTimeout));
+            alert(kReloginGivenUp);
+            return;
+        }
+        ++m_reloginRounds;
         m_lastRequestObject = dispatcher;
         sendRelogin();
         break;
@@ -365,10 +446,13 @@ void KAVNetwork::requestDidError(const std::shared_ptr<HTTPRequest>& request)
     // A cancelled request was dropped on purpose; by now another may be pending and showing its indicators.
     if (error.code == 4)
         return;
-    finishNetowrk();
     auto recorded = takePending(*request);
-    if (!recorded)
+    if (!recorded) {
+        if (takeOrphan(*request))
+            finishNetowrkFor(false);
         return;
+    }
+    finishNetowrk();
     auto dispatcher = recorded->lock();
     if (!dispatcher)
         return;
@@ -403,9 +487,7 @@ bool KAVNetwork::resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatc
         return false;
     }
     ++m_resendCount;
-    m_sendingResend = true;
-    doAsynchronousRequestWithObject(dispatcher);
-    m_sendingResend = false;
+    sendAutomatically(dispatcher);
     return true;
 }
 
@@ -436,12 +518,7 @@ void KAVNetwork::tryConnecting()
     auto dispatcher = m_lastRequestObject.lock();
     if (!dispatcher)
         return;
-    m_sendingResend = true;
-    if (m_isdoRatoShowActivity)
-        doAsynchronousRequestWithObjectdoRato(dispatcher);
-    else
-        doAsynchronousRequestWithObject(dispatcher);
-    m_sendingResend = false;
+    sendAutomatically(dispatcher, m_isdoRatoShowActivity);
 }
 
 void KAVNetwork::clickedButtonAtIndex(int64_t buttonIndex)
@@ -460,7 +537,7 @@ void KAVNetwork::alert(const std::string& title)
 
 void KAVNetwork::sendRelogin()
 {
-    doAsynchronousRequestWithObject(shared_from_this());
+    sendAutomatically(shared_from_this());
 }
 
 std::optional<std::string> KAVNetwork::buildRequestString()
@@ -481,11 +558,13 @@ void KAVNetwork::parsResponseWithData(const Bytes& data, int)
         reloginFailed();
         return;
     }
-    if (set->fieldsIndexWithName("session") < 0)
+    // No row, or a row without a session text, carries no session: the stored one stays.
+    auto session = set->rowsAffected() > 0 ? set->toStringWithFieldName("session") : std::nullopt;
+    if (!session || session->empty())
         return;
-    KAVParamter::shareParamter().setString(set->toStringWithFieldName("session").value_or(""), "loginSession");
+    KAVParamter::shareParamter().setString(*session, "loginSession");
     if (auto last = m_lastRequestObject.lock())
-        doAsynchronousRequestWithObject(last);
+        sendAutomatically(last);
 }
 
 void KAVNetwork::reloginFailed()
@@ -508,7 +587,13 @@ void KAVNetwork::requestErrorWithError(const NSError& error)
 
 void KAVNetwork::makeReachabilityHandle()
 {
-    switch (m_reachability.currentReachabilityStatus()) {
+    applyReachability(m_reachability.currentReachabilityStatus());
+}
+
+void KAVNetwork::applyReachability(int status)
+{
+    m_reachabilityStatus = status;
+    switch (status) {
     case Reachability::ReachableViaWWAN:
         reachabilityDidUpdate(true, true);
         break;

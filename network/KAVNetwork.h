@@ -22,8 +22,8 @@ class Reachability;
 
 class KAVNetwork : public KAVNetDispatcher, public std::enable_shared_from_this<KAVNetwork> {
 public:
-    // Automatic resends of one request (after transfer failures, or of replies without "Etag") before
-    // its dispatcher is told of the failure instead.
+    // Automatic resends of one request (after transfer failures, of replies without "Etag", or after a
+    // session re-login) before its dispatcher is told of the failure instead.
     static constexpr int kMaxResends = 3;
     // Session re-logins answered with an error before the channel gives up with an alert.
     static constexpr int64_t kMaxReloginRetries = 3;
@@ -45,9 +45,9 @@ public:
     void doAsynchronousRequestWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher);
     // The same with the waiting indicator of the rotated full-screen chart.
     void doAsynchronousRequestWithObjectdoRato(const std::shared_ptr<KAVNetDispatcher>& dispatcher);
-    // Drops every pending request and hides the waiting indicators.
+    // Drops every pending request (and a retry waiting to resend one) and hides the waiting indicators.
     void cancel();
-    // Forgets the object's pending requests (their replies are then dropped) and stops its retries.
+    // Forgets the object's pending requests (their replies then reach no one) and stops its retries.
     void cancelAllRequestOfTheObject(const KAVNetDispatcher* object);
     bool isNetWorking() const { return !_tq.empty(); }
     bool isNetWorkingNormal() const { return serverCanBeConnected || !wifiIsOn; }
@@ -76,6 +76,7 @@ public:
     void tryConnecting();
     // Button 0 of an alert whose delegate is the channel sends the session re-login again.
     void clickedButtonAtIndex(int64_t buttonIndex);
+    // Reads the monitor's status now; the channel also follows every later change of it.
     void makeReachabilityHandle();
     void reachabilityDidUpdate(bool reachable, bool usingCell);
 
@@ -112,6 +113,19 @@ private:
         UncompressFailed = 105 };
 
     void send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated);
+    // A send by the channel's own recovery rules (retry, silent resend, re-login and the resend after it),
+    // which keeps the counts of the request under repair.
+    void sendAutomatically(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool rotated = false);
+    void applyReachability(int status);
+    // A request its dispatcher must not see repeated behind its back: every trade request, and any
+    // whose dispatcher declines retries.
+    static bool mustNotRepeat(std::string_view requestText, KAVNetDispatcher& dispatcher);
+    void stopRetry();
+    // The request's outcome belongs to no pending request any more: a reply of a request whose owner
+    // let go of it (true), or of a cancelled one (false, to be forgotten).
+    bool takeOrphan(const HTTPRequest& request);
+    // Hides the indicators, unless they belong to another request under way.
+    void finishNetowrkFor(bool wasPending);
     static std::shared_ptr<HTTPRequest> postRequest(const std::string& url, const Bytes& body,
         const std::optional<std::string>& onlineHost);
     // Removes and answers the dispatcher recorded for the request; nothing when none was recorded.
@@ -134,8 +148,10 @@ private:
     std::vector<Pending> _tq;
     std::string _etcAddress;
     int64_t _netType { 0 };
-    bool serverCanBeConnected { true };
-    bool wifiIsOn { true };
+    // Both unknown until the first reading: a channel made without a network counts as on a cellular
+    // network that fails, so it still sends and its failures reach the dispatcher at once.
+    bool serverCanBeConnected { false };
+    bool wifiIsOn { false };
     std::weak_ptr<KAVNetDispatcher> m_lastRequestObject;
     int64_t _tryTimes { 0 };
     bool m_isdoRatoShowActivity { false };
@@ -148,4 +164,11 @@ private:
     int m_resendCount { 0 };
     bool m_sendingResend { false };
     std::shared_ptr<NSTimer> m_retryTimer;
+    // Re-logins after an expired session made for the request under repair.
+    int m_reloginRounds { 0 };
+    // Requests whose owner let go of them while they ran: their replies still raise the reply alerts.
+    std::vector<const HTTPRequest*> m_orphans;
+    uint64_t m_reachabilityObserver { 0 };
+    // The monitor's status last applied.
+    int m_reachabilityStatus { -1 };
 };

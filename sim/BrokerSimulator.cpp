@@ -14,16 +14,17 @@
 #include <stdexcept>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
 // Request bodies are short texts; anything bigger is refused by the HTTP layer.
 constexpr size_t kMaximumBodyLength = 1 << 20;
 
-// Closes the server side of the connection whose ends are these ports (every connection to the local
-// port when no remote port is given), so the client gets no response at all. The HTTP layer does not
-// hand out its sockets, so the descriptors are found by their addresses.
-void shutDownConnections(int localPort, std::optional<int> remotePort)
+// Calls `action` with each descriptor of a connection whose ends are these ports (every connection to
+// the local port when no remote port is given) until it answers true. The HTTP layer does not hand out
+// its sockets, so the descriptors are found by their addresses.
+void forEachConnection(int localPort, std::optional<int> remotePort, const std::function<bool(int fd)>& action)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -39,12 +40,32 @@ void shutDownConnections(int localPort, std::optional<int> remotePort)
             continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
             continue;
-        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort)) {
-            shutdown(fd, SHUT_RDWR);
-            if (remotePort)
-                return;
-        }
+        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort) && action(fd))
+            return;
     }
+}
+
+// Closes the server side of such connections, so the client gets no response at all.
+void shutDownConnections(int localPort, std::optional<int> remotePort)
+{
+    forEachConnection(localPort, remotePort, [&](int fd) {
+        shutdown(fd, SHUT_RDWR);
+        return remotePort.has_value();
+    });
+}
+
+// What tells one connection from another for as long as the process runs: its socket's inode (a port
+// may be taken again by a later connection as soon as the earlier one closed).
+std::optional<uint64_t> connectionIdentity(int localPort, int remotePort)
+{
+    std::optional<uint64_t> identity;
+    forEachConnection(localPort, remotePort, [&](int fd) {
+        struct stat status {};
+        if (fstat(fd, &status) == 0)
+            identity = static_cast<uint64_t>(status.st_ino);
+        return true;
+    });
+    return identity;
 }
 
 std::string randomSessionText()
@@ -110,6 +131,10 @@ bool BrokerSimulator::start(int port)
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_connections.clear();
     }
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(kMaximumBodyLength);
@@ -290,6 +315,18 @@ void BrokerSimulator::record(SimRequest request)
     m_log.push_back(std::move(request));
 }
 
+bool BrokerSimulator::noteConnection(std::optional<uint64_t> identity)
+{
+    if (!identity)
+        return false;
+    std::lock_guard lock(m_mutex);
+    // Connections are not seen closing: a bound keeps the set small, at the price of taking a connection
+    // for a fresh one once after the set was emptied.
+    if (m_connections.size() >= 4096)
+        m_connections.clear();
+    return !m_connections.insert(*identity).second;
+}
+
 std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
 {
     std::lock_guard lock(m_mutex);
@@ -297,6 +334,8 @@ std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
     bool answerFaultTaken = false;
     for (auto& fault : m_faults) {
         if (fault.times == 0 || (fault.function && *fault.function != request.function))
+            continue;
+        if (fault.kind == SimFault::Kind::DropKeptAlive && !request.reusedConnection)
             continue;
         // One fault shapes the answer; a delay may come on top of it.
         bool isDelay = fault.kind == SimFault::Kind::Delay;
@@ -415,6 +454,7 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
     });
     request.receivedAt = now;
     request.userAgent = httpRequest.get_header_value("User-Agent");
+    request.reusedConnection = noteConnection(connectionIdentity(httpRequest.local_port, httpRequest.remote_port));
 
     std::vector<SimFault> faults = takeFaults(request);
     for (const auto& fault : faults) {
@@ -424,7 +464,7 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
             return;
         }
     }
-    if (has(faults, SimFault::Kind::DropConnection)) {
+    if (has(faults, SimFault::Kind::DropConnection) || has(faults, SimFault::Kind::DropKeptAlive)) {
         request.httpStatus = 0;
         // Logged first: the client may look at the log as soon as its connection fails.
         record(std::move(request));

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,8 @@ private:
     SimReply dispatch(const SimRequest& request);
     Answer encode(const SimReply& reply, const SimRequest& request, const std::vector<SimFault>& faults);
     void record(SimRequest request);
+    // Notes a request on the connection of this identity; answers whether it carried one before.
+    bool noteConnection(std::optional<uint64_t> identity);
     // Waits up to `seconds` of real time; false when the server is stopping.
     bool pause(double seconds);
 
@@ -118,6 +121,8 @@ private:
     double m_sessionIdleLimit { 0 };
     std::vector<SimFault> m_faults;
     std::vector<SimRequest> m_log;
+    // The connections that have carried a request, by socket identity.
+    std::set<uint64_t> m_connections;
 
     std::mutex m_dispatchMutex; // handlers run one at a time
     std::optional<RsaKeyHolder> m_privateKey;

@@ -9,6 +9,9 @@
 struct SimFault {
     enum class Kind {
         DropConnection,    // the connection closes before any response
+        // A kept-alive connection ends just as the next request on it arrives: that request is logged and
+        // gets no response. Requests on fresh connections pass untouched (and leave the switch armed).
+        DropKeptAlive,
         Delay,             // the answer waits `delaySeconds` of real time, then goes out normally
         Http500,           // HTTP status 500, no "Etag"
         NoEtag,            // a normal answer without the "Etag" header

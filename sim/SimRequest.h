@@ -46,6 +46,7 @@ struct SimRequest {
     double receivedAt { 0 };           // Clock::current() when the request arrived
     std::string userAgent;
     int httpStatus { 0 };              // 0 when the connection was dropped
+    bool reusedConnection { false };   // came on a connection that had carried an earlier request
     std::optional<std::string> replyEtag;
 
     // The request's own "index" value (0 when absent or not a number).

@@ -69,6 +69,12 @@ CurlTransfer::CurlTransfer(HTTPRequestSpec request, uint64_t id)
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     // Loopback servers (the simulator) never go through a proxy set in the environment.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // libcurl sends a request again, unasked, when a reused connection dies before any answer. Only a
+    // fresh connection is free of that, so a request that must not repeat takes one and leaves none behind.
+    if (!m_spec.persistentConnection) {
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (m_spec.timeoutSeconds > 0)
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(m_spec.timeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);

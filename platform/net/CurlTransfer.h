@@ -15,6 +15,8 @@ struct HTTPRequestSpec {
     HTTPHeaders headers;
     Bytes body;
     double timeoutSeconds { 10 };
+    // false: a connection of its own, closed afterwards (see HTTPRequest).
+    bool persistentConnection { true };
 };
 
 class CurlTransfer {

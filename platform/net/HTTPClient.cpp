@@ -13,7 +13,14 @@ namespace {
 HTTPRequestSpec specOf(const HTTPRequest& request)
 {
     return HTTPRequestSpec { request.url(), request.requestMethod(), request.requestHeaders(), request.postBody(),
-        request.timeOutSeconds() };
+        request.timeOutSeconds(), request.shouldAttemptPersistentConnection() };
+}
+
+HTTPResponse cancelled()
+{
+    HTTPResponse response;
+    response.error = makeHTTPError(RequestCancelledErrorType, "cancelled");
+    return response;
 }
 
 HTTPResponse unreachable()
@@ -117,9 +124,7 @@ void HTTPClient::cancel(HTTPRequest& request)
     }
     curl_multi_wakeup(static_cast<CURLM*>(m_multi));
     // The worker's outcome for this id, if any, arrives after this one and finds nothing pending.
-    HTTPResponse response;
-    response.error = makeHTTPError(RequestCancelledErrorType, "cancelled");
-    deliverLater(id, std::move(response));
+    deliverLater(id, cancelled());
 }
 
 void HTTPClient::cancelAll()
@@ -145,6 +150,10 @@ void HTTPClient::deliver(uint64_t id, HTTPResponse response)
     auto request = std::move(it->second);
     m_pending.erase(it);
     request->m_clientId = 0;
+    // An outcome already on its way when the request was cancelled is not delivered: a cancelled
+    // request only ever fails as cancelled.
+    if (request->m_cancelled)
+        response = cancelled();
     request->complete(std::move(response));
 }
 

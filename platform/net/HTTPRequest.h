@@ -29,6 +29,11 @@ public:
     // Whole-transfer time limit in seconds (0: none).
     void setTimeOutSeconds(double seconds) { m_timeout = seconds; }
     double timeOutSeconds() const { return m_timeout; }
+    // true (the default): the request may go over a kept-alive connection, and is then sent once more by
+    // the transport when that connection turns out dead before any answer. false: a fresh connection of
+    // its own, never reused and never resent by the transport.
+    void setShouldAttemptPersistentConnection(bool persistent) { m_persistent = persistent; }
+    bool shouldAttemptPersistentConnection() const { return m_persistent; }
 
     void setCompletionBlock(Callback callback) { m_completion = std::move(callback); }
     void setFailedBlock(Callback callback) { m_failed = std::move(callback); }
@@ -37,7 +42,8 @@ public:
     void startAsynchronous();
     // Runs the transfer on the calling thread; answers whether a response arrived.
     bool startSynchronous();
-    // Stops an executing request; its failure callback follows with RequestCancelledErrorType.
+    // Stops an executing request; its failure callback follows with RequestCancelledErrorType, even when
+    // its outcome was already on its way to the main loop.
     void cancel();
 
     State state() const { return m_state; }
@@ -63,6 +69,7 @@ private:
     HTTPHeaders m_headers;
     Bytes m_postBody;
     double m_timeout { 10 };
+    bool m_persistent { true };
     Callback m_completion;
     Callback m_failed;
     State m_state { State::Ready };

@@ -2,6 +2,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
 #include "tests/network/ChannelFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -74,6 +76,15 @@ protected:
     {
         return std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=900&TC_SFUNCNO=1" + extra, encrypt, compress);
     }
+    // The same on a connection of its own: the transport never repeats it (a kept-alive connection may
+    // be closed by the server just as a request goes out), so the simulator's log holds only the
+    // channel's own sends.
+    std::shared_ptr<ScriptedDispatcher> sentOnce(const std::string& extra = "")
+    {
+        auto dispatcher = echo(extra);
+        dispatcher->declineRetry = true;
+        return dispatcher;
+    }
     // Sends and waits until the channel has handled the outcome.
     void sendAndWait(const std::shared_ptr<ScriptedDispatcher>& dispatcher)
     {
@@ -106,6 +117,43 @@ protected:
         f.kind = kind;
         f.times = times;
         return f;
+    }
+
+    // Waits in real time, without turning the main loop, until the simulator has answered `count`
+    // requests, and a little more: the replies are then queued for the main loop, not yet handled.
+    bool replyQueued(size_t count)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sim.requestCount() < count || !sim.lastRequest()->replyEtag) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return true;
+    }
+    // Turns the main loop until the predicate holds, moving the manual clock on by the retry delay
+    // whenever no transfer runs (at most 10 seconds of real time).
+    bool driveUntil(const std::function<bool()>& condition)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            NSRunLoop::main().runOnce(0.01);
+            if (!channel().isNetWorking())
+                clock->advance(KAVNetwork::kRetryDelaySeconds);
+        }
+        return condition();
+    }
+    // A reply to the session login with a "session" column and these rows.
+    void answerLoginWith(std::vector<ValueArray> rows)
+    {
+        sim.setHandler(100, 1, [rows](const SimRequest&) {
+            RecordSetWriter set;
+            set.addColumn(9, "session").addColumn(1, "isok");
+            for (const auto& row : rows)
+                set.addRecord(row);
+            return SimReply({ set });
+        });
     }
 
     static inline BrokerSimulator* server { nullptr };
@@ -398,6 +446,286 @@ TEST_F(KAVNetworkLoopbackTest, TradeRequestArmsTheInactivityTimer)
     EXPECT_EQ(host->tradeTimeouts, 0);
     clock->advance(1);
     EXPECT_EQ(host->tradeTimeouts, 1);
+}
+
+
+TEST_F(KAVNetworkLoopbackTest, AReplyAlreadyQueuedForACancelledRequestIsForgotten)
+{
+    logIn();
+    struct Case {
+        const char* status;
+        bool popped; // cancelled by a pop rather than replaced by a new request
+    };
+    const Case cases[] = { { "0", false }, { "7", false }, { "100", false }, { "0", true }, { "7", true }, { "100", true } };
+    for (const auto& c : cases) {
+        std::string name = std::string("status ") + c.status + (c.popped ? ", popped" : ", replaced");
+        sim.clearRequests();
+        sim.clearFaults();
+        host->alerts.clear();
+        if (std::string(c.status) != "0")
+            sim.addFault(SimFault::withStatus(c.status));
+        auto abandoned = sentOnce();
+        channel().doAsynchronousRequestWithObject(abandoned);
+        ASSERT_TRUE(replyQueued(1)) << name;
+
+        // In the same turn as the queued reply: a new request, or a pop, cancels the first.
+        auto next = sentOnce("&index=2");
+        if (c.popped) {
+            channel().cancel();
+        } else {
+            sim.addFault(SimFault::delayed(0.3));
+            channel().doAsynchronousRequestWithObject(next);
+        }
+        settle(0.1);
+        EXPECT_TRUE(abandoned->replies.empty()) << name;
+        EXPECT_TRUE(abandoned->errors.empty()) << name;
+        EXPECT_TRUE(host->alerts.empty()) << name;
+        // The new request still shows that it runs; nothing else was sent for the abandoned one.
+        EXPECT_EQ(host->statusBarIndicator, !c.popped) << name;
+        if (!c.popped) {
+            ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << name;
+            EXPECT_EQ(next->statuses, std::vector<int> { 2 }) << name;
+        }
+        settle(0.1);
+        EXPECT_EQ(functions(), std::vector<SimFunction>(c.popped ? 1 : 2, kEchoFunction)) << name;
+        EXPECT_FALSE(host->statusBarIndicator) << name;
+        // The status-100 case left the session expired on the server: log in again for the next case.
+        if (std::string(c.status) == "100")
+            logIn();
+    }
+}
+
+TEST_F(KAVNetworkLoopbackTest, AWaitingRetryEndsWithTheRequestThatReplacesOrCancelsIt)
+{
+    logIn();
+    enum Ending { NewRequest, Pop, OwnerLetsGo };
+    for (Ending ending : { NewRequest, Pop, OwnerLetsGo }) {
+        sim.clearRequests();
+        channel().setETCAddress(closedAddress());
+        auto failing = echo();
+        channel().doAsynchronousRequestWithObject(failing);
+        // The connection failure is handled and its retry waits for the clock.
+        ASSERT_TRUE(waitFor([&] { return !channel().isNetWorking(); })) << ending;
+        channel().setETCAddress(sim.address());
+
+        auto next = sentOnce("&index=4");
+        if (ending == NewRequest)
+            channel().doAsynchronousRequestWithObject(next);
+        else if (ending == Pop)
+            channel().cancel();
+        else
+            channel().cancelAllRequestOfTheObject(failing.get());
+        clock->advance(KAVNetwork::kRetryDelaySeconds);
+        if (ending == NewRequest) {
+            ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << ending;
+            EXPECT_EQ(next->statuses, std::vector<int> { 4 }) << ending;
+        }
+        settle(0.1);
+        clock->advance(1);
+        settle(0.1);
+        EXPECT_EQ(failing->builds, 1) << ending;
+        EXPECT_TRUE(failing->replies.empty()) << ending;
+        EXPECT_TRUE(failing->errors.empty()) << ending;
+        EXPECT_EQ(sim.requestCount(), ending == NewRequest ? 1u : 0u) << ending;
+    }
+    EXPECT_TRUE(host->alerts.empty());
+}
+
+TEST_F(KAVNetworkLoopbackTest, ASessionThatExpiresAfterEveryReloginIsRepairedAFewTimesThenReported)
+{
+    logIn();
+    sim.addFault(SimFault::withStatus("100", -1, kEchoFunction));
+    auto dispatcher = sentOnce();
+    channel().doAsynchronousRequestWithObject(dispatcher);
+    ASSERT_TRUE(waitFor([&] { return !dispatcher->errors.empty(); }, 5));
+    settle(0.3);
+    std::vector<SimFunction> expected { kEchoFunction };
+    for (int i = 0; i < KAVNetwork::kMaxResends; ++i) {
+        expected.push_back(BrokerSimulator::sessionLogin);
+        expected.push_back(kEchoFunction);
+    }
+    EXPECT_EQ(functions(), expected);
+    ASSERT_EQ(dispatcher->errors.size(), 1u);
+    EXPECT_EQ(dispatcher->errors[0].code, 102);
+    EXPECT_EQ(dispatcher->errors[0].domain, "session超时");
+    EXPECT_EQ(host->alerts, std::vector<std::string> { "服务器异常，请咨询Ostrel客服!" });
+    EXPECT_FALSE(channel().isNetWorking());
+
+    // The next request starts its own repair afresh.
+    sim.clearFaults();
+    sim.clearRequests();
+    sim.addFault(SimFault::withStatus("100", 1, kEchoFunction));
+    auto later = sentOnce();
+    channel().doAsynchronousRequestWithObject(later);
+    ASSERT_TRUE(waitFor([&] { return !later->replies.empty(); }));
+    EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, BrokerSimulator::sessionLogin, kEchoFunction }));
+}
+
+TEST_F(KAVNetworkLoopbackTest, AReloginReplyWithoutASessionChangesNothing)
+{
+    logIn();
+    std::string session = *KAVParamter::shareParamter().getStringForKey("loginSession");
+    // A "session" column with no row, and a row whose session text is empty.
+    for (bool emptyRow : { false, true }) {
+        sim.clearRequests();
+        sim.expireSessions();
+        if (emptyRow)
+            answerLoginWith({ { Value(std::string()), Value(int64_t(1)) } });
+        else
+            answerLoginWith({});
+        auto dispatcher = sentOnce();
+        channel().doAsynchronousRequestWithObject(dispatcher);
+        ASSERT_TRUE(waitFor([&] { return sim.requestCount() >= 2 && !channel().isNetWorking(); })) << emptyRow;
+        settle(0.3);
+        EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, BrokerSimulator::sessionLogin })) << emptyRow;
+        EXPECT_EQ(KAVParamter::shareParamter().getStringForKey("loginSession"), session) << emptyRow;
+        EXPECT_TRUE(dispatcher->replies.empty()) << emptyRow;
+        EXPECT_TRUE(host->alerts.empty()) << emptyRow;
+    }
+    sim.startup().install(sim);
+}
+
+TEST_F(KAVNetworkLoopbackTest, RequestsThatMustNotRepeatAreSentOnceOverADroppedKeptAliveConnection)
+{
+    sim.setHandler(500, 30, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
+        return reply;
+    });
+    struct Case {
+        const char* name;
+        std::string text;
+        bool declinesRetry;
+        size_t timesSent;
+    };
+    const Case cases[] = {
+        { "order", "TC_MFUNCNO=500&TC_SFUNCNO=30&stkcode=600000&price=10.00&amount=100", false, 1 },
+        { "order in lower case", "tc_mfuncno=500&tc_sfuncno=30&stkcode=600000&amount=200", false, 1 },
+        { "declines retries", "TC_MFUNCNO=900&TC_SFUNCNO=1&index=1", true, 1 },
+        // A query may go again: the transport resends it on a fresh connection, unseen by the channel.
+        { "query", "TC_MFUNCNO=900&TC_SFUNCNO=1&index=2", false, 2 },
+    };
+    for (const auto& c : cases) {
+        // A request over a connection that is then kept alive for the next one.
+        logIn();
+        sendAndWait(echo());
+        sim.clearRequests();
+        sim.clearFaults();
+        sim.addFault(fault(SimFault::Kind::DropKeptAlive));
+        auto dispatcher = std::make_shared<ScriptedDispatcher>(c.text);
+        dispatcher->declineRetry = c.declinesRetry;
+        channel().doAsynchronousRequestWithObject(dispatcher);
+        ASSERT_TRUE(driveUntil([&] { return !dispatcher->replies.empty() || !dispatcher->errors.empty(); })) << c.name;
+        settle(0.1);
+        EXPECT_EQ(sim.requestCount(), c.timesSent) << c.name;
+        EXPECT_EQ(dispatcher->builds, 1) << c.name;
+        EXPECT_EQ(dispatcher->replies, std::vector<std::string> { kEcho }) << c.name;
+        EXPECT_TRUE(host->alerts.empty()) << c.name;
+    }
+}
+
+TEST_F(KAVNetworkLoopbackTest, StartedWithoutANetworkTheChannelSendsAndFollowsTheNetworkAsItComesAndGoes)
+{
+    KAVNetwork::resetForTesting();
+    const char* offline[] = { "talvex", "--network=none" };
+    ASSERT_TRUE(Reachability::applyCommandLine(2, offline));
+    NSRunLoop::main().runUntilIdle();
+    channel().setETCAddress(sim.address());
+    EXPECT_FALSE(channel().WIFIIsOn());
+    EXPECT_TRUE(channel().isNetWorkingNormal());
+
+    // Sent, failed at once, and reported to the dispatcher without a retry.
+    auto offlineRequest = echo();
+    channel().doAsynchronousRequestWithObject(offlineRequest);
+    EXPECT_TRUE(channel().isNetWorking());
+    ASSERT_TRUE(driveUntil([&] { return !offlineRequest->errors.empty(); }));
+    clock->advance(1);
+    settle(0.1);
+    EXPECT_EQ(offlineRequest->builds, 1);
+    ASSERT_EQ(offlineRequest->errors.size(), 1u);
+    EXPECT_EQ(offlineRequest->errors[0].domain, "网络故障,请刷新!");
+    EXPECT_EQ(sim.requestCount(), 0u);
+    EXPECT_TRUE(host->alerts.empty());
+
+    // The network comes back: the next request goes through.
+    Reachability::shared().setStatus(Reachability::ReachableViaWiFi);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_TRUE(channel().WIFIIsOn());
+    EXPECT_EQ(channel().netType(), 2);
+    logIn();
+    auto online = sentOnce();
+    sendAndWait(online);
+    EXPECT_EQ(online->replies, std::vector<std::string> { kEcho });
+
+    // Lost on Wi-Fi: nothing is sent, the user is told; back on a cellular network it works again.
+    Reachability::shared().setStatus(Reachability::NotReachable);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_FALSE(channel().isNetWorkingNormal());
+    auto lost = sentOnce();
+    channel().doAsynchronousRequestWithObject(lost);
+    EXPECT_FALSE(channel().isNetWorking());
+    EXPECT_EQ(host->alerts, std::vector<std::string> { "无法到达服务器，请稍候再试" });
+    Reachability::shared().setStatus(Reachability::ReachableViaWWAN);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_FALSE(channel().WIFIIsOn());
+    EXPECT_EQ(channel().netType(), 0);
+    sendAndWait(lost);
+    EXPECT_EQ(lost->replies, std::vector<std::string> { kEcho });
+    EXPECT_EQ(sim.requestCount(), 2u);
+
+    // Lost while a request runs: the user hears of it.
+    Reachability::shared().setStatus(Reachability::ReachableViaWiFi);
+    NSRunLoop::main().runUntilIdle();
+    host->alerts.clear();
+    sim.addFault(SimFault::delayed(0.3));
+    auto running = echo();
+    channel().doAsynchronousRequestWithObject(running);
+    Reachability::shared().setStatus(Reachability::NotReachable);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_EQ(host->alerts, std::vector<std::string> { "无法到达服务器!请稍候再尝试!" });
+    // The simulator logs the delayed request when it answers: not in the next test's log.
+    ASSERT_TRUE(waitFor([&] { return sim.requestCount() == 3; }));
+}
+
+TEST_F(KAVNetworkLoopbackTest, AReplyWhoseOwnerLetGoLeavesTheNextRequestAlone)
+{
+    logIn();
+    const SimFunction slowFunction { 902, 1 };
+    sim.setHandler(slowFunction.mainFunction, slowFunction.subFunction, [](const SimRequest&) {
+        SimReply reply;
+        reply.rawBody = Bytes(kEcho.begin(), kEcho.end());
+        return reply;
+    });
+    struct Case {
+        const char* status;
+        std::vector<std::string> alerts; // a server failure is still told, whoever asked
+    };
+    const Case cases[] = { { "0", {} }, { "7", { "返回结果异常" } }, { "100", {} } };
+    for (const auto& c : cases) {
+        sim.clearRequests();
+        host->alerts.clear();
+        if (std::string(c.status) != "0")
+            sim.addFault(SimFault::withStatus(c.status, 1, kEchoFunction));
+        sim.addFault(SimFault::delayed(0.4, 1, slowFunction));
+        auto left = sentOnce();
+        channel().doAsynchronousRequestWithObject(left);
+        channel().cancelAllRequestOfTheObject(left.get());
+        auto next = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=902&TC_SFUNCNO=1&index=6");
+        next->declineRetry = true;
+        channel().doAsynchronousRequestWithObject(next);
+        // The abandoned reply arrives while the next request waits for its answer.
+        ASSERT_TRUE(waitFor([&] { return sim.requestCount() >= 1 && sim.requests()[0].replyEtag; })) << c.status;
+        settle(0.15);
+        EXPECT_TRUE(next->replies.empty()) << c.status;
+        EXPECT_TRUE(host->statusBarIndicator) << c.status;
+        EXPECT_TRUE(channel().isNetWorking()) << c.status;
+        ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << c.status;
+        EXPECT_EQ(next->statuses, std::vector<int> { 6 }) << c.status;
+        EXPECT_TRUE(left->replies.empty()) << c.status;
+        EXPECT_EQ(host->alerts, c.alerts) << c.status;
+        EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, slowFunction })) << c.status;
+        EXPECT_FALSE(host->statusBarIndicator) << c.status;
+    }
 }
 
 } // namespace

@@ -188,8 +188,8 @@ TEST_F(KAVNetworkTest, ReachabilityAtCreation)
         { Reachability::ReachableViaWiFi, 0, true, true, 2 },
         { Reachability::ReachableViaWWAN, 2, true, false, 0 },
         { Reachability::ReachableViaWWAN, 1, true, false, 1 },
-        // Unreachable keeps the Wi-Fi reading of launch, so the network counts as not usable.
-        { Reachability::NotReachable, 1, false, true, 1 },
+        // Unreachable at creation: no Wi-Fi reading either, so requests still go out (and fail at once).
+        { Reachability::NotReachable, 1, true, false, 1 },
     };
     for (const auto& c : cases) {
         KAVNetwork::resetForTesting();
@@ -205,7 +205,9 @@ TEST_F(KAVNetworkTest, ReachabilityAtCreation)
 
 TEST_F(KAVNetworkTest, UnreachableOnWifiSendsNothing)
 {
+    channel();
     Reachability::shared().setStatus(Reachability::NotReachable);
+    NSRunLoop::main().runUntilIdle();
     auto dispatcher = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=100&TC_SFUNCNO=1");
     channel().doAsynchronousRequestWithObject(dispatcher);
     EXPECT_EQ(host->alerts, (std::vector<std::string> { "无法到达服务器，请稍候再试" }));

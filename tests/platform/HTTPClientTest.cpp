@@ -27,9 +27,11 @@ public:
         std::string path;
         httplib::Headers headers;
         std::string body;
+        int clientPort { 0 };
     };
 
-    LoopbackServer()
+    // keepAlive: connections stay open for further requests (for a second at most when idle).
+    explicit LoopbackServer(bool keepAlive = false)
     {
         m_server.Post("/", [this](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -54,8 +56,11 @@ public:
         };
         m_server.Post("/slow", slow);
         m_server.Get("/slow", slow);
-        // One request per connection, so that stopping the server never waits out an idle keep-alive.
-        m_server.set_keep_alive_max_count(1);
+        // Otherwise one request per connection, so that stopping the server never waits out an idle keep-alive.
+        if (keepAlive)
+            m_server.set_keep_alive_timeout(1);
+        else
+            m_server.set_keep_alive_max_count(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
     }
@@ -81,7 +86,7 @@ private:
     void record(const httplib::Request& req)
     {
         std::lock_guard lock(m_mutex);
-        m_received.push_back({ req.method, req.path, req.headers, req.body });
+        m_received.push_back({ req.method, req.path, req.headers, req.body, req.remote_port });
     }
 
     httplib::Server m_server;
@@ -295,4 +300,47 @@ TEST_F(HTTPClientTest, SynchronousGetAndPostOnTheCallingThread)
     for (auto& t : probes)
         t.join();
     EXPECT_EQ(answered, 4);
+}
+
+TEST_F(HTTPClientTest, ACancelledRequestWhoseOutcomeWasAlreadyOnItsWayFailsAsCancelled)
+{
+    auto request = HTTPRequest::requestWithURL(server.url());
+    request->appendPostData(bytesFromString("x=1"));
+    auto outcome = std::make_shared<Outcome>();
+    request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
+    request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
+    request->startAsynchronous();
+    // The server answers and the worker posts the outcome, while the main loop does not turn.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    request->cancel();
+    NSRunLoop::main().runUntil([&] { return outcome->failed + outcome->finished > 0; }, 5);
+    NSRunLoop::main().runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(outcome->finished, 0);
+    EXPECT_EQ(outcome->failed, 1);
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->code, RequestCancelledErrorType);
+}
+
+TEST_F(HTTPClientTest, ARequestWithoutPersistentConnectionTakesAFreshOneAndLeavesNoneBehind)
+{
+    LoopbackServer keptAlive(true);
+    auto send = [&](bool persistent) {
+        auto request = HTTPRequest::requestWithURL(keptAlive.url());
+        request->appendPostData(bytesFromString("x=1"));
+        request->setShouldAttemptPersistentConnection(persistent);
+        EXPECT_EQ(startAndWait(request)->finished, 1);
+        return keptAlive.received().back().clientPort;
+    };
+    int first = send(true);
+    EXPECT_EQ(send(true), first);
+    int own = send(false);
+    EXPECT_NE(own, first);
+    // Its connection was closed, not kept: the next ordinary request goes on the first one again.
+    EXPECT_EQ(send(true), first);
+    int another = send(false);
+    EXPECT_NE(another, first);
+    EXPECT_NE(another, own);
 }

@@ -5,6 +5,8 @@
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSJSONSerialization.h"
 
+#include <httplib.h>
+
 #include <chrono>
 
 namespace {
@@ -293,6 +295,29 @@ TEST_F(SimTest, FaultsCountRequestsAndCanTargetOneFunction)
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(post(push).header("Etag"), "0,0,0,0");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+}
+
+TEST_F(SimTest, AKeptAliveConnectionCanBeDroppedAsItsNextRequestArrives)
+{
+    std::string session = login();
+    std::string push = plainBody("tc_mfuncno=800&tc_sfuncno=1", session);
+    sim.clearRequests();
+    sim.addFault({ SimFault::Kind::DropKeptAlive });
+    httplib::Client client("127.0.0.1", sim.port());
+    client.set_keep_alive(true);
+    // A fresh connection passes, and leaves the switch armed for the next request on it.
+    auto first = client.Post("/", push, "application/octet-stream");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->get_header_value("Etag"), "0,0,0,0");
+    auto second = client.Post("/", push, "application/octet-stream");
+    EXPECT_FALSE(second);
+    auto log = sim.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_FALSE(log[0].reusedConnection);
+    EXPECT_TRUE(log[1].reusedConnection);
+    EXPECT_EQ(log[1].httpStatus, 0);
+    // Spent: the next request is answered.
+    EXPECT_EQ(post(push).header("Etag"), "0,0,0,0");
 }
 
 TEST_F(SimTest, RequestLogKeepsEveryRequestInOrder)
