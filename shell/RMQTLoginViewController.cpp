@@ -414,9 +414,33 @@ void RMQTLoginViewController::alertViewClickedButtonAtIndex(UIAlertView* alertVi
     versionPromptDelegate()->alertViewClickedButtonAtIndex(alertView, buttonIndex);
 }
 
+void RMQTLoginViewController::requestErrorWithError(const NSError&)
+{
+    if (m_bHandedOver)
+        return;
+    auto keep = sharedAs<RMQTLoginViewController>();
+    // Wherever the chain broke, it starts again from the session login, through the try counter: when the
+    // login was already built for this chain, that is the login failure with the network settings screen,
+    // from which returning starts a new chain; after a reset it is a new attempt. Behind the settings
+    // screen nothing more is shown: returning starts the chain.
+    frameStatus = LoginSent;
+    if (!isTopOfStack()) {
+        m_iTryTimes = 0;
+        return;
+    }
+    makeRequest();
+}
+
+bool RMQTLoginViewController::isTopOfStack()
+{
+    auto* stack = navigationController();
+    return isViewLoaded() && view()->window() && (!stack || stack->topViewController().get() == this);
+}
+
 void RMQTLoginViewController::TryLoginAgain()
 {
-    if (frameStatus != LoginSent)
+    // Only for the splash on screen: behind the network settings screen the user's return starts the chain.
+    if (frameStatus != LoginSent || !isTopOfStack())
         return;
     if (m_iTryTimes <= 0)
         makeRequest();

@@ -39,6 +39,8 @@ public:
 
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
+    // A request the channel gave up on: the chain goes back to the session login.
+    void requestErrorWithError(const NSError& error) override;
 
     void addAds();
     void startTimer();
@@ -49,6 +51,8 @@ public:
     void loginOKAnimation();
     void doMenuWork();
     void TryLoginAgain() override;
+    // The splash is what the user sees: the top of its stack (no network settings screen over it).
+    bool isTopOfStack();
     void showClearSuccessFor_exit_login();
     void clearCachesSuccessFor_exit_login();
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
