@@ -3,6 +3,7 @@
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
 #include "network/ServerAddress.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
@@ -197,7 +198,11 @@ std::string KAVUserDefoult::archivePath() const
 bool KAVUserDefoult::saveToFile()
 {
     auto data = KAVCoder::encodeObject(Value(allSettings()));
-    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data);
+    if (data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data))
+        return true;
+    // Every later change of this run would be lost at the next start: the user hears of it.
+    showWriteFailureOnce("设置文件", archivePath());
+    return false;
 }
 
 // First run, migration and reset

@@ -494,12 +494,15 @@ void RMQTSettingViewController::buttonAction2(UIButton* button)
 {
     if (!button)
         return;
-    updateSever(button->tag() - kServerButtonTag);
+    bool saved = updateSever(button->tag() - kServerButtonTag);
     m_ViewOfList->setHidden(true);
     m_ViewOfServer->setHidden(true);
     if (m_fuwuqi)
         m_fuwuqi->setText(button->currentTitle());
-    PerformRequest::performAfterDelay(weak_from_this(), 0.5, [this] { showClearSuccessFor_exit_Save("站点切换成功！"); });
+    // The choice serves this run either way; only a kept one is reported as a success (a failed save
+    // was told by the write-failure alert).
+    if (saved)
+        PerformRequest::performAfterDelay(weak_from_this(), 0.5, [this] { showClearSuccessFor_exit_Save("站点切换成功！"); });
     // The trade sessions belong to the server left behind.
     if (auto app = AppDelegate::shared()) {
         app->setHasLoginStockTrade(false);
@@ -508,13 +511,13 @@ void RMQTSettingViewController::buttonAction2(UIButton* button)
     clearTradeSecrets();
 }
 
-void RMQTSettingViewController::updateSever(int index)
+bool RMQTSettingViewController::updateSever(int index)
 {
     std::optional<std::string> name;
     if (index >= 0 && index < 6)
         name = storedServerNames()[index];
     KAVServerChoice::useServerNamed(name);
-    KAVUserDefoult::standerDefoult().saveToFile();
+    return KAVUserDefoult::standerDefoult().saveToFile();
 }
 
 // MARK: Boxes and notes

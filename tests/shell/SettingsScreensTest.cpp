@@ -4,6 +4,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/services/DrawerController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
@@ -432,4 +433,40 @@ TEST_F(SettingsScreensTest, NormalAccountLoginWithTheMarginPasswordAgainstTheSim
             EXPECT_EQ(received, std::vector<std::string>({ "setM_flagForFuWuDingZhi:2", "setLogintype:0" }));
         }
     }
+}
+
+namespace {
+
+// A home where the settings archive cannot be written (a folder stands where the file goes, which stops
+// even a privileged user): the server choice serves this run, the user is told once, and no note claims
+// the switch was kept.
+TEST_F(SettingsScreensTest, AServerChoiceThatCannotBeSavedIsNotReportedAsASuccess)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    std::string archive = settings.archivePath();
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(archive));
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(archive, true));
+    auto screen = openSettings();
+    int round = 0;
+    for (const char* server : { "移动服务器（南宁二）", "联通服务器（南宁）" }) {
+        SCOPED_TRACE(server);
+        harness.tap(*harness.findLabel("服务器"));
+        auto button = harness.findButton(server);
+        ASSERT_TRUE(button);
+        harness.tap(*button);
+        harness.wait(1);
+        EXPECT_EQ(screen->fuwuqi()->text(), server);
+        EXPECT_FALSE(harness.findLabel("站点切换成功！"));
+        if (round++ == 0) {
+            ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+            EXPECT_EQ(UIAlertView::visibleAlerts()[0]->title(), "系统提示");
+            EXPECT_NE(UIAlertView::visibleAlerts()[0]->message().find(archive), std::string::npos);
+            harness.tapAlertButton("确定");
+        } else {
+            EXPECT_TRUE(UIAlertView::visibleAlerts().empty()) << "told once per run";
+        }
+    }
+    EXPECT_EQ(settings.getStringForKey("the server you are using"), "Ostrel联通服务器");
+}
+
 }
