@@ -211,7 +211,7 @@ void KAVUserDefoult::defoultSetting()
 {
     setDictionary(m_ServerAddress, kAllServerKey);
     setString(kDefaultServerName, kServerNameKey);
-    if (getDefaultcfgValue("bOpenServer").toBool())
+    if (serverProbeOn())
         checkServerConnect();
     setBool(true, "save your trade account");
     if (NSUserDefaults::standardUserDefaults().integerForKey(kLegacyMark) >= 1)
@@ -372,12 +372,24 @@ bool KAVUserDefoult::saveConfig(const ValueDictionary& config)
 
 bool KAVUserDefoult::setInfo(Value value, std::string_view key)
 {
-    ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath()).value_or(ValueDictionary {});
+    // Before the writable copy exists it starts from the resource, so the other keys are not lost.
+    ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath())
+                                 .value_or(resourceConfig().value_or(ValueDictionary {}));
     if (value.isNull())
         config.remove(key);
     else
         config.set(key, std::move(value));
     return saveConfig(config);
+}
+
+bool KAVUserDefoult::serverProbeOn()
+{
+    // Until the writable copy holds the key, the resource's value is the one in force.
+    Value stored = getDefaultcfgValue("bOpenServer");
+    if (stored.isNull())
+        if (auto resource = resourceConfig())
+            stored = resource->get("bOpenServer");
+    return stored.toBool();
 }
 
 Value KAVUserDefoult::getDefaultcfgValue(std::string_view key)
@@ -441,7 +453,7 @@ void KAVUserDefoult::checkServer()
         setString(m_ServerAddress.begin()->first, kServerNameKey);
         saveToFile();
     }
-    if (getDefaultcfgValue("bOpenServer").toBool())
+    if (serverProbeOn())
         checkServerConnect();
 }
 

@@ -100,6 +100,7 @@ void RMQTLoginViewController::viewWillAppear(bool animated)
     KAVViewControllers::viewWillAppear(animated);
     if (auto* stack = navigationController())
         stack->setNavigationBarHidden(true);
+    UIApplication::sharedApplication().setStatusBarStyle(preferredStatusBarStyle());
     // Every return (from the settings screen too) starts the chain again, until the splash has handed over.
     if (m_bHandedOver)
         return;
@@ -120,6 +121,8 @@ void RMQTLoginViewController::viewWillDisappear(bool animated)
 {
     KAVViewControllers::viewWillDisappear(animated);
     removeSkipButton();
+    // Every screen after the splash has the red bar under the status bar.
+    UIApplication::sharedApplication().setStatusBarStyle(KAVViewControllers::preferredStatusBarStyle());
 }
 
 void RMQTLoginViewController::viewDidDisappear(bool animated)

@@ -33,6 +33,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The splash's ground is light grey with no bar behind the status bar: dark status-bar text.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;

@@ -244,15 +244,20 @@ std::shared_ptr<UITableViewCell> RMQTSettingViewController::cellForRowAtIndexPat
         if (indexPath.row >= 0 && indexPath.row < 5)
             cell->textLabel()->setText(kRows[indexPath.row]);
         if (indexPath.row == 3) {
-            m_fuwuqi = label(CGRectMake(view()->frame().size.width - 195, 0, 170, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
+            // The name ends where the row's arrow begins.
+            cell->setFrame(CGRectMake(0, 0, width, 60));
+            cell->layoutIfNeeded();
+            double x = view()->frame().size.width - 195;
+            double width = std::min(170.0, cell->contentView()->bounds().size.width - x);
+            m_fuwuqi = label(CGRectMake(x, 0, width, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
+            m_fuwuqi->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
             m_fuwuqi->setText(shownServerNames()[serverIndexForName(KAVServerChoice::storedServerName())]);
             cell->contentView()->addSubview(m_fuwuqi);
         } else if (indexPath.row == 4) {
             cell->setAccessoryType(UITableViewCellAccessoryType::None);
             cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
             auto toggle = std::make_shared<UISwitch>();
-            Value stored = KAVUserDefoult::getDefaultcfgValue(kOpenServerKey);
-            toggle->setOn(stored.isNull() || stored.toBool());
+            toggle->setOn(KAVUserDefoult::serverProbeOn());
             toggle->addTarget(this, &RMQTSettingViewController::switchOpenServer, UIControlEventValueChanged);
             cell->setAccessoryView(toggle);
         }

@@ -11,6 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISlider.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
@@ -467,6 +468,59 @@ TEST_F(SettingsScreensTest, AServerChoiceThatCannotBeSavedIsNotReportedAsASucces
         }
     }
     EXPECT_EQ(settings.getStringForKey("the server you are using"), "Ostrel联通服务器");
+}
+
+}
+
+namespace {
+
+std::shared_ptr<UISwitch> preferredServerSwitch(AppHarness& harness)
+{
+    auto switches = harness.findViews<UISwitch>();
+    return switches.empty() ? nullptr : switches.front();
+}
+
+// The preferred-server switch shows the setting the start-up probe obeys, whether or not the writable copy
+// of the configuration exists yet, and the same before and after the cache is cleared.
+TEST_F(SettingsScreensTest, PreferredServerSwitchShowsTheStoredSetting)
+{
+    std::string copy = KAVUserDefoult::getPath();
+    for (bool copyExists : { true, false }) {
+        SCOPED_TRACE(copyExists ? "with the configuration copy" : "before the copy is written");
+        if (!copyExists)
+            NSFileManager::defaultManager().removeItemAtPath(copy);
+        auto screen = openSettings();
+        auto toggle = preferredServerSwitch(harness);
+        ASSERT_TRUE(toggle);
+        EXPECT_FALSE(toggle->isOn()) << "probing is off in a fresh install";
+        EXPECT_FALSE(KAVUserDefoult::serverProbeOn());
+
+        harness.tap(*harness.findLabel("清除缓存"));
+        harness.tap(*harness.findButton("确定"));
+        harness.wait(2);
+        screen->viewWillAppear(false);
+        harness.runUntilIdle();
+        toggle = preferredServerSwitch(harness);
+        ASSERT_TRUE(toggle);
+        EXPECT_FALSE(toggle->isOn()) << "clearing the cache leaves the setting";
+    }
+    auto toggle = preferredServerSwitch(harness);
+    toggle->setOn(true);
+    toggle->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_TRUE(KAVUserDefoult::serverProbeOn());
+}
+
+// The server's name ends where the row's arrow begins.
+TEST_F(SettingsScreensTest, ServerNameEndsBeforeTheArrow)
+{
+    auto screen = openSettings();
+    auto name = screen->fuwuqi();
+    ASSERT_TRUE(name);
+    auto* content = name->superview();
+    ASSERT_TRUE(content);
+    EXPECT_LE(CGRectGetMaxX(name->frame()), content->bounds().size.width);
+    EXPECT_GE(name->frame().size.width, name->sizeThatFits(CGSizeMake(1000, 60)).width) << "the longest shown name fits";
+    harness.screenshot("shell-settings-server-row");
 }
 
 }

@@ -12,6 +12,7 @@
 #include "platform/foundation/PathUtilities.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
@@ -439,5 +440,24 @@ TEST_P(SplashOutageTest, OneFailureOneSettingsScreenAndALaterAttemptLogsIn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Splash, SplashOutageTest, ::testing::Values(Outage::StoppedAfterLogin, Outage::WrongAddress, Outage::NeverAnswers));
+
+}
+
+namespace {
+
+// The splash's light ground takes the dark status-bar text; the screens after it have the red bar under it.
+TEST(Splash, StatusBarTextIsDarkOnTheSplashAndLightAfterIt)
+{
+    AppHarness harness;
+    harness.simulator().content().startupAdvertOpen = false;
+    leaveMenuCache();
+    harness.launchApp();
+    harness.runUntilIdle();
+    ASSERT_TRUE(splashOnTop(harness));
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
+    harness.screenshot("shell-splash-status-bar");
+    ASSERT_TRUE(harness.waitForFirstScreen());
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::LightContent);
+}
 
 }
