@@ -513,6 +513,8 @@ TEST_F(SettingsScreensTest, PreferredServerSwitchShowsTheStoredSetting)
 // The server's name ends where the row's arrow begins.
 TEST_F(SettingsScreensTest, ServerNameEndsBeforeTheArrow)
 {
+    // An unknown stored name shows as the longest of the six.
+    KAVUserDefoult::standerDefoult().setString("没有这台服务器", "the server you are using");
     auto screen = openSettings();
     auto name = screen->fuwuqi();
     ASSERT_TRUE(name);
@@ -520,7 +522,10 @@ TEST_F(SettingsScreensTest, ServerNameEndsBeforeTheArrow)
     ASSERT_TRUE(content);
     EXPECT_LE(CGRectGetMaxX(name->frame()), content->bounds().size.width);
     EXPECT_GE(name->frame().size.width, name->sizeThatFits(CGSizeMake(1000, 60)).width) << "the longest shown name fits";
+    EXPECT_EQ(name->text(), "电信服务器（深圳二）");
     harness.screenshot("shell-settings-server-row");
+    harness.tap(*harness.findLabel("服务器"));
+    harness.screenshot("shell-settings-server-row-list");
 }
 
 }

@@ -420,6 +420,7 @@ TEST_P(SplashOutageTest, OneFailureOneSettingsScreenAndALaterAttemptLogsIn)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "登录失败！" });
     EXPECT_TRUE(dynamic_cast<KAVSettingViewController*>(harness.topScreen()));
     EXPECT_EQ(settingsScreens(*app), 1u);
+    harness.screenshot("shell-splash-after-failure-" + std::to_string(int(GetParam())));
 
     // The server is back; the user leaves the network settings.
     KAVNetwork::setRequestTimeoutForTesting(KAVNetwork::kRequestTimeoutSeconds);
