@@ -417,10 +417,12 @@ void RMQTLoginViewController::alertViewClickedButtonAtIndex(UIAlertView* alertVi
     versionPromptDelegate()->alertViewClickedButtonAtIndex(alertView, buttonIndex);
 }
 
-void RMQTLoginViewController::requestErrorWithError(const NSError&)
+void RMQTLoginViewController::requestErrorWithError(const NSError& error)
 {
-    if (m_bHandedOver)
+    if (m_bHandedOver) {
+        KAVViewControllers::requestErrorWithError(error);
         return;
+    }
     auto keep = sharedAs<RMQTLoginViewController>();
     // Wherever the chain broke, it starts again from the session login, through the try counter: when the
     // login was already built for this chain, that is the login failure with the network settings screen,
