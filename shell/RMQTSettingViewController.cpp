@@ -248,8 +248,8 @@ std::shared_ptr<UITableViewCell> RMQTSettingViewController::cellForRowAtIndexPat
             cell->setFrame(CGRectMake(0, 0, width, 60));
             cell->layoutIfNeeded();
             double x = view()->frame().size.width - 195;
-            double width = std::min(170.0, cell->contentView()->bounds().size.width - x);
-            m_fuwuqi = label(CGRectMake(x, 0, width, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
+            double nameWidth = std::min(170.0, cell->contentView()->bounds().size.width - x);
+            m_fuwuqi = label(CGRectMake(x, 0, nameWidth, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
             m_fuwuqi->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
             m_fuwuqi->setText(shownServerNames()[serverIndexForName(KAVServerChoice::storedServerName())]);
             cell->contentView()->addSubview(m_fuwuqi);
