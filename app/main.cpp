@@ -26,15 +26,43 @@
 namespace {
 
 struct Options {
+    bool help { false };
     std::optional<std::string> server;
     std::optional<std::string> home;
     std::optional<std::string> headlessFolder;
     std::optional<std::string> openURL;
 };
 
+const char* const kUsage = "usage: talvex [--server host:port] [--home DIR] [--headless [DIR]] [--open-url URL] [--help]\n";
+
 void usage()
 {
-    std::fprintf(stderr, "usage: talvex [--server host:port] [--home DIR] [--headless [DIR]] [--open-url URL]\n");
+    std::fputs(kUsage, stderr);
+}
+
+void help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs(R"(
+The phone client of the broker, on a 320 x 568 point phone screen.
+
+Options:
+  --server host:port  talk to this broker server (else a simulator started in this process)
+  --home DIR          keep the app's files in DIR (else $TALVEX_HOME, else ~/.local/share/talvex)
+  --headless [DIR]    no window: write screenshots of the splash, the screen after it, the first
+                      screen and the open drawer to DIR (a folder under /tmp when not given)
+  --open-url URL      launch as the widget does (com.widget.tallowin://query?market, ...)
+  --help              this text
+
+In the window:
+  left button         a finger: tap, or hold and drag
+  right button        a firm press (a preview where the screen offers one)
+  ctrl + click        a press all the way (opens the previewed screen)
+  wheel               a short drag under the pointer (scrolls lists)
+  keys                typed into the focused text field (backspace deletes, return is a new line)
+  close the window    quits, as does ctrl+c in the terminal; the settings are saved on the way out
+Without a display the app runs as with --headless.
+)", stdout);
 }
 
 std::optional<Options> parse(int argc, char** argv)
@@ -47,7 +75,9 @@ std::optional<Options> parse(int argc, char** argv)
                 return std::nullopt;
             return std::string(argv[++i]);
         };
-        if (arg == "--server") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--server") {
             options.server = value();
             if (!options.server)
                 return std::nullopt;
@@ -193,6 +223,10 @@ int main(int argc, char** argv)
     if (!options) {
         usage();
         return 2;
+    }
+    if (options->help) {
+        help();
+        return 0;
     }
     return runProcessEntry([&] { return run(*options); });
 }

@@ -30,7 +30,6 @@
 #include <random>
 
 namespace {
-bool g_saveFailureShown = false;
 
 constexpr int kAllTitles[] = { 4, 16, 21, 20, 17, 18, 11, 13, 14, 15, 31, 3, 22, 29, 30, 32, 35, 36 };
 
@@ -109,10 +108,7 @@ bool KAVUIFactory::SaveConfig(const std::optional<ValueDictionary>& config)
     const std::string path = GetFilePath();
     if (NSPropertyListSerialization::writePropertyList(Value(*config), path))
         return true;
-    if (!g_saveFailureShown) {
-        g_saveFailureShown = true;
-        showAlertMessage("系统提示", stringWithFormat("写入配置文件%@失败，请检查次目录是否具有读写权限", path));
-    }
+    showWriteFailureOnce("配置文件", path);
     return false;
 }
 
@@ -387,5 +383,5 @@ std::shared_ptr<UIViewController> KAVUIFactory::viewControllerWithLink(const std
 
 void KAVUIFactory::resetForTesting()
 {
-    g_saveFailureShown = false;
+    resetWriteFailureForTesting();
 }

@@ -3,6 +3,7 @@
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
 #include "network/ServerAddress.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
@@ -197,7 +198,11 @@ std::string KAVUserDefoult::archivePath() const
 bool KAVUserDefoult::saveToFile()
 {
     auto data = KAVCoder::encodeObject(Value(allSettings()));
-    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data);
+    if (data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data))
+        return true;
+    // Every later change of this run would be lost at the next start: the user hears of it.
+    showWriteFailureOnce("设置文件", archivePath());
+    return false;
 }
 
 // First run, migration and reset
@@ -206,7 +211,7 @@ void KAVUserDefoult::defoultSetting()
 {
     setDictionary(m_ServerAddress, kAllServerKey);
     setString(kDefaultServerName, kServerNameKey);
-    if (getDefaultcfgValue("bOpenServer").toBool())
+    if (serverProbeOn())
         checkServerConnect();
     setBool(true, "save your trade account");
     if (NSUserDefaults::standardUserDefaults().integerForKey(kLegacyMark) >= 1)
@@ -367,12 +372,24 @@ bool KAVUserDefoult::saveConfig(const ValueDictionary& config)
 
 bool KAVUserDefoult::setInfo(Value value, std::string_view key)
 {
-    ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath()).value_or(ValueDictionary {});
+    // Before the writable copy exists it starts from the resource, so the other keys are not lost.
+    ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath())
+                                 .value_or(resourceConfig().value_or(ValueDictionary {}));
     if (value.isNull())
         config.remove(key);
     else
         config.set(key, std::move(value));
     return saveConfig(config);
+}
+
+bool KAVUserDefoult::serverProbeOn()
+{
+    // Until the writable copy holds the key, the resource's value is the one in force.
+    Value stored = getDefaultcfgValue("bOpenServer");
+    if (stored.isNull())
+        if (auto resource = resourceConfig())
+            stored = resource->get("bOpenServer");
+    return stored.toBool();
 }
 
 Value KAVUserDefoult::getDefaultcfgValue(std::string_view key)
@@ -436,7 +453,7 @@ void KAVUserDefoult::checkServer()
         setString(m_ServerAddress.begin()->first, kServerNameKey);
         saveToFile();
     }
-    if (getDefaultcfgValue("bOpenServer").toBool())
+    if (serverProbeOn())
         checkServerConnect();
 }
 

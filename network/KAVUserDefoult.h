@@ -67,6 +67,8 @@ public:
     static bool setInfo(Value value, std::string_view key);
     static bool setBOOLInfo(bool value, std::string_view key) { return setInfo(Value(value), key); }
     static Value getDefaultcfgValue(std::string_view key);
+    // The start-up server probe's switch "bOpenServer": the copy's value, else the resource's, else off.
+    static bool serverProbeOn();
     static void everyInstallTheCover();
     static void bInstallTheCover();
 

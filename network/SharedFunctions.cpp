@@ -24,6 +24,24 @@ void showAlertMessage(const std::optional<std::string>& title, const std::option
     alert->show();
 }
 
+namespace {
+bool g_writeFailureShown = false;
+}
+
+bool showWriteFailureOnce(const std::string& what, const std::string& path)
+{
+    if (g_writeFailureShown)
+        return false;
+    g_writeFailureShown = true;
+    showAlertMessage("系统提示", "写入" + what + path + "失败，请检查次目录是否具有读写权限");
+    return true;
+}
+
+void resetWriteFailureForTesting()
+{
+    g_writeFailureShown = false;
+}
+
 UIFont getDefaultFont()
 {
     return UIFont::fontWithName("Arial", KAVUserDefoult::standerDefoult().getFloatForKey("defoult font size"));

@@ -19,6 +19,12 @@ class KAVMenu;
 // A system alert with the title and message and the one button "确定", shown at once.
 void showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message);
 
+// Tells the user that one of the app's files could not be written (`what` names it, e.g. "配置文件"),
+// once per run: a read-only home fails every write, and one alert says it. Answers whether it was shown.
+bool showWriteFailureOnce(const std::string& what, const std::string& path);
+// Lets the next write failure be told again (tests).
+void resetWriteFailureForTesting();
+
 // "Arial" at the settings size "defoult font size", and 2 points smaller.
 UIFont getDefaultFont();
 UIFont getDefaultSmallFont();

@@ -111,7 +111,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     if (preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
         firstRunCleanUp();
     preferences.setObject(Value(std::string(kFirstRunMarker)), kFirstRunMarkerKey);
-    preferences.synchronize();
+    // Without the marker on disk the next start counts as a first run and wipes the store again.
+    if (!preferences.synchronize())
+        showWriteFailureOnce("偏好设置文件", preferences.filePath());
 
     auto& settings = KAVUserDefoult::standerDefoult();
     settings.setBool(false, "trade_time_out");
@@ -173,7 +175,8 @@ void AppDelegate::firstRunCleanUp()
     auto& preferences = NSUserDefaults::standardUserDefaults();
     for (auto& [key, value] : preferences.dictionaryRepresentation())
         preferences.removeObjectForKey(key);
-    preferences.synchronize();
+    if (!preferences.synchronize())
+        showWriteFailureOnce("偏好设置文件", preferences.filePath());
 
     // The watch list of the previous generation's settings archive is carried over.
     auto& files = NSFileManager::defaultManager();

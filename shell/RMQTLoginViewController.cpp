@@ -100,6 +100,7 @@ void RMQTLoginViewController::viewWillAppear(bool animated)
     KAVViewControllers::viewWillAppear(animated);
     if (auto* stack = navigationController())
         stack->setNavigationBarHidden(true);
+    UIApplication::sharedApplication().setStatusBarStyle(preferredStatusBarStyle());
     // Every return (from the settings screen too) starts the chain again, until the splash has handed over.
     if (m_bHandedOver)
         return;
@@ -120,6 +121,8 @@ void RMQTLoginViewController::viewWillDisappear(bool animated)
 {
     KAVViewControllers::viewWillDisappear(animated);
     removeSkipButton();
+    // Every screen after the splash has the red bar under the status bar.
+    UIApplication::sharedApplication().setStatusBarStyle(KAVViewControllers::preferredStatusBarStyle());
 }
 
 void RMQTLoginViewController::viewDidDisappear(bool animated)
@@ -414,9 +417,35 @@ void RMQTLoginViewController::alertViewClickedButtonAtIndex(UIAlertView* alertVi
     versionPromptDelegate()->alertViewClickedButtonAtIndex(alertView, buttonIndex);
 }
 
+void RMQTLoginViewController::requestErrorWithError(const NSError& error)
+{
+    if (m_bHandedOver) {
+        KAVViewControllers::requestErrorWithError(error);
+        return;
+    }
+    auto keep = sharedAs<RMQTLoginViewController>();
+    // Wherever the chain broke, it starts again from the session login, through the try counter: when the
+    // login was already built for this chain, that is the login failure with the network settings screen,
+    // from which returning starts a new chain; after a reset it is a new attempt. Behind the settings
+    // screen nothing more is shown: returning starts the chain.
+    frameStatus = LoginSent;
+    if (!isTopOfStack()) {
+        m_iTryTimes = 0;
+        return;
+    }
+    makeRequest();
+}
+
+bool RMQTLoginViewController::isTopOfStack()
+{
+    auto* stack = navigationController();
+    return isViewLoaded() && view()->window() && (!stack || stack->topViewController().get() == this);
+}
+
 void RMQTLoginViewController::TryLoginAgain()
 {
-    if (frameStatus != LoginSent)
+    // Only for the splash on screen: behind the network settings screen the user's return starts the chain.
+    if (frameStatus != LoginSent || !isTopOfStack())
         return;
     if (m_iTryTimes <= 0)
         makeRequest();

@@ -33,12 +33,16 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The splash's ground is light grey with no bar behind the status bar: dark status-bar text.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::Default; }
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
+    // A request the channel gave up on: the chain goes back to the session login.
+    void requestErrorWithError(const NSError& error) override;
 
     void addAds();
     void startTimer();
@@ -49,6 +53,8 @@ public:
     void loginOKAnimation();
     void doMenuWork();
     void TryLoginAgain() override;
+    // The splash is what the user sees: the top of its stack (no network settings screen over it).
+    bool isTopOfStack();
     void showClearSuccessFor_exit_login();
     void clearCachesSuccessFor_exit_login();
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;

@@ -244,15 +244,20 @@ std::shared_ptr<UITableViewCell> RMQTSettingViewController::cellForRowAtIndexPat
         if (indexPath.row >= 0 && indexPath.row < 5)
             cell->textLabel()->setText(kRows[indexPath.row]);
         if (indexPath.row == 3) {
-            m_fuwuqi = label(CGRectMake(view()->frame().size.width - 195, 0, 170, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
+            // The name ends where the row's arrow begins.
+            cell->setFrame(CGRectMake(0, 0, width, 60));
+            cell->layoutIfNeeded();
+            double x = view()->frame().size.width - 195;
+            double nameWidth = std::min(170.0, cell->contentView()->bounds().size.width - x);
+            m_fuwuqi = label(CGRectMake(x, 0, nameWidth, 60), UIFont::systemFontOfSize(16), kText, NSTextAlignmentRight);
+            m_fuwuqi->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
             m_fuwuqi->setText(shownServerNames()[serverIndexForName(KAVServerChoice::storedServerName())]);
             cell->contentView()->addSubview(m_fuwuqi);
         } else if (indexPath.row == 4) {
             cell->setAccessoryType(UITableViewCellAccessoryType::None);
             cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
             auto toggle = std::make_shared<UISwitch>();
-            Value stored = KAVUserDefoult::getDefaultcfgValue(kOpenServerKey);
-            toggle->setOn(stored.isNull() || stored.toBool());
+            toggle->setOn(KAVUserDefoult::serverProbeOn());
             toggle->addTarget(this, &RMQTSettingViewController::switchOpenServer, UIControlEventValueChanged);
             cell->setAccessoryView(toggle);
         }
@@ -494,12 +499,15 @@ void RMQTSettingViewController::buttonAction2(UIButton* button)
 {
     if (!button)
         return;
-    updateSever(button->tag() - kServerButtonTag);
+    bool saved = updateSever(button->tag() - kServerButtonTag);
     m_ViewOfList->setHidden(true);
     m_ViewOfServer->setHidden(true);
     if (m_fuwuqi)
         m_fuwuqi->setText(button->currentTitle());
-    PerformRequest::performAfterDelay(weak_from_this(), 0.5, [this] { showClearSuccessFor_exit_Save("站点切换成功！"); });
+    // The choice serves this run either way; only a kept one is reported as a success (a failed save
+    // was told by the write-failure alert).
+    if (saved)
+        PerformRequest::performAfterDelay(weak_from_this(), 0.5, [this] { showClearSuccessFor_exit_Save("站点切换成功！"); });
     // The trade sessions belong to the server left behind.
     if (auto app = AppDelegate::shared()) {
         app->setHasLoginStockTrade(false);
@@ -508,13 +516,13 @@ void RMQTSettingViewController::buttonAction2(UIButton* button)
     clearTradeSecrets();
 }
 
-void RMQTSettingViewController::updateSever(int index)
+bool RMQTSettingViewController::updateSever(int index)
 {
     std::optional<std::string> name;
     if (index >= 0 && index < 6)
         name = storedServerNames()[index];
     KAVServerChoice::useServerNamed(name);
-    KAVUserDefoult::standerDefoult().saveToFile();
+    return KAVUserDefoult::standerDefoult().saveToFile();
 }
 
 // MARK: Boxes and notes

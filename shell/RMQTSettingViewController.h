@@ -63,7 +63,8 @@ public:
     void refreshTheServer(int index);
     void buttonAction2(UIButton* button);
     void handleSingleTap3();
-    void updateSever(int index);
+    // Answers whether the choice was saved for the next start.
+    bool updateSever(int index);
 
     // Boxes and notes.
     void clearStock(const std::optional<std::string>& title, const std::optional<std::string>& message, int mode);

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -69,41 +70,118 @@ std::optional<RsaKeyHolder> loadSimPrivateKey(const std::string& path)
     return parsePrivateKeyText(text.str());
 }
 
+namespace {
+
+// Reads wrapped blocks back into the words they carried: [length in bytes][data words], each block holding
+// at most `blockWords` of them. The blocks may be written at the modulus's full width or, as the key-file
+// rule has it, with only the words each result uses; the split of the short form is found by trying the
+// widest block first, each candidate proven by its decryption fitting the words still expected.
+class BlockReader {
+public:
+    BlockReader(const RsaPrivateKey& key, const Bytes& bytes, size_t blockWords)
+        : m_key(key)
+        , m_bytes(bytes)
+        , m_blockWords(blockWords)
+        , m_width(key.n.wordCount())
+    {
+    }
+
+    // The words when the blocks are all `width` words wide, or split as the short form allows.
+    std::optional<std::vector<uint32_t>> read(bool fullWidth)
+    {
+        m_plain.clear();
+        m_expected = 0;
+        m_failed.clear();
+        if (fullWidth ? readFull() : readShort(0))
+            return m_plain;
+        return std::nullopt;
+    }
+
+private:
+    // Decrypts the words at [at, at + words * 4) and appends what it carries; false when it cannot be a block.
+    bool take(size_t at, size_t words)
+    {
+        std::vector<uint32_t> block(words);
+        for (size_t i = 0; i < words * 4; ++i)
+            block[i / 4] |= uint32_t(m_bytes[at + i]) << (8 * (i % 4));
+        BigInt c = BigInt::fromWords(block.data(), block.size());
+        if (c >= m_key.n)
+            return false;
+        auto m = rsaPrivateTransform(m_key, c);
+        if (!m)
+            return false;
+        if (m_plain.empty())
+            m_expected = 1 + (size_t(m->word(0)) + 3) / 4;
+        size_t count = std::min(m_blockWords, m_expected - m_plain.size());
+        if (count == 0 || m->wordCount() > count)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            m_plain.push_back(m->word(i));
+        return true;
+    }
+
+    bool readFull()
+    {
+        size_t bytesPerBlock = m_width * 4;
+        if (m_bytes.size() % bytesPerBlock != 0)
+            return false;
+        for (size_t at = 0; at < m_bytes.size(); at += bytesPerBlock) {
+            if (!take(at, m_width))
+                return false;
+        }
+        return m_plain.size() == m_expected;
+    }
+
+    bool readShort(size_t at)
+    {
+        if (at == m_bytes.size())
+            return !m_plain.empty() && m_plain.size() == m_expected;
+        // What follows a place depends only on where it is and how many words are read by then.
+        auto state = std::make_pair(at, m_plain.size());
+        if (m_failed.count(state))
+            return false;
+        size_t words = m_plain.size();
+        size_t expected = m_expected;
+        for (size_t width = std::min(m_width, (m_bytes.size() - at) / 4); width >= 1; --width) {
+            if (take(at, width) && readShort(at + width * 4))
+                return true;
+            m_plain.resize(words);
+            m_expected = expected;
+        }
+        m_failed.insert(state);
+        return false;
+    }
+
+    const RsaPrivateKey& m_key;
+    const Bytes& m_bytes;
+    size_t m_blockWords;
+    size_t m_width;
+    std::vector<uint32_t> m_plain;
+    size_t m_expected { 0 };
+    std::set<std::pair<size_t, size_t>> m_failed;
+};
+
+}
+
 std::optional<std::string> unwrapSessionKey(const RsaKeyHolder& holder, std::string_view hex)
 {
     if (!holder.privateKey)
         return std::nullopt;
     auto bytes = hexDecode(hex);
-    size_t width = holder.privateKey->n.wordCount() * 4;
     int64_t blockWords = int64_t(holder.keySize) / 4 - 1;
-    if (!bytes || bytes->empty() || width == 0 || bytes->size() % width != 0 || blockWords < 1)
+    // Whole words, within the client's output room.
+    if (!bytes || bytes->empty() || bytes->size() % 4 != 0 || bytes->size() > kRsaOutputCapacity
+        || holder.privateKey->n.wordCount() == 0 || blockWords < 1)
         return std::nullopt;
-
-    std::vector<uint32_t> plain;
-    size_t expected = 0; // words in all: the length word and the data words, known after the first block
-    for (size_t at = 0; at < bytes->size(); at += width) {
-        std::vector<uint32_t> words(width / 4);
-        for (size_t i = 0; i < width; ++i)
-            words[i / 4] |= uint32_t((*bytes)[at + i]) << (8 * (i % 4));
-        BigInt block = BigInt::fromWords(words.data(), words.size());
-        if (block >= holder.privateKey->n)
-            return std::nullopt;
-        auto m = rsaPrivateTransform(*holder.privateKey, block);
-        if (!m)
-            return std::nullopt;
-        if (at == 0)
-            expected = 1 + (size_t(m->word(0)) + 3) / 4;
-        size_t take = std::min<size_t>(size_t(blockWords), expected - plain.size());
-        if (take == 0 || m->wordCount() > take)
-            return std::nullopt;
-        for (size_t i = 0; i < take; ++i)
-            plain.push_back(m->word(i));
-    }
-    if (plain.size() != expected)
+    BlockReader reader(*holder.privateKey, *bytes, size_t(blockWords));
+    auto plain = reader.read(true);
+    if (!plain)
+        plain = reader.read(false);
+    if (!plain)
         return std::nullopt;
-    size_t length = plain[0];
+    size_t length = (*plain)[0];
     std::string key;
     for (size_t i = 0; i < length; ++i)
-        key.push_back(char(plain[1 + i / 4] >> (8 * (i % 4))));
+        key.push_back(char((*plain)[1 + i / 4] >> (8 * (i % 4))));
     return key;
 }

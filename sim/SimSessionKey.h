@@ -16,6 +16,6 @@ std::string simPrivateKeyPath();
 std::optional<RsaKeyHolder> loadSimPrivateKey(const std::string& path = simPrivateKeyPath());
 
 // The session key of a wrapped-key text (upper- or lower-case hexadecimal, each block's result as
-// the modulus's width of little-endian words); nullopt when it does not unwrap to a consistent
-// [length][bytes] sequence.
+// little-endian words, at the modulus's full width or only as many as it uses); nullopt when it does
+// not unwrap to a consistent [length][bytes] sequence or is longer than the client's 128-byte output.
 std::optional<std::string> unwrapSessionKey(const RsaKeyHolder& holder, std::string_view hex);

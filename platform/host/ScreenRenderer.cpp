@@ -31,6 +31,50 @@ void ScreenRenderer::draw(CGContext& context)
     }
     if (!statusBarDrawn)
         drawStatusBar(context);
+    drawBanner(context);
+    context.restoreGState();
+}
+
+namespace {
+
+struct Banner {
+    std::string title;
+    std::string text;
+    double until { 0 };
+};
+
+Banner& banner()
+{
+    static Banner shown;
+    return shown;
+}
+
+}
+
+void ScreenRenderer::showBanner(const std::string& title, const std::string& text, double seconds)
+{
+    banner() = Banner { title, text, Clock::current().now() + seconds };
+    UIView::noteDisplayChange();
+}
+
+bool ScreenRenderer::bannerShowing()
+{
+    return Clock::current().now() < banner().until;
+}
+
+void ScreenRenderer::drawBanner(CGContext& context)
+{
+    if (!bannerShowing())
+        return;
+    double width = UIScreen::mainScreen().bounds().size.width;
+    CGRect box = CGRectMake(8, 4, width - 16, 52);
+    context.saveGState();
+    context.setFillColor(UIColor::colorWithWhite(0.12, 0.94));
+    context.addRoundedRect(box, 10);
+    context.fillPath();
+    context.clipToRect(CGRectInset(box, 12, 0));
+    TextLayout::drawText(context, banner().title, CGPointMake(box.origin.x + 12, box.origin.y + 8), UIFont::boldSystemFontOfSize(13), UIColor::whiteColor());
+    TextLayout::drawText(context, banner().text, CGPointMake(box.origin.x + 12, box.origin.y + 28), UIFont::systemFontOfSize(13), UIColor::colorWithWhite(0.85));
     context.restoreGState();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/CGContext.h"
 
 #include <memory>
+#include <string>
 
 class ScreenRenderer {
 public:
@@ -13,7 +14,13 @@ public:
     static void draw(CGContext& context);
     // A bitmap of the screen at the given scale (the screen's 2 by default).
     static std::unique_ptr<CGContext> render(double scale = 2);
+    // A system banner across the top of the screen, above everything, for the seconds given on the clock
+    // (the window host shows the address the system opens in it).
+    static void showBanner(const std::string& title, const std::string& text, double seconds = 2.5);
+    // Whether a banner shows at the clock's current time.
+    static bool bannerShowing();
 
 private:
     static void drawStatusBar(CGContext& context);
+    static void drawBanner(CGContext& context);
 };

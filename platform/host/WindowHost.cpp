@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/ScreenRenderer.h"
+#include "platform/services/URLOpener.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 
@@ -58,6 +59,8 @@ bool WindowHost::open(const std::string& title)
     }
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
     SDL_StartTextInput();
+    // What the system would open (a store page, a phone number) shows as a banner with its address.
+    URLOpener::shared().setSystemHandler([](const std::string& url) { ScreenRenderer::showBanner("系统打开", url); });
     m_running = true;
     m_dirty = true;
     return m_texture != nullptr;
@@ -77,6 +80,7 @@ void WindowHost::close()
     m_renderer = nullptr;
     m_window = nullptr;
     m_running = false;
+    URLOpener::shared().setSystemHandler(nullptr);
 }
 
 int WindowHost::run()
@@ -95,7 +99,7 @@ bool WindowHost::step(double maxWaitSeconds)
     // Sleep no longer than the next timer; posted work from other threads is picked up each round.
     double wait = maxWaitSeconds;
     // While something moves, a frame every 60th of a second.
-    if (UIView::animationsInFlight())
+    if (UIView::animationsInFlight() || ScreenRenderer::bannerShowing())
         wait = std::min(wait, 1.0 / 60);
     if (auto next = NSRunLoop::main().secondsUntilNextTimer())
         wait = std::min(wait, std::max(0.0, *next));
@@ -191,7 +195,7 @@ void WindowHost::redraw()
     if (minute != m_drawnMinute)
         m_dirty = true;
     // Every frame while animations run, and once more after the last has ended.
-    bool animating = UIView::animationsInFlight();
+    bool animating = UIView::animationsInFlight() || ScreenRenderer::bannerShowing();
     if (animating || m_animating)
         m_dirty = true;
     m_animating = animating;

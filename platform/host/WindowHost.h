@@ -3,7 +3,8 @@
 // is a finger, the right button a firm press deep enough to preview, ctrl + click one pressed all the way
 // (committing the preview), the wheel scrolls (as a short drag), and
 // typed keys go to the first responder as text. The window is redrawn whenever something visible
-// changed, and about 60 times a second while view animations or layer transitions run. Main thread only.
+// changed, and about 60 times a second while view animations or layer transitions run. An address the
+// system would open (no app took its scheme) shows in a banner across the top. Main thread only.
 #include <string>
 
 struct SDL_Window;

@@ -23,6 +23,30 @@ public:
     DrawerController* m_owner;
 };
 
+// The centre's container. While the drawer shows, the centre's navigation bar keeps its buttons (the
+// drawer button closes the drawer again) and a touch anywhere else in the centre lands on the container
+// itself, where only the drawer's own gestures see it.
+class DrawerController::CentreContainer : public UIView {
+public:
+    CentreContainer(DrawerController* owner, const CGRect& frame)
+        : UIView(frame)
+        , m_owner(owner)
+    {
+    }
+    std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event) override
+    {
+        auto hit = UIView::hitTest(point, event);
+        if (!hit || !m_owner || m_owner->m_offset <= 0)
+            return hit;
+        for (UIView* v = hit.get(); v && v != this; v = v->superview()) {
+            if (dynamic_cast<UINavigationBar*>(v))
+                return hit;
+        }
+        return sharedAs<UIView>();
+    }
+    DrawerController* m_owner;
+};
+
 namespace {
 // A pan faster than this (points per second) decides the side whatever the position.
 constexpr double kDecidingVelocity = 200;
@@ -42,6 +66,8 @@ DrawerController::~DrawerController()
 {
     if (m_gate)
         m_gate->m_owner = nullptr;
+    if (auto container = std::dynamic_pointer_cast<CentreContainer>(m_centreContainer))
+        container->m_owner = nullptr;
 }
 
 void DrawerController::loadView()
@@ -54,7 +80,7 @@ void DrawerController::loadView()
 void DrawerController::viewDidLoad()
 {
     auto root = view();
-    m_centreContainer = std::make_shared<UIView>(root->bounds());
+    m_centreContainer = std::make_shared<CentreContainer>(this, root->bounds());
     m_centreContainer->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     root->addSubview(m_centreContainer);
     applyShadow();
@@ -76,11 +102,19 @@ void DrawerController::viewDidLayoutSubviews()
         return;
     CGRect b = view()->bounds();
     m_centreContainer->setFrame(CGRectMake(m_offset, 0, b.size.width, b.size.height));
-    if (m_leftShowing && m_left && m_left->isViewLoaded()) {
-        auto lv = m_left->view();
-        CGRect f = lv->frame();
-        lv->setFrame(CGRectMake(f.origin.x, 0, m_maximumWidth, b.size.height));
-    }
+    if (m_leftShowing && m_left && m_left->isViewLoaded())
+        placeLeftView(*m_left->view());
+}
+
+void DrawerController::placeLeftView(UIView& drawerView)
+{
+    // The drawer's view rests at the left edge and the visual state moves it by its transform alone, so
+    // it is placed by bounds and centre, which the transform leaves as they are (a frame would carry the
+    // transform's shift into the resting place).
+    double height = view()->bounds().size.height;
+    CGRect b = drawerView.bounds();
+    drawerView.setBounds(CGRectMake(b.origin.x, b.origin.y, m_maximumWidth, height));
+    drawerView.setCenter(CGPointMake(m_maximumWidth / 2, height / 2));
 }
 
 void DrawerController::installCentre(bool appearanceEvents)
@@ -180,7 +214,7 @@ void DrawerController::beginShowingLeft(bool animated)
     auto root = view();
     auto lv = m_left->view();
     if (lv->superview() != root.get()) {
-        lv->setFrame(CGRectMake(0, 0, m_maximumWidth, root->bounds().size.height));
+        placeLeftView(*lv);
         lv->setAutoresizingMask(UIViewAutoresizingFlexibleHeight | UIViewAutoresizingFlexibleRightMargin);
     }
     if (isVisible())
@@ -234,8 +268,6 @@ void DrawerController::animateTo(bool open, bool animated, std::function<void(bo
         }
         m_animating = false;
         m_openSide = open ? DrawerSide::Left : DrawerSide::None;
-        if (m_centreContainer)
-            m_centreContainer->setUserInteractionEnabled(!open);
         finishLeftTransition();
         if (completion)
             completion(true);

@@ -78,9 +78,12 @@ public:
 private:
     class GestureGate;
     friend class GestureGate;
+    class CentreContainer;
+    friend class CentreContainer;
 
     void installCentre(bool appearanceEvents);
     void placeCentre(double offset);
+    void placeLeftView(UIView& drawerView);
     void beginShowingLeft(bool animated);
     void beginHidingLeft(bool animated);
     void finishLeftTransition();

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSRunLoop.h"
 
 #include <cctype>
+#include <cstdio>
 
 URLOpener& URLOpener::shared()
 {
@@ -14,6 +15,7 @@ void URLOpener::resetForTesting()
 {
     shared().m_handlers.clear();
     shared().m_opened.clear();
+    shared().m_systemHandler = nullptr;
 }
 
 std::string URLOpener::schemeOf(const std::string& url)
@@ -43,6 +45,10 @@ bool URLOpener::openURL(const std::string& url)
     if (it != m_handlers.end()) {
         Handler handler = it->second;
         NSRunLoop::main().post([handler, url] { handler(url); });
+    } else if (m_systemHandler) {
+        m_systemHandler(url);
+    } else {
+        std::fprintf(stderr, "system: opens %s\n", url.c_str());
     }
     return true;
 }

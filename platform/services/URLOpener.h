@@ -1,8 +1,8 @@
 #pragma once
 // Opening URLs: every URL the app (or the widget) opens is recorded. A URL whose scheme an app registered
 // is handed to that app's handler on the main loop's next turn, as the system would launch it; other
-// URLs ("tel:", "http:") count as opened by the system. Schemes compare without regard to case.
-// Main thread only.
+// URLs ("tel:", "http:") count as opened by the system: its handler (the window host's banner) hears the
+// address, and without one it is logged. Schemes compare without regard to case. Main thread only.
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +20,8 @@ public:
     bool canOpenURL(const std::string& url) const;
     void registerScheme(const std::string& scheme, Handler handler);
     void unregisterScheme(const std::string& scheme);
+    // Who shows what the system opens; an empty handler logs the address instead.
+    void setSystemHandler(Handler handler) { m_systemHandler = std::move(handler); }
 
     const std::vector<std::string>& openedURLs() const { return m_opened; }
 
@@ -29,4 +31,5 @@ public:
 private:
     std::map<std::string, Handler> m_handlers;
     std::vector<std::string> m_opened;
+    Handler m_systemHandler;
 };

@@ -254,3 +254,50 @@ TEST_F(RsaKeyFileTest, PrivateTransformInvertsThePublicOneWhicheverPrimeIsLarger
         EXPECT_EQ(*rsaPrivateTransform(swapped, *c), m);
     }
 }
+
+namespace {
+
+// Drops each block's zero top words: the form a client writes that appends only the words a result uses.
+std::string shortForm(const uint8_t* out, size_t length, size_t width, size_t& dropped)
+{
+    Bytes kept;
+    for (size_t at = 0; at < length; at += width) {
+        size_t used = width;
+        while (used > 4 && out[at + used - 1] == 0 && out[at + used - 2] == 0 && out[at + used - 3] == 0 && out[at + used - 4] == 0)
+            used -= 4;
+        dropped += width - used;
+        kept.insert(kept.end(), out + at, out + at + used);
+    }
+    return hexEncode(kept.data(), kept.size(), true);
+}
+
+// The simulator reads the wrapped session key written either way. A 161-bit modulus leaves most results
+// a word short, so the short form is common there; with the shipped key the two forms are the same text.
+TEST_F(RsaKeyFileTest, TheSimulatorUnwrapsTheShortFormToo)
+{
+    struct Case {
+        RsaPrivateKey key;
+        int32_t keySize;
+    };
+    const Case cases[] = { { generateRsaKey(161, seeded(40)), 20 }, { generateRsaKey(161, seeded(41)), 12 }, { shippedPrivateKey(), 128 } };
+    size_t dropped = 0;
+    for (const auto& c : cases) {
+        RsaKeyHolder holder;
+        ASSERT_TRUE(loadRsaKeyFile(holder, write(validFile(c.key, c.keySize))));
+        RsaKeyHolder privateHolder;
+        privateHolder.privateKey = c.key;
+        privateHolder.keySize = c.keySize;
+        for (int i = 0; i < 12; ++i) {
+            std::string sessionKey = "Qx9+/abcDEF0" + std::to_string(1000 + i * 37);
+            uint8_t out[kRsaOutputCapacity];
+            size_t length = 0;
+            ASSERT_TRUE(rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(sessionKey.data()), sessionKey.size(), out, sizeof out, &length));
+            std::string shortText = shortForm(out, length, c.key.n.wordCount() * 4, dropped);
+            EXPECT_EQ(unwrapSessionKey(privateHolder, shortText), sessionKey) << c.keySize << " " << shortText;
+            EXPECT_EQ(unwrapSessionKey(privateHolder, hexEncode(out, length, true)), sessionKey);
+        }
+    }
+    EXPECT_GT(dropped, 0u) << "some result was written short";
+}
+
+}

@@ -226,3 +226,117 @@ TEST_F(DrawerControllerTest, ButtonsInTheBarStillWorkWhenNotPanned)
 }
 
 }
+
+namespace {
+
+// The app's set-up: the drawer slides in from under the centre, opened by pans on the bar or the strip and
+// closed by any pan or a tap; the centre's bar holds the drawer button. Layout runs between the finger's
+// steps, as it does between frames in the window.
+class SlidingDrawerTest : public DrawerControllerTest {
+protected:
+    void SetUp() override
+    {
+        DrawerControllerTest::SetUp();
+        drawer->setDrawerVisualStateBlock(DrawerController::slideVisualStateBlock());
+        drawer->setOpenDrawerGestureModeMask(14);
+        drawer->setCloseDrawerGestureModeMask(126);
+        button = UIButton::buttonWithType(UIButtonType::Custom);
+        button->setFrame(CGRectMake(0, 0, 44, 44));
+        button->addTarget(UIControl::Action(std::function<void(UIControl*)>([this](UIControl*) {
+            drawer->toggleDrawerSide(DrawerSide::Left, true);
+        })),
+            UIControlEventTouchUpInside);
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(drawer->centerViewController());
+        nav->navigationBar().addSubview(button);
+    }
+    void slowPan(CGPoint from, double dx, int steps, double stepSeconds)
+    {
+        window->sendTouch(1, UITouchPhase::Began, from);
+        settle();
+        for (int i = 1; i <= steps; ++i) {
+            clock->advance(stepSeconds);
+            window->sendTouch(1, UITouchPhase::Moved, { from.x + dx * i / steps, from.y });
+            settle();
+        }
+        window->sendTouch(1, UITouchPhase::Ended, { from.x + dx, from.y });
+        settle();
+        clock->advance(1);
+        settle();
+    }
+    void pressDrawerButton() { tapAt(button->convertPointToView({ 22, 22 }, nullptr)); }
+    // Fully open or fully closed, the menu resting at the left edge when open (drawn there too, once the
+    // animations are over), and the centre beside it.
+    void expectSettled(const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(drawer->isAnimating());
+        double centreX = drawer->centerViewController()->view()->superview()->frame().origin.x;
+        if (isOpen()) {
+            EXPECT_EQ(centreX, 200);
+            EXPECT_EQ(menu->view()->frame(), CGRectMake(0, 0, 200, 568));
+            EXPECT_EQ(menu->view()->presentationFrame(), CGRectMake(0, 0, 200, 568));
+        } else {
+            EXPECT_EQ(centreX, 0);
+            EXPECT_EQ(menu->view()->superview(), nullptr);
+        }
+    }
+    std::shared_ptr<UIButton> button;
+};
+
+TEST_F(SlidingDrawerTest, EveryOpeningLeavesTheMenuInPlaceAndTheButtonToggles)
+{
+    struct Swipe {
+        CGPoint from;
+        double dx;
+        int steps;
+        double stepSeconds;
+        bool opens;
+    } opens[] = {
+        { { 5, 300 }, 245, 10, 0.016, true }, // a long fast swipe from the edge
+        { { 100, 40 }, 160, 10, 0.016, true }, // along the bar
+        { { 5, 300 }, 60, 4, 0.3, false }, // short and slow: falls back
+        { { 5, 300 }, 150, 15, 0.2, true }, // slow past half way
+        { { 5, 300 }, 200, 20, 0.2, true }, // slow to exactly the full width: nothing left to animate
+        { { 100, 40 }, 40, 2, 0.016, true }, // a short flick
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (auto& s : opens) {
+            std::string what = "swipe of " + std::to_string(int(s.dx)) + " in " + std::to_string(s.steps) + " steps";
+            slowPan(s.from, s.dx, s.steps, s.stepSeconds);
+            EXPECT_EQ(isOpen(), s.opens) << what;
+            expectSettled(what);
+            if (!isOpen())
+                continue;
+            pressDrawerButton();
+            EXPECT_FALSE(isOpen()) << "the drawer button closes what " << what << " opened";
+            expectSettled("closed by the button");
+            pressDrawerButton();
+            EXPECT_TRUE(isOpen());
+            expectSettled("opened by the button");
+            // Closing by swipes of several lengths and speeds, or a tap on the centre.
+            if (round == 0)
+                slowPan({ 250, 300 }, -200, 10, 0.016);
+            else if (round == 1)
+                slowPan({ 150, 40 }, -120, 12, 0.2);
+            else
+                tapAt({ 260, 300 });
+            EXPECT_FALSE(isOpen()) << "closed after " << what;
+            expectSettled("closed");
+        }
+    }
+}
+
+TEST_F(SlidingDrawerTest, APanThatTakesOverARunningAnimationStillSettles)
+{
+    pressDrawerButton();
+    clock->advance(0.1); // half way through opening
+    slowPan({ 100, 40 }, -30, 3, 0.3);
+    expectSettled("a slow short pan back during the opening");
+    pressDrawerButton();
+    clock->advance(0.1);
+    slowPan({ 100, 40 }, 100, 5, 0.016);
+    EXPECT_TRUE(isOpen());
+    expectSettled("a fast pan during the closing");
+}
+
+}

@@ -1,5 +1,8 @@
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/host/ScreenRenderer.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/CSSearchableIndex.h"
 #include "platform/services/Keychain.h"
@@ -127,4 +130,44 @@ TEST_F(ServicesTest, OwnSchemeURLsComeBackToTheApp)
     EXPECT_EQ(opener.openedURLs().size(), 3u);
     EXPECT_EQ(URLOpener::schemeOf("tel:95500"), "tel");
     EXPECT_EQ(URLOpener::schemeOf("://x"), "");
+}
+
+namespace {
+
+// What no app's scheme takes goes to the system: its handler hears the address (the window host's banner),
+// and with none the address is logged.
+TEST_F(ServicesTest, TheSystemShowsOrLogsTheAddressesItOpens)
+{
+    auto& opener = URLOpener::shared();
+    opener.registerScheme("com.widget.tallowin", [](const std::string&) { });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(opener.openURL("itms-apps://itunes.apple.com/app/id1"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("itms-apps://itunes.apple.com/app/id1"), std::string::npos);
+
+    std::vector<std::string> shown;
+    opener.setSystemHandler([&](const std::string& url) { shown.push_back(url); });
+    EXPECT_TRUE(opener.openURL("tel:95500"));
+    EXPECT_TRUE(opener.openURL("com.widget.tallowin://query?market"));
+    EXPECT_EQ(shown, std::vector<std::string> { "tel:95500" }) << "the app's own scheme is not the system's";
+}
+
+TEST_F(ServicesTest, TheBannerShowsAboveTheScreenForItsSeconds)
+{
+    auto clock = ManualClock::install();
+    UIScreen::resetForTesting();
+    auto before = ScreenRenderer::render(1);
+    ScreenRenderer::showBanner("系统打开", "tel:95500");
+    EXPECT_TRUE(ScreenRenderer::bannerShowing());
+    auto shown = ScreenRenderer::render(1);
+    // The banner's dark grey box over the top edge, below the status bar's row of text.
+    auto p = shown->colorAt(CGPointMake(12, 50));
+    EXPECT_NEAR(p.r, 31, 3);
+    EXPECT_NEAR(p.g, 31, 3);
+    clock->advance(3);
+    EXPECT_FALSE(ScreenRenderer::bannerShowing());
+    auto after = ScreenRenderer::render(1);
+    EXPECT_EQ(after->colorAt(CGPointMake(12, 50)).r, before->colorAt(CGPointMake(12, 50)).r);
+    Clock::setCurrent(std::make_shared<SystemClock>());
+}
+
 }

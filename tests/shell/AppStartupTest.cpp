@@ -13,6 +13,7 @@
 #include "platform/services/PushClient.h"
 #include "platform/services/SocialShareClient.h"
 #include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
@@ -277,6 +278,27 @@ TEST(AppStartup, TradeTimeOutGoesToTheTopScreen)
     app->navigationController()->pushViewController(screen, false);
     app->StartShowTradeTimeOut();
     EXPECT_EQ(screen->shown, 1);
+}
+
+}
+
+namespace {
+
+// A home where the preference store cannot be written (a folder stands where its file goes): the first-run
+// marker would not survive, so the user hears of it once, however many writes fail in the run.
+TEST(AppStartup, APreferenceStoreThatCannotBeSavedIsToldOnce)
+{
+    AppHarness harness;
+    std::string store = NSUserDefaults::standardUserDefaults().filePath();
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(store, true));
+    harness.launchApp();
+    harness.runUntilIdle();
+    std::vector<std::string> told;
+    for (auto& alert : UIAlertView::visibleAlerts())
+        told.push_back(alert->title() + ":" + alert->message());
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("系统提示:", 0), 0u);
+    EXPECT_NE(told[0].find(store), std::string::npos);
 }
 
 }

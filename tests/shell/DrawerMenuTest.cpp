@@ -260,3 +260,47 @@ TEST_F(DrawerMenuTest, FirstCloseAfterTheWatchListAskedForItOpensANewWatchList)
 }
 
 }
+
+namespace {
+
+// As a new user does it: open by the button, choose a row, then swipe the drawer open again and again
+// (from the edge and along the bar, long and short); each time the menu rests in place, its rows answer,
+// and the drawer button closes it.
+TEST_F(DrawerMenuTest, SwipeOpensAfterAChoiceLeaveTheMenuInPlaceAndTheButtonCloses)
+{
+    launch();
+    auto drawerButton = [&] {
+        return std::dynamic_pointer_cast<UIButton>(app->topScreen()->navigationItem().leftBarButtonItem()->customView());
+    };
+    auto drawer = app->drawerController();
+    ASSERT_TRUE(harness.tap(*drawerButton()));
+    harness.wait(1);
+    ASSERT_TRUE(harness.tap(*menu->rowWithTag(1)));
+    harness.wait(1);
+    ASSERT_EQ(drawer->openSide(), DrawerSide::None);
+
+    struct Swipe {
+        CGPoint from, to;
+        int steps;
+    } swipes[] = { { { 5, 300 }, { 250, 300 }, 10 }, { { 100, 40 }, { 260, 40 }, 4 }, { { 5, 400 }, { 215, 400 }, 30 } };
+    for (int round = 0; round < 2; ++round) {
+        for (auto& s : swipes) {
+            harness.drag(s.from, s.to, s.steps);
+            harness.wait(1);
+            ASSERT_EQ(drawer->openSide(), DrawerSide::Left);
+            EXPECT_EQ(menu->view()->presentationFrame(), CGRectMake(0, 0, 200, 568));
+            EXPECT_TRUE(harness.tap(*drawerButton()));
+            harness.wait(1);
+            EXPECT_EQ(drawer->openSide(), DrawerSide::None) << "the drawer button closes it";
+        }
+    }
+    harness.drag({ 5, 300 }, { 250, 300 });
+    harness.wait(1);
+    harness.screenshot("shell-drawer-after-repeated-swipes");
+    ASSERT_TRUE(harness.tap(*menu->rowWithTag(8)));
+    harness.wait(1);
+    EXPECT_EQ(drawer->openSide(), DrawerSide::None);
+    EXPECT_TRUE(dynamic_cast<RMQTSettingViewController*>(harness.topScreen())) << "the rows answer";
+}
+
+}

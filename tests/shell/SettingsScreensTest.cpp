@@ -4,12 +4,14 @@
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/services/DrawerController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISlider.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
@@ -432,4 +434,98 @@ TEST_F(SettingsScreensTest, NormalAccountLoginWithTheMarginPasswordAgainstTheSim
             EXPECT_EQ(received, std::vector<std::string>({ "setM_flagForFuWuDingZhi:2", "setLogintype:0" }));
         }
     }
+}
+
+namespace {
+
+// A home where the settings archive cannot be written (a folder stands where the file goes, which stops
+// even a privileged user): the server choice serves this run, the user is told once, and no note claims
+// the switch was kept.
+TEST_F(SettingsScreensTest, AServerChoiceThatCannotBeSavedIsNotReportedAsASuccess)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    std::string archive = settings.archivePath();
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(archive));
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(archive, true));
+    auto screen = openSettings();
+    int round = 0;
+    for (const char* server : { "移动服务器（南宁二）", "联通服务器（南宁）" }) {
+        SCOPED_TRACE(server);
+        harness.tap(*harness.findLabel("服务器"));
+        auto button = harness.findButton(server);
+        ASSERT_TRUE(button);
+        harness.tap(*button);
+        harness.wait(1);
+        EXPECT_EQ(screen->fuwuqi()->text(), server);
+        EXPECT_FALSE(harness.findLabel("站点切换成功！"));
+        if (round++ == 0) {
+            ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+            EXPECT_EQ(UIAlertView::visibleAlerts()[0]->title(), "系统提示");
+            EXPECT_NE(UIAlertView::visibleAlerts()[0]->message().find(archive), std::string::npos);
+            harness.tapAlertButton("确定");
+        } else {
+            EXPECT_TRUE(UIAlertView::visibleAlerts().empty()) << "told once per run";
+        }
+    }
+    EXPECT_EQ(settings.getStringForKey("the server you are using"), "Ostrel联通服务器");
+}
+
+}
+
+namespace {
+
+std::shared_ptr<UISwitch> preferredServerSwitch(AppHarness& harness)
+{
+    auto switches = harness.findViews<UISwitch>();
+    return switches.empty() ? nullptr : switches.front();
+}
+
+// The preferred-server switch shows the setting the start-up probe obeys, whether or not the writable copy
+// of the configuration exists yet, and the same before and after the cache is cleared.
+TEST_F(SettingsScreensTest, PreferredServerSwitchShowsTheStoredSetting)
+{
+    std::string copy = KAVUserDefoult::getPath();
+    for (bool copyExists : { true, false }) {
+        SCOPED_TRACE(copyExists ? "with the configuration copy" : "before the copy is written");
+        if (!copyExists)
+            NSFileManager::defaultManager().removeItemAtPath(copy);
+        auto screen = openSettings();
+        auto toggle = preferredServerSwitch(harness);
+        ASSERT_TRUE(toggle);
+        EXPECT_FALSE(toggle->isOn()) << "probing is off in a fresh install";
+        EXPECT_FALSE(KAVUserDefoult::serverProbeOn());
+
+        harness.tap(*harness.findLabel("清除缓存"));
+        harness.tap(*harness.findButton("确定"));
+        harness.wait(2);
+        screen->viewWillAppear(false);
+        harness.runUntilIdle();
+        toggle = preferredServerSwitch(harness);
+        ASSERT_TRUE(toggle);
+        EXPECT_FALSE(toggle->isOn()) << "clearing the cache leaves the setting";
+    }
+    auto toggle = preferredServerSwitch(harness);
+    toggle->setOn(true);
+    toggle->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_TRUE(KAVUserDefoult::serverProbeOn());
+}
+
+// The server's name ends where the row's arrow begins.
+TEST_F(SettingsScreensTest, ServerNameEndsBeforeTheArrow)
+{
+    // An unknown stored name shows as the longest of the six.
+    KAVUserDefoult::standerDefoult().setString("没有这台服务器", "the server you are using");
+    auto screen = openSettings();
+    auto name = screen->fuwuqi();
+    ASSERT_TRUE(name);
+    auto* content = name->superview();
+    ASSERT_TRUE(content);
+    EXPECT_LE(CGRectGetMaxX(name->frame()), content->bounds().size.width);
+    EXPECT_GE(name->frame().size.width, name->sizeThatFits(CGSizeMake(1000, 60)).width) << "the longest shown name fits";
+    EXPECT_EQ(name->text(), "电信服务器（深圳二）");
+    harness.screenshot("shell-settings-server-row");
+    harness.tap(*harness.findLabel("服务器"));
+    harness.screenshot("shell-settings-server-row-list");
+}
+
 }

@@ -2,6 +2,7 @@
 // the advert countdown, the alerts of each failure, the retry path to the network settings and the version
 // prompt.
 #include "network/DocumentsPath.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTree.h"
 #include "network/KAVUIFactory.h"
@@ -366,6 +367,99 @@ TEST(Splash, AShortMenuOrAShortBlockListFillsWhatBothHave)
     EXPECT_TRUE(blocks[1].isDictionary());
     EXPECT_EQ(blocks[1].size(), 0u);
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(menuCachePath()));
+}
+
+}
+
+namespace {
+
+// How the server fails during start-up; each ends in one login failure with one network settings screen,
+// and a later attempt logs in once the server answers again.
+enum class Outage { StoppedAfterLogin, WrongAddress, NeverAnswers };
+
+class SplashOutageTest : public ::testing::TestWithParam<Outage> {
+protected:
+    void TearDown() override { KAVNetwork::resetForTesting(); }
+    size_t settingsScreens(AppDelegate& app) const
+    {
+        size_t n = 0;
+        for (auto& screen : app.navigationController()->viewControllers())
+            n += dynamic_cast<KAVSettingViewController*>(screen.get()) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P(SplashOutageTest, OneFailureOneSettingsScreenAndALaterAttemptLogsIn)
+{
+    AppHarness harness;
+    auto& sim = harness.simulator();
+    sim.content().startupAdvertOpen = false;
+    leaveMenuCache();
+    int port = sim.port();
+    switch (GetParam()) {
+    case Outage::StoppedAfterLogin:
+        sim.addFault(SimFault(SimFault::Kind::DropConnection, -1, SimFunction { 800, 1 }));
+        break;
+    case Outage::WrongAddress:
+        sim.stop(); // the app is pointed at port 0
+        break;
+    case Outage::NeverAnswers:
+        KAVNetwork::setRequestTimeoutForTesting(0.2);
+        sim.addFault(SimFault::delayed(2, -1));
+        break;
+    }
+    auto app = harness.launchApp();
+    auto* splash = splashOnTop(harness);
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(harness.runUntil([&] {
+        harness.wait(0.1);
+        return !UIAlertView::visibleAlerts().empty();
+    }, 20));
+    // Past the retry that becoming active schedules, and more replies could come in.
+    for (int i = 0; i < 40; ++i)
+        harness.runUntil([&] { harness.wait(0.1); return false; }, 0.05);
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { "登录失败！" });
+    EXPECT_TRUE(dynamic_cast<KAVSettingViewController*>(harness.topScreen()));
+    EXPECT_EQ(settingsScreens(*app), 1u);
+    harness.screenshot("shell-splash-after-failure-" + std::to_string(int(GetParam())));
+
+    // The server is back; the user leaves the network settings.
+    KAVNetwork::setRequestTimeoutForTesting(KAVNetwork::kRequestTimeoutSeconds);
+    if (GetParam() == Outage::WrongAddress) {
+        // The user picks the right server on the network settings screen.
+        ASSERT_TRUE(sim.start(port));
+        KAVNetwork::shareNetwork().setETCAddress(sim.address());
+    }
+    sim.clearFaults();
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.runUntilIdle();
+    EXPECT_TRUE(harness.runUntil([&] {
+        harness.wait(0.1);
+        return topClassName(harness) == "RMQTZXViewController";
+    }, 20)) << ::testing::PrintToString(alertTitles()) << ::testing::PrintToString(functionsSent(sim));
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Splash, SplashOutageTest, ::testing::Values(Outage::StoppedAfterLogin, Outage::WrongAddress, Outage::NeverAnswers));
+
+}
+
+namespace {
+
+// The splash's light ground takes the dark status-bar text; the screens after it have the red bar under it.
+TEST(Splash, StatusBarTextIsDarkOnTheSplashAndLightAfterIt)
+{
+    AppHarness harness;
+    harness.simulator().content().startupAdvertOpen = false;
+    leaveMenuCache();
+    harness.launchApp();
+    harness.runUntilIdle();
+    ASSERT_TRUE(splashOnTop(harness));
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
+    harness.screenshot("shell-splash-status-bar");
+    ASSERT_TRUE(harness.waitForFirstScreen());
+    EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::LightContent);
 }
 
 }
