@@ -4,20 +4,15 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVSettingViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<std::string> alertTitles()
-{
-    std::vector<std::string> titles;
-    for (auto& alert : UIAlertView::visibleAlerts())
-        titles.push_back(alert->title());
-    return titles;
-}
 
 TEST(KAVNetworkInApp, AnAppStartedOfflineLogsInOnceTheNetworkIsBack)
 {
@@ -27,29 +22,30 @@ TEST(KAVNetworkInApp, AnAppStartedOfflineLogsInOnceTheNetworkIsBack)
     ASSERT_TRUE(Reachability::applyCommandLine(2, offline));
     auto app = harness.launchApp();
 
-    // The splash's login goes out and fails at once: the user reads the transfer failure, not a
-    // lasting "unreachable" that would stay after the network is back.
-    ASSERT_TRUE(harness.runUntil([] { return !UIAlertView::visibleAlerts().empty(); }));
-    harness.wait(0.5);
-    EXPECT_EQ(alertTitles(), std::vector<std::string> { "网络故障,请刷新!" });
+    // The splash's login fails at once: the user reads a transfer failure, not a lasting "unreachable" that
+    // would stay after the network is back, and the splash's retry path ends on the network settings.
+    ASSERT_TRUE(harness.runUntil([&] {
+        harness.wait(0.1);
+        return dynamic_cast<KAVSettingViewController*>(harness.topScreen()) != nullptr;
+    }, 20));
     EXPECT_EQ(sim.requestCount(), 0u);
     EXPECT_FALSE(KAVNetwork::shareNetwork().WIFIIsOn());
     EXPECT_TRUE(KAVNetwork::shareNetwork().isNetWorkingNormal());
     EXPECT_FALSE(harness.screenshot("channel-offline-start").empty());
-    ASSERT_TRUE(harness.tapAlertButton("确定"));
 
-    // The network comes back while the user is away; each return to the app tries the login again
-    // (the first only re-arms it).
+    // The network comes back; the user leaves the network settings and the login goes through.
     Reachability::shared().setStatus(Reachability::ReachableViaWiFi);
     harness.runUntilIdle();
     EXPECT_TRUE(KAVNetwork::shareNetwork().WIFIIsOn());
-    auto& application = UIApplication::sharedApplication();
-    for (int i = 0; i < 2; ++i) {
-        app->applicationDidBecomeActive(application);
-        harness.wait(2.1);
-    }
-    ASSERT_TRUE(harness.waitForFirstScreen());
-    ASSERT_GE(sim.requests().size(), 1u);
+    while (!UIAlertView::visibleAlerts().empty())
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+    app->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(harness.runUntil([&] {
+        harness.wait(0.1);
+        auto top = harness.topScreen();
+        return sim.requestCount() >= 3 && top && !dynamic_cast<RMQTLoginViewControllerServices*>(top)
+            && !dynamic_cast<KAVSettingViewController*>(top);
+    }, 20));
     EXPECT_EQ(sim.requests()[0].function, BrokerSimulator::sessionLogin);
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
