@@ -13,6 +13,7 @@
 #include <openssl/bn.h>
 #include <openssl/rsa.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -120,7 +121,49 @@ RsaKeyHolder shippedKey()
     return holder;
 }
 
-// The public-key transform of the 16-byte session key with the shipped 1024-bit key.
+// OpenSSL's raw RSA (no padding) with the same key over the same block: the five words [16][key],
+// big-endian and left-padded to the modulus size.
+struct OpenSslWrap {
+    explicit OpenSslWrap(const RsaPublicKey& key)
+    {
+        auto toBn = [](const BigInt& v) {
+            std::vector<uint8_t> be;
+            for (size_t i = v.wordCount(); i-- > 0;)
+                for (int s = 24; s >= 0; s -= 8)
+                    be.push_back(uint8_t(v.word(i) >> s));
+            return BN_bin2bn(be.data(), int(be.size()), nullptr);
+        };
+        rsa = RSA_new();
+        RSA_set0_key(rsa, toBn(key.n), toBn(key.e), nullptr);
+        block.assign(size_t(RSA_size(rsa)), 0);
+        std::memcpy(block.data() + block.size() - 16, kKey, 16);
+        block[block.size() - 17] = 16;
+        out.resize(block.size());
+    }
+    ~OpenSslWrap() { RSA_free(rsa); }
+    int wrap() { return RSA_public_encrypt(int(block.size()), block.data(), out.data(), rsa, RSA_NO_PADDING); }
+
+    RSA* rsa { nullptr };
+    std::vector<uint8_t> block, out;
+};
+
+// Seconds of one OpenSSL wrap, measured once in this run for the ratio reported beside ours.
+double openSslWrapSeconds(const RsaPublicKey& key)
+{
+    static const double seconds = [&] {
+        OpenSslWrap openSsl(key);
+        openSsl.wrap(); // its Montgomery set-up, which OpenSSL keeps with the key, outside the timing
+        constexpr int rounds = 20000;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < rounds; ++i)
+            benchmark::DoNotOptimize(openSsl.wrap());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+    }();
+    return seconds;
+}
+
+// The public-key transform of the 16-byte session key with the shipped 1024-bit key; "x_openssl" is its
+// time over OpenSSL's for the same block in this run.
 void SessionKeyWrapOurs(benchmark::State& state)
 {
     RsaKeyHolder holder = shippedKey();
@@ -128,16 +171,19 @@ void SessionKeyWrapOurs(benchmark::State& state)
         state.SkipWithError("pubkey.bin not found");
         return;
     }
+    double reference = openSslWrapSeconds(*holder.publicKey);
     uint8_t out[kRsaOutputCapacity];
     size_t length = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bool ok = rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(kKey), 16, out, sizeof out, &length);
         benchmark::DoNotOptimize(ok);
     }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["x_openssl"] = seconds / double(state.iterations()) / reference;
 }
 BENCHMARK(SessionKeyWrapOurs);
 
-// Raw RSA (no padding) with the same key over the same block, as OpenSSL does it.
 void SessionKeyWrapOpenSsl(benchmark::State& state)
 {
     RsaKeyHolder holder = shippedKey();
@@ -145,26 +191,9 @@ void SessionKeyWrapOpenSsl(benchmark::State& state)
         state.SkipWithError("pubkey.bin not found");
         return;
     }
-    auto toBn = [](const BigInt& v) {
-        std::vector<uint8_t> be;
-        for (size_t i = v.wordCount(); i-- > 0;)
-            for (int s = 24; s >= 0; s -= 8)
-                be.push_back(uint8_t(v.word(i) >> s));
-        return BN_bin2bn(be.data(), int(be.size()), nullptr);
-    };
-    RSA* rsa = RSA_new();
-    RSA_set0_key(rsa, toBn(holder.publicKey->n), toBn(holder.publicKey->e), nullptr);
-    // The same five words [16][key] as the block, big-endian and left-padded to the modulus size.
-    std::vector<uint8_t> block(size_t(RSA_size(rsa)), 0);
-    block[block.size() - 20] = 0;
-    std::memcpy(block.data() + block.size() - 16, kKey, 16);
-    block[block.size() - 17] = 16;
-    std::vector<uint8_t> out(block.size());
-    for (auto _ : state) {
-        int n = RSA_public_encrypt(int(block.size()), block.data(), out.data(), rsa, RSA_NO_PADDING);
-        benchmark::DoNotOptimize(n);
-    }
-    RSA_free(rsa);
+    OpenSslWrap openSsl(*holder.publicKey);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openSsl.wrap());
 }
 BENCHMARK(SessionKeyWrapOpenSsl);
 
