@@ -1,12 +1,14 @@
 // Decoding a realistic ranking reply (100 rows, 10 columns, Chinese names as UTF-16) against a plain
 // memcpy of the same bytes in the same run, and against copying every cell's bytes once, cell by cell.
-// The decode benchmarks report the ratios as "x_memcpy" and "x_cellcopy".
+// The decode benchmarks report the ratios as "x_memcpy" and "x_cellcopy", each taken in alternating
+// blocks of decodes and copies.
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "sim/RecordSetWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -84,43 +86,30 @@ void copyEveryCell(const Bytes& src, uint8_t* dst)
     }
 }
 
-template<class Copy>
-double secondsPerRound(Copy copy)
+template<class Work>
+double secondsOf(int rounds, Work work)
 {
-    constexpr int rounds = 100000;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
-        copy();
+        work();
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times of one memcpy of the reply and of one cell-by-cell copy, measured in this run.
-double memcpySeconds()
+// The decode's time over a reference's: short blocks of each taken in turn, so that both see the same
+// load of a shared machine, and the median of the blocks' ratios.
+template<class Decode, class Reference>
+double interleavedRatio(Decode decode, Reference reference)
 {
-    static const double seconds = [] {
-        const Bytes& src = reply();
-        Bytes dst(src.size());
-        return secondsPerRound([&] {
-            benchmark::DoNotOptimize(dst.data());
-            std::memcpy(dst.data(), src.data(), src.size());
-        });
-    }();
-    return seconds;
-}
-
-double cellCopySeconds()
-{
-    static const double seconds = [] {
-        const Bytes& src = reply();
-        Bytes dst(src.size());
-        return secondsPerRound([&] {
-            benchmark::DoNotOptimize(dst.data());
-            copyEveryCell(src, dst.data());
-        });
-    }();
-    return seconds;
+    constexpr int blocks = 101, rounds = 20;
+    std::vector<double> ratios;
+    for (int b = 0; b < blocks; ++b) {
+        double decodeSeconds = secondsOf(rounds, decode);
+        ratios.push_back(decodeSeconds / secondsOf(rounds, reference));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + blocks / 2, ratios.end());
+    return ratios[blocks / 2];
 }
 
 void BM_MemcpyRankingReply(benchmark::State& state)
@@ -152,17 +141,25 @@ template<class Decode>
 void decodeBenchmark(benchmark::State& state, Decode decode)
 {
     const Bytes& body = reply();
-    double copy = memcpySeconds(), cellCopy = cellCopySeconds();
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto sets = decode(body);
         benchmark::DoNotOptimize(sets.data());
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
-    double perDecode = seconds / static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = perDecode / copy;
-    state.counters["x_cellcopy"] = perDecode / cellCopy;
+
+    Bytes dst(body.size());
+    auto decodeOnce = [&] {
+        auto sets = decode(body);
+        benchmark::DoNotOptimize(sets.data());
+    };
+    state.counters["x_memcpy"] = interleavedRatio(decodeOnce, [&] {
+        benchmark::DoNotOptimize(dst.data());
+        std::memcpy(dst.data(), body.data(), body.size());
+    });
+    state.counters["x_cellcopy"] = interleavedRatio(decodeOnce, [&] {
+        benchmark::DoNotOptimize(dst.data());
+        copyEveryCell(body, dst.data());
+    });
     state.counters["bytes"] = static_cast<double>(body.size());
 }
 

@@ -37,7 +37,8 @@ public:
     Value(double d) : m_v(d) { }
     Value(float f) : m_v(static_cast<double>(f)) { }
     Value(const char* s) : m_v(std::string(s ? s : "")) { }
-    Value(std::string s) : m_v(std::move(s)) { }
+    Value(const std::string& s) : m_v(s) { }
+    Value(std::string&& s) : m_v(std::move(s)) { }
     Value(std::string_view s) : m_v(std::string(s)) { }
     Value(Bytes d) : m_v(std::move(d)) { }
     Value(ValueDate d) : m_v(d) { }
