@@ -87,6 +87,10 @@ public:
     size_t size() const;
 
     bool operator==(const Value& other) const;
+    // Equality as the platform's objects answer it (isEqual:): numbers, booleans among them, by numeric
+    // value whatever their kind (5 and 5.0 are equal); arrays element by element and dictionaries key by
+    // key the same way; everything else as ==.
+    bool isEqual(const Value& other) const;
 
     static const Value& null();
 
