@@ -3,6 +3,7 @@
 // the plainest reference, so their deprecation marks are switched off for this file.
 #define OPENSSL_SUPPRESS_DEPRECATED 1
 
+#include "bench/InterleavedRatio.h"
 #include "network/Blowfish.h"
 #include "network/KAVCoder.h"
 #include "network/RsaKeyFile.h"
@@ -13,7 +14,6 @@
 #include <openssl/bn.h>
 #include <openssl/rsa.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -147,23 +147,8 @@ struct OpenSslWrap {
     std::vector<uint8_t> block, out;
 };
 
-// Seconds of one OpenSSL wrap, measured once in this run for the ratio reported beside ours.
-double openSslWrapSeconds(const RsaPublicKey& key)
-{
-    static const double seconds = [&] {
-        OpenSslWrap openSsl(key);
-        openSsl.wrap(); // its Montgomery set-up, which OpenSSL keeps with the key, outside the timing
-        constexpr int rounds = 20000;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < rounds; ++i)
-            benchmark::DoNotOptimize(openSsl.wrap());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-    }();
-    return seconds;
-}
-
 // The public-key transform of the 16-byte session key with the shipped 1024-bit key; "x_openssl" is its
-// time over OpenSSL's for the same block in this run.
+// time over OpenSSL's for the same block, taken in alternating blocks in this run.
 void SessionKeyWrapOurs(benchmark::State& state)
 {
     RsaKeyHolder holder = shippedKey();
@@ -171,16 +156,17 @@ void SessionKeyWrapOurs(benchmark::State& state)
         state.SkipWithError("pubkey.bin not found");
         return;
     }
-    double reference = openSslWrapSeconds(*holder.publicKey);
     uint8_t out[kRsaOutputCapacity];
     size_t length = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    auto wrap = [&] {
         bool ok = rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(kKey), 16, out, sizeof out, &length);
         benchmark::DoNotOptimize(ok);
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["x_openssl"] = seconds / double(state.iterations()) / reference;
+    };
+    for (auto _ : state)
+        wrap();
+    OpenSslWrap openSsl(*holder.publicKey);
+    openSsl.wrap(); // its Montgomery set-up, which OpenSSL keeps with the key, outside the timing
+    state.counters["x_openssl"] = interleavedRatio(wrap, [&] { benchmark::DoNotOptimize(openSsl.wrap()); }, 10);
 }
 BENCHMARK(SessionKeyWrapOurs);
 

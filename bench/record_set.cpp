@@ -2,14 +2,13 @@
 // memcpy of the same bytes in the same run, and against copying every cell's bytes once, cell by cell.
 // The decode benchmarks report the ratios as "x_memcpy" and "x_cellcopy", each taken in alternating
 // blocks of decodes and copies.
+#include "bench/InterleavedRatio.h"
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "sim/RecordSetWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -84,32 +83,6 @@ void copyEveryCell(const Bytes& src, uint8_t* dst)
             }
         }
     }
-}
-
-template<class Work>
-double secondsOf(int rounds, Work work)
-{
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        work();
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The decode's time over a reference's: short blocks of each taken in turn, so that both see the same
-// load of a shared machine, and the median of the blocks' ratios.
-template<class Decode, class Reference>
-double interleavedRatio(Decode decode, Reference reference)
-{
-    constexpr int blocks = 101, rounds = 20;
-    std::vector<double> ratios;
-    for (int b = 0; b < blocks; ++b) {
-        double decodeSeconds = secondsOf(rounds, decode);
-        ratios.push_back(decodeSeconds / secondsOf(rounds, reference));
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + blocks / 2, ratios.end());
-    return ratios[blocks / 2];
 }
 
 void BM_MemcpyRankingReply(benchmark::State& state)
