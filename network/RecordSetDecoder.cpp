@@ -93,13 +93,17 @@ std::string singleByteCell(const Pool& pool, int32_t offset, int32_t length)
     auto scan = static_cast<size_t>(std::min<int64_t>(length, pool.size - offset));
     if (scan == 0)
         return {};
-    // Codes and names are a few bytes long: a plain scan beats a call to memchr.
+    // Codes and names are a few bytes long: one plain scan finds the end and whether the text is ASCII,
+    // which copies straight over.
     const uint8_t* start = pool.bytes + offset;
     size_t end = 0;
+    uint8_t high = 0;
     while (end < scan && start[end] != 0)
-        ++end;
+        high |= start[end++];
     if (end == scan && !pool.holds(offset, length))
         return {};
+    if (high < 0x80)
+        return std::string(reinterpret_cast<const char*>(start), end);
     return RecordSetDecoder::stringFromSingleByteBuffer(start, end);
 }
 
