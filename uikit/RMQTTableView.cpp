@@ -59,8 +59,12 @@ private:
     static constexpr std::array<std::string_view, kLetters> kAlphabet { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+",
         "-", ".", ",", "%", ":", "/", " ", "万", "亿" };
     static constexpr double kUnknown = -1e9;
-    static constexpr uint32_t kSpace = uint32_t(1) << 17;
-    static constexpr uint32_t kUnits = uint32_t(3) << 18;
+    static constexpr size_t kBlank = 17;
+    static constexpr size_t kWan = 18;
+    static constexpr size_t kYi = 19;
+    static_assert(kAlphabet[kBlank] == " " && kAlphabet[kWan] == "万" && kAlphabet[kYi] == "亿");
+    static constexpr uint32_t kSpace = uint32_t(1) << kBlank;
+    static constexpr uint32_t kUnits = uint32_t(1) << kWan | uint32_t(1) << kYi;
 
     static TextStyle style()
     {
@@ -71,9 +75,25 @@ private:
     static CGSize measure(const std::string& text) { return TextLayout::sizeOfText(text, CGSizeMake(1000, 1000), style()); }
 
     // The letter at `at` (advanced past it), or kLetters when the text has none of the alphabet there.
+    // Every character of every price passes here: one table look-up for the single-byte letters.
     static size_t letterAt(const std::string& text, size_t& at)
     {
-        for (size_t letter = 0; letter < kLetters; ++letter) {
+        static constexpr auto kSingleByte = [] {
+            std::array<uint8_t, 128> table {};
+            table.fill(kLetters);
+            for (size_t letter = 0; letter < kLetters; ++letter) {
+                if (kAlphabet[letter].size() == 1)
+                    table[static_cast<unsigned char>(kAlphabet[letter][0])] = static_cast<uint8_t>(letter);
+            }
+            return table;
+        }();
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            size_t letter = kSingleByte[byte];
+            at += letter < kLetters;
+            return letter;
+        }
+        for (size_t letter : { kWan, kYi }) {
             if (text.compare(at, kAlphabet[letter].size(), kAlphabet[letter]) == 0) {
                 at += kAlphabet[letter].size();
                 return letter;
@@ -98,15 +118,19 @@ private:
     // The line height of a text holding exactly the letters of the set: that of the letters side by side.
     double lineHeight(uint32_t letters)
     {
+        // A column's prices mostly hold the same letters in turn.
+        if (letters == m_lastLetters)
+            return m_lastLineHeight;
+        m_lastLetters = letters;
         auto found = m_lineHeights.find(letters);
         if (found != m_lineHeights.end())
-            return found->second;
+            return m_lastLineHeight = found->second;
         std::string sample;
         for (size_t letter = 0; letter < kLetters; ++letter) {
             if (letters & (uint32_t(1) << letter))
                 sample += kAlphabet[letter];
         }
-        return m_lineHeights[letters] = measure(sample).height;
+        return m_lastLineHeight = m_lineHeights[letters] = measure(sample).height;
     }
     std::optional<CGSize> numericSize(const std::string& text)
     {
@@ -134,6 +158,8 @@ private:
     std::array<double, kLetters> m_advances = filled<kLetters>();
     std::array<std::array<double, kLetters>, kLetters> m_pairs = filledPairs();
     std::unordered_map<uint32_t, double> m_lineHeights;
+    uint32_t m_lastLetters { 0 };
+    double m_lastLineHeight { 0 };
 
     template<size_t N>
     static std::array<double, N> filled()
