@@ -3,6 +3,7 @@
 // the plainest reference, so their deprecation marks are switched off for this file.
 #define OPENSSL_SUPPRESS_DEPRECATED 1
 
+#include "bench/InterleavedRatio.h"
 #include "network/Blowfish.h"
 #include "network/KAVCoder.h"
 #include "network/RsaKeyFile.h"
@@ -120,7 +121,34 @@ RsaKeyHolder shippedKey()
     return holder;
 }
 
-// The public-key transform of the 16-byte session key with the shipped 1024-bit key.
+// OpenSSL's raw RSA (no padding) with the same key over the same block: the five words [16][key],
+// big-endian and left-padded to the modulus size.
+struct OpenSslWrap {
+    explicit OpenSslWrap(const RsaPublicKey& key)
+    {
+        auto toBn = [](const BigInt& v) {
+            std::vector<uint8_t> be;
+            for (size_t i = v.wordCount(); i-- > 0;)
+                for (int s = 24; s >= 0; s -= 8)
+                    be.push_back(uint8_t(v.word(i) >> s));
+            return BN_bin2bn(be.data(), int(be.size()), nullptr);
+        };
+        rsa = RSA_new();
+        RSA_set0_key(rsa, toBn(key.n), toBn(key.e), nullptr);
+        block.assign(size_t(RSA_size(rsa)), 0);
+        std::memcpy(block.data() + block.size() - 16, kKey, 16);
+        block[block.size() - 17] = 16;
+        out.resize(block.size());
+    }
+    ~OpenSslWrap() { RSA_free(rsa); }
+    int wrap() { return RSA_public_encrypt(int(block.size()), block.data(), out.data(), rsa, RSA_NO_PADDING); }
+
+    RSA* rsa { nullptr };
+    std::vector<uint8_t> block, out;
+};
+
+// The public-key transform of the 16-byte session key with the shipped 1024-bit key; "x_openssl" is its
+// time over OpenSSL's for the same block, taken in alternating blocks in this run.
 void SessionKeyWrapOurs(benchmark::State& state)
 {
     RsaKeyHolder holder = shippedKey();
@@ -130,14 +158,18 @@ void SessionKeyWrapOurs(benchmark::State& state)
     }
     uint8_t out[kRsaOutputCapacity];
     size_t length = 0;
-    for (auto _ : state) {
+    auto wrap = [&] {
         bool ok = rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(kKey), 16, out, sizeof out, &length);
         benchmark::DoNotOptimize(ok);
-    }
+    };
+    for (auto _ : state)
+        wrap();
+    OpenSslWrap openSsl(*holder.publicKey);
+    openSsl.wrap(); // its Montgomery set-up, which OpenSSL keeps with the key, outside the timing
+    state.counters["x_openssl"] = interleavedRatio(wrap, [&] { benchmark::DoNotOptimize(openSsl.wrap()); }, 10);
 }
 BENCHMARK(SessionKeyWrapOurs);
 
-// Raw RSA (no padding) with the same key over the same block, as OpenSSL does it.
 void SessionKeyWrapOpenSsl(benchmark::State& state)
 {
     RsaKeyHolder holder = shippedKey();
@@ -145,26 +177,9 @@ void SessionKeyWrapOpenSsl(benchmark::State& state)
         state.SkipWithError("pubkey.bin not found");
         return;
     }
-    auto toBn = [](const BigInt& v) {
-        std::vector<uint8_t> be;
-        for (size_t i = v.wordCount(); i-- > 0;)
-            for (int s = 24; s >= 0; s -= 8)
-                be.push_back(uint8_t(v.word(i) >> s));
-        return BN_bin2bn(be.data(), int(be.size()), nullptr);
-    };
-    RSA* rsa = RSA_new();
-    RSA_set0_key(rsa, toBn(holder.publicKey->n), toBn(holder.publicKey->e), nullptr);
-    // The same five words [16][key] as the block, big-endian and left-padded to the modulus size.
-    std::vector<uint8_t> block(size_t(RSA_size(rsa)), 0);
-    block[block.size() - 20] = 0;
-    std::memcpy(block.data() + block.size() - 16, kKey, 16);
-    block[block.size() - 17] = 16;
-    std::vector<uint8_t> out(block.size());
-    for (auto _ : state) {
-        int n = RSA_public_encrypt(int(block.size()), block.data(), out.data(), rsa, RSA_NO_PADDING);
-        benchmark::DoNotOptimize(n);
-    }
-    RSA_free(rsa);
+    OpenSslWrap openSsl(*holder.publicKey);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openSsl.wrap());
 }
 BENCHMARK(SessionKeyWrapOpenSsl);
 

@@ -1,13 +1,14 @@
 // Decoding a realistic ranking reply (100 rows, 10 columns, Chinese names as UTF-16) against a plain
 // memcpy of the same bytes in the same run, and against copying every cell's bytes once, cell by cell.
-// The decode benchmarks report the ratios as "x_memcpy" and "x_cellcopy".
+// The decode benchmarks report the ratios as "x_memcpy" and "x_cellcopy", each taken in alternating
+// blocks of decodes and copies.
+#include "bench/InterleavedRatio.h"
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "sim/RecordSetWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -84,45 +85,6 @@ void copyEveryCell(const Bytes& src, uint8_t* dst)
     }
 }
 
-template<class Copy>
-double secondsPerRound(Copy copy)
-{
-    constexpr int rounds = 100000;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        copy();
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
-// Times of one memcpy of the reply and of one cell-by-cell copy, measured in this run.
-double memcpySeconds()
-{
-    static const double seconds = [] {
-        const Bytes& src = reply();
-        Bytes dst(src.size());
-        return secondsPerRound([&] {
-            benchmark::DoNotOptimize(dst.data());
-            std::memcpy(dst.data(), src.data(), src.size());
-        });
-    }();
-    return seconds;
-}
-
-double cellCopySeconds()
-{
-    static const double seconds = [] {
-        const Bytes& src = reply();
-        Bytes dst(src.size());
-        return secondsPerRound([&] {
-            benchmark::DoNotOptimize(dst.data());
-            copyEveryCell(src, dst.data());
-        });
-    }();
-    return seconds;
-}
-
 void BM_MemcpyRankingReply(benchmark::State& state)
 {
     const Bytes& src = reply();
@@ -152,17 +114,25 @@ template<class Decode>
 void decodeBenchmark(benchmark::State& state, Decode decode)
 {
     const Bytes& body = reply();
-    double copy = memcpySeconds(), cellCopy = cellCopySeconds();
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         auto sets = decode(body);
         benchmark::DoNotOptimize(sets.data());
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
-    double perDecode = seconds / static_cast<double>(state.iterations());
-    state.counters["x_memcpy"] = perDecode / copy;
-    state.counters["x_cellcopy"] = perDecode / cellCopy;
+
+    Bytes dst(body.size());
+    auto decodeOnce = [&] {
+        auto sets = decode(body);
+        benchmark::DoNotOptimize(sets.data());
+    };
+    state.counters["x_memcpy"] = interleavedRatio(decodeOnce, [&] {
+        benchmark::DoNotOptimize(dst.data());
+        std::memcpy(dst.data(), body.data(), body.size());
+    });
+    state.counters["x_cellcopy"] = interleavedRatio(decodeOnce, [&] {
+        benchmark::DoNotOptimize(dst.data());
+        copyEveryCell(body, dst.data());
+    });
     state.counters["bytes"] = static_cast<double>(body.size());
 }
 

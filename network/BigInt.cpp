@@ -231,6 +231,145 @@ void subtractProduct(const Words& x, bool xNegative, const Words& q, const Words
         outNegative = false;
 }
 
+// Montgomery arithmetic modulo an odd n > 1 on 64-bit limbs, with R = 2^(64 * size). Set-up costs
+// one one-limb inverse and R^2 mod n; nothing full-width is inverted. Buffers are wiped when freed,
+// since the private transform runs its secret exponents through here.
+class Montgomery {
+public:
+    using Limbs = std::vector<uint64_t, WipingAllocator<uint64_t>>;
+
+    explicit Montgomery(const Words& n)
+        : m_size((n.size() + 1) / 2)
+        , m_n(toLimbs(n, m_size))
+        , m_t(m_size + 2)
+    {
+        // Newton's iteration doubles the correct low bits of n0^-1 each step: 3 (any odd n0 is its own
+        // inverse modulo 8), 6, 12, 24, 48, 96.
+        uint64_t n0 = m_n[0], inverse = n0;
+        for (int i = 0; i < 5; ++i)
+            inverse *= 2 - n0 * inverse;
+        m_n0 = 0 - inverse;
+        m_rr = rSquared(n);
+    }
+
+    size_t size() const { return m_size; }
+    Limbs toLimbs(const Words& w) const { return toLimbs(w, m_size); }
+    static Words toWords(const Limbs& limbs)
+    {
+        Words w(limbs.size() * 2);
+        for (size_t i = 0; i < limbs.size(); ++i) {
+            w[2 * i] = uint32_t(limbs[i]);
+            w[2 * i + 1] = uint32_t(limbs[i] >> 32);
+        }
+        trim(w);
+        return w;
+    }
+
+    // out = a * b * R^-1 mod n for a, b in [0, n); out may be a or b.
+    void multiply(const uint64_t* a, const uint64_t* b, uint64_t* out)
+    {
+        const size_t s = m_size;
+        const uint64_t* n = m_n.data();
+        uint64_t* t = m_t.data();
+        std::fill(m_t.begin(), m_t.end(), 0);
+        for (size_t i = 0; i < s; ++i) {
+            // t += a * b[i]
+            Wide carry = 0;
+            uint64_t bi = b[i];
+            for (size_t j = 0; j < s; ++j) {
+                carry += Wide(a[j]) * bi + t[j];
+                t[j] = uint64_t(carry);
+                carry >>= 64;
+            }
+            carry += t[s];
+            t[s] = uint64_t(carry);
+            t[s + 1] = uint64_t(carry >> 64);
+            // t = (t + m * n) / 2^64, with m chosen so that the low limb cancels.
+            uint64_t m = t[0] * m_n0;
+            carry = (Wide(m) * n[0] + t[0]) >> 64;
+            for (size_t j = 1; j < s; ++j) {
+                carry += Wide(m) * n[j] + t[j];
+                t[j - 1] = uint64_t(carry);
+                carry >>= 64;
+            }
+            carry += t[s];
+            t[s - 1] = uint64_t(carry);
+            t[s] = t[s + 1] + uint64_t(carry >> 64);
+        }
+        // t < 2n: one subtraction at most.
+        if (t[s] || !below(t, n, s))
+            subtract(t, n, s);
+        std::copy(t, t + s, out);
+    }
+
+    const Limbs& rSquared() const { return m_rr; }
+
+private:
+    using Wide = unsigned __int128;
+
+    static Limbs toLimbs(const Words& w, size_t size)
+    {
+        Limbs limbs(size, 0);
+        for (size_t i = 0; i < w.size(); ++i)
+            limbs[i / 2] |= uint64_t(w[i]) << (32 * (i % 2));
+        return limbs;
+    }
+
+    // Whether a < b, both of `size` limbs.
+    static bool below(const uint64_t* a, const uint64_t* b, size_t size)
+    {
+        for (size_t i = size; i-- > 0;) {
+            if (a[i] != b[i])
+                return a[i] < b[i];
+        }
+        return false;
+    }
+
+    // a -= b over `size` limbs, the borrow out of the top dropped.
+    static void subtract(uint64_t* a, const uint64_t* b, size_t size)
+    {
+        uint64_t borrow = 0;
+        for (size_t i = 0; i < size; ++i) {
+            uint64_t d = a[i] - b[i] - borrow;
+            borrow = (a[i] < b[i]) || (a[i] == b[i] && borrow);
+            a[i] = d;
+        }
+    }
+
+    // R^2 mod n. 2^(h-1) < n for n of h bits is doubled modulo n up to 2^(64 size + a0), the Montgomery
+    // form of 2^a0; j Montgomery squarings then make it the form of 2^(a0 2^j) = 2^(64 size) = R, which
+    // is R^2 mod n. a0 is kept at 32 or more where the size allows, since a doubling costs a fraction of
+    // a squaring.
+    Limbs rSquared(const Words& n)
+    {
+        const size_t s = m_size, total = 64 * s;
+        size_t j = 0;
+        while ((total >> (j + 1)) >= 32 && (total >> (j + 1)) << (j + 1) == total)
+            ++j;
+        size_t a0 = total >> j;
+        size_t h = bitLengthOf(n);
+        Limbs x(s, 0);
+        x[(h - 1) / 64] = uint64_t(1) << ((h - 1) % 64);
+        for (size_t step = h - 1; step < total + a0; ++step) {
+            uint64_t top = x[s - 1] >> 63;
+            for (size_t i = s; i-- > 1;)
+                x[i] = x[i] << 1 | x[i - 1] >> 63;
+            x[0] <<= 1;
+            if (top || !below(x.data(), m_n.data(), s))
+                subtract(x.data(), m_n.data(), s);
+        }
+        for (size_t i = 0; i < j; ++i)
+            multiply(x.data(), x.data(), x.data());
+        return x;
+    }
+
+    size_t m_size;
+    Limbs m_n;
+    Limbs m_t;
+    Limbs m_rr;
+    uint64_t m_n0 { 0 };
+};
+
 const Words& emptyWords()
 {
     static const Words empty;
@@ -449,44 +588,28 @@ std::optional<BigInt> BigInt::modPow(const BigInt& base, const BigInt& exponent,
 {
     if (n.isNegative() || !n.isOdd() || compare(n, fromSmall(1)) <= 0 || exponent.isNegative())
         return std::nullopt;
+    if (exponent.isZero())
+        return fromSmall(1);
 
-    // R = 2^k, the smallest power of two not below n (n is odd, so k is its bit length).
-    size_t k = n.bitLength();
-    BigInt R = fromSmall(1);
-    R.shiftLeft(k);
-    auto nInverse = modInverse(n, R);
-    BigInt rModN;
-    divide(R, n, nullptr, &rModN);
-    auto rInverse = modInverse(rModN, n);
-    if (!nInverse || !rInverse)
-        return std::nullopt;
-    BigInt nPrime = R - *nInverse;
-
-    // Montgomery product: a * b * R^-1 mod n for a, b below n.
-    auto product = [&](const BigInt& a, const BigInt& b) {
-        BigInt t = multiplyTruncated(a, b, 2 * k);
-        BigInt u = multiplyTruncated(t.truncated(k), nPrime, k);
-        BigInt v = multiplyTruncated(u, n, 2 * k) + t;
-        v.shiftRight(k);
-        if (compare(v, n) >= 0)
-            v = v - n;
-        return v;
-    };
-
-    BigInt x = base;
-    x.shiftLeft(k);
-    divide(x, n, nullptr, &x);
-    if (x.isNegative())
-        x = x + n;
-    BigInt result = R - n;
-    size_t bits = exponent.bitLength();
-    for (size_t i = 0; i < bits; ++i) {
-        if (exponent.bit(i))
-            result = product(result, x);
-        if (i + 1 < bits)
-            x = product(x, x);
+    BigInt reduced = base;
+    if (base.isNegative() || compareWords(base.words(), n.words()) >= 0) {
+        divide(base, n, nullptr, &reduced);
+        if (reduced.isNegative())
+            reduced = reduced + n;
     }
-    BigInt plain = result * *rInverse;
-    divide(plain, n, nullptr, &plain);
-    return plain;
+    Montgomery montgomery(n.words());
+    // Into Montgomery form (x R mod n) by a product with R^2, squares and products there, and out again
+    // by a product with 1.
+    Montgomery::Limbs x = montgomery.toLimbs(reduced.words());
+    montgomery.multiply(x.data(), montgomery.rSquared().data(), x.data());
+    Montgomery::Limbs result = x;
+    for (size_t i = exponent.bitLength() - 1; i-- > 0;) {
+        montgomery.multiply(result.data(), result.data(), result.data());
+        if (exponent.bit(i))
+            montgomery.multiply(result.data(), x.data(), result.data());
+    }
+    Montgomery::Limbs one(montgomery.size(), 0);
+    one[0] = 1;
+    montgomery.multiply(result.data(), one.data(), result.data());
+    return fromMagnitude(Montgomery::toWords(result), false);
 }

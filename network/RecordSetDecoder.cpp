@@ -3,6 +3,7 @@
 #include "platform/foundation/TextEncoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -12,13 +13,24 @@ constexpr size_t kMaxNameBytes = 63;
 constexpr size_t kMaxSingleByteTextBytes = 127;
 constexpr size_t kMaxUTF16TextBytes = 126;
 
-int32_t readInt32(const uint8_t* p)
+// Cell readers run once per cell: inline, and one load each on a little-endian host.
+inline int32_t readInt32(const uint8_t* p)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        int32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-int64_t readInt64(const uint8_t* p)
+inline int64_t readInt64(const uint8_t* p)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        int64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i)
         v = v << 8 | p[i];
@@ -72,26 +84,31 @@ struct Pool {
     bool holds(int64_t offset, int64_t length) const { return length > 0 && offset >= 0 && offset <= size && length <= size - offset; }
 };
 
-Value singleByteCell(const Pool& pool, int32_t offset, int32_t length)
+std::string singleByteCell(const Pool& pool, int32_t offset, int32_t length)
 {
     if (length <= 0 || offset < 0 || offset > pool.size)
-        return Value(std::string());
+        return {};
     // The text ends at a zero byte or at its length; a zero byte inside the pool ends it even when the
     // length reaches past the pool, but no byte past the pool is ever looked at.
     auto scan = static_cast<size_t>(std::min<int64_t>(length, pool.size - offset));
     if (scan == 0)
-        return Value(std::string());
+        return {};
+    // Codes and names are a few bytes long: one plain scan finds the end and whether the text is ASCII,
+    // which copies straight over.
     const uint8_t* start = pool.bytes + offset;
-    auto zero = static_cast<const uint8_t*>(std::memchr(start, 0, scan));
-    if (zero)
-        return Value(RecordSetDecoder::stringFromSingleByteBuffer(start, static_cast<size_t>(zero - start)));
-    if (!pool.holds(offset, length))
-        return Value(std::string());
-    return Value(RecordSetDecoder::stringFromSingleByteBuffer(start, static_cast<size_t>(length)));
+    size_t end = 0;
+    uint8_t high = 0;
+    while (end < scan && start[end] != 0)
+        high |= start[end++];
+    if (end == scan && !pool.holds(offset, length))
+        return {};
+    if (high < 0x80)
+        return std::string(reinterpret_cast<const char*>(start), end);
+    return RecordSetDecoder::stringFromSingleByteBuffer(start, end);
 }
 
 // Appends the decoded cell to the record, built in place.
-void appendCell(ValueArray& record, CellKind kind, const uint8_t* cell, const Pool& pool)
+inline void appendCell(ValueArray& record, CellKind kind, const uint8_t* cell, const Pool& pool)
 {
     switch (kind) {
     case CellKind::Int8: record.emplace_back(static_cast<int8_t>(cell[0])); return;
@@ -112,7 +129,7 @@ void appendCell(ValueArray& record, CellKind kind, const uint8_t* cell, const Po
         record.emplace_back(d);
         return;
     }
-    case CellKind::SingleByteText: record.push_back(singleByteCell(pool, readInt32(cell), readInt32(cell + 4))); return;
+    case CellKind::SingleByteText: record.emplace_back(singleByteCell(pool, readInt32(cell), readInt32(cell + 4))); return;
     case CellKind::ByteString: {
         int32_t offset = readInt32(cell), length = readInt32(cell + 4);
         if (!pool.holds(offset, length))

@@ -20,14 +20,6 @@ void setLayout(RMQTTCRSField& field, const RecordSetDecoder::Field& wire)
     field.m_dataLength = wire.length;
 }
 
-// Equality as the platform's objects answer it: numbers compare by value whatever their width.
-bool sameValue(const Value& a, const Value& b)
-{
-    if ((a.isInteger() || a.isReal()) && (b.isInteger() || b.isReal()) && a.type() != b.type())
-        return a.toDouble() == b.toDouble();
-    return a == b;
-}
-
 std::string numberText(const Value& value, int64_t type)
 {
     char buffer[64];
@@ -208,7 +200,7 @@ int64_t TCRSRecordStore<Field>::recordIndexWithFieldIndex(int64_t index, const V
 {
     for (size_t r = 0; r < m_records.size(); ++r) {
         const ValueArray& record = m_records[r];
-        auto match = std::find_if(record.begin(), record.end(), [&](const Value& cell) { return sameValue(cell, value); });
+        auto match = std::find_if(record.begin(), record.end(), [&](const Value& cell) { return cell.isEqual(value); });
         if (match != record.end() && match - record.begin() == index)
             return static_cast<int64_t>(r);
     }

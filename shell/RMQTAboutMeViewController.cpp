@@ -47,12 +47,7 @@ void RMQTAboutMeViewController::viewDidLoad()
     row->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     row->setBackgroundColor(UIColor::whiteColor());
     row->layer().setCornerRadius(4);
-    auto text = std::make_shared<UILabel>(CGRectMake(16, 0, 64, 44));
-    text->setBackgroundColor(UIColor::clearColor());
-    text->setFont(UIFont::systemFontOfSize(15));
-    text->setTextColor(UIColor::rgb255(136, 136, 136));
-    text->setText("免责声明");
-    row->addSubview(text);
+    row->addSubview(centredLabel(CGRectMake(16, 0, 64, 44), "免责声明", UIColor::rgb255(136, 136, 136), 15));
     auto arrow = std::make_shared<UIImageView>(CGRectMake(sw - 55, 14, 12, 15));
     arrow->setImage(UIImage::imageNamed("list_arrow"));
     row->addSubview(arrow);

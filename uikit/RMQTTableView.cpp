@@ -16,10 +16,12 @@
 #include "uikit/RMQTTitleCell.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -37,68 +39,141 @@ const char* const kDealPriceTitle = "成交价格";
 double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
 // Measuring through the text engine is the costliest step of a load, and fresh prices miss any memo of
-// measured texts. Prices, volumes and percentages are set in digits, signs and the units 万 and 亿, which
-// the grid's font sets without kerning, so their one-line width is the sum of their characters' advances;
-// anything else goes to the text engine.
+// measured texts. Prices, volumes and percentages are set from a small alphabet (digits, signs and the
+// units 万 and 亿). On one line the font sets such a text as its characters' advances plus an adjustment
+// for each neighbouring pair (kerning: "11" is set closer than two lone "1"s), and its line is as tall as
+// the fonts of the characters it holds make it (万 and 亿 come from a taller fallback font). Advances,
+// pair adjustments and line heights are each measured by the text engine once, so their sum is exactly
+// what the engine measures for the whole text; anything else goes to the engine.
 class MeasureCache {
 public:
     CGSize sizeOf(const std::string& text, double wrapWidth)
     {
-        if (auto sum = numericWidth(text); sum && *sum <= wrapWidth)
-            return CGSizeMake(*sum, lineHeight());
+        if (auto size = numericSize(text); size && size->width <= wrapWidth)
+            return *size;
         return TextLayout::sizeOfText(text, CGSizeMake(wrapWidth, 1000), style());
     }
 
 private:
+    static constexpr size_t kLetters = 20;
+    static constexpr std::array<std::string_view, kLetters> kAlphabet { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+",
+        "-", ".", ",", "%", ":", "/", " ", "万", "亿" };
+    static constexpr double kUnknown = -1e9;
+    static constexpr size_t kBlank = 17;
+    static constexpr size_t kWan = 18;
+    static constexpr size_t kYi = 19;
+    static_assert(kAlphabet[kBlank] == " " && kAlphabet[kWan] == "万" && kAlphabet[kYi] == "亿");
+    static constexpr uint32_t kSpace = uint32_t(1) << kBlank;
+    static constexpr uint32_t kUnits = uint32_t(1) << kWan | uint32_t(1) << kYi;
+
     static TextStyle style()
     {
         TextStyle style;
         style.font = UIFont::boldSystemFontOfSize(17);
         return style;
     }
-    double lineHeight()
+    static CGSize measure(const std::string& text) { return TextLayout::sizeOfText(text, CGSizeMake(1000, 1000), style()); }
+
+    // The letter at `at` (advanced past it), or kLetters when the text has none of the alphabet there.
+    // Every character of every price passes here: one table look-up for the single-byte letters.
+    static size_t letterAt(const std::string& text, size_t& at)
     {
-        if (m_lineHeight < 0)
-            m_lineHeight = TextLayout::sizeOfText("0", CGSizeMake(1000, 1000), style()).height;
-        return m_lineHeight;
+        static constexpr auto kSingleByte = [] {
+            std::array<uint8_t, 128> table {};
+            table.fill(kLetters);
+            for (size_t letter = 0; letter < kLetters; ++letter) {
+                if (kAlphabet[letter].size() == 1)
+                    table[static_cast<unsigned char>(kAlphabet[letter][0])] = static_cast<uint8_t>(letter);
+            }
+            return table;
+        }();
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            size_t letter = kSingleByte[byte];
+            at += letter < kLetters;
+            return letter;
+        }
+        for (size_t letter : { kWan, kYi }) {
+            if (text.compare(at, kAlphabet[letter].size(), kAlphabet[letter]) == 0) {
+                at += kAlphabet[letter].size();
+                return letter;
+            }
+        }
+        return kLetters;
     }
-    double advance(double& slot, const std::string& character)
+    double advance(size_t letter)
     {
-        if (slot < 0)
-            slot = TextLayout::sizeOfText(character, CGSizeMake(1000, 1000), style()).width;
+        double& slot = m_advances[letter];
+        if (slot == kUnknown)
+            slot = measure(std::string(kAlphabet[letter])).width;
         return slot;
     }
-    std::optional<double> numericWidth(const std::string& text)
+    double pairAdjustment(size_t first, size_t second)
     {
-        static constexpr std::string_view kSigns = "0123456789+-.,%:/ ";
+        double& slot = m_pairs[first][second];
+        if (slot == kUnknown)
+            slot = measure(std::string(kAlphabet[first]) + std::string(kAlphabet[second])).width - advance(first) - advance(second);
+        return slot;
+    }
+    // The line height of a text holding exactly the letters of the set: that of the letters side by side.
+    double lineHeight(uint32_t letters)
+    {
+        // A column's prices mostly hold the same letters in turn.
+        if (letters == m_lastLetters)
+            return m_lastLineHeight;
+        m_lastLetters = letters;
+        auto found = m_lineHeights.find(letters);
+        if (found != m_lineHeights.end())
+            return m_lastLineHeight = found->second;
+        std::string sample;
+        for (size_t letter = 0; letter < kLetters; ++letter) {
+            if (letters & (uint32_t(1) << letter))
+                sample += kAlphabet[letter];
+        }
+        return m_lastLineHeight = m_lineHeights[letters] = measure(sample).height;
+    }
+    std::optional<CGSize> numericSize(const std::string& text)
+    {
         if (text.empty())
             return std::nullopt;
-        double sum = 0;
-        for (size_t i = 0; i < text.size();) {
-            if (text.compare(i, 3, "万") == 0) {
-                sum += advance(m_wan, "万");
-                i += 3;
-                continue;
-            }
-            if (text.compare(i, 3, "亿") == 0) {
-                sum += advance(m_yi, "亿");
-                i += 3;
-                continue;
-            }
-            size_t at = kSigns.find(text[i]);
-            if (at == std::string_view::npos)
+        double width = 0;
+        uint32_t letters = 0;
+        size_t previous = kLetters;
+        for (size_t at = 0; at < text.size();) {
+            size_t letter = letterAt(text, at);
+            if (letter == kLetters)
                 return std::nullopt;
-            sum += advance(m_signs[at], std::string(1, text[i]));
-            ++i;
+            width += advance(letter);
+            if (previous != kLetters)
+                width += pairAdjustment(previous, letter);
+            letters |= uint32_t(1) << letter;
+            previous = letter;
         }
-        return sum;
+        // A space takes the font of what stands around it, so beside 万 or 亿 its advance is not its own.
+        if ((letters & kSpace) && (letters & kUnits))
+            return std::nullopt;
+        return CGSizeMake(width, lineHeight(letters));
     }
 
-    static_assert(std::string_view("0123456789+-.,%:/ ").size() == 18);
-    std::array<double, 18> m_signs { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-    double m_wan { -1 };
-    double m_yi { -1 };
-    double m_lineHeight { -1 };
+    std::array<double, kLetters> m_advances = filled<kLetters>();
+    std::array<std::array<double, kLetters>, kLetters> m_pairs = filledPairs();
+    std::unordered_map<uint32_t, double> m_lineHeights;
+    uint32_t m_lastLetters { 0 };
+    double m_lastLineHeight { 0 };
+
+    template<size_t N>
+    static std::array<double, N> filled()
+    {
+        std::array<double, N> values;
+        values.fill(kUnknown);
+        return values;
+    }
+    static std::array<std::array<double, kLetters>, kLetters> filledPairs()
+    {
+        std::array<std::array<double, kLetters>, kLetters> values;
+        values.fill(filled<kLetters>());
+        return values;
+    }
 };
 
 MeasureCache& measureCache()

@@ -50,27 +50,31 @@ char32_t nextCodePoint(std::string_view s, size_t& pos, bool* valid = nullptr)
     return cp;
 }
 
+// Writes the code point's UTF-8 bytes at `out` and answers the byte after them.
+inline char* putUtf8(char* out, char32_t cp)
+{
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
 void appendUtf8(std::string& out, char32_t cp)
 {
-    // One append per code point: texts decoded from replies go through here cell by cell.
     char bytes[4];
-    size_t n = 0;
-    if (cp < 0x80) {
-        bytes[n++] = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        bytes[n++] = static_cast<char>(0xC0 | (cp >> 6));
-        bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        bytes[n++] = static_cast<char>(0xE0 | (cp >> 12));
-        bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        bytes[n++] = static_cast<char>(0xF0 | (cp >> 18));
-        bytes[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    out.append(bytes, n);
+    out.append(bytes, static_cast<size_t>(putUtf8(bytes, cp) - bytes));
 }
 
 void appendUtf16(std::u16string& out, char32_t cp)
@@ -84,24 +88,27 @@ void appendUtf16(std::u16string& out, char32_t cp)
     }
 }
 
-// Decodes UTF-16 units fetched by `unit(i)` for i < count.
+// Decodes UTF-16 units fetched by `unit(i)` for i < count. Texts decoded from replies come through here
+// cell by cell, so the output is sized once for the worst case (3 bytes a unit; a surrogate pair takes
+// 4 for its 2 units) and cut to length: a short name stays within the string's own buffer.
 template<typename UnitAt>
 std::string utf16UnitsToUtf8(size_t count, UnitAt unit)
 {
-    std::string out;
-    out.reserve(count);
+    std::string out(count * 3, '\0');
+    char* end = out.data();
     for (size_t i = 0; i < count; ++i) {
         char32_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
             char32_t low = unit(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                end = putUtf8(end, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+        end = putUtf8(end, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
     }
+    out.resize(static_cast<size_t>(end - out.data()));
     return out;
 }
 

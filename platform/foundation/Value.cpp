@@ -187,6 +187,55 @@ bool Value::operator==(const Value& other) const
     }
 }
 
+namespace {
+
+// Exact comparison of an integer with a real: equal only when the real is that very whole number.
+bool integerEqualsReal(int64_t i, double d)
+{
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    return d >= -limit && d < limit && std::trunc(d) == d && static_cast<int64_t>(d) == i;
+}
+
+}
+
+bool Value::isEqual(const Value& other) const
+{
+    if (isNumber() && other.isNumber()) {
+        bool real = isReal(), otherReal = other.isReal();
+        if (real && otherReal)
+            return toDouble() == other.toDouble();
+        if (real)
+            return integerEqualsReal(other.toInt(), toDouble());
+        if (otherReal)
+            return integerEqualsReal(toInt(), other.toDouble());
+        return toInt() == other.toInt();
+    }
+    if (type() != other.type())
+        return false;
+    if (auto array = arrayValue()) {
+        const ValueArray& others = *other.arrayValue();
+        if (array->size() != others.size())
+            return false;
+        for (size_t i = 0; i < array->size(); ++i) {
+            if (!(*array)[i].isEqual(others[i]))
+                return false;
+        }
+        return true;
+    }
+    if (auto dictionary = dictionaryValue()) {
+        const ValueDictionary& others = *other.dictionaryValue();
+        if (dictionary->size() != others.size())
+            return false;
+        for (auto& [key, value] : *dictionary) {
+            const Value* match = others.find(key);
+            if (!match || !value.isEqual(*match))
+                return false;
+        }
+        return true;
+    }
+    return *this == other;
+}
+
 ValueDictionary::ValueDictionary(std::initializer_list<Entry> entries)
 {
     for (auto& e : entries)

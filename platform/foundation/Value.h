@@ -37,7 +37,8 @@ public:
     Value(double d) : m_v(d) { }
     Value(float f) : m_v(static_cast<double>(f)) { }
     Value(const char* s) : m_v(std::string(s ? s : "")) { }
-    Value(std::string s) : m_v(std::move(s)) { }
+    Value(const std::string& s) : m_v(s) { }
+    Value(std::string&& s) : m_v(std::move(s)) { }
     Value(std::string_view s) : m_v(std::string(s)) { }
     Value(Bytes d) : m_v(std::move(d)) { }
     Value(ValueDate d) : m_v(d) { }
@@ -86,6 +87,10 @@ public:
     size_t size() const;
 
     bool operator==(const Value& other) const;
+    // Equality as the platform's objects answer it (isEqual:): numbers, booleans among them, by numeric
+    // value whatever their kind (5 and 5.0 are equal); arrays element by element and dictionaries key by
+    // key the same way; everything else as ==.
+    bool isEqual(const Value& other) const;
 
     static const Value& null();
 

@@ -154,3 +154,34 @@ TEST(BigInt, ModularInverseAndPowerMatchOpenSsl)
     // A negative number's inverse is brought into [0, m).
     EXPECT_EQ(*BigInt::modInverse(BigInt::fromSmall(-3), BigInt::fromSmall(7)), BigInt::fromSmall(2));
 }
+
+// Key-sized moduli: odd and even word counts, a top word with its top bit set or nearly empty, and bases
+// that are negative or wider than the modulus, against OpenSSL.
+TEST(BigInt, ModularPowerOfKeySizedModuliMatchesOpenSsl)
+{
+    std::mt19937 rng(17);
+    BnCtx bn;
+    for (size_t words : { 1, 2, 3, 7, 16, 31, 32, 33, 64 }) {
+        for (uint32_t top : { 0xffffffffu, 0x80000001u, 0x3u }) {
+            std::vector<uint32_t> nWords(words);
+            for (auto& w : nWords)
+                w = rng();
+            nWords[0] |= 1;
+            nWords.back() = words == 1 ? (top | 1) : top;
+            BigInt n = BigInt::fromWords(nWords.data(), nWords.size());
+            if (BigInt::compare(n, BigInt::fromSmall(1)) <= 0)
+                continue;
+            for (BigInt exponent : { BigInt::fromSmall(1), BigInt::fromSmall(2), BigInt::fromSmall(65537), randomBigInt(rng, words, false) }) {
+                BigInt base = randomBigInt(rng, words + 2, true);
+                auto ours = BigInt::modPow(base, exponent, n);
+                ASSERT_TRUE(ours);
+                // OpenSSL's BN_mod_exp answers a negative base with a negative residue; ours lies in [0, n).
+                auto r = newBn();
+                auto Base = toBn(base), N = toBn(n);
+                BN_nnmod(Base.get(), Base.get(), N.get(), bn.ctx);
+                BN_mod_exp(r.get(), Base.get(), toBn(exponent).get(), N.get(), bn.ctx);
+                expectSame(*ours, r, "modPow of a key-sized modulus");
+            }
+        }
+    }
+}

@@ -34,6 +34,27 @@ TEST(KAVDictionary, KeyForValueFindsTheEarliestKey)
     EXPECT_FALSE(d.keyForValue("w"));
 }
 
+// Keys and values compare as the platform's objects do: a number by its value, whatever its kind.
+TEST(KAVDictionary, NumbersOfEqualValueAreOneKeyAndOneValue)
+{
+    KAVDictionary d;
+    d.setValue("five", 5);
+    d.setValue("five again", 5.0);
+    d.setValue("list", Value(ValueArray { 1, "a" }));
+    d.setValue("list again", Value(ValueArray { 1.0, "a" }));
+    EXPECT_EQ(d.allKeys(), (ValueArray { 5, Value(ValueArray { 1, "a" }) }));
+    EXPECT_EQ(d.allValues(), (ValueArray { "five again", "list again" }));
+    ASSERT_TRUE(d.getValueForKey(5.0));
+    EXPECT_EQ(*d.getValueForKey(5.0), Value("five again"));
+    EXPECT_FALSE(d.getValueForKey(5.5));
+    EXPECT_FALSE(d.getValueForKey("5"));
+    EXPECT_FALSE(d.getValueForKey(5.000001));
+
+    d.setValue(2.0, "price");
+    ASSERT_TRUE(d.keyForValue(2));
+    EXPECT_EQ(*d.keyForValue(2), Value("price"));
+}
+
 TEST(KAVMessage, HoldsSenderPayloadAndType)
 {
     auto sender = std::make_shared<std::string>("screen");

@@ -59,3 +59,29 @@ TEST(Value, CopiesDoNotShareWrites)
     EXPECT_EQ(*b["k"].text(), "changed");
     EXPECT_TRUE(a["missing"]["deeper"][3].isNull());
 }
+
+TEST(Value, IsEqualComparesNumbersByValueAtEveryDepth)
+{
+    struct Case { Value a, b; bool equal; };
+    const int64_t big = (int64_t(1) << 53) + 1; // not a double: its nearest double is 2^53
+    Case cases[] = {
+        { 5, 5.0, true },
+        { 5, 5.5, false },
+        { true, 1, true },
+        { false, 0.0, true },
+        { big, double(big), false },
+        { int64_t(1) << 53, double(int64_t(1) << 53), true },
+        { INT64_MAX, 9223372036854775808.0, false },
+        { "5", 5, false },
+        { Value(), 0, false },
+        { Value(ValueArray { 1, "a" }), Value(ValueArray { 1.0, "a" }), true },
+        { Value(ValueArray { 1 }), Value(ValueArray { 1, 2 }), false },
+        // Dictionaries match key by key, whatever order the keys were set in.
+        { Value(ValueDictionary { { "x", 1 }, { "y", ValueArray { 2 } } }), Value(ValueDictionary { { "y", ValueArray { 2.0 } }, { "x", 1.0 } }), true },
+        { Value(ValueDictionary { { "x", 1 } }), Value(ValueDictionary { { "z", 1 } }), false },
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.a.isEqual(c.b), c.equal) << c.a.toString() << " / " << c.b.toString();
+        EXPECT_EQ(c.b.isEqual(c.a), c.equal) << c.b.toString() << " / " << c.a.toString();
+    }
+}

@@ -16,6 +16,7 @@
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "tests/support/AppHarness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,27 @@ TEST_F(GuideAndAboutTest, AboutPageShowsTheVersionAndOpensTheDisclaimer)
     ASSERT_TRUE(harness.tap(*disclaimer));
     harness.wait(1);
     EXPECT_EQ(topClass(), "RMQTStatementViewController");
+}
+
+TEST_F(GuideAndAboutTest, EveryAboutPageLabelIsClearAndCentred)
+{
+    auto about = push<RMQTAboutMeViewController>();
+    std::vector<std::shared_ptr<UILabel>> labels;
+    std::function<void(const UIView&)> collect = [&](const UIView& view) {
+        for (auto& child : view.subviews()) {
+            // A button's own title label is the button's business.
+            if (auto label = std::dynamic_pointer_cast<UILabel>(child))
+                labels.push_back(label);
+            else if (!std::dynamic_pointer_cast<UIButton>(child))
+                collect(*child);
+        }
+    };
+    collect(*about->view());
+    ASSERT_EQ(labels.size(), 4u);
+    for (auto& label : labels) {
+        EXPECT_EQ(label->backgroundColor(), UIColor::clearColor()) << label->text();
+        EXPECT_EQ(label->textAlignment(), NSTextAlignmentCenter) << label->text();
+    }
 }
 
 TEST_F(GuideAndAboutTest, OverlayBandsAPictureAndRunsItsCallbacksInOrder)

@@ -139,6 +139,8 @@ TEST(RMQTTableView, ColumnWidthRule)
         { "without arrows the allowance is 5", false, { "A", "B", "C" }, { { "1", wide, "3" } }, { spread, measured(wide) + 5, spread } },
         { "a wide title counts like an item; together too wide to spread", true, { "A", "B", wide }, { { "1", "2", "3" } },
             { std::max(measured("A"), measured("1")) + 25, std::max(measured("B"), measured("2")) + 25, measured(wide) + 25 } },
+        { "prices whose digit pairs the font sets closer are as wide as measured", true, { "A", "B", "C" },
+            { { "1", "1111111111.11", "3" } }, { spread, measured("1111111111.11") + 25, spread } },
     };
     for (auto& c : cases) {
         GridScene scene;
@@ -163,6 +165,35 @@ TEST(RMQTTableView, ColumnWidthRule)
     helvetica.font = UIFont::fontWithName("Helvetica-Bold", 17);
     double long_ = TextLayout::sizeOfText(wide, CGSizeMake(1000, 100), helvetica).width;
     EXPECT_DOUBLE_EQ(scene.grid->caculateCellWidth(wide), long_ + 33);
+}
+
+// The grid measures fresh prices without the text engine; what it answers must be what the engine
+// measures: kerned pairs ("11" is set closer), the taller line of the units 万 and 亿, spaces, and texts
+// too wide for one line.
+TEST(RMQTTableView, MeasuresNumbersExactlyAsTheTextEngineDoes)
+{
+    GridScene scene;
+    TextStyle style;
+    style.font = UIFont::boldSystemFontOfSize(17);
+    Strings texts { "11", "111.11", "1,111", "-1.11%", "+11:11", "1/11", "12.3万", "350.5亿", "1.1万亿", "11万", "0.00", " 1 1 ",
+        "11111111111111111111111111111111111111111111", "1万1万1万1万1万1万1万1万1万1万1万1万1万1万1万1万1万", "万", "%" };
+    // And prices drawn at random from the whole alphabet the grid measures itself.
+    const std::string alphabet[] = { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", ".", ",", "%", ":", "/", " ", "万", "亿" };
+    uint32_t seed = 7;
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        for (int length = 1 + t % 12; length > 0; --length) {
+            seed = seed * 1103515245 + 12345;
+            text += alphabet[(seed >> 16) % 20];
+        }
+        texts.push_back(text);
+    }
+    for (auto& text : texts) {
+        CGSize engine = TextLayout::sizeOfText(text, CGSizeMake(320 - 20, 1000), style);
+        CGSize grid = scene.grid->getSringHeightAndWide(text);
+        EXPECT_EQ(grid.width, engine.width) << "[" << text << "]";
+        EXPECT_EQ(grid.height, engine.height) << "[" << text << "]";
+    }
 }
 
 TEST(RMQTTableView, RowsArePlacedColumnByColumnWithTheirWidths)

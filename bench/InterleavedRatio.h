@@ -1,0 +1,31 @@
+#pragma once
+// The time of one piece of work over a reference's, taken in short alternating blocks of each so that
+// both see the same load of a shared machine; the median of the blocks' ratios.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+template<class Work>
+double secondsOf(int rounds, Work work)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        work();
+        benchmark::ClobberMemory();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template<class Work, class Reference>
+double interleavedRatio(Work work, Reference reference, int rounds = 20, int blocks = 101)
+{
+    std::vector<double> ratios;
+    for (int b = 0; b < blocks; ++b) {
+        double workSeconds = secondsOf(rounds, work);
+        ratios.push_back(workSeconds / secondsOf(rounds, reference));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + blocks / 2, ratios.end());
+    return ratios[static_cast<size_t>(blocks / 2)];
+}
