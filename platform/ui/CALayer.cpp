@@ -32,7 +32,7 @@ void CALayer::addAnimation(const CATransition& transition, const std::string& ke
         if (stop)
             stop(true);
     };
-    NSTimer::scheduledTimerWithTimeInterval(transition.duration, owner, finish, false);
+    NSTimer::scheduledTimerInCommonModes(transition.duration, owner, finish, false);
 }
 
 void CALayer::removeAllAnimations()

@@ -293,7 +293,7 @@ void UINavigationController::performPendingTransition()
         }
     };
     if (animated && visible && target != from) {
-        m_transitionTimer = NSTimer::scheduledTimerWithTimeInterval(kTransitionDuration, lifetimeToken(),
+        m_transitionTimer = NSTimer::scheduledTimerInCommonModes(kTransitionDuration, lifetimeToken(),
             [this](NSTimer&) { finishTransition(); }, false);
     } else {
         finishTransition();

@@ -287,7 +287,7 @@ void UIViewController::performPresentation(const std::shared_ptr<UIViewControlle
             completion();
     };
     if (animated) {
-        NSTimer::scheduledTimerWithTimeInterval(kModalTransitionDuration, controller->lifetimeToken(),
+        NSTimer::scheduledTimerInCommonModes(kModalTransitionDuration, controller->lifetimeToken(),
             [finish](NSTimer&) { finish(); }, false);
     } else {
         finish();
@@ -338,7 +338,7 @@ void UIViewController::performDismissal(bool animated, std::function<void()> com
             completion();
     };
     if (animated) {
-        NSTimer::scheduledTimerWithTimeInterval(kModalTransitionDuration, lifetimeToken(),
+        NSTimer::scheduledTimerInCommonModes(kModalTransitionDuration, lifetimeToken(),
             [finish](NSTimer&) { finish(); }, false);
     } else {
         finish();

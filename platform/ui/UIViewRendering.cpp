@@ -292,7 +292,7 @@ void after(double seconds, std::function<void()> callback)
         NSRunLoop::main().post(std::move(callback));
         return;
     }
-    NSTimer::scheduledTimerWithTimeInterval(seconds, [callback = std::move(callback)](NSTimer&) { callback(); }, false);
+    NSTimer::scheduledTimerInCommonModes(seconds, [callback = std::move(callback)](NSTimer&) { callback(); }, false);
 }
 
 }
