@@ -282,6 +282,11 @@ void UINavigationController::performPendingTransition()
                     delegate->didShowViewController(*this, *target, animated);
             }
         }
+        // Pushed screens have moved in once the change is over.
+        for (auto& c : Stack(m_stack)) {
+            if (c->isMovingToParentViewController() && c->parentViewController() == this)
+                c->didMoveToParentViewController(this);
+        }
         // Popped screens leave the family once they are off screen.
         Stack leaving;
         std::swap(leaving, m_leaving);

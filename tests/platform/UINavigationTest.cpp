@@ -259,6 +259,113 @@ TEST_F(UINavigationTest, ModalPresentationCoversAndUncoversTheStack)
     EXPECT_EQ(m->view()->window(), nullptr);
 }
 
+TEST_F(UINavigationTest, TheScreenThatAskedForAPresentationSeesItAndDismissesIt)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    auto m = screen("M");
+    a->presentViewController(m, false);
+    EXPECT_EQ(a->presentedViewController(), m) << "presented by the stack on the screen's behalf";
+    EXPECT_EQ(nav->visibleViewController(), m);
+    EXPECT_EQ(m->presentedViewController(), nullptr);
+    takeLog();
+    a->dismissViewControllerAnimated(false);
+    EXPECT_EQ(takeLog(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->view()->window(), window.get());
+
+    // A screen inside a presented stack dismisses what its own stack presents, then the stack itself.
+    auto inner = screen("I");
+    auto presentedStack = std::make_shared<UINavigationController>(inner);
+    a->presentViewController(presentedStack, false);
+    settle();
+    auto second = screen("S");
+    inner->presentViewController(second, false);
+    EXPECT_EQ(inner->presentedViewController(), second);
+    EXPECT_EQ(second->presentingViewController(), presentedStack.get());
+    inner->dismissViewControllerAnimated(false);
+    EXPECT_EQ(presentedStack->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->presentedViewController(), presentedStack);
+    inner->dismissViewControllerAnimated(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+// Logs each appearance call with the moving flags it sees: "+" moving to the parent, "-" moving from it.
+class MovingScreen : public UIViewController {
+public:
+    MovingScreen(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    void viewWillAppear(bool) override { note("viewWillAppear"); }
+    void viewDidAppear(bool) override { note("viewDidAppear"); }
+    void viewWillDisappear(bool) override { note("viewWillDisappear"); }
+    void viewDidDisappear(bool) override { note("viewDidDisappear"); }
+
+private:
+    void note(const std::string& call)
+    {
+        m_log.push_back(m_name + "." + call + (isMovingToParentViewController() ? "+" : "") + (isMovingFromParentViewController() ? "-" : ""));
+    }
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(UINavigationTest, PushedAndPoppedScreensSeeThemselvesMovingInTheirAppearanceCalls)
+{
+    auto a = std::make_shared<MovingScreen>("A", log);
+    auto nav = showStack(a);
+    takeLog();
+    auto b = std::make_shared<MovingScreen>("B", log);
+    nav->pushViewController(b, true);
+    settle();
+    clock->advance(0.35);
+    EXPECT_EQ(takeLog(), (Log { "A.viewWillDisappear", "B.viewWillAppear+", "A.viewDidDisappear", "B.viewDidAppear+" }));
+    EXPECT_FALSE(b->isMovingToParentViewController());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.viewWillDisappear-", "A.viewWillAppear", "B.viewDidDisappear-", "A.viewDidAppear" }));
+    EXPECT_FALSE(b->isMovingFromParentViewController());
+}
+
+TEST_F(UINavigationTest, AChildWhoseViewEntersOrLeavesAVisibleWindowAppearsAndDisappears)
+{
+    auto container = screen("C");
+    showStack(container);
+    takeLog();
+    auto child = std::make_shared<MovingScreen>("K", log);
+    container->addChildViewController(child);
+    container->view()->addSubview(child->view());
+    child->didMoveToParentViewController(container.get());
+    EXPECT_EQ(takeLog(), (Log { "K.viewWillAppear+", "K.viewDidAppear+" }));
+    EXPECT_TRUE(child->isVisible());
+
+    // It goes and comes with its container.
+    window->setHidden(true);
+    window->setHidden(false);
+    EXPECT_EQ(takeLog(), (Log { "C.viewWillDisappear", "K.viewWillDisappear", "C.viewDidDisappear", "K.viewDidDisappear",
+        "C.viewWillAppear", "K.viewWillAppear", "C.viewDidAppear", "K.viewDidAppear" }));
+
+    child->willMoveToParentViewController(nullptr);
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_EQ(takeLog(), (Log { "K.viewWillDisappear-", "K.viewDidDisappear-" }));
+    EXPECT_FALSE(child->isMovingFromParentViewController());
+
+    // A controller whose view is only put in as a plain subview hears nothing, nor does a child off screen.
+    auto loose = std::make_shared<MovingScreen>("L", log);
+    container->view()->addSubview(loose->view());
+    loose->view()->removeFromSuperview();
+    auto hidden = std::make_shared<MovingScreen>("H", log);
+    auto offScreen = std::make_shared<UIViewController>();
+    offScreen->addChildViewController(hidden);
+    offScreen->view()->addSubview(hidden->view());
+    EXPECT_TRUE(takeLog().empty());
+}
+
 TEST_F(UINavigationTest, HidingTheWindowMakesItsScreensDisappear)
 {
     auto a = screen("A");
