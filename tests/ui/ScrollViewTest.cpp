@@ -303,4 +303,38 @@ TEST(UIScrollView, DefaultModeTimersWaitWhileContentIsDraggedOrCoastsAndCommonMo
     common->invalidate();
 }
 
+TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    scene.scroll->setContentInset(UIEdgeInsetsMake(10, 0, 0, 0));
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    // A button under the status bar does not get the tap.
+    auto under = UIButton::buttonWithType(UIButtonType::Custom);
+    under->setFrame(CGRectMake(0, 0, 320, 20));
+    int pressed = 0;
+    under->addTarget(UIControl::Action(std::weak_ptr<const void>(under), [&](UIControl*) { ++pressed; }), UIControlEventTouchUpInside);
+    scene.window->rootViewController()->view()->addSubview(under);
+    harness.runUntilIdle();
+
+    EXPECT_TRUE(harness.tapAt(CGPointMake(160, 10)));
+    EXPECT_EQ(scene.scroll->contentOffset().y, -10);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(scene.recorder->events.back(), "scroll");
+
+    // Two candidates on screen: nothing moves until one of them opts out.
+    auto second = std::make_shared<UIScrollView>(CGRectMake(0, 430, 320, 100));
+    second->setContentSize(CGSizeMake(320, 500));
+    second->setContentOffset(CGPointMake(0, 200));
+    scene.window->rootViewController()->view()->addSubview(second);
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    harness.tapAt(CGPointMake(160, 10));
+    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
+    EXPECT_EQ(second->contentOffset().y, 200);
+    scene.scroll->setScrollsToTop(false);
+    harness.tapAt(CGPointMake(160, 10));
+    EXPECT_EQ(second->contentOffset().y, 0);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
+}
+
 }
