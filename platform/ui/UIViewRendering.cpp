@@ -106,6 +106,14 @@ void UIView::registerAnimating()
         views.push_back({ token, this });
 }
 
+void UIView::dropPropertyAnimations()
+{
+    if (!m_animationState)
+        return;
+    m_animationState.reset();
+    noteDisplayChange();
+}
+
 void UIView::noteLayerTransitionStarted()
 {
     registerAnimating();

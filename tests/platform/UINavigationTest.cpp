@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,56 @@ TEST_F(UINavigationTest, AnimatedChangesFinishAfterTheDurationOnTheClock)
     settle();
     EXPECT_EQ(takeLog(), (Log { "B.viewDidDisappear", "A.viewDidAppear", "C.loadView", "C.viewDidLoad", "A.viewWillDisappear",
                              "C.viewWillAppear", "A.viewDidDisappear", "C.viewDidAppear" }));
+}
+
+TEST_F(UINavigationTest, AnimatedPushAndPopSlideTheViewsWhileTheStackChangesAtOnce)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    auto b = screen("B");
+    nav->pushViewController(b, true);
+    settle();
+    EXPECT_EQ(nav->topViewController(), b);
+    double width = nav->view()->bounds().size.width;
+    CGRect place = b->view()->frame();
+    EXPECT_EQ(place.origin.x, 0) << "the model frame is the final one at once";
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, width) << "drawn coming in from the right";
+    EXPECT_DOUBLE_EQ(a->view()->presentationFrame().origin.x, 0);
+    // Half way the ease in and out has covered half the distance; a quarter of the way, less than a quarter.
+    clock->advance(0.35 / 4);
+    EXPECT_GT(b->view()->presentationFrame().origin.x, width * 3 / 4);
+    clock->advance(0.35 / 4);
+    EXPECT_NEAR(b->view()->presentationFrame().origin.x, width / 2, 0.5);
+    EXPECT_NEAR(a->view()->presentationFrame().origin.x, -std::round(width * 0.3) / 2, 0.5);
+    EXPECT_EQ(b->view()->superview(), a->view()->superview()) << "both shown while they slide";
+    auto& siblings = nav->view()->subviews();
+    auto index = [&](const UIView* v) { return std::find_if(siblings.begin(), siblings.end(), [v](auto& s) { return s.get() == v; }) - siblings.begin(); };
+    EXPECT_GT(index(b->view().get()), index(a->view().get())) << "the incoming screen over the covered one";
+    clock->advance(0.35 / 2);
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(a->view()->superview(), nullptr);
+    EXPECT_EQ(a->view()->frame(), place) << "off screen the covered view keeps its place";
+
+    // A pop takes the top screen out to the right over the one it uncovers.
+    nav->popViewControllerAnimated(true);
+    settle();
+    EXPECT_EQ(nav->topViewController(), a);
+    clock->advance(0.35 / 2);
+    settle();
+    EXPECT_NEAR(b->view()->presentationFrame().origin.x, width / 2, 0.5);
+    EXPECT_NEAR(a->view()->presentationFrame().origin.x, -std::round(width * 0.3) / 2, 0.5);
+    EXPECT_GT(index(b->view().get()), index(a->view().get()));
+    clock->advance(0.35 / 2);
+    EXPECT_DOUBLE_EQ(a->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(b->view()->superview(), nullptr);
+
+    // A change ended early ends its slide too.
+    nav->pushViewController(b, true);
+    settle();
+    clock->advance(0.1);
+    nav->finishTransition();
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(a->view()->superview(), nullptr);
 }
 
 TEST_F(UINavigationTest, PushedViewLoadsOnlyWhenShown)
