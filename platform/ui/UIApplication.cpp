@@ -392,9 +392,8 @@ bool UIApplication::statusBarTapped()
         if (found.empty())
             continue;
         // With more than one candidate on screen the tap has no effect.
-        if (found.size() > 1)
-            return false;
-        return found.front()->scrollToTopFromStatusBar();
+        // Collected back to front: the last is the front-most.
+        return found.back()->scrollToTopFromStatusBar();
     }
     return false;
 }

@@ -236,6 +236,16 @@ TEST_F(SettingsScreensTest, TheAboutRowSlidesTheAboutPageInAndBackSlidesItOut)
     EXPECT_EQ(screen->view()->presentationFrame().origin.x, 0);
 }
 
+TEST_F(SettingsScreensTest, ATapOnTheStatusBarScrollsTheSettingsToTheTop)
+{
+    auto screen = openSettings();
+    ASSERT_TRUE(screen);
+    harness.dragBy(*screen->tableView(), 0, -300, false);
+    ASSERT_GT(screen->tableView()->contentOffset().y, 0);
+    harness.tapAt(CGPointMake(160, 8));
+    EXPECT_EQ(screen->tableView()->contentOffset().y, screen->tableView()->minimumContentOffset().y);
+}
+
 TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
 {
     KAVUserDefoult::standerDefoult().setString("100200300", "your trade account");

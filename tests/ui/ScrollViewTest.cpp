@@ -322,18 +322,23 @@ TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(scene.recorder->events.back(), "scroll");
 
-    // Two candidates on screen: nothing moves until one of them opts out.
+    // Two candidates on screen: the front-most one scrolls; one that opts out, or is hidden, is passed over.
     auto second = std::make_shared<UIScrollView>(CGRectMake(0, 430, 320, 100));
     second->setContentSize(CGSizeMake(320, 500));
     second->setContentOffset(CGPointMake(0, 200));
     scene.window->rootViewController()->view()->addSubview(second);
     scene.scroll->setContentOffset(CGPointMake(0, 900));
     harness.tapAt(CGPointMake(160, 10));
-    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
-    EXPECT_EQ(second->contentOffset().y, 200);
-    scene.scroll->setScrollsToTop(false);
-    harness.tapAt(CGPointMake(160, 10));
     EXPECT_EQ(second->contentOffset().y, 0);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
+    second->setContentOffset(CGPointMake(0, 200));
+    second->setScrollsToTop(false);
+    harness.tapAt(CGPointMake(160, 10));
+    EXPECT_EQ(second->contentOffset().y, 200);
+    EXPECT_EQ(scene.scroll->contentOffset().y, -10);
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    scene.scroll->setHidden(true);
+    EXPECT_FALSE(UIApplication::sharedApplication().statusBarTapped());
     EXPECT_EQ(scene.scroll->contentOffset().y, 900);
 }
 
