@@ -33,6 +33,7 @@ void NSRunLoop::clear()
         dropped.swap(m_tasks);
         m_stopRequested = false;
     }
+    m_trackingDepth = 0;
     auto timers = std::move(m_timers);
     m_timers.clear();
     // Invalidated as by invalidate(): callbacks are released, breaking owner <-> timer cycles.
@@ -59,14 +60,36 @@ void NSRunLoop::post(Task task)
     m_wake.notify_all();
 }
 
-void NSRunLoop::addTimer(const std::shared_ptr<NSTimer>& timer)
+void NSRunLoop::addTimer(const std::shared_ptr<NSTimer>& timer, std::string_view mode)
 {
     if (!timer || !timer->m_valid)
         return;
+    if (mode == NSRunLoopCommonModes)
+        timer->m_modes |= NSTimer::kDefaultMode | NSTimer::kTrackingMode;
+    else if (mode == UITrackingRunLoopMode)
+        timer->m_modes |= NSTimer::kTrackingMode;
+    else
+        timer->m_modes |= NSTimer::kDefaultMode;
+    // Added for one more mode: it stays where it is on the loop.
+    if (!timer->m_scheduleId)
+        schedule(timer);
+}
+
+void NSRunLoop::schedule(const std::shared_ptr<NSTimer>& timer)
+{
     if (timer->m_scheduleId)
         removeTimer(*timer);
     timer->m_scheduleId = m_nextScheduleId++;
     m_timers.emplace(TimerKey { timer->m_fireDate, timer->m_scheduleId }, timer);
+}
+
+void NSRunLoop::endTracking()
+{
+    if (m_trackingDepth > 0)
+        --m_trackingDepth;
+    // The timers that waited fire on the next turn; a sleeping host wakes for them.
+    if (m_trackingDepth == 0)
+        m_wake.notify_all();
 }
 
 void NSRunLoop::removeTimer(NSTimer& timer)
@@ -84,9 +107,12 @@ void NSRunLoop::removeTimer(NSTimer& timer)
 
 std::optional<double> NSRunLoop::nextTimerDate() const
 {
-    if (m_timers.empty())
-        return std::nullopt;
-    return m_timers.begin()->first.first;
+    unsigned mode = m_trackingDepth > 0 ? NSTimer::kTrackingMode : NSTimer::kDefaultMode;
+    for (auto& [key, timer] : m_timers) {
+        if (timer->m_modes & mode)
+            return key.first;
+    }
+    return std::nullopt;
 }
 
 size_t NSRunLoop::runPostedTasks()
@@ -111,15 +137,19 @@ size_t NSRunLoop::fireDueTimers()
 {
     size_t count = 0;
     double now = Clock::current().now();
-    while (!m_timers.empty()) {
+    for (;;) {
+        // The earliest due timer of the current mode (a callback may change the mode or the timers).
+        unsigned mode = m_trackingDepth > 0 ? NSTimer::kTrackingMode : NSTimer::kDefaultMode;
         auto it = m_timers.begin();
-        if (it->first.first > now)
+        while (it != m_timers.end() && it->first.first <= now && !(it->second->m_modes & mode))
+            ++it;
+        if (it == m_timers.end() || it->first.first > now)
             break;
         std::shared_ptr<NSTimer> timer = std::move(it->second);
         m_timers.erase(it);
         timer->m_scheduleId = 0;
         if (timer->fireFromRunLoop(now))
-            addTimer(timer);
+            schedule(timer);
         ++count;
     }
     return count;

@@ -10,9 +10,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 class NSTimer;
+
+// Run-loop modes. A timer fires only while the loop runs in a mode it was added for: the default mode
+// is left while a finger drags or a scroll view tracks (the tracking mode), so timers added for the
+// default mode wait and fire when it is back; one added for the common modes fires in both.
+inline constexpr std::string_view NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
+inline constexpr std::string_view UITrackingRunLoopMode = "UITrackingRunLoopMode";
+inline constexpr std::string_view NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 
 class NSRunLoop {
 public:
@@ -25,8 +33,14 @@ public:
     // Queues a task to run on the main loop. Thread-safe.
     void post(Task task);
 
-    void addTimer(const std::shared_ptr<NSTimer>& timer);
-    // Fire date of the earliest scheduled timer.
+    // Schedules the timer in the default mode, or adds a mode to one already scheduled.
+    void addTimer(const std::shared_ptr<NSTimer>& timer, std::string_view mode = NSDefaultRunLoopMode);
+    // The tracking mode while any tracking is under way, else the default mode.
+    std::string_view currentMode() const { return m_trackingDepth > 0 ? UITrackingRunLoopMode : NSDefaultRunLoopMode; }
+    // Tracking under way (a scroll view dragged or coasting) and over; they nest.
+    void beginTracking() { ++m_trackingDepth; }
+    void endTracking();
+    // Fire date of the earliest scheduled timer that may fire in the current mode.
     std::optional<double> nextTimerDate() const;
     // Real seconds a host may sleep before the next timer is due; nullopt when no timer will fall due
     // by itself (none scheduled, or the clock is manual).
@@ -53,6 +67,8 @@ private:
     // Drops tasks and invalidates timers; what they hold is released after the loop is consistent.
     void clear();
 
+    // Puts a timer on the loop under its fire date, keeping its modes.
+    void schedule(const std::shared_ptr<NSTimer>& timer);
     void removeTimer(NSTimer& timer);
     size_t runPostedTasks();
     size_t fireDueTimers();
@@ -69,4 +85,5 @@ private:
     using TimerKey = std::pair<double, uint64_t>;
     std::map<TimerKey, std::shared_ptr<NSTimer>> m_timers;
     uint64_t m_nextScheduleId { 1 };
+    int m_trackingDepth { 0 };
 };

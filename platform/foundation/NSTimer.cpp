@@ -41,6 +41,23 @@ std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(double interval
     return timer;
 }
 
+std::shared_ptr<NSTimer> NSTimer::scheduledTimerInCommonModes(double interval, std::weak_ptr<const void> owner,
+    Callback callback, bool repeats)
+{
+    auto timer = timerWithTimeInterval(interval, std::move(callback), repeats);
+    timer->m_owner = std::move(owner);
+    timer->m_hasOwner = true;
+    NSRunLoop::main().addTimer(timer, NSRunLoopCommonModes);
+    return timer;
+}
+
+std::shared_ptr<NSTimer> NSTimer::scheduledTimerInCommonModes(double interval, Callback callback, bool repeats)
+{
+    auto timer = timerWithTimeInterval(interval, std::move(callback), repeats);
+    NSRunLoop::main().addTimer(timer, NSRunLoopCommonModes);
+    return timer;
+}
+
 bool NSTimer::ownerGone() const
 {
     return m_hasOwner && m_owner.expired();
@@ -122,5 +139,5 @@ void NSTimer::setFireDate(double date)
         NSRunLoop::main().removeTimer(*this);
     m_fireDate = date;
     if (scheduled && self)
-        NSRunLoop::main().addTimer(self);
+        NSRunLoop::main().schedule(self);
 }

@@ -17,6 +17,11 @@ public:
         Callback callback, bool repeats);
     // Makes a timer without scheduling it (NSRunLoop::addTimer schedules it).
     static std::shared_ptr<NSTimer> timerWithTimeInterval(double interval, Callback callback, bool repeats);
+    // An owner-bound timer scheduled for the common modes, so it also fires while a finger drags: what the
+    // platform's own animations, transitions and touch handling run on.
+    static std::shared_ptr<NSTimer> scheduledTimerInCommonModes(double interval, std::weak_ptr<const void> owner,
+        Callback callback, bool repeats);
+    static std::shared_ptr<NSTimer> scheduledTimerInCommonModes(double interval, Callback callback, bool repeats);
 
     // Runs the callback now. A one-shot timer is then invalidated; a repeating one keeps its schedule.
     void fire();
@@ -47,6 +52,9 @@ private:
     bool m_repeats { false };
     bool m_valid { true };
     bool m_firing { false };
+    // The run-loop modes it was added for.
+    static constexpr unsigned kDefaultMode = 1, kTrackingMode = 2;
+    unsigned m_modes { 0 };
     // The run loop's key while scheduled (0 when not scheduled).
     uint64_t m_scheduleId { 0 };
 };

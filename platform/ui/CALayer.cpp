@@ -32,11 +32,14 @@ void CALayer::addAnimation(const CATransition& transition, const std::string& ke
         if (stop)
             stop(true);
     };
-    NSTimer::scheduledTimerWithTimeInterval(transition.duration, owner, finish, false);
+    NSTimer::scheduledTimerInCommonModes(transition.duration, owner, finish, false);
 }
 
 void CALayer::removeAllAnimations()
 {
+    // The view's animated properties live on the layer too: they jump to their model values.
+    if (m_view)
+        m_view->dropPropertyAnimations();
     auto all = std::move(m_animations);
     m_animations.clear();
     for (auto& [key, transition] : all) {

@@ -20,6 +20,7 @@ public:
 
     // Transitions under a key (a newer one under the same key replaces the older, which stops unfinished).
     void addAnimation(const CATransition& transition, const std::string& key);
+    // Also ends the view's property animations, showing its model values.
     void removeAllAnimations();
     // The transitions still running, by key.
     const std::map<std::string, CATransition>& animations() const { return m_animations; }

@@ -28,10 +28,6 @@ UIActionSheet::~UIActionSheet()
 
 int UIActionSheet::addButtonWithTitle(const std::string& title)
 {
-    if (m_cancelButtonIndex >= 0) {
-        m_buttonTitles.insert(m_buttonTitles.begin() + m_cancelButtonIndex, title);
-        return m_cancelButtonIndex++;
-    }
     m_buttonTitles.push_back(title);
     return numberOfButtons() - 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The system action sheet: an optional title over a column of buttons rising from the bottom of the
-// screen (the destructive button at index 0, then the others, the cancel button last), shown in its
+// screen (numbered: the destructive button at index 0, then the others, then the cancel button, then any
+// added later; the cancel button is drawn last, apart from the others), shown in its
 // own window. Tapping a button tells the delegate the index (clicked, will-dismiss, then did-dismiss
 // on the next turn of the run loop). A shown sheet keeps itself alive until dismissed. Main thread only.
 #include <memory>
@@ -42,7 +43,7 @@ public:
     void setContentView(std::shared_ptr<UIView> view) { m_contentView = std::move(view); }
     const std::shared_ptr<UIView>& contentView() const { return m_contentView; }
 
-    // Added before the cancel button, which stays last.
+    // Appended after every button so far; the cancel button keeps its index. Answers the new index.
     int addButtonWithTitle(const std::string& title);
     int numberOfButtons() const { return static_cast<int>(m_buttonTitles.size()); }
     std::string buttonTitleAtIndex(int index) const;

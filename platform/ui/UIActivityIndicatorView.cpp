@@ -61,7 +61,7 @@ void UIActivityIndicatorView::startAnimating()
         return;
     m_animating = true;
     setHidden(false);
-    m_timer = NSTimer::scheduledTimerWithTimeInterval(kStep, lifetimeToken(), [this](NSTimer&) {
+    m_timer = NSTimer::scheduledTimerInCommonModes(kStep, lifetimeToken(), [this](NSTimer&) {
         m_phase = (m_phase + 1) % kSpokes;
         setNeedsDisplay();
     }, true);

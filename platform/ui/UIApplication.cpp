@@ -4,6 +4,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 
 #include <algorithm>
@@ -334,6 +335,11 @@ bool UIApplication::sendTouch(int touchId, UITouchPhase phase, CGPoint screenPoi
         auto shown = visibleWindows();
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             UIWindow* w = it->get();
+            // The status bar lies over the windows below its level and takes the touches on it.
+            if (w->windowLevel() < UIWindowLevelStatusBar && CGRectContainsPoint(statusBarFrame(), screenPoint)) {
+                m_touchWindows.emplace_back(touchId, nullptr);
+                return true;
+            }
             // A window's own coordinates relative to the screen come from its frame.
             CGPoint p = CGPointMake(screenPoint.x - w->frame().origin.x, screenPoint.y - w->frame().origin.y);
             if (w->sendTouch(touchId, phase, p, force)) {
@@ -349,9 +355,47 @@ bool UIApplication::sendTouch(int touchId, UITouchPhase phase, CGPoint screenPoi
     UIWindow* w = it->second;
     if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled)
         m_touchWindows.erase(it);
+    if (!w) {
+        if (phase == UITouchPhase::Ended && CGRectContainsPoint(statusBarFrame(), screenPoint))
+            statusBarTapped();
+        return true;
+    }
     auto keep = w->sharedAs<UIWindow>();
     CGPoint p = CGPointMake(screenPoint.x - w->frame().origin.x, screenPoint.y - w->frame().origin.y);
     return w->sendTouch(touchId, phase, p, force);
+}
+
+namespace {
+// Scroll views that would answer a tap on the status bar: allowed to, and on screen.
+void collectScrollsToTop(UIView& view, const CGRect& screen, std::vector<UIScrollView*>& found)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    if (auto* scroll = dynamic_cast<UIScrollView*>(&view); scroll && scroll->scrollsToTop() && scroll->isScrollEnabled()) {
+        CGRect shown = scroll->convertRectToView(scroll->bounds(), nullptr);
+        if (CGRectIntersectsRect(shown, screen))
+            found.push_back(scroll);
+    }
+    for (auto& child : view.subviews())
+        collectScrollsToTop(*child, screen, found);
+}
+}
+
+bool UIApplication::statusBarTapped()
+{
+    auto shown = visibleWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->windowLevel() >= UIWindowLevelStatusBar)
+            continue;
+        std::vector<UIScrollView*> found;
+        collectScrollsToTop(**it, (*it)->bounds(), found);
+        if (found.empty())
+            continue;
+        // With more than one candidate on screen the tap has no effect.
+        // Collected back to front: the last is the front-most.
+        return found.back()->scrollToTopFromStatusBar();
+    }
+    return false;
 }
 
 bool UIApplication::openURL(const std::string& url)

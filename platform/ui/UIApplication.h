@@ -124,8 +124,12 @@ public:
     std::vector<std::shared_ptr<UIWindow>> visibleWindows() const;
     // Runs pending layout in every visible window.
     void layoutWindows();
-    // Raw touch input in screen points, routed to the frontmost window that takes it.
+    // Raw touch input in screen points, routed to the frontmost window that takes it; the status bar
+    // takes touches on it over the windows below its level.
     bool sendTouch(int touchId, UITouchPhase phase, CGPoint screenPoint, double force = 1);
+    // A tap on the status bar: the front-most scroll view on screen in the front window that allows it
+    // (scrollsToTop, and its delegate) scrolls to the top. Answers whether one scrolled.
+    bool statusBarTapped();
 
     // Status bar.
     UIStatusBarStyle statusBarStyle() const { return m_statusBarStyle; }

@@ -37,20 +37,19 @@ std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type)
 template<typename T>
 const T* UIButton::lookup(const std::map<unsigned, T>& values, unsigned state)
 {
+    // A state without its own value, combined states included, shows the normal state's.
     if (auto it = values.find(state); it != values.end())
         return &it->second;
-    // A combined state falls back to its selected or disabled part, then to normal.
-    if (state & UIControlStateDisabled) {
-        if (auto it = values.find(UIControlStateDisabled); it != values.end())
-            return &it->second;
-    }
-    if (state & UIControlStateSelected) {
-        if (auto it = values.find(UIControlStateSelected); it != values.end())
-            return &it->second;
-    }
     if (auto it = values.find(UIControlStateNormal); it != values.end())
         return &it->second;
     return nullptr;
+}
+
+template<typename T>
+const T* UIButton::exact(const std::map<unsigned, T>& values, unsigned state)
+{
+    auto it = values.find(state);
+    return it == values.end() ? nullptr : &it->second;
 }
 
 void UIButton::setTitle(const std::string& title, unsigned state)
@@ -100,28 +99,28 @@ void UIButton::setAttributedTitle(std::optional<NSAttributedString> title, unsig
 
 std::optional<std::string> UIButton::titleForState(unsigned state) const
 {
-    if (auto it = m_titles.find(state); it != m_titles.end())
-        return it->second;
+    if (auto* title = lookup(m_titles, state))
+        return *title;
     return std::nullopt;
 }
 
 std::optional<UIColor> UIButton::titleColorForState(unsigned state) const
 {
-    if (auto it = m_titleColors.find(state); it != m_titleColors.end())
-        return it->second;
+    if (auto* color = lookup(m_titleColors, state))
+        return *color;
     return std::nullopt;
 }
 
 std::shared_ptr<UIImage> UIButton::imageForState(unsigned state) const
 {
-    auto it = m_images.find(state);
-    return it == m_images.end() ? nullptr : it->second;
+    auto* image = lookup(m_images, state);
+    return image ? *image : nullptr;
 }
 
 std::shared_ptr<UIImage> UIButton::backgroundImageForState(unsigned state) const
 {
-    auto it = m_backgroundImages.find(state);
-    return it == m_backgroundImages.end() ? nullptr : it->second;
+    auto* image = lookup(m_backgroundImages, state);
+    return image ? *image : nullptr;
 }
 
 std::string UIButton::currentTitle() const
@@ -199,7 +198,7 @@ void UIButton::refreshContent()
     auto image = currentImage();
     m_imageView->setImage(image);
     m_imageView->setHidden(!image);
-    bool dim = !isEnabled() && m_adjustsImageWhenDisabled && image && !imageForState(state());
+    bool dim = !isEnabled() && m_adjustsImageWhenDisabled && image && !exact(m_images, state());
     m_imageView->setAlpha(dim ? 0.5 : 1);
     setNeedsLayout();
     setNeedsDisplay();
@@ -279,10 +278,11 @@ void UIButton::layoutSubviews()
 void UIButton::drawRect(CGContext& context)
 {
     if (auto background = currentBackgroundImage()) {
-        double alpha = (!isEnabled() && m_adjustsImageWhenDisabled && !backgroundImageForState(state())) ? 0.5 : 1;
+        bool own = exact(m_backgroundImages, state()) != nullptr;
+        double alpha = (!isEnabled() && m_adjustsImageWhenDisabled && !own) ? 0.5 : 1;
         background->drawInRect(context, bounds(), alpha);
         // A pressed custom button without a pressed picture darkens its picture.
-        if (isHighlighted() && m_adjustsImageWhenHighlighted && !backgroundImageForState(state())) {
+        if (isHighlighted() && m_adjustsImageWhenHighlighted && !own) {
             context.saveGState();
             context.setFillColor(UIColor::colorWithWhite(0, 0.25));
             context.addRoundedRect(bounds(), layer().cornerRadius());

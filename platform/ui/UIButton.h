@@ -35,7 +35,7 @@ public:
     void setBackgroundImage(std::shared_ptr<UIImage> image, unsigned state);
     void setAttributedTitle(std::optional<NSAttributedString> title, unsigned state);
 
-    // The value set for exactly that state (not falling back).
+    // The value set for that state, or else the normal state's.
     std::optional<std::string> titleForState(unsigned state) const;
     std::optional<UIColor> titleColorForState(unsigned state) const;
     std::shared_ptr<UIImage> imageForState(unsigned state) const;
@@ -75,6 +75,8 @@ protected:
 
 private:
     template<typename T> static const T* lookup(const std::map<unsigned, T>& values, unsigned state);
+    // The value set for exactly that state.
+    template<typename T> static const T* exact(const std::map<unsigned, T>& values, unsigned state);
     void refreshContent();
     CGSize titleSize() const;
 

@@ -66,6 +66,7 @@ UIDialogWindow::UIDialogWindow(const std::string& title, const std::string& mess
         button->addTarget(this, &UIDialogWindow::buttonTapped, UIControlEventTouchUpInside);
         m_panel->addSubview(button);
         m_buttons.push_back(button);
+        m_bold.push_back(buttons[i].bold);
     }
 }
 
@@ -115,10 +116,16 @@ void UIDialogWindow::layoutSubviews()
         m_buttons[1]->setFrame(CGRectMake(half + 0.5, y + 0.5, half, kButtonHeight));
         y += kButtonHeight + 0.5;
     } else {
-        for (size_t i = 0; i < m_buttons.size(); ++i) {
-            // The last button of a sheet (its cancel button) stands apart.
-            double gap = (m_placement == Placement::Bottom && i + 1 == m_buttons.size() && i > 0) ? 6 : 0.5;
-            m_buttons[i]->setFrame(CGRectMake(0, y + gap, width, kButtonHeight));
+        // A sheet's cancel button (the bold one), whatever its index, stands apart at the bottom.
+        std::vector<size_t> order;
+        std::vector<size_t> last;
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            (m_placement == Placement::Bottom && m_bold[i] ? last : order).push_back(i);
+        order.insert(order.end(), last.begin(), last.end());
+        for (size_t n = 0; n < order.size(); ++n) {
+            bool apart = m_placement == Placement::Bottom && m_bold[order[n]] && n > 0;
+            double gap = apart ? 6 : 0.5;
+            m_buttons[order[n]]->setFrame(CGRectMake(0, y + gap, width, kButtonHeight));
             y += kButtonHeight + gap;
         }
     }

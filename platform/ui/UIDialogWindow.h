@@ -56,6 +56,8 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
     std::vector<std::shared_ptr<UIButton>> m_buttons;
+    // Which buttons are bold (an alert's or a sheet's cancel button).
+    std::vector<bool> m_bold;
     // The inputs and their heights, top to bottom.
     std::vector<std::pair<std::shared_ptr<UIView>, double>> m_fields;
     std::function<void(int)> m_onTap;

@@ -160,7 +160,7 @@ void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView>
     m_window->setHidden(false);
     if (m_timer)
         m_timer->invalidate();
-    m_timer = NSTimer::scheduledTimerWithTimeInterval(UIKeyboardAnimationDuration, [this, before, after](NSTimer&) {
+    m_timer = NSTimer::scheduledTimerInCommonModes(UIKeyboardAnimationDuration, [this, before, after](NSTimer&) {
         m_timer.reset();
         if (m_visible)
             post(UIKeyboardDidShowNotification, before, after);
@@ -181,7 +181,7 @@ void UIKeyboard::hide()
         m_window->setHidden(true);
     if (m_timer)
         m_timer->invalidate();
-    m_timer = NSTimer::scheduledTimerWithTimeInterval(UIKeyboardAnimationDuration, [this, before, after](NSTimer&) {
+    m_timer = NSTimer::scheduledTimerInCommonModes(UIKeyboardAnimationDuration, [this, before, after](NSTimer&) {
         m_timer.reset();
         if (!m_visible)
             post(UIKeyboardDidHideNotification, before, after);

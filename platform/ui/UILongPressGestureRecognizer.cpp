@@ -22,7 +22,7 @@ void UILongPressGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEve
         return;
     m_start = anyTouch(touches)->windowLocation();
     stopTimer();
-    m_timer = NSTimer::scheduledTimerWithTimeInterval(m_minimumPressDuration, m_alive, [this](NSTimer&) {
+    m_timer = NSTimer::scheduledTimerInCommonModes(m_minimumPressDuration, m_alive, [this](NSTimer&) {
         m_timer.reset();
         if (state() == UIGestureRecognizerState::Possible && numberOfTouches() > 0)
             setState(UIGestureRecognizerState::Began);

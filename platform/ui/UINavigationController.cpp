@@ -1,11 +1,13 @@
 #include "platform/ui/UINavigationController.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The navigation controller's root view: it lays out the bar and the shown screen, running a pending
 // change of screen first.
@@ -264,14 +266,29 @@ void UINavigationController::performPendingTransition()
             target->beginAppearanceTransition(true, animated);
     }
     installDisplayedView();
+    bool slide = animated && visible && target && from && target != from && from->isViewLoaded()
+        && from->view()->superview() == view().get();
+    if (slide)
+        slideViews(from, target, std::find(m_stack.begin(), m_stack.end(), from) == m_stack.end());
 
     m_finishTransition = [this, from, target, visible, animated] {
+        // Ended before its time, the slide ends too.
+        if (m_sliding && m_transitionTimer && m_transitionTimer->fireDate() > Clock::current().now()) {
+            for (auto& c : { from, target }) {
+                if (c && c->isViewLoaded())
+                    c->view()->layer().removeAllAnimations();
+            }
+        }
+        m_sliding.reset();
         if (m_transitionTimer) {
             m_transitionTimer->invalidate();
             m_transitionTimer.reset();
         }
-        if (from && from != m_displayed && from->isViewLoaded() && from->view()->superview() == view().get())
+        if (from && from != m_displayed && from->isViewLoaded() && from->view()->superview() == view().get()) {
             from->view()->removeFromSuperview();
+            // Off screen it keeps the place it will come back to, not where it slid.
+            from->view()->setFrame(contentFrameFor(from.get()));
+        }
         if (visible && target != from) {
             if (from)
                 from->endAppearanceTransition();
@@ -281,6 +298,11 @@ void UINavigationController::performPendingTransition()
                 if (auto delegate = m_delegate.lock())
                     delegate->didShowViewController(*this, *target, animated);
             }
+        }
+        // Pushed screens have moved in once the change is over.
+        for (auto& c : Stack(m_stack)) {
+            if (c->isMovingToParentViewController() && c->parentViewController() == this)
+                c->didMoveToParentViewController(this);
         }
         // Popped screens leave the family once they are off screen.
         Stack leaving;
@@ -293,11 +315,32 @@ void UINavigationController::performPendingTransition()
         }
     };
     if (animated && visible && target != from) {
-        m_transitionTimer = NSTimer::scheduledTimerWithTimeInterval(kTransitionDuration, lifetimeToken(),
+        m_transitionTimer = NSTimer::scheduledTimerInCommonModes(kTransitionDuration, lifetimeToken(),
             [this](NSTimer&) { finishTransition(); }, false);
     } else {
         finishTransition();
     }
+}
+
+void UINavigationController::slideViews(const std::shared_ptr<UIViewController>& from,
+    const std::shared_ptr<UIViewController>& to, bool pop)
+{
+    // A push brings the new screen in from the right over the old one, which drifts a little to the left;
+    // a pop takes the top screen out to the right, uncovering the one below as it drifts back.
+    auto fromView = from->view();
+    auto toView = to->view();
+    double width = view()->bounds().size.width;
+    double behind = -std::round(width * kCoveredDrift);
+    if (pop)
+        view()->insertSubviewBelow(toView, fromView.get());
+    CGRect toFinal = toView->frame();
+    CGRect fromFinal = CGRectOffset(fromView->frame(), pop ? width : behind, 0);
+    toView->setFrame(CGRectOffset(toFinal, pop ? behind : width, 0));
+    m_sliding = from;
+    UIView::animateWithDuration(kTransitionDuration, 0, UIViewAnimationOptionCurveEaseInOut, [&] {
+        toView->setFrame(toFinal);
+        fromView->setFrame(fromFinal);
+    });
 }
 
 CGRect UINavigationController::contentFrameFor(const UIViewController* controller) const
@@ -327,7 +370,7 @@ void UINavigationController::layoutContainer()
     if (m_displayed && m_displayed->isViewLoaded())
         m_displayed->view()->setFrame(contentFrameFor(m_displayed.get()));
     for (auto& c : m_leaving) {
-        if (c->isViewLoaded() && c->view()->superview() == container.get())
+        if (c != m_sliding && c->isViewLoaded() && c->view()->superview() == container.get())
             c->view()->setFrame(contentFrameFor(c.get()));
     }
 }

@@ -2,7 +2,9 @@
 // A stack of screens with a navigation bar. The stack changes at once when a screen is pushed or popped;
 // the screens' views change (and their appear/disappear calls run) on the next turn of the main run loop
 // or the next layout, whichever comes first, so a pushed screen's view never loads inside the push.
-// An animated change finishes (did-appear, did-disappear) 0.35 seconds later on the run loop's clock.
+// An animated change finishes (did-appear, did-disappear) 0.35 seconds later on the run loop's clock;
+// meanwhile the views slide (ease in and out): a pushed screen in from the right over the covered one, a
+// popped one out to the right off the one it uncovers. The stack and the frames change at once.
 // Subclasses may override the push and pop operations; the back button pops through them.
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIViewController.h"
@@ -24,6 +26,8 @@ class UINavigationController : public UIViewController {
 public:
     using Stack = std::vector<std::shared_ptr<UIViewController>>;
     static constexpr double kTransitionDuration = 0.35;
+    // How far (a share of the width) the covered screen drifts left under a pushed one.
+    static constexpr double kCoveredDrift = 0.3;
 
     UINavigationController();
     explicit UINavigationController(std::shared_ptr<UIViewController> rootViewController);
@@ -71,11 +75,14 @@ private:
     void adopt(const std::shared_ptr<UIViewController>& controller);
     void release(const std::shared_ptr<UIViewController>& controller);
     void installDisplayedView();
+    void slideViews(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to, bool pop);
 
     Stack m_stack;
     // Popped screens that stay children until the change that takes them off screen has run.
     Stack m_leaving;
     std::shared_ptr<UIViewController> m_displayed;
+    // The screen sliding out during an animated change (layout leaves its frame to the animation).
+    std::shared_ptr<UIViewController> m_sliding;
     std::shared_ptr<UINavigationBar> m_bar;
     bool m_barHidden { false };
     bool m_transitionPending { false };

@@ -308,5 +308,5 @@ void UIPageViewController::setViewControllers(const std::vector<std::shared_ptr<
     }
     m_animating = true;
     m_scroll->setContentOffset(CGPointMake(slotOf(page.get()) * pageWidth(), 0));
-    m_animationTimer = NSTimer::scheduledTimerWithTimeInterval(kPageAnimationDuration, lifetimeToken(), [finish](NSTimer&) { finish(); }, false);
+    m_animationTimer = NSTimer::scheduledTimerInCommonModes(kPageAnimationDuration, lifetimeToken(), [finish](NSTimer&) { finish(); }, false);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/UIScrollView.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/graphics/CGContext.h"
 
@@ -108,6 +109,21 @@ UIScrollView::~UIScrollView()
         m_timer->invalidate();
     if (m_animationTimer)
         m_animationTimer->invalidate();
+    if (m_holdsTrackingMode)
+        NSRunLoop::main().endTracking();
+}
+
+void UIScrollView::updateRunLoopMode()
+{
+    // While the content moves under a finger or coasts, the main loop runs in the tracking mode.
+    bool moving = m_dragging || m_decelerating;
+    if (moving == m_holdsTrackingMode)
+        return;
+    m_holdsTrackingMode = moving;
+    if (moving)
+        NSRunLoop::main().beginTracking();
+    else
+        NSRunLoop::main().endTracking();
 }
 
 void UIScrollView::setContentSize(CGSize size)
@@ -215,7 +231,7 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated)
     applyOffset(offset);
     if (!animated || (before.x == offset.x && before.y == offset.y))
         return;
-    m_animationTimer = NSTimer::scheduledTimerWithTimeInterval(kAnimationDuration, lifetimeToken(), [this](NSTimer&) {
+    m_animationTimer = NSTimer::scheduledTimerInCommonModes(kAnimationDuration, lifetimeToken(), [this](NSTimer&) {
         m_animationTimer.reset();
         if (auto d = delegate())
             d->scrollViewDidEndScrollingAnimation(*this);
@@ -263,6 +279,7 @@ void UIScrollView::stopScrolling()
     }
     m_decelerating = false;
     setNeedsDisplay();
+    updateRunLoopMode();
 }
 
 // Dragging ------------------------------------------------------------------------------------------
@@ -289,6 +306,7 @@ void UIScrollView::panMoved(CGPoint location, double timestamp)
         m_dragStartOffset = contentOffset();
         m_lastLocation = location;
         m_lastTime = timestamp;
+        updateRunLoopMode();
         if (auto d = delegate())
             d->scrollViewWillBeginDragging(*this);
         return;
@@ -383,11 +401,13 @@ void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
     }
     if (decelerate)
         startDeceleration(target);
+    updateRunLoopMode();
 }
 
 void UIScrollView::startDeceleration(CGPoint target)
 {
     m_decelerating = true;
+    updateRunLoopMode();
     if (auto d = delegate())
         d->scrollViewWillBeginDecelerating(*this);
     if (!m_decelerating)
@@ -398,7 +418,7 @@ void UIScrollView::startDeceleration(CGPoint target)
     m_decelerationStart = Clock::current().now();
     double distance = std::hypot(target.x - m_decelerationFrom.x, target.y - m_decelerationFrom.y);
     m_decelerationDuration = m_pagingEnabled ? kAnimationDuration : std::clamp(distance / 400, kAnimationDuration, 2.5);
-    m_timer = NSTimer::scheduledTimerWithTimeInterval(kFrameInterval, lifetimeToken(), [this](NSTimer&) { decelerationStep(); }, true);
+    m_timer = NSTimer::scheduledTimerInCommonModes(kFrameInterval, lifetimeToken(), [this](NSTimer&) { decelerationStep(); }, true);
 }
 
 void UIScrollView::decelerationStep()
@@ -422,6 +442,7 @@ void UIScrollView::finishDeceleration()
     }
     applyOffset(m_decelerationTarget);
     m_decelerating = false;
+    updateRunLoopMode();
     setNeedsDisplay();
     if (auto d = delegate())
         d->scrollViewDidEndDecelerating(*this);

@@ -133,6 +133,7 @@ private:
     void finishDeceleration();
     void retargetDeceleration();
     template<typename Notify> void notifyObservers(Notify notify);
+    void updateRunLoopMode();
 
     std::weak_ptr<UIScrollViewDelegate> m_delegate;
     CGSize m_contentSize;
@@ -154,6 +155,8 @@ private:
     bool m_tracking { false };
     bool m_dragging { false };
     bool m_decelerating { false };
+    // Whether this view keeps the main loop in the tracking mode.
+    bool m_holdsTrackingMode { false };
     std::shared_ptr<UIGestureRecognizer> m_pan;
     // Dragging state.
     CGPoint m_dragStartOffset;

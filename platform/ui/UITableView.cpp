@@ -1,7 +1,10 @@
 #include "platform/ui/UITableView.h"
 
+#include "platform/foundation/NSInternalInconsistencyException.h"
+
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,12 @@ void UITableView::computeGeometry()
     if (m_tableFooterView)
         y += m_tableFooterView->frame().size.height;
     setContentSize(CGSizeMake(bounds().size.width, y));
+    // Later inserts and deletes are checked against the counts as first read, not as re-read mid-change.
+    if (!m_shownCounts) {
+        m_shownCounts.emplace();
+        for (auto& section : m_sections)
+            m_shownCounts->push_back(int(section.rowHeights.size()));
+    }
 }
 
 int UITableView::numberOfRowsInSection(int section) const
@@ -398,6 +407,8 @@ void UITableView::boundsSizeDidChange(CGSize oldSize)
 
 void UITableView::reloadData()
 {
+    m_shownCounts.reset();
+    m_pendingRowUpdates.clear();
     m_selected.reset();
     rebuild();
 }
@@ -440,6 +451,7 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
         if (m_selected)
             m_selected->row -= shift;
     }
+    noteRowUpdates(indexPaths, false);
     rebuild();
 }
 
@@ -453,13 +465,57 @@ void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
                 ++m_selected->row;
         }
     }
+    noteRowUpdates(indexPaths, true);
     rebuild();
 }
 
 void UITableView::endUpdates()
 {
-    if (m_updateDepth > 0 && --m_updateDepth == 0)
+    if (m_updateDepth > 0 && --m_updateDepth == 0) {
+        checkRowUpdates();
         rebuild();
+    }
+}
+
+void UITableView::noteRowUpdates(const std::vector<NSIndexPath>& indexPaths, bool inserted)
+{
+    for (auto& ip : indexPaths) {
+        auto& [insertedCount, deletedCount] = m_pendingRowUpdates[ip.section];
+        ++(inserted ? insertedCount : deletedCount);
+    }
+    if (m_updateDepth == 0)
+        checkRowUpdates();
+}
+
+void UITableView::checkRowUpdates()
+{
+    auto pending = std::exchange(m_pendingRowUpdates, {});
+    auto source = dataSource();
+    if (!m_shownCounts || !source)
+        return;
+    auto& before = *m_shownCounts;
+    int sections = std::max(0, source->numberOfSectionsInTableView(*this));
+    if (sections != int(before.size())) {
+        NSInternalInconsistencyException::raise("Invalid update: the number of sections after the update ("
+            + std::to_string(sections) + ") must be equal to the number before the update (" + std::to_string(before.size()) + ")");
+        m_shownCounts.reset();
+        return;
+    }
+    for (auto& [s, counts] : pending) {
+        if (s < 0 || s >= sections)
+            NSInternalInconsistencyException::raise("Invalid update: rows inserted or deleted in section " + std::to_string(s)
+                + ", but there are only " + std::to_string(sections) + " sections");
+    }
+    for (int s = 0; s < sections; ++s) {
+        int now = std::max(0, source->numberOfRowsInSection(*this, s));
+        auto [inserted, deleted] = pending.count(s) ? pending[s] : std::pair { 0, 0 };
+        if (now != before[s] + inserted - deleted) {
+            NSInternalInconsistencyException::raise("Invalid update: invalid number of rows in section " + std::to_string(s)
+                + ". The number of rows after the update (" + std::to_string(now) + ") must be equal to the number before the update ("
+                + std::to_string(before[s]) + "), plus " + std::to_string(inserted) + " inserted, minus " + std::to_string(deleted) + " deleted");
+        }
+        before[s] = now;
+    }
 }
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrollPosition position, bool animated)
@@ -467,13 +523,24 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrol
     CGRect rect = rectForRowAtIndexPath(ip);
     if (rect.size.height == 0 && rect.origin.y == 0 && numberOfRowsInSection(ip.section) <= ip.row)
         return;
+    // The rows are placed within what the insets leave of the bounds.
     double height = bounds().size.height;
+    UIEdgeInsets inset = contentInset();
+    double visible = height - inset.top - inset.bottom;
     CGPoint offset = contentOffset();
+    if (position == UITableViewScrollPosition::None) {
+        if (rect.origin.y < offset.y + inset.top)
+            position = UITableViewScrollPosition::Top;
+        else if (CGRectGetMaxY(rect) > offset.y + height - inset.bottom)
+            position = UITableViewScrollPosition::Bottom;
+        else
+            return;
+    }
     switch (position) {
-    case UITableViewScrollPosition::None: scrollRectToVisible(rect, animated); return;
-    case UITableViewScrollPosition::Top: offset.y = rect.origin.y; break;
-    case UITableViewScrollPosition::Middle: offset.y = CGRectGetMidY(rect) - height / 2; break;
-    case UITableViewScrollPosition::Bottom: offset.y = CGRectGetMaxY(rect) - height; break;
+    case UITableViewScrollPosition::None: return;
+    case UITableViewScrollPosition::Top: offset.y = rect.origin.y - inset.top; break;
+    case UITableViewScrollPosition::Middle: offset.y = CGRectGetMidY(rect) - inset.top - visible / 2; break;
+    case UITableViewScrollPosition::Bottom: offset.y = CGRectGetMaxY(rect) - height + inset.bottom; break;
     }
     offset.y = std::clamp(offset.y, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset(offset, animated);

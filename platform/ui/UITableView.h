@@ -97,7 +97,9 @@ public:
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, UITableViewRowAnimation animation) { reloadData(); }
-    // The data source has already changed; the rows go (or come) and the selection follows its row.
+    // The data source has already changed; the rows go (or come) and the selection follows its row. Counts
+    // that disagree with the rows shown before plus those inserted, less those deleted (checked at once, or
+    // at the end of an update block) are an internal inconsistency naming the section and the counts.
     void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
     void insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
     void beginUpdates() { ++m_updateDepth; }
@@ -171,6 +173,8 @@ private:
     void refreshCells();
     bool canEdit(const NSIndexPath& indexPath);
     void cancelDeleteConfirmation();
+    void noteRowUpdates(const std::vector<NSIndexPath>& indexPaths, bool inserted);
+    void checkRowUpdates();
 
     UITableViewStyle m_style;
     std::weak_ptr<UITableViewDataSource> m_dataSource;
@@ -195,4 +199,8 @@ private:
     bool m_allowsSelectionDuringEditing { false };
     bool m_editing { false };
     int m_updateDepth { 0 };
+    // The row counts the table shows (unknown until first read after a reload), and the rows inserted and
+    // deleted since, per section, waiting to be checked against the data source.
+    std::optional<std::vector<int>> m_shownCounts;
+    std::map<int, std::pair<int, int>> m_pendingRowUpdates;
 };

@@ -140,6 +140,7 @@ bool UITextField::becomeFirstResponder()
     m_editing = true;
     if (m_clearsOnBeginEditing)
         m_text.clear();
+    m_replaceOnNextKey = m_secure && !m_text.empty();
     setNeedsLayout();
     setNeedsDisplay();
     if (auto d = delegate())
@@ -164,6 +165,7 @@ bool UITextField::resignFirstResponder()
     if (!UIControl::resignFirstResponder())
         return false;
     m_editing = false;
+    m_replaceOnNextKey = false;
     setNeedsLayout();
     setNeedsDisplay();
     if (auto d = delegate())
@@ -235,6 +237,11 @@ void UITextField::insertText(const std::string& text)
     std::string typed = accepted(text);
     if (typed.empty())
         return;
+    if (m_replaceOnNextKey) {
+        if (replace(NSMakeRange(0, utf16Length(m_text)), typed))
+            m_replaceOnNextKey = false;
+        return;
+    }
     replace(NSMakeRange(utf16Length(m_text), 0), typed);
 }
 
@@ -243,6 +250,11 @@ void UITextField::deleteBackward()
     if (!m_editing || m_text.empty())
         return;
     auto keep = sharedAs<UITextField>();
+    if (m_replaceOnNextKey) {
+        if (replace(NSMakeRange(0, utf16Length(m_text)), {}))
+            m_replaceOnNextKey = false;
+        return;
+    }
     // The last character, which may be two UTF-16 units.
     size_t length = utf16LengthOfLastCharacter(m_text);
     replace(NSMakeRange(utf16Length(m_text) - length, length), {});

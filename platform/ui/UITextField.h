@@ -72,6 +72,7 @@ public:
     bool clearsOnBeginEditing() const { return m_clearsOnBeginEditing; }
     void setClearsOnBeginEditing(bool on) { m_clearsOnBeginEditing = on; }
 
+    // Secure entry hides the text; focused again with text in it, the next key replaces the whole text.
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure) { m_secure = secure; setNeedsDisplay(); }
     // Number and phone pads offer no letters: other characters typed are dropped.
@@ -133,4 +134,6 @@ private:
     std::shared_ptr<UIView> m_inputView;
     std::shared_ptr<UIView> m_inputAccessoryView;
     bool m_editing { false };
+    // A secure field that gets focus with text in it: the first key typed (or a delete) replaces it all.
+    bool m_replaceOnNextKey { false };
 };

@@ -260,10 +260,17 @@ bool UIView::isDescendantOfView(const UIView* view) const
 
 void UIView::notifyWindowChange(UIWindow* newWindow, bool before)
 {
-    if (before)
+    // A controller's root view tells its controller, which may appear or disappear with it.
+    auto controller = m_viewController ? m_viewController->weak_from_this().lock() : nullptr;
+    if (before) {
         willMoveToWindow(newWindow);
-    else
+        if (m_viewController)
+            m_viewController->viewWillMoveToWindow(newWindow);
+    } else {
         didMoveToWindow();
+        if (m_viewController)
+            m_viewController->viewDidMoveToWindow();
+    }
     for (auto& child : std::vector(m_subviews))
         child->notifyWindowChange(newWindow, before);
 }

@@ -231,6 +231,9 @@ protected:
 
 private:
     friend class UIWindow;
+    friend class CALayer;
+    // Ends every property animation at once: the model values show (the layer's removeAllAnimations).
+    void dropPropertyAnimations();
     void applyAutoresizing(CGSize oldSuperSize, CGSize newSuperSize);
     void sizeDidChange(CGSize oldSize);
     void detachFromSuperview(bool notify);

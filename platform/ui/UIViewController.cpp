@@ -94,11 +94,28 @@ void UIViewController::addChildViewController(const std::shared_ptr<UIViewContro
         return;
     auto keep = child;
     child->removeFromParentViewController();
-    child->m_movingToParent = true;
     child->willMoveToParentViewController(this);
     m_children.push_back(child);
     child->m_parent = this;
-    child->m_movingToParent = false;
+}
+
+void UIViewController::willMoveToParentViewController(UIViewController* parent)
+{
+    if (parent) {
+        m_movingToParent = true;
+        m_movingFromParent = false;
+    } else if (m_parent) {
+        m_movingFromParent = true;
+        m_movingToParent = false;
+    }
+}
+
+void UIViewController::didMoveToParentViewController(UIViewController* parent)
+{
+    if (parent)
+        m_movingToParent = false;
+    else
+        m_movingFromParent = false;
 }
 
 void UIViewController::removeFromParentViewController()
@@ -118,6 +135,7 @@ void UIViewController::removeFromParentViewController()
     m_parent = nullptr;
     didMoveToParentViewController(nullptr);
     m_movingFromParent = false;
+    m_movingToParent = false;
 }
 
 UIViewController* UIViewController::rootAncestor()
@@ -183,9 +201,12 @@ void UIViewController::endAppearanceTransition()
     if (m_appearance == AppearanceState::Appearing) {
         m_appearance = AppearanceState::Appeared;
         viewDidAppear(animated);
+        // The move into the container ends with the first appearance there.
+        m_movingToParent = false;
     } else if (m_appearance == AppearanceState::Disappearing) {
         m_appearance = AppearanceState::Disappeared;
         viewDidDisappear(animated);
+        m_movingFromParent = false;
     } else {
         return;
     }
@@ -206,7 +227,7 @@ void UIViewController::viewWillMoveToWindow(UIWindow* window)
     if (window && !window->isHidden()) {
         if (m_appearance != AppearanceState::Disappeared)
             return;
-        if (m_parent && !m_parent->isVisible())
+        if (m_parent && (!m_parent->isVisible() || !m_parent->shouldAutomaticallyForwardAppearanceMethods()))
             return;
         if (!m_parent && !m_presenting && window->rootViewController().get() != this)
             return;
@@ -214,6 +235,8 @@ void UIViewController::viewWillMoveToWindow(UIWindow* window)
         beginAppearanceTransition(true, false);
     } else if (!window) {
         if (m_appearance != AppearanceState::Appeared)
+            return;
+        if (m_parent && !m_parent->shouldAutomaticallyForwardAppearanceMethods())
             return;
         m_autoAppearancePending = true;
         beginAppearanceTransition(false, false);
@@ -287,17 +310,28 @@ void UIViewController::performPresentation(const std::shared_ptr<UIViewControlle
             completion();
     };
     if (animated) {
-        NSTimer::scheduledTimerWithTimeInterval(kModalTransitionDuration, controller->lifetimeToken(),
+        NSTimer::scheduledTimerInCommonModes(kModalTransitionDuration, controller->lifetimeToken(),
             [finish](NSTimer&) { finish(); }, false);
     } else {
         finish();
     }
 }
 
+std::shared_ptr<UIViewController> UIViewController::presentedViewController() const
+{
+    // A screen inside a container asks through its ancestors, one of which made the presentation.
+    for (const UIViewController* c = this; c; c = c->m_parent) {
+        if (c->m_presented)
+            return c->m_presented;
+    }
+    return nullptr;
+}
+
 void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
-    if (m_presented) {
-        performDismissal(animated, std::move(completion));
+    if (auto presented = presentedViewController()) {
+        if (UIViewController* presenter = presented->m_presenting)
+            presenter->performDismissal(animated, std::move(completion));
         return;
     }
     if (UIViewController* presenter = presentingViewController())
@@ -338,7 +372,7 @@ void UIViewController::performDismissal(bool animated, std::function<void()> com
             completion();
     };
     if (animated) {
-        NSTimer::scheduledTimerWithTimeInterval(kModalTransitionDuration, lifetimeToken(),
+        NSTimer::scheduledTimerInCommonModes(kModalTransitionDuration, lifetimeToken(),
             [finish](NSTimer&) { finish(); }, false);
     } else {
         finish();

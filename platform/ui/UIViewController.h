@@ -78,8 +78,11 @@ public:
     const std::vector<std::shared_ptr<UIViewController>>& childViewControllers() const { return m_children; }
     void addChildViewController(const std::shared_ptr<UIViewController>& child);
     void removeFromParentViewController();
-    virtual void willMoveToParentViewController(UIViewController* parent) { }
-    virtual void didMoveToParentViewController(UIViewController* parent) { }
+    // Overrides call these: they keep the moving flags below.
+    virtual void willMoveToParentViewController(UIViewController* parent);
+    virtual void didMoveToParentViewController(UIViewController* parent);
+    // True from being added as a child (pushed) until its first appearance is over or the container
+    // says it has moved in; and from being told it leaves (popped) until it has left or disappeared.
     bool isMovingToParentViewController() const { return m_movingToParent; }
     bool isMovingFromParentViewController() const { return m_movingFromParent; }
 
@@ -90,10 +93,12 @@ public:
     // Modal presentation over the whole window.
     void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
         std::function<void()> completion = {});
-    // Dismisses what this controller presents, or, when it presents nothing, itself.
+    // Dismisses what this controller (or the ancestor presenting for it) presents, or, when nothing is
+    // presented, this controller itself.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     UIViewController* presentingViewController() const;
-    std::shared_ptr<UIViewController> presentedViewController() const { return m_presented; }
+    // What this controller presents, or else what the nearest presenting ancestor presents.
+    std::shared_ptr<UIViewController> presentedViewController() const;
     bool isBeingPresented() const { return m_beingPresented; }
     bool isBeingDismissed() const { return m_beingDismissed; }
 
@@ -129,7 +134,8 @@ public:
 
     UIResponder* nextResponder() const override;
 
-    // Called by the root view when it moves into or out of a visible window (see UIView).
+    // Called by the root view when it moves into or out of a visible window (see UIView): a window's root,
+    // a container's child or a presented controller appears or disappears with it.
     void viewWillMoveToWindow(UIWindow* window);
     void viewDidMoveToWindow();
 

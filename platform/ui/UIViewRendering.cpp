@@ -106,6 +106,14 @@ void UIView::registerAnimating()
         views.push_back({ token, this });
 }
 
+void UIView::dropPropertyAnimations()
+{
+    if (!m_animationState)
+        return;
+    m_animationState.reset();
+    noteDisplayChange();
+}
+
 void UIView::noteLayerTransitionStarted()
 {
     registerAnimating();
@@ -292,7 +300,7 @@ void after(double seconds, std::function<void()> callback)
         NSRunLoop::main().post(std::move(callback));
         return;
     }
-    NSTimer::scheduledTimerWithTimeInterval(seconds, [callback = std::move(callback)](NSTimer&) { callback(); }, false);
+    NSTimer::scheduledTimerInCommonModes(seconds, [callback = std::move(callback)](NSTimer&) { callback(); }, false);
 }
 
 }

@@ -221,7 +221,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
             found->second.beganHeld = true;
             std::weak_ptr<UIWindow> weakWindow = keep;
             std::weak_ptr<UITouch> weakTouch = touch;
-            found->second.holdTimer = NSTimer::scheduledTimerWithTimeInterval(kContentTouchDelay,
+            found->second.holdTimer = NSTimer::scheduledTimerInCommonModes(kContentTouchDelay,
                 [weakWindow, weakTouch, touchId](NSTimer&) {
                     auto window = weakWindow.lock();
                     auto held = weakTouch.lock();

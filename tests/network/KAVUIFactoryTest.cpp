@@ -215,7 +215,7 @@ TEST_F(UIFactory, ButtonFactoryAndTexts)
     EXPECT_EQ(button->backgroundImageForState(UIControlStateHighlighted)->topCapHeight(), 0);
     auto plain = KAVUIFactory::buttonWithFrame(CGRectMake(0, 0, 10, 10), "", UIColor::clearColor(), background, nullptr, false);
     EXPECT_EQ(plain->backgroundImageForState(UIControlStateNormal), background);
-    EXPECT_FALSE(plain->backgroundImageForState(UIControlStateHighlighted));
+    EXPECT_EQ(plain->backgroundImageForState(UIControlStateHighlighted), background) << "no pressed picture: the normal one";
 
     EXPECT_EQ(KAVUIFactory::EncodeBase64("中文"), "5Lit5paH");
     EXPECT_EQ(KAVUIFactory::DecodeBase64("5Lit5paH"), "中文");

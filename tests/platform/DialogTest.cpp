@@ -132,18 +132,21 @@ TEST_F(DialogTest, AlertWithSecureInputKeepsWhatWasTyped)
     EXPECT_TRUE(alert->textFieldAtIndex(1)->isSecureTextEntry());
 }
 
-TEST_F(DialogTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
+TEST_F(DialogTest, ActionSheetNumbersDestructiveFirstAndCancelAfterTheOthersAndAppendsAddedButtons)
 {
     auto sheet = std::make_shared<UIActionSheet>("分享到", recorder, "取消", "删除", std::vector<std::string> { "微信", "微博" });
     sheet->setTag(3);
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->cancelButtonIndex(), 3);
-    EXPECT_EQ(sheet->addButtonWithTitle("邮件"), 3);
-    EXPECT_EQ(sheet->cancelButtonIndex(), 4);
+    EXPECT_EQ(sheet->addButtonWithTitle("邮件"), 4);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3) << "the cancel button keeps its index";
+    EXPECT_EQ(sheet->buttonTitleAtIndex(4), "邮件");
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
     sheet->showInView(app.get());
     auto panel = sheet->window()->panel();
     EXPECT_EQ(panel->frame().origin.y + panel->frame().size.height, app->bounds().size.height) << "rises from the bottom";
+    auto& buttons = sheet->window()->buttons();
+    EXPECT_GT(buttons[3]->frame().origin.y, buttons[4]->frame().origin.y) << "the cancel button is drawn at the bottom";
     tapButton("微博");
     NSRunLoop::main().runUntilIdle();
     EXPECT_EQ(recorder->log, (Log { "sheet 3:微博", "sheet did 2" }));

@@ -53,9 +53,29 @@ TEST(UIButton, StatesFallBackToNormalAndLayOutImageBesideTitle)
     button.setHighlighted(false);
     button.setSelected(true);
     EXPECT_EQ(button.currentTitle(), "已选");
+    button.setHighlighted(true);
+    EXPECT_EQ(button.currentTitle(), "买入") << "selected and highlighted, nothing set for it: the normal title";
+    button.setHighlighted(false);
     button.setEnabled(false);
-    EXPECT_EQ(button.currentTitle(), "已选") << "disabled and selected falls back to selected";
+    EXPECT_EQ(button.currentTitle(), "买入") << "disabled and selected, nothing set for it: the normal title";
+    button.setTitle("停用", UIControlStateDisabled | UIControlStateSelected);
+    EXPECT_EQ(button.currentTitle(), "停用");
     EXPECT_EQ(UIButton(UIButtonType::Custom).currentTitleColor(), UIColor::whiteColor());
+
+    // Asked for a state with nothing of its own, the button answers the normal state's value.
+    auto picture = UIImage::imageNamed("checkbox");
+    auto background = UIImage::imageNamed("yellow_popup");
+    button.setImage(picture, UIControlStateNormal);
+    button.setBackgroundImage(background, UIControlStateNormal);
+    for (unsigned state : { unsigned(UIControlStateHighlighted), unsigned(UIControlStateDisabled),
+             unsigned(UIControlStateSelected | UIControlStateHighlighted) }) {
+        EXPECT_EQ(button.titleForState(state), "买入") << state;
+        EXPECT_EQ(button.titleColorForState(state), UIColor::redColor()) << state;
+        EXPECT_EQ(button.imageForState(state), picture) << state;
+        EXPECT_EQ(button.backgroundImageForState(state), background) << state;
+    }
+    EXPECT_EQ(button.titleForState(UIControlStateSelected), "已选");
+    EXPECT_EQ(UIButton().titleForState(UIControlStateHighlighted), std::nullopt);
 
     UIButton icon(CGRectMake(0, 0, 200, 44));
     icon.setImage(UIImage::imageNamed("checkbox"), UIControlStateNormal);

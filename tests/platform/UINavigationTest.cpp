@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,56 @@ TEST_F(UINavigationTest, AnimatedChangesFinishAfterTheDurationOnTheClock)
     settle();
     EXPECT_EQ(takeLog(), (Log { "B.viewDidDisappear", "A.viewDidAppear", "C.loadView", "C.viewDidLoad", "A.viewWillDisappear",
                              "C.viewWillAppear", "A.viewDidDisappear", "C.viewDidAppear" }));
+}
+
+TEST_F(UINavigationTest, AnimatedPushAndPopSlideTheViewsWhileTheStackChangesAtOnce)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    auto b = screen("B");
+    nav->pushViewController(b, true);
+    settle();
+    EXPECT_EQ(nav->topViewController(), b);
+    double width = nav->view()->bounds().size.width;
+    CGRect place = b->view()->frame();
+    EXPECT_EQ(place.origin.x, 0) << "the model frame is the final one at once";
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, width) << "drawn coming in from the right";
+    EXPECT_DOUBLE_EQ(a->view()->presentationFrame().origin.x, 0);
+    // Half way the ease in and out has covered half the distance; a quarter of the way, less than a quarter.
+    clock->advance(0.35 / 4);
+    EXPECT_GT(b->view()->presentationFrame().origin.x, width * 3 / 4);
+    clock->advance(0.35 / 4);
+    EXPECT_NEAR(b->view()->presentationFrame().origin.x, width / 2, 0.5);
+    EXPECT_NEAR(a->view()->presentationFrame().origin.x, -std::round(width * 0.3) / 2, 0.5);
+    EXPECT_EQ(b->view()->superview(), a->view()->superview()) << "both shown while they slide";
+    auto& siblings = nav->view()->subviews();
+    auto index = [&](const UIView* v) { return std::find_if(siblings.begin(), siblings.end(), [v](auto& s) { return s.get() == v; }) - siblings.begin(); };
+    EXPECT_GT(index(b->view().get()), index(a->view().get())) << "the incoming screen over the covered one";
+    clock->advance(0.35 / 2);
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(a->view()->superview(), nullptr);
+    EXPECT_EQ(a->view()->frame(), place) << "off screen the covered view keeps its place";
+
+    // A pop takes the top screen out to the right over the one it uncovers.
+    nav->popViewControllerAnimated(true);
+    settle();
+    EXPECT_EQ(nav->topViewController(), a);
+    clock->advance(0.35 / 2);
+    settle();
+    EXPECT_NEAR(b->view()->presentationFrame().origin.x, width / 2, 0.5);
+    EXPECT_NEAR(a->view()->presentationFrame().origin.x, -std::round(width * 0.3) / 2, 0.5);
+    EXPECT_GT(index(b->view().get()), index(a->view().get()));
+    clock->advance(0.35 / 2);
+    EXPECT_DOUBLE_EQ(a->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(b->view()->superview(), nullptr);
+
+    // A change ended early ends its slide too.
+    nav->pushViewController(b, true);
+    settle();
+    clock->advance(0.1);
+    nav->finishTransition();
+    EXPECT_DOUBLE_EQ(b->view()->presentationFrame().origin.x, 0);
+    EXPECT_EQ(a->view()->superview(), nullptr);
 }
 
 TEST_F(UINavigationTest, PushedViewLoadsOnlyWhenShown)
@@ -257,6 +309,113 @@ TEST_F(UINavigationTest, ModalPresentationCoversAndUncoversTheStack)
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     EXPECT_EQ(nav->view()->window(), window.get());
     EXPECT_EQ(m->view()->window(), nullptr);
+}
+
+TEST_F(UINavigationTest, TheScreenThatAskedForAPresentationSeesItAndDismissesIt)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    auto m = screen("M");
+    a->presentViewController(m, false);
+    EXPECT_EQ(a->presentedViewController(), m) << "presented by the stack on the screen's behalf";
+    EXPECT_EQ(nav->visibleViewController(), m);
+    EXPECT_EQ(m->presentedViewController(), nullptr);
+    takeLog();
+    a->dismissViewControllerAnimated(false);
+    EXPECT_EQ(takeLog(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->view()->window(), window.get());
+
+    // A screen inside a presented stack dismisses what its own stack presents, then the stack itself.
+    auto inner = screen("I");
+    auto presentedStack = std::make_shared<UINavigationController>(inner);
+    a->presentViewController(presentedStack, false);
+    settle();
+    auto second = screen("S");
+    inner->presentViewController(second, false);
+    EXPECT_EQ(inner->presentedViewController(), second);
+    EXPECT_EQ(second->presentingViewController(), presentedStack.get());
+    inner->dismissViewControllerAnimated(false);
+    EXPECT_EQ(presentedStack->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->presentedViewController(), presentedStack);
+    inner->dismissViewControllerAnimated(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+// Logs each appearance call with the moving flags it sees: "+" moving to the parent, "-" moving from it.
+class MovingScreen : public UIViewController {
+public:
+    MovingScreen(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
+    void viewWillAppear(bool) override { note("viewWillAppear"); }
+    void viewDidAppear(bool) override { note("viewDidAppear"); }
+    void viewWillDisappear(bool) override { note("viewWillDisappear"); }
+    void viewDidDisappear(bool) override { note("viewDidDisappear"); }
+
+private:
+    void note(const std::string& call)
+    {
+        m_log.push_back(m_name + "." + call + (isMovingToParentViewController() ? "+" : "") + (isMovingFromParentViewController() ? "-" : ""));
+    }
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(UINavigationTest, PushedAndPoppedScreensSeeThemselvesMovingInTheirAppearanceCalls)
+{
+    auto a = std::make_shared<MovingScreen>("A", log);
+    auto nav = showStack(a);
+    takeLog();
+    auto b = std::make_shared<MovingScreen>("B", log);
+    nav->pushViewController(b, true);
+    settle();
+    clock->advance(0.35);
+    EXPECT_EQ(takeLog(), (Log { "A.viewWillDisappear", "B.viewWillAppear+", "A.viewDidDisappear", "B.viewDidAppear+" }));
+    EXPECT_FALSE(b->isMovingToParentViewController());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(takeLog(), (Log { "B.viewWillDisappear-", "A.viewWillAppear", "B.viewDidDisappear-", "A.viewDidAppear" }));
+    EXPECT_FALSE(b->isMovingFromParentViewController());
+}
+
+TEST_F(UINavigationTest, AChildWhoseViewEntersOrLeavesAVisibleWindowAppearsAndDisappears)
+{
+    auto container = screen("C");
+    showStack(container);
+    takeLog();
+    auto child = std::make_shared<MovingScreen>("K", log);
+    container->addChildViewController(child);
+    container->view()->addSubview(child->view());
+    child->didMoveToParentViewController(container.get());
+    EXPECT_EQ(takeLog(), (Log { "K.viewWillAppear+", "K.viewDidAppear+" }));
+    EXPECT_TRUE(child->isVisible());
+
+    // It goes and comes with its container.
+    window->setHidden(true);
+    window->setHidden(false);
+    EXPECT_EQ(takeLog(), (Log { "C.viewWillDisappear", "K.viewWillDisappear", "C.viewDidDisappear", "K.viewDidDisappear",
+        "C.viewWillAppear", "K.viewWillAppear", "C.viewDidAppear", "K.viewDidAppear" }));
+
+    child->willMoveToParentViewController(nullptr);
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_EQ(takeLog(), (Log { "K.viewWillDisappear-", "K.viewDidDisappear-" }));
+    EXPECT_FALSE(child->isMovingFromParentViewController());
+
+    // A controller whose view is only put in as a plain subview hears nothing, nor does a child off screen.
+    auto loose = std::make_shared<MovingScreen>("L", log);
+    container->view()->addSubview(loose->view());
+    loose->view()->removeFromSuperview();
+    auto hidden = std::make_shared<MovingScreen>("H", log);
+    auto offScreen = std::make_shared<UIViewController>();
+    offScreen->addChildViewController(hidden);
+    offScreen->view()->addSubview(hidden->view());
+    EXPECT_TRUE(takeLog().empty());
 }
 
 TEST_F(UINavigationTest, HidingTheWindowMakesItsScreensDisappear)

@@ -206,6 +206,48 @@ TEST_F(SettingsScreensTest, RefreshChooserMarksTheStoredRowsAndWritesTheChoiceBa
     EXPECT_EQ(settings.getIntForKey("auto refresh wait time 2g/3g/4g"), 60);
 }
 
+TEST_F(SettingsScreensTest, TheAboutRowSlidesTheAboutPageInAndBackSlidesItOut)
+{
+    auto screen = openSettings();
+    ASSERT_TRUE(screen);
+    screen->tableView()->scrollToRowAtIndexPath({ 2, 1 }, UITableViewScrollPosition::Bottom, false);
+    auto row = harness.findLabel("关于Quillon");
+    ASSERT_TRUE(row);
+    harness.tap(*row);
+    harness.runUntilIdle();
+    auto* about = harness.topScreen();
+    ASSERT_NE(about, screen.get());
+    EXPECT_EQ(about->title(), "关于");
+    // Half way through the push both pages show, each half way along its path.
+    harness.wait(0.35 / 2);
+    EXPECT_NEAR(about->view()->presentationFrame().origin.x, 160, 1);
+    EXPECT_NEAR(screen->view()->presentationFrame().origin.x, -48, 1);
+    EXPECT_TRUE(AppHarness::isOnScreen(*screen->view()));
+    harness.screenshot("shell-settings-to-about-half-way");
+    harness.wait(0.35 / 2);
+    EXPECT_EQ(about->view()->presentationFrame().origin.x, 0);
+    EXPECT_FALSE(AppHarness::isOnScreen(*screen->view()));
+
+    // The back button slides it out again; the settings are the top screen at once.
+    // The back arrow at the left of the bar.
+    harness.tapAt(CGPointMake(30, 42));
+    EXPECT_EQ(harness.topScreen(), screen.get());
+    harness.wait(0.35 / 2);
+    EXPECT_NEAR(screen->view()->presentationFrame().origin.x, -48, 1);
+    harness.wait(0.35 / 2);
+    EXPECT_EQ(screen->view()->presentationFrame().origin.x, 0);
+}
+
+TEST_F(SettingsScreensTest, ATapOnTheStatusBarScrollsTheSettingsToTheTop)
+{
+    auto screen = openSettings();
+    ASSERT_TRUE(screen);
+    harness.dragBy(*screen->tableView(), 0, -300, false);
+    ASSERT_GT(screen->tableView()->contentOffset().y, 0);
+    harness.tapAt(CGPointMake(160, 8));
+    EXPECT_EQ(screen->tableView()->contentOffset().y, screen->tableView()->minimumContentOffset().y);
+}
+
 TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
 {
     KAVUserDefoult::standerDefoult().setString("100200300", "your trade account");

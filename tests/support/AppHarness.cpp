@@ -8,6 +8,7 @@
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -34,6 +35,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,11 +78,14 @@ AppHarness::AppHarness()
     setenv("TALVEX_HOME", m_home.c_str(), 1);
     resetPlatform();
     m_clock = ManualClock::install();
+    // What the platform would stop the app for fails the test.
+    NSInternalInconsistencyException::setHandler([](const std::string& reason) { ADD_FAILURE() << "internal inconsistency: " << reason; });
 }
 
 AppHarness::~AppHarness()
 {
     resetPlatform();
+    NSInternalInconsistencyException::setHandler({});
     if (m_simulator)
         m_simulator->stop();
     Clock::setCurrent(std::make_shared<SystemClock>());

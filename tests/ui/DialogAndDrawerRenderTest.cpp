@@ -74,7 +74,10 @@ TEST(DialogRendering, TheHarnessReadsAndTapsTheFrontmostDialogByTitle)
     EXPECT_FALSE(harness.tapAlertButton("确定"));
 
     auto sheet = std::make_shared<UIActionSheet>("选择市场", std::weak_ptr<UIActionSheetDelegate>(), "取消", "清空", std::vector<std::string> { "沪A", "深A" });
+    sheet->addButtonWithTitle("港股");
     sheet->showInView(window.get());
+    harness.runUntilIdle();
+    EXPECT_FALSE(harness.screenshot("action-sheet-added-button").empty());
     auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto alert = std::make_shared<UIAlertView>("提示", "委托已提交", delegate, "", std::vector<std::string> { "查看", "确定" });
     alert->show();
@@ -92,7 +95,7 @@ TEST(DialogRendering, TheHarnessReadsAndTapsTheFrontmostDialogByTitle)
     texts = harness.alertTexts();
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->title, "选择市场");
-    EXPECT_EQ(texts->buttons, (std::vector<std::string> { "清空", "沪A", "深A", "取消" }));
+    EXPECT_EQ(texts->buttons, (std::vector<std::string> { "清空", "沪A", "深A", "取消", "港股" })) << "in index order";
 }
 
 TEST(DrawerRendering, OpenDrawerShowsTheMenuBesideTheCentreAndATapOnTheCentreClosesIt)

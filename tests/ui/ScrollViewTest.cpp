@@ -2,6 +2,9 @@
 // bounces back on the clock, pages snap, and a drag over a button takes the touch from it.
 #include "tests/support/AppHarness.h"
 
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/NSTimer.h"
+#include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScrollView.h"
@@ -248,6 +251,95 @@ TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)
     harness.wait(3);
     EXPECT_FALSE(scroll.isDecelerating());
     EXPECT_TRUE(CGRectIsEmpty(scroll.verticalIndicatorRect()));
+}
+
+TEST(UIScrollView, DefaultModeTimersWaitWhileContentIsDraggedOrCoastsAndCommonModeTimersKeepFiring)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    int plainFires = 0, commonFires = 0;
+    bool delayedCallRan = false;
+    auto owner = std::make_shared<int>(0);
+    auto plain = NSTimer::scheduledTimerWithTimeInterval(0.1, [&](NSTimer&) { ++plainFires; }, true);
+    auto common = NSTimer::timerWithTimeInterval(0.1, [&](NSTimer&) { ++commonFires; }, true);
+    NSRunLoop::main().addTimer(common, NSRunLoopCommonModes);
+    PerformRequest::performAfterDelay(owner, 0.25, [&] { delayedCallRan = true; });
+
+    // A finger drags the content and then rests on it for a second.
+    auto& app = UIApplication::sharedApplication();
+    CGPoint from = AppHarness::screenCentre(*scene.scroll);
+    ASSERT_TRUE(app.sendTouch(1, UITouchPhase::Began, from));
+    for (int i = 1; i <= 4; ++i)
+        app.sendTouch(1, UITouchPhase::Moved, CGPointMake(from.x, from.y - 10 * i));
+    ASSERT_TRUE(scene.scroll->isDragging());
+    EXPECT_EQ(NSRunLoop::main().currentMode(), UITrackingRunLoopMode);
+    harness.wait(1.0);
+    EXPECT_EQ(plainFires, 0) << "a default-mode timer does not move content under the finger";
+    EXPECT_FALSE(delayedCallRan);
+    EXPECT_EQ(commonFires, 10);
+    // Lifted without a throw: what waited fires at once, a repeating timer once for the periods missed.
+    app.sendTouch(1, UITouchPhase::Stationary, CGPointMake(from.x, from.y - 40));
+    app.sendTouch(1, UITouchPhase::Ended, CGPointMake(from.x, from.y - 40));
+    EXPECT_FALSE(scene.scroll->isDecelerating());
+    EXPECT_EQ(NSRunLoop::main().currentMode(), NSDefaultRunLoopMode);
+    harness.runUntilIdle();
+    EXPECT_EQ(plainFires, 1);
+    EXPECT_TRUE(delayedCallRan);
+    harness.wait(0.1);
+    EXPECT_EQ(plainFires, 2);
+
+    // Thrown content coasts in the tracking mode too.
+    harness.drag(from, CGPointMake(from.x, from.y - 200), 5);
+    ASSERT_TRUE(scene.scroll->isDecelerating());
+    int before = plainFires, commonBefore = commonFires;
+    harness.wait(0.3);
+    EXPECT_EQ(plainFires, before);
+    EXPECT_GE(commonFires, commonBefore + 3);
+    for (int i = 0; i < 600 && scene.scroll->isDecelerating(); ++i)
+        harness.wait(1.0 / 60);
+    EXPECT_FALSE(scene.scroll->isDecelerating());
+    EXPECT_GT(plainFires, before);
+    plain->invalidate();
+    common->invalidate();
+}
+
+TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop)
+{
+    AppHarness harness;
+    Scene scene(CGSizeMake(320, 3000));
+    scene.scroll->setContentInset(UIEdgeInsetsMake(10, 0, 0, 0));
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    // A button under the status bar does not get the tap.
+    auto under = UIButton::buttonWithType(UIButtonType::Custom);
+    under->setFrame(CGRectMake(0, 0, 320, 20));
+    int pressed = 0;
+    under->addTarget(UIControl::Action(std::weak_ptr<const void>(under), [&](UIControl*) { ++pressed; }), UIControlEventTouchUpInside);
+    scene.window->rootViewController()->view()->addSubview(under);
+    harness.runUntilIdle();
+
+    EXPECT_TRUE(harness.tapAt(CGPointMake(160, 10)));
+    EXPECT_EQ(scene.scroll->contentOffset().y, -10);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(scene.recorder->events.back(), "scroll");
+
+    // Two candidates on screen: the front-most one scrolls; one that opts out, or is hidden, is passed over.
+    auto second = std::make_shared<UIScrollView>(CGRectMake(0, 430, 320, 100));
+    second->setContentSize(CGSizeMake(320, 500));
+    second->setContentOffset(CGPointMake(0, 200));
+    scene.window->rootViewController()->view()->addSubview(second);
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    harness.tapAt(CGPointMake(160, 10));
+    EXPECT_EQ(second->contentOffset().y, 0);
+    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
+    second->setContentOffset(CGPointMake(0, 200));
+    second->setScrollsToTop(false);
+    harness.tapAt(CGPointMake(160, 10));
+    EXPECT_EQ(second->contentOffset().y, 200);
+    EXPECT_EQ(scene.scroll->contentOffset().y, -10);
+    scene.scroll->setContentOffset(CGPointMake(0, 900));
+    scene.scroll->setHidden(true);
+    EXPECT_FALSE(UIApplication::sharedApplication().statusBarTapped());
+    EXPECT_EQ(scene.scroll->contentOffset().y, 900);
 }
 
 }

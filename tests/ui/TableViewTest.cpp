@@ -2,12 +2,14 @@
 // delegate's order, and deleting a row in editing mode.
 #include "tests/support/AppHarness.h"
 
+#include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,6 +149,66 @@ TEST(UITableView, ScrollingReusesCellsAndKeepsTheSelectionOnItsRow)
 
     scene.table->scrollToRowAtIndexPath({ 1, 11 }, UITableViewScrollPosition::Bottom, false);
     EXPECT_EQ(scene.table->contentOffset().y, scene.table->contentSize().height - 300);
+}
+
+TEST(UITableView, ScrollingToARowCountsTheContentInsets)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.table->setFrame(CGRectMake(0, 20, 320, 300));
+    scene.table->setContentInset(UIEdgeInsetsMake(64, 0, 49, 0));
+    harness.runUntilIdle();
+    CGRect row = scene.table->rectForRowAtIndexPath({ 1, 5 });
+    struct Case {
+        UITableViewScrollPosition position;
+        double offset;
+    };
+    for (auto [position, offset] : { Case { UITableViewScrollPosition::Top, row.origin.y - 64 },
+             Case { UITableViewScrollPosition::Middle, CGRectGetMidY(row) - 64 - (300 - 64 - 49) / 2.0 },
+             Case { UITableViewScrollPosition::Bottom, CGRectGetMaxY(row) - 300 + 49 } }) {
+        scene.table->setContentOffset(CGPointMake(0, -64));
+        scene.table->scrollToRowAtIndexPath({ 1, 5 }, position, false);
+        EXPECT_DOUBLE_EQ(scene.table->contentOffset().y, offset) << int(position);
+    }
+    // None moves only as far as shows the row between the insets.
+    scene.table->setContentOffset(CGPointMake(0, -64));
+    scene.table->scrollToRowAtIndexPath({ 1, 5 }, UITableViewScrollPosition::None, false);
+    EXPECT_DOUBLE_EQ(scene.table->contentOffset().y, CGRectGetMaxY(row) - 300 + 49);
+    scene.table->scrollToRowAtIndexPath({ 0, 0 }, UITableViewScrollPosition::Top, false);
+    EXPECT_DOUBLE_EQ(scene.table->contentOffset().y, 30 - 64) << "the first row, under its 30-point header, rests below the top inset";
+}
+
+TEST(UITableView, AnInsertOrDeleteThatDisagreesWithTheDataSourceIsReported)
+{
+    AppHarness harness;
+    Scene scene;
+    harness.runUntilIdle();
+    // Told of a deletion the data source never made: the harness fails the test, naming section and counts.
+    EXPECT_NONFATAL_FAILURE(scene.table->deleteRowsAtIndexPaths({ { 1, 0 } }, UITableViewRowAnimation::Fade),
+        "invalid number of rows in section 1. The number of rows after the update (12) must be equal to the number before the update (12), plus 0 inserted, minus 1 deleted");
+
+    // Consistent changes, one by one or in a block, pass quietly.
+    std::vector<std::string> reasons;
+    auto previous = NSInternalInconsistencyException::setHandler([&](const std::string& r) { reasons.push_back(r); });
+    scene.stocks->rows[0].push_back("中国平安");
+    scene.table->insertRowsAtIndexPaths({ { 0, 4 } }, UITableViewRowAnimation::Fade);
+    scene.table->beginUpdates();
+    scene.stocks->rows[1].erase(scene.stocks->rows[1].begin());
+    scene.table->deleteRowsAtIndexPaths({ { 1, 0 } }, UITableViewRowAnimation::Fade);
+    scene.stocks->rows[1].push_back("招商蛇口");
+    scene.table->insertRowsAtIndexPaths({ { 1, 11 } }, UITableViewRowAnimation::Fade);
+    scene.table->endUpdates();
+    EXPECT_TRUE(reasons.empty());
+    // A block whose sum disagrees is reported at its end.
+    scene.table->beginUpdates();
+    scene.table->insertRowsAtIndexPaths({ { 0, 0 } }, UITableViewRowAnimation::Fade);
+    EXPECT_TRUE(reasons.empty());
+    scene.table->endUpdates();
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_NE(reasons[0].find("section 0"), std::string::npos);
+    NSInternalInconsistencyException::setHandler(previous);
+    harness.runUntilIdle();
+    EXPECT_EQ(scene.table->numberOfRowsInSection(0), 5);
 }
 
 TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)

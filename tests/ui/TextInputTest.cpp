@@ -159,6 +159,35 @@ TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
     EXPECT_FALSE(scene.field->becomeFirstResponder());
 }
 
+TEST(UITextField, ASecureFieldFocusedAgainReplacesItsTextWithTheFirstKey)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.field->setSecureTextEntry(true);
+    harness.tap(*scene.field);
+    harness.typeText("1234");
+    harness.typeText("5");
+    EXPECT_EQ(scene.field->text(), "12345") << "keys typed in one go append";
+    harness.tap(*scene.other);
+    harness.tap(*scene.field);
+    scene.log->events.clear();
+    harness.typeText("98");
+    EXPECT_EQ(scene.field->text(), "98");
+    EXPECT_EQ(scene.log->events, (std::vector<std::string> { "shouldChange 0,5 9", "EditingChanged", "shouldChange 1,0 8", "EditingChanged" }));
+
+    // A delete as the first key empties it; a plain field keeps appending.
+    harness.tap(*scene.other);
+    harness.tap(*scene.field);
+    scene.field->deleteBackward();
+    EXPECT_EQ(scene.field->text(), "");
+    scene.field->setSecureTextEntry(false);
+    harness.typeText("12");
+    harness.tap(*scene.other);
+    harness.tap(*scene.field);
+    harness.typeText("3");
+    EXPECT_EQ(scene.field->text(), "123");
+}
+
 TEST(UITextView, EditsScrollAndTellsItsDelegate)
 {
     AppHarness harness;
