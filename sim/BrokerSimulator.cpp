@@ -83,6 +83,7 @@ BrokerSimulator::BrokerSimulator()
 {
     m_startup.install(*this);
     m_tradeAccounts.install(*this);
+    m_kLines.install(*this);
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }

@@ -8,6 +8,7 @@
 #include "network/RsaKeyFile.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimKLines.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
@@ -115,6 +116,7 @@ private:
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
     SimContentServer m_content;
+    SimKLines m_kLines;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
