@@ -1,0 +1,225 @@
+// The chart pane: value-to-y mapping, node hit testing, the candle width rule and the series painters.
+#include "engine/CChartGrid.h"
+#include "engine/RecordingDCBackend.h"
+#include "tests/engine/GridTestSupport.h"
+#include "tests/engine/KLineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChartGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CDCPh::SetTextMeasure(RecordingDCBackend::fixedTextExtent);
+        dc.SetContext(&backend);
+    }
+    void TearDown() override { CDCPh::SetTextMeasure(nullptr); }
+
+    void setNodes(std::initializer_list<std::pair<int, int>> spans)
+    {
+        grid.m_aXAxisNode.SetSize(0);
+        for (auto [left, right] : spans) {
+            CAxisNode node;
+            node.left = int16_t(left);
+            node.right = int16_t(right);
+            node.centre = int16_t((left + right) / 2);
+            grid.m_aXAxisNode.Add(node);
+        }
+    }
+    std::vector<DCRecord> drawn(DCRecord::Kind kind) const
+    {
+        std::vector<DCRecord> result;
+        for (const DCRecord& r : backend.drawn()) {
+            if (r.kind == kind)
+                result.push_back(r);
+        }
+        return result;
+    }
+
+    CChartGrid grid;
+    CDCPh dc;
+    RecordingDCBackend backend;
+};
+
+TEST_F(ChartGridTest, ValueRangeAndValueToY)
+{
+    grid.SetValueRange(9, 5);
+    EXPECT_EQ(grid.m_fValueMax, 9);
+    EXPECT_EQ(grid.m_fValueMin, 5);
+    grid.SetValueRange(5, 9);
+    EXPECT_EQ(grid.m_fValueMax, 9);
+    EXPECT_EQ(grid.m_fValueMin, 5);
+
+    grid.m_rectDraw = { 0, 0, 50, 101 }; // H = 102
+    grid.SetValueRange(0, 100);
+    const std::pair<float, int> cases[] = { { 100, 1 }, { 0, 100 }, { 50, 50 }, { 200, 1 }, { -5, 100 } };
+    for (auto [value, y] : cases)
+        EXPECT_EQ(grid.ValueToY(value), y) << "value " << value;
+
+    // An empty range maps everything one point above the bottom.
+    grid.SetValueRange(7, 7);
+    EXPECT_EQ(grid.ValueToY(7), 100);
+    EXPECT_EQ(grid.ValueToY(1000), 100);
+}
+
+TEST_F(ChartGridTest, HitTestNodeFindsTheSlotOrTheGap)
+{
+    int32_t index = -7;
+    EXPECT_FALSE(grid.HitTestNode(5, index));
+    EXPECT_EQ(index, -7) << "no nodes: the index is not written";
+
+    setNodes({ { 0, 9 }, { 10, 19 }, { 25, 34 } });
+    struct Case {
+        int x;
+        bool found;
+        int index;
+    };
+    const Case cases[] = { { -3, true, 0 }, { 0, true, 0 }, { 12, true, 1 }, { 19, true, 1 }, { 22, false, -1 },
+        { 25, true, 2 }, { 40, true, 2 } };
+    for (const Case& c : cases) {
+        index = -1;
+        EXPECT_EQ(grid.HitTestNode(c.x, index), c.found) << "x " << c.x;
+        if (c.found)
+            EXPECT_EQ(index, c.index) << "x " << c.x;
+    }
+    // Outside the nodes the node accessors fall back to the pane's left edge.
+    grid.m_rectDraw.left = 3;
+    EXPECT_EQ(grid.GetNodeCenter(5), 3);
+    EXPECT_EQ(grid.GetNodeCenter(-1), 3);
+    EXPECT_EQ(grid.GetNodeCenter(1), 14);
+}
+
+TEST_F(ChartGridTest, CandleBodyIsWideOnlyWhenTheSlotIsWideEnough)
+{
+    grid.m_rectDraw = { 0, 0, 100, 101 };
+    grid.SetValueRange(0, 100);
+    phvector<CKLine> records;
+    CKLine up;
+    up.m_fOpen = 40;
+    up.m_fClose = 60;
+    up.m_fHigh = 70;
+    up.m_fLow = 30;
+    records.Add(up);
+    struct Case {
+        int left, right;
+        int bodyLeft, bodyRight;
+    };
+    // right - left = 5 -> columns left .. right - 1; right - left = 3 -> (3 + 1) x 0.75 = 3 is not above 3.5.
+    const Case cases[] = { { 10, 15, 10, 14 }, { 10, 13, 11, 11 }, { 10, 11, 10, 10 } };
+    for (const Case& c : cases) {
+        setNodes({ { c.left, c.right } });
+        backend.clear();
+        grid.DrawKLine(dc, records, 1, 0, 1, 0);
+        auto fills = drawn(DCRecord::Kind::Fill);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].points[0].x, c.bodyLeft) << c.left << "-" << c.right;
+        EXPECT_EQ(fills[0].points[1].x, c.bodyRight) << c.left << "-" << c.right;
+        EXPECT_EQ(fills[0].fill, dcColor(CChartGrid::kRise));
+        // Body from the close's y (41) down to the open's (60).
+        EXPECT_EQ(fills[0].points[0].y, grid.ValueToY(60));
+        EXPECT_EQ(fills[0].points[2].y, grid.ValueToY(40));
+    }
+}
+
+TEST_F(ChartGridTest, FlatCandleHasOneWickAndFallingCandlesAreGreen)
+{
+    grid.m_rectDraw = { 0, 0, 100, 101 };
+    grid.SetValueRange(0, 100);
+    setNodes({ { 0, 9 }, { 10, 19 } });
+    phvector<CKLine> records;
+    CKLine flat;
+    flat.m_fOpen = flat.m_fClose = 50;
+    flat.m_fHigh = 80;
+    flat.m_fLow = 20;
+    CKLine down = flat;
+    down.m_fClose = 40;
+    records.Add(flat);
+    records.Add(down);
+    grid.DrawKLine(dc, records, 2, 0, 2, 0);
+    std::vector<DCRecord> wicks;
+    for (const DCRecord& r : drawn(DCRecord::Kind::Stroke)) {
+        if (!r.closed)
+            wicks.push_back(r);
+    }
+    ASSERT_EQ(wicks.size(), 3u) << "one wick for the flat candle, two for the falling one";
+    EXPECT_EQ(wicks[0].points[0].y, grid.ValueToY(80));
+    EXPECT_EQ(wicks[0].points[1].y, grid.ValueToY(20));
+    EXPECT_EQ(wicks[1].color, dcColor(CChartGrid::kFall));
+}
+
+TEST_F(ChartGridTest, LinesSkipMinusOneAndBreakAtNoValue)
+{
+    grid.m_rectDraw = { 0, 0, 100, 101 };
+    grid.SetValueRange(0, 10);
+    setNodes({ { 0, 9 }, { 10, 19 }, { 20, 29 } });
+    phvector<float> values;
+    for (float v : { 1.0f, -1.0f, 3.0f })
+        values.Add(v);
+    grid.DrawLine(dc, 0x00aeff, values, 0, 0, 3);
+    auto strokes = drawn(DCRecord::Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[1].points[0].x, 4);
+    EXPECT_EQ(strokes[1].points[1].x, 24) << "one segment from the first to the third point";
+
+    backend.clear();
+    values.m_pData[1] = kPhNoValue;
+    grid.DrawLine(dc, 0x00aeff, values, 0, 0, 3);
+    strokes = drawn(DCRecord::Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    for (const DCRecord& r : strokes)
+        EXPECT_EQ(r.points[0], r.points[1]) << "zero-length marks only";
+}
+
+TEST_F(ChartGridTest, BarsByIndicatorAndKind)
+{
+    grid.m_rectDraw = { 0, 0, 100, 101 };
+    grid.SetValueRange(-10, 10);
+    setNodes({ { 0, 9 } });
+    phvector<CKLine> records;
+    CKLine r;
+    r.m_fIndex1 = 5;
+    r.m_iVolume = 5;
+    records.Add(r);
+    grid.DrawBars(dc, 0, 1, "KDJ", records, 1, 0, 1);
+    EXPECT_TRUE(backend.drawn().empty());
+    grid.DrawBars(dc, 0, 6, "MACD", records, 1, 0, 1);
+    auto strokes = drawn(DCRecord::Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, dcColor(CChartGrid::kRise));
+    EXPECT_EQ(strokes[0].points[0].y, grid.ValueToY(0));
+    EXPECT_LT(strokes[0].points[1].y, strokes[0].points[0].y) << "upward from the zero line";
+
+    // Volume mode only when the vector holds exactly the count.
+    backend.clear();
+    grid.DrawBars(dc, 0, 0, "", records, 2, 0, 1);
+    EXPECT_TRUE(backend.drawn().empty());
+    grid.DrawBars(dc, 0, 0, "BOLL", records, 1, 0, 1);
+    EXPECT_EQ(drawn(DCRecord::Kind::Fill).size(), 1u);
+}
+
+TEST_F(ChartGridTest, AxisTextByLevelAndPlacement)
+{
+    grid.m_rectDraw = { 0, 0, 100, 101 };
+    phvector<CAxisDivide> divisions;
+    CAxisDivide a, b;
+    a.pos = 50;
+    a.format = DT_PH_RIGHT;
+    a.level = 0;
+    wideStrCopyN(a.text, 32, u"A");
+    b = a;
+    b.level = 1;
+    wideStrCopyN(b.text, 32, u"B");
+    divisions.Add(a);
+    divisions.Add(b);
+    TextKeepingDC keeping;
+    grid.DrawAxisText(keeping, divisions, { 0, 0, 200, 20 }, false, 0);
+    ASSERT_EQ(keeping.texts.size(), 1u) << "only divisions of level <= 0";
+    EXPECT_EQ(keeping.texts[0].text, u"A");
+    EXPECT_EQ(keeping.texts[0].rect.left, 0) << "format 2 at pos 50 gets the box 0 .. 50";
+    EXPECT_EQ(keeping.texts[0].rect.right, 50);
+    EXPECT_EQ(keeping.texts[0].fontSize, 10);
+}
+
+} // namespace
