@@ -74,7 +74,20 @@ protected:
         view->CreateChart();
         return view;
     }
+    // A view in a window of its own, its delegate the recorder.
+    std::shared_ptr<RMQTKLineView> showInWindow()
+    {
+        window = std::make_shared<UIWindow>();
+        auto view = makeView();
+        window->addSubview(view);
+        window->makeKeyAndVisible();
+        view->setDelegate(recorder);
+        return view;
+    }
+
     AppHarness harness;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<PopupRecorder> recorder { std::make_shared<PopupRecorder>() };
 };
 
 TEST_F(KLineViewTest, PeriodsIndicatorsAndTheStoredPeriod)
@@ -195,12 +208,7 @@ TEST_F(KLineViewTest, ErrorRepliesAndLoneSets)
 TEST_F(KLineViewTest, LongPressShowsTheCrossHairAndSendsThePopupValues)
 {
     setConfig("KLineCircleType", Value(5));
-    auto window = std::make_shared<UIWindow>();
-    auto view = makeView();
-    window->addSubview(view);
-    window->makeKeyAndVisible();
-    auto recorder = std::make_shared<PopupRecorder>();
-    view->setDelegate(recorder);
+    auto view = showInWindow();
     auto bars = SimKLines::walk("600000.1", 513, 320, harness.clock().now());
     view->ParseData(decode({ baseSet(), SimKLines::chartSet(bars, "") }));
     view->m_kLineDraw.OnDraw({ 0, 0, 320, 310 }, nullptr);
@@ -257,12 +265,7 @@ TEST_F(KLineViewTest, RiseAgainstAZeroPreviousCloseIsZero)
 
 TEST_F(KLineViewTest, DoubleTapAsksForFullScreen)
 {
-    auto window = std::make_shared<UIWindow>();
-    auto view = makeView();
-    window->addSubview(view);
-    window->makeKeyAndVisible();
-    auto recorder = std::make_shared<PopupRecorder>();
-    view->setDelegate(recorder);
+    auto view = showInWindow();
     for (int i = 0; i < 2; ++i) {
         window->sendTouch(1, UITouchPhase::Began, { 100, 100 });
         window->sendTouch(1, UITouchPhase::Ended, { 100, 100 });
