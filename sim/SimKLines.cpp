@@ -13,8 +13,6 @@ namespace {
 constexpr int64_t kInteger = 4;
 constexpr int64_t kText = 9;
 constexpr int64_t kFixed = 102;
-// Records computed before the first one answered, so every average and indicator is warmed up.
-constexpr int kWarmUp = 60;
 constexpr int64_t kNoNumber = 999999999;
 
 uint64_t seedOf(const std::string& code, int64_t type)
@@ -292,7 +290,7 @@ std::vector<SimKLines::Bar> SimKLines::walk(const std::string& code, int64_t typ
     double sigma = 0.02 * std::sqrt(minutes / 240);
     double volumeScale = minutes / 240;
 
-    int total = count + kWarmUp;
+    int total = count + SimKLines::kWarmUp;
     auto today = static_cast<int64_t>(std::floor((now + 28800) / 86400));
     std::vector<int32_t> dates = periodDates(type, total, today);
     std::mt19937_64 random(seedOf(code, type));
@@ -330,7 +328,7 @@ RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::stri
     for (size_t i = 0; i < all.size(); ++i)
         close[i] = all[i].close;
     auto optional = [](double v, int unit) { return std::isfinite(v) ? Value(SimKLines::wire(v, unit)) : Value(kNoNumber); };
-    size_t first = all.size() > size_t(kWarmUp) ? size_t(kWarmUp) : 0;
+    size_t first = all.size() > size_t(SimKLines::kWarmUp) ? size_t(SimKLines::kWarmUp) : 0;
     for (size_t i = first; i < all.size(); ++i) {
         const Bar& b = all[i];
         double change = b.close - b.prevClose;

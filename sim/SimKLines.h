@@ -31,15 +31,18 @@ public:
 
     static constexpr int kDefaultCount = 320;
     static constexpr int kMostCount = 2000;
+    // Periods walked before the first one answered, so every average and indicator is warmed up.
+    static constexpr int kWarmUp = 60;
 
     void install(BrokerSimulator& simulator);
 
-    // The newest `count` periods of the code's walk for the period code, ending on the day of `now`
-    // (seconds since 1970, China time applied), oldest first. Empty for an unknown period code.
+    // The newest `count` + kWarmUp periods of the code's walk for the period code, ending on the day of
+    // `now` (seconds since 1970, China time applied), oldest first. Empty for an unknown period code.
     static std::vector<Bar> walk(const std::string& code, int64_t type, int count, double now);
     // Whether the indicator code is one the server computes ("" = volume only).
     static bool knownIndicator(const std::string& techname);
-    // The chart set of the reply: the bars' fields by name, the averages at 11-13, the indicator from 14.
+    // The chart set of the reply: the bars after the warm-up with their fields by name, the averages at
+    // 11-13 and the indicator's values from 14.
     static RecordSetWriter chartSet(const std::vector<Bar>& bars, const std::string& techname);
     // The wire integer of a number with `unit` decimals.
     static int64_t wire(double value, int unit);
