@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 void CChartGrid::SetValueRange(float a, float b)
 {
@@ -116,6 +117,47 @@ void drawDivision(CDCPh& dc, bool horizontal, int32_t pos, int32_t from, int32_t
     }
 }
 
+// Bars, bodies and wicks gathered per colour and drawn together: the shapes of different records never
+// overlap, and where a wick meets its body both have the same colour, so the picture is the same as
+// drawing record by record, in far fewer passes.
+class ColourBatches {
+public:
+    void rect(uint32_t colour, const T_phRect& rect) { of(m_rects, colour).push_back(rect); }
+    void line(uint32_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        auto& pairs = of(m_lines, colour);
+        pairs.push_back({ x1, y1 });
+        pairs.push_back({ x2, y2 });
+    }
+    // Rectangles first, then lines; brush and pen end in the last colour drawn.
+    void draw(CDCPh& dc) const
+    {
+        for (const auto& [colour, rects] : m_rects) {
+            dc.SetBrushColor(colour);
+            dc.SetPenColor(colour);
+            dc.FillRects(rects.data(), static_cast<int32_t>(rects.size()));
+        }
+        for (const auto& [colour, pairs] : m_lines) {
+            dc.SetPenColor(colour);
+            dc.LineSegments(pairs.data(), static_cast<int32_t>(pairs.size()));
+        }
+    }
+
+private:
+    template<typename T>
+    static std::vector<T>& of(std::vector<std::pair<uint32_t, std::vector<T>>>& batches, uint32_t colour)
+    {
+        for (auto& batch : batches) {
+            if (batch.first == colour)
+                return batch.second;
+        }
+        return batches.emplace_back(colour, std::vector<T>()).second;
+    }
+
+    std::vector<std::pair<uint32_t, std::vector<T_phRect>>> m_rects;
+    std::vector<std::pair<uint32_t, std::vector<T_phPoint>>> m_lines;
+};
+
 } // namespace
 
 void CChartGrid::DrawGrid(CDCPh& dc, uint32_t colour) const
@@ -192,6 +234,7 @@ void CChartGrid::DrawKLine(CDCPh& dc, const phvector<CKLine>& records, int32_t c
 {
     if (!drawable())
         return;
+    ColourBatches batches;
     int32_t first = std::max(from, 0);
     for (int32_t idx = first; idx < to; ++idx) {
         int32_t k = idx - first, j = idx - base;
@@ -208,18 +251,16 @@ void CChartGrid::DrawKLine(CDCPh& dc, const phvector<CKLine>& records, int32_t c
         uint32_t colour = r.m_fClose < r.m_fOpen ? kFall : kRise;
         if (m_bGetClrFromView && j < m_aColorsFromView.m_iCur)
             colour = static_cast<uint32_t>(m_aColorsFromView.m_pData[j]);
-        dc.SetBrushColor(colour);
-        dc.SetPenColor(colour);
-        T_phRect body { float(left), float(top), float(right), float(bottom) };
-        dc.FillRect(body);
-        dc.FrameRect(body);
+        // FillRect outlines the body in the brush colour, which is the pen colour: that is the frame.
+        batches.rect(colour, { float(left), float(top), float(right), float(bottom) });
         if (r.m_fClose == r.m_fOpen) {
-            dc.DrawLine(centre, yHigh, centre, yLow);
+            batches.line(colour, centre, yHigh, centre, yLow);
         } else {
-            dc.DrawLine(centre, yHigh, centre, top);
-            dc.DrawLine(centre, yLow, centre, bottom);
+            batches.line(colour, centre, yHigh, centre, top);
+            batches.line(colour, centre, yLow, centre, bottom);
         }
     }
+    batches.draw(dc);
 }
 
 void CChartGrid::DrawBars(CDCPh& dc, int32_t, int32_t kind, const char* name, const phvector<CKLine>& records,
@@ -231,6 +272,7 @@ void CChartGrid::DrawBars(CDCPh& dc, int32_t, int32_t kind, const char* name, co
     if (!*indicator || !std::strcmp(indicator, "BOLL") || !std::strcmp(indicator, "SAR")) {
         if (records.m_iCur != count)
             return;
+        ColourBatches batches;
         int32_t y0 = ValueToY(0);
         for (int32_t k = 0; k < shown; ++k) {
             int32_t j = start + k;
@@ -241,18 +283,16 @@ void CChartGrid::DrawBars(CDCPh& dc, int32_t, int32_t kind, const char* name, co
                 continue;
             int32_t y = ValueToY(float(r.m_iVolume)), left, right;
             barColumns(k, left, right);
-            uint32_t colour = r.m_fClose > r.m_fOpen ? kRise : kFall;
-            dc.SetBrushColor(colour);
-            dc.SetPenColor(colour);
-            T_phRect bar { float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) };
-            dc.FillRect(bar);
-            dc.FrameRect(bar);
+            batches.rect(r.m_fClose > r.m_fOpen ? kRise : kFall,
+                { float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) });
         }
+        batches.draw(dc);
         return;
     }
     if (kind != 6)
         return;
     bool macd = !std::strcmp(indicator, "MACD");
+    ColourBatches batches;
     int32_t y0 = ValueToY(0);
     for (int32_t k = 0; k < shown; ++k) {
         int32_t j = start + k;
@@ -264,9 +304,9 @@ void CChartGrid::DrawBars(CDCPh& dc, int32_t, int32_t kind, const char* name, co
         if (v == kPhNoValue)
             continue;
         int32_t y = ValueToY(v), x = GetNodeCenter(k);
-        dc.SetPenColor(y > y0 ? kFall : kRise);
-        dc.DrawLine(x, y0, x, y);
+        batches.line(y > y0 ? kFall : kRise, x, y0, x, y);
     }
+    batches.draw(dc);
 }
 
 void CChartGrid::DrawSAR(CDCPh& dc, const phvector<CKLine>& records, int32_t count, int32_t start, int32_t shown) const
@@ -299,7 +339,17 @@ void CChartGrid::DrawLine(CDCPh& dc, uint32_t colour, const phvector<float>& val
     if (!drawable())
         return;
     dc.SetPenColor(colour);
-    bool broken = true;
+    // Each unbroken run is stroked as one path; a run of one point leaves a zero-length mark.
+    std::vector<T_phPoint> run;
+    auto flush = [&] {
+        if (run.size() == 1) {
+            dc.MoveTo(run[0].x, run[0].y);
+            dc.LineToWidth(run[0].x, run[0].y, 0.6f);
+        } else if (run.size() > 1) {
+            dc.Polyline(run.data(), static_cast<int32_t>(run.size()), colour, 0.6f);
+        }
+        run.clear();
+    };
     for (int32_t k = 0; k < shown; ++k) {
         int32_t i = start + k;
         if (i < 0 || i >= values.m_iCur)
@@ -308,15 +358,12 @@ void CChartGrid::DrawLine(CDCPh& dc, uint32_t colour, const phvector<float>& val
         if (v == -1)
             continue;
         if (v == kPhNoValue) {
-            broken = true;
+            flush();
             continue;
         }
-        int32_t y = ValueToY(v), x = GetNodeCenter(k);
-        if (broken)
-            dc.MoveTo(x, y);
-        broken = false;
-        dc.LineToWidth(x, y, 0.6f);
+        run.push_back({ GetNodeCenter(k), ValueToY(v) });
     }
+    flush();
 }
 
 void CChartGrid::drawTrendLine(CDCPh& dc, uint32_t colour, const phvector<TreadData>& points, int32_t last,

@@ -1,5 +1,7 @@
 // The chart pane: value-to-y mapping, node hit testing, the candle width rule and the series painters.
 #include "engine/CChartGrid.h"
+#include "engine/CDCPhCairo.h"
+#include "platform/graphics/CGContext.h"
 #include "engine/RecordingDCBackend.h"
 #include "tests/engine/GridTestSupport.h"
 #include "tests/engine/KLineTestSupport.h"
@@ -138,15 +140,90 @@ TEST_F(ChartGridTest, FlatCandleHasOneWickAndFallingCandlesAreGreen)
     records.Add(flat);
     records.Add(down);
     grid.DrawKLine(dc, records, 2, 0, 2, 0);
-    std::vector<DCRecord> wicks;
-    for (const DCRecord& r : drawn(DCRecord::Kind::Stroke)) {
-        if (!r.closed)
-            wicks.push_back(r);
-    }
-    ASSERT_EQ(wicks.size(), 3u) << "one wick for the flat candle, two for the falling one";
+    // Wicks are stroked together per colour after the bodies.
+    auto wicks = drawn(DCRecord::Kind::Segments);
+    ASSERT_EQ(wicks.size(), 2u);
+    ASSERT_EQ(wicks[0].points.size(), 2u) << "one wick for the flat candle";
     EXPECT_EQ(wicks[0].points[0].y, grid.ValueToY(80));
     EXPECT_EQ(wicks[0].points[1].y, grid.ValueToY(20));
+    EXPECT_EQ(wicks[0].color, dcColor(CChartGrid::kRise));
+    EXPECT_EQ(wicks[1].points.size(), 4u) << "two for the falling one";
     EXPECT_EQ(wicks[1].color, dcColor(CChartGrid::kFall));
+}
+
+// Candles and bars are drawn per colour in a few passes; the picture must be the one of drawing each
+// record's body and wicks in turn.
+TEST_F(ChartGridTest, BatchedCandlesAndBarsPaintTheSamePixelsAsOneByOne)
+{
+    grid.m_rectDraw = { 0, 0, 319, 150 };
+    grid.SetValueRange(0, 100);
+    phvector<CKLine> records;
+    float w = 317.0f / 70; // slots of 4 and 5 points: single-column and wide bodies
+    for (int i = 0; i < 70; ++i) {
+        CAxisNode node;
+        node.left = int16_t(i == 0 ? 1 : grid.m_aXAxisNode.m_pData[i - 1].right + 1);
+        node.right = int16_t(1 + w * float(i + 1) + 0.5f - 1);
+        node.centre = int16_t((node.left + node.right) / 2);
+        grid.m_aXAxisNode.Add(node);
+        CKLine r;
+        r.m_fOpen = float(20 + (i * 37) % 60);
+        r.m_fClose = i % 7 == 0 ? r.m_fOpen : float(20 + (i * 53) % 60);
+        r.m_fHigh = std::max(r.m_fOpen, r.m_fClose) + float(i % 5);
+        r.m_fLow = std::min(r.m_fOpen, r.m_fClose) - float(i % 3);
+        r.m_iVolume = 10 + (i * 13) % 80;
+        records.Add(r);
+    }
+    auto paint = [&](bool batched) {
+        auto context = CGContext::bitmap({ 320, 151 }, 2);
+        CDCPhRedraw redraw(dc, *context);
+        if (batched) {
+            grid.DrawKLine(dc, records, 70, 0, 70, 0);
+            grid.DrawBars(dc, 0, 0, "", records, 70, 0, 70);
+            return context->pngData();
+        }
+        for (int i = 0; i < 70; ++i) {
+            const CKLine& r = records.m_pData[i];
+            int32_t centre = grid.GetNodeCenter(i), left = 0, right = 0, c = 0;
+            grid.GetNodeX(i, c, left, right);
+            if (!(right - left >= 2 && float(right - left + 1) * 0.75f > 3.5f))
+                left = right = centre;
+            else
+                right -= 1;
+            int32_t yOpen = grid.ValueToY(r.m_fOpen), yClose = grid.ValueToY(r.m_fClose);
+            int32_t top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
+            uint32_t colour = r.m_fClose < r.m_fOpen ? CChartGrid::kFall : CChartGrid::kRise;
+            dc.SetBrushColor(colour);
+            dc.SetPenColor(colour);
+            dc.FillRect({ float(left), float(top), float(right), float(bottom) });
+            dc.FrameRect({ float(left), float(top), float(right), float(bottom) });
+            if (r.m_fClose == r.m_fOpen) {
+                dc.DrawLine(centre, grid.ValueToY(r.m_fHigh), centre, grid.ValueToY(r.m_fLow));
+            } else {
+                dc.DrawLine(centre, grid.ValueToY(r.m_fHigh), centre, top);
+                dc.DrawLine(centre, grid.ValueToY(r.m_fLow), centre, bottom);
+            }
+        }
+        int32_t y0 = grid.ValueToY(0);
+        for (int i = 0; i < 70; ++i) {
+            const CKLine& r = records.m_pData[i];
+            int32_t left = 0, right = 0, c = 0;
+            grid.GetNodeX(i, c, left, right);
+            if (!(right - left >= 2 && float(right - left + 1) * 0.75f > 3.5f))
+                left = right = c;
+            else
+                right -= 1;
+            int32_t y = grid.ValueToY(float(r.m_iVolume));
+            uint32_t colour = r.m_fClose > r.m_fOpen ? CChartGrid::kRise : CChartGrid::kFall;
+            dc.SetBrushColor(colour);
+            dc.SetPenColor(colour);
+            dc.FillRect({ float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) });
+            dc.FrameRect({ float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) });
+        }
+        return context->pngData();
+    };
+    Bytes batched = paint(true);
+    EXPECT_TRUE(batched == paint(false));
+    EXPECT_FALSE(batched == CGContext::bitmap({ 320, 151 }, 2)->pngData()) << "something was drawn";
 }
 
 TEST_F(ChartGridTest, LinesSkipMinusOneAndBreakAtNoValue)
@@ -159,9 +236,11 @@ TEST_F(ChartGridTest, LinesSkipMinusOneAndBreakAtNoValue)
         values.Add(v);
     grid.DrawLine(dc, 0x00aeff, values, 0, 0, 3);
     auto strokes = drawn(DCRecord::Kind::Stroke);
-    ASSERT_EQ(strokes.size(), 2u);
-    EXPECT_EQ(strokes[1].points[0].x, 4);
-    EXPECT_EQ(strokes[1].points[1].x, 24) << "one segment from the first to the third point";
+    ASSERT_EQ(strokes.size(), 1u);
+    ASSERT_EQ(strokes[0].points.size(), 2u);
+    EXPECT_EQ(strokes[0].points[0].x, 4);
+    EXPECT_EQ(strokes[0].points[1].x, 24) << "one segment from the first to the third point";
+    EXPECT_FALSE(strokes[0].antialias);
 
     backend.clear();
     values.m_pData[1] = kPhNoValue;
@@ -185,7 +264,7 @@ TEST_F(ChartGridTest, BarsByIndicatorAndKind)
     grid.DrawBars(dc, 0, 1, "KDJ", records, 1, 0, 1);
     EXPECT_TRUE(backend.drawn().empty());
     grid.DrawBars(dc, 0, 6, "MACD", records, 1, 0, 1);
-    auto strokes = drawn(DCRecord::Kind::Stroke);
+    auto strokes = drawn(DCRecord::Kind::Segments);
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_EQ(strokes[0].color, dcColor(CChartGrid::kRise));
     EXPECT_EQ(strokes[0].points[0].y, grid.ValueToY(0));

@@ -166,12 +166,12 @@ TEST_F(KLineDrawTest, MissingAverageIsLeftOutOfItsLineAndTitledWithADash)
     paint();
     ASSERT_GE(titles().size(), 2u);
     EXPECT_EQ(titles()[1], "-");
-    int ma5Segments = 0;
+    size_t ma5Points = 0;
     for (const DCRecord& r : backend.drawn()) {
         if (r.kind == DCRecord::Kind::Stroke && r.color == dcColor(CKLineDraw::kLine1) && r.points[0].y < 185)
-            ++ma5Segments;
+            ma5Points += r.points.size();
     }
-    EXPECT_EQ(ma5Segments, 38) << "39 records in the window, one without a value";
+    EXPECT_EQ(ma5Points, 38u) << "39 records in the window, one without a value, in one unbroken line";
 }
 
 TEST_F(KLineDrawTest, CrossHairDateTagAndWindowDates)
