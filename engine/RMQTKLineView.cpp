@@ -126,7 +126,7 @@ std::optional<int64_t> RMQTKLineView::GetTime(const std::string& date)
     return makeTimeSeconds(nullptr, year, month, day, 0, 0, 0);
 }
 
-CKLine RMQTKLineView::recordOfCurrentRow(const RMQTTCRS& set) const
+CKLine RMQTKLineView::recordOfCurrentRow(const RMQTTCRS& set)
 {
     CKLine r;
     auto price = [&](const char* name) {

@@ -73,6 +73,8 @@ public:
     static std::optional<int64_t> GetTime(const std::string& date);
     // The popup values of the selected record.
     ValueDictionary analysis() const;
+    // The record of the chart set's current row; fields the set lacks stay 0, or -1 where that means none.
+    static CKLine recordOfCurrentRow(const RMQTTCRS& set);
 
     static RMQTKLineView* registeredView();
 
@@ -90,7 +92,6 @@ public:
 private:
     // The first touch's location in the view, truncated to whole points.
     T_phPoint touchPoint(const UITouchSet& touches) const;
-    CKLine recordOfCurrentRow(const RMQTTCRS& set) const;
 
     std::weak_ptr<RMQTKLineViewDelegate> m_delegate;
 };
