@@ -55,9 +55,13 @@ void CDCPhCairo::fillRects(const std::vector<CGRect>& rects, const UIColor& colo
 {
     if (rects.empty())
         return;
-    auto addRects = [&] {
+    // A rectangle without area fills nothing: only its outline is drawn (thin candles and bars are all
+    // outline), so it is left out of the fill pass.
+    auto addRects = [&](bool filling) {
         m_context.beginPath();
         for (const CGRect& r : rects) {
+            if (filling && (r.size.width == 0 || r.size.height == 0))
+                continue;
             m_context.moveToPoint(r.origin.x, r.origin.y);
             m_context.addLineToPoint(r.origin.x + r.size.width, r.origin.y);
             m_context.addLineToPoint(r.origin.x + r.size.width, r.origin.y + r.size.height);
@@ -66,11 +70,11 @@ void CDCPhCairo::fillRects(const std::vector<CGRect>& rects, const UIColor& colo
         }
     };
     m_context.setFillColor(color);
-    addRects();
+    addRects(true);
     m_context.fillPath();
     m_context.setStrokeColor(color);
     m_context.setLineWidth(1);
-    addRects();
+    addRects(false);
     m_context.strokePath();
 }
 

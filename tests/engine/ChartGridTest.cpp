@@ -151,8 +151,8 @@ TEST_F(ChartGridTest, FlatCandleHasOneWickAndFallingCandlesAreGreen)
     EXPECT_EQ(wicks[1].color, dcColor(CChartGrid::kFall));
 }
 
-// Candles and bars are drawn per colour in a few passes; the picture must be the one of drawing each
-// record's body and wicks in turn.
+// Candles and bars are drawn per colour in a few passes; the picture must be the one of filling and
+// outlining each record's body and stroking its wicks in turn, as plain paths.
 TEST_F(ChartGridTest, BatchedCandlesAndBarsPaintTheSamePixelsAsOneByOne)
 {
     grid.m_rectDraw = { 0, 0, 319, 150 };
@@ -167,57 +167,59 @@ TEST_F(ChartGridTest, BatchedCandlesAndBarsPaintTheSamePixelsAsOneByOne)
         grid.m_aXAxisNode.Add(node);
         CKLine r;
         r.m_fOpen = float(20 + (i * 37) % 60);
-        r.m_fClose = i % 7 == 0 ? r.m_fOpen : float(20 + (i * 53) % 60);
+        r.m_fClose = i % 7 == 0 ? r.m_fOpen : float(20 + (i * 53) % 60); // some flat bodies
         r.m_fHigh = std::max(r.m_fOpen, r.m_fClose) + float(i % 5);
         r.m_fLow = std::min(r.m_fOpen, r.m_fClose) - float(i % 3);
         r.m_iVolume = 10 + (i * 13) % 80;
         records.Add(r);
     }
+    auto columns = [&](int i, int32_t& left, int32_t& right) {
+        int32_t centre = 0;
+        grid.GetNodeX(i, centre, left, right);
+        if (right - left >= 2 && float(right - left + 1) * 0.75f > 3.5f)
+            right -= 1;
+        else
+            left = right = centre;
+    };
     auto paint = [&](bool batched) {
         auto context = CGContext::bitmap({ 320, 151 }, 2);
-        CDCPhRedraw redraw(dc, *context);
         if (batched) {
+            CDCPhRedraw redraw(dc, *context);
             grid.DrawKLine(dc, records, 70, 0, 70, 0);
             grid.DrawBars(dc, 0, 0, "", records, 70, 0, 70);
             return context->pngData();
         }
+        CDCPhCairo backend(*context);
+        backend.setAntialias(false);
+        auto box = [&](int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+            // The base's one-by-one fill and outline of plain paths.
+            backend.IDCBackend::fillRects({ CGRectMake(left, top, right - left, bottom - top) }, dcColor(colour));
+        };
+        auto line = [&](int32_t x, int32_t y1, int32_t y2, uint32_t colour) {
+            backend.strokePath({ { double(x), double(y1) }, { double(x), double(y2) } }, false, dcColor(colour), 1);
+        };
         for (int i = 0; i < 70; ++i) {
             const CKLine& r = records.m_pData[i];
-            int32_t centre = grid.GetNodeCenter(i), left = 0, right = 0, c = 0;
-            grid.GetNodeX(i, c, left, right);
-            if (!(right - left >= 2 && float(right - left + 1) * 0.75f > 3.5f))
-                left = right = centre;
-            else
-                right -= 1;
+            int32_t left = 0, right = 0, centre = grid.GetNodeCenter(i);
+            columns(i, left, right);
             int32_t yOpen = grid.ValueToY(r.m_fOpen), yClose = grid.ValueToY(r.m_fClose);
             int32_t top = std::min(yOpen, yClose), bottom = std::max(yOpen, yClose);
             uint32_t colour = r.m_fClose < r.m_fOpen ? CChartGrid::kFall : CChartGrid::kRise;
-            dc.SetBrushColor(colour);
-            dc.SetPenColor(colour);
-            dc.FillRect({ float(left), float(top), float(right), float(bottom) });
-            dc.FrameRect({ float(left), float(top), float(right), float(bottom) });
+            box(left, top, right, bottom, colour);
             if (r.m_fClose == r.m_fOpen) {
-                dc.DrawLine(centre, grid.ValueToY(r.m_fHigh), centre, grid.ValueToY(r.m_fLow));
+                line(centre, grid.ValueToY(r.m_fHigh), grid.ValueToY(r.m_fLow), colour);
             } else {
-                dc.DrawLine(centre, grid.ValueToY(r.m_fHigh), centre, top);
-                dc.DrawLine(centre, grid.ValueToY(r.m_fLow), centre, bottom);
+                line(centre, grid.ValueToY(r.m_fHigh), top, colour);
+                line(centre, grid.ValueToY(r.m_fLow), bottom, colour);
             }
         }
         int32_t y0 = grid.ValueToY(0);
         for (int i = 0; i < 70; ++i) {
             const CKLine& r = records.m_pData[i];
-            int32_t left = 0, right = 0, c = 0;
-            grid.GetNodeX(i, c, left, right);
-            if (!(right - left >= 2 && float(right - left + 1) * 0.75f > 3.5f))
-                left = right = c;
-            else
-                right -= 1;
+            int32_t left = 0, right = 0;
+            columns(i, left, right);
             int32_t y = grid.ValueToY(float(r.m_iVolume));
-            uint32_t colour = r.m_fClose > r.m_fOpen ? CChartGrid::kRise : CChartGrid::kFall;
-            dc.SetBrushColor(colour);
-            dc.SetPenColor(colour);
-            dc.FillRect({ float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) });
-            dc.FrameRect({ float(left), float(std::min(y, y0)), float(right), float(std::max(y, y0)) });
+            box(left, std::min(y, y0), right, std::max(y, y0), r.m_fClose > r.m_fOpen ? CChartGrid::kRise : CChartGrid::kFall);
         }
         return context->pngData();
     };
