@@ -91,6 +91,15 @@ void CDCPh::LineTo(int32_t x, int32_t y)
     strokeLine(m_pointCur, x, y, 1);
 }
 
+void CDCPh::LineSegments(const T_phPoint* pairs, int32_t count)
+{
+    if (!m_hSrc || !pairs || count < 2)
+        return;
+    m_hSrc->setAntialias(false);
+    m_hSrc->strokeSegments(pointsOf(pairs, count - count % 2), dcColor(m_uiColorPen), 1);
+    m_hSrc->setAntialias(true);
+}
+
 void CDCPh::LineToWidth(int32_t x, int32_t y, float width)
 {
     strokeLine(m_pointCur, x, y, width > 0 ? width : 1);
@@ -197,17 +206,21 @@ void CDCPh::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     LineTo(x2, y2);
 }
 
-void CDCPh::FillRect(const T_phRect& r)
+void CDCPh::FillRect(const T_phRect& r) { FillRects(&r, 1); }
+
+void CDCPh::FillRects(const T_phRect* rects, int32_t count)
 {
-    if (!m_hSrc)
+    if (!m_hSrc || !rects || count < 1)
         return;
-    double left = std::trunc(r.left), top = std::trunc(r.top);
-    double right = std::trunc(r.right), bottom = std::trunc(r.bottom);
-    std::vector<CGPoint> corners { { left, top }, { right, top }, { right, bottom }, { left, bottom } };
-    UIColor color = dcColor(m_uiColorBrush);
+    std::vector<CGRect> boxes;
+    boxes.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        double left = std::trunc(rects[i].left), top = std::trunc(rects[i].top);
+        double right = std::trunc(rects[i].right), bottom = std::trunc(rects[i].bottom);
+        boxes.push_back(CGRectMake(left, top, right - left, bottom - top));
+    }
     m_hSrc->setAntialias(false);
-    m_hSrc->fillPath(corners, color);
-    m_hSrc->strokePath(corners, true, color, 1);
+    m_hSrc->fillRects(boxes, dcColor(m_uiColorBrush));
     m_hSrc->setAntialias(true);
 }
 

@@ -59,6 +59,11 @@ public:
     void SetContext(IDCBackend* context) { m_hSrc = context; }
     void LineToWidth(int32_t x, int32_t y, float width);
     void DashLineWidth(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float width);
+    // Each pair of points a line in the pen colour, one point wide, as LineTo draws it, all stroked at
+    // once; an odd last point is ignored. The current point does not move.
+    void LineSegments(const T_phPoint* pairs, int32_t count);
+    // FillRect of each rectangle in the brush colour, all at once.
+    void FillRects(const T_phRect* rects, int32_t count);
     void SetAntialias(bool on);
     // Loads the named image and draws it scaled into (left, top) .. (right, bottom) inclusive.
     void DrawImageInRect(const char* name, float left, float top, float right, float bottom);

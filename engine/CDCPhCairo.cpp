@@ -51,6 +51,33 @@ void CDCPhCairo::fillPath(const std::vector<CGPoint>& points, const UIColor& col
     m_context.fillPath();
 }
 
+void CDCPhCairo::fillRects(const std::vector<CGRect>& rects, const UIColor& color)
+{
+    if (rects.empty())
+        return;
+    // A rectangle without area fills nothing: only its outline is drawn (thin candles and bars are all
+    // outline), so it is left out of the fill pass.
+    auto addRects = [&](bool filling) {
+        m_context.beginPath();
+        for (const CGRect& r : rects) {
+            if (filling && (r.size.width == 0 || r.size.height == 0))
+                continue;
+            m_context.moveToPoint(r.origin.x, r.origin.y);
+            m_context.addLineToPoint(r.origin.x + r.size.width, r.origin.y);
+            m_context.addLineToPoint(r.origin.x + r.size.width, r.origin.y + r.size.height);
+            m_context.addLineToPoint(r.origin.x, r.origin.y + r.size.height);
+            m_context.closePath();
+        }
+    };
+    m_context.setFillColor(color);
+    addRects(true);
+    m_context.fillPath();
+    m_context.setStrokeColor(color);
+    m_context.setLineWidth(1);
+    addRects(false);
+    m_context.strokePath();
+}
+
 void CDCPhCairo::ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width)
 {
     m_context.setFillColor(fill);

@@ -15,6 +15,7 @@ public:
     void strokePath(const std::vector<CGPoint>& points, bool closed, const UIColor& color, CGFloat width) override;
     void strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width) override;
     void fillPath(const std::vector<CGPoint>& points, const UIColor& color) override;
+    void fillRects(const std::vector<CGRect>& rects, const UIColor& color) override;
     void ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width) override;
     void drawText(const std::string& text, const CGRect& box, DCAlign align, int fontSize, const UIColor& color) override;
     void drawImage(const UIImage& image, const CGRect& box) override;

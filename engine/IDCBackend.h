@@ -25,6 +25,17 @@ public:
     virtual void strokeSegments(const std::vector<CGPoint>& pairs, const UIColor& color, CGFloat width) = 0;
     // The area the points enclose, closed back to the first.
     virtual void fillPath(const std::vector<CGPoint>& points, const UIColor& color) = 0;
+    // Each rectangle filled and then outlined one unit wide in the colour. The default draws them one by
+    // one; a backend may draw them all in one pass, which gives the same picture in one colour.
+    virtual void fillRects(const std::vector<CGRect>& rects, const UIColor& color)
+    {
+        for (const CGRect& r : rects) {
+            std::vector<CGPoint> corners { r.origin, { r.origin.x + r.size.width, r.origin.y },
+                { r.origin.x + r.size.width, r.origin.y + r.size.height }, { r.origin.x, r.origin.y + r.size.height } };
+            fillPath(corners, color);
+            strokePath(corners, true, color, 1);
+        }
+    }
     // The ellipse inscribed in the box, filled and then stroked.
     virtual void ellipse(const CGRect& box, const UIColor& stroke, const UIColor& fill, CGFloat width) = 0;
     // Text (UTF-8) in the system font of the size, wrapped at words within the box and aligned in it.

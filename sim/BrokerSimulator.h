@@ -8,6 +8,7 @@
 #include "network/RsaKeyFile.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimKLines.h"
 #include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -130,6 +131,7 @@ private:
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;
     SimContentServer m_content;
+    SimKLines m_kLines;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
