@@ -63,6 +63,14 @@ inline std::unique_ptr<CGContext> screenshot(UIView& view, const std::string& na
     return context;
 }
 
+inline void expectRect(const CGRect& actual, const CGRect& expected)
+{
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-6) << actual;
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-6) << actual;
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-6) << actual;
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-6) << actual;
+}
+
 inline bool near(RGBA8 a, RGBA8 b, int tolerance = 4)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
