@@ -87,17 +87,22 @@ void RMQTDetailView::SetTopLeftPart()
     addLabel(CGRectMake(w / 4, 50, w / 4, 20), kNone, titleGrey(), 15, NSTextAlignmentRight, 12);
 }
 
+void RMQTDetailView::addTopRightRows(const std::vector<std::pair<const char*, int>>& rows)
+{
+    CGFloat w = frame().size.width;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        CGFloat y = 10 + 20 * static_cast<CGFloat>(row);
+        addLabel(CGRectMake(w / 2, y, w / 4, 20), rows[row].first, titleGrey(), 15, NSTextAlignmentLeft);
+        addLabel(CGRectMake(3 * w / 4, y, w / 4, 20), kNone, titleGrey(), 15, NSTextAlignmentRight, rows[row].second);
+    }
+}
+
 void RMQTDetailView::SetIndexDetailView()
 {
     SetSeperateLines();
     SetTopLeftPart();
     CGFloat w = frame().size.width;
-    const std::pair<const char*, int> topRight[] = { { "昨收", 13 }, { "总量", 14 }, { "金额", 15 } };
-    for (int row = 0; row < 3; ++row) {
-        CGFloat y = 10 + 20 * row;
-        addLabel(CGRectMake(w / 2, y, w / 4, 20), topRight[row].first, titleGrey(), 15, NSTextAlignmentLeft);
-        addLabel(CGRectMake(3 * w / 4, y, w / 4, 20), kNone, titleGrey(), 15, NSTextAlignmentRight, topRight[row].second);
-    }
+    addTopRightRows({ { "昨收", 13 }, { "总量", 14 }, { "金额", 15 } });
     const std::pair<const char*, int> lower[] = { { "今日开盘", 16 }, { "最高指数", 17 }, { "最低指数", 18 } };
     for (int row = 0; row < 3; ++row) {
         CGFloat y = 70 + 20 * row;
@@ -111,12 +116,7 @@ void RMQTDetailView::SetOtherDetailView()
     SetSeperateLines();
     SetTopLeftPart();
     CGFloat w = frame().size.width;
-    const std::pair<const char*, int> topRight[] = { { "委比", 19 }, { "总量", 14 }, { "量比", 20 } };
-    for (int row = 0; row < 3; ++row) {
-        CGFloat y = 10 + 20 * row;
-        addLabel(CGRectMake(w / 2, y, w / 4, 20), topRight[row].first, titleGrey(), 15, NSTextAlignmentLeft);
-        addLabel(CGRectMake(3 * w / 4, y, w / 4, 20), kNone, titleGrey(), 15, NSTextAlignmentRight, topRight[row].second);
-    }
+    addTopRightRows({ { "委比", 19 }, { "总量", 14 }, { "量比", 20 } });
     struct GridRow {
         const char* leftTitle;
         int leftTag;

@@ -7,6 +7,8 @@
 #include "platform/ui/UIView.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class UIButton;
 
@@ -42,6 +44,8 @@ private:
     void SetOtherDetailViewData();
     // A clear label of the system font.
     void addLabel(const CGRect& frame, const std::string& text, const UIColor& colour, int fontSize, NSTextAlignment alignment, int tag = 0);
+    // Title and value rows at the top right, from y 10 down.
+    void addTopRightRows(const std::vector<std::pair<const char*, int>>& rows);
     // The label with the tag shows the text in the colour.
     void show(int tag, const std::string& text, const UIColor& colour);
 
