@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace chart_test;
 
@@ -46,8 +47,11 @@ public:
         actions.push_back(action);
         rects.push_back(rect);
         points.push_back(point);
+        if (onAction)
+            onAction();
         return answer;
     }
+    std::function<void()> onAction;
     std::vector<int64_t> actions;
     std::vector<CGRect> rects;
     std::vector<CGPoint> points;
@@ -181,6 +185,12 @@ TEST(KAVChartViewGestures, TheReportNamesTheRectangleOfTheFirstPointAndTheDelega
     delegate->answer = true;
     lift(true);
     EXPECT_EQ(parent->cancelled, 1);
+    // The view's lock is recursive: a delegate may redraw the chart while the gesture holds it.
+    int charts = chart->charts;
+    delegate->onAction = [&] { chart->drawGraphics(); };
+    lift(false);
+    EXPECT_EQ(chart->charts, charts + 1);
+    delegate->onAction = nullptr;
     // A delegate that is gone is not asked.
     delegate.reset();
     EXPECT_FALSE(perform(*chart, { { { 50, 50 } }, { { 50, 50 } } }));
