@@ -74,8 +74,6 @@ public:
     bool chartViewTouchesMoved(const UITouchSet& touches, UIEvent* event);
     bool chartViewTouchesEnded(const UITouchSet& touches, UIEvent* event);
     bool chartViewTouchesCancelled(const UITouchSet& touches, UIEvent* event);
-    // The action code of the event's touches against the begin points (see KAVChartViewDelegate).
-    int64_t gestureCodeForEvent(UIEvent* event) const;
 
     // Accessors.
     const CGRect& drawRectArea() const { return _drawRect; }
@@ -135,7 +133,6 @@ public:
 protected:
     // price_max's text, or "123" while there is no maximum.
     std::string maxPriceText() const;
-    std::recursive_mutex& viewLock() const { return m_lock; }
 
     std::unique_ptr<CGContext> _myContext;
     // The bitmap's own area: the given rectangle's size from the origin, since the bitmap is the view's.
@@ -161,5 +158,8 @@ protected:
     CGPoint _beginPoint[2];
 
 private:
+    // The action code of the event's touches against the begin points (see KAVChartViewDelegate).
+    int64_t gestureCodeForEvent(UIEvent* event) const;
+
     mutable std::recursive_mutex m_lock;
 };
