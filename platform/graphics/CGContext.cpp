@@ -1,4 +1,5 @@
 #include "platform/graphics/CGContext.h"
+#include "platform/graphics/CGLayer.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -951,12 +952,33 @@ CGSize CGContext::drawText(const std::string& text, CGPoint point, const UIFont&
 void CGContext::showLayout(_PangoLayout* layout, CGPoint topLeft, const UIColor& color)
 {
     PathKeeper keep(m_cr);
-    auto op = [&] {
-        cairo_move_to(m_cr, topLeft.x, topLeft.y);
-        pango_cairo_show_layout(m_cr, layout);
-        cairo_new_path(m_cr);
-    };
-    paintInColor(color, op);
+    CGTextDrawingMode mode = state().textMode;
+    if (mode != kCGTextStroke) {
+        paintInColor(color, [&] {
+            cairo_move_to(m_cr, topLeft.x, topLeft.y);
+            pango_cairo_show_layout(m_cr, layout);
+            cairo_new_path(m_cr);
+        });
+    }
+    if (mode != kCGTextFill) {
+        paintInColor(state().stroke, [&] {
+            cairo_move_to(m_cr, topLeft.x, topLeft.y);
+            pango_cairo_layout_path(m_cr, layout);
+            cairo_stroke(m_cr);
+        });
+    }
+}
+
+void CGContext::drawLayerInRect(CGRect rect, const CGLayer& layer)
+{
+    // The layer's pixels are drawn where they are, without a copy.
+    UIImage pixels(cairo_get_target(layer.context().cairo()), layer.scale());
+    drawImage(rect, pixels);
+}
+
+void CGContext::drawLayerAtPoint(CGPoint point, const CGLayer& layer)
+{
+    drawLayerInRect(CGRectMake(point.x, point.y, layer.size().width, layer.size().height), layer);
 }
 
 // MARK: bitmap

@@ -22,6 +22,9 @@ struct _PangoLayout;
 enum CGLineCap { kCGLineCapButt, kCGLineCapRound, kCGLineCapSquare };
 enum CGLineJoin { kCGLineJoinMiter, kCGLineJoinRound, kCGLineJoinBevel };
 enum CGPathDrawingMode { kCGPathFill, kCGPathEOFill, kCGPathStroke, kCGPathFillStroke, kCGPathEOFillStroke };
+// How text is painted: its glyphs filled in the fill colour, outlined in the stroke colour (at the line
+// width), or both, the outline over the fill.
+enum CGTextDrawingMode { kCGTextFill, kCGTextStroke, kCGTextFillStroke };
 enum CGBlendMode {
     kCGBlendModeNormal,
     kCGBlendModeMultiply,
@@ -37,6 +40,8 @@ enum CGBlendMode {
     kCGBlendModeDestinationIn,
     kCGBlendModeDestinationOut,
 };
+
+class CGLayer;
 
 class CGContext {
 public:
@@ -154,11 +159,19 @@ public:
         CGPoint endCenter, CGFloat endRadius, unsigned options = 0);
     void drawShading(const CGShading& shading);
 
-    // Text in the fill colour of the style (see TextLayout).
+    // Off-screen layers (see CGLayer) scaled into the rectangle, or at their own size from the point.
+    void drawLayerInRect(CGRect rect, const CGLayer& layer);
+    void drawLayerAtPoint(CGPoint point, const CGLayer& layer);
+
+    // Part of the graphics state; fill by default.
+    void setTextDrawingMode(CGTextDrawingMode mode) { state().textMode = mode; }
+    CGTextDrawingMode textDrawingMode() const { return state().textMode; }
+    // Text in the fill colour of the style (see TextLayout), painted by the text drawing mode.
     CGSize drawText(const std::string& text, CGRect rect, const TextStyle& style);
     CGSize drawText(const std::string& text, CGPoint point, const UIFont& font, const UIColor& color);
     // Draws a laid-out Pango text with its top-left corner at the point, in the colour (runs with a
-    // colour of their own keep it), with the context's alpha and shadow.
+    // colour of their own keep it), with the context's alpha and shadow; by the text drawing mode the
+    // glyphs are filled in that colour, outlined in the stroke colour, or both.
     void showLayout(_PangoLayout* layout, CGPoint topLeft, const UIColor& color);
 
     // The Cairo context, for code that draws with Cairo or Pango directly.
@@ -187,6 +200,7 @@ private:
         CGSize shadowOffset;
         CGFloat shadowBlur { 0 };
         UIColor shadowColor;
+        CGTextDrawingMode textMode { kCGTextFill };
     };
     const State& state() const { return m_states.back(); }
     State& state() { return m_states.back(); }

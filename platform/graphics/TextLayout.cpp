@@ -421,6 +421,14 @@ CGSize TextLayout::sizeOfText(const std::string& text, const UIFont& font)
     });
 }
 
+UIFont TextLayout::fontFittingWidth(const std::string& text, const UIFont& font, CGFloat minimumSize, CGFloat width)
+{
+    UIFont fitted = font;
+    while (sizeOfText(text, fitted).width > width && fitted.pointSize() - 0.5 >= minimumSize)
+        fitted = fitted.fontWithSize(fitted.pointSize() - 0.5);
+    return fitted;
+}
+
 CGSize TextLayout::sizeOfText(const std::string& text, CGSize maxSize, const TextStyle& style)
 {
     std::string shape = "|" + scaled(maxSize.width) + "x" + scaled(maxSize.height) + "|" + std::to_string(style.alignment) + "."

@@ -46,6 +46,9 @@ public:
     // numberOfLines lines when that is above 0. The width is that of the widest line, never above maxSize.
     static CGSize sizeOfText(const std::string& text, CGSize maxSize, const TextStyle& style);
     static CGSize sizeOfText(const NSAttributedString& text, CGSize maxSize, const TextStyle& style);
+    // The font shrunk in half-point steps from its size until the text fits the width on one line, but
+    // never below the minimum size (the font itself when it fits or is no larger than the minimum).
+    static UIFont fontFittingWidth(const std::string& text, const UIFont& font, CGFloat minimumSize, CGFloat width);
     // How many lines the text takes within the width, without a limit.
     static int lineCount(const std::string& text, CGFloat width, const TextStyle& style);
     // What a truncated line shows ("abc…"); the text itself when it fits in the width.

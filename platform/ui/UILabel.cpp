@@ -66,11 +66,7 @@ UIFont UILabel::fontForDrawing() const
     double minimum = m_minimumScaleFactor > 0 ? m_font.pointSize() * m_minimumScaleFactor : m_minimumFontSize;
     if (minimum <= 0)
         minimum = std::min(m_font.pointSize(), 4.0);
-    UIFont font = m_font;
-    // Shrink in half-point steps until the single line fits or the minimum is reached.
-    while (TextLayout::sizeOfText(m_text, font).width > width && font.pointSize() - 0.5 >= minimum)
-        font = font.fontWithSize(font.pointSize() - 0.5);
-    return font;
+    return TextLayout::fontFittingWidth(m_text, m_font, minimum, width);
 }
 
 int UILabel::lineCountForWidth(double width) const

@@ -12,4 +12,5 @@ void registerAllPictures()
     registerBannerPictures();
     registerSplashPictures();
     registerTodayPictures();
+    registerChartPictures();
 }

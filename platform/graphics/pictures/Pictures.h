@@ -13,3 +13,4 @@ void registerAlertPictures();
 void registerGridPictures();
 void registerBannerPictures();
 void registerTodayPictures();
+void registerChartPictures();
