@@ -197,7 +197,8 @@ std::string KAVUserDefoult::archivePath() const
 bool KAVUserDefoult::saveToFile()
 {
     auto data = KAVCoder::encodeObject(Value(allSettings()));
-    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data);
+    // The archive names the customer's accounts: readable by its owner only.
+    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data, 0600);
 }
 
 // First run, migration and reset
