@@ -104,6 +104,11 @@ SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
         auto session = sessionSet(*account, credit);
         return SimReply({ session, shareholderSet(*account, credit), notice });
     }
+    case LoginReply::Undecodable: {
+        SimReply garbage;
+        garbage.rawBody = Bytes { 'n', 'o', ' ', 's', 'e', 't' };
+        return garbage;
+    }
     case LoginReply::SessionAndAccounts:
         break;
     }

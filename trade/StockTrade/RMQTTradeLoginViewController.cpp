@@ -177,14 +177,16 @@ void RMQTTradeLoginViewController::initializeUI()
     contentView->addSubview(plainLabel(CGRectMake(36, 175, 80, 22), "记住账号", 14, kCaptionColour));
 
     if (m_logintype != 1) {
-        contentView->addSubview(plainLabel(CGRectMake(120, 188, 80, 22), "没有账号？", 13, UIColor::grayColor()));
-        auto open = std::make_shared<UIButton>(CGRectMake(186, 188, 64, 22), UIButtonType::Custom);
+        // Right-aligned under the password row: "没有账号？ 点击这里 立即极速开户。"
+        double x = sw - 10 - 216;
+        contentView->addSubview(plainLabel(CGRectMake(x, 192, 66, 22), "没有账号？", 13, UIColor::grayColor()));
+        auto open = std::make_shared<UIButton>(CGRectMake(x + 64, 192, 60, 22), UIButtonType::Custom);
         open->setTitle(" 点击这里 ", UIControlStateNormal);
         open->setTitleColor(UIColor::rgb255(0, 122, 255), UIControlStateNormal);
         open->titleLabel()->setFont(UIFont::systemFontOfSize(13));
         open->addTarget(this, &RMQTTradeLoginViewController::registerOpenAccount, UIControlEventTouchUpInside);
         contentView->addSubview(open);
-        contentView->addSubview(plainLabel(CGRectMake(248, 188, 100, 22), " 立即极速开户。", 13, UIColor::grayColor()));
+        contentView->addSubview(plainLabel(CGRectMake(x + 122, 192, 96, 22), " 立即极速开户。", 13, UIColor::grayColor()));
     }
     double hintY = m_logintype == 1 ? 203 : 213;
     contentView->addSubview(plainLabel(CGRectMake(10, hintY, sw - 20, 22), "提示 : 账号选择之后记住账号", 13, UIColor::grayColor()));
