@@ -373,23 +373,18 @@ std::optional<std::string> RMQTSettingViewController::normalLoginRequest()
 void RMQTSettingViewController::parsResponseWithData(const Bytes& data, int)
 {
     KAVTradeLoginAnswer answer(data);
-    switch (answer.outcome()) {
-    case KAVTradeLoginAnswer::Outcome::Undecodable:
-        showAlertMessage("数据解析错误", std::nullopt);
-        return;
-    case KAVTradeLoginAnswer::Outcome::Error:
-        showAlertMessage(answer.errorMessage(), std::nullopt);
-        pushRMQTTradeLoginViewController();
-        return;
-    case KAVTradeLoginAnswer::Outcome::OneSet:
-        if (iSwhich == NormalLogin)
+    if (answer.showFailure()) {
+        if (answer.outcome() == KAVTradeLoginAnswer::Outcome::Error)
             pushRMQTTradeLoginViewController();
         return;
-    case KAVTradeLoginAnswer::Outcome::Sets:
-        break;
     }
     if (iSwhich != NormalLogin)
         return;
+    // A login the server wants finished on the login screen.
+    if (answer.outcome() == KAVTradeLoginAnswer::Outcome::OneSet) {
+        pushRMQTTradeLoginViewController();
+        return;
+    }
     answer.storeSession(KAVTradeLoginAnswer::Account::Normal);
     auto& store = KAVParamter::shareParamter();
     if (auto app = AppDelegate::shared())

@@ -2,6 +2,7 @@
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
+#include "network/SharedFunctions.h"
 
 KAVTradeLoginAnswer::KAVTradeLoginAnswer(const Bytes& data)
     : m_sets(KAVTCRS::buildMuTableTCRSWithData(data))
@@ -17,6 +18,17 @@ KAVTradeLoginAnswer::KAVTradeLoginAnswer(const Bytes& data)
         }
     }
     m_outcome = m_sets.size() == 1 ? Outcome::OneSet : Outcome::Sets;
+}
+
+bool KAVTradeLoginAnswer::showFailure() const
+{
+    if (m_outcome == Outcome::Undecodable)
+        showAlertMessage("数据解析错误", std::nullopt);
+    else if (m_outcome == Outcome::Error)
+        showAlertMessage(m_error, std::nullopt);
+    else
+        return false;
+    return true;
 }
 
 std::shared_ptr<KAVTCRS> KAVTradeLoginAnswer::storeSession(Account account) const

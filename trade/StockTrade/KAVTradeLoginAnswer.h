@@ -26,6 +26,9 @@ public:
     // The server's message of the first error set; empty otherwise.
     const std::string& errorMessage() const { return m_error; }
     const std::vector<std::shared_ptr<KAVTCRS>>& sets() const { return m_sets; }
+    // For an undecodable answer or an error set: shows the alert ("数据解析错误" or the server's message)
+    // and answers true; false otherwise.
+    bool showFailure() const;
 
     // With outcome Sets: stores the session string and the account set of sets 0 and 1 under the account's
     // keys and answers the session set read last (null when neither was one).

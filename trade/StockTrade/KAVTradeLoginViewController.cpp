@@ -93,7 +93,7 @@ void KAVTradeLoginViewController::viewWillDidLoad()
     m_tableView->setDataSource(sharedAs<UITableViewDataSource>());
     contentView->addSubview(m_tableView);
 
-    m_tableView->addSubview(caption(CGRectMake(140, 260, 80, 40), "没有账号？", 17));
+    m_tableView->addSubview(caption(CGRectMake(128, 260, 92, 40), "没有账号？", 17));
     m_openNewAccount = std::make_shared<UIButton>(CGRectMake(220, 260, 80, 40), UIButtonType::Custom);
     m_openNewAccount->setTitle("预约开户", UIControlStateNormal);
     m_openNewAccount->setTitleColor(UIColor::rgb255(0, 122, 255), UIControlStateNormal);
@@ -255,18 +255,8 @@ void KAVTradeLoginViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto keep = sharedAs<KAVTradeLoginViewController>();
     KAVTradeLoginAnswer answer(data);
-    switch (answer.outcome()) {
-    case KAVTradeLoginAnswer::Outcome::Undecodable:
-        showAlertMessage("数据解析错误", std::nullopt);
+    if (answer.showFailure() || answer.outcome() == KAVTradeLoginAnswer::Outcome::OneSet)
         return;
-    case KAVTradeLoginAnswer::Outcome::Error:
-        showAlertMessage(answer.errorMessage(), std::nullopt);
-        return;
-    case KAVTradeLoginAnswer::Outcome::OneSet:
-        return;
-    case KAVTradeLoginAnswer::Outcome::Sets:
-        break;
-    }
     answer.storeSession(KAVTradeLoginAnswer::Account::Normal);
     auto& settings = KAVUserDefoult::standerDefoult();
     const std::string account = m_account->getText();

@@ -506,17 +506,8 @@ void RMQTTradeLoginViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto keep = sharedAs<RMQTTradeLoginViewController>();
     KAVTradeLoginAnswer answer(data);
-    switch (answer.outcome()) {
-    case KAVTradeLoginAnswer::Outcome::Undecodable:
-        showAlertMessage("数据解析错误", std::nullopt);
+    if (answer.showFailure())
         return;
-    case KAVTradeLoginAnswer::Outcome::Error:
-        showAlertMessage(answer.errorMessage(), std::nullopt);
-        return;
-    case KAVTradeLoginAnswer::Outcome::OneSet:
-    case KAVTradeLoginAnswer::Outcome::Sets:
-        break;
-    }
     auto& store = KAVParamter::shareParamter();
     if (m_reqAccountList) {
         store.setObject(answer.sets()[0], "actListTCRS");

@@ -9,16 +9,6 @@
 
 namespace {
 
-template<typename Screen>
-void add(const char* className)
-{
-    KAVScreenRegistry::registerScreen(className, [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
-        auto screen = std::make_shared<Screen>();
-        screen->setViewMenu(menu);
-        return screen;
-    });
-}
-
 void addPlaceholder(const char* className, const char* title)
 {
     std::string name = className;
@@ -34,9 +24,9 @@ void addPlaceholder(const char* className, const char* title)
 
 void registerStockTradeScreens()
 {
-    add<RMQTTradeLoginViewController>("RMQTTradeLoginViewController");
-    add<RMQTTradeRiskTipsViewController>("RMQTTradeRiskTipsViewController");
-    add<KAVTradeLoginViewController>("KAVTradeLoginViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeLoginViewController>("RMQTTradeLoginViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeRiskTipsViewController>("RMQTTradeRiskTipsViewController");
+    KAVScreenRegistry::registerScreenClass<KAVTradeLoginViewController>("KAVTradeLoginViewController");
     // Opened from the logins and the notice; built by later parts of the app.
     addPlaceholder("RMQTFinancingViewController", "融资融券");
     addPlaceholder("RMQTServiceOrderViewController", "服务订制");
