@@ -142,6 +142,24 @@ TEST_F(TradeLoginRequestTest, RefusedInputSendsNothing)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "输入账号错误" });
 }
 
+TEST_F(TradeLoginRequestTest, ASecondTapWhileTheLoginIsUnderWaySendsNothingMore)
+{
+    app->setHasLoginStockTrade(true);
+    sim().addFault(SimFault::delayed(0.5, 1, SimFunction { 500, 1 }));
+    auto login = openLogin();
+    type(*login->nameTextField(), accounts().normalAccount);
+    type(*login->passwordTextField(), accounts().normalPassword);
+    closeKeyboard();
+    sim().clearRequests();
+    harness.tap(*harness.findButton("登录"));
+    harness.runUntilIdle();
+    ASSERT_TRUE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
+    harness.tap(*harness.findButton("登录"));
+    settle();
+    EXPECT_EQ(tradeRequests().size(), 1u);
+    EXPECT_TRUE(alertTitles().empty());
+}
+
 TEST_F(TradeLoginRequestTest, FirstLoginAsksForTheAccountListAndLeavesOnlyAfterIt)
 {
     // The list's answer is held back, so the screen can be seen waiting for it.
