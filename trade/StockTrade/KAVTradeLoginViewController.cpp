@@ -16,6 +16,7 @@
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellScreens.h"
 #include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/KAVTextField.h"
 
 namespace {
@@ -226,29 +227,17 @@ void KAVTradeLoginViewController::setViewMovedUp(bool up)
 
 void KAVTradeLoginViewController::onCommandOK(UIButton*)
 {
-    if (UIApplication::sharedApplication().isNetworkActivityIndicatorVisible())
-        return;
-    encryptData = true;
-    compressData = false;
-    makeRequest();
+    startTradeLogin(*this);
 }
 
 std::optional<std::string> KAVTradeLoginViewController::buildRequestString()
 {
     encryptData = true;
-    std::string account = m_account->getText();
-    if (account.empty()) {
-        showAlertMessage("输入账号错误", std::nullopt);
+    auto credentials = tradeLoginCredentials(m_account->getText(), m_password->getText());
+    if (!credentials)
         return std::nullopt;
-    }
-    auto safeAccount = requestParameterValue(account);
-    auto safePassword = requestParameterValue(m_password->getText());
-    if (!safeAccount || !safePassword) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return std::nullopt;
-    }
     return "tc_mfuncno=500&tc_sfuncno=1&operway=g&inputtype=" + plainParameterValue(m_accountCode) + "&custorgid=101&inputid="
-        + *safeAccount + "&trdpwd=" + *safePassword;
+        + credentials->first + "&trdpwd=" + credentials->second;
 }
 
 void KAVTradeLoginViewController::parsResponseWithData(const Bytes& data, int)

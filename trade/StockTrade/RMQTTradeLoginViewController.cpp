@@ -31,6 +31,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <algorithm>
@@ -450,11 +451,7 @@ void RMQTTradeLoginViewController::hideKeyboardForTextField()
 
 void RMQTTradeLoginViewController::confirmLogin(UIButton*)
 {
-    if (UIApplication::sharedApplication().isNetworkActivityIndicatorVisible())
-        return;
-    encryptData = true;
-    compressData = false;
-    makeRequest();
+    startTradeLogin(*this);
 }
 
 std::optional<std::string> RMQTTradeLoginViewController::buildRequestString()
@@ -466,18 +463,9 @@ std::optional<std::string> RMQTTradeLoginViewController::buildRequestString()
             request += "&" + store.getStringForKey(m_logintype == 0 ? "tradeUserInfo" : "tradeRZRQUserInfo").value_or("");
         return request;
     }
-    std::string account = typedAccount();
-    if (account.empty()) {
-        showAlertMessage("输入账号错误", std::nullopt);
+    auto credentials = tradeLoginCredentials(typedAccount(), m_passwordTextField->text());
+    if (!credentials)
         return std::nullopt;
-    }
-    // Typed texts never change the request's structure.
-    auto safeAccount = requestParameterValue(account);
-    auto safePassword = requestParameterValue(m_passwordTextField->text());
-    if (!safeAccount || !safePassword) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return std::nullopt;
-    }
     auto app = AppDelegate::shared();
     auto& settings = KAVUserDefoult::standerDefoult();
     const std::string token = plainParameterValue(app ? app->strTokenID : std::string());
@@ -488,8 +476,8 @@ std::optional<std::string> RMQTTradeLoginViewController::buildRequestString()
     request += "&inputtype=" + plainParameterValue(m_accountCode);
     request += "&mobile=" + mobile;
     request += "&custorgid=101";
-    request += "&inputid=" + *safeAccount;
-    request += "&trdpwd=" + *safePassword;
+    request += "&inputid=" + credentials->first;
+    request += "&trdpwd=" + credentials->second;
     if (m_logintype == 1)
         request += "&creditid=1";
     request += "&LV=" + plainParameterValue(KAVUserDefoult::getConstantVersion());
