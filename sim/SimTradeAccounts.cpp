@@ -39,7 +39,7 @@ RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount, boo
     std::string session;
     {
         std::lock_guard lock(m_mutex);
-        authId = (credit ? "C" : "N") + std::to_string(m_nextSession++) + "X" + std::to_string(1000 + m_issued.size() * 37 % 9000);
+        authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
         session = "client_id=" + customerId + "&cid=" + customerId + "&branch_no=" + branchNo + "&fund_account=" + fundAccount
             + "&authid=" + authId;
         m_issued.push_back(session);

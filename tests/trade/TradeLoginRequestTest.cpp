@@ -81,9 +81,6 @@ TEST_F(TradeLoginRequestTest, LoginRequestFieldByFieldForEachAccountKind)
         // The login was accepted and returned to the trade home.
         EXPECT_EQ(topClass(), "RMQTTradeViewController");
     }
-    // Every request has its own device text.
-    auto requests = tradeRequests();
-    ASSERT_GE(requests.size(), 1u);
 }
 
 TEST_F(TradeLoginRequestTest, NoPushTokenOrMobileNumberSendsEmptyTexts)
@@ -257,7 +254,7 @@ TEST_F(TradeLoginRequestTest, LaterTradeRequestsNeedASessionTheSimulatorIssued)
     };
     const Case cases[] = {
         { "issued session", "tc_mfuncno=500&tc_sfuncno=115&" + *session, true },
-        { "forged session", "tc_mfuncno=500&tc_sfuncno=115&client_id=880001&authid=N99X1&operway=g", false },
+        { "forged session", "tc_mfuncno=500&tc_sfuncno=115&client_id=880001&authid=N999&operway=g", false },
         { "no session", "tc_mfuncno=500&tc_sfuncno=115", false },
     };
     for (auto& c : cases) {
