@@ -7,6 +7,7 @@
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
+#include "network/TradeSecretCheck.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
@@ -237,6 +238,9 @@ std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_p
         s += "&supportCompress=18";
 
     bool encrypted = dispatcher->isEncryData();
+    // Passwords and trade sessions travel only inside the envelope.
+    if (!encrypted && holdsTradeSecret(s))
+        return std::nullopt;
     std::string head = stringWithFormat("tc_service=%d&tc_isunicode=1&TC_ENCRYPT=%d", 300, encrypted ? 36 : 0);
     if (auto session = KAVParamter::shareParamter().getStringForKey("loginSession"))
         head += stringWithFormat("&TC_SESSION={%@}", *session);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/NSUUID.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/RegexPredicate.h"
 #include "platform/foundation/StringFormat.h"
@@ -27,7 +28,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -43,25 +43,6 @@ std::optional<ValueDictionary> resourceConfig()
 std::string keychainService()
 {
     return NSBundle::mainBundle().bundleIdentifier();
-}
-
-std::string newUuidText()
-{
-    std::random_device device;
-    std::array<uint8_t, 16> bytes;
-    for (auto& byte : bytes)
-        byte = static_cast<uint8_t>(device());
-    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0x0f];
-    }
-    return text;
 }
 
 std::optional<std::string> picturePath(std::string_view fileName)
@@ -218,7 +199,7 @@ std::string KAVUIFactory::GetUniqueSignature()
     auto& keychain = Keychain::shared();
     if (auto stored = keychain.stringForKey(keychainService(), "UUID"); stored && !stored->empty())
         return *stored;
-    std::string uuid = newUuidText();
+    std::string uuid = NSUUID().UUIDString();
     keychain.setString(uuid, keychainService(), "UUID");
     return uuid;
 }

@@ -198,7 +198,8 @@ std::string KAVUserDefoult::archivePath() const
 bool KAVUserDefoult::saveToFile()
 {
     auto data = KAVCoder::encodeObject(Value(allSettings()));
-    if (data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data))
+    // The archive names the customer's accounts: readable by its owner only.
+    if (data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data, 0600))
         return true;
     // Every later change of this run would be lost at the next start: the user hears of it.
     showWriteFailureOnce("设置文件", archivePath());

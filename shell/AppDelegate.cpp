@@ -1,4 +1,5 @@
 #include "shell/AppDelegate.h"
+#include "shell/KAVTradeSecrets.h"
 
 #include "shell/KAVServerChoice.h"
 #include "network/DocumentsPath.h"
@@ -436,8 +437,17 @@ void AppDelegate::showAlertMessage(const std::optional<std::string>& title, cons
 
 void AppDelegate::StartShowTradeTimeOut()
 {
-    if (auto* screen = dynamic_cast<KAVViewControllers*>(topScreen().get()))
+    // The trade session ends now, whatever is on top; the box or the later notice only tells the user.
+    setHasLoginStockTrade(false);
+    setHasLoginRZRQTrade(false);
+    clearTradeSecrets();
+    if (auto* screen = dynamic_cast<KAVViewControllers*>(topScreen().get())) {
         screen->showTradeTimeout();
+        return;
+    }
+    auto& settings = KAVUserDefoult::standerDefoult();
+    settings.setBool(true, "trade_time_out");
+    settings.saveToFile();
 }
 
 // MARK: Entries

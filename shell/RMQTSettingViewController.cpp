@@ -28,6 +28,7 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/SetRefreshViewController.h"
 #include "shell/ShellScreens.h"
+#include "trade/StockTrade/KAVTradeLoginAnswer.h"
 #include "uikit/CustomeAlertView.h"
 
 namespace {
@@ -376,40 +377,21 @@ std::optional<std::string> RMQTSettingViewController::normalLoginRequest()
 
 void RMQTSettingViewController::parsResponseWithData(const Bytes& data, int)
 {
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage("数据解析错误", std::nullopt);
-        return;
-    }
-    auto showError = [this](KAVTCRS& set) {
-        set.fetchFirst();
-        showAlertMessage(set.getError(), std::nullopt);
-        pushRMQTTradeLoginViewController();
-    };
-    if (sets[0]->isError()) {
-        showError(*sets[0]);
+    KAVTradeLoginAnswer answer(data);
+    if (answer.showFailure()) {
+        if (answer.outcome() == KAVTradeLoginAnswer::Outcome::Error)
+            pushRMQTTradeLoginViewController();
         return;
     }
     if (iSwhich != NormalLogin)
         return;
-    if (sets.size() == 1) {
+    // A login the server wants finished on the login screen.
+    if (answer.outcome() == KAVTradeLoginAnswer::Outcome::OneSet) {
         pushRMQTTradeLoginViewController();
         return;
     }
+    answer.storeSession(KAVTradeLoginAnswer::Account::Normal);
     auto& store = KAVParamter::shareParamter();
-    for (size_t i = 0; i < 2; ++i) {
-        auto& set = *sets[i];
-        if (set.isError()) {
-            showError(set);
-            return;
-        }
-        if (set.fieldCount() < 2) {
-            set.fetchFirst();
-            store.setString(set.toStringAtIndex(0).value_or("") + "&operway=g", "tradeUserInfo");
-        } else {
-            store.setObject(sets[i], "tradeUserTCRS");
-        }
-    }
     if (auto app = AppDelegate::shared())
         app->setHasLoginStockTrade(true);
     if (auto password = store.getStringForKey("tradeRZRQpassword"))

@@ -52,6 +52,10 @@ public:
     virtual void setCurrentView() { }
     virtual void setM_exit_for_login(int64_t state) { }
     virtual void updateUIStatus(int64_t type) { }
+    // Its log-out item in the navigation bar, beside the account item.
+    virtual void setNavigationRightExitButtonForstock() { }
+    // Opens a trading function by its item number (0 stock trade, 1-4 a page of it, 5 shareholders, ...).
+    virtual void transactionJumpToCorresponding(int64_t item) { }
 
 private:
     int64_t m_tradeType { 0 };
@@ -113,6 +117,10 @@ public:
 class RMQTChooseTradeTypeViewControllerServices {
 public:
     virtual ~RMQTChooseTradeTypeViewControllerServices() = default;
+    // 1: opened after a credit-account login.
+    virtual void setM_flagForRzRq(int64_t flag) { }
+    // 0 the normal trade menu, 1 the margin trade menu.
+    virtual void setChooseTradeType(int64_t type) { }
 };
 
 // The stock finder (股票查询).

@@ -12,6 +12,7 @@
 #include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
+#include "trade/StockTrade/StockTradeScreens.h"
 
 
 namespace {
@@ -54,11 +55,20 @@ public:
     void setM_exit_for_login(int64_t state) override { note("setM_exit_for_login:" + std::to_string(state)); }
     void updateUIStatus(int64_t type) override { note("updateUIStatus:" + std::to_string(type)); }
     void setCurrentView() override { note("setCurrentView"); }
+    void setNavigationRightExitButtonForstock() override { note("setNavigationRightExitButtonForstock"); }
+    void transactionJumpToCorresponding(int64_t item) override { note("transactionJumpToCorresponding:" + std::to_string(item)); }
     void viewWillAppear(bool animated) override
     {
         Placeholder::viewWillAppear(animated);
         g_splashFlag = 0;
     }
+};
+
+class ChooseTradeTypePlaceholder : public Placeholder<RMQTChooseTradeTypeViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void setM_flagForRzRq(int64_t flag) override { note("setM_flagForRzRq:" + std::to_string(flag)); }
+    void setChooseTradeType(int64_t type) override { note("setChooseTradeType:" + std::to_string(type)); }
 };
 
 class RiskTipsPlaceholder : public Placeholder<RMQTTradeRiskTipsViewControllerServices> {
@@ -171,7 +181,7 @@ void registerPlaceholders()
     add<ExitTargetPlaceholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
     add<MessageCentrePlaceholder>("RMQTXiaoXiViewController", "消息中心", true);
     add<Placeholder<RMQTYuJingViewControllerServices>>("RMQTYuJingViewController", "我的预警", true);
-    add<Placeholder<RMQTChooseTradeTypeViewControllerServices>>("RMQTChooseTradeTypeViewController", "交易", true);
+    add<ChooseTradeTypePlaceholder>("RMQTChooseTradeTypeViewController", "交易", true);
     // The network settings page has no title of its own.
     add<Placeholder<>>("KAVSettingViewController", "", false);
 
@@ -219,6 +229,7 @@ void ShellScreens::registerAll()
     // function is called here.
     registerSettingsScreens();
     registerBuiltScreens();
+    registerStockTradeScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

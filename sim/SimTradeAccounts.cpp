@@ -2,15 +2,26 @@
 
 #include "sim/BrokerSimulator.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kText = 9;
+// Texts with Chinese characters go in the pool column type.
+constexpr int64_t kPoolText = 101;
+
+std::string withoutLetterA(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), 'A'), text.end());
+    return text;
+}
 
 }
 
 void SimTradeAccounts::install(BrokerSimulator& simulator)
 {
     simulator.addHandler(500, 1, [this](const SimRequest& r) { return tradeLogin(r); });
+    simulator.addHandler(500, 115, [this](const SimRequest& r) { return fundAccountList(r); });
 }
 
 RecordSetWriter SimTradeAccounts::fundAccountSet() const
@@ -22,33 +33,107 @@ RecordSetWriter SimTradeAccounts::fundAccountSet() const
     return set;
 }
 
-RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount) const
+RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount, bool credit)
 {
+    std::string authId;
+    std::string session;
+    {
+        std::lock_guard lock(m_mutex);
+        authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
+        session = "client_id=" + customerId + "&cid=" + customerId + "&branch_no=" + branchNo + "&fund_account=" + fundAccount
+            + "&authid=" + authId;
+        m_issued.push_back(session);
+        m_authIds.insert(authId);
+    }
     RecordSetWriter set;
-    set.addColumn(kText, "tc_session");
-    set.addRecord({ Value("custid=" + customerId + "&fundid=" + fundAccount + "&trdsession=T" + fundAccount) });
+    set.addColumn(kText, "ER_String");
+    set.addRecord({ Value(session) });
     return set;
 }
 
-RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount) const
+RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount, bool credit) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "market").addColumn(kText, "secuid").addColumn(kText, "fundid");
-    set.addRecord({ Value(std::string("1")), Value(std::string("0012345678")), Value(fundAccount) });
-    set.addRecord({ Value(std::string("2")), Value(std::string("A123456789")), Value(fundAccount) });
+    set.addColumn(kText, "market")
+        .addColumn(kPoolText, "~market")
+        .addColumn(kText, "secuid")
+        .addColumn(kText, "fundid")
+        .addColumn(kText, "main_flag")
+        .addColumn(kText, "seat_no");
+    for (auto& holder : credit ? creditShareholders : normalShareholders) {
+        set.addRecord({ Value(holder.market), Value(holder.marketName), Value(holder.secuid), Value(fundAccount),
+            Value(std::string("1")), Value(holder.seat) });
+    }
     return set;
 }
 
-SimReply SimTradeAccounts::tradeLogin(const SimRequest& request) const
+std::optional<std::string> SimTradeAccounts::loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const
+{
+    const std::string& fundAccount = credit ? creditAccount : normalAccount;
+    if (inputType == "Z")
+        return inputId == fundAccount ? std::optional(fundAccount) : std::nullopt;
+    for (auto& holder : credit ? creditShareholders : normalShareholders) {
+        if (holder.inputType == inputType && withoutLetterA(holder.secuid) == inputId)
+            return fundAccount;
+    }
+    return std::nullopt;
+}
+
+SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
 {
     const bool credit = request.parameters.valueOr("creditid") == "1";
-    const std::string account = request.parameters.valueOr("inputid");
-    const std::string& expectedAccount = credit ? creditAccount : normalAccount;
-    if (account.empty() || account != expectedAccount)
+    const std::string inputType = request.parameters.valueOr("inputtype", "Z");
+    if (inputType != "Z" && inputType != "0" && inputType != "1" && inputType != "2" && inputType != "3")
+        return SimReply::error(kUnknownAccountType);
+    auto account = loginAccount(inputType, request.parameters.valueOr("inputid"), credit);
+    if (!account)
         return SimReply::error(kUnknownAccount);
     if (request.parameters.valueOr("trdpwd") != (credit ? creditPassword : normalPassword))
         return SimReply::error(kWrongPassword);
-    if (loginReply == LoginReply::SessionOnly)
-        return SimReply({ sessionSet(account) });
-    return SimReply({ sessionSet(account), shareholderSet(account) });
+    switch (loginReply) {
+    case LoginReply::SessionOnly:
+        return SimReply({ sessionSet(*account, credit) });
+    case LoginReply::TwoSessionSets: {
+        auto older = sessionSet(*account, credit);
+        return SimReply({ older, sessionSet(*account, credit) });
+    }
+    case LoginReply::ThreeSets: {
+        RecordSetWriter notice;
+        notice.addColumn(kPoolText, "notice").addColumn(kText, "level");
+        notice.addRecord({ Value(std::string("欢迎使用")), Value(std::string("0")) });
+        auto session = sessionSet(*account, credit);
+        return SimReply({ session, shareholderSet(*account, credit), notice });
+    }
+    case LoginReply::Undecodable: {
+        SimReply garbage;
+        garbage.rawBody = Bytes { 'n', 'o', ' ', 's', 'e', 't' };
+        return garbage;
+    }
+    case LoginReply::SessionAndAccounts:
+        break;
+    }
+    auto session = sessionSet(*account, credit);
+    return SimReply({ session, shareholderSet(*account, credit) });
+}
+
+std::optional<SimReply> SimTradeAccounts::checkSession(const SimRequest& request) const
+{
+    std::lock_guard lock(m_mutex);
+    auto authId = request.parameters.value("authid");
+    if (authId && m_authIds.contains(*authId) && request.parameters.valueOr("client_id") == customerId)
+        return std::nullopt;
+    return SimReply::error(kNoSession);
+}
+
+std::vector<std::string> SimTradeAccounts::issuedSessions() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_issued;
+}
+
+SimReply SimTradeAccounts::fundAccountList(const SimRequest& request) const
+{
+    if (auto refused = checkSession(request))
+        return *refused;
+    return SimReply({ fundAccountSet() });
 }

@@ -1,12 +1,19 @@
 #pragma once
-// The demo customer's trade accounts and the trade login (500/1). The customer holds a normal fund
-// account (asset_prop "0") and a credit fund account (asset_prop "7"); their numbers and passwords are
-// settings of the simulator, not of the app. A login names the account in "inputid" (with "creditid=1"
-// for the credit one) and its password in "trdpwd". Change the settings while no request is in flight.
+// The demo customer's trade accounts, the trade login (500/1) and the customer's fund-account list
+// (500/115). The customer holds a normal fund account (asset_prop "0") and a credit fund account
+// (asset_prop "7"), each with Shenzhen and Shanghai A and B shareholder accounts; numbers and passwords
+// are settings of the simulator, not of the app. A login names the account kind in "inputtype" (Z the
+// fund account, 0 Shenzhen A, 1 Shanghai A, 2 Shenzhen B, 3 Shanghai B), the account in "inputid" (a
+// Shanghai A account without its letter "A"), "creditid=1" for the credit side, and the password in
+// "trdpwd". Each accepted login issues a new session string; every later 500 request must carry one
+// (checkSession). Change the settings while no request is in flight; the issued sessions are guarded.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,30 +21,68 @@ class BrokerSimulator;
 
 class SimTradeAccounts {
 public:
-    // What a successful login answers: the session set and the shareholder accounts, or (as a server
-    // does when it wants the login finished on the login screen) the session set alone.
-    enum class LoginReply { SessionAndAccounts, SessionOnly };
+    // What a successful login answers: the session set and the shareholder accounts; the session set
+    // alone (as a server does when it wants the login finished on the login screen); two one-field
+    // sets (an older session first, then the current one); the session, the accounts and a third set; or
+    // a body in which no record set can be read.
+    enum class LoginReply { SessionAndAccounts, SessionOnly, TwoSessionSets, ThreeSets, Undecodable };
 
-    // Registers the trade login with the simulator.
+    // Registers the trade functions with the simulator.
     void install(BrokerSimulator& simulator);
 
     std::string customerId { "880001" };
+    std::string branchNo { "101" };
     std::string normalAccount { "100200300" };
     std::string normalPassword { "246810" };
     std::string creditAccount { "100200399" };
     std::string creditPassword { "246810" };
     LoginReply loginReply { LoginReply::SessionAndAccounts };
 
+    // One shareholder account row: "market" ("0" Shenzhen, "1" Shanghai), its name in "~market", "secuid".
+    struct Shareholder {
+        std::string inputType;
+        std::string market;
+        std::string marketName;
+        std::string secuid;
+        std::string seat;
+    };
+    // The shareholder accounts of each side, by login kind 0-3.
+    std::vector<Shareholder> normalShareholders {
+        { "0", "0", "深圳A股", "0012345678", "397000" },
+        { "1", "1", "上海A股", "A123456789", "21345" },
+        { "2", "0", "深圳B股", "2012345678", "397000" },
+        { "3", "1", "上海B股", "9012345678", "21345" },
+    };
+    std::vector<Shareholder> creditShareholders {
+        { "0", "0", "深圳A股", "0612345678", "397000" },
+        { "1", "1", "上海A股", "A612345678", "21345" },
+    };
+
     static constexpr const char* kWrongPassword = "交易密码错误";
     static constexpr const char* kUnknownAccount = "资金账号不存在";
+    static constexpr const char* kUnknownAccountType = "账号类型错误";
+    static constexpr const char* kNoSession = "交易会话无效，请重新登录";
 
-    // The customer's fund accounts as the app keeps them: "asset_prop" and "fund_account", normal first.
+    // The customer's fund accounts: "asset_prop" and "fund_account", normal first.
     RecordSetWriter fundAccountSet() const;
-    // The one-column session set of an accepted login of the account.
-    RecordSetWriter sessionSet(const std::string& fundAccount) const;
-    // The shareholder accounts of the customer: market, secuid, fundid.
-    RecordSetWriter shareholderSet(const std::string& fundAccount) const;
+    // The one-field session set "ER_String" holding a session string issued now for the fund account.
+    RecordSetWriter sessionSet(const std::string& fundAccount, bool credit);
+    // The shareholder accounts of a side: market, ~market, secuid, fundid, main_flag, seat_no.
+    RecordSetWriter shareholderSet(const std::string& fundAccount, bool credit) const;
+
+    // The error answer for a 500 request that carries no session string issued here; nothing when it does.
+    std::optional<SimReply> checkSession(const SimRequest& request) const;
+    // The session strings issued so far, oldest first.
+    std::vector<std::string> issuedSessions() const;
 
 private:
-    SimReply tradeLogin(const SimRequest& request) const;
+    SimReply tradeLogin(const SimRequest& request);
+    SimReply fundAccountList(const SimRequest& request) const;
+    // The fund account the login names, or nothing when no account of that kind and number exists.
+    std::optional<std::string> loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_issued;
+    std::set<std::string> m_authIds;
+    int m_nextSession { 1 };
 };

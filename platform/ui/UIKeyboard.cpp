@@ -25,8 +25,20 @@ public:
 class KeyboardKeys : public UIView {
 public:
     KeyboardKeys() { setBackgroundColor(UIColor::rgb255(209, 213, 219)); }
+    bool digits() const { return m_digits; }
+    void setDigits(bool digits)
+    {
+        if (digits != m_digits) {
+            m_digits = digits;
+            setNeedsDisplay();
+        }
+    }
     void drawRect(CGContext& c) override
     {
+        if (m_digits) {
+            drawDigits(c);
+            return;
+        }
         static const char* rows[] = { "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM" };
         CGRect b = bounds();
         double keyWidth = (b.size.width - 6) / 10, keyHeight = 42, gap = 12;
@@ -50,6 +62,28 @@ public:
         c.addRoundedRect(space, 5);
         c.fillPath();
     }
+
+private:
+    // The number pad: three columns of four rows, the bottom-left key empty (no return key) and the
+    // bottom-right one deleting, as the platform draws it.
+    void drawDigits(CGContext& c)
+    {
+        static const char* keys[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "⌫" };
+        CGRect b = bounds();
+        double keyWidth = b.size.width / 3, keyHeight = b.size.height / 4;
+        TextStyle style { UIFont::systemFontOfSize(24) };
+        style.alignment = NSTextAlignmentCenter;
+        style.numberOfLines = 1;
+        for (int i = 0; i < 12; ++i) {
+            CGRect key = CGRectMake((i % 3) * keyWidth, (i / 3) * keyHeight, keyWidth, keyHeight);
+            bool plain = i == 9 || i == 11;
+            c.setFillColor(plain ? UIColor::rgb255(209, 213, 219) : UIColor::whiteColor());
+            c.fillRect(CGRectInset(key, 0.5, 0.5));
+            c.drawText(keys[i], CGRectOffset(key, 0, keyHeight / 2 - 15), style);
+        }
+    }
+
+    bool m_digits { false };
 };
 
 }
@@ -127,12 +161,19 @@ void UIKeyboard::post(const char* name, const CGRect& begin, const CGRect& end)
     NSNotificationCenter::defaultCenter().postNotificationName(name, nullptr, std::move(info));
 }
 
-void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView)
+bool UIKeyboard::showsNumberPad() const
+{
+    return m_visible && m_inputView && m_inputView == m_keys && std::static_pointer_cast<KeyboardKeys>(m_keys)->digits();
+}
+
+void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad)
 {
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
-    if (!inputView)
+    if (!inputView) {
+        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad);
         inputView = m_keys;
+    }
     if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView)
         return;
     if (!m_window)

@@ -44,8 +44,11 @@ public:
     // The view that shows the keys, or the input's own input view.
     std::shared_ptr<UIView> inputView() const { return m_inputView; }
 
-    // Called by the text inputs as they become and stop being first responder.
-    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView);
+    // Called by the text inputs as they become and stop being first responder. Without an input view of
+    // their own, numberPad shows the digit keys instead of the letters.
+    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad = false);
+    // Whether the standard keys show as the number pad.
+    bool showsNumberPad() const;
     void hide();
 
     static std::string stringFromRect(const CGRect& rect);

@@ -148,7 +148,8 @@ bool UITextField::becomeFirstResponder()
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     post(UITextFieldTextDidBeginEditingNotification, *this);
     if (isFirstResponder())
-        UIKeyboard::shared().show(m_inputView, m_inputAccessoryView);
+        UIKeyboard::shared().show(m_inputView, m_inputAccessoryView,
+            m_keyboardType == UIKeyboardType::NumberPad || m_keyboardType == UIKeyboardType::PhonePad);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 
@@ -83,6 +84,10 @@ TEST_F(SettingsArchive, FirstRunWritesTheDefaultsAndANewProcessReadsThemBack)
     auto onDisk = archiveOnDisk(home());
     ASSERT_TRUE(onDisk);
     expectSameSettings(*onDisk, firstRunSettings());
+    // The archive names the customer's trade accounts: only its owner reads it.
+    struct stat info {};
+    ASSERT_EQ(::stat(settings.archivePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A separate run of this program over the same home folder reads the same settings.
     std::string self(4096, '\0');

@@ -16,6 +16,7 @@
 #include "shell/RMQTSettingViewController.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +135,7 @@ TEST_F(DrawerMenuTest, EachRowOpensItsScreenAsANewRoot)
         size_t events = AnalyticsClient::shared().events().size();
         choose(c.tag);
         // Built screens are their own class; the others are still placeholders named after theirs.
-        if (std::string(c.className) == "RMQTSettingViewController") {
-            EXPECT_TRUE(dynamic_cast<RMQTSettingViewController*>(harness.topScreen()));
-        } else {
-            ASSERT_TRUE(top());
-            EXPECT_EQ(top()->className(), c.className);
-        }
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.className);
         EXPECT_EQ(harness.topScreen()->title(), c.title);
         EXPECT_NE(app->navigationController(), oldStack);
         EXPECT_EQ(app->navigationController()->viewControllers().size(), 1u);
@@ -187,8 +183,10 @@ TEST_F(DrawerMenuTest, RowsWithSideEffects)
 
     // Trading: the risk notice answers to the menu until it was accepted once; accepting opens the trade home.
     choose(4);
-    EXPECT_EQ(top()->className(), "RMQTTradeRiskTipsViewController");
-    EXPECT_EQ(top()->receivedMessages(), (std::vector<std::string> { "initWithTargetControllerType:0", "setDelegate" }));
+    auto* notice = dynamic_cast<RMQTTradeRiskTipsViewController*>(harness.topScreen());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->targetControllerType(), 0);
+    EXPECT_EQ(notice->delegate(), std::static_pointer_cast<RMQTTradeRiskTipsViewControllerDelegate>(menu));
     menu->backToMainMenu();
     harness.wait(1);
     EXPECT_EQ(top()->className(), "RMQTTradeViewController");

@@ -13,6 +13,7 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,8 @@ TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
         EXPECT_EQ(SocialShareClient::shared().handledURLs(), std::vector<std::string> { url });
         ASSERT_TRUE(local.waitForFirstScreen());
         auto& stack = app->navigationController()->viewControllers();
-        auto* rootScreen = dynamic_cast<KAVPlaceholderViewController*>(stack.front().get());
-        auto* topScreen = dynamic_cast<KAVPlaceholderViewController*>(local.topScreen());
-        ASSERT_TRUE(rootScreen && topScreen);
-        EXPECT_EQ(rootScreen->className(), c.root);
-        EXPECT_EQ(topScreen->className(), c.top);
+        EXPECT_EQ(AppHarness::className(stack.front().get()), c.root);
+        EXPECT_EQ(AppHarness::className(local.topScreen()), c.top);
         EXPECT_EQ(app->mainMenu()->m_theLastMainmenuItem(), app->mainMenu()->rowWithTag(c.row));
         EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("main_menu"), 0);
         EXPECT_EQ(app->flagForToday(), 0);
@@ -89,8 +87,11 @@ TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
 TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughTheMenu)
 {
     app = harness.launchToFirstScreen(launchWithURL("com.widget.tallowin://query?trade"));
-    ASSERT_EQ(root()->className(), "RMQTTradeRiskTipsViewController");
-    EXPECT_EQ(root()->receivedMessages(), (std::vector<std::string> { "initWithTargetControllerType:0", "setDelegate" }));
+    auto* notice = dynamic_cast<RMQTTradeRiskTipsViewController*>(app->navigationController()->viewControllers().front().get());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->targetControllerType(), 0);
+    EXPECT_EQ(notice->m_flagFortradeValue(), 0);
+    EXPECT_EQ(notice->delegate(), std::static_pointer_cast<RMQTTradeRiskTipsViewControllerDelegate>(app->mainMenu()));
     EXPECT_EQ(app->mainMenu()->m_theLastLastMainmenuItem(), row(3));
     app->mainMenu()->backToMainMenu();
     harness.wait(1);
@@ -126,8 +127,8 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
         SCOPED_TRACE(c.query);
         EXPECT_TRUE(UIApplication::sharedApplication().deliverURL(std::string("com.widget.tallowin://query?") + c.query));
         harness.wait(1);
-        EXPECT_EQ(root()->className(), c.root);
-        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(AppHarness::className(app->navigationController()->viewControllers().front().get()), c.root);
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.top);
         EXPECT_EQ(highlighted(), before);
     }
     // The search page is the finder titled for the widget, opened over a watch list given the notice.

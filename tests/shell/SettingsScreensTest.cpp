@@ -22,6 +22,7 @@
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,7 @@ protected:
 
     std::string topClassName() const
     {
-        auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
-        return placeholder ? placeholder->className() : "";
+        return AppHarness::className(harness.topScreen());
     }
 
     static bool shows(const std::shared_ptr<UIView>& view) { return view && AppHarness::isOnScreen(*view); }
@@ -266,7 +266,9 @@ TEST_F(SettingsScreensTest, SettingsRowsForAGuestAndForALoggedInAccount)
     EXPECT_EQ(screen->drawerContainer(), app->drawerController().get());
     harness.screenshot("shell-settings-guest");
 
-    // A login before the trade risk notice was ever accepted shows the notice first.
+    // A login before the trade risk notice was ever accepted shows the notice first (past the first use,
+    // so that the notice leaves the drawer closed).
+    KAVUserDefoult::standerDefoult().setBool(true, "first_use");
     harness.tap(*harness.findButton("登录"));
     harness.wait(1);
     EXPECT_EQ(topClassName(), "RMQTTradeRiskTipsViewController");
@@ -459,11 +461,11 @@ TEST_F(SettingsScreensTest, NormalAccountLoginWithTheMarginPasswordAgainstTheSim
             EXPECT_TRUE(alerts.empty());
         }
         if (c.loggedIn) {
-            EXPECT_EQ(store.getStringForKey("tradeUserInfo"), "custid=" + accounts.customerId + "&fundid=" + accounts.normalAccount
-                    + "&trdsession=T" + accounts.normalAccount + "&operway=g");
+            ASSERT_FALSE(accounts.issuedSessions().empty());
+            EXPECT_EQ(store.getStringForKey("tradeUserInfo"), accounts.issuedSessions().back() + "&operway=g");
             auto shareholders = store.getObjectForKey<KAVTCRS>("tradeUserTCRS");
             ASSERT_TRUE(shareholders);
-            EXPECT_EQ(shareholders->rowsAffected(), 2);
+            EXPECT_EQ(shareholders->rowsAffected(), int(accounts.normalShareholders.size()));
             EXPECT_EQ(store.getStringForKey("tradepassword"), c.password);
             EXPECT_EQ(harness.topScreen(), screen.get());
             EXPECT_TRUE(harness.findLabel("当前账户"));
@@ -472,8 +474,10 @@ TEST_F(SettingsScreensTest, NormalAccountLoginWithTheMarginPasswordAgainstTheSim
             EXPECT_EQ(topClassName(), "RMQTTradeLoginViewController");
             EXPECT_EQ(harness.topScreen()->title(), "交易登录");
             // It returns here after the login.
-            auto received = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen())->receivedMessages();
-            EXPECT_EQ(received, std::vector<std::string>({ "setM_flagForFuWuDingZhi:2", "setLogintype:0" }));
+            auto* login = dynamic_cast<const RMQTTradeLoginViewController*>(harness.topScreen());
+            ASSERT_TRUE(login);
+            EXPECT_EQ(login->m_flagForFuWuDingZhiValue(), 2);
+            EXPECT_EQ(login->logintype(), 0);
         }
     }
 }

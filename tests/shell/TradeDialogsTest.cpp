@@ -13,6 +13,8 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeLoginViewController.h"
+#include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +104,8 @@ TEST_F(TradeDialogsTest, TimeOutElsewhereIsRecordedForTheNextTradeScreen)
     EXPECT_EQ(topClass(), "RMQTZXViewController");
     EXPECT_FALSE(anyBoxShown());
     EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"));
-    EXPECT_TRUE(app->hasLoginStockTrade());
+    // The session ends at once all the same: nothing more can be sent on it meanwhile.
+    EXPECT_TRUE(loggedOut());
 }
 
 TEST_F(TradeDialogsTest, LogOutBoxesLeaveTheirExitStateAtTheTradeHome)
@@ -197,8 +200,17 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         detail->tradeWithStock(stock, c.action, c.stockFund);
         harness.wait(1);
-        EXPECT_EQ(topClass(), c.pushed);
-        EXPECT_EQ(top()->receivedMessages(), c.messages);
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.pushed);
+        if (auto* login = dynamic_cast<RMQTTradeLoginViewController*>(harness.topScreen())) {
+            EXPECT_EQ(login->m_flag_forRzRqValue(), 2);
+            EXPECT_EQ(login->m_flag_for_JumpValue(), 8);
+        } else if (auto* notice = dynamic_cast<RMQTTradeRiskTipsViewController*>(harness.topScreen())) {
+            EXPECT_EQ(notice->targetControllerType(), 0);
+            EXPECT_EQ(notice->m_flagFortradeValue(), 1);
+        } else {
+            ASSERT_TRUE(top());
+            EXPECT_EQ(top()->receivedMessages(), c.messages);
+        }
         EXPECT_EQ(app->currentTradeStock, stock);
         EXPECT_EQ(app->tradeBuySellType, c.action);
         EXPECT_EQ(app->stockFundType, c.stockFund);

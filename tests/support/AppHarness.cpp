@@ -21,6 +21,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
@@ -39,8 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cxxabi.h>
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 namespace fs = std::filesystem;
 
@@ -458,6 +461,19 @@ void AppHarness::typeText(const std::string& text)
 std::shared_ptr<UIWindow> AppHarness::keyWindow() const
 {
     return UIApplication::sharedApplication().keyWindow();
+}
+
+std::string AppHarness::className(const UIViewController* screen)
+{
+    if (!screen)
+        return {};
+    if (auto* placeholder = dynamic_cast<const KAVPlaceholderViewController*>(screen))
+        return placeholder->className();
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(*screen).name();
+    std::free(name);
+    return text;
 }
 
 UIViewController* AppHarness::topScreen() const

@@ -123,6 +123,26 @@ TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
     EXPECT_EQ(scene.log->events.back(), "KeyboardDidHideNotification");
 }
 
+TEST(UITextField, NumberPadFieldsShowTheDigitKeys)
+{
+    AppHarness harness;
+    Scene scene;
+    scene.field->setKeyboardType(UIKeyboardType::NumberPad);
+    harness.runUntilIdle();
+    harness.tap(*scene.field);
+    harness.wait(0.3);
+    EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
+    harness.screenshot("ui-number-pad");
+    // Moving to a field with the standard keyboard brings the letters back, and again the digits.
+    harness.tap(*scene.other);
+    EXPECT_TRUE(UIKeyboard::shared().isVisible());
+    EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
+    harness.tap(*scene.field);
+    EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
+    scene.field->resignFirstResponder();
+    EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
+}
+
 TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
 {
     AppHarness harness;

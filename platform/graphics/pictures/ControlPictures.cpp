@@ -324,6 +324,28 @@ void registerControlPictures()
         drawSign(c, s, rgb(228, 27, 0), '+', 0.45, 1.6);
     });
     registerIcon("checkbox_checked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
+    registerIcon("checkbox_unchecked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, false); });
+    // The trade login's row icons: account type (a list), account (a person), password (a lock).
+    registerIcon("sz_dl_icon_jylx_", { 20, 20 }, [](CGContext& c, CGSize s) {
+        c.setStrokeColor(rgb(228, 27, 0));
+        c.setLineWidth(2);
+        c.setLineCap(kCGLineCapRound);
+        c.strokeLineSegments({ { 3, 5 }, { s.width - 3, 5 }, { 3, 10 }, { s.width - 3, 10 }, { 3, 15 }, { s.width - 7, 15 } });
+    });
+    registerIcon("sz_dl_icon_zh", { 20, 20 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(rgb(228, 27, 0));
+        c.fillEllipseInRect(CGRectMake(6, 1, 8, 8));
+        c.addRoundedRect(CGRectMake(2, 11, s.width - 4, 8), 4);
+        c.fillPath();
+    });
+    registerIcon("sz_dl_icon_mm_", { 20, 20 }, [](CGContext& c, CGSize s) {
+        c.setStrokeColor(rgb(228, 27, 0));
+        c.setLineWidth(2);
+        c.strokeEllipseInRect(CGRectMake(5, 1, 10, 12));
+        c.setFillColor(rgb(228, 27, 0));
+        c.addRoundedRect(CGRectMake(2, 8, s.width - 4, 11), 2);
+        c.fillPath();
+    });
     registerIcon("progress_point", { 16, 16 }, [](CGContext& c, CGSize s) { drawRadio(c, s, false); });
     registerIcon("progress_presentpoint", { 16, 16 }, [](CGContext& c, CGSize s) { drawRadio(c, s, true); });
     registerIcon("ok", { 20, 20 }, [](CGContext& c, CGSize s) { drawTick(c, s, rgb(30, 160, 60), 2.5); });

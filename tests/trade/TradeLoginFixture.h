@@ -1,0 +1,138 @@
+#pragma once
+// The app at its first screen with the trade home as the centre root, the simulator's demo customer, and
+// helpers that open a trade login as its openers do and drive it like a person.
+#include "network/KAVNetwork.h"
+#include "network/KAVParamter.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITextField.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimParameters.h"
+#include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeLoginViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TradeLoginFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+        auto& settings = KAVUserDefoult::standerDefoult();
+        settings.setBool(true, "hide_risk_tips");
+        settings.setBool(true, "first_use");
+        showTradeHome();
+    }
+
+    void showTradeHome()
+    {
+        app->showCentreScreen(ShellScreens::make("RMQTTradeViewController"), false);
+        harness.wait(1);
+    }
+
+    BrokerSimulator& sim() { return harness.simulator(); }
+    SimTradeAccounts& accounts() { return sim().tradeAccounts(); }
+    std::shared_ptr<UINavigationController> stack() const { return app->navigationController(); }
+    std::string topClass() const { return AppHarness::className(harness.topScreen()); }
+    KAVPlaceholderViewController* topPlaceholder() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
+    KAVPlaceholderViewController* home() const
+    {
+        return dynamic_cast<KAVPlaceholderViewController*>(stack()->viewControllers().front().get());
+    }
+
+    // A new login configured by the caller, pushed on the centre stack.
+    std::shared_ptr<RMQTTradeLoginViewController> openLogin(const std::function<void(RMQTTradeLoginViewController&)>& configure = {})
+    {
+        auto login = std::dynamic_pointer_cast<RMQTTradeLoginViewController>(ShellScreens::make("RMQTTradeLoginViewController"));
+        if (configure)
+            configure(*login);
+        stack()->pushViewController(login, false);
+        harness.wait(0.5);
+        return login;
+    }
+
+    // Types into a field as a person does: a tap, then the keys.
+    void type(UITextField& field, const std::string& text)
+    {
+        ASSERT_TRUE(harness.tap(field));
+        ASSERT_TRUE(field.isFirstResponder());
+        for (size_t n = field.text().size(); n > 0; --n)
+            field.deleteBackward();
+        harness.typeText(text);
+    }
+
+    // Fills both fields, taps 登录 and waits until every answer is in (and the requests it led to).
+    void logIn(RMQTTradeLoginViewController& login, const std::string& account, const std::string& password)
+    {
+        type(*login.nameTextField(), account);
+        type(*login.passwordTextField(), password);
+        tapLogin();
+    }
+    // The keyboard covers the 登录 button: the 完成 key over the number pad puts it away first.
+    void closeKeyboard()
+    {
+        if (!UIKeyboard::shared().isVisible())
+            return;
+        harness.wait(0.3);
+        auto done = harness.findButton("完成");
+        ASSERT_TRUE(done);
+        harness.tap(*done);
+        harness.wait(0.5);
+        ASSERT_FALSE(UIKeyboard::shared().isVisible());
+    }
+    void tapLogin()
+    {
+        closeKeyboard();
+        auto button = harness.findButton("登录");
+        ASSERT_TRUE(button);
+        harness.tap(*button);
+        settle();
+    }
+    void settle()
+    {
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.wait(0.5);
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.wait(0.5);
+    }
+
+    // The trade requests received (500/x), oldest first.
+    std::vector<SimRequest> tradeRequests()
+    {
+        std::vector<SimRequest> result;
+        for (auto& request : sim().requests()) {
+            if (request.function.mainFunction == 500)
+                result.push_back(request);
+        }
+        return result;
+    }
+
+    std::vector<std::string> alertTitles() const
+    {
+        std::vector<std::string> titles;
+        for (auto& alert : UIAlertView::visibleAlerts())
+            titles.push_back(alert->title());
+        return titles;
+    }
+    void dismissAlerts()
+    {
+        for (auto& alert : UIAlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        harness.runUntilIdle();
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};

@@ -1,0 +1,52 @@
+#include "trade/StockTrade/KAVTradeLoginAnswer.h"
+
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/SharedFunctions.h"
+
+KAVTradeLoginAnswer::KAVTradeLoginAnswer(const Bytes& data)
+    : m_sets(KAVTCRS::buildMuTableTCRSWithData(data))
+{
+    if (m_sets.empty())
+        return;
+    for (auto& set : m_sets) {
+        if (set->isError()) {
+            set->fetchFirst();
+            m_error = set->getError().value_or("");
+            m_outcome = Outcome::Error;
+            return;
+        }
+    }
+    m_outcome = m_sets.size() == 1 ? Outcome::OneSet : Outcome::Sets;
+}
+
+bool KAVTradeLoginAnswer::showFailure() const
+{
+    if (m_outcome == Outcome::Undecodable)
+        showAlertMessage("数据解析错误", std::nullopt);
+    else if (m_outcome == Outcome::Error)
+        showAlertMessage(m_error, std::nullopt);
+    else
+        return false;
+    return true;
+}
+
+std::shared_ptr<KAVTCRS> KAVTradeLoginAnswer::storeSession(Account account) const
+{
+    if (m_outcome != Outcome::Sets)
+        return nullptr;
+    const bool credit = account == Account::Credit;
+    auto& store = KAVParamter::shareParamter();
+    std::shared_ptr<KAVTCRS> session;
+    for (size_t i = 0; i < 2 && i < m_sets.size(); ++i) {
+        auto& set = m_sets[i];
+        if (set->fieldCount() < 2) {
+            set->fetchFirst();
+            store.setString(set->toStringAtIndex(0).value_or("") + "&operway=g", credit ? "tradeRZRQUserInfo" : "tradeUserInfo");
+            session = set;
+        } else {
+            store.setObject(set, credit ? "tradeRZRQUserTCRS" : "tradeUserTCRS");
+        }
+    }
+    return session;
+}
