@@ -6,7 +6,6 @@
 #include "platform/services/NSExtensionContext.h"
 #include "platform/ui/UIButton.h"
 #include "shell/AppDelegate.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "tests/support/AppHarness.h"
 #include "widget/TodayViewController.h"
@@ -99,13 +98,11 @@ protected:
     }
     std::string rootClass() const
     {
-        auto* root = dynamic_cast<KAVPlaceholderViewController*>(app->navigationController()->viewControllers().front().get());
-        return root ? root->className() : "";
+        return AppHarness::className(app->navigationController()->viewControllers().front().get());
     }
     std::string topClass() const
     {
-        auto* top = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
-        return top ? top->className() : "";
+        return AppHarness::className(harness.topScreen());
     }
 
     AppHarness harness;
