@@ -18,6 +18,16 @@ public:
     using Factory = std::function<std::shared_ptr<UIViewController>(const std::shared_ptr<KAVMenu>& menu)>;
 
     static void registerScreen(const std::string& className, Factory factory);
+    // Registers a screen class made with its plain initialiser and given the menu item.
+    template<typename Screen>
+    static void registerScreenClass(const std::string& className)
+    {
+        registerScreen(className, [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+            auto screen = std::make_shared<Screen>();
+            screen->setViewMenu(menu);
+            return screen;
+        });
+    }
     static bool isRegistered(const std::string& className);
     // A new screen of that class; null when the name is not registered or the factory made none.
     static std::shared_ptr<UIViewController> makeScreen(const std::string& className, const std::shared_ptr<KAVMenu>& menu = nullptr);

@@ -8,6 +8,7 @@
 #include "network/RsaKeyFile.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimInformation.h"
 #include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -87,6 +88,8 @@ public:
     SimMarket& market() { return m_market; }
     // The advert/content server on the same port.
     SimContentServer& content() { return m_content; }
+    // News articles, messages and alert notices.
+    SimInformation& information() { return m_information; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -130,6 +133,7 @@ private:
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;
     SimContentServer m_content;
+    SimInformation m_information;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
