@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int64_t kText = 9;
+constexpr int64_t kText = 101; // UTF-16 text: anything a person reads
 constexpr int64_t kInteger = 5;
 
 // Ids are digits; anything else names no message.
