@@ -7,6 +7,7 @@
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/services/DrawerController.h"
@@ -34,18 +35,6 @@ std::shared_ptr<UILabel> sourceLineLabel(double size)
     label->setBackgroundColor(UIColor::whiteColor());
     label->setTextAlignment(NSTextAlignmentLeft);
     return label;
-}
-
-// The first `count` characters (not bytes) of a text; the whole text when it is shorter.
-std::string leadingCharacters(const std::string& text, size_t count)
-{
-    size_t i = 0;
-    for (size_t seen = 0; i < text.size() && seen < count; ++seen) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return text.substr(0, i);
 }
 
 void setDrawerOpenMask(unsigned mask)
@@ -211,7 +200,7 @@ void RMQTContentViewController::parsResponseWithData(const Bytes& data, int)
     RMQTTCRS& set = *reply.set;
     m_from->setText(set.toStringWithFieldName("ConstDesc").value_or(""));
     // A shorter time than "yyyy-MM-dd HH:mm:ss" is shown whole.
-    m_publicDate->setText(leadingCharacters(set.toStringWithFieldName("PUBDATE").value_or(""), 19));
+    m_publicDate->setText(utf16Substring(set.toStringWithFieldName("PUBDATE").value_or(""), 0, 19));
     textContentView->setFont(UIFont::systemFontOfSize(sizeOfContentText));
     textContentView->setText(set.toStringWithFieldName("ABSTRACT").value_or(""));
     resizeTextView();
