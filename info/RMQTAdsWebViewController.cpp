@@ -14,6 +14,18 @@ bool RMQTAdsWebViewController::isWebLink(const std::string& url)
     return (lower.starts_with("http://") && url.size() > 7) || (lower.starts_with("https://") && url.size() > 8);
 }
 
+std::shared_ptr<UIView> RMQTAdsWebViewController::loadingOverlay(CGSize size, std::shared_ptr<UIActivityIndicatorView>& spinner)
+{
+    auto overlay = std::make_shared<UIView>(CGRectMake(0, 0, size.width, size.height));
+    overlay->setBackgroundColor(UIColor::blackColor());
+    overlay->setAlpha(0.3);
+    spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::White);
+    spinner->setFrame(CGRectMake(0, 0, 32, 32));
+    spinner->setCenter(CGPointMake(size.width / 2, size.height / 2));
+    overlay->addSubview(spinner);
+    return overlay;
+}
+
 void RMQTAdsWebViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
@@ -26,13 +38,7 @@ void RMQTAdsWebViewController::viewDidLoad()
     m_webView->setDelegate(sharedAs<UIWebViewDelegate>());
     contentView->addSubview(m_webView);
 
-    m_view = std::make_shared<UIView>(CGRectMake(0, 0, size.width, size.height));
-    m_view->setBackgroundColor(UIColor::blackColor());
-    m_view->setAlpha(0.3);
-    m_activityIndicator = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::White);
-    m_activityIndicator->setFrame(CGRectMake(0, 0, 32, 32));
-    m_activityIndicator->setCenter(CGPointMake(size.width / 2, size.height / 2));
-    m_view->addSubview(m_activityIndicator);
+    m_view = loadingOverlay(size, m_activityIndicator);
     contentView->addSubview(m_view);
 
     if (isWebLink(m_strWapURL))

@@ -26,6 +26,9 @@ public:
 
     // Whether the page loads the link: an http or https address.
     static bool isWebLink(const std::string& url);
+    // The dimming view shown while a page loads (black at alpha 0.3, of the size given) with a white
+    // 32 x 32 spinner, not yet turning, in its centre.
+    static std::shared_ptr<UIView> loadingOverlay(CGSize size, std::shared_ptr<UIActivityIndicatorView>& spinner);
 
     const std::shared_ptr<UIWebView>& webView() const { return m_webView; }
     // The dimming overlay; null once removed.

@@ -23,17 +23,9 @@ void RMQTOpeningAccountViewController::initUI()
         m_webView->loadRequest(NSURLRequest::requestWithURL(m_url));
     view()->addSubview(m_webView);
 
-    CGSize size = view()->bounds().size;
-    auto overlay = std::make_shared<UIView>(CGRectMake(0, 0, size.width, size.height));
+    auto overlay = RMQTAdsWebViewController::loadingOverlay(view()->bounds().size, m_indicator);
     overlay->setTag(kOverlayTag);
-    overlay->setBackgroundColor(UIColor::blackColor());
-    overlay->setAlpha(0.3);
     view()->addSubview(overlay);
-
-    m_indicator = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::White);
-    m_indicator->setFrame(CGRectMake(0, 0, 32, 32));
-    m_indicator->setCenter(overlay->center());
-    overlay->addSubview(m_indicator);
 
     if (!loadable)
         didFailLoadWithError(*m_webView, NSError { "NSURLErrorDomain", -1002, "unsupported URL" });

@@ -582,7 +582,7 @@ TEST_F(KAVNetworkLoopbackTest, AReloginReplyWithoutASessionChangesNothing)
         EXPECT_TRUE(dispatcher->replies.empty()) << emptyRow;
         EXPECT_TRUE(host->alerts.empty()) << emptyRow;
     }
-    sim.startup().install(sim);
+    sim.restoreStandardHandlers();
 }
 
 TEST_F(KAVNetworkLoopbackTest, RequestsThatMustNotRepeatAreSentOnceOverADroppedKeptAliveConnection)

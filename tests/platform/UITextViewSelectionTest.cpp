@@ -3,6 +3,7 @@
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
@@ -62,7 +63,11 @@ TEST(UITextViewSelection, SettingTextTypingAndRangesMoveTheSelectionAndTellTheDe
     EXPECT_EQ(view->selectedRange(), NSMakeRange(3, 0));
     EXPECT_EQ(log->events, (std::vector<std::string> { "selection", "change" }));
 
+    // The keyboard goes with the editing, and the shared state with the test.
+    view->resignFirstResponder();
     window.reset();
+    UIKeyboard::resetForTesting();
+    UIApplication::resetForTesting();
     NSRunLoop::resetForTesting();
     Clock::setCurrent(std::make_shared<SystemClock>());
 }
