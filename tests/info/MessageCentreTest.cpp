@@ -145,6 +145,23 @@ TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)
     EXPECT_TRUE(sends(requestsOf(505, 4).back(), "&customno_no=0&pagerows=100"));
 }
 
+TEST_F(MessageCentreTest, ASwipeOfThePagesShowsTheNextTabAndADragOfAListDoesNot)
+{
+    auto centre = openCentre();
+    sim().clearRequests();
+    // A vertical drag of a list leaves the tab.
+    harness.dragBy(*centre->tableView(0), 0, -120);
+    settle();
+    EXPECT_EQ(centre->m_iPageIndex, 0);
+    EXPECT_TRUE(requestsOf(505, 7).empty());
+
+    harness.dragBy(*centre->pagingView(), -220, 0);
+    settle();
+    EXPECT_EQ(centre->m_iPageIndex, 1);
+    EXPECT_EQ(requestsOf(505, 7).size(), 1u);
+    EXPECT_EQ(centre->titleView()->titleButton(1)->currentTitleColor(), UIColor::whiteColor());
+}
+
 TEST_F(MessageCentreTest, FailedRepliesShowTheErrorBoxAndLeaveTheListAlone)
 {
     struct Case {
