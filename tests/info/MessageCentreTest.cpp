@@ -228,9 +228,14 @@ TEST_F(MessageCentreTest, ChoosingAStoredMessageMarksItReadBeforeTheServerAnswer
     EXPECT_EQ(cell(*centre, 0, 0)->titleLabel()->textColor(), UIColor::rgb255(172, 169, 174));
     EXPECT_EQ(cell(*centre, 0, 1)->titleLabel()->textColor(), UIColor::blackColor());
 
-    // A refused read mark: the error box, no detail, but the local mark holds.
+    // A slow, then refused read mark: the row is marked before the server answers; the error box comes,
+    // no detail, and the local mark holds.
+    sim().addFault(SimFault::delayed(0.5, 1, SimFunction { 505, 3 }));
     sim().addFault(SimFault::errorSet("标记失败", 1, SimFunction { 505, 3 }));
     harness.tap(*cell(*centre, 0, 1));
+    harness.runUntilIdle();
+    ASSERT_TRUE(KAVNetwork::shareNetwork().isNetWorking());
+    EXPECT_EQ(XiaoXiMessageStore::queryTable(Table::System)[1]["isread"], Value("0"));
     settle();
     EXPECT_TRUE(harness.findLabel("标记失败"));
     EXPECT_EQ(harness.topScreen(), centre.get());
