@@ -40,7 +40,7 @@ protected:
         return found;
     }
 
-    // Whether the request's body begins its parameters with this text (the function numbers first).
+    // Whether the request's body holds this text (a run of parameters in their order).
     static bool sends(const SimRequest& request, const std::string& text) { return request.rawBody.find(text) != std::string::npos; }
 
     template<typename Screen>
