@@ -333,9 +333,19 @@ void KAVUserDefoult::deleteSQLLite()
 
 bool KAVUserDefoult::execSql(SqliteDatabase& database, const std::string& sql, const std::optional<std::string>& parameter)
 {
+    return execSql(database, sql, parameter ? ValueArray { Value(*parameter) } : ValueArray {});
+}
+
+bool KAVUserDefoult::execSql(SqliteDatabase& database, const std::string& sql, const ValueArray& parameters)
+{
     auto statement = database.prepare(sql);
-    bool done = statement && (!parameter || statement->bindText(1, *parameter))
-        && statement->step() == SqliteStatement::Step::Done;
+    bool done = statement.has_value();
+    for (size_t i = 0; done && i < parameters.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        done = parameters[i].isInteger() ? statement->bindInt64(index, parameters[i].toInt())
+                                         : statement->bindText(index, parameters[i].toString());
+    }
+    done = done && statement->step() == SqliteStatement::Step::Done;
     if (!done)
         logLine("数据库操作数据失败!");
     return done;

@@ -80,6 +80,8 @@ public:
     static void deleteSQLLite();
     // Runs one statement, with its one text parameter bound when given; logs and answers false on failure.
     static bool execSql(SqliteDatabase& database, const std::string& sql, const std::optional<std::string>& parameter = std::nullopt);
+    // The same with parameters bound in order: integers as integers, everything else as its text.
+    static bool execSql(SqliteDatabase& database, const std::string& sql, const ValueArray& parameters);
     bool checkVer() const { return getIntForKey("KAVDefaultCheck") == kCurrentLayout; }
     void updateDefoult();
 

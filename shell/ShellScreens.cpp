@@ -5,6 +5,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "platform/foundation/PerformRequest.h"
+#include "info/InfoScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/SettingsScreens.h"
@@ -87,23 +88,6 @@ private:
     std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> m_delegate;
 };
 
-class MessageCentrePlaceholder : public Placeholder<RMQTXiaoXiViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setRefreshList() override
-    {
-        note("setRefreshList");
-        if (auto app = AppDelegate::shared())
-            app->iYuJingIndex = 0;
-    }
-};
-
-class WealthMallPlaceholder : public Placeholder<RMQTOpeningAccountViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setM_wapUrl(const std::string& url) override { note("setM_wapUrl:" + url); }
-};
-
 class StockFinderPlaceholder : public Placeholder<RMQTStockFinderViewControllerServices> {
 public:
     using Placeholder::Placeholder;
@@ -174,12 +158,10 @@ void registerPlaceholders()
     // The drawer's and the entries' top-level screens.
     add<ExitTargetPlaceholder<RMQTNewsViewControllerServices>>("RMQTNewsViewController", "资讯", true);
     add<Placeholder<RMQTHQViewControllerServices>>("RMQTHQViewController", "行情", true);
-    add<WealthMallPlaceholder>("RMQTOpeningAccountViewController", "理财商城", true);
     add<WatchListPlaceholder>("RMQTZXViewController", "自选", true);
     add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
     add<RiskTipsPlaceholder>("RMQTTradeRiskTipsViewController", "风险提示", true);
     add<ExitTargetPlaceholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
-    add<MessageCentrePlaceholder>("RMQTXiaoXiViewController", "消息中心", true);
     add<Placeholder<RMQTYuJingViewControllerServices>>("RMQTYuJingViewController", "我的预警", true);
     add<ChooseTradeTypePlaceholder>("RMQTChooseTradeTypeViewController", "交易", true);
     // The network settings page has no title of its own.
@@ -202,7 +184,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
     add<Placeholder<>>("RMQTStatementViewController", "免责声明", false);
-    add<Placeholder<RMQTAdsWebViewControllerServices>>("RMQTAdsWebViewController", "详情", false);
 }
 
 void registerBuiltScreens()
@@ -228,6 +209,7 @@ void ShellScreens::registerAll()
     // Built screens register after the placeholders and so replace them: each subsystem's registration
     // function is called here.
     registerSettingsScreens();
+    registerInfoScreens();
     registerBuiltScreens();
     registerStockTradeScreens();
 }

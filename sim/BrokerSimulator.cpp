@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
@@ -112,6 +113,7 @@ void BrokerSimulator::installStandardHandlers()
     m_tradeAccounts.install(*this);
     m_market.install(*this);
     m_kLines.install(*this);
+    m_information.install(*this, [this] { return "http://" + address(); });
 }
 
 void BrokerSimulator::restoreStandardHandlers()
@@ -146,6 +148,7 @@ bool BrokerSimulator::start(int port)
     });
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
     m_content.install(*m_server, [this] { return "http://" + address(); });
+    m_information.installPages(*m_server);
     if (port == 0) {
         m_port = m_server->bind_to_any_port("127.0.0.1");
         if (m_port <= 0) {
@@ -480,7 +483,16 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
         return;
     }
 
-    Answer answer = encode(dispatch(request), request, faults);
+    SimReply reply;
+    if (auto fault = std::find_if(faults.begin(), faults.end(), [](const SimFault& f) { return f.kind == SimFault::Kind::ErrorSet; });
+        fault != faults.end())
+        reply = SimReply({ SimReply::errorSet(fault->errorText, fault->errInfo) });
+    else if (has(faults, SimFault::Kind::EmptyReply))
+        // A zero column count: a set that carries nothing, so the reply holds no record set.
+        reply.rawBody = Bytes(4, 0);
+    else
+        reply = dispatch(request);
+    Answer answer = encode(reply, request, faults);
     request.httpStatus = answer.httpStatus;
     request.replyEtag = answer.etag;
     httpResponse.status = answer.httpStatus;

@@ -9,6 +9,7 @@
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
+#include "sim/SimInformation.h"
 #include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -88,6 +89,8 @@ public:
     SimMarket& market() { return m_market; }
     // The advert/content server on the same port.
     SimContentServer& content() { return m_content; }
+    // News articles, messages and alert notices.
+    SimInformation& information() { return m_information; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -132,6 +135,7 @@ private:
     SimMarket m_market;
     SimContentServer m_content;
     SimKLines m_kLines;
+    SimInformation m_information;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -19,6 +19,11 @@ struct SimFault {
         CorruptBody,       // the body's bytes are damaged after compression and encryption
         UndecryptableBody, // marked encrypted ("36") but sealed with another key
         DamagedZlib,       // marked compressed ("18") with a broken zlib stream (then encrypted as asked)
+        // The function is not run; the answer is one error set whose message and "err_info" are
+        // `errorText` and `errInfo` (either may be empty).
+        ErrorSet,
+        // The function is not run; the answer holds no record set (a body of one zero column count).
+        EmptyReply,
     };
 
     SimFault() = default;
@@ -37,6 +42,15 @@ struct SimFault {
         return fault;
     }
 
+    static SimFault errorSet(std::string text, int count = 1, std::optional<SimFunction> only = std::nullopt,
+        std::optional<std::string> errInfo = std::nullopt)
+    {
+        SimFault fault(Kind::ErrorSet, count, only);
+        fault.errInfo = errInfo.value_or(text);
+        fault.errorText = std::move(text);
+        return fault;
+    }
+
     Kind kind { Kind::DropConnection };
     // Requests it applies to; -1 until cleared.
     int times { 1 };
@@ -44,4 +58,6 @@ struct SimFault {
     std::optional<SimFunction> function;
     double delaySeconds { 0 };
     std::string status { "7" };
+    std::string errorText;
+    std::string errInfo;
 };

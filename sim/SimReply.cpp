@@ -7,4 +7,11 @@ RecordSetWriter SimReply::errorSet(const std::string& message)
     return set;
 }
 
+RecordSetWriter SimReply::errorSet(const std::string& message, const std::string& errInfo)
+{
+    RecordSetWriter set("error");
+    set.addColumn(101, "msg").addColumn(101, "err_info").addRecord({ Value(message), Value(errInfo) });
+    return set;
+}
+
 SimReply SimReply::error(const std::string& message) { return SimReply({ errorSet(message) }); }

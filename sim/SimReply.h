@@ -21,6 +21,8 @@ struct SimReply {
     // The server's report of a failed request: one set "error" whose first column holds the message.
     static SimReply error(const std::string& message);
     static RecordSetWriter errorSet(const std::string& message);
+    // The same set with the column "err_info" beside the message, as the information functions answer.
+    static RecordSetWriter errorSet(const std::string& message, const std::string& errInfo);
 
     Bytes body() const { return rawBody ? *rawBody : RecordSetWriter::body(sets); }
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,7 @@ void UITextView::setText(const std::string& text)
     m_text = text;
     m_attributedText.reset();
     textLayoutChanged();
+    moveSelection(NSMakeRange(utf16Length(m_text), 0));
 }
 
 void UITextView::setAttributedText(std::optional<NSAttributedString> text)
@@ -45,6 +47,36 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text)
     m_attributedText = std::move(text);
     m_text = m_attributedText ? m_attributedText->string() : std::string();
     textLayoutChanged();
+    moveSelection(NSMakeRange(utf16Length(m_text), 0));
+}
+
+void UITextView::setFont(const UIFont& font)
+{
+    m_font = font;
+    if (m_attributedText) {
+        TextAttributes attributes;
+        attributes.font = font;
+        m_attributedText->addAttributes(attributes, NSMakeRange(0, m_attributedText->length()));
+    }
+    textLayoutChanged();
+}
+
+void UITextView::setSelectedRange(NSRange range)
+{
+    size_t length = utf16Length(m_text);
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    moveSelection(range);
+}
+
+void UITextView::moveSelection(NSRange range)
+{
+    if (range == m_selectedRange)
+        return;
+    m_selectedRange = range;
+    auto keep = weak_from_this().lock();
+    if (auto d = textViewDelegate())
+        d->textViewDidChangeSelection(*this);
 }
 
 void UITextView::setEditable(bool editable)
@@ -156,6 +188,7 @@ bool UITextView::replace(NSRange range, const std::string& replacement)
     // Keep the end of the text in view while typing.
     if (contentSize().height > bounds().size.height)
         setContentOffset(CGPointMake(0, contentSize().height - bounds().size.height));
+    moveSelection(NSMakeRange(utf16Length(m_text), 0));
     if (auto d = textViewDelegate())
         d->textViewDidChange(*this);
     post(UITextViewTextDidChangeNotification, *this);

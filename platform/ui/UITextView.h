@@ -24,6 +24,8 @@ public:
     // The range counts UTF-16 units.
     virtual bool shouldChangeTextInRange(UITextView& textView, NSRange range, const std::string& replacement) { return true; }
     virtual void textViewDidChange(UITextView& textView) { }
+    // The selection (or the caret) moved: by the user, by typing, or by setting the text or the range.
+    virtual void textViewDidChangeSelection(UITextView& textView) { }
 };
 
 class UITextView : public UIScrollView {
@@ -41,13 +43,18 @@ public:
     const std::optional<NSAttributedString>& attributedText() const { return m_attributedText; }
     void setAttributedText(std::optional<NSAttributedString> text);
     const UIFont& font() const { return m_font; }
-    void setFont(const UIFont& font) { m_font = font; textLayoutChanged(); }
+    // Also the font of the whole attributed text, when one is set.
+    void setFont(const UIFont& font);
     const UIColor& textColor() const { return m_textColor; }
     void setTextColor(const UIColor& color) { m_textColor = color; setNeedsDisplay(); }
     NSTextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(NSTextAlignment alignment) { m_alignment = alignment; setNeedsDisplay(); }
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
+    // The selected range in UTF-16 units; a caret is an empty range. Setting a text puts the caret at its
+    // end; the delegate hears every change of the range.
+    NSRange selectedRange() const { return m_selectedRange; }
+    void setSelectedRange(NSRange range);
     bool isSelectable() const { return m_selectable; }
     void setSelectable(bool selectable) { m_selectable = selectable; }
     UIEdgeInsets textContainerInset() const { return m_textContainerInset; }
@@ -77,6 +84,7 @@ private:
     TextStyle style() const;
     void textLayoutChanged();
     bool replace(NSRange range, const std::string& replacement);
+    void moveSelection(NSRange range);
 
     std::weak_ptr<UITextViewDelegate> m_textDelegate;
     std::string m_text;
@@ -87,6 +95,7 @@ private:
     bool m_editable { true };
     bool m_selectable { true };
     bool m_editing { false };
+    NSRange m_selectedRange;
     UIEdgeInsets m_textContainerInset { 8, 0, 8, 0 };
     double m_lineFragmentPadding { 5 };
     std::shared_ptr<UIView> m_inputView;

@@ -15,6 +15,8 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/RMQTSettingViewController.h"
 #include "sim/BrokerSimulator.h"
+#include "info/RMQTOpeningAccountViewController.h"
+#include "info/RMQTXiaoXiViewController.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
@@ -167,10 +169,10 @@ TEST_F(DrawerMenuTest, RowsWithSideEffects)
 
     // The wealth mall gets its web address; the watch list marks its first use.
     choose(2);
-    auto received = top()->receivedMessages();
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_NE(received[0].find("/m/#!/account/mainPage.html"), std::string::npos);
-    EXPECT_EQ(received[0].rfind("setM_wapUrl:https://", 0), 0u);
+    auto* mall = dynamic_cast<RMQTOpeningAccountViewController*>(harness.topScreen());
+    ASSERT_TRUE(mall);
+    EXPECT_NE(mall->m_wapUrl().find("/m/#!/account/mainPage.html"), std::string::npos);
+    EXPECT_EQ(mall->m_wapUrl().rfind("https://", 0), 0u);
     choose(3);
     EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("first_use"));
 

@@ -12,6 +12,9 @@
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
+#include "info/RMQTXiaoXiViewController.h"
+#include "network/KAVNetwork.h"
+#include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
@@ -43,6 +46,23 @@ protected:
     const KAVPlaceholderViewController* root() const
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(app->navigationController()->viewControllers().front().get());
+    }
+    // The root screen's class: the placeholder's name, or the built message centre's.
+    std::string rootClass() const
+    {
+        if (auto placeholder = root())
+            return placeholder->className();
+        return dynamic_cast<const RMQTXiaoXiViewController*>(app->navigationController()->viewControllers().front().get())
+            ? "RMQTXiaoXiViewController" : "";
+    }
+    // Whether the message centre asked for its system messages since the log was cleared.
+    bool systemMessagesAsked()
+    {
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        for (auto& request : harness.simulator().requests())
+            if (request.function == SimFunction { 505, 1 })
+                return true;
+        return false;
     }
     std::shared_ptr<RMQTMainMenuItem> highlighted() const { return app->mainMenu()->m_theLastMainmenuItem(); }
     std::shared_ptr<RMQTMainMenuItem> row(int tag) const { return app->mainMenu()->rowWithTag(tag); }
@@ -246,7 +266,7 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
     application.deliverRemoteNotification(Value(payload(2)));
     app->applicationDidBecomeActive(application);
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
+    EXPECT_EQ(rootClass(), "RMQTXiaoXiViewController");
     EXPECT_EQ(app->iYuJingIndex, 0);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     EXPECT_EQ(highlighted(), row(6));
@@ -255,9 +275,12 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
     EXPECT_TRUE(app->dicEnterInfo.isNull());
     EXPECT_FALSE(app->bForeground);
 
-    // A push while the message centre is on top refreshes it.
-    application.deliverRemoteNotification(Value(payload(0)));
-    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setRefreshList" });
+    // A push for the shown tab while the message centre is on top refreshes it.
+    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.simulator().clearRequests();
+    application.deliverRemoteNotification(Value(payload(1)));
+    EXPECT_TRUE(systemMessagesAsked());
+    EXPECT_EQ(app->iYuJingIndex, 0);
 }
 
 TEST_F(EntryRoutingTest, LaunchByTappingAPushOpensTheMessageCentreWhenTheSplashEnds)
@@ -266,8 +289,12 @@ TEST_F(EntryRoutingTest, LaunchByTappingAPushOpensTheMessageCentreWhenTheSplashE
     options.set(UIApplicationLaunchOptionsRemoteNotificationKey, Value(payload(10000)));
     app = harness.launchApp(Value(std::move(options)));
     ASSERT_TRUE(harness.waitForFirstScreen());
-    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
-    EXPECT_EQ(app->iYuJingIndex, 1);
+    EXPECT_EQ(rootClass(), "RMQTXiaoXiViewController");
+    // The centre opened at the notices' tab and took the start tab.
+    auto* centre = dynamic_cast<RMQTXiaoXiViewController*>(app->navigationController()->viewControllers().front().get());
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->m_iPageIndex, 1);
+    EXPECT_EQ(app->iYuJingIndex, 0);
     EXPECT_EQ(highlighted(), row(6));
     EXPECT_TRUE(app->dicEnterInfo.isNull());
 }
@@ -285,9 +312,11 @@ TEST_F(EntryRoutingTest, BadgeAtActivationRefreshesTheMessageCentreOrMarksTheDra
 
     app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"));
     harness.wait(1);
+    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.simulator().clearRequests();
     application.enterBackground();
     application.enterForeground();
-    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setRefreshList" });
+    EXPECT_TRUE(systemMessagesAsked());
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
 }
 

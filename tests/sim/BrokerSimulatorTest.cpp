@@ -297,6 +297,46 @@ TEST_F(SimTest, FaultsCountRequestsAndCanTargetOneFunction)
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
 }
 
+TEST_F(SimTest, ErrorSetAndEmptyReplySwitchesAnswerAnyFunctionWithoutRunningIt)
+{
+    std::string session = login();
+    std::string push = plainBody("tc_mfuncno=800&tc_sfuncno=1", session);
+    std::string readMark = plainBody("tc_mfuncno=505&tc_sfuncno=3&view_id=1&customno_no=0", session);
+
+    struct Case {
+        std::string text;
+        std::optional<std::string> errInfo;
+        std::string shownInfo;
+    };
+    for (const Case& c : { Case { "资金不足", std::nullopt, "资金不足" }, Case { "", std::nullopt, "" }, Case { "系统繁忙", std::string(""), "" } }) {
+        SCOPED_TRACE(c.text);
+        sim.addFault(SimFault::errorSet(c.text, 1, SimFunction { 800, 1 }, c.errInfo));
+        auto reply = post(push);
+        EXPECT_EQ(reply.header("Etag"), "0,0,0,0");
+        auto sets = KAVTCRS::buildMuTableTCRSWithData(reply.body);
+        ASSERT_EQ(sets.size(), 1u);
+        ASSERT_TRUE(sets[0]->isError());
+        sets[0]->fetchFirst();
+        EXPECT_EQ(sets[0]->getError(), c.text);
+        EXPECT_EQ(sets[0]->toStringWithFieldName("err_info"), c.shownInfo);
+    }
+    // The function was not run: no read mark was taken.
+    sim.addFault(SimFault::errorSet("拒绝", 1, SimFunction { 505, 3 }));
+    post(readMark);
+    EXPECT_TRUE(sim.information().readMarks().empty());
+
+    // No record set: one set without columns, nothing run either.
+    sim.addFault(SimFault(SimFault::Kind::EmptyReply, 1, SimFunction { 505, 3 }));
+    auto empty = post(readMark);
+    EXPECT_EQ(empty.header("Etag"), "0,0,0,0");
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(empty.body);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]->fieldCount(), 0);
+    EXPECT_TRUE(sim.information().readMarks().empty());
+    post(readMark);
+    EXPECT_EQ(sim.information().readMarks().size(), 1u);
+}
+
 TEST_F(SimTest, AKeptAliveConnectionCanBeDroppedAsItsNextRequestArrives)
 {
     std::string session = login();

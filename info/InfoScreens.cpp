@@ -1,0 +1,18 @@
+#include "info/InfoScreens.h"
+
+#include "info/RMQTAdsWebViewController.h"
+#include "info/RMQTContentViewController.h"
+#include "info/RMQTInfoContentController.h"
+#include "info/RMQTOpeningAccountViewController.h"
+#include "info/RMQTXiaoXiViewController.h"
+#include "network/KAVMenu.h"
+#include "network/KAVScreenRegistry.h"
+
+void registerInfoScreens()
+{
+    KAVScreenRegistry::registerScreenClass<RMQTXiaoXiViewController>("RMQTXiaoXiViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTOpeningAccountViewController>("RMQTOpeningAccountViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTAdsWebViewController>("RMQTAdsWebViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTContentViewController>("RMQTContentViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
+}

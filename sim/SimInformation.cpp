@@ -1,0 +1,336 @@
+#include "sim/SimInformation.h"
+
+#include "platform/foundation/Hex.h"
+#include "platform/ui/UIApplication.h"
+#include "sim/BrokerSimulator.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kText = 101; // UTF-16 text: anything a person reads
+constexpr int64_t kInteger = 5;
+
+// Ids are digits; anything else names no message.
+std::optional<int64_t> idOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+const SimMessage* find(const std::vector<SimMessage>& messages, int64_t id)
+{
+    for (const auto& m : messages) {
+        if (m.id == id)
+            return &m;
+    }
+    return nullptr;
+}
+
+SimReply failure(const std::string& text) { return SimReply({ SimReply::errorSet(text, text) }); }
+
+} // namespace
+
+SimInformation::SimInformation()
+{
+    m_articles = {
+        { "90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", "2016-06-01 08:30:00.000",
+          "央行今日以利率招标方式开展了300亿元7天期逆回购操作。\n分析人士认为，市场流动性总体保持合理充裕，短期利率有望保持平稳。" },
+        { "90002", "两市成交温和放大 科技板块领涨", "1", "证券时报", "2016-06-01 15:10:00.000",
+          "今日沪深两市小幅高开，午后科技板块走强，带动指数震荡上行。\n截至收盘，两市成交额较上一交易日温和放大。" },
+        { "90003", "基金发行回暖 偏股型产品受追捧", "2", "中国证券报", "2016-06-02 09:00:00.000",
+          "近期新基金发行明显回暖，偏股型产品募集规模居前。" },
+    };
+    auto system = [this](std::string title, std::string time, std::string content, std::string type = "1") {
+        SimMessage m;
+        m.msgtitle = std::move(title);
+        m.msgtime = std::move(time);
+        m.msgcontent = std::move(content);
+        m.contenttype = std::move(type);
+        m.msgtype = "1";
+        addSystemMessage(std::move(m));
+    };
+    system("系统升级公告", "2016-06-01 09:00:00", "为提升服务质量，本公司将于本周六凌晨进行系统升级，届时交易系统暂停服务。");
+    system("新股申购提示", "2016-06-02 09:15:00", "今日有两只新股可申购，请留意申购时间与额度。");
+    system("节假日休市安排", "2016-06-03 16:00:00", "端午节期间休市三天，节后首个交易日正常开市。", "3");
+
+    SimMessage personal;
+    personal.msgtype = "2";
+    personal.msgtitle = "您的账户资料即将到期";
+    personal.msgtime = "2016-06-02 10:00:00";
+    personal.msgcontent = "您的身份证件有效期即将到期，请及时到营业部更新资料。";
+    addPersonalMessage(kDemoCustomer, personal);
+    personal.msgtitle = "理财产品到期提醒";
+    personal.msgtime = "2016-06-03 10:30:00";
+    personal.msgcontent = "您持有的理财产品将于下周到期，到期资金将自动返还至资金账户。";
+    personal.withLink = true;
+    addPersonalMessage(kDemoCustomer, personal);
+
+    SimMessage notice;
+    notice.msgtype = "10000";
+    notice.msgtitle = "浦发银行(600000)价格提醒";
+    notice.msgtime = "2016-06-03 10:45:00";
+    notice.msgcontent = "浦发银行最新价16.50元，已高于您设置的预警价16.40元。";
+    notice.exdata = "600000";
+    addNotice(hexEncode(UIApplication::deviceToken()), notice);
+}
+
+void SimInformation::install(BrokerSimulator& simulator, std::function<std::string()> base)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_base = std::move(base);
+    }
+    simulator.addHandler(504, 80, [this](const SimRequest& r) { return article(r); });
+    simulator.addHandler(505, 1, [this](const SimRequest& r) { return systemMessages(r); });
+    simulator.addHandler(505, 2, [this](const SimRequest& r) { return messageDetail(r, false); });
+    simulator.addHandler(505, 3, [this](const SimRequest& r) { return readMark(r, 3); });
+    simulator.addHandler(505, 4, [this](const SimRequest& r) { return personalMessages(r); });
+    simulator.addHandler(505, 5, [this](const SimRequest& r) { return messageDetail(r, true); });
+    simulator.addHandler(505, 6, [this](const SimRequest& r) { return readMark(r, 6); });
+    simulator.addHandler(505, 7, [this](const SimRequest& r) { return notices(r); });
+    simulator.addHandler(505, 8, [this](const SimRequest& r) { return noticeDetail(r); });
+}
+
+void SimInformation::installPages(httplib::Server& server)
+{
+    server.Get(R"(/info/(\d{1,18})\.html)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string title;
+        std::string content;
+        if (auto id = idOf(request.matches[1])) {
+            std::lock_guard lock(m_mutex);
+            for (const auto& [customer, messages] : m_personal) {
+                if (auto m = find(messages, *id)) {
+                    title = m->msgtitle;
+                    content = m->msgcontent;
+                }
+            }
+        }
+        if (title.empty()) {
+            response.status = 404;
+            return;
+        }
+        response.set_content("<html><head><title>" + title + "</title></head><body><h1>" + title + "</h1><p>" + content
+                + "</p><p>详情请咨询客服热线。</p></body></html>",
+            "text/html; charset=utf-8");
+    });
+}
+
+int64_t SimInformation::addSystemMessage(SimMessage message)
+{
+    std::lock_guard lock(m_mutex);
+    message.id = m_nextId++;
+    if (message.msgid.empty())
+        message.msgid = "S" + std::to_string(message.id);
+    m_system.push_back(std::move(message));
+    return m_system.back().id;
+}
+
+int64_t SimInformation::addPersonalMessage(const std::string& customer, SimMessage message)
+{
+    std::lock_guard lock(m_mutex);
+    if (message.id == 0)
+        message.id = m_nextId++;
+    if (message.msgid.empty())
+        message.msgid = "P" + std::to_string(message.id);
+    m_personal[customer].push_back(std::move(message));
+    return m_personal[customer].back().id;
+}
+
+int64_t SimInformation::addNotice(const std::string& token, SimMessage message)
+{
+    std::lock_guard lock(m_mutex);
+    message.id = m_nextId++;
+    if (message.msgid.empty())
+        message.msgid = "N" + std::to_string(message.id);
+    m_notices[token].push_back(std::move(message));
+    return m_notices[token].back().id;
+}
+
+void SimInformation::addArticle(SimArticle article)
+{
+    std::lock_guard lock(m_mutex);
+    m_articles.push_back(std::move(article));
+}
+
+void SimInformation::clearMessages()
+{
+    std::lock_guard lock(m_mutex);
+    m_system.clear();
+    m_personal.clear();
+    m_personalFetched.clear();
+    m_notices.clear();
+}
+
+RecordSetWriter SimInformation::newsPageSet(const std::string& category) const
+{
+    std::lock_guard lock(m_mutex);
+    RecordSetWriter set;
+    set.addColumn(kText, "ID").addColumn(kText, "REPORTTITLE").addColumn(kText, "ABSTRACT").addColumn(kText, "PUBDATE")
+        .addColumn(kText, "NEWSCATEGORY");
+    for (const auto& a : m_articles) {
+        if (category.empty() || a.category == category)
+            set.addRecord({ Value(a.id), Value(a.title), Value(a.body.substr(0, a.body.find('\n'))), Value(a.pubdate), Value(a.category) });
+    }
+    return set;
+}
+
+std::vector<SimArticle> SimInformation::articles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_articles;
+}
+
+std::vector<SimReadingEvent> SimInformation::readingEvents() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_events;
+}
+
+std::vector<SimReadMark> SimInformation::readMarks() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readMarks;
+}
+
+std::string SimInformation::linkOf(int64_t id) const
+{
+    return (m_base ? m_base() : std::string()) + "/info/" + std::to_string(id) + ".html";
+}
+
+size_t SimInformation::pageRows(const SimRequest& request)
+{
+    auto rows = idOf(request.parameters.valueOr("pagerows"));
+    return rows && *rows > 0 ? static_cast<size_t>(std::min<int64_t>(*rows, 1000)) : 100;
+}
+
+SimReply SimInformation::article(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    std::lock_guard lock(m_mutex);
+    m_events.push_back({ p.valueOr("eventype"), p.valueOr("newsid"), p.valueOr("eventchdtype"), p.valueOr("usr_id"), p.valueOr("eventnote") });
+    for (const auto& a : m_articles) {
+        if (a.id == p.valueOr("newsid")) {
+            RecordSetWriter set;
+            set.addColumn(kText, "ConstDesc").addColumn(kText, "PUBDATE").addColumn(kText, "ABSTRACT");
+            set.addRecord({ Value(a.source), Value(a.pubdate), Value(a.body) });
+            return SimReply({ set });
+        }
+    }
+    return failure("该资讯不存在");
+}
+
+RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages) const
+{
+    RecordSetWriter set;
+    set.addColumn(kInteger, "id").addColumn(kText, "msgid").addColumn(kText, "msgtype").addColumn(kText, "msgtime")
+        .addColumn(kText, "msgtitle").addColumn(kText, "contenttype").addColumn(kText, "msgcontent");
+    for (const auto& m : messages)
+        set.addRecord({ Value(m.id), Value(m.msgid), Value(m.msgtype), Value(m.msgtime), Value(m.msgtitle), Value(m.contenttype), Value(m.msgcontent) });
+    return set;
+}
+
+SimReply SimInformation::systemMessages(const SimRequest& request)
+{
+    auto begin = idOf(request.parameters.valueOr("begin_id"));
+    if (!begin)
+        return failure("begin_id参数错误");
+    std::lock_guard lock(m_mutex);
+    std::vector<SimMessage> newer;
+    for (const auto& m : m_system) {
+        if (m.id > *begin && newer.size() < pageRows(request))
+            newer.push_back(m);
+    }
+    return SimReply({ listSet(newer) });
+}
+
+SimReply SimInformation::personalMessages(const SimRequest& request)
+{
+    std::string customer = request.parameters.valueOr("customno_no");
+    std::lock_guard lock(m_mutex);
+    // Each personal message is handed out once: the client keeps what it received.
+    std::vector<SimMessage> queued;
+    auto found = m_personal.find(customer);
+    if (found != m_personal.end()) {
+        size_t& fetched = m_personalFetched[customer];
+        while (fetched < found->second.size() && queued.size() < pageRows(request))
+            queued.push_back(found->second[fetched++]);
+    }
+    return SimReply({ listSet(queued) });
+}
+
+SimReply SimInformation::notices(const SimRequest& request)
+{
+    std::string token = request.parameters.valueOr("xgaccount");
+    if (token.empty())
+        return failure("推送账号不能为空");
+    std::lock_guard lock(m_mutex);
+    RecordSetWriter set;
+    for (const char* name : { "id", "msgid", "msgtype", "apptype", "token", "msgtitle", "msgcontent", "contenttype", "msgtime", "exdata" })
+        set.addColumn(kText, name);
+    auto found = m_notices.find(token);
+    if (found != m_notices.end()) {
+        size_t rows = pageRows(request);
+        // The newest first.
+        for (auto it = found->second.rbegin(); it != found->second.rend() && rows-- > 0; ++it)
+            set.addRecord({ Value(std::to_string(it->id)), Value(it->msgid), Value(it->msgtype), Value(it->apptype), Value(token),
+                Value(it->msgtitle), Value(it->msgcontent), Value(it->contenttype), Value(it->msgtime), Value(it->exdata) });
+    }
+    return SimReply({ set });
+}
+
+SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
+{
+    auto id = idOf(request.parameters.valueOr("view_id"));
+    std::string customer = request.parameters.valueOr("customno_no");
+    std::lock_guard lock(m_mutex);
+    const SimMessage* m = nullptr;
+    if (id && personal) {
+        auto found = m_personal.find(customer);
+        if (found != m_personal.end())
+            m = find(found->second, *id);
+    } else if (id) {
+        m = find(m_system, *id);
+    }
+    if (!m)
+        return failure("该消息不存在");
+    RecordSetWriter set;
+    set.addColumn(kText, "msgtime").addColumn(kText, "msgtitle").addColumn(kText, "contenttype").addColumn(kText, "msgcontent");
+    if (personal)
+        set.addColumn(kText, "link");
+    ValueArray record { Value(m->msgtime), Value(m->msgtitle), Value(m->contenttype), Value(m->msgcontent) };
+    if (personal)
+        record.push_back(Value(m->withLink ? linkOf(m->id) : std::string()));
+    set.addRecord(std::move(record));
+    return SimReply({ set });
+}
+
+SimReply SimInformation::noticeDetail(const SimRequest& request)
+{
+    auto id = idOf(request.parameters.valueOr("id"));
+    std::lock_guard lock(m_mutex);
+    const SimMessage* m = nullptr;
+    for (const auto& [token, list] : m_notices) {
+        if (id && !m)
+            m = find(list, *id);
+    }
+    if (!m)
+        return failure("该通知不存在");
+    RecordSetWriter set;
+    set.addColumn(kText, "msgtime").addColumn(kText, "msgtitle").addColumn(kText, "msgcontent");
+    set.addRecord({ Value(m->msgtime), Value(m->msgtitle), Value(m->msgcontent) });
+    return SimReply({ set });
+}
+
+SimReply SimInformation::readMark(const SimRequest& request, int subFunction)
+{
+    std::lock_guard lock(m_mutex);
+    m_readMarks.push_back({ subFunction, request.parameters.valueOr("view_id"), request.parameters.valueOr("customno_no") });
+    RecordSetWriter set;
+    set.addColumn(kText, "flag");
+    set.addRecord({ Value(std::string("1")) });
+    return SimReply({ set });
+}

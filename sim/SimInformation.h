@@ -1,0 +1,117 @@
+#pragma once
+// The information side of the simulated broker server: news articles by id (504/80, which also records
+// the reading event it carries), the broker's system messages fetched by id (505/1) and read one by one
+// (505/2, read mark 505/3), personal messages queued per customer number (505/4, detail 505/5, read
+// mark 505/6) and alert notices kept per push token (505/7, detail 505/8). Personal messages may carry a
+// link to a page the simulator serves ("/info/<id>.html"). Handlers run one at a time; the stores may be
+// read and changed from tests at any time.
+#include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+
+namespace httplib {
+class Server;
+}
+
+struct SimArticle {
+    std::string id;
+    std::string title;
+    std::string category;
+    std::string source;
+    std::string pubdate; // "yyyy-MM-dd HH:mm:ss.SSS"
+    std::string body;
+};
+
+// What a 504/80 request told about the reading.
+struct SimReadingEvent {
+    std::string eventype;
+    std::string newsid;
+    std::string eventchdtype;
+    std::string usrId;
+    std::string eventnote; // as sent: Base64 of GB 18030 with "|" for "+"
+};
+
+struct SimMessage {
+    int64_t id { 0 };
+    std::string msgid;
+    std::string msgtype;
+    std::string msgtime;
+    std::string msgtitle;
+    std::string contenttype { "1" };
+    std::string msgcontent;
+    // Personal messages: a page the simulator serves, written as a full address in replies.
+    bool withLink { false };
+    // Alert notices.
+    std::string apptype { "1" };
+    std::string exdata;
+};
+
+// A read mark a client sent: 505/3 (system) or 505/6 (personal).
+struct SimReadMark {
+    int subFunction { 0 };
+    std::string viewId;
+    std::string customer;
+};
+
+class SimInformation {
+public:
+    // Seeds articles, system messages, the demo customer's personal messages and notices for the push
+    // token of the platform's device.
+    SimInformation();
+    // Registers 504/80 and 505/1-8; `base` answers "http://127.0.0.1:<port>" for the links.
+    void install(BrokerSimulator& simulator, std::function<std::string()> base);
+    // Serves the pages the personal messages link to.
+    void installPages(httplib::Server& server);
+
+    // The demo customer whose personal messages are seeded.
+    static constexpr const char* kDemoCustomer = "880001";
+
+    // Adding messages (what the broker's back office does); answers the new message's id.
+    int64_t addSystemMessage(SimMessage message);
+    int64_t addPersonalMessage(const std::string& customer, SimMessage message);
+    int64_t addNotice(const std::string& token, SimMessage message);
+    void addArticle(SimArticle article);
+    // Forgets every message and notice (articles stay).
+    void clearMessages();
+
+    // A news page record set (ID, REPORTTITLE, ABSTRACT, PUBDATE, NEWSCATEGORY) of the articles of a column.
+    RecordSetWriter newsPageSet(const std::string& category) const;
+    std::vector<SimArticle> articles() const;
+    std::vector<SimReadingEvent> readingEvents() const;
+    std::vector<SimReadMark> readMarks() const;
+    // The address of a personal message's page.
+    std::string linkOf(int64_t id) const;
+
+private:
+    SimReply article(const SimRequest& request);
+    SimReply systemMessages(const SimRequest& request);
+    SimReply personalMessages(const SimRequest& request);
+    SimReply notices(const SimRequest& request);
+    SimReply messageDetail(const SimRequest& request, bool personal);
+    SimReply noticeDetail(const SimRequest& request);
+    SimReply readMark(const SimRequest& request, int subFunction);
+    RecordSetWriter listSet(const std::vector<SimMessage>& messages) const;
+    static size_t pageRows(const SimRequest& request);
+
+    mutable std::mutex m_mutex;
+    std::function<std::string()> m_base;
+    std::vector<SimArticle> m_articles;
+    std::vector<SimReadingEvent> m_events;
+    std::vector<SimMessage> m_system;
+    // Personal messages per customer number, and how many of them were handed out already.
+    std::map<std::string, std::vector<SimMessage>> m_personal;
+    std::map<std::string, size_t> m_personalFetched;
+    std::map<std::string, std::vector<SimMessage>> m_notices;
+    std::vector<SimReadMark> m_readMarks;
+    int64_t m_nextId { 1 };
+};
