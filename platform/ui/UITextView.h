@@ -24,6 +24,7 @@ public:
     // The range counts UTF-16 units.
     virtual bool shouldChangeTextInRange(UITextView& textView, NSRange range, const std::string& replacement) { return true; }
     virtual void textViewDidChange(UITextView& textView) { }
+    virtual void textViewDidChangeSelection(UITextView& textView) { }
 };
 
 class UITextView : public UIScrollView {

@@ -1,0 +1,26 @@
+#pragma once
+// What differs between the three kinds of per-stock items (0 news, 1 announcements, 2 research reports):
+// the list and article requests and the fields a row and an article show.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace F10NewsContent {
+
+struct Kind {
+    int listFunction;
+    int articleFunction;
+    const char* screenTitle;
+    const char* listTitleField;
+    const char* listSourceField; // nullptr: the row shows no source
+};
+
+// Nothing for a content type outside 0-2.
+std::optional<Kind> kind(int64_t contentType);
+
+// "tc_mfuncno=504&tc_sfuncno=N&code=...&curpage=...&pagerows=..." of the list.
+std::optional<std::string> listRequest(int64_t contentType, const std::string& code, int64_t page, int32_t rows);
+// "tc_mfuncno=504&tc_sfuncno=N&id=..." of an article.
+std::optional<std::string> articleRequest(int64_t contentType, const std::string& id);
+
+}
