@@ -132,7 +132,6 @@ void RMQTF10NewsListViewController::didSelectRowAtIndexPath(UITableView& tableVi
     article->setM_newsData(m_data);
     article->setCurIndex(indexPath.row);
     article->setM_curContentType(m_contentType);
-    if (auto stack = KAVMainNavigation::navigationController())
-        stack->pushViewController(article, true);
+    pushControllerOnMainNavigation(article);
     tableView.reloadData();
 }
