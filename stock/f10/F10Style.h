@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class UIActivityIndicatorView;
+class UIButton;
 class UILabel;
 class UIView;
 struct CGRect;
@@ -31,5 +33,28 @@ std::shared_ptr<UILabel> label(const CGRect& frame, const std::string& text, con
 std::shared_ptr<UIView> line(const CGRect& frame, double level);
 // The first ten characters of a date text; a shorter text as it is.
 std::string dateText(const std::string& date);
+
+// The white layer a page shows until its first reply: a centred container with a running grey spinner
+// and "正在加载".
+struct LoadingOverlay {
+    std::shared_ptr<UIView> view;
+    std::shared_ptr<UIView> container;
+    std::shared_ptr<UIActivityIndicatorView> indicator;
+
+    // Stops the spinner, hides the layer and takes it off the page.
+    void remove();
+};
+LoadingOverlay loadingOverlay(double width, double height);
+
+// A white gap.
+std::shared_ptr<UIView> spaceView(const CGRect& frame);
+// A band "  title" (text 85 on 243, left-aligned).
+std::shared_ptr<UILabel> bandLabel(const CGRect& frame, const std::string& title);
+// "--无记录--" centred, text 85 on white, for an empty set.
+std::shared_ptr<UILabel> noRecordLabel(const CGRect& frame);
+// "暂无内容" near the top of an empty list.
+std::shared_ptr<UILabel> emptyListLabel(double width);
+// "查看更多" on a grey level.
+std::shared_ptr<UIButton> moreButton(const CGRect& frame, double level);
 
 }
