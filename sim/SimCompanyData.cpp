@@ -377,14 +377,21 @@ RecordSetWriter SimCompanyData::mainBusinessSet(int sub, const SimInstrument* in
         total += weights.back();
     }
     double revenue = std::max(100.0, instrument->floatShares * instrument->basePrice / 4e5);
+    std::vector<double> margins;
+    double profit = 0;
+    for (size_t i = 0; i < rows; ++i) {
+        margins.push_back(-5 + double(random() % 5000) / 100);
+        profit += weights[i] * margins.back();
+    }
     for (size_t i = 0; i < rows; ++i) {
         double share = weights[i] / total * 100;
-        double margin = -5 + double(random() % 5000) / 100;
+        double margin = margins[i];
+        double profitShare = profit != 0 ? weights[i] * margin / profit * 100 : 0;
         // The last line is a marginal one whose shares round to nothing, as small lines do.
         bool marginal = i + 1 == rows;
         set.addRecord({ Value(std::string(names[i])), Value(format("%.2f", revenue * share / 100)),
             Value(marginal ? std::string("0.00") : format("%.2f", share)), Value(format("%.2f", revenue * share / 100 * (1 - margin / 100))),
-            Value(marginal ? std::string("0.00") : format("%.1f", share)), Value(marginal ? std::string("0.00") : format("%.2f", share * margin / 20)),
+            Value(marginal ? std::string("0.00") : format("%.1f", share)), Value(marginal ? std::string("0.00") : format("%.2f", profitShare)),
             Value(format("%.2f", margin)) });
     }
     return set;
