@@ -1,5 +1,7 @@
 #include "stock/f10/F10Style.h"
 
+#include <algorithm>
+
 #include "platform/foundation/TextEncoding.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
@@ -61,6 +63,14 @@ LoadingOverlay loadingOverlay(double width, double height)
     overlay.container->addSubview(label(CGRectMake(30, 0, 70, 40), "正在加载", UIColor::grayColor(), UIFont::systemFontOfSize(17)));
     overlay.view->addSubview(overlay.container);
     return overlay;
+}
+
+void clearPageExcept(UIView& page, const std::vector<const UIView*>& kept)
+{
+    auto subviews = page.subviews();
+    for (auto& view : subviews)
+        if (std::find(kept.begin(), kept.end(), view.get()) == kept.end())
+            view->removeFromSuperview();
 }
 
 std::shared_ptr<UIView> spaceView(const CGRect& frame)

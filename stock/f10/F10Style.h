@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class UIActivityIndicatorView;
 class UIButton;
@@ -45,6 +46,9 @@ struct LoadingOverlay {
     void remove();
 };
 LoadingOverlay loadingOverlay(double width, double height);
+
+// Takes every subview off the page but those kept (placeholders still waiting for their replies).
+void clearPageExcept(UIView& page, const std::vector<const UIView*>& kept);
 
 // A white gap.
 std::shared_ptr<UIView> spaceView(const CGRect& frame);

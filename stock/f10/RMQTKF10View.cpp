@@ -416,6 +416,11 @@ void RMQTKF10View::buildFinanceStatement(int index, const Sets& sets)
     if (index == 0) {
         m_financeOverlay.remove();
         m_financeOverlay = {};
+        // A refresh rebuilds the page from the top; only the placeholders still waiting stay.
+        std::vector<const UIView*> waiting;
+        for (int later = 1; later < 4; ++later)
+            waiting.insert(waiting.end(), { m_financePlaceholders[later].view.get(), m_financePlaceholders[later].gap.get() });
+        F10Style::clearPageExcept(*financeView, waiting);
         setPageHeight(*financeView, 0);
         h = 0;
     } else {
@@ -481,6 +486,10 @@ void RMQTKF10View::buildMainBusinessBlock(int block, const Sets& sets)
     if (block == 0) {
         m_mainOverlay.remove();
         m_mainOverlay = {};
+        std::vector<const UIView*> waiting { m_MainYeWu.get(), m_lblTitlejinyin.get(), m_lblTitleProduceName.get() };
+        for (int later = 1; later < 3; ++later)
+            waiting.insert(waiting.end(), { m_mainPlaceholders[later].view.get(), m_mainPlaceholders[later].gap.get() });
+        F10Style::clearPageExcept(*mainBusinessView, waiting);
         setPageHeight(*mainBusinessView, 0);
         h = 0;
     } else {

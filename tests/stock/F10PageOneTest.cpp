@@ -193,6 +193,9 @@ TEST_F(F10PageOneTest, FinanceStatementsBuildReplyByReply)
     view->ParseFinancesData_FZB(scripted({ { "OTHER", "1" } }));
     EXPECT_EQ(view->pageHeight(2), 640 + 40 + 20 * 40 + 2 * 60);
     EXPECT_EQ(labelsOf(*view->financeView, "0.000").size(), 20u);
+    // Nothing of the first build is left under the new rows.
+    EXPECT_EQ(labelsOf(*view->financeView, "基本每股收益").size(), 1u);
+    EXPECT_TRUE(labelsOf(*view->financeView, three).empty());
 }
 
 TEST_F(F10PageOneTest, MainBusinessBuildsReplyByReply)
