@@ -14,6 +14,7 @@
 #include "stock/f10/RMQTFinanceDetailCell.h"
 #include "stock/f10/RMQTKF10View.h"
 #include "stock/f10/RMQTMainBusinessCell.h"
+#include "tests/stock/F10TestSupport.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -63,25 +64,10 @@ protected:
 
     std::string firstStock(const std::function<bool(const std::string&)>& test)
     {
-        for (auto& instrument : market.universe().instruments())
-            if (test(instrument.code))
-                return instrument.code;
-        return {};
+        return F10TestSupport::firstStock(market.universe(), test);
     }
 
-    Sets reply(int sub, const std::string& stock)
-    {
-        SimRequest request;
-        request.function = { 504, sub };
-        request.parameters.append("code", stock);
-        request.parameters.append("curpage", "1");
-        request.parameters.append("pagerows", "4");
-        if (sub == 51)
-            return decode(data.itemList(request, Kind::News));
-        if (sub == 49)
-            return decode(data.itemList(request, Kind::Announcement));
-        return decode(data.companyTable(request));
-    }
+    Sets reply(int sub, const std::string& stock) { return F10TestSupport::reply(data, sub, stock); }
 
     double viewHeight() const { return view->frame().size.height; }
     bool scrollFlag() const { return KAVUserDefoult::standerDefoult().getBoolForKey("kline_F10_scroll"); }
@@ -312,33 +298,13 @@ TEST(F10PageOneScreens, EveryTabFedTheSimulatorsReplies)
     auto app = harness.launchToFirstScreen();
     ASSERT_TRUE(app);
     auto& data = harness.simulator().companyData();
-    std::string code;
-    for (auto& instrument : harness.simulator().market().universe().instruments())
-        if (data.hasMainBusiness(instrument.code) && data.itemCount(instrument.code, Kind::News) > 4
-            && data.itemCount(instrument.code, Kind::Announcement) > 4) {
-            code = instrument.code;
-            break;
-        }
-    auto screen = std::make_shared<UIViewController>();
-    screen->setTitle("F10");
-    app->navigationController()->pushViewController(screen, false);
-    harness.runUntilIdle();
-    auto scroller = std::make_shared<UIScrollView>(screen->view()->bounds());
-    scroller->setBackgroundColor(UIColor::whiteColor());
-    screen->view()->addSubview(scroller);
+    std::string code = F10TestSupport::firstStock(harness.simulator().market().universe(), [&](const std::string& c) {
+        return data.hasMainBusiness(c) && data.itemCount(c, Kind::News) > 4 && data.itemCount(c, Kind::Announcement) > 4;
+    });
+    auto scroller = F10TestSupport::stage(harness, *app);
     auto view = std::make_shared<RMQTKF10View>(CGRectMake(0, 0, 320, 318), "股票", code);
     scroller->addSubview(view);
-    auto feed = [&](int sub, void (RMQTKF10View::*parse)(const Sets&)) {
-        SimRequest request;
-        request.function = { 504, sub };
-        request.parameters.append("code", code);
-        request.parameters.append("curpage", "1");
-        request.parameters.append("pagerows", "4");
-        SimReply reply = sub == 51 ? data.itemList(request, Kind::News)
-                       : sub == 49 ? data.itemList(request, Kind::Announcement)
-                                   : data.companyTable(request);
-        (view.get()->*parse)(RMQTTCRS::buildMuTableRMQTTCRSWithData(reply.body()));
-    };
+    auto feed = [&](int sub, void (RMQTKF10View::*parse)(const Sets&)) { (view.get()->*parse)(F10TestSupport::reply(data, sub, code)); };
     harness.screenshot("f10-page-one-loading");
     feed(51, &RMQTKF10View::ParseCompanyNewsData);
     feed(49, &RMQTKF10View::ParseAnnouncementData);
