@@ -278,17 +278,32 @@ std::shared_ptr<UIBarButtonItem> KAVViewControllers::stockFinderButton()
 
 // MARK: Navigation
 
-void KAVViewControllers::setDrawerGesturesEnabled(bool enabled)
+namespace {
+
+// The window's root controller is the drawer.
+std::shared_ptr<DrawerController> applicationDrawer()
 {
     auto window = UIApplication::sharedApplication().keyWindow();
     auto app = AppDelegate::shared();
-    // The window's root controller is the drawer.
-    auto drawer = std::dynamic_pointer_cast<DrawerController>(app && app->window() ? app->window()->rootViewController()
-                                                                                  : window ? window->rootViewController() : nullptr);
+    return std::dynamic_pointer_cast<DrawerController>(app && app->window() ? app->window()->rootViewController()
+                                                                            : window ? window->rootViewController() : nullptr);
+}
+
+}
+
+void KAVViewControllers::setDrawerGesturesEnabled(bool enabled)
+{
+    auto drawer = applicationDrawer();
     if (!drawer)
         return;
     drawer->setOpenDrawerGestureModeMask(enabled ? 14 : 0);
     drawer->setCloseDrawerGestureModeMask(enabled ? 126 : 0);
+}
+
+void KAVViewControllers::setDrawerOpenGestureMask(unsigned mask)
+{
+    if (auto drawer = applicationDrawer())
+        drawer->setOpenDrawerGestureModeMask(mask);
 }
 
 namespace {

@@ -199,6 +199,8 @@ public:
     // Top-level screens (the roots the drawer and the entries open) let the drawer be swiped open while
     // they are on top: on (open mask 14, close mask 126) in viewWillAppear, off (0, 0) in viewWillDisappear.
     static void setDrawerGesturesEnabled(bool enabled);
+    // Only the drawer's open-gesture mask (screens that keep the drawer shut while they show).
+    static void setDrawerOpenGestureMask(unsigned mask);
 
     // Fields subclasses read and write.
     bool willRequestDidLoad { false };

@@ -114,6 +114,7 @@ void BrokerSimulator::installStandardHandlers()
     m_market.install(*this);
     m_kLines.install(*this);
     m_information.install(*this, [this] { return "http://" + address(); });
+    m_companyData.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()

@@ -6,6 +6,7 @@
 // Handlers run on the server's threads one at a time; every public operation is thread-safe.
 // Time (request stamps, session idle limit) comes from Clock::current().
 #include "network/RsaKeyFile.h"
+#include "sim/SimCompanyData.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
@@ -87,6 +88,8 @@ public:
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
+    // The company data (F10, per-stock news) of the universe's stocks.
+    const SimCompanyData& companyData() const { return m_companyData; }
     // The advert/content server on the same port.
     SimContentServer& content() { return m_content; }
     // News articles, messages and alert notices.
@@ -133,6 +136,7 @@ private:
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;
+    SimCompanyData m_companyData { m_market };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
-double measureHeightOfUITextView(const UITextView& textView)
+double fittingHeightOfUITextView(const UITextView& textView)
 {
     CGRect frame = textView.bounds();
     UIEdgeInsets container = textView.textContainerInset();
@@ -22,5 +22,10 @@ double measureHeightOfUITextView(const UITextView& textView)
     TextStyle style { textView.font() };
     style.lineBreakMode = NSLineBreakByWordWrapping;
     CGSize size = TextLayout::sizeOfText(text, CGSizeMake(frame.size.width - horizontal, FLT_MAX), style);
-    return std::ceil(static_cast<float>(vertical + size.height)) * 1.5;
+    return std::ceil(static_cast<float>(vertical + size.height));
+}
+
+double measureHeightOfUITextView(const UITextView& textView)
+{
+    return fittingHeightOfUITextView(textView) * 1.5;
 }

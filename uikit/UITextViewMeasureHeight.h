@@ -5,3 +5,5 @@
 class UITextView;
 
 double measureHeightOfUITextView(const UITextView& textView);
+// The same measure without the extra half: what the text and the insets need, rounded up.
+double fittingHeightOfUITextView(const UITextView& textView);

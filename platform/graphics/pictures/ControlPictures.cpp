@@ -393,6 +393,10 @@ void registerControlPictures()
         registerIcon(name, { 8, 13 }, [](CGContext& c, CGSize s) {
             strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Left, rgb(170, 170, 170), 2);
         });
+    // The rating cursor of the research page: a small triangle pointing down at the rating it marks.
+    registerIcon("cursorarrow", { 9, 5 }, [](CGContext& c, CGSize s) {
+        fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(0, 160, 233));
+    });
     registerIcon("arrow_expanded", { 13, 8 }, [](CGContext& c, CGSize s) {
         strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(170, 170, 170), 2);
     });
