@@ -1,4 +1,5 @@
 #include "sim/SimCompanyData.h"
+#include "sim/SimParameters.h"
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -24,14 +25,7 @@ uint64_t textHash(const std::string& text)
     return hash;
 }
 
-std::optional<int64_t> integer(std::string_view text)
-{
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
+std::optional<int64_t> integer(std::string_view text) { return SimParameters::wholeNumber(text); }
 
 std::string format(const char* pattern, double value)
 {

@@ -1,4 +1,5 @@
 #include "sim/SimMarket.h"
+#include "sim/SimParameters.h"
 
 #include "network/chineseStrCompare.h"
 #include "platform/foundation/StringUtilities.h"
@@ -26,14 +27,7 @@ std::vector<std::string> split(std::string_view text, char separator)
     return componentsSeparatedByString(text, std::string_view(&separator, 1));
 }
 
-std::optional<int64_t> integer(std::string_view text)
-{
-    int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
+std::optional<int64_t> integer(std::string_view text) { return SimParameters::wholeNumber(text); }
 
 // A whole-number parameter; `fallback` when absent or empty, nothing when it is not a number in range.
 std::optional<int64_t> numberParameter(const SimRequest& request, std::string_view name, int64_t fallback,

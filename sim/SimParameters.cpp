@@ -2,6 +2,8 @@
 
 #include "platform/foundation/StringUtilities.h"
 
+#include <charconv>
+
 namespace {
 
 bool sameName(std::string_view a, std::string_view b)
@@ -57,4 +59,13 @@ std::vector<std::string> SimParameters::values(std::string_view name) const
             found.push_back(v);
     }
     return found;
+}
+
+std::optional<int64_t> SimParameters::wholeNumber(std::string_view text)
+{
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }

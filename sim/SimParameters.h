@@ -2,6 +2,7 @@
 // The name=value pairs of a request body as the broker server reads them: split on "&", each pair at
 // its first "=", no percent-decoding ("+" stays "+"), names matched whatever their letter case, and
 // repeated names kept in order.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     // Every value under the name, in body order.
     std::vector<std::string> values(std::string_view name) const;
     bool contains(std::string_view name) const { return value(name).has_value(); }
+    // A value read as a whole decimal number: nothing when empty, not all digits (a leading "-" aside) or
+    // out of range.
+    static std::optional<int64_t> wholeNumber(std::string_view text);
 
     const std::vector<Pair>& pairs() const { return m_pairs; }
     bool empty() const { return m_pairs.empty(); }
