@@ -49,7 +49,8 @@ constexpr const char* kGrey = "stocklist_bg_grey.png";
 std::vector<int64_t> configuredIds(std::string_view list)
 {
     std::vector<int64_t> ids;
-    for (const auto& id : KAVUIFactory::GetTitles(list).value_or(ValueArray {}))
+    const ValueArray titles = KAVUIFactory::GetTitles(list).value_or(ValueArray {});
+    for (const auto& id : titles)
         if (id.isInteger())
             ids.push_back(id.toInt());
     return ids;
@@ -127,6 +128,7 @@ std::shared_ptr<RMQTZXViewController> RMQTZXViewController::make()
 
 void RMQTZXViewController::viewWillDidLoad()
 {
+    setTitle("自选");
     auto root = view();
     root->setBackgroundColor(UIColor::whiteColor());
     installTapGesture();
@@ -134,7 +136,8 @@ void RMQTZXViewController::viewWillDidLoad()
         stack->setNavigationBarHidden(false, false);
 
     m_selectedGroupKeyName = watchListCurrentGroupKey();
-    if (auto items = KAVUIFactory::GetCfgValue("BlockMenuItems").arrayValue(); items && !items->empty())
+    const Value menuItems = KAVUIFactory::GetCfgValue("BlockMenuItems");
+    if (auto items = menuItems.arrayValue(); items && !items->empty())
         if (auto item = (*items)[0].dictionaryValue())
             setViewMenu(KAVMenu::initWithItem(*item));
 

@@ -106,6 +106,7 @@ public:
     void showNoticeView();
 
     // State, for the screen's tests.
+    const std::optional<std::string>& noticeContent() const { return m_noticeContent; }
     const std::string& selectedGroupKeyName() const { return m_selectedGroupKeyName; }
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<RMQTTCRS>& hqrs() const { return m_hqrs; }

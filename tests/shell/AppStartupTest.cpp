@@ -22,6 +22,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimStartupConversation.h"
+#include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,6 @@ namespace {
 std::string dataFile(const std::string& name)
 {
     return stringByAppendingPathComponent(applicationDataFolder(), name);
-}
-
-const KAVPlaceholderViewController* topPlaceholder(AppHarness& harness)
-{
-    return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
 }
 
 // The state an older build leaves: its archive with a watch list, a menu cache and a stock history,
@@ -84,11 +80,10 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
 
     // The splash ends in the first real screen: the watch list, whose drawer gestures are on.
     ASSERT_TRUE(harness.waitForFirstScreen());
-    auto* top = topPlaceholder(harness);
+    auto* top = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
     ASSERT_TRUE(top);
-    EXPECT_EQ(top->className(), "RMQTZXViewController");
     EXPECT_EQ(top->title(), "自选");
-    EXPECT_TRUE(harness.findLabel("即将推出"));
+    EXPECT_TRUE(harness.findLabel("默认"));
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     EXPECT_EQ(app->drawerController()->closeDrawerGestureModeMask(), 126u);
     EXPECT_EQ(app->getm_objectForZixuan().get(), harness.topScreen());

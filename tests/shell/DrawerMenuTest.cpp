@@ -53,6 +53,7 @@ protected:
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
     }
+    std::string topClass() const { return AppHarness::screenClassName(harness.topScreen()); }
     std::string background(int tag) const
     {
         auto image = menu->rowWithTag(tag)->m_backgroundView()->image();
@@ -137,8 +138,7 @@ TEST_F(DrawerMenuTest, EachRowOpensItsScreenAsANewRoot)
         if (std::string(c.className) == "RMQTSettingViewController") {
             EXPECT_TRUE(dynamic_cast<RMQTSettingViewController*>(harness.topScreen()));
         } else {
-            ASSERT_TRUE(top());
-            EXPECT_EQ(top()->className(), c.className);
+            EXPECT_EQ(topClass(), c.className);
         }
         EXPECT_EQ(harness.topScreen()->title(), c.title);
         EXPECT_NE(app->navigationController(), oldStack);
@@ -247,7 +247,7 @@ TEST_F(DrawerMenuTest, FirstCloseAfterTheWatchListAskedForItOpensANewWatchList)
     harness.wait(1);
     EXPECT_FALSE(app->bFirstLogin);
     EXPECT_NE(app->navigationController(), stack);
-    EXPECT_EQ(top()->className(), "RMQTZXViewController");
+    EXPECT_EQ(topClass(), "RMQTZXViewController");
 
     // Once a row was chosen, closing leaves the centre alone.
     app->bFirstLogin = true;

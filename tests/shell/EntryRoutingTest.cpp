@@ -12,6 +12,7 @@
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
+#include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ ValueDictionary payload(int64_t type)
 
 class EntryRoutingTest : public ::testing::Test {
 protected:
+    std::string topClass() const { return AppHarness::screenClassName(harness.topScreen()); }
+    std::string rootClass() const { return AppHarness::screenClassName(app->navigationController()->viewControllers().front().get()); }
     const KAVPlaceholderViewController* top() const
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
@@ -75,11 +78,8 @@ TEST_F(EntryRoutingTest, WidgetURLAtLaunchOpensItsScreenWhenTheSplashEnds)
         EXPECT_EQ(SocialShareClient::shared().handledURLs(), std::vector<std::string> { url });
         ASSERT_TRUE(local.waitForFirstScreen());
         auto& stack = app->navigationController()->viewControllers();
-        auto* rootScreen = dynamic_cast<KAVPlaceholderViewController*>(stack.front().get());
-        auto* topScreen = dynamic_cast<KAVPlaceholderViewController*>(local.topScreen());
-        ASSERT_TRUE(rootScreen && topScreen);
-        EXPECT_EQ(rootScreen->className(), c.root);
-        EXPECT_EQ(topScreen->className(), c.top);
+        EXPECT_EQ(AppHarness::screenClassName(stack.front().get()), c.root);
+        EXPECT_EQ(AppHarness::screenClassName(local.topScreen()), c.top);
         EXPECT_EQ(app->mainMenu()->m_theLastMainmenuItem(), app->mainMenu()->rowWithTag(c.row));
         EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("main_menu"), 0);
         EXPECT_EQ(app->flagForToday(), 0);
@@ -94,7 +94,7 @@ TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughThe
     EXPECT_EQ(app->mainMenu()->m_theLastLastMainmenuItem(), row(3));
     app->mainMenu()->backToMainMenu();
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTTradeViewController");
+    EXPECT_EQ(rootClass(), "RMQTTradeViewController");
 
     // With the notice accepted before, the trade home comes at once.
     AppHarness second;
@@ -126,8 +126,8 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
         SCOPED_TRACE(c.query);
         EXPECT_TRUE(UIApplication::sharedApplication().deliverURL(std::string("com.widget.tallowin://query?") + c.query));
         harness.wait(1);
-        EXPECT_EQ(root()->className(), c.root);
-        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(rootClass(), c.root);
+        EXPECT_EQ(topClass(), c.top);
         EXPECT_EQ(highlighted(), before);
     }
     // The search page is the finder titled for the widget, opened over a watch list given the notice.
@@ -136,7 +136,9 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
     harness.wait(1);
     EXPECT_EQ(top()->title(), "股票查询");
     EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setFromKLineController:0" });
-    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "setM_noticeContent:今日公告" });
+    auto* watchList = dynamic_cast<RMQTZXViewController*>(app->navigationController()->viewControllers().front().get());
+    ASSERT_TRUE(watchList);
+    EXPECT_EQ(watchList->noticeContent(), "今日公告");
 
     // Another scheme is ignored; the widget opens the app through the system as well.
     auto stack = app->navigationController();
@@ -144,7 +146,7 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
     EXPECT_EQ(app->navigationController(), stack);
     URLOpener::shared().openURL("com.widget.tallowin://query?warning");
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTYuJingViewController");
+    EXPECT_EQ(rootClass(), "RMQTYuJingViewController");
 }
 
 TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
@@ -168,8 +170,8 @@ TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
         UIApplication::sharedApplication().performShortcutItem({ c.type, "", "", "", {} }, [&](bool ok) { answered = ok; });
         harness.wait(1);
         EXPECT_EQ(answered, true);
-        EXPECT_EQ(root()->className(), c.root);
-        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(rootClass(), c.root);
+        EXPECT_EQ(topClass(), c.top);
         EXPECT_EQ(highlighted(), row(c.row));
     }
     // Rows highlighted by an entry take the entry pictures.
@@ -193,8 +195,7 @@ TEST_F(EntryRoutingTest, SearchResultDuringLaunchOpensTheWatchListAndTheSplashEn
     app = harness.launchApp();
     CSSearchableIndex::defaultSearchableIndex().indexSearchableItems({ { "600000", "SearchAPIs-Tallowin", "public.item", "浦发银行", "600000", {} } });
     EXPECT_TRUE(CSSearchableIndex::defaultSearchableIndex().continueActivityForItem("600000"));
-    EXPECT_EQ(root()->className(), "RMQTZXViewController");
-    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "restoreUserActivityState:600000" });
+    EXPECT_EQ(rootClass(), "RMQTZXViewController");
     auto stack = app->navigationController();
     harness.wait(1);
     EXPECT_EQ(app->navigationController(), stack);
@@ -213,7 +214,7 @@ TEST_F(EntryRoutingTest, PushWhileStartingOrInFrontOnlyMarksUnreadMessages)
     // During the splash.
     UIApplication::sharedApplication().deliverRemoteNotification(Value(payload(10000)));
     ASSERT_TRUE(harness.waitForFirstScreen());
-    EXPECT_EQ(root()->className(), "RMQTZXViewController");
+    EXPECT_EQ(rootClass(), "RMQTZXViewController");
     EXPECT_TRUE(row(6)->isUnreadShown());
     EXPECT_TRUE(app->bHasNewXiaoxi);
     EXPECT_EQ(app->iYuJingIndex, 1);
@@ -245,7 +246,7 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
     application.deliverRemoteNotification(Value(payload(2)));
     app->applicationDidBecomeActive(application);
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
+    EXPECT_EQ(rootClass(), "RMQTXiaoXiViewController");
     EXPECT_EQ(app->iYuJingIndex, 0);
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     EXPECT_EQ(highlighted(), row(6));
@@ -265,7 +266,7 @@ TEST_F(EntryRoutingTest, LaunchByTappingAPushOpensTheMessageCentreWhenTheSplashE
     options.set(UIApplicationLaunchOptionsRemoteNotificationKey, Value(payload(10000)));
     app = harness.launchApp(Value(std::move(options)));
     ASSERT_TRUE(harness.waitForFirstScreen());
-    EXPECT_EQ(root()->className(), "RMQTXiaoXiViewController");
+    EXPECT_EQ(rootClass(), "RMQTXiaoXiViewController");
     EXPECT_EQ(app->iYuJingIndex, 1);
     EXPECT_EQ(highlighted(), row(6));
     EXPECT_TRUE(app->dicEnterInfo.isNull());

@@ -37,8 +37,7 @@ protected:
     }
     std::string topClass() const
     {
-        auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
-        return placeholder ? placeholder->className() : std::string();
+        return AppHarness::screenClassName(harness.topScreen());
     }
 
     AppHarness harness;

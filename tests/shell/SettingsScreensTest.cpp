@@ -63,8 +63,7 @@ protected:
 
     std::string topClassName() const
     {
-        auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
-        return placeholder ? placeholder->className() : "";
+        return AppHarness::screenClassName(harness.topScreen());
     }
 
     static bool shows(const std::shared_ptr<UIView>& view) { return view && AppHarness::isOnScreen(*view); }

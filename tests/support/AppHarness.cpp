@@ -1,5 +1,9 @@
 #include "tests/support/AppHarness.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVScreenRegistry.h"
@@ -20,6 +24,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
@@ -452,6 +457,19 @@ void AppHarness::typeText(const std::string& text)
 std::shared_ptr<UIWindow> AppHarness::keyWindow() const
 {
     return UIApplication::sharedApplication().keyWindow();
+}
+
+std::string AppHarness::screenClassName(const UIViewController* screen)
+{
+    if (!screen)
+        return {};
+    if (auto* placeholder = dynamic_cast<const KAVPlaceholderViewController*>(screen))
+        return placeholder->className();
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name ? name : typeid(*screen).name();
+    std::free(name);
+    return result;
 }
 
 UIViewController* AppHarness::topScreen() const

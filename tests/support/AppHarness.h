@@ -113,6 +113,8 @@ public:
     // The key window and the screen the user looks at (following presentations and navigation stacks).
     std::shared_ptr<UIWindow> keyWindow() const;
     UIViewController* topScreen() const;
+    // The class a screen stands for: a placeholder's class name, else the screen's own class; "" for none.
+    static std::string screenClassName(const UIViewController* screen);
 
     // Writes the screen as "<name>.png" in the screenshot folder ($TALVEX_SCREENSHOTS, else
     // "test-screenshots" under the working folder); answers the path, empty on failure.

@@ -99,13 +99,11 @@ protected:
     }
     std::string rootClass() const
     {
-        auto* root = dynamic_cast<KAVPlaceholderViewController*>(app->navigationController()->viewControllers().front().get());
-        return root ? root->className() : "";
+        return AppHarness::screenClassName(app->navigationController()->viewControllers().front().get());
     }
     std::string topClass() const
     {
-        auto* top = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
-        return top ? top->className() : "";
+        return AppHarness::screenClassName(harness.topScreen());
     }
 
     AppHarness harness;
