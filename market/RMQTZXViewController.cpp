@@ -497,6 +497,9 @@ void RMQTZXViewController::downRefresh()
 void RMQTZXViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
+    // A screen pushed over it (the guide pages) may have hidden the bar.
+    if (auto stack = navigationController())
+        stack->setNavigationBarHidden(false, false);
     setDrawerGesturesEnabled(true);
     AnalyticsClient::shared().beginLogPageView("自选");
     setNavigationLeftButton2();

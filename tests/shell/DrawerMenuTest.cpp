@@ -33,6 +33,7 @@ class DrawerMenuTest : public ::testing::Test {
 protected:
     void launch()
     {
+        harness.setFirstUseDone(true);
         app = harness.launchToFirstScreen();
         menu = app->mainMenu();
         ASSERT_TRUE(menu);

@@ -148,6 +148,8 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
     app->setContentServerOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
     runUntilIdle();
+    if (m_firstUseDone)
+        KAVUserDefoult::standerDefoult().setBool(true, "first_use");
     return app;
 }
 

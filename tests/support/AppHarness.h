@@ -36,6 +36,8 @@ public:
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
+    // Launches as after an earlier run ("first_use" set), so the watch list does not open the drawer.
+    void setFirstUseDone(bool done) { m_firstUseDone = done; }
     // Runs the app until the start-up screen has made way for the first real screen (leaving the guide pages
     // that follow a first menu download): replies are awaited
     // in real time and the clock moves on in steps of 0.1 s (for the start-up screen's own timers), for at
@@ -129,4 +131,5 @@ private:
     std::string m_home;
     std::string m_previousHome;
     bool m_hadHome { false };
+    bool m_firstUseDone { false };
 };
