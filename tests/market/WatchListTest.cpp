@@ -196,7 +196,6 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     for (size_t i = 0; i < group.size(); ++i)
         expected += (i ? "|" : "") + watchListRequestCode(group[i].toString());
     EXPECT_EQ(sent.back(), expected);
-    app->arrayMarketData.clear();
     settings().setArray({ group[0], group[1] }, "your stocks");
     EXPECT_EQ(RMQTZXViewController::quoteRequestForGroup("your stocks"),
         "&tc_mfuncno=31000&tc_sfuncno=4&field=4|16|21|20|11|13|14|15|17|18|3|1|2&code=" + watchListRequestCode(group[0].toString())
@@ -231,15 +230,18 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }));
 
     // The timer starts 2 s after the appearance and asks again every interval; the open drawer skips a tick.
-    ASSERT_TRUE(harness.runUntil([&] { return screen->refreshTimer() != nullptr || (harness.wait(0.5), false); }, 20));
+    harness.wait(2.1);
+    ASSERT_TRUE(screen->refreshTimer());
+    const double interval = screen->autoRequestIntervel;
+    ASSERT_GT(interval, 0);
     before = quoteRequests().size();
-    harness.wait(5.1);
+    harness.wait(interval + 0.1);
     ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }));
     app->bShowLeftController = true;
-    harness.runUntilIdle();
+    harness.runUntil([&] { return false; }, 0.3);
     before = quoteRequests().size();
-    harness.wait(5.1);
-    harness.runUntilIdle();
+    harness.wait(interval + 0.1);
+    harness.runUntil([&] { return false; }, 0.3);
     EXPECT_EQ(quoteRequests().size(), before);
     app->bShowLeftController = false;
 
