@@ -10,6 +10,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNewGuideView.h"
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -41,6 +42,9 @@ protected:
             return false;
         settings().setInt(0, "EnterZX");
         app->drawerController()->closeDrawerAnimated(false);
+        harness.wait(1);
+        for (auto& guide : harness.findViews<RMQTNewGuideView>())
+            guide->dismissSelf();
         harness.wait(1);
         return watchList() != nullptr;
     }
