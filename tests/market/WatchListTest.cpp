@@ -10,7 +10,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
-#include "shell/RMQTNewGuideView.h"
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -32,21 +31,17 @@ class WatchListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        harness.setPassFirstUse(true);
         app = harness.launchApp();
         ASSERT_TRUE(app);
     }
-    // The first screen as after the first use: the drawer it opened is closed again, no guide follows.
+    // The first screen, refreshed by a pull: the drawer the first use opened took the first request with it.
     bool firstScreen()
     {
-        if (!harness.waitForFirstScreen())
+        if (!harness.waitForFirstScreen() || !watchList())
             return false;
-        settings().setInt(0, "EnterZX");
-        app->drawerController()->closeDrawerAnimated(false);
-        harness.wait(1);
-        for (auto& guide : harness.findViews<RMQTNewGuideView>())
-            guide->dismissSelf();
-        harness.wait(1);
-        return watchList() != nullptr;
+        watchList()->downRefresh();
+        return true;
     }
     KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
     // The first n stocks of the simulated universe as group entries "code.market.type".
@@ -72,7 +67,8 @@ protected:
     }
     bool waitForRows(int rows)
     {
-        return harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() == rows; });
+        bool ok = harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() == rows; });
+        return ok;
     }
 
     AppHarness harness;

@@ -33,7 +33,7 @@ class DrawerMenuTest : public ::testing::Test {
 protected:
     void launch()
     {
-        harness.setFirstUseDone(true);
+        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         menu = app->mainMenu();
         ASSERT_TRUE(menu);

@@ -24,7 +24,7 @@ class GuideAndAboutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.setFirstUseDone(true);
+        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
     }

@@ -30,7 +30,7 @@ class SettingsScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.setFirstUseDone(true);
+        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
     }

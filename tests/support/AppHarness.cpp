@@ -25,6 +25,8 @@
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNewGuideView.h"
+#include "platform/services/DrawerController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
@@ -148,8 +150,6 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
     app->setContentServerOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
     runUntilIdle();
-    if (m_firstUseDone)
-        KAVUserDefoult::standerDefoult().setBool(true, "first_use");
     return app;
 }
 
@@ -170,8 +170,11 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
                 continue;
             }
         }
-        if (splashGone())
+        if (splashGone()) {
+            if (m_passFirstUse)
+                passFirstUse();
             return true;
+        }
         // A request in flight is answered in real time.
         NSRunLoop::main().runUntil([&] {
             HeadlessHost::runUntilIdle();
@@ -181,6 +184,23 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
     }
     runUntilIdle();
     return splashGone();
+}
+
+void AppHarness::passFirstUse()
+{
+    auto app = AppDelegate::shared();
+    if (!app)
+        return;
+    // The drawer the first screen opened is closed by hand, no guide step follows, no new watch list.
+    app->bFirstLogin = false;
+    KAVUserDefoult::standerDefoult().setInt(0, "EnterZX");
+    if (app->drawerController() && app->drawerController()->openSide() != DrawerSide::None) {
+        app->drawerController()->closeDrawerAnimated(false);
+        wait(1);
+    }
+    for (auto& guide : findViews<RMQTNewGuideView>())
+        guide->dismissSelf();
+    wait(1);
 }
 
 std::shared_ptr<AppDelegate> AppHarness::launchToFirstScreen(const Value& launchOptions)
