@@ -31,7 +31,6 @@ class WatchListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.setPassFirstUse(true);
         app = harness.launchApp();
         ASSERT_TRUE(app);
     }

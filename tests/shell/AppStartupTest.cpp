@@ -53,6 +53,7 @@ void leaveOlderBuild(const Value& stocks)
 TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAfterTheSplash)
 {
     AppHarness harness;
+    harness.setPassFirstUse(false);
     auto app = harness.launchApp();
 
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("veslin-shezhi"), "veslinge");
@@ -87,6 +88,14 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     EXPECT_EQ(app->drawerController()->closeDrawerGestureModeMask(), 126u);
     EXPECT_EQ(app->getm_objectForZixuan().get(), harness.topScreen());
+    // On the first use the watch list opens the drawer; the user's closing it opens a new watch list.
+    EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("first_use"));
+    EXPECT_EQ(app->drawerController()->openSide(), DrawerSide::Left);
+    auto stack = app->navigationController();
+    app->drawerController()->closeDrawerAnimated(false);
+    harness.wait(1);
+    EXPECT_NE(app->navigationController(), stack);
+    EXPECT_TRUE(dynamic_cast<RMQTZXViewController*>(harness.topScreen()));
 }
 
 TEST(AppStartup, UpdateCarriesTheWatchListOverAndDropsOldCaches)

@@ -33,7 +33,6 @@ class DrawerMenuTest : public ::testing::Test {
 protected:
     void launch()
     {
-        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         menu = app->mainMenu();
         ASSERT_TRUE(menu);

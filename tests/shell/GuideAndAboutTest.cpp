@@ -24,7 +24,6 @@ class GuideAndAboutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
     }

@@ -30,7 +30,6 @@ class SettingsScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        harness.setPassFirstUse(true);
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
     }

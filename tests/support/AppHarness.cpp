@@ -86,6 +86,10 @@ AppHarness::AppHarness()
 
 AppHarness::~AppHarness()
 {
+    // Hiding the windows makes an open drawer's menu disappear; on a first run that would open a new watch
+    // list while the stand-in is still ending the appearance of the old one, which it then reads freed.
+    if (auto app = AppDelegate::shared())
+        app->bFirstLogin = false;
     resetPlatform();
     if (m_simulator)
         m_simulator->stop();

@@ -36,8 +36,9 @@ public:
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
-    // waitForFirstScreen then also passes the first use: it closes the drawer the watch list opened on the
-    // first run and the guide picture, so that tests of other screens start from a quiet first screen.
+    // By default waitForFirstScreen also passes the first use as a user would: it closes the drawer the watch
+    // list opened on the first run and the guide picture, so that tests start from a quiet first screen.
+    // Off, the first screen is left as the first run shows it.
     void setPassFirstUse(bool pass) { m_passFirstUse = pass; }
     // Runs the app until the start-up screen has made way for the first real screen (leaving the guide pages
     // that follow a first menu download): replies are awaited
@@ -133,5 +134,5 @@ private:
     std::string m_home;
     std::string m_previousHome;
     bool m_hadHome { false };
-    bool m_passFirstUse { false };
+    bool m_passFirstUse { true };
 };
