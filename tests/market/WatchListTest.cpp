@@ -1,5 +1,6 @@
 // The watch list: the group storage rules, the group picker, the watch-list screen's quote request,
 // its rows, sort and timer against the simulator, and the editor rewriting the group.
+#include "market/GroupStockView.h"
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RMQTZXViewController.h"
@@ -11,11 +12,14 @@
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
+#include "shell/RMQTNewGuideView.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -278,6 +282,75 @@ TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
     EXPECT_EQ(watchListGroup("your stocks1"), (ValueArray { Value(std::string("我的")), three[1], three[2], three[0] }));
     editor->commitEditingStyle(*table, UITableViewCellEditingStyle::Delete, NSIndexPath::indexPathForRow(1, 0));
     EXPECT_EQ(watchListGroup("your stocks1"), (ValueArray { Value(std::string("我的")), three[1], three[0] }));
+}
+
+}
+
+namespace {
+
+TEST_F(WatchListTest, GuideStepFromAnotherThreadWaitsForTheMainLoopAndTimersNeverReachAReleasedScreen)
+{
+    ASSERT_TRUE(firstScreen());
+    auto* screen = watchList();
+    settings().setInt(1, "EnterZX");
+    std::thread drawer([&] { screen->showNewGuide(true); });
+    drawer.join();
+    // Nothing was touched off the main thread.
+    EXPECT_EQ(settings().getIntForKey("EnterZX"), 1);
+    EXPECT_TRUE(harness.findViews<RMQTNewGuideView>().empty());
+    harness.runUntilIdle();
+    EXPECT_EQ(settings().getIntForKey("EnterZX"), 10);
+    EXPECT_EQ(app->iNewGuideImage, 10);
+    ASSERT_EQ(harness.findViews<RMQTNewGuideView>().size(), 1u);
+    harness.findViews<RMQTNewGuideView>()[0]->clickDismiss(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(app->iNewGuideImage, 0);
+
+    // A watch list that appeared and is then released: its delayed timer start and its timer never fire.
+    std::weak_ptr<UIViewController> gone;
+    {
+        auto other = RMQTZXViewController::make();
+        gone = other;
+        other->view();
+        other->viewDidAppear(false);
+        harness.wait(2.1);
+        EXPECT_TRUE(other->refreshTimer());
+        other->viewWillDisappear(false);
+        EXPECT_FALSE(other->refreshTimer());
+        other->viewDidAppear(false);
+    }
+    EXPECT_TRUE(gone.expired());
+    harness.wait(2.1);
+    harness.wait(120);
+}
+
+// The older picker: edit mode shows the controls of the extra rows only; rows pick their own slot; a delete
+// frees the slot without changing the current group.
+TEST_F(WatchListTest, OlderPickerEditModePickAndDelete)
+{
+    ASSERT_TRUE(firstScreen());
+    settings().setArray(texts({ "一组" }), "your stocks1");
+    settings().setArray(texts({ "NONE" }), "your stocks2");
+    settings().setArray(texts({ "三组" }), "your stocks3");
+    settings().setString(std::string("your stocks3"), "your selected");
+    auto picker = GroupStockView::make(CGRectMake(0, 0, 290, 250));
+    ASSERT_EQ(picker->rows().size(), 3u);
+    for (auto& row : picker->rows())
+        EXPECT_TRUE(row->leftButton->isHidden() && row->rightButton->isHidden());
+    picker->rightBtnAction(nullptr);
+    for (auto& row : picker->rows())
+        EXPECT_EQ(row->leftButton->isHidden(), row->tag() == 0) << row->tag();
+    EXPECT_FALSE(picker->addBtn()->isHidden());
+
+    picker->deleteGroupStockCell(*picker->rows()[2], 2);
+    EXPECT_EQ(watchListGroup("your stocks3"), texts({ "NONE" }));
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks3");
+    EXPECT_EQ(picker->groupkeyNameArray(), (std::vector<std::string> { "your stocks", "your stocks1" }));
+
+    settings().setArray(texts({ "三组" }), "your stocks3");
+    picker->freshContenView();
+    picker->selectGroupStockCell(*picker->rows()[2], 2);
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks3");
 }
 
 }
