@@ -701,6 +701,7 @@ void RMQTZXViewController::closeGroupPicker()
         viewOfNewGruop->removeFromSuperview();
         viewOfNewGruop = nullptr;
     }
+    m_tableView->setUserInteractionEnabled(true);
 }
 
 void RMQTZXViewController::showGroupBoxAction3()
@@ -711,6 +712,9 @@ void RMQTZXViewController::showGroupBoxAction3()
     viewOfNewGruop->layer().setCornerRadius(8);
     view()->addSubview(viewOfNewGruop);
     singleFingerTap->setEnabled(true);
+    // The grid counts even a touch taken from it as a tap: while the picker is open a tap below it only
+    // closes the picker, it does not also open the stock under the finger.
+    m_tableView->setUserInteractionEnabled(false);
 }
 
 void RMQTZXViewController::handleSingleTap(UIGestureRecognizer*)

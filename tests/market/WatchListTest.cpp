@@ -210,6 +210,20 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     EXPECT_EQ(app->arrayTitlesName[1].toString(), "涨幅");
     harness.screenshot("watchlist-50-rows");
 
+    // With the picker open, a tap on a row below it only closes the picker.
+    ASSERT_TRUE(harness.tap(*screen->titleLabel()));
+    ASSERT_TRUE(screen->groupPicker());
+    ASSERT_TRUE(harness.tapAt(CGPointMake(160, 500)));
+    harness.wait(1);
+    EXPECT_FALSE(screen->groupPicker());
+    EXPECT_EQ(harness.topScreen(), screen);
+    ASSERT_TRUE(harness.tapAt(CGPointMake(160, 500)));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::screenClassName(harness.topScreen()), "RMQTKLineViewController");
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
+    ASSERT_EQ(harness.topScreen(), screen);
+
     // 涨幅 (tag 2) descending, then ascending; every row stays exactly once.
     auto percents = [&] {
         std::vector<double> values;
