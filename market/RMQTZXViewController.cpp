@@ -27,6 +27,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/RMQTNavigationController.h"
@@ -723,6 +724,17 @@ void RMQTZXViewController::handleSingleTap(UIGestureRecognizer*)
     singleFingerTap->setEnabled(false);
     if (auto window = UIApplication::sharedApplication().keyWindow())
         window->endEditing(true);
+}
+
+bool RMQTZXViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
+{
+    auto touched = touch ? touch->view() : nullptr;
+    if (!viewOfNewGruop || !dynamic_cast<UIControl*>(touched.get()))
+        return true;
+    for (auto* v = touched.get(); v; v = v->superview())
+        if (v == viewOfNewGruop.get())
+            return false;
+    return true;
 }
 
 void RMQTZXViewController::NewyouSelectedClose()

@@ -87,6 +87,8 @@ public:
     void setNavigationRightButtons();
     void installTapGesture();
     void handleSingleTap(UIGestureRecognizer* recognizer);
+    // The closing tap leaves the picker's own controls (its rows, the add strip) to them.
+    bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer* recognizer, UITouch* touch) override;
     void showGroupBoxAction3();
     void showGroupBoxAction();
     void editMyStock();

@@ -210,9 +210,15 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     EXPECT_EQ(app->arrayTitlesName[1].toString(), "涨幅");
     harness.screenshot("watchlist-50-rows");
 
-    // With the picker open, a tap on a row below it only closes the picker.
+    // With the picker open, its add strip adds a group and the picker stays; a tap on a row below it only
+    // closes the picker.
     ASSERT_TRUE(harness.tap(*screen->titleLabel()));
     ASSERT_TRUE(screen->groupPicker());
+    ASSERT_TRUE(harness.tap(*harness.findButton("+ 新增分组")));
+    harness.wait(1);
+    ASSERT_TRUE(screen->groupPicker());
+    EXPECT_EQ(screen->groupPicker()->groupkeyNameArray().size(), 2u);
+    EXPECT_TRUE(harness.findButton("新建分组"));
     ASSERT_TRUE(harness.tapAt(CGPointMake(160, 500)));
     harness.wait(1);
     EXPECT_FALSE(screen->groupPicker());
