@@ -1,6 +1,7 @@
 #include "market/RMQTEditStockViewController.h"
 
 #include "market/RMQTZXViewController.h"
+#include "market/WatchListGuide.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableViewCell.h"
 #include "shell/AppDelegate.h"
-#include "shell/RMQTNewGuideView.h"
 
 RMQTEditStockViewController::~RMQTEditStockViewController()
 {
@@ -92,19 +92,11 @@ std::optional<std::string> RMQTEditStockViewController::buildRequestString()
 
 void RMQTEditStockViewController::parsResponseWithData(const Bytes& data, int status)
 {
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage(std::string("数据解析错误"), std::nullopt);
-        return;
-    }
-    if (sets[0]->isError()) {
-        showAlertMessage(sets[0]->getError(), std::nullopt);
-        return;
-    }
-    if (frameStatus != 0)
+    auto reply = RMQTZXViewController::quoteSetOfReply(data);
+    if (!reply || frameStatus != 0)
         return;
     stocksArray.clear();
-    auto& set = *sets[0];
+    auto& set = *reply;
     for (int i = 0; i < set.rowsAffected(); ++i) {
         set.moveToIndex(i);
         stocksArray.push_back(std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""),
@@ -198,15 +190,9 @@ void RMQTEditStockViewController::showGuideView()
 
 void RMQTEditStockViewController::showGuideImage(const std::string& name)
 {
-    auto guide = std::make_shared<RMQTNewGuideView>(UIScreen::mainScreen().bounds(), name, 1);
     std::weak_ptr<RMQTEditStockViewController> weak = sharedAs<RMQTEditStockViewController>();
-    guide->setClickNextBlock([weak] {
+    showWatchListGuidePicture(name, [weak] {
         if (auto screen = weak.lock())
             screen->showGuideView();
     });
-    guide->setClickDismissBlock([] {
-        if (auto app = AppDelegate::shared())
-            app->iNewGuideImage = 0;
-    });
-    guide->show();
 }

@@ -4,6 +4,7 @@
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RenameGroupNameView.h"
+#include "market/WatchListGuide.h"
 #include "network/ApplicationFlags.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
@@ -283,26 +284,32 @@ std::optional<std::string> RMQTZXViewController::buildRequestString()
     return request;
 }
 
-void RMQTZXViewController::parsResponseWithData(const Bytes& data, int status)
+std::shared_ptr<RMQTTCRS> RMQTZXViewController::quoteSetOfReply(const Bytes& data)
 {
-    showEditBtn(false);
     auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
     if (sets.empty()) {
         showAlertMessage(std::string("数据解析错误"), std::nullopt);
-        return;
+        return nullptr;
     }
     if (sets[0]->isError()) {
         showAlertMessage(sets[0]->getError(), std::nullopt);
-        return;
+        return nullptr;
     }
-    if (frameStatus != 0)
+    return sets[0];
+}
+
+void RMQTZXViewController::parsResponseWithData(const Bytes& data, int status)
+{
+    showEditBtn(false);
+    auto set = quoteSetOfReply(data);
+    if (!set || frameStatus != 0)
         return;
     m_tableView->resetDataTableViewOfsetForZiXuan();
     if (auto app = AppDelegate::shared(); app && app->getm_objectForZixuan().get() == this) {
         KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);
         app->resetm_objectForZiXuan();
     }
-    m_hqrs = sets[0];
+    m_hqrs = set;
     fillRowsFromReply();
     loadRMQTTableView();
     if (m_downRefresh)
@@ -902,15 +909,9 @@ void RMQTZXViewController::showGuideImage(const std::string& name)
     for (auto& view : std::vector<std::shared_ptr<UIView>>(window->subviews()))
         if (auto guide = std::dynamic_pointer_cast<RMQTNewGuideView>(view))
             guide->dismissSelf();
-    auto guide = std::make_shared<RMQTNewGuideView>(UIScreen::mainScreen().bounds(), name, 1);
     std::weak_ptr<RMQTZXViewController> weak = self();
-    guide->setClickNextBlock([weak] {
+    showWatchListGuidePicture(name, [weak] {
         if (auto screen = weak.lock())
             screen->showGuideView();
     });
-    guide->setClickDismissBlock([] {
-        if (auto app = AppDelegate::shared())
-            app->iNewGuideImage = 0;
-    });
-    guide->show();
 }

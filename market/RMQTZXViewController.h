@@ -62,6 +62,8 @@ public:
     static std::optional<std::string> quoteRequestForGroup(const std::string& groupKey);
     // "&tc_mfuncno=31000&tc_sfuncno=4&field=" and the "userSelected" ids, each with "|", then "1|2".
     static std::string quoteRequestHead();
+    // The first record set of a quote reply; null after telling the user ("数据解析错误" or the error set's message).
+    static std::shared_ptr<RMQTTCRS> quoteSetOfReply(const Bytes& data);
 
     // Refresh.
     void startZXTimer();

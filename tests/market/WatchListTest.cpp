@@ -210,6 +210,17 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     EXPECT_EQ(app->arrayTitlesName[1].toString(), "涨幅");
     harness.screenshot("watchlist-50-rows");
 
+    // Bytes that hold no record set: "数据解析错误", and the rows and record set stay.
+    auto records = screen->hqrs();
+    screen->parsResponseWithData(Bytes { 1, 2, 3 }, 0);
+    EXPECT_EQ(screen->hqrs(), records);
+    EXPECT_EQ(screen->tableView()->rows(), 50);
+    harness.runUntilIdle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title + alert->message, "数据解析错误");
+    ASSERT_TRUE(harness.tapAlertButton(alert->buttons.at(0)));
+
     // With the picker open, its add strip adds a group and the picker stays; a tap on a row below it only
     // closes the picker.
     ASSERT_TRUE(harness.tap(*screen->titleLabel()));
