@@ -37,36 +37,66 @@ Bytes quoteReply(double time)
     return RecordSetWriter::body({ set });
 }
 
+// The screen, its view loaded, in a home folder of its own (it reads its field lists from the
+// configuration there), filled once so that fonts and pictures load outside the timing.
+struct Scene {
+    Scene()
+    {
+        ::setenv("TALVEX_HOME", home.c_str(), 1);
+        AppHome::resetForTesting();
+        app = AppDelegate::install();
+        screen = RMQTZXViewController::make();
+        screen->view()->setFrame(CGRectMake(0, 64, 320, 504));
+        screen->parsResponseWithData(replies[0], 0);
+    }
+    ~Scene() { std::filesystem::remove_all(home); }
+    bool filled() const { return screen->tableView()->rows() == int(kRows); }
+
+    std::filesystem::path home = std::filesystem::temp_directory_path() / ("talvex-bench-" + std::to_string(::getpid()));
+    bool made = std::filesystem::create_directories(home);
+    std::shared_ptr<AppDelegate> app;
+    std::shared_ptr<RMQTZXViewController> screen;
+    // Two replies a minute apart, so every refresh shows prices that differ from the last one's.
+    const Bytes replies[2] = { quoteReply(34200), quoteReply(34260) };
+};
+
 void BM_WatchListRefreshOf50RowsFromReplyToFrame(benchmark::State& state)
 {
-    // The screen reads its field lists from the configuration in a home folder of its own.
-    auto home = std::filesystem::temp_directory_path() / ("talvex-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    ::setenv("TALVEX_HOME", home.c_str(), 1);
-    AppHome::resetForTesting();
-    auto app = AppDelegate::install();
-    auto screen = RMQTZXViewController::make();
-    screen->view()->setFrame(CGRectMake(0, 64, 320, 504));
+    Scene scene;
+    if (!scene.filled()) {
+        state.SkipWithError("the watch list filled no rows");
+        return;
+    }
     auto context = CGContext::bitmap({ 320, 504 }, 2);
-    // Two replies a minute apart, so every refresh draws prices that differ from the last frame's.
-    const Bytes replies[] = { quoteReply(34200), quoteReply(34260) };
-    screen->parsResponseWithData(replies[0], 0);
-    if (screen->tableView()->rows() != int(kRows)) {
+    int tick = 0;
+    for (auto _ : state) {
+        scene.screen->parsResponseWithData(scene.replies[++tick % 2], 0);
+        context->setFillColor(UIColor::whiteColor());
+        context->fillRect(CGRectMake(0, 0, 320, 504));
+        scene.screen->view()->layoutIfNeeded();
+        scene.screen->view()->renderInContext(*context);
+        benchmark::ClobberMemory();
+    }
+    addBudgetCounter(state);
+}
+BENCHMARK(BM_WatchListRefreshOf50RowsFromReplyToFrame)->Unit(benchmark::kMillisecond);
+
+// The same refresh without the drawing: decoding, the rows, and the grid filled and laid out.
+void BM_WatchListRefreshOf50RowsWithoutDrawing(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.filled()) {
         state.SkipWithError("the watch list filled no rows");
         return;
     }
     int tick = 0;
     for (auto _ : state) {
-        screen->parsResponseWithData(replies[++tick % 2], 0);
-        context->setFillColor(UIColor::whiteColor());
-        context->fillRect(CGRectMake(0, 0, 320, 504));
-        screen->view()->layoutIfNeeded();
-        screen->view()->renderInContext(*context);
+        scene.screen->parsResponseWithData(scene.replies[++tick % 2], 0);
+        scene.screen->view()->layoutIfNeeded();
         benchmark::ClobberMemory();
     }
     addBudgetCounter(state);
-    std::filesystem::remove_all(home);
 }
-BENCHMARK(BM_WatchListRefreshOf50RowsFromReplyToFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchListRefreshOf50RowsWithoutDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace
