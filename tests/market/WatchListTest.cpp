@@ -385,3 +385,29 @@ TEST_F(WatchListTest, OlderPickerEditModePickAndDelete)
 }
 
 }
+
+namespace {
+
+// A firm press on a row previews its stock; below the last row there is no preview; pressing through
+// opens the stock as a tap does.
+TEST_F(WatchListTest, FirmPressPreviewsARowAndCommitsAsATap)
+{
+    settings().setArray(stocks(3), "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+    auto* screen = watchList();
+    auto rowView = screen->tableView()->stockNameAndCodeArray().at(1);
+    ASSERT_TRUE(harness.peek(*rowView, false));
+    harness.wait(1);
+    EXPECT_EQ(harness.topScreen(), screen);
+
+    UIViewControllerPreviewing context(screen, std::weak_ptr<UIViewControllerPreviewingDelegate>(), screen->tableView());
+    EXPECT_TRUE(screen->viewControllerForLocation(context, CGPointMake(100, RMQTTableView::kTitleHeight + 10)));
+    EXPECT_FALSE(screen->viewControllerForLocation(context, CGPointMake(100, RMQTTableView::kTitleHeight + 3 * RMQTTableView::kRowHeight + 5)));
+
+    ASSERT_TRUE(harness.forcePress(*rowView));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::screenClassName(harness.topScreen()), "RMQTKLineViewController");
+}
+
+}
