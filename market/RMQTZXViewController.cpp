@@ -64,6 +64,13 @@ double floatValue(const std::string& text)
     return std::strtod(text.c_str(), nullptr);
 }
 
+// The number a quote field stands for; 0 when the record has none.
+double fieldValue(const RMQTTCRS& set, std::string_view field)
+{
+    auto value = set.toRMQTFloatWithFieldName(field);
+    return value ? double(value->toFloat()) : 0;
+}
+
 const char* signColour(double v)
 {
     return v > 0.000001 ? kRed : v < -0.000001 ? kGreen : kGrey;
@@ -369,7 +376,7 @@ void RMQTZXViewController::fillRowsFromReply()
                 break;
             case 20: {
                 m_arrayMarketIndexNum.push_back(value);
-                double v = floatValue(set.toStringWithFieldName("zhd").value_or(value));
+                double v = fieldValue(set, "zhd");
                 if (v > 0)
                     value = "+" + value;
                 colour = signColour(v);
@@ -377,7 +384,7 @@ void RMQTZXViewController::fillRowsFromReply()
             }
             case 21: {
                 m_arrayMarketIndexPer.push_back(value);
-                double v = floatValue(set.toStringWithFieldName("zdf").value_or(value));
+                double v = fieldValue(set, "zdf");
                 value = (v > 0 ? "+" : "") + value + "%";
                 colour = signColour(v);
                 break;

@@ -14,7 +14,9 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/RMQTNewGuideView.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
 #include "sim/SimMarket.h"
+#include "sim/SimQuoteFields.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +410,54 @@ TEST_F(WatchListTest, FirmPressPreviewsARowAndCommitsAsATap)
     ASSERT_TRUE(harness.forcePress(*rowView));
     harness.wait(1);
     EXPECT_EQ(AppHarness::screenClassName(harness.topScreen()), "RMQTKLineViewController");
+}
+
+}
+
+namespace {
+
+// Signs and colours of the cells: a rise shows "+" in red, a fall its own text in green, no change a grey
+// "0.00%", and a stock with no trade yet a grey latest price.
+TEST_F(WatchListTest, CellsShowTheMoveAgainstThePreviousClose)
+{
+    ASSERT_TRUE(firstScreen());
+    auto* screen = watchList();
+    const auto& universe = harness.simulator().market().universe();
+    std::vector<SimQuote> quotes;
+    for (size_t i = 0; quotes.size() < 4 && i < universe.instruments().size(); ++i) {
+        if (universe.instruments()[i].market != 2)
+            continue;
+        SimQuote q = universe.quote(i, 34200);
+        q.previousClose = 1000;
+        quotes.push_back(q);
+    }
+    ASSERT_EQ(quotes.size(), 4u);
+    quotes[0].latest = 1100; // rise
+    quotes[1].latest = 900;  // fall
+    quotes[2].latest = 1000; // no change
+    quotes[3].latest = 0;    // no trade yet
+    RecordSetWriter set;
+    SimQuoteFields::write(set, *SimQuoteFields::parseList("4|16|21|20|11|13|14|15|17|18|3|1|2"), universe, quotes);
+    screen->parsResponseWithData(RecordSetWriter::body({ set }), 0);
+    ASSERT_EQ(screen->tableView()->rows(), 4);
+
+    auto cell = [&](int row, int column) { return app->arrayMarketData[size_t(row)]["items"].arrayValue()->at(size_t(column)).toString(); };
+    auto colour = [&](int row, int column) { return app->arrayMarketData[size_t(row)]["rowColor"].arrayValue()->at(size_t(column)).toString(); };
+    // Columns: latest (16), change percent (21), change (20).
+    EXPECT_EQ(cell(0, 1).front(), '+');
+    EXPECT_EQ(cell(0, 1).back(), '%');
+    EXPECT_EQ(cell(0, 2).front(), '+');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(0, column), "stocklist_bg_red.png") << column;
+    EXPECT_EQ(cell(1, 1).front(), '-');
+    EXPECT_EQ(cell(1, 2).front(), '-');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(1, column), "stocklist_bg_green.png") << column;
+    EXPECT_NE(cell(2, 1).front(), '+');
+    EXPECT_EQ(cell(2, 1).back(), '%');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(2, column), "stocklist_bg_grey.png") << column;
+    EXPECT_EQ(colour(3, 0), "stocklist_bg_grey.png");
 }
 
 }
