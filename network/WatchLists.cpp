@@ -6,11 +6,12 @@
 #include "uikit/CustomMessage.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr const char* kGroupKeys[] = { "your stocks", "your stocks1", "your stocks2", "your stocks3", "your stocks4" };
-constexpr const char* kCurrentGroupKey = "your selected";
-constexpr size_t kGroupLimit = 55;
+constexpr const char* kCurrentGroupKey = kWatchListCurrentGroup;
+constexpr size_t kGroupLimit = kWatchListGroupLimit;
 
 bool codeLengthIn(const std::string& code, size_t low, size_t high)
 {
@@ -20,9 +21,12 @@ bool codeLengthIn(const std::string& code, size_t low, size_t high)
 
 bool isInactive(const ValueArray& group)
 {
-    return std::any_of(group.begin(), group.end(), [](const Value& element) {
-        return element.text() && *element.text() == "NONE";
-    });
+    return watchListGroupName(group) == kWatchListFreeSlot;
+}
+
+bool isNameElement(const Value& element)
+{
+    return element.text() && element.text()->find('.') == std::string::npos;
 }
 
 bool holds(const ValueArray& group, const std::string& entry)
@@ -106,4 +110,125 @@ bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t type
     settings.saveToFile();
     CustomMessage::showMessage("新增自选股成功！");
     return true;
+}
+
+std::string watchListSlotKey(int slot)
+{
+    return stringWithFormat("%@%d", std::string(kWatchListDefaultGroup), slot);
+}
+
+ValueArray watchListGroup(const std::string& key)
+{
+    return KAVUserDefoult::standerDefoult().getArrayForKey(key).value_or(ValueArray {});
+}
+
+std::string watchListGroupName(const ValueArray& group)
+{
+    auto name = std::find_if(group.begin(), group.end(), isNameElement);
+    return name == group.end() ? std::string() : *name->text();
+}
+
+std::string watchListDisplayName(const std::string& key)
+{
+    return key == kWatchListDefaultGroup ? std::string("默认") : watchListGroupName(watchListGroup(key));
+}
+
+std::string watchListCurrentGroupKey()
+{
+    return currentGroupKey();
+}
+
+std::vector<std::string> listedWatchListGroups()
+{
+    std::vector<std::string> keys { kWatchListDefaultGroup };
+    for (int slot = 1; slot <= kWatchListSlots; ++slot) {
+        // An absent slot has the empty name and so counts as a group in use.
+        if (!isInactive(watchListGroup(watchListSlotKey(slot))))
+            keys.push_back(watchListSlotKey(slot));
+    }
+    return keys;
+}
+
+std::vector<std::string> watchListStockEntries(const std::string& key)
+{
+    ValueArray group = watchListGroup(key);
+    if (key != kWatchListDefaultGroup) {
+        auto name = std::find_if(group.begin(), group.end(), isNameElement);
+        if (name != group.end())
+            group.erase(name);
+    }
+    std::vector<std::string> entries;
+    for (const auto& element : group)
+        entries.push_back(element.toString());
+    return entries;
+}
+
+std::string watchListRequestCode(const std::string& entry)
+{
+    auto point = entry.rfind('.');
+    return point == std::string::npos ? entry : entry.substr(0, point);
+}
+
+std::optional<std::string> addWatchListGroup()
+{
+    if (listedWatchListGroups().size() >= 1 + kWatchListSlots)
+        return std::nullopt;
+    for (int slot = 1; slot <= kWatchListSlots; ++slot) {
+        std::string key = watchListSlotKey(slot);
+        ValueArray group = watchListGroup(key);
+        if (group.empty() || watchListGroupName(group) != kWatchListFreeSlot)
+            continue;
+        *std::find_if(group.begin(), group.end(), isNameElement) = Value(std::string(kWatchListNewGroupName));
+        KAVUserDefoult::standerDefoult().setArray(std::move(group), key);
+        return key;
+    }
+    return std::nullopt;
+}
+
+void deleteWatchListGroup(const std::string& key)
+{
+    KAVUserDefoult::standerDefoult().setArray({ Value(std::string(kWatchListFreeSlot)) }, key);
+}
+
+void setWatchListGroupName(const std::string& key, const std::string& name)
+{
+    ValueArray group = watchListGroup(key);
+    auto element = std::find_if(group.begin(), group.end(), isNameElement);
+    if (element == group.end())
+        group.insert(group.begin(), Value(name));
+    else
+        *element = Value(name);
+    KAVUserDefoult::standerDefoult().setArray(std::move(group), key);
+}
+
+std::string removingSpaces(const std::string& text)
+{
+    std::string result;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+std::string watchListRenameMessage(WatchListRename result)
+{
+    switch (result) {
+    case WatchListRename::TooLong:
+        return "长度不能超过十个字！";
+    case WatchListRename::IllegalCharacter:
+        return "名字含有非法字符！";
+    default:
+        return {};
+    }
+}
+
+WatchListRename renameWatchListGroup(const std::string& key, const std::string& text)
+{
+    size_t length = utf16Length(text);
+    if (length >= 11)
+        return WatchListRename::TooLong;
+    if (text.find('.') != std::string::npos)
+        return WatchListRename::IllegalCharacter;
+    if (length < 2)
+        return WatchListRename::TooShort;
+    setWatchListGroupName(key, removingSpaces(text));
+    return WatchListRename::Stored;
 }

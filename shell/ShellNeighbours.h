@@ -13,6 +13,7 @@
 #include <string>
 
 class KAVStock;
+class RMQTTCRS;
 
 // The watch list (自选).
 class RMQTZXViewControllerServices {
@@ -147,6 +148,13 @@ public:
     virtual ~RMQTKLineViewControllerServices() = default;
     // Its next request is the trade login of the normal account with the stored margin trade password.
     virtual void setLinkStatus() { }
+    // The stock it shows; opened from the watch list also the quote record set, the stock's record index
+    // and its neighbours' (-1: no neighbour on that side).
+    virtual void initWithKAVStock(std::shared_ptr<KAVStock> stock) { }
+    virtual void setHqrs(std::shared_ptr<RMQTTCRS> hqrs) { }
+    virtual void setIFromZXIndex(int64_t index) { }
+    virtual void setIFromZXLeft(int64_t index) { }
+    virtual void setIFromZXRight(int64_t index) { }
 };
 
 // The fund detail page.

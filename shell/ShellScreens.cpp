@@ -14,6 +14,7 @@
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "trade/StockTrade/StockTradeScreens.h"
+#include "market/MarketScreens.h"
 
 
 namespace {
@@ -113,6 +114,10 @@ class StockDetailPlaceholder : public ExitTargetPlaceholder<RMQTKLineViewControl
 public:
     using ExitTargetPlaceholder::ExitTargetPlaceholder;
     void setLinkStatus() override { note("setLinkStatus"); }
+    void initWithKAVStock(std::shared_ptr<KAVStock> stock) override { note("initWithKAVStock:" + (stock ? stock->code() : std::string())); }
+    void setIFromZXIndex(int64_t index) override { note("setIFromZXIndex:" + std::to_string(index)); }
+    void setIFromZXLeft(int64_t index) override { note("setIFromZXLeft:" + std::to_string(index)); }
+    void setIFromZXRight(int64_t index) override { note("setIFromZXRight:" + std::to_string(index)); }
 };
 
 class TradeLoginPlaceholder : public Placeholder<RMQTTradeLoginViewControllerServices> {
@@ -170,6 +175,7 @@ void registerPlaceholders()
     // Screens pushed from the base screen class.
     add<StockFinderPlaceholder>("RMQTStockFinderViewController", "股票查询", false);
     add<StockDetailPlaceholder>("RMQTKLineViewController", "个股行情", false);
+    add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
     add<Placeholder<RMQTYuJingEditViewControllerServices>>("RMQTYuJingEditViewController", "预警设置", false);
@@ -212,6 +218,7 @@ void ShellScreens::registerAll()
     registerInfoScreens();
     registerBuiltScreens();
     registerStockTradeScreens();
+    registerMarketScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

@@ -136,6 +136,9 @@ void DrawerController::setCenterViewController(std::shared_ptr<UIViewController>
     if (!centre)
         return;
     auto keep = sharedAs<DrawerController>();
+    // A drawer that rests closed has nothing to close: what the new centre does as it appears (opening
+    // the drawer, say) stands.
+    const bool restingClosed = !m_animating && m_openSide == DrawerSide::None && m_offset == 0;
     if (centre != m_centre) {
         auto old = m_centre;
         bool visible = isVisible() && isViewLoaded();
@@ -156,6 +159,11 @@ void DrawerController::setCenterViewController(std::shared_ptr<UIViewController>
         }
         if (visible)
             m_centre->endAppearanceTransition();
+    }
+    if (restingClosed) {
+        if (completion)
+            completion(true);
+        return;
     }
     animateTo(false, withCloseAnimation, std::move(completion));
 }

@@ -141,6 +141,27 @@ TEST_F(DrawerControllerTest, ReplacingTheCentreClosesTheDrawerAndReleasesTheOldS
     EXPECT_EQ(next->view()->window(), window.get());
 }
 
+// A closed drawer stays as the new centre leaves it: a centre that opens the drawer as it appears keeps it open.
+TEST_F(DrawerControllerTest, ReplacingTheCentreOfAClosedDrawerLeavesWhatTheNewCentreDid)
+{
+    class OpensOnAppearing : public UIViewController {
+    public:
+        explicit OpensOnAppearing(DrawerController& drawer) : m_drawer(drawer) { }
+        void viewDidAppear(bool) override { m_drawer.openDrawerSide(DrawerSide::Left, true); }
+
+    private:
+        DrawerController& m_drawer;
+    };
+    bool done = false;
+    drawer->setCenterViewController(std::make_shared<UINavigationController>(std::make_shared<OpensOnAppearing>(*drawer)), true,
+        [&](bool finished) { done = finished; });
+    EXPECT_TRUE(done);
+    clock->advance(DrawerController::kAnimationDuration);
+    settle();
+    EXPECT_EQ(drawer->openSide(), DrawerSide::Left);
+    EXPECT_EQ(takeLog(), (Log { "Home.viewWillDisappear", "Home.viewDidDisappear", "Menu.viewWillAppear", "Menu.viewDidAppear" }));
+}
+
 // Where a gesture starts and which mask bits it matches (centre closed; bar below the 20-point status bar).
 TEST_F(DrawerControllerTest, GestureRegionsFollowTheMaskBits)
 {

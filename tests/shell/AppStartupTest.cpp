@@ -23,6 +23,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimStartupConversation.h"
+#include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,6 @@ namespace {
 std::string dataFile(const std::string& name)
 {
     return stringByAppendingPathComponent(applicationDataFolder(), name);
-}
-
-const KAVPlaceholderViewController* topPlaceholder(AppHarness& harness)
-{
-    return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
 }
 
 // The state an older build leaves: its archive with a watch list, a menu cache and a stock history,
@@ -58,6 +54,7 @@ void leaveOlderBuild(const Value& stocks)
 TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAfterTheSplash)
 {
     AppHarness harness;
+    harness.setPassFirstUse(false);
     auto app = harness.launchApp();
 
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("veslin-shezhi"), "veslinge");
@@ -85,14 +82,21 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
 
     // The splash ends in the first real screen: the watch list, whose drawer gestures are on.
     ASSERT_TRUE(harness.waitForFirstScreen());
-    auto* top = topPlaceholder(harness);
+    auto* top = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
     ASSERT_TRUE(top);
-    EXPECT_EQ(top->className(), "RMQTZXViewController");
     EXPECT_EQ(top->title(), "自选");
-    EXPECT_TRUE(harness.findLabel("即将推出"));
+    EXPECT_TRUE(harness.findLabel("默认"));
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     EXPECT_EQ(app->drawerController()->closeDrawerGestureModeMask(), 126u);
     EXPECT_EQ(app->getm_objectForZixuan().get(), harness.topScreen());
+    // On the first use the watch list opens the drawer; the user's closing it opens a new watch list.
+    EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("first_use"));
+    EXPECT_EQ(app->drawerController()->openSide(), DrawerSide::Left);
+    auto stack = app->navigationController();
+    app->drawerController()->closeDrawerAnimated(false);
+    harness.wait(1);
+    EXPECT_NE(app->navigationController(), stack);
+    EXPECT_TRUE(dynamic_cast<RMQTZXViewController*>(harness.topScreen()));
 }
 
 TEST(AppStartup, UpdateCarriesTheWatchListOverAndDropsOldCaches)

@@ -56,6 +56,7 @@ protected:
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
     }
+    std::string topClass() const { return AppHarness::className(harness.topScreen()); }
     std::string background(int tag) const
     {
         auto image = menu->rowWithTag(tag)->m_backgroundView()->image();
@@ -247,7 +248,7 @@ TEST_F(DrawerMenuTest, FirstCloseAfterTheWatchListAskedForItOpensANewWatchList)
     harness.wait(1);
     EXPECT_FALSE(app->bFirstLogin);
     EXPECT_NE(app->navigationController(), stack);
-    EXPECT_EQ(top()->className(), "RMQTZXViewController");
+    EXPECT_EQ(topClass(), "RMQTZXViewController");
 
     // Once a row was chosen, closing leaves the centre alone.
     app->bFirstLogin = true;

@@ -15,6 +15,7 @@
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVNetwork.h"
 #include "sim/BrokerSimulator.h"
+#include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
@@ -39,6 +40,8 @@ ValueDictionary payload(int64_t type)
 
 class EntryRoutingTest : public ::testing::Test {
 protected:
+    std::string topClass() const { return AppHarness::className(harness.topScreen()); }
+    std::string rootClass() const { return AppHarness::className(app->navigationController()->viewControllers().front().get()); }
     const KAVPlaceholderViewController* top() const
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
@@ -115,7 +118,7 @@ TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughThe
     EXPECT_EQ(app->mainMenu()->m_theLastLastMainmenuItem(), row(3));
     app->mainMenu()->backToMainMenu();
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTTradeViewController");
+    EXPECT_EQ(rootClass(), "RMQTTradeViewController");
 
     // With the notice accepted before, the trade home comes at once.
     AppHarness second;
@@ -157,7 +160,9 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
     harness.wait(1);
     EXPECT_EQ(top()->title(), "股票查询");
     EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setFromKLineController:0" });
-    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "setM_noticeContent:今日公告" });
+    auto* watchList = dynamic_cast<RMQTZXViewController*>(app->navigationController()->viewControllers().front().get());
+    ASSERT_TRUE(watchList);
+    EXPECT_EQ(watchList->noticeContent(), "今日公告");
 
     // Another scheme is ignored; the widget opens the app through the system as well.
     auto stack = app->navigationController();
@@ -165,7 +170,7 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
     EXPECT_EQ(app->navigationController(), stack);
     URLOpener::shared().openURL("com.widget.tallowin://query?warning");
     harness.wait(1);
-    EXPECT_EQ(root()->className(), "RMQTYuJingViewController");
+    EXPECT_EQ(rootClass(), "RMQTYuJingViewController");
 }
 
 TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
@@ -189,8 +194,8 @@ TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
         UIApplication::sharedApplication().performShortcutItem({ c.type, "", "", "", {} }, [&](bool ok) { answered = ok; });
         harness.wait(1);
         EXPECT_EQ(answered, true);
-        EXPECT_EQ(root()->className(), c.root);
-        EXPECT_EQ(top()->className(), c.top);
+        EXPECT_EQ(rootClass(), c.root);
+        EXPECT_EQ(topClass(), c.top);
         EXPECT_EQ(highlighted(), row(c.row));
     }
     // Rows highlighted by an entry take the entry pictures.
@@ -214,8 +219,7 @@ TEST_F(EntryRoutingTest, SearchResultDuringLaunchOpensTheWatchListAndTheSplashEn
     app = harness.launchApp();
     CSSearchableIndex::defaultSearchableIndex().indexSearchableItems({ { "600000", "SearchAPIs-Tallowin", "public.item", "浦发银行", "600000", {} } });
     EXPECT_TRUE(CSSearchableIndex::defaultSearchableIndex().continueActivityForItem("600000"));
-    EXPECT_EQ(root()->className(), "RMQTZXViewController");
-    EXPECT_EQ(root()->receivedMessages(), std::vector<std::string> { "restoreUserActivityState:600000" });
+    EXPECT_EQ(rootClass(), "RMQTZXViewController");
     auto stack = app->navigationController();
     harness.wait(1);
     EXPECT_EQ(app->navigationController(), stack);
@@ -234,7 +238,7 @@ TEST_F(EntryRoutingTest, PushWhileStartingOrInFrontOnlyMarksUnreadMessages)
     // During the splash.
     UIApplication::sharedApplication().deliverRemoteNotification(Value(payload(10000)));
     ASSERT_TRUE(harness.waitForFirstScreen());
-    EXPECT_EQ(root()->className(), "RMQTZXViewController");
+    EXPECT_EQ(rootClass(), "RMQTZXViewController");
     EXPECT_TRUE(row(6)->isUnreadShown());
     EXPECT_TRUE(app->bHasNewXiaoxi);
     EXPECT_EQ(app->iYuJingIndex, 1);

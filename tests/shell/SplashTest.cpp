@@ -63,8 +63,7 @@ RMQTLoginViewController* splashOnTop(AppHarness& harness)
 
 std::string topClassName(AppHarness& harness)
 {
-    auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
-    return placeholder ? placeholder->className() : std::string();
+    return AppHarness::className(harness.topScreen());
 }
 
 // A second start of the same build that finds the menu cache of an earlier one.

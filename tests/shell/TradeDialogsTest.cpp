@@ -66,7 +66,7 @@ protected:
     }
     bool loggedOut() const { return !app->hasLoginStockTrade() && !app->hasLoginRZRQTrade() && secretsGone(); }
     KAVPlaceholderViewController* top() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
-    std::string topClass() const { return top() ? top()->className() : std::string(); }
+    std::string topClass() const { return AppHarness::className(harness.topScreen()); }
     bool anyBoxShown() const { return !harness.findViews<CustomeAlertView>().empty(); }
 
     AppHarness harness;

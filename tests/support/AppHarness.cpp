@@ -1,5 +1,9 @@
 #include "tests/support/AppHarness.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVScreenRegistry.h"
@@ -22,6 +26,8 @@
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNewGuideView.h"
+#include "platform/services/DrawerController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
@@ -87,6 +93,10 @@ AppHarness::AppHarness()
 
 AppHarness::~AppHarness()
 {
+    // Hiding the windows makes an open drawer's menu disappear; on a first run that would open a new watch
+    // list while the stand-in is still ending the appearance of the old one, which it then reads freed.
+    if (auto app = AppDelegate::shared())
+        app->bFirstLogin = false;
     resetPlatform();
     NSInternalInconsistencyException::setHandler({});
     if (m_simulator)
@@ -172,8 +182,11 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
                 continue;
             }
         }
-        if (splashGone())
+        if (splashGone()) {
+            if (m_passFirstUse)
+                passFirstUse();
             return true;
+        }
         // A request in flight is answered in real time.
         NSRunLoop::main().runUntil([&] {
             HeadlessHost::runUntilIdle();
@@ -183,6 +196,23 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
     }
     runUntilIdle();
     return splashGone();
+}
+
+void AppHarness::passFirstUse()
+{
+    auto app = AppDelegate::shared();
+    if (!app)
+        return;
+    // The drawer the first screen opened is closed by hand, no guide step follows, no new watch list.
+    app->bFirstLogin = false;
+    KAVUserDefoult::standerDefoult().setInt(0, "EnterZX");
+    if (app->drawerController() && app->drawerController()->openSide() != DrawerSide::None) {
+        app->drawerController()->closeDrawerAnimated(false);
+        wait(1);
+    }
+    for (auto& guide : findViews<RMQTNewGuideView>())
+        guide->dismissSelf();
+    wait(1);
 }
 
 std::shared_ptr<AppDelegate> AppHarness::launchToFirstScreen(const Value& launchOptions)

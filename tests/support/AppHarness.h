@@ -36,6 +36,10 @@ public:
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
+    // By default waitForFirstScreen also passes the first use as a user would: it closes the drawer the watch
+    // list opened on the first run and the guide picture, so that tests start from a quiet first screen.
+    // Off, the first screen is left as the first run shows it.
+    void setPassFirstUse(bool pass) { m_passFirstUse = pass; }
     // Runs the app until the start-up screen has made way for the first real screen (leaving the guide pages
     // that follow a first menu download): replies are awaited
     // in real time and the clock moves on in steps of 0.1 s (for the start-up screen's own timers), for at
@@ -123,10 +127,12 @@ public:
 private:
     void resetPlatform();
     std::shared_ptr<UIDialogWindow> frontDialog() const;
+    void passFirstUse();
 
     std::unique_ptr<BrokerSimulator> m_simulator;
     std::shared_ptr<ManualClock> m_clock;
     std::string m_home;
     std::string m_previousHome;
     bool m_hadHome { false };
+    bool m_passFirstUse { true };
 };

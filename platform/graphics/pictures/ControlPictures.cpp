@@ -377,13 +377,30 @@ void registerControlPictures()
         fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 3, rgb(250, 250, 250), rgb(230, 230, 230), rgb(190, 190, 190));
         drawSign(c, s, rgb(80, 80, 80), '-', 0.5);
     });
-    registerIcon("popup_edit", { 20, 20 }, [](CGContext& c, CGSize s) {
-        // A pencil lying from bottom-left to top-right.
+    // A pencil lying from bottom-left to top-right: grey on the group picker's light rows, white on the bar.
+    auto pencil = [](const UIColor& colour) {
+        return [colour](CGContext& c, CGSize s) {
+            c.setStrokeColor(colour);
+            c.setLineWidth(3);
+            c.setLineCap(kCGLineCapButt);
+            c.strokeLineSegments({ { s.width * 0.3, s.height * 0.7 }, { s.width * 0.8, s.height * 0.2 } });
+            fillTriangle(c, CGRectMake(s.width * 0.12, s.height * 0.72, s.width * 0.16, s.height * 0.16), Direction::Left, colour);
+        };
+    };
+    registerIcon("popup_edit", { 20, 20 }, pencil(rgb(120, 120, 120)));
+    registerIcon("edit", { 20, 20 }, pencil(UIColor::whiteColor()));
+    registerIcon("group_manage", { 60, 30 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 4, rgb(90, 90, 90), rgb(60, 60, 60), rgb(40, 40, 40));
+        // Three list lines: manage the groups.
         c.setStrokeColor(UIColor::whiteColor());
-        c.setLineWidth(3);
-        c.setLineCap(kCGLineCapButt);
-        c.strokeLineSegments({ { s.width * 0.3, s.height * 0.7 }, { s.width * 0.8, s.height * 0.2 } });
-        fillTriangle(c, CGRectMake(s.width * 0.12, s.height * 0.72, s.width * 0.16, s.height * 0.16), Direction::Left, UIColor::whiteColor());
+        c.setLineWidth(2);
+        for (CGFloat y : { 0.3, 0.5, 0.7 })
+            c.strokeLineSegments({ { s.width * 0.3, s.height * y }, { s.width * 0.7, s.height * y } });
+    });
+    registerIcon("group_edit_done", { 20, 20 }, [](CGContext& c, CGSize s) { drawTick(c, s, UIColor::whiteColor(), 2.5); });
+    registerIcon("popup_group_focus", { 40, 40 }, [](CGContext& c, CGSize s) {
+        c.setFillColor(UIColor::rgb255(19, 147, 234, 0.6));
+        c.fillRect(CGRectMake(0, 0, s.width, s.height));
     });
     for (const char* name : { "list_arrow", "submenu_arrow_right", "article_bottom_arrow_right" })
         registerIcon(name, { 8, 13 }, [](CGContext& c, CGSize s) {

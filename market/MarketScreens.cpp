@@ -1,0 +1,20 @@
+#include "market/MarketScreens.h"
+
+#include "market/RMQTEditStockViewController.h"
+#include "market/RMQTZXViewController.h"
+#include "network/KAVMenu.h"
+#include "network/KAVScreenRegistry.h"
+
+void registerMarketScreens()
+{
+    KAVScreenRegistry::registerScreen("RMQTZXViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+        auto screen = RMQTZXViewController::make();
+        screen->setViewMenu(menu);
+        return screen;
+    });
+    KAVScreenRegistry::registerScreen("RMQTEditStockViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+        auto screen = RMQTEditStockViewController::make();
+        screen->setViewMenu(menu);
+        return screen;
+    });
+}

@@ -1,0 +1,463 @@
+// The watch list: the group storage rules, the group picker, the watch-list screen's quote request,
+// its rows, sort and timer against the simulator, and the editor rewriting the group.
+#include "market/GroupStockView.h"
+#include "market/NewGroupStockView.h"
+#include "market/RMQTEditStockViewController.h"
+#include "market/RMQTZXViewController.h"
+#include "network/KAVUserDefoult.h"
+#include "network/WatchLists.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/RMQTNewGuideView.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
+#include "sim/SimMarket.h"
+#include "sim/SimQuoteFields.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+ValueArray texts(std::initializer_list<const char*> items)
+{
+    ValueArray array;
+    for (const char* item : items)
+        array.push_back(Value(std::string(item)));
+    return array;
+}
+
+class WatchListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchApp();
+        ASSERT_TRUE(app);
+    }
+    // The first screen, refreshed by a pull: the drawer the first use opened took the first request with it.
+    bool firstScreen()
+    {
+        if (!harness.waitForFirstScreen() || !watchList())
+            return false;
+        watchList()->downRefresh();
+        return true;
+    }
+    KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
+    // The first n stocks of the simulated universe as group entries "code.market.type".
+    ValueArray stocks(size_t n)
+    {
+        ValueArray entries;
+        for (const auto& i : harness.simulator().market().universe().instruments()) {
+            if (entries.size() == n)
+                break;
+            if (i.market == 1 || i.market == 2)
+                entries.push_back(Value(watchListEntry(i.code, i.market, i.classid)));
+        }
+        return entries;
+    }
+    RMQTZXViewController* watchList() { return dynamic_cast<RMQTZXViewController*>(harness.topScreen()); }
+    std::vector<std::string> quoteRequests()
+    {
+        std::vector<std::string> codes;
+        for (auto& r : harness.simulator().requests())
+            if (r.function.mainFunction == 31000 && r.function.subFunction == 4)
+                codes.push_back(r.parameters.valueOr("code"));
+        return codes;
+    }
+    bool waitForRows(int rows)
+    {
+        bool ok = harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() == rows; });
+        return ok;
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(WatchListTest, GroupStorageRules)
+{
+    ASSERT_TRUE(firstScreen());
+    // First run: four free slots, the default group current, only "默认" listed.
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ(watchListGroup(watchListSlotKey(slot)), texts({ "NONE" }));
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks");
+    EXPECT_EQ(listedWatchListGroups(), std::vector<std::string> { "your stocks" });
+
+    // New groups fill the first free slot; a fifth group is refused.
+    EXPECT_EQ(addWatchListGroup(), "your stocks1");
+    EXPECT_EQ(addWatchListGroup(), "your stocks2");
+    EXPECT_EQ(watchListGroup("your stocks2"), texts({ "新建分组" }));
+    EXPECT_EQ(addWatchListGroup(), "your stocks3");
+    EXPECT_EQ(addWatchListGroup(), "your stocks4");
+    EXPECT_EQ(addWatchListGroup(), std::nullopt);
+    deleteWatchListGroup("your stocks1");
+    EXPECT_EQ(listedWatchListGroups(), (std::vector<std::string> { "your stocks", "your stocks2", "your stocks3", "your stocks4" }));
+    EXPECT_EQ(addWatchListGroup(), "your stocks1");
+
+    // Renames: the name is the first element without "."; stocks added before it keep it the name.
+    settings().setArray(texts({ "600000.2.1", "新建分组", "000001.1.1" }), "your stocks2");
+    struct Case {
+        const char* typed;
+        WatchListRename result;
+        const char* stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "ab cd", WatchListRename::Stored, "abcd", "" },
+        { "  ", WatchListRename::Stored, "", "" },
+        { "一二三四五六七八九十", WatchListRename::Stored, "一二三四五六七八九十", "" },
+        { "一二三四五六七八九十一", WatchListRename::TooLong, "一二三四五六七八九十", "长度不能超过十个字！" },
+        { "a.b", WatchListRename::IllegalCharacter, "一二三四五六七八九十", "名字含有非法字符！" },
+        { "x", WatchListRename::TooShort, "一二三四五六七八九十", "" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(renameWatchListGroup("your stocks2", c.typed), c.result);
+        EXPECT_EQ(watchListRenameMessage(c.result), c.message);
+        EXPECT_EQ(watchListGroupName(watchListGroup("your stocks2")), c.stored);
+        EXPECT_EQ(watchListGroup("your stocks2").size(), 3u);
+    }
+    // The empty name still marks a group in use; an absent slot too.
+    settings().setArray({}, "your stocks3");
+    EXPECT_EQ(watchListDisplayName("your stocks3"), "");
+    EXPECT_EQ(listedWatchListGroups().size(), 5u);
+
+    // The quote request's entries leave the name out and are cut before their last ".".
+    EXPECT_EQ(watchListStockEntries("your stocks2"), (std::vector<std::string> { "600000.2.1", "000001.1.1" }));
+    EXPECT_EQ(watchListRequestCode("000001.2.2"), "000001.2");
+    EXPECT_EQ(watchListRequestCode("000001"), "000001");
+
+    // 55 elements, the name counted, refuse one more stock.
+    ValueArray full = texts({ "满" });
+    auto fifty = stocks(54);
+    ASSERT_EQ(fifty.size(), 54u);
+    full.insert(full.end(), fifty.begin(), fifty.end());
+    settings().setArray(full, "your stocks1");
+    settings().setString(std::string("your stocks1"), "your selected");
+    EXPECT_FALSE(addStockToWatchList("399001", 1, 2));
+    EXPECT_EQ(watchListGroup("your stocks1").size(), 55u);
+}
+
+TEST_F(WatchListTest, PickerDeleteMakesTheDefaultGroupCurrentAndRenameWarns)
+{
+    settings().setArray(texts({ "甲组" }), "your stocks1");
+    settings().setArray(texts({ "乙组" }), "your stocks2");
+    settings().setString(std::string("your stocks2"), "your selected");
+    ASSERT_TRUE(firstScreen());
+    auto* screen = watchList();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel()->text(), "乙组");
+
+    screen->showGroupBoxAction3();
+    harness.runUntilIdle();
+    auto picker = screen->groupPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->groupkeyNameArray(), (std::vector<std::string> { "your stocks", "your stocks1", "your stocks2" }));
+    EXPECT_TRUE(harness.findButton("模拟持仓"));
+    harness.screenshot("watchlist-group-picker");
+
+    // A name of 11 characters is refused under "警告" and the row keeps its field.
+    auto row = picker->rows()[1];
+    row->celllRightAction(nullptr);
+    EXPECT_EQ(row->middleField->text(), "甲组");
+    row->middleField->setText("一二三四五六七八九十一");
+    row->cellRightSaveButtonAction(nullptr);
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "警告");
+    EXPECT_EQ(alert->message, "长度不能超过十个字！");
+    EXPECT_TRUE(harness.tapAlertButton("确定"));
+    EXPECT_TRUE(row->isRenaming());
+
+    // Deleting a group that is not current still makes "your stocks" current.
+    row->celllLeftAction(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(watchListGroup("your stocks1"), texts({ "NONE" }));
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks");
+    EXPECT_EQ(screen->selectedGroupKeyName(), "your stocks");
+    EXPECT_EQ(screen->titleLabel()->text(), "默认");
+    EXPECT_FALSE(screen->groupPicker());
+}
+
+TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefreshesOnItsTimer)
+{
+    auto group = stocks(55);
+    ASSERT_EQ(group.size(), 55u);
+    settings().setArray(group, "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(50));
+    auto* screen = watchList();
+
+    // The request names the configured fields and every entry as code.market, in group order.
+    auto sent = quoteRequests();
+    ASSERT_FALSE(sent.empty());
+    std::string expected;
+    for (size_t i = 0; i < group.size(); ++i)
+        expected += (i ? "|" : "") + watchListRequestCode(group[i].toString());
+    EXPECT_EQ(sent.back(), expected);
+    settings().setArray({ group[0], group[1] }, "your stocks");
+    EXPECT_EQ(RMQTZXViewController::quoteRequestForGroup("your stocks"),
+        "&tc_mfuncno=31000&tc_sfuncno=4&field=4|16|21|20|11|13|14|15|17|18|3|1|2&code=" + watchListRequestCode(group[0].toString())
+            + "|" + watchListRequestCode(group[1].toString()));
+    settings().setArray(group, "your stocks");
+    screen->sendMakeRequest();
+    ASSERT_TRUE(waitForRows(50));
+    EXPECT_EQ(screen->hqrs()->rowsAffected(), 55);
+    EXPECT_EQ(app->arrayTitlesName[1].toString(), "涨幅");
+    harness.screenshot("watchlist-50-rows");
+
+    // Bytes that hold no record set: "数据解析错误", and the rows and record set stay.
+    auto records = screen->hqrs();
+    screen->parsResponseWithData(Bytes { 1, 2, 3 }, 0);
+    EXPECT_EQ(screen->hqrs(), records);
+    EXPECT_EQ(screen->tableView()->rows(), 50);
+    harness.runUntilIdle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title + alert->message, "数据解析错误");
+    ASSERT_TRUE(harness.tapAlertButton(alert->buttons.at(0)));
+
+    // With the picker open, its add strip adds a group and the picker stays; a tap on a row below it only
+    // closes the picker.
+    ASSERT_TRUE(harness.tap(*screen->titleLabel()));
+    ASSERT_TRUE(screen->groupPicker());
+    ASSERT_TRUE(harness.tap(*harness.findButton("+ 新增分组")));
+    harness.wait(1);
+    ASSERT_TRUE(screen->groupPicker());
+    EXPECT_EQ(screen->groupPicker()->groupkeyNameArray().size(), 2u);
+    EXPECT_TRUE(harness.findButton("新建分组"));
+    ASSERT_TRUE(harness.tapAt(CGPointMake(160, 500)));
+    harness.wait(1);
+    EXPECT_FALSE(screen->groupPicker());
+    EXPECT_EQ(harness.topScreen(), screen);
+    ASSERT_TRUE(harness.tapAt(CGPointMake(160, 500)));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
+    ASSERT_EQ(harness.topScreen(), screen);
+
+    // 涨幅 (tag 2) descending, then ascending; every row stays exactly once.
+    auto percents = [&] {
+        std::vector<double> values;
+        for (auto& row : app->arrayMarketData)
+            values.push_back(std::strtod(row["items"].arrayValue()->at(1).toString().c_str(), nullptr));
+        return values;
+    };
+    screen->SortByTitle(2, true);
+    EXPECT_EQ(screen->sortType(), "21");
+    EXPECT_EQ(screen->sortColumn(), 2);
+    auto down = percents();
+    EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+    screen->SortByTitle(2, false);
+    auto up = percents();
+    EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+    EXPECT_EQ(app->arrayMarketData.size(), 50u);
+    // The corner (id 3) goes back to server order with a new request.
+    size_t before = quoteRequests().size();
+    screen->SortByTitle(10, false);
+    EXPECT_EQ(screen->sortType(), "3");
+    ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }));
+
+    // The timer starts 2 s after the appearance and asks again every interval; the open drawer skips a tick.
+    harness.wait(2.1);
+    ASSERT_TRUE(screen->refreshTimer());
+    const double interval = screen->autoRequestIntervel;
+    ASSERT_GT(interval, 0);
+    before = quoteRequests().size();
+    harness.wait(interval + 0.1);
+    ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }));
+    app->bShowLeftController = true;
+    harness.runUntil([&] { return false; }, 0.3);
+    before = quoteRequests().size();
+    harness.wait(interval + 0.1);
+    harness.runUntil([&] { return false; }, 0.3);
+    EXPECT_EQ(quoteRequests().size(), before);
+    app->bShowLeftController = false;
+
+    // Leaving stops the timer: opening a stock pushes its detail, no timer fires into the covered screen.
+    screen->clickAtIndex(*screen->tableView(), 49);
+    harness.runUntilIdle();
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
+    EXPECT_FALSE(screen->refreshTimer());
+    auto* detail = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    // The 50th row has no right neighbour.
+    EXPECT_EQ(detail->receivedMessages().back(), "setIFromZXRight:-1");
+}
+
+TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
+{
+    auto three = stocks(3);
+    ValueArray group = { three[0], Value(std::string("我的")), three[1], three[2] };
+    settings().setArray(group, "your stocks1");
+    settings().setString(std::string("your stocks1"), "your selected");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+    watchList()->editMyStock();
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTEditStockViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(harness.runUntil([&] { return editor->stocksArray.size() == 3; }));
+    harness.screenshot("watchlist-editor");
+    EXPECT_EQ(watchListGroup("your stocks1"), group);
+
+    auto table = editor->tableView();
+    editor->moveRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0), NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(watchListGroup("your stocks1"), group);
+    editor->moveRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0), NSIndexPath::indexPathForRow(5, 0));
+    EXPECT_EQ(watchListGroup("your stocks1"), (ValueArray { Value(std::string("我的")), three[1], three[2], three[0] }));
+    editor->commitEditingStyle(*table, UITableViewCellEditingStyle::Delete, NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(watchListGroup("your stocks1"), (ValueArray { Value(std::string("我的")), three[1], three[0] }));
+}
+
+}
+
+namespace {
+
+TEST_F(WatchListTest, GuideStepFromAnotherThreadWaitsForTheMainLoopAndTimersNeverReachAReleasedScreen)
+{
+    ASSERT_TRUE(firstScreen());
+    auto* screen = watchList();
+    settings().setInt(1, "EnterZX");
+    std::thread drawer([&] { screen->showNewGuide(true); });
+    drawer.join();
+    // Nothing was touched off the main thread.
+    EXPECT_EQ(settings().getIntForKey("EnterZX"), 1);
+    EXPECT_TRUE(harness.findViews<RMQTNewGuideView>().empty());
+    harness.runUntilIdle();
+    EXPECT_EQ(settings().getIntForKey("EnterZX"), 10);
+    EXPECT_EQ(app->iNewGuideImage, 10);
+    ASSERT_EQ(harness.findViews<RMQTNewGuideView>().size(), 1u);
+    harness.findViews<RMQTNewGuideView>()[0]->clickDismiss(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(app->iNewGuideImage, 0);
+
+    // A watch list that appeared and is then released: its delayed timer start and its timer never fire.
+    std::weak_ptr<UIViewController> gone;
+    {
+        auto other = RMQTZXViewController::make();
+        gone = other;
+        other->view();
+        other->viewDidAppear(false);
+        harness.wait(2.1);
+        EXPECT_TRUE(other->refreshTimer());
+        other->viewWillDisappear(false);
+        EXPECT_FALSE(other->refreshTimer());
+        other->viewDidAppear(false);
+    }
+    EXPECT_TRUE(gone.expired());
+    harness.wait(2.1);
+    harness.wait(120);
+}
+
+// The older picker: edit mode shows the controls of the extra rows only; rows pick their own slot; a delete
+// frees the slot without changing the current group.
+TEST_F(WatchListTest, OlderPickerEditModePickAndDelete)
+{
+    ASSERT_TRUE(firstScreen());
+    settings().setArray(texts({ "一组" }), "your stocks1");
+    settings().setArray(texts({ "NONE" }), "your stocks2");
+    settings().setArray(texts({ "三组" }), "your stocks3");
+    settings().setString(std::string("your stocks3"), "your selected");
+    auto picker = GroupStockView::make(CGRectMake(0, 0, 290, 250));
+    ASSERT_EQ(picker->rows().size(), 3u);
+    for (auto& row : picker->rows())
+        EXPECT_TRUE(row->leftButton->isHidden() && row->rightButton->isHidden());
+    picker->rightBtnAction(nullptr);
+    for (auto& row : picker->rows())
+        EXPECT_EQ(row->leftButton->isHidden(), row->tag() == 0) << row->tag();
+    EXPECT_FALSE(picker->addBtn()->isHidden());
+
+    picker->deleteGroupStockCell(*picker->rows()[2], 2);
+    EXPECT_EQ(watchListGroup("your stocks3"), texts({ "NONE" }));
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks3");
+    EXPECT_EQ(picker->groupkeyNameArray(), (std::vector<std::string> { "your stocks", "your stocks1" }));
+
+    settings().setArray(texts({ "三组" }), "your stocks3");
+    picker->freshContenView();
+    picker->selectGroupStockCell(*picker->rows()[2], 2);
+    EXPECT_EQ(watchListCurrentGroupKey(), "your stocks3");
+}
+
+}
+
+namespace {
+
+// A firm press on a row previews its stock; below the last row there is no preview; pressing through
+// opens the stock as a tap does.
+TEST_F(WatchListTest, FirmPressPreviewsARowAndCommitsAsATap)
+{
+    settings().setArray(stocks(3), "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+    auto* screen = watchList();
+    auto rowView = screen->tableView()->stockNameAndCodeArray().at(1);
+    ASSERT_TRUE(harness.peek(*rowView, false));
+    harness.wait(1);
+    EXPECT_EQ(harness.topScreen(), screen);
+
+    UIViewControllerPreviewing context(screen, std::weak_ptr<UIViewControllerPreviewingDelegate>(), screen->tableView());
+    EXPECT_TRUE(screen->viewControllerForLocation(context, CGPointMake(100, RMQTTableView::kTitleHeight + 10)));
+    EXPECT_FALSE(screen->viewControllerForLocation(context, CGPointMake(100, RMQTTableView::kTitleHeight + 3 * RMQTTableView::kRowHeight + 5)));
+
+    ASSERT_TRUE(harness.forcePress(*rowView));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
+}
+
+}
+
+namespace {
+
+// Signs and colours of the cells: a rise shows "+" in red, a fall its own text in green, no change a grey
+// "0.00%", and a stock with no trade yet a grey latest price.
+TEST_F(WatchListTest, CellsShowTheMoveAgainstThePreviousClose)
+{
+    ASSERT_TRUE(firstScreen());
+    auto* screen = watchList();
+    const auto& universe = harness.simulator().market().universe();
+    std::vector<SimQuote> quotes;
+    for (size_t i = 0; quotes.size() < 4 && i < universe.instruments().size(); ++i) {
+        if (universe.instruments()[i].market != 2)
+            continue;
+        SimQuote q = universe.quote(i, 34200);
+        q.previousClose = 1000;
+        quotes.push_back(q);
+    }
+    ASSERT_EQ(quotes.size(), 4u);
+    quotes[0].latest = 1100; // rise
+    quotes[1].latest = 900;  // fall
+    quotes[2].latest = 1000; // no change
+    quotes[3].latest = 0;    // no trade yet
+    RecordSetWriter set;
+    SimQuoteFields::write(set, *SimQuoteFields::parseList("4|16|21|20|11|13|14|15|17|18|3|1|2"), universe, quotes);
+    screen->parsResponseWithData(RecordSetWriter::body({ set }), 0);
+    ASSERT_EQ(screen->tableView()->rows(), 4);
+
+    auto cell = [&](int row, int column) { return app->arrayMarketData[size_t(row)]["items"].arrayValue()->at(size_t(column)).toString(); };
+    auto colour = [&](int row, int column) { return app->arrayMarketData[size_t(row)]["rowColor"].arrayValue()->at(size_t(column)).toString(); };
+    // Columns: latest (16), change percent (21), change (20).
+    EXPECT_EQ(cell(0, 1).front(), '+');
+    EXPECT_EQ(cell(0, 1).back(), '%');
+    EXPECT_EQ(cell(0, 2).front(), '+');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(0, column), "stocklist_bg_red.png") << column;
+    EXPECT_EQ(cell(1, 1).front(), '-');
+    EXPECT_EQ(cell(1, 2).front(), '-');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(1, column), "stocklist_bg_green.png") << column;
+    EXPECT_NE(cell(2, 1).front(), '+');
+    EXPECT_EQ(cell(2, 1).back(), '%');
+    for (int column : { 0, 1, 2 })
+        EXPECT_EQ(colour(2, column), "stocklist_bg_grey.png") << column;
+    EXPECT_EQ(colour(3, 0), "stocklist_bg_grey.png");
+}
+
+}
