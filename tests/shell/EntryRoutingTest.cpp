@@ -50,14 +50,6 @@ protected:
     {
         return dynamic_cast<const KAVPlaceholderViewController*>(app->navigationController()->viewControllers().front().get());
     }
-    // The root screen's class: the placeholder's name, or the built message centre's.
-    std::string rootClass() const
-    {
-        if (auto placeholder = root())
-            return placeholder->className();
-        return dynamic_cast<const RMQTXiaoXiViewController*>(app->navigationController()->viewControllers().front().get())
-            ? "RMQTXiaoXiViewController" : "";
-    }
     // Whether the message centre asked for its system messages since the log was cleared.
     bool systemMessagesAsked()
     {
