@@ -112,6 +112,7 @@ void BrokerSimulator::installStandardHandlers()
     m_tradeAccounts.install(*this);
     m_market.install(*this);
     m_kLines.install(*this);
+    m_trend.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()

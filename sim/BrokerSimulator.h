@@ -10,6 +10,7 @@
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
 #include "sim/SimMarket.h"
+#include "sim/SimTrend.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
@@ -132,6 +133,7 @@ private:
     SimMarket m_market;
     SimContentServer m_content;
     SimKLines m_kLines;
+    SimTrend m_trend { m_market };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
