@@ -4,6 +4,9 @@
 #include "engine/RMQTReportView.h"
 #include "engine/RecordingDCBackend.h"
 #include "platform/foundation/TextEncoding.h"
+#include "platform/graphics/CGContext.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,19 @@ TEST_F(ReportViewTest, TitlesAndColours)
     grid().OnTouchDown({ grid().GetColumnWidth(0) + grid().GetColumnWidth(1) + 5, 5 });
     grid().OnTouchDown({ grid().GetColumnWidth(0) + 5, 5 });
     EXPECT_EQ(recorder->calls, (std::vector<std::string> { "Sort 2 0", "Sort 1 1" }));
+}
+
+TEST_F(ReportViewTest, PaintsTheTableInTheView)
+{
+    tap(20, rowY(2));
+    auto context = CGContext::bitmap(CGSizeMake(320, 300), 2);
+    ASSERT_NE(context, nullptr);
+    view->renderInContext(*context);
+    auto path = std::filesystem::temp_directory_path() / "talvex-report-view.png";
+    ASSERT_TRUE(context->writePNG(path.string()));
+    // Black behind and in the cells, the selected row in its own background.
+    EXPECT_EQ(context->colorAt({ 200, 290 }), (RGBA8 { 0, 0, 0, 255 }));
+    EXPECT_EQ(context->colorAt({ 200, double(rowY(2)) + 8 }), (RGBA8 { 0x30, 0x30, 0x30, 255 }));
 }
 
 TEST_F(ReportViewTest, TapsSelectThenOpenARow)
