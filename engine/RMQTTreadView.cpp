@@ -10,6 +10,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ RMQTTreadView* s_registeredView = nullptr;
 
 constexpr const char* kFillError = "补点错误!";
 constexpr int64_t kNoNumberWire = 999999999;
+constexpr int64_t kLatestClose = 1600;
 
 // HHMM to minutes since midnight, and back.
 int64_t minutesOf(int64_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
@@ -65,6 +67,8 @@ void invalidateTreadView()
 }
 
 RMQTTreadView* RMQTTreadView::registeredView() { return s_registeredView; }
+
+void RMQTTreadView::SetGTreadView() { s_registeredView = this; }
 
 RMQTTreadView::RMQTTreadView(const CGRect& frame, int64_t stockType)
     : UIView(frame)
@@ -209,7 +213,10 @@ bool RMQTTreadView::supplePoints()
     int64_t f = first + 1 - open;
     if (f >= 2) {
         const Value* opening = quote.fieldValueWithName("jrkp");
-        for (int64_t j = f / 2; j >= 1; --j) {
+        // A first time past any close is garbage: filling stops at the end of the longest trading day
+        // rather than putting in a row for every two minutes up to it.
+        int64_t most = (minutesOf(kLatestClose) + 2 - open) / 2;
+        for (int64_t j = std::min(f / 2, most); j >= 1; --j) {
             int64_t h = hhmmOf(open - 2 + 2 * j);
             if (h < 900 || inLunchBreak(h))
                 continue;

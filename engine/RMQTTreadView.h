@@ -62,6 +62,9 @@ public:
     static int32_t radarSlot(int64_t minutes, int64_t market);
 
     static RMQTTreadView* registeredView();
+    // Makes this view the registered one again.
+    void SetGTreadView();
+    const std::shared_ptr<RMQTTCRS>& GetBaseData() const { return m_baseHQRS; }
 
     // A row of the point set needs the time, the price and the average at these positions.
     static constexpr int64_t kPointFields = 5;

@@ -159,6 +159,7 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
         { "no points in the lunch break", 1, { 930, 1128 }, "20260105130400", { "9:30", "11:28", "11:30", "13:02", "13:04" } },
         { "Hong Kong opens at ten", 3, { 1004 }, "20260105100400", { "10:00", "10:02", "10:04" } },
         { "an update cut short fills nothing at the end", 1, { 930, 1000 }, "2026010513", { "9:30", "10:00" } },
+        { "a first time past the close fills only the trading day", 3, { 99999 }, "20260105100000", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +167,13 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
         q.market = c.market;
         q.lastupd = c.lastupd;
         view->ParseData(decode({ quoteSet(q), pointSet(c.times) }));
+        if (c.expected.empty()) {
+            auto times = pointTimes(view->m_treadDraw);
+            ASSERT_FALSE(times.empty());
+            EXPECT_EQ(times.front(), "10:00");
+            EXPECT_EQ(times[times.size() - 2], "16:00");
+            continue;
+        }
         EXPECT_EQ(pointTimes(view->m_treadDraw), c.expected);
     }
 
