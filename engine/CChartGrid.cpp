@@ -380,7 +380,7 @@ void CChartGrid::drawTrendLine(CDCPh& dc, uint32_t colour, const phvector<TreadD
             continue;
         if (j > last || j >= points.m_iCur)
             break;
-        float v = average ? points.m_pData[j].average : points.m_pData[j].price;
+        float v = average ? points.m_pData[j].m_fAvgPrice : points.m_pData[j].m_fPrice;
         if (v == kPhNoValue) {
             broken = true;
             continue;
@@ -415,7 +415,7 @@ void CChartGrid::drawTrendVerticals(CDCPh& dc, uint32_t colour, const phvector<T
     for (int32_t i = std::max(start, 0); i < end && i < points.m_iCur; ++i) {
         int32_t x = GetNodeCenter(i);
         const TreadData& p = points.m_pData[i];
-        dc.MoveTo(x, ValueToY(volume ? float(p.volume) : p.price));
+        dc.MoveTo(x, ValueToY(volume ? float(p.m_iVolume) : p.m_fPrice));
         if (volume)
             dc.LineTo(x, y0);
         else

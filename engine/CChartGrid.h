@@ -32,11 +32,18 @@ struct CAxisNode {
     int32_t value { 0 };
 };
 
-// One intraday point of the trend chart.
+// One intraday point (a two-minute slot) of the trend chart.
 struct TreadData {
-    float price { 0 };
-    float average { 0 };
-    int32_t volume { 0 };
+    int32_t m_iVolume { 0 };
+    char16_t m_szVolume[32] {};
+    float m_fUnused { 0 };
+    float m_fPrice { 0 };
+    float m_fDjPrice { 0 }; // a second price series; never filled
+    float m_fAmount { 0 };
+    float m_fAvgPrice { 0 };
+    float m_fPrevClose { 0 };
+    int8_t m_cDecimals { 0 };
+    char16_t m_szTime[16] {}; // such as 9:30 or 13:02
 };
 
 class CChartGrid {

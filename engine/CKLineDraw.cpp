@@ -1,5 +1,6 @@
 #include "engine/CKLineDraw.h"
 
+#include "engine/ChartCrossHairGrid.h"
 #include "engine/PhFormat.h"
 #include "engine/PhText.h"
 #include "engine/PhTime.h"
@@ -106,23 +107,12 @@ void CKLineDraw::Layout(const T_phRect& rect)
     m_rectVolumeTitle = { float(X[0]), float(u + 4), float(X[2] - 2), float(u + 4) };
     if (m_pGridCtrlTitle) {
         m_pGridCtrlTitle->SetRect({ float(X[0]), float(Y[0]), float(L + e * 3 - 1), float(Y[1] - 1) });
-        sizeEvenly(*m_pGridCtrlTitle);
+        sizeChartGridEvenly(*m_pGridCtrlTitle);
     }
     if (m_pGridCtrlCurKLine) {
         m_pGridCtrlCurKLine->SetRect({ float(X[0]), float(Y[1]), 50, float(Y[1] + (c - 2) * (16 - 2) + 2) });
-        sizeEvenly(*m_pGridCtrlCurKLine);
+        sizeChartGridEvenly(*m_pGridCtrlCurKLine);
     }
-}
-
-void CKLineDraw::sizeEvenly(CGridCtrl& grid)
-{
-    int32_t rows = grid.GetRowCount(), cols = grid.GetColumnCount();
-    auto height = static_cast<int32_t>(grid.m_rectClient.bottom - grid.m_rectClient.top);
-    auto width = static_cast<int32_t>(grid.m_rectClient.right - grid.m_rectClient.left);
-    for (int32_t r = 0; r < rows; ++r)
-        grid.SetRowHeight(r, (height + 1) / rows);
-    for (int32_t col = 0; col < cols; ++col)
-        grid.SetColumnWidth(col, (width + 1) / cols);
 }
 
 // ---- Scales ----
@@ -480,46 +470,21 @@ void CKLineDraw::DrawDateLabels()
 
 // ---- Grids ----
 
-bool CKLineDraw::prepareGrid(std::unique_ptr<CGridCtrl>& grid, int32_t rows, int32_t cols, bool crossHair)
-{
-    if (!grid) {
-        auto made = std::make_unique<CGridCtrl>(this, 0, 0, 0, 0);
-        if (!made->Create({}))
-            return false;
-        for (CGridDefaultCell* def : { &made->m_cellDefault, &made->m_cellFixedColDef, &made->m_cellFixedRowDef,
-                 &made->m_cellFixedRowColDef }) {
-            def->SetBackClr(0);
-            def->SetTextClr(0x00ffff);
-            def->SetFormat(6);
-        }
-        if (crossHair) {
-            made->m_uiColorFrame = 0x808080;
-            made->m_uiColorBack = 0x303030;
-        }
-        grid = std::move(made);
-    }
-    grid->DeleteAllItems();
-    grid->ResetSelectedRange();
-    grid->m_bEnableSelection = 0;
-    grid->ResetSelectedRange();
-    return grid->SetColumnCount(cols) && grid->SetRowCount(rows);
-}
-
 int32_t CKLineDraw::CreateTitleGrid()
 {
-    if (!prepareGrid(m_pGridCtrlTitle, 1, 3, false))
+    if (!prepareChartGrid(m_pGridCtrlTitle, this, 1, 3, false))
         return 0;
     for (int32_t c = 0; c < 3; ++c) {
         if (CGridCellBase* cell = m_pGridCtrlTitle->GetCell(0, c))
             cell->SetFormat(4 + c);
     }
-    sizeEvenly(*m_pGridCtrlTitle);
+    sizeChartGridEvenly(*m_pGridCtrlTitle);
     return 1;
 }
 
 int32_t CKLineDraw::CreateCrossHairGrid()
 {
-    if (!prepareGrid(m_pGridCtrlCurKLine, 16, 1, true))
+    if (!prepareChartGrid(m_pGridCtrlCurKLine, this, 16, 1, true))
         return 0;
     static const char16_t* const labels[7] = { u"昨收", u"开盘", u"最高", u"最低", u"涨跌", u"成交量", u"金额" };
     for (int32_t r = 0; r < 16; ++r) {
@@ -535,7 +500,7 @@ int32_t CKLineDraw::CreateCrossHairGrid()
     }
     if (CGridCellBase* cell = m_pGridCtrlCurKLine->GetCell(1, 0))
         cell->SetTextClr(0xffd8c8);
-    sizeEvenly(*m_pGridCtrlCurKLine);
+    sizeChartGridEvenly(*m_pGridCtrlCurKLine);
     return 1;
 }
 

@@ -146,8 +146,5 @@ private:
     void pinchZoom(float r, bool in);
     int32_t CreateTitleGrid();
     int32_t CreateCrossHairGrid();
-    // First-time set-up shared by both grids; false when the grid cannot be created.
-    bool prepareGrid(std::unique_ptr<CGridCtrl>& grid, int32_t rows, int32_t cols, bool crossHair);
-    static void sizeEvenly(CGridCtrl& grid);
     void moveOlder(int32_t records);
 };

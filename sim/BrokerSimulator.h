@@ -12,6 +12,7 @@
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
 #include "sim/SimMarket.h"
+#include "sim/SimTrend.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
@@ -140,6 +141,7 @@ private:
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;
+    SimTrend m_trend { m_market };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

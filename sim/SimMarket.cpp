@@ -132,6 +132,21 @@ void SimMarket::reset(uint64_t seed, bool frozen)
     m_universe = std::make_unique<SimMarketUniverse>(seed, frozen);
 }
 
+std::optional<size_t> SimMarket::findEntry(std::string_view entry) const
+{
+    if (entry.empty())
+        return std::nullopt;
+    auto parts = split(entry, '.');
+    std::optional<int> market;
+    if (parts.size() > 1) {
+        auto number = integer(parts[1]);
+        if (!number || *number < 0 || *number > 1000)
+            return std::nullopt;
+        market = int(*number);
+    }
+    return m_universe->find(parts[0], market);
+}
+
 SimReply SimMarket::quotes(const SimRequest& request) const
 {
     auto fields = requestedFields(request);
@@ -144,17 +159,7 @@ SimReply SimMarket::quotes(const SimRequest& request) const
     // are left out, the others answered in the order asked.
     std::vector<SimQuote> found;
     for (const auto& entry : codes) {
-        if (entry.empty())
-            continue;
-        auto parts = split(entry, '.');
-        std::optional<int> market;
-        if (parts.size() > 1) {
-            auto number = integer(parts[1]);
-            if (!number || *number < 0 || *number > 1000)
-                continue;
-            market = int(*number);
-        }
-        if (auto instrument = m_universe->find(parts[0], market))
+        if (auto instrument = findEntry(entry))
             found.push_back(m_universe->quote(*instrument, request.receivedAt));
     }
     RecordSetWriter set;

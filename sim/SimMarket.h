@@ -37,6 +37,8 @@ public:
     // Only while no request is in flight.
     void reset(uint64_t seed, bool frozen);
     const SimMarketUniverse& universe() const { return *m_universe; }
+    // The instrument of a request's code entry: "code.market", "code.market.type" or a bare code.
+    std::optional<size_t> findEntry(std::string_view entry) const;
 
     // The price alerts of a push token, in the order they were added.
     std::vector<SimPriceAlert> priceAlerts(const std::string& token) const;

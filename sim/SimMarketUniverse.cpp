@@ -344,9 +344,9 @@ int SimMarketUniverse::stepsPerDay(const SimInstrument& instrument) const
     return seconds / kStepSeconds;
 }
 
-SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instrument, double time) const
+SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instrument, double time, bool applyFrozen) const
 {
-    if (m_frozen)
+    if (m_frozen && applyFrozen)
         time = kFrozenTime;
     double local = time + kBeijingOffset;
     auto date = int64_t(std::floor(local / 86400));
@@ -468,12 +468,16 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::path(size_t
     return slot;
 }
 
-SimQuote SimMarketUniverse::quote(size_t n, double time) const
+SimQuote SimMarketUniverse::quote(size_t n, double time) const { return quoteAt(n, time, true); }
+
+SimQuote SimMarketUniverse::quoteAtWallTime(size_t n, double time) const { return quoteAt(n, time, false); }
+
+SimQuote SimMarketUniverse::quoteAt(size_t n, double time, bool applyFrozen) const
 {
     const SimInstrument& shown = m_instruments[n];
     size_t source = shown.priceOf;
     const SimInstrument& instrument = m_instruments[source];
-    Moment moment = momentOf(instrument, time);
+    Moment moment = momentOf(instrument, time, applyFrozen);
     auto p = path(source, moment.day);
     int s = moment.step;
     int steps = stepsPerDay(instrument);

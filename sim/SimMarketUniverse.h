@@ -91,6 +91,9 @@ public:
 
     // The quote of an instrument at a wall time (the frozen moment when frozen).
     SimQuote quote(size_t instrument, double time) const;
+    // The quote at a wall time even in a frozen universe, for the intraday history that leads up to the
+    // frozen moment.
+    SimQuote quoteAtWallTime(size_t instrument, double time) const;
     std::vector<SimQuote> quotes(double time) const;
 
 private:
@@ -102,7 +105,8 @@ private:
     };
 
     void build();
-    Moment momentOf(const SimInstrument& instrument, double time) const;
+    Moment momentOf(const SimInstrument& instrument, double time, bool applyFrozen = true) const;
+    SimQuote quoteAt(size_t instrument, double time, bool applyFrozen) const;
     int stepsPerDay(const SimInstrument& instrument) const;
     double anchor(size_t instrument, int64_t day) const;
     int64_t closeOf(size_t instrument, int64_t day) const;

@@ -1,0 +1,55 @@
+#pragma once
+// The intraday trend function of the quote server (31000/1): for a stock code the quote of the moment,
+// one point per two minutes of the trading day from the market universe's own intraday prices, and the
+// news-radar items of the day so far. Like the real server it publishes the first points of the day late
+// and lags the last update by a few minutes, so the client fills those points itself.
+#include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimMarket;
+
+class SimTrend {
+public:
+    // One two-minute point; prices in units of 10^-decimals, volume in hands, amount in yuan.
+    struct Point {
+        int hhmm { 0 };
+        int64_t price { 0 };
+        int64_t average { 0 };
+        double volume { 0 };
+        double amount { 0 };
+    };
+    // One news-radar item: minutes since midnight and its id.
+    struct RadarItem {
+        int minutes { 0 };
+        std::string id;
+    };
+
+    // Points left out at the start of the day and before the last update.
+    static constexpr int kLateAtOpen = 2;
+    static constexpr int kLagAtEnd = 2;
+
+    explicit SimTrend(const SimMarket& market) : m_market(market) { }
+    void install(BrokerSimulator& simulator);
+
+    // The points of an instrument's day up to a wall time: the whole last trading day before the open
+    // or at a weekend.
+    struct Day {
+        std::string date;   // yyyymmdd
+        int lastUpdate { 0 }; // HHMM of the last point
+        std::vector<Point> points;
+    };
+    Day day(size_t instrument, double time) const;
+    // The day's radar items of a code up to an HHMM.
+    static std::vector<RadarItem> radar(const std::string& code, int upTo);
+
+    SimReply answer(const SimRequest& request) const;
+
+private:
+    const SimMarket& m_market;
+};

@@ -1,0 +1,124 @@
+// The simulator's intraday trend function: the day's two-minute points come from the market universe's
+// own intraday prices, cover the trading hours of the market up to the moment, publish the first and the
+// newest points late (for the client to fill), carry the day's radar items, and refuse unknown codes.
+#include "network/RMQTTCRS.h"
+#include "sim/SimMarket.h"
+#include "sim/SimTrend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr double kMondayAfternoon = 1767589800; // 2026-01-05 13:10 in Beijing
+constexpr double kSaturday = 1768017600;        // 2026-01-10 12:00 in Beijing
+
+std::vector<std::shared_ptr<RMQTTCRS>> ask(const SimTrend& trend, const std::string& code, double at)
+{
+    SimRequest request;
+    request.parameters = SimParameters::parse("freq=2&addup=0&time=0&data=0&maxvol=999999999&code=" + code);
+    request.function = { 31000, 1 };
+    request.receivedAt = at;
+    return RMQTTCRS::buildMuTableRMQTTCRSWithData(trend.answer(request).body());
+}
+
+std::optional<size_t> hongKongStock(const SimMarketUniverse& universe)
+{
+    const auto& all = universe.instruments();
+    for (size_t n = 0; n < all.size(); ++n) {
+        if (all[n].market == SimMarketId::HongKong && all[n].hongKongHours && all[n].classid != SimClassId::Index)
+            return n;
+    }
+    return std::nullopt;
+}
+
+TEST(SimTrendTest, PointsFollowTheUniverseThroughTheTradingHours)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    SimTrend::Day day = trend.day(*n, kMondayAfternoon);
+    ASSERT_EQ(day.points.size(), 66u);
+    EXPECT_EQ(day.date, "20260105");
+    EXPECT_EQ(day.lastUpdate, 1310);
+    EXPECT_EQ(day.points[0].hhmm, 930);
+    EXPECT_EQ(day.points[60].hhmm, 1130);
+    EXPECT_EQ(day.points[61].hhmm, 1302);
+    SimQuote now = market.universe().quote(*n, kMondayAfternoon);
+    EXPECT_EQ(day.points.back().price, now.latest);
+    double hands = 0;
+    for (const auto& p : day.points)
+        hands += p.volume;
+    EXPECT_NEAR(hands, now.volume / 100, 66) << "the slots add up to the day's volume";
+
+    // At a weekend the whole last trading day: 121 points on the mainland, 166 in Hong Kong.
+    SimTrend::Day saturday = trend.day(*n, kSaturday);
+    EXPECT_EQ(saturday.points.size(), 121u);
+    EXPECT_EQ(saturday.lastUpdate, 1500);
+    EXPECT_EQ(saturday.date, "20260109");
+    auto hk = hongKongStock(market.universe());
+    ASSERT_TRUE(hk);
+    EXPECT_EQ(trend.day(*hk, kSaturday).points.size(), 166u);
+}
+
+TEST(SimTrendTest, FrozenUniverseShowsTheHistoryUpToItsMoment)
+{
+    SimMarket market;
+    market.reset(SimMarketUniverse::kDefaultSeed, true);
+    SimTrend trend(market);
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    auto sets = ask(trend, "600000.2", kMondayAfternoon);
+    ASSERT_EQ(sets.size(), 4u);
+    // 10:45 is the frozen moment: points 9:30 .. 10:44, less two at each end.
+    EXPECT_EQ(sets[1]->rowsAffected(), 38 - 4);
+    sets[0]->fetchFirst();
+    EXPECT_EQ(sets[0]->toStringWithFieldName("lastupd").value_or(""), "20160615104400");
+    std::set<int64_t> prices;
+    for (bool more = sets[1]->fetchFirst(); more; more = sets[1]->fetchNext())
+        prices.insert(sets[1]->toIntWithFieldName("zjcj"));
+    EXPECT_GT(prices.size(), 3u) << "the price moves through the morning";
+}
+
+TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto sets = ask(trend, "600000.2", kMondayAfternoon);
+    ASSERT_EQ(sets.size(), 4u);
+    RMQTTCRS& quote = *sets[0];
+    RMQTTCRS& points = *sets[1];
+    ASSERT_TRUE(quote.fetchFirst());
+    EXPECT_EQ(quote.toStringWithFieldName("code").value_or(""), "600000");
+    EXPECT_EQ(quote.toIntWithFieldName("exchid"), 2);
+    EXPECT_EQ(quote.toStringWithFieldName("lastupd").value_or(""), "20260105131000");
+    ASSERT_EQ(points.rowsAffected(), 62);
+    for (const char* name : { "hqtm", "zjcj", "cjsl", "cjje", "cjjj", "avol", "tm" })
+        EXPECT_GE(points.fieldsIndexWithName(name), 0) << name;
+    EXPECT_EQ(points.getFieldNameAtIndex(0), "hqtm");
+    EXPECT_EQ(points.getFieldNameAtIndex(1), "zjcj");
+    EXPECT_EQ(points.getFieldNameAtIndex(4), "cjjj");
+    points.fetchFirst();
+    EXPECT_EQ(points.toIntWithFieldName("hqtm"), 934);
+    points.fetchLast();
+    EXPECT_EQ(points.toIntWithFieldName("hqtm"), 1306);
+    EXPECT_EQ(sets[2]->rowsAffected(), 0);
+    RMQTTCRS& radar = *sets[3];
+    ASSERT_GE(radar.rowsAffected(), 2);
+    radar.fetchFirst();
+    EXPECT_EQ(radar.toIntWithFieldName("time"), 572);
+    EXPECT_EQ(radar.toStringWithFieldName("id").value_or(""), "600000.2-1");
+
+    for (auto [code, message] : { std::pair { "", "缺少股票代码" }, { "999999.1", "股票代码不存在" } }) {
+        auto error = ask(trend, code, kMondayAfternoon);
+        ASSERT_EQ(error.size(), 1u);
+        EXPECT_TRUE(error[0]->isError());
+        error[0]->fetchFirst();
+        EXPECT_EQ(error[0]->getError().value_or(""), message);
+    }
+}
+
+} // namespace
