@@ -14,6 +14,7 @@
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
 #include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeBook.h"
 
 #include <condition_variable>
 #include <functional>
@@ -84,6 +85,8 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
+    // The demo customer's cash, holdings, orders, deals, fund flow and the day's new shares.
+    SimTradeBook& tradeBook() { return m_tradeBook; }
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
     // The advert/content server on the same port.
@@ -130,6 +133,7 @@ private:
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;
+    SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimContentServer m_content;
     SimKLines m_kLines;
 
