@@ -147,6 +147,8 @@ public:
     virtual ~RMQTKLineViewControllerServices() = default;
     // Its next request is the trade login of the normal account with the stored margin trade password.
     virtual void setLinkStatus() { }
+    // The stock the screen shows.
+    virtual void initWithKAVStock(std::shared_ptr<KAVStock> stock) { }
 };
 
 // The fund detail page.

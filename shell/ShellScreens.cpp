@@ -129,6 +129,10 @@ class StockDetailPlaceholder : public ExitTargetPlaceholder<RMQTKLineViewControl
 public:
     using ExitTargetPlaceholder::ExitTargetPlaceholder;
     void setLinkStatus() override { note("setLinkStatus"); }
+    void initWithKAVStock(std::shared_ptr<KAVStock> stock) override
+    {
+        note("initWithKAVStock:" + (stock ? stock->code() + ":" + stock->name() + ":" + std::to_string(stock->marketID()) : std::string()));
+    }
 };
 
 class TradeLoginPlaceholder : public Placeholder<RMQTTradeLoginViewControllerServices> {

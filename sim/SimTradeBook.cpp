@@ -28,9 +28,9 @@ std::string number(int64_t value) { return std::to_string(value); }
 std::string marketName(const std::string& market)
 {
     if (market == "0" || market == "2")
-        return "深圳A股";
+        return "深圳";
     if (market == "1" || market == "3")
-        return "上海A股";
+        return "上海";
     return "前台未知交易所";
 }
 
