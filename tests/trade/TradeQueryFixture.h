@@ -2,6 +2,7 @@
 // The query table against the simulator: a logged-in demo customer (both sides), a helper that opens a
 // configured table on the centre stack as its creating screens do, scripted answers for one function,
 // and readers of what the grid shows.
+#include "network/RMQTTCRS.h"
 #include "platform/ui/UIToastView.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"

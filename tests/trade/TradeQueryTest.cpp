@@ -190,6 +190,9 @@ TEST_F(TradeQueryTest, HoldingsSendRowsAndTheIncomeTotalToTheDelegate)
     // The holdings layout: a short grid at the top.
     EXPECT_EQ(screen->tableView()->frame().origin.y, 0);
     EXPECT_EQ(screen->tableView()->frame().size.height, 568 - 104);
+    screen->clickAtIndex(*screen->tableView(), 1);
+    EXPECT_FALSE(screen->fourButtonBar()->isHidden());
+    harness.screenshot("trade-query-holdings");
 }
 
 TEST_F(TradeQueryTest, PagingByTwentyWithPageToasts)
