@@ -126,6 +126,29 @@ TEST_F(TradeQueryTest, ColumnRules)
     }
 }
 
+TEST_F(TradeQueryTest, MarginListsLeaveOutUnknownExchangesAndCodeCanLead)
+{
+    script(3, [] {
+        return std::vector<RecordSetWriter> { textSet({ { "stock_name", "名称" }, { "stkcode", "代码" }, { "~market", "交易市场" } },
+            { { "甲", "000001", "深圳" }, { "乙", "600000", "前台未知交易所" }, { "丙", "600001", "上海" } }) };
+    });
+    auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=3", [](KAVTradeQueryViewController& s) {
+        s.setM_flagForRongzi(1);
+        s.setM_flag_for_Name(1);
+    }, 0);
+    ASSERT_EQ(screen->pageRows().size(), 2u);
+    EXPECT_EQ(screen->pageRows()[1][0], "丙");
+    EXPECT_EQ(screen->tableView()->rows(), 2);
+    // Code first, then name, in the fixed column.
+    auto cells = harness.findViews<UILabel>();
+    auto at = [&](const std::string& text) {
+        auto label = std::find_if(cells.begin(), cells.end(), [&](auto& l) { return l->text() == text; });
+        return label == cells.end() ? CGPoint { -1, -1 } : (*label)->convertPointToView(CGPoint {}, nullptr);
+    };
+    EXPECT_GE(at("000001").y, 0);
+    EXPECT_LT(at("000001").y, at("甲").y);
+}
+
 TEST_F(TradeQueryTest, SignColours)
 {
     auto red = UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_red.png"));

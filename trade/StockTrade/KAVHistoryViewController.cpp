@@ -161,8 +161,13 @@ std::optional<std::string> KAVHistoryViewController::buildRequestString()
         withoutSlashes(startDate));
 }
 
-void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int)
+void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int status)
 {
+    // A stock lookup of the row actions is answered as the base answers it.
+    if (inLookup()) {
+        KAVTradeQueryViewController::parsResponseWithData(data, status);
+        return;
+    }
     if (!m_tableView)
         return;
     m_tableView->RemoveAllContents();
