@@ -76,6 +76,11 @@ TEST_F(TradeQueryTest, LinkPairsBecomeTheRequestWithTheSessionOfTheLinksSide)
     screen->viewWillDidLoad();
     EXPECT_EQ(screen->tableView(), grid);
     EXPECT_EQ(harness.findViews<RMQTTableView>().size(), 1u);
+    // A container may send the set-up before the view exists.
+    auto page = std::make_shared<KAVTradeQueryViewController>();
+    page->viewWillDidLoad();
+    EXPECT_TRUE(page->isViewLoaded());
+    EXPECT_TRUE(page->tableView());
 }
 
 TEST_F(TradeQueryTest, ColumnRules)

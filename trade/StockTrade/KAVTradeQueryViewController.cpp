@@ -80,6 +80,11 @@ KAVTradeQueryViewController::~KAVTradeQueryViewController() = default;
 
 void KAVTradeQueryViewController::viewWillDidLoad()
 {
+    // Containers send this themselves, possibly before the view exists: loading it runs the set-up.
+    if (!isViewLoaded()) {
+        view();
+        return;
+    }
     // The grid takes the toolbar's place.
     if (toolbar && toolbar->superview()) {
         double height = toolbar->frame().size.height;
