@@ -7,3 +7,6 @@ inline int g_splashFlag = 1;
 // Set by a screen's refresh tick just before its request; the request channel clears it when it starts
 // the next request, which then shows no in-window spinner.
 inline int g_autoRefreshFlag = 0;
+// Set by a screen that opens the stock detail for its K-line view; the detail switches to it after its
+// first quote and clears the flag.
+inline int g_kLineShowFlag = 0;

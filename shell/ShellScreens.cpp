@@ -114,7 +114,10 @@ class StockDetailPlaceholder : public ExitTargetPlaceholder<RMQTKLineViewControl
 public:
     using ExitTargetPlaceholder::ExitTargetPlaceholder;
     void setLinkStatus() override { note("setLinkStatus"); }
-    void initWithKAVStock(std::shared_ptr<KAVStock> stock) override { note("initWithKAVStock:" + (stock ? stock->code() : std::string())); }
+    void initWithKAVStock(std::shared_ptr<KAVStock> stock) override
+    {
+        note("initWithKAVStock:" + (stock ? stock->code() + ":" + stock->name() + ":" + std::to_string(stock->marketID()) : std::string()));
+    }
     void setIFromZXIndex(int64_t index) override { note("setIFromZXIndex:" + std::to_string(index)); }
     void setIFromZXLeft(int64_t index) override { note("setIFromZXLeft:" + std::to_string(index)); }
     void setIFromZXRight(int64_t index) override { note("setIFromZXRight:" + std::to_string(index)); }

@@ -17,6 +17,7 @@
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
 #include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeBook.h"
 
 #include <condition_variable>
 #include <functional>
@@ -87,6 +88,8 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
+    // The demo customer's cash, holdings, orders, deals, fund flow and the day's new shares.
+    SimTradeBook& tradeBook() { return m_tradeBook; }
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
     // The company data (F10, per-stock news) of the universe's stocks.
@@ -138,6 +141,7 @@ private:
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;
     SimCompanyData m_companyData { m_market };
+    SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

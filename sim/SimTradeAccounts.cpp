@@ -54,12 +54,13 @@ RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount, boo
 RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount, bool credit) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "market")
-        .addColumn(kPoolText, "~market")
-        .addColumn(kText, "secuid")
-        .addColumn(kText, "fundid")
-        .addColumn(kText, "main_flag")
-        .addColumn(kText, "seat_no");
+    // The shareholder list shows the descriptions as its titles.
+    set.addColumn(kText, "market", "市场代码")
+        .addColumn(kPoolText, "~market", "交易市场")
+        .addColumn(kText, "secuid", "股东代码")
+        .addColumn(kText, "fundid", "资金账号")
+        .addColumn(kText, "main_flag", "主账号标志")
+        .addColumn(kText, "seat_no", "席位号");
     for (auto& holder : credit ? creditShareholders : normalShareholders) {
         set.addRecord({ Value(holder.market), Value(holder.marketName), Value(holder.secuid), Value(fundAccount),
             Value(std::string("1")), Value(holder.seat) });

@@ -31,4 +31,6 @@ void registerStockTradeScreens()
     addPlaceholder("RMQTFinancingViewController", "融资融券");
     addPlaceholder("RMQTServiceOrderViewController", "服务订制");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
+    // The new-share order form a picked new share opens.
+    addPlaceholder("KAVNewStockTradeController", "新股申购");
 }

@@ -1,0 +1,130 @@
+#pragma once
+// The demo customer's trade book: for the normal and the credit fund account, the cash per currency,
+// the stock holdings (stocks of the market universe, valued at its prices at the clock), the orders and
+// deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
+// 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 today's orders, 9 today's deals,
+// 18 and 10 orders and deals of a date range, 11 the fund flow of a date range, 902 today's new shares.
+// Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
+// The book is filled on first use from the clock's day; later orders and transfers change it in place.
+// Thread-safe: handlers and tests may read and change it from any thread.
+#include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimMarket;
+class SimTradeAccounts;
+
+class SimTradeBook {
+public:
+    // One currency's cash: "moneytype" 0 人民币, 1 港币, 2 美元.
+    struct Cash {
+        std::string moneyType;
+        std::string name;
+        double current { 0 };
+        double enable { 0 };
+        double fetch { 0 };
+    };
+    // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
+    struct Holding {
+        std::string code;
+        std::string market;
+        int64_t amount { 0 };
+        int64_t enable { 0 };
+        double costPrice { 0 };
+    };
+    // An order and what of it was dealt; "bsflag" is "买入" or "卖出"; dates "yyyyMMdd", times "HHmmss".
+    struct Order {
+        std::string ordersNo;
+        std::string code;
+        std::string name;
+        std::string market;
+        std::string bsflag;
+        double price { 0 };
+        int64_t qty { 0 };
+        int64_t dealt { 0 };
+        int64_t withdrawn { 0 };
+        std::string date;
+        std::string time;
+    };
+    // One movement of cash.
+    struct Flow {
+        std::string date;
+        std::string moneyType;
+        std::string summary;
+        double amount { 0 };
+        double balanceAfter { 0 };
+        std::string code;
+        std::string name;
+    };
+    struct Account {
+        std::vector<Cash> cash;
+        std::vector<Holding> holdings;
+        std::vector<Order> orders;
+        std::vector<Flow> flows;
+    };
+    // A new share of the day; "market" 0 and 2 Shenzhen, 1 and 3 Shanghai.
+    struct NewShare {
+        std::string code;
+        std::string name;
+        std::string market;
+        double price { 0 };
+        int64_t highAmount { 0 };
+        int64_t lowAmount { 0 };
+        int64_t buyUnit { 0 };
+    };
+
+    SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
+
+    // Registers the query functions with the simulator.
+    void install(BrokerSimulator& simulator);
+
+    // Runs `change` on a side's account (filled first when still empty) under the book's lock.
+    template <typename F> auto withAccount(bool credit, F&& change)
+    {
+        std::lock_guard lock(m_mutex);
+        fill();
+        return change(credit ? m_credit : m_normal);
+    }
+    // The day's new shares; an empty list makes an empty day.
+    void setNewShares(std::vector<NewShare> shares);
+    std::vector<NewShare> newShares();
+    // Forgets the book, so the next use fills it again from the clock's day.
+    void reset();
+
+    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open).
+    RecordSetWriter balanceSet(bool credit);
+    RecordSetWriter holdingSet(bool credit);
+    RecordSetWriter todayOrderSet(bool credit);
+    RecordSetWriter todayDealSet(bool credit);
+    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter newShareSet();
+
+    // The clock's day in Beijing, "yyyyMMdd", and a day that many days before it.
+    static std::string today(int daysBefore = 0);
+
+private:
+    SimReply answer(const SimRequest& request, int subFunction);
+    // Fills the empty book from the universe and the clock's day (lock held).
+    void fill();
+    Account sampleAccount(bool credit) const;
+    // The latest price of a holding's stock at the clock, and its name.
+    double lastPrice(const Holding& holding) const;
+    std::string stockName(const std::string& code, const std::string& market) const;
+
+    SimTradeAccounts& m_accounts;
+    const SimMarket& m_market;
+    std::mutex m_mutex;
+    bool m_filled { false };
+    Account m_normal;
+    Account m_credit;
+    std::vector<NewShare> m_newShares;
+    bool m_newSharesSet { false };
+};

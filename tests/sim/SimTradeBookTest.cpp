@@ -1,0 +1,180 @@
+// The trade book's queries over real HTTP: both sides, by the session string's fund account.
+#include "platform/foundation/ManualClock.h"
+#include "tests/sim/SimTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+class SimTradeBookTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        SimTest::SetUp();
+        session = login();
+        ASSERT_FALSE(session.empty());
+    }
+    void TearDown() override
+    {
+        SimTest::TearDown();
+        Clock::setCurrent(std::make_shared<SystemClock>());
+    }
+
+    // A trade login of a side; the session string the client appends to its trade requests.
+    std::string tradeSession(bool credit)
+    {
+        auto& accounts = sim.tradeAccounts();
+        std::string text = "tc_mfuncno=500&tc_sfuncno=1&inputtype=Z&inputid="
+            + (credit ? accounts.creditAccount + "&creditid=1" : accounts.normalAccount) + "&trdpwd=" + accounts.normalPassword;
+        auto sets = query(text);
+        if (sets.empty() || sets[0]->isError())
+            return {};
+        sets[0]->fetchFirst();
+        return sets[0]->toStringAtIndex(0).value_or("") + "&operway=g";
+    }
+
+    std::vector<std::shared_ptr<KAVTCRS>> query(const std::string& text)
+    {
+        auto reply = post(plainBody(text, session));
+        return KAVTCRS::buildMuTableTCRSWithData(reply.body);
+    }
+    std::shared_ptr<KAVTCRS> first(const std::string& text)
+    {
+        auto sets = query(text);
+        return sets.empty() ? nullptr : sets[0];
+    }
+    static std::vector<std::string> column(KAVTCRS& set, const std::string& name)
+    {
+        std::vector<std::string> values;
+        for (bool more = set.fetchFirst(); more; more = set.fetchNext())
+            values.push_back(set.toStringWithFieldName(name).value_or("?"));
+        return values;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::string session;
+};
+
+}
+
+TEST_F(SimTradeBookTest, BalanceHasOneRowPerCurrencyWithTheCurrencyFirst)
+{
+    auto set = first("tc_mfuncno=500&tc_sfuncno=2&" + tradeSession(false));
+    ASSERT_TRUE(set);
+    ASSERT_FALSE(set->isError());
+    EXPECT_EQ(set->getFieldNameAtIndex(0), "~moneytype");
+    EXPECT_EQ(column(*set, "~moneytype"), (std::vector<std::string> { "人民币", "港币", "美元" }));
+    // Positions 1..5: cash, usable, stock value, assets, fetchable; assets are cash plus stock value.
+    set->fetchFirst();
+    double cash = std::atof(set->toStringAtIndex(1)->c_str());
+    double value = std::atof(set->toStringAtIndex(3)->c_str());
+    double assets = std::atof(set->toStringAtIndex(4)->c_str());
+    EXPECT_GT(value, 0);
+    EXPECT_NEAR(assets, cash + value, 0.011);
+    EXPECT_EQ(set->getFieldNameAtIndex(5), "fetch_balance");
+}
+
+TEST_F(SimTradeBookTest, HoldingsAreUniverseStocksAtTheClocksPrice)
+{
+    const std::string normal = tradeSession(false);
+    auto& universe = sim.market().universe();
+    for (int sub : { 3, 629 }) {
+        auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + normal);
+        ASSERT_TRUE(set);
+        ASSERT_EQ(set->rowsAffected(), 4) << sub;
+        EXPECT_EQ(set->getFieldNameAtIndex(2), "ykbl");
+        EXPECT_EQ(set->getFieldNameAtIndex(3), "income");
+        EXPECT_EQ(set->getFieldDescAtIndex(set->fieldCount() - 1), "定位串");
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            auto market = set->toStringWithFieldName("market").value_or("");
+            auto index = universe.find(*set->toStringWithFieldName("stkcode"), market == "0" ? SimMarketId::Shenzhen : SimMarketId::Shanghai);
+            ASSERT_TRUE(index);
+            EXPECT_EQ(set->toStringWithFieldName("stock_name"), universe.instruments()[*index].name);
+            auto quote = universe.quote(*index, clock->now());
+            double price = quote.latest / std::pow(10.0, universe.instruments()[*index].decimals);
+            EXPECT_NEAR(std::atof(set->toStringWithFieldName("last_price")->c_str()), price, 0.005);
+        }
+    }
+    // The credit side has its own, smaller book.
+    auto credit = first("tc_mfuncno=500&tc_sfuncno=3&" + tradeSession(true));
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->rowsAffected(), 2);
+}
+
+TEST_F(SimTradeBookTest, EveryQueryNeedsAnIssuedSession)
+{
+    for (int sub : { 2, 3, 629, 13, 9, 15, 10, 18, 11, 902 }) {
+        auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&client_id=880001&authid=N99");
+        ASSERT_TRUE(set) << sub;
+        EXPECT_TRUE(set->isError()) << sub;
+        EXPECT_EQ(set->getError(), SimTradeAccounts::kNoSession) << sub;
+    }
+}
+
+TEST_F(SimTradeBookTest, TodaysAndRangeQueriesFollowTheClocksDay)
+{
+    const std::string normal = tradeSession(false);
+    const std::string today = SimTradeBook::today();
+    for (auto sub : { "15", "9" }) {
+        auto set = first(std::string("tc_mfuncno=500&tc_sfuncno=") + sub + "&" + normal);
+        ASSERT_TRUE(set);
+        EXPECT_GT(set->rowsAffected(), 0) << sub;
+        EXPECT_EQ(set->fieldsIndexWithName("~bsflag"), 2) << sub;
+    }
+    auto range = [&](const char* sub, const std::string& from, const std::string& to) {
+        return first(std::string("tc_mfuncno=500&tc_sfuncno=") + sub + "&position=poststr&" + normal + "&strdate=" + from
+            + "&enddate=" + to + "&begin_date=" + from);
+    };
+    // The whole six weeks, then a window that holds none of them, then the duplicate parameter's first value.
+    auto all = range("18", SimTradeBook::today(60), today);
+    auto none = range("18", SimTradeBook::today(5), SimTradeBook::today(3));
+    ASSERT_TRUE(all && none);
+    EXPECT_EQ(all->rowsAffected(), 10);
+    EXPECT_EQ(none->rowsAffected(), 0);
+    EXPECT_FALSE(none->isError());
+    auto dates = column(*all, "entrust_date");
+    for (auto& date : dates)
+        EXPECT_TRUE(date >= SimTradeBook::today(60) && date <= today) << date;
+    auto deals = range("10", SimTradeBook::today(60), today);
+    ASSERT_TRUE(deals);
+    EXPECT_EQ(deals->rowsAffected(), 7); // withdrawn and unfilled orders made no deal
+    auto flow = range("11", SimTradeBook::today(60), today);
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->rowsAffected(), 8);
+    EXPECT_EQ(flow->getFieldDescAtIndex(flow->fieldsIndexWithName("poststr")), "定位串");
+    auto firstWins = first("tc_mfuncno=500&tc_sfuncno=18&" + normal + "&strdate=" + SimTradeBook::today(5) + "&strdate="
+        + SimTradeBook::today(60) + "&enddate=" + SimTradeBook::today(3));
+    ASSERT_TRUE(firstWins);
+    EXPECT_EQ(firstWins->rowsAffected(), 0);
+    // A day later today's orders are history.
+    clock->setNow(clock->now() + 86400);
+    auto tomorrow = first("tc_mfuncno=500&tc_sfuncno=15&" + normal);
+    ASSERT_TRUE(tomorrow);
+    EXPECT_EQ(tomorrow->rowsAffected(), 0);
+}
+
+TEST_F(SimTradeBookTest, NewSharesOfFourMarketsOrAnEmptyDay)
+{
+    const std::string normal = tradeSession(false);
+    auto set = first("tc_mfuncno=500&tc_sfuncno=902&" + normal);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(column(*set, "market"), (std::vector<std::string> { "0", "1", "2", "3" }));
+    std::vector<std::string> descs;
+    for (int i = 0; i < set->fieldCount(); ++i)
+        descs.push_back(set->getFieldDescAtIndex(i));
+    for (auto desc : { "市价", "证券代码", "交易最高数量", "交易最低数量", "错误号", "错误信息", "涨停价", "跌停价" })
+        EXPECT_NE(std::find(descs.begin(), descs.end(), desc), descs.end()) << desc;
+    sim.tradeBook().setNewShares({});
+    auto empty = first("tc_mfuncno=500&tc_sfuncno=902&" + tradeSession(true));
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isError());
+    EXPECT_EQ(empty->rowsAffected(), 0);
+    // The shareholder list carries titles.
+    auto holders = first("tc_mfuncno=500&tc_sfuncno=13&" + normal);
+    ASSERT_TRUE(holders);
+    EXPECT_EQ(holders->rowsAffected(), 4);
+    EXPECT_EQ(holders->getFieldDescAtIndex(2), "股东代码");
+}

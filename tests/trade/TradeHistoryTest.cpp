@@ -1,0 +1,150 @@
+// The date-range query over loopback HTTP: nothing sent at open, the range from the clock, the query lock,
+// the date panels, the plain table and its failures.
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/UIDatePicker.h"
+#include "tests/trade/TradeQueryFixture.h"
+#include "trade/StockTrade/KAVHistoryViewController.h"
+
+namespace {
+
+class TradeHistoryTest : public TradeQueryFixture {
+protected:
+    std::shared_ptr<KAVHistoryViewController> openHistory(const std::string& link,
+        const std::function<void(KAVHistoryViewController&)>& configure = {}, int type = 1)
+    {
+        return open<KAVHistoryViewController>(link, configure, type);
+    }
+    void query(KAVHistoryViewController& screen)
+    {
+        ASSERT_TRUE(harness.tap(*screen.queryButton()));
+        settle();
+    }
+};
+
+}
+
+TEST_F(TradeHistoryTest, NothingAtOpenThenTheRangeFromTheClockAndTheLock)
+{
+    auto screen = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr");
+    EXPECT_TRUE(tradeRequests().empty());
+    // The manual clock starts on 2026-01-05: the range runs from 30 days before.
+    EXPECT_EQ(screen->startDateText(), "2025/12/06");
+    EXPECT_EQ(screen->stopDateText(), "2026/01/05");
+    EXPECT_EQ(screen->startButton()->currentTitle(), "2025/12/06");
+    query(*screen);
+    ASSERT_EQ(tradeRequests().size(), 1u);
+    auto data = lastTradeData();
+    EXPECT_EQ(data.rfind("position=poststr&" + normalSession + "&strdate=20251206&enddate=20260105&begin_date=20251206&", 0), 0u) << data;
+    // Rows of the fund flow, titles as described, the position field hidden.
+    EXPECT_GT(screen->tableView()->rows(), 0);
+    EXPECT_EQ(screen->tableView()->titleName(), "发生日期");
+    auto& titles = screen->tableView()->titleArray();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "定位串"), 0);
+    harness.screenshot("trade-history-fund-flow");
+
+    // A second tap inside 3 seconds does nothing; after them it queries again.
+    harness.tap(*screen->queryButton());
+    settle(); // about a second of the clock
+    EXPECT_EQ(tradeRequests().size(), 1u);
+    harness.wait(2.1);
+    query(*screen);
+    EXPECT_EQ(tradeRequests().size(), 2u);
+}
+
+TEST_F(TradeHistoryTest, DatePanelsSetTheRangeAsChosen)
+{
+    auto screen = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=18&position=poststr");
+    ASSERT_TRUE(harness.tap(*screen->startButton()));
+    harness.wait(0.5);
+    auto picker = screen->datePicker(1);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->datePickerMode(), UIDatePickerMode::Date);
+    EXPECT_EQ(NSDateFormatter("yyyy/MM/dd").stringFromDate(picker->date()), "2025/12/06");
+    // A start later than the end is sent as chosen.
+    picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString("2026/02/01"));
+    auto ok = harness.findButton("确 定");
+    ASSERT_TRUE(ok);
+    harness.tap(*ok);
+    harness.wait(0.5);
+    EXPECT_EQ(screen->startDateText(), "2026/02/01");
+    EXPECT_EQ(screen->startButton()->currentTitle(), "2026/02/01");
+    query(*screen);
+    EXPECT_NE(lastTradeData().find("&strdate=20260201&enddate=20260105&begin_date=20260201"), std::string::npos);
+    EXPECT_EQ(screen->tableView()->rows(), 0); // nothing after the end
+    // The end panel opens on its own date.
+    ASSERT_TRUE(harness.tap(*screen->stopButton()));
+    harness.wait(0.5);
+    ASSERT_TRUE(screen->datePicker(2));
+    EXPECT_EQ(NSDateFormatter("yyyy/MM/dd").stringFromDate(screen->datePicker(2)->date()), "2026/01/05");
+}
+
+TEST_F(TradeHistoryTest, PlainTableErrorsAndTheWinningListsMarket)
+{
+    const auto fields = std::vector<std::pair<std::string, std::string>> { { "stock_name", "证券名称" }, { "market", "市场" },
+        { "e", "错误号" }, { "qty", "数量" } };
+    int answer = 0;
+    script(23, [&] {
+        if (answer == 1)
+            return std::vector<RecordSetWriter> { SimReply::errorSet("查询失败") };
+        if (answer == 2)
+            return std::vector<RecordSetWriter> { textSet(fields, {}) };
+        return std::vector<RecordSetWriter> { textSet(fields, { { "甲", "1", "0", "100" }, { "乙", "0", "0", "200" } }) };
+    });
+    // Other lists show "market" with its raw code.
+    auto plain = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=23");
+    query(*plain);
+    EXPECT_EQ(plain->tableView()->titleArray(), (std::vector<std::string> { "市场", "错误号", "数量" }));
+    EXPECT_EQ(plain->tableView()->contents().at(0).at(0)->text(), "1");
+    EXPECT_EQ(plain->tableView()->contents().at(0).at(0)->textColor(), UIColor::darkGrayColor());
+    // An error after rows leaves an empty grid.
+    answer = 1;
+    harness.wait(3);
+    query(*plain);
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { "查询失败" });
+    EXPECT_EQ(plain->tableView()->rows(), 0);
+    dismissAlerts();
+    stack()->popViewControllerAnimated(false);
+    harness.wait(0.5);
+
+    // The winning-allotment list drops "market" and the error fields.
+    answer = 0;
+    auto winning = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=23", [](KAVHistoryViewController& s) { s.setM_flagForNewStock(2); });
+    harness.wait(3);
+    query(*winning);
+    EXPECT_EQ(winning->tableView()->titleArray(), (std::vector<std::string> { "数量" }));
+    EXPECT_EQ(winning->tableView()->rows(), 2);
+    // No rows: the note, and the grid stays empty.
+    answer = 2;
+    harness.wait(3);
+    harness.tap(*winning->queryButton());
+    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.wait(0.2);
+    auto texts = harness.visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "没有相关记录!"), texts.end());
+    EXPECT_EQ(winning->tableView()->rows(), 0);
+    // Undecodable: the alert, an empty grid.
+    harness.wait(3);
+    scriptRaw(23, Bytes { 'x' });
+    query(*winning);
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { "数据解析错误!" });
+}
+
+TEST_F(TradeHistoryTest, ContainersLiftTheBarAndShortenTheGrid)
+{
+    auto screen = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=11");
+    CGRect bar = screen->dateBar()->frame();
+    EXPECT_EQ(bar.origin.y, 568 - 40 - 64);
+    EXPECT_EQ(bar.size.height, 40);
+    EXPECT_EQ(screen->dateBar()->backgroundColor(), UIColor::rgb255(240, 240, 240));
+    double gridHeight = screen->tableView()->frame().size.height;
+    screen->resetQueryDateViewFrame(49);
+    EXPECT_EQ(screen->dateBar()->frame().origin.y, bar.origin.y - 49);
+    EXPECT_EQ(screen->tableView()->frame().size.height, gridHeight - 40);
+    // Set-up running again builds no second bar.
+    screen->viewWillDidLoad();
+    EXPECT_EQ(harness.findViews<UIDatePicker>().size(), 0u);
+    int bars = 0;
+    for (auto& view : screen->view()->subviews())
+        bars += view == screen->dateBar();
+    EXPECT_EQ(bars, 1);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The query table against the simulator: a logged-in demo customer (both sides), a helper that opens a
+// configured table on the centre stack as its creating screens do, scripted answers for one function,
+// and readers of what the grid shows.
+#include "network/RMQTTCRS.h"
+#include "platform/ui/UIToastView.h"
+#include "sim/RecordSetWriter.h"
+#include "tests/trade/TradeLoginFixture.h"
+#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "uikit/RMQTTableView.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+class TradeQueryFixture : public TradeLoginFixture {
+protected:
+    void SetUp() override
+    {
+        TradeLoginFixture::SetUp();
+        // The sessions a trade login would have stored.
+        auto& store = KAVParamter::shareParamter();
+        accounts().sessionSet(accounts().normalAccount, false);
+        normalSession = accounts().issuedSessions().back() + "&operway=g";
+        accounts().sessionSet(accounts().creditAccount, true);
+        creditSession = accounts().issuedSessions().back() + "&operway=g";
+        store.setString(normalSession, "tradeUserInfo");
+        store.setString(creditSession, "tradeRZRQUserInfo");
+    }
+
+    // A query table made as its creators make it: plain, a menu with the link, flags, view load (which sends
+    // the request), the first-column type; then pushed on the centre stack.
+    template <typename Screen = KAVTradeQueryViewController>
+    std::shared_ptr<Screen> open(const std::string& link, const std::type_identity_t<std::function<void(Screen&)>>& configure = {}, int type = 1)
+    {
+        auto screen = std::make_shared<Screen>();
+        auto menu = std::make_shared<KAVMenu>();
+        menu->setLink(link);
+        screen->setViewMenu(menu);
+        if (configure)
+            configure(*screen);
+        screen->view();
+        screen->setTableViewType(type);
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+
+    // Answers the function with these sets (a session is still required, as the server does).
+    void script(int sub, std::function<std::vector<RecordSetWriter>()> sets)
+    {
+        sim().setHandler(500, sub, [this, sets](const SimRequest& request) {
+            if (auto refused = accounts().checkSession(request))
+                return *refused;
+            return SimReply(sets());
+        });
+    }
+    void scriptRaw(int sub, Bytes body)
+    {
+        sim().setHandler(500, sub, [body](const SimRequest&) {
+            SimReply reply;
+            reply.rawBody = body;
+            return reply;
+        });
+    }
+
+    // A set of text columns (name, description) with rows of texts.
+    static RecordSetWriter textSet(const std::vector<std::pair<std::string, std::string>>& fields,
+        const std::vector<std::vector<std::string>>& rows)
+    {
+        RecordSetWriter set;
+        for (auto& [name, desc] : fields)
+            set.addColumn(101, name, desc);
+        for (auto& row : rows) {
+            ValueArray cells;
+            for (auto& text : row)
+                cells.push_back(Value(text));
+            set.addRecord(cells);
+        }
+        return set;
+    }
+
+    // The grid's titles: the corner title, then the data titles.
+    static std::vector<std::string> titles(const KAVTradeQueryViewController& screen)
+    {
+        std::vector<std::string> result { screen.tableView()->titleName() };
+        for (auto& title : screen.tableView()->titleArray())
+            result.push_back(title);
+        return result;
+    }
+
+    std::vector<std::string> toastTexts() const
+    {
+        std::vector<std::string> texts;
+        for (auto& toast : harness.findViews<UIToastView>())
+            texts.push_back(toast->text());
+        return texts;
+    }
+
+    // The decrypted text of the last trade request.
+    std::string lastTradeData()
+    {
+        auto requests = tradeRequests();
+        if (requests.empty() || !requests.back().decryptedData)
+            return {};
+        return *requests.back().decryptedData;
+    }
+
+    std::string normalSession;
+    std::string creditSession;
+};
