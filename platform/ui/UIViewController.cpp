@@ -169,6 +169,16 @@ std::vector<UIViewController*> UIViewController::appearanceChildren()
     return result;
 }
 
+// A child's appearance call may replace or release a sibling (a drawer swapping its centre): the
+// children are walked through weak handles, and one that is gone by its turn is skipped.
+std::vector<std::weak_ptr<UIViewController>> UIViewController::heldChildren()
+{
+    std::vector<std::weak_ptr<UIViewController>> held;
+    for (auto* child : appearanceChildren())
+        held.push_back(std::static_pointer_cast<UIViewController>(child->weak_from_this().lock()));
+    return held;
+}
+
 void UIViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     auto keep = weak_from_this().lock();
@@ -187,8 +197,9 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated)
         viewWillDisappear(animated);
     }
     if (shouldAutomaticallyForwardAppearanceMethods()) {
-        for (auto* child : appearanceChildren())
-            child->beginAppearanceTransition(appearing, animated);
+        for (auto& weak : heldChildren())
+            if (auto child = weak.lock())
+                child->beginAppearanceTransition(appearing, animated);
     }
     if (m_presented && !appearing)
         m_presented->beginAppearanceTransition(false, animated);
@@ -211,8 +222,9 @@ void UIViewController::endAppearanceTransition()
         return;
     }
     if (shouldAutomaticallyForwardAppearanceMethods()) {
-        for (auto* child : appearanceChildren())
-            child->endAppearanceTransition();
+        for (auto& weak : heldChildren())
+            if (auto child = weak.lock())
+                child->endAppearanceTransition();
     }
     if (m_presented && m_appearance == AppearanceState::Disappeared)
         m_presented->endAppearanceTransition();

@@ -146,6 +146,7 @@ protected:
     // The children that appear and disappear with this controller; by default those whose views are
     // inside this controller's view.
     virtual std::vector<UIViewController*> appearanceChildren();
+    std::vector<std::weak_ptr<UIViewController>> heldChildren();
     // Whether children get their appearance calls with this controller's.
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 

@@ -429,4 +429,35 @@ TEST_F(UINavigationTest, HidingTheWindowMakesItsScreensDisappear)
     EXPECT_EQ(takeLog(), (Log { "A.viewWillAppear", "A.viewDidAppear" }));
 }
 
+// A container whose first child, on disappearing, lets go of the second (as a drawer swapping its centre
+// does): the second is skipped, never called after it is freed.
+TEST_F(UINavigationTest, AChildReleasedByItsSiblingsAppearanceCallIsSkipped)
+{
+    auto container = screen("C");
+    showStack(container);
+    std::weak_ptr<UIViewController> second;
+    class Releasing : public UIViewController {
+    public:
+        std::function<void()> onDisappear;
+        void viewDidDisappear(bool) override { if (onDisappear) onDisappear(); }
+    };
+    auto first = std::make_shared<Releasing>();
+    for (auto& child : { std::static_pointer_cast<UIViewController>(first), std::make_shared<UIViewController>() }) {
+        container->addChildViewController(child);
+        container->view()->addSubview(child->view());
+        child->didMoveToParentViewController(container.get());
+    }
+    second = container->childViewControllers().back();
+    first->onDisappear = [&] {
+        if (auto other = second.lock()) {
+            other->view()->removeFromSuperview();
+            other->removeFromParentViewController();
+        }
+    };
+    takeLog();
+    window->setHidden(true);
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(takeLog(), (Log { "C.viewWillDisappear", "C.viewDidDisappear" }));
+}
+
 }

@@ -93,10 +93,6 @@ AppHarness::AppHarness()
 
 AppHarness::~AppHarness()
 {
-    // Hiding the windows makes an open drawer's menu disappear; on a first run that would open a new watch
-    // list while the stand-in is still ending the appearance of the old one, which it then reads freed.
-    if (auto app = AppDelegate::shared())
-        app->bFirstLogin = false;
     resetPlatform();
     NSInternalInconsistencyException::setHandler({});
     if (m_simulator)
