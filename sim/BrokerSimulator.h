@@ -11,6 +11,7 @@
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
+#include "sim/SimNews.h"
 #include "sim/SimMarket.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -94,6 +95,7 @@ public:
     SimContentServer& content() { return m_content; }
     // News articles, messages and alert notices.
     SimInformation& information() { return m_information; }
+    SimNews& news() { return m_news; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -140,6 +142,7 @@ private:
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;
+    SimNews m_news { m_information, m_market };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
