@@ -3,6 +3,7 @@
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
 #include "info/RMQTInfoContentController.h"
+#include "info/RMQTNewsViewController.h"
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
@@ -15,4 +16,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTAdsWebViewController>("RMQTAdsWebViewController");
     KAVScreenRegistry::registerScreenClass<RMQTContentViewController>("RMQTContentViewController");
     KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewsViewController>("RMQTNewsViewController");
 }

@@ -156,7 +156,6 @@ void add(const char* className, const char* title, bool topLevel)
 void registerPlaceholders()
 {
     // The drawer's and the entries' top-level screens.
-    add<ExitTargetPlaceholder<RMQTNewsViewControllerServices>>("RMQTNewsViewController", "资讯", true);
     add<Placeholder<RMQTHQViewControllerServices>>("RMQTHQViewController", "行情", true);
     add<WatchListPlaceholder>("RMQTZXViewController", "自选", true);
     add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
