@@ -182,7 +182,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTModifyPasswordViewController", "密码修改", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
-    add<Placeholder<>>("RMQTStatementViewController", "免责声明", false);
 }
 
 void registerBuiltScreens()
