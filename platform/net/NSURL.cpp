@@ -25,18 +25,12 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text)
         if (c == '%' && (i + 2 >= text.size() || !hexDigit(text[i + 1]) || !hexDigit(text[i + 2])))
             return std::nullopt;
     }
-    size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return std::nullopt;
     NSURL url;
-    for (size_t i = 0; i < colon; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return std::nullopt;
-        url.scheme.push_back(static_cast<char>(std::tolower(c)));
-    }
+    url.scheme = schemeOf(text);
+    if (url.scheme.empty())
+        return std::nullopt;
     url.absoluteString = std::string(text);
-    std::string_view rest = text.substr(colon + 1);
+    std::string_view rest = text.substr(url.scheme.size() + 1);
     if (rest.substr(0, 2) == "//") {
         size_t end = rest.find_first_of("/?#", 2);
         std::string_view authority = rest.substr(2, end == std::string_view::npos ? std::string_view::npos : end - 2);
@@ -59,4 +53,19 @@ bool NSURL::isWebAddress(std::string_view text)
 {
     auto url = URLWithString(text);
     return url && (url->scheme == "http" || url->scheme == "https") && !url->host.empty();
+}
+
+std::string NSURL::schemeOf(std::string_view text)
+{
+    size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return scheme;
 }

@@ -14,4 +14,6 @@ struct NSURL {
     static std::optional<NSURL> URLWithString(std::string_view text);
     // An absolute http or https address with a host.
     static bool isWebAddress(std::string_view text);
+    // The scheme of a link ("scheme:...") in lower case, whatever follows it; empty when it has none.
+    static std::string schemeOf(std::string_view text);
 };

@@ -38,8 +38,7 @@ protected:
     }
     std::string topClass() const
     {
-        auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
-        return placeholder ? placeholder->className() : std::string();
+        return AppHarness::className(harness.topScreen());
     }
 
     AppHarness harness;
