@@ -434,6 +434,24 @@ TEST_F(NewsCentreTest, AdvertTapsOpenSafeLinksOrHandOverFunds)
     EXPECT_EQ(opened->strWapURL(), "http://" + sim().address() + "/ads/news.html");
 }
 
+TEST_F(NewsCentreTest, FundAdvertLeadsIntoFundTrading)
+{
+    ValueDictionary adverts;
+    adverts.set("fund", advert(true, "http://127.0.0.1/ads/fund.html", true, 0, "110022"));
+    setAdverts(adverts);
+    auto centre = openCentre();
+    ASSERT_TRUE(harness.tap(*centre->newsCell(0)->adsView()));
+    harness.wait(0.6);
+    auto app = AppDelegate::shared();
+    ASSERT_TRUE(app->currentTradeStock);
+    EXPECT_EQ(app->currentTradeStock->code(), "110022");
+    EXPECT_EQ(app->currentTradeStock->marketID(), 1);
+    EXPECT_EQ(app->tradeBuySellType, 1);
+    EXPECT_EQ(app->stockFundType, 1);
+    // Not logged in to trading: the risk notice comes first.
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTTradeRiskTipsViewController");
+}
+
 TEST_F(NewsCentreTest, CentreScreenshotWithBanner)
 {
     ValueDictionary adverts;
