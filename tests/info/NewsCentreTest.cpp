@@ -146,7 +146,8 @@ TEST_F(NewsCentreTest, FirstRunLoadsColumnZeroAndWritesTheCachesWhenLeaving)
 
 TEST_F(NewsCentreTest, CachedStartShowsAtOnceAndAsksOnlyForTheColumnsPage)
 {
-    openCentre();
+    openCentre()->swtichTitleView(2);
+    settle();
     leaveCentre();
     sim().clearRequests();
 
@@ -156,6 +157,20 @@ TEST_F(NewsCentreTest, CachedStartShowsAtOnceAndAsksOnlyForTheColumnsPage)
     EXPECT_EQ(requestsOf(504, 78).size(), 1u);
     EXPECT_EQ(rows(*centre->newsCell(0)), 20);
     EXPECT_EQ(centre->moreView()->titles().size(), 5u);
+    // A column with a cached first page shows it without asking; one without asks.
+    sim().clearRequests();
+    centre->swtichTitleView(2);
+    settle();
+    EXPECT_TRUE(sim().requests().empty());
+    EXPECT_EQ(rows(*centre->newsCell(2)), 20);
+    centre->swtichTitleView(3);
+    settle();
+    EXPECT_EQ(requestsOf(504, 78).size(), 1u);
+    // A column already holding pages is not reloaded when chosen again.
+    sim().clearRequests();
+    centre->swtichTitleView(0);
+    settle();
+    EXPECT_TRUE(sim().requests().empty());
 }
 
 TEST_F(NewsCentreTest, DamagedCachesAreIgnored)

@@ -73,6 +73,10 @@ TEST_F(NewsListTest, ChoosingAnEntryMarksItReadAndOpensTheArticle)
     list->didSelectRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow(1, 0));
     afterPush();
     EXPECT_TRUE(isNewsRead(id));
+    auto row = list->cellForRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(row->textLabel()->textColor(), UIColor::rgb255(172, 169, 174));
+    row = list->cellForRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow(2, 0));
+    EXPECT_EQ(row->textLabel()->textColor(), UIColor::rgb255(81, 83, 81));
     auto article = dynamic_cast<RMQTContentViewController*>(harness.topScreen());
     ASSERT_TRUE(article);
     auto sent = requestsOf(504, 80);
