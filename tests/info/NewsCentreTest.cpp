@@ -12,9 +12,12 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "sim/SimContentServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIScreen.h"
@@ -469,12 +472,30 @@ TEST_F(NewsCentreTest, FundAdvertLeadsIntoFundTrading)
 
 TEST_F(NewsCentreTest, CentreScreenshotWithBanner)
 {
+    // The pictures as the advert download leaves them in Documents; an unsafe name is never read.
+    std::string base = "http://" + sim().address() + "/";
+    ASSERT_TRUE(KAVUIFactory::saveImageFromURL(base + SimContentServer::kNewsPicture, "adsnews.png"));
+    ASSERT_TRUE(KAVUIFactory::saveImageFromURL(base + SimContentServer::kFundPicture, "adsfund.png"));
     ValueDictionary adverts;
-    adverts.set("a", advert(true, "http://127.0.0.1/ads/a.html"));
-    adverts.set("b", advert(true, "http://127.0.0.1/ads/b.html"));
+    Value news = advert(true, base + "ads/news.html");
+    news.dictionaryValue()->set("picture_link", Value(std::string("adsnews.png")));
+    Value fund = advert(true, base + "ads/fund.html", true, 0, "110022");
+    fund.dictionaryValue()->set("picture_link", Value(std::string("adsfund.png")));
+    Value unsafe = advert(true, base + "ads/x.html");
+    unsafe.dictionaryValue()->set("picture_link", Value(std::string("../adsnews.png")));
+    adverts.set("a", news);
+    adverts.set("b", fund);
+    adverts.set("c", unsafe);
     setAdverts(adverts);
     auto centre = openCentre();
-    EXPECT_EQ(centre->newsCell(0)->pageControl()->numberOfPages(), 2);
+    auto list = centre->newsCell(0);
+    EXPECT_EQ(list->pageControl()->numberOfPages(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto picture = std::dynamic_pointer_cast<UIImageView>(list->adsView()->viewWithTag(RMQTNewsCellView::kPictureTag + i));
+        ASSERT_TRUE(picture && picture->image());
+        bool safe = list->arrayshowedAds()[static_cast<size_t>(i)]["picture_link"].toString().find('/') == std::string::npos;
+        EXPECT_EQ(picture->image()->isNamed("defaultAd"), !safe) << i;
+    }
     EXPECT_FALSE(harness.screenshot("news-centre").empty());
     ASSERT_TRUE(harness.tap(*harness.findButton("更多+")));
     harness.wait(0.2);
