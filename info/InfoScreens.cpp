@@ -3,6 +3,9 @@
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
 #include "info/RMQTInfoContentController.h"
+#include "info/RMQTNewsListViewController.h"
+#include "info/RMQTNewsViewController.h"
+#include "info/RMQTStatementViewController.h"
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
@@ -15,4 +18,7 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTAdsWebViewController>("RMQTAdsWebViewController");
     KAVScreenRegistry::registerScreenClass<RMQTContentViewController>("RMQTContentViewController");
     KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewsViewController>("RMQTNewsViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewsListViewController>("RMQTNewsListViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStatementViewController>("RMQTStatementViewController");
 }

@@ -164,7 +164,6 @@ void add(const char* className, const char* title, bool topLevel)
 void registerPlaceholders()
 {
     // The drawer's and the entries' top-level screens.
-    add<ExitTargetPlaceholder<RMQTNewsViewControllerServices>>("RMQTNewsViewController", "资讯", true);
     add<Placeholder<RMQTHQViewControllerServices>>("RMQTHQViewController", "行情", true);
     add<WatchListPlaceholder>("RMQTZXViewController", "自选", true);
     add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
@@ -192,7 +191,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTModifyPasswordViewController", "密码修改", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
-    add<Placeholder<>>("RMQTStatementViewController", "免责声明", false);
 }
 
 void registerBuiltScreens()

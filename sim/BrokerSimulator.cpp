@@ -117,6 +117,7 @@ void BrokerSimulator::installStandardHandlers()
     m_information.install(*this, [this] { return "http://" + address(); });
     m_companyData.install(*this);
     m_trend.install(*this);
+    m_news.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()

@@ -11,6 +11,7 @@
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
+#include "sim/SimNews.h"
 #include "sim/SimMarket.h"
 #include "sim/SimTrend.h"
 #include "sim/SimReply.h"
@@ -98,6 +99,7 @@ public:
     SimContentServer& content() { return m_content; }
     // News articles, messages and alert notices.
     SimInformation& information() { return m_information; }
+    SimNews& news() { return m_news; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -146,6 +148,7 @@ private:
     SimKLines m_kLines;
     SimInformation m_information;
     SimTrend m_trend { m_market };
+    SimNews m_news { m_information, m_market };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -53,6 +53,9 @@ SimContentServer::SimContentServer()
 {
     m_startup = drawAdvert(CGSizeMake(320, 478), "新客理财节", "开户即享专属理财产品 · 详情点击", 34);
     m_stock = drawAdvert(CGSizeMake(320, 50), "两融业务 低息开通", "", 16);
+    // The news banners are screen-wide, 250 high for every 480 wide.
+    m_news = drawAdvert(CGSizeMake(480, 250), "资讯早知道", "每日要闻 · 一手掌握", 40);
+    m_fund = drawAdvert(CGSizeMake(480, 250), "基金定投节", "点击即可申购 · 费率一折起", 40);
 }
 
 std::string SimContentServer::advertList(const std::string& base) const
@@ -68,8 +71,18 @@ std::string SimContentServer::advertList(const std::string& base) const
     news.set("browser_link", Value(base + "/ads/news.html"));
     news.set("CloudUrl", Value(base + "/" + kNewsPicture));
     news.set("picture_link", Value(std::string(kNewsPicture)));
+    news.set("fundflag", Value(false));
+    news.set("fundtype", Value(int64_t(0)));
+    news.set("fundcode", Value(std::string()));
+    ValueDictionary fund = news;
+    fund.set("browser_link", Value(base + "/ads/fund.html"));
+    fund.set("CloudUrl", Value(base + "/" + kFundPicture));
+    fund.set("picture_link", Value(std::string(kFundPicture)));
+    fund.set("fundflag", Value(true));
+    fund.set("fundcode", Value(std::string(kAdvertFundCode)));
     ValueArray newsList;
     newsList.push_back(Value(std::move(news)));
+    newsList.push_back(Value(std::move(fund)));
     ValueDictionary data;
     data.set("OtherAdList", Value(std::move(list)));
     data.set("NewsAdList", Value(std::move(newsList)));
@@ -100,7 +113,8 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
     };
     server.Get(std::string("/") + kStartupPicture, picture(m_startup));
     server.Get(std::string("/") + kStockPicture, picture(m_stock));
-    server.Get(std::string("/") + kNewsPicture, picture(m_stock));
+    server.Get(std::string("/") + kNewsPicture, picture(m_news));
+    server.Get(std::string("/") + kFundPicture, picture(m_fund));
     server.Get(R"(/ads/.*\.html)", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("<html><body><h1>新客理财节</h1><p>开户即享专属理财产品。</p></body></html>", "text/html; charset=utf-8");
     });

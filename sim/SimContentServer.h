@@ -1,7 +1,7 @@
 #pragma once
 // The advert/content server of the simulator, served on the same loopback port: the advert list as JSON
-// ("GetData.ashx/GetAppData") with one start-up advert, one stock advert and one news-list advert (space 1),
-// and their pictures under "ads/". Change the settings while no request is in flight.
+// ("GetData.ashx/GetAppData") with one start-up advert, one stock advert and two news-list adverts (space 1:
+// a link advert and a fund advert), and their pictures under "ads/". Change the settings while no request is in flight.
 #include "platform/foundation/Bytes.h"
 
 #include <atomic>
@@ -17,6 +17,9 @@ public:
     static constexpr const char* kStartupPicture = "ads/startup.png";
     static constexpr const char* kStockPicture = "ads/stock.png";
     static constexpr const char* kNewsPicture = "ads/news.png";
+    static constexpr const char* kFundPicture = "ads/fund.png";
+    // The fund the fund advert leads to.
+    static constexpr const char* kAdvertFundCode = "110022";
     // When the adverts were put up; a new date makes the client fetch a picture again.
     std::string releaseDate { "2016-06-01 09:00:00" };
 
@@ -43,5 +46,7 @@ public:
 private:
     Bytes m_startup;
     Bytes m_stock;
+    Bytes m_news;
+    Bytes m_fund;
     std::atomic<size_t> m_listRequests { 0 };
 };

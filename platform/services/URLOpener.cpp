@@ -1,6 +1,7 @@
 #include "platform/services/URLOpener.h"
 
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/net/NSURL.h"
 
 #include <cctype>
 #include <cstdio>
@@ -20,17 +21,7 @@ void URLOpener::resetForTesting()
 
 std::string URLOpener::schemeOf(const std::string& url)
 {
-    size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
-        return {};
-    std::string scheme;
-    for (size_t i = 0; i < colon; ++i) {
-        char c = url[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-            return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return scheme;
+    return NSURL::schemeOf(url);
 }
 
 bool URLOpener::canOpenURL(const std::string& url) const { return !schemeOf(url).empty(); }

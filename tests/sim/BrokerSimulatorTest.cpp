@@ -406,6 +406,12 @@ TEST_F(SimTest, AdvertListCarriesReleaseDatesAndTheNewsAdvert)
     auto picture = HTTPClient::synchronousGet(news["CloudUrl"].toString(), 5);
     EXPECT_EQ(picture.statusCode, 200);
     EXPECT_GT(picture.body.size(), 100u);
+    // Beside the link advert, a fund advert that leads into fund trading.
+    const Value& fund = data["NewsAdList"][1];
+    EXPECT_FALSE(news["fundflag"].toBool());
+    EXPECT_TRUE(fund["fundflag"].toBool());
+    EXPECT_EQ(fund["fundcode"].toString(), SimContentServer::kAdvertFundCode);
+    EXPECT_EQ(HTTPClient::synchronousGet(fund["CloudUrl"].toString(), 5).statusCode, 200);
 }
 
 }
