@@ -8,6 +8,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
+#include "network/WatchLists.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UIScreen.h"
@@ -38,35 +39,13 @@ std::shared_ptr<RMQTTCRS> cachedSet(const Bytes& data)
 
 std::string RMQTNewsViewController::stockList()
 {
-    auto& settings = KAVUserDefoult::standerDefoult();
+    // The codes of every listed watch-list group; indexes (type 2) have no news of their own.
     std::string list;
-    auto add = [&list](const std::string& entry) {
-        size_t dot = entry.find('.');
-        if (dot == std::string::npos) {
-            if (entry != "2")
-                list += plainParameterValue(entry) + "|";
-            return;
-        }
-        // Indexes (type 2) have no news of their own.
-        if (entry.substr(entry.rfind('.') + 1) == "2")
-            return;
-        list += plainParameterValue(entry.substr(0, dot)) + "|";
-    };
-    for (const auto& entry : settings.getArrayForKey("your stocks").value_or(ValueArray {}))
-        add(entry.toString());
-    for (const char* key : { "your stocks1", "your stocks2", "your stocks3", "your stocks4" }) {
-        ValueArray group = settings.getArrayForKey(key).value_or(ValueArray {});
-        // The group's name is its first element without "."; a group without one has no name to skip.
-        std::optional<size_t> nameAt;
-        for (size_t i = 0; i < group.size() && !nameAt; ++i) {
-            if (group[i].toString().find('.') == std::string::npos)
-                nameAt = i;
-        }
-        if (nameAt && group[*nameAt].toString() == "NONE")
-            continue;
-        for (size_t i = 0; i < group.size(); ++i) {
-            if (i != nameAt)
-                add(group[i].toString());
+    for (const auto& key : listedWatchListGroups()) {
+        for (const auto& entry : watchListStockEntries(key)) {
+            if (entry.substr(entry.rfind('.') + 1) == "2")
+                continue;
+            list += plainParameterValue(entry.substr(0, entry.find('.'))) + "|";
         }
     }
     if (!list.empty())
