@@ -115,6 +115,7 @@ void BrokerSimulator::installStandardHandlers()
     m_kLines.install(*this);
     m_information.install(*this, [this] { return "http://" + address(); });
     m_companyData.install(*this);
+    m_services.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()

@@ -15,6 +15,7 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
+#include "sim/SimServices.h"
 #include "sim/SimTradeAccounts.h"
 
 #include <condition_variable>
@@ -94,6 +95,8 @@ public:
     SimContentServer& content() { return m_content; }
     // News articles, messages and alert notices.
     SimInformation& information() { return m_information; }
+    // Information services per customer (802) and the branches (511/1, 504/13, 504/32).
+    SimServices& services() { return m_services; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -140,6 +143,7 @@ private:
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;
+    SimServices m_services { m_tradeAccounts };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
