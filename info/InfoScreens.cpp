@@ -4,6 +4,7 @@
 #include "info/RMQTContentViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTOpeningAccountViewController.h"
+#include "info/RMQTServiceOrderViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -15,4 +16,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTAdsWebViewController>("RMQTAdsWebViewController");
     KAVScreenRegistry::registerScreenClass<RMQTContentViewController>("RMQTContentViewController");
     KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
+    KAVScreenRegistry::registerScreenClass<RMQTServiceOrderViewController>("RMQTServiceOrderViewController");
 }
