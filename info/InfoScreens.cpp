@@ -2,6 +2,7 @@
 
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
+#include "info/RMQTDepartmentsViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTServiceOrderViewController.h"
@@ -17,4 +18,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTContentViewController>("RMQTContentViewController");
     KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
     KAVScreenRegistry::registerScreenClass<RMQTServiceOrderViewController>("RMQTServiceOrderViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTDepartmentsViewController>("RMQTDepartmentsViewController");
 }
