@@ -8,12 +8,7 @@
 void RMQTDepartmentDetailViewController::viewWillDidLoad()
 {
     hideToolBar();
-    m_table = std::make_shared<UITableView>(contentView->bounds(), UITableViewStyle::Plain);
-    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_table->setBackgroundColor(UIColor::rgb255(230, 230, 230));
-    m_table->setDelegate(sharedAs<UITableViewDelegate>());
-    m_table->setDataSource(sharedAs<UITableViewDataSource>());
-    contentView->addSubview(m_table);
+    m_table = RMQTDetailCell::branchTable(*contentView, sharedAs<UITableViewDelegate>(), sharedAs<UITableViewDataSource>());
     makeRequest();
 }
 
@@ -68,13 +63,7 @@ std::shared_ptr<UITableViewCell> RMQTDepartmentDetailViewController::cellForRowA
     if (!cell)
         cell = std::make_shared<RMQTDetailCell>(UITableViewCellStyle::Default, RMQTDetailCell::kReuseIdentifier);
     cell->setPhones(detail.phones, this, &RMQTDepartmentDetailViewController::CallDeparment, true);
-    auto label = std::make_shared<UILabel>(CGRectMake(10, 0, tableView.bounds().size.width - 20, detail.labelHeight));
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setFont(UIFont::systemFontOfSize(18));
-    label->setTextAlignment(NSTextAlignmentLeft);
-    label->setNumberOfLines(0);
-    label->setText(detail.address);
-    cell->setAddLabel(label);
+    cell->setAddLabel(RMQTDetailCell::addressLabel(CGRectMake(10, 0, tableView.bounds().size.width - 20, detail.labelHeight), detail.address));
     return cell;
 }
 

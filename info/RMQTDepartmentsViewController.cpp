@@ -19,12 +19,7 @@ std::string fieldAt(KAVTCRS& set, int index) { return set.toStringAtIndex(index)
 void RMQTDepartmentsViewController::viewWillDidLoad()
 {
     hideToolBar();
-    m_table = std::make_shared<UITableView>(contentView->bounds(), UITableViewStyle::Plain);
-    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_table->setBackgroundColor(UIColor::rgb255(230, 230, 230));
-    m_table->setDelegate(sharedAs<UITableViewDelegate>());
-    m_table->setDataSource(sharedAs<UITableViewDataSource>());
-    contentView->addSubview(m_table);
+    m_table = RMQTDetailCell::branchTable(*contentView, sharedAs<UITableViewDelegate>(), sharedAs<UITableViewDataSource>());
     frameStatus = 0;
     makeRequest();
 }
@@ -99,13 +94,7 @@ std::shared_ptr<UITableViewCell> RMQTDepartmentsViewController::cellForRowAtInde
         if (!cell)
             cell = std::make_shared<RMQTDetailCell>(UITableViewCellStyle::Default, RMQTDetailCell::kReuseIdentifier);
         cell->setPhones(branch.phones, this, &RMQTDepartmentsViewController::CallDeparment, false);
-        auto label = std::make_shared<UILabel>(CGRectMake(0, 0, width, 100));
-        label->setBackgroundColor(UIColor::clearColor());
-        label->setFont(UIFont::systemFontOfSize(18));
-        label->setTextAlignment(NSTextAlignmentLeft);
-        label->setNumberOfLines(0);
-        label->setText(branch.address);
-        cell->setAddLabel(label);
+        cell->setAddLabel(RMQTDetailCell::addressLabel(CGRectMake(0, 0, width, 100), branch.address));
         return cell;
     }
     auto cell = tableView.dequeueReusableCellWithIdentifier("MyIdentifier");

@@ -36,6 +36,29 @@ void RMQTDetailCell::layoutSubviews()
         m_addLabel->setFrame(CGRectMake(10, buttonHeight, bounds().size.width - 20, m_addLabel->frame().size.height));
 }
 
+std::shared_ptr<UILabel> RMQTDetailCell::addressLabel(CGRect frame, const std::string& text)
+{
+    auto label = std::make_shared<UILabel>(frame);
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setFont(UIFont::systemFontOfSize(18));
+    label->setTextAlignment(NSTextAlignmentLeft);
+    label->setNumberOfLines(0);
+    label->setText(text);
+    return label;
+}
+
+std::shared_ptr<UITableView> RMQTDetailCell::branchTable(UIView& contentView, std::weak_ptr<UITableViewDelegate> delegate,
+    std::weak_ptr<UITableViewDataSource> dataSource)
+{
+    auto table = std::make_shared<UITableView>(contentView.bounds(), UITableViewStyle::Plain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->setBackgroundColor(UIColor::rgb255(230, 230, 230));
+    table->setDelegate(std::move(delegate));
+    table->setDataSource(std::move(dataSource));
+    contentView.addSubview(table);
+    return table;
+}
+
 std::vector<std::string> RMQTDetailCell::phonesOf(const std::string& field)
 {
     if (stringByTrimmingWhitespace(field).empty())

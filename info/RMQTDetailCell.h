@@ -3,6 +3,7 @@
 // Also the phone buttons themselves and the dialling of the number a button carries. Main thread only.
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 
 #include <optional>
@@ -25,6 +26,11 @@ public:
 
     void layoutSubviews() override;
 
+    // The address label: clear, system font 18, left-aligned, wrapping.
+    static std::shared_ptr<UILabel> addressLabel(CGRect frame, const std::string& text);
+    // The plain, separator-less grey table of both branch screens, filling the content view.
+    static std::shared_ptr<UITableView> branchTable(UIView& contentView, std::weak_ptr<UITableViewDelegate> delegate,
+        std::weak_ptr<UITableViewDataSource> dataSource);
     // The numbers of a phone field, separated by "、" (an empty field holds none).
     static std::vector<std::string> phonesOf(const std::string& field);
     // A phone button titled "  <number>"; `detail` for the detail screen's font and widening.
