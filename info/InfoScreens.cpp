@@ -6,6 +6,7 @@
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTServiceOrderViewController.h"
+#include "info/RMQTYYTViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -19,4 +20,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTInfoContentController>("RMQTInfoContentController");
     KAVScreenRegistry::registerScreenClass<RMQTServiceOrderViewController>("RMQTServiceOrderViewController");
     KAVScreenRegistry::registerScreenClass<RMQTDepartmentsViewController>("RMQTDepartmentsViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYYTViewController>("RMQTYYTViewController");
 }

@@ -229,6 +229,8 @@ public:
     void setAutoRequest(bool on) { m_autoRequest = on; }
 
 protected:
+    // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
+    std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
     // Sends dismiss to the box and lets go of it.
     static void closeBox(std::shared_ptr<CustomeAlertView>& box);
     // A shown box (background picture hidden) around the panel, with this screen as its delegate.
@@ -259,8 +261,6 @@ private:
     const PickerSlot* slot(int number) const;
     void hideSlot(int number);
     void addPanelButtons(UIView& panel, int slot);
-    // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
-    std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
     // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to
     // the trade home (exit state by the account) or to the first screen that hears showExitInfo.
     void finishTradeLogout(bool withReturnTargets);
