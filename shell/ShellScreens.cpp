@@ -184,6 +184,7 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
     add<Placeholder<>>("RMQTStatementViewController", "免责声明", false);
+    add<Placeholder<>>("RMQTOnlineServiceViewController", "在线客服", false);
 }
 
 void registerBuiltScreens()

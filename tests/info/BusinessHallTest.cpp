@@ -179,6 +179,27 @@ TEST_F(BusinessHallTest, RowsHotlineAndTheOlderGridsGate)
     hall->showUserDefinedService(nullptr);
     harness.wait(0.5);
     EXPECT_EQ(topClass(), "RMQTTradeLoginViewController");
+
+    // The grid's other entries reach their screens by class name.
+    struct Entry {
+        void (RMQTYYTViewController::*action)(UIButton*);
+        std::string screen, title;
+    } entries[] = {
+        { &RMQTYYTViewController::showOpenAccount, "KAVGetNewAccountViewController", "预约开户" },
+        { &RMQTYYTViewController::showOnlineCustomerService, "RMQTOnlineServiceViewController", "在线客服" },
+        { &RMQTYYTViewController::showAssingProtocol, "RMQTStockHoldViewController", "模拟持仓" },
+        { &RMQTYYTViewController::showSalesNetwork, "RMQTDepartmentsViewController", "Ostrel证券营业网点" },
+    };
+    for (auto& e : entries) {
+        app->navigationController()->popToRootViewControllerAnimated(false);
+        ((*hall).*e.action)(nullptr);
+        harness.wait(0.5);
+        settle();
+        EXPECT_EQ(topClass(), e.screen);
+        EXPECT_EQ(app->navigationController()->topViewController()->title(), e.title) << e.screen;
+    }
+    hall->showDialService(nullptr);
+    EXPECT_EQ(URLOpener::shared().openedURLs().back(), "tel:" + RMQTYYTViewController::hotline());
 }
 
 TEST_F(BusinessHallTest, ExitNoticeShowsAfterAFifthOfASecondForOneSecond)
