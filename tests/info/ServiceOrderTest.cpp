@@ -255,6 +255,12 @@ TEST_F(ServiceOrderTest, AddressChangeSendsWhatChangedPhoneFirstAndStopsOnARefus
         sim().clearRequests();
         editAddresses(*screen, c.email, c.phone);
         EXPECT_EQ(changes(), c.sent) << c.email << " " << c.phone;
+        if (!c.sent.empty()) {
+            EXPECT_EQ(screen->m_flagFoeEmailAndPhone, c.sent.size() == 2 ? 3 : c.sent[0].rfind("sj:", 0) == 0 ? 2 : 1);
+            EXPECT_TRUE(saysText(requestsOf(802, 10)[0], prefix() + "&KAv_fdesc=1&khh=100200300&param=" + c.sent[0] + "&"));
+        } else if (c.alerts.empty()) {
+            EXPECT_EQ(screen->m_flagFoeEmailAndPhone, 4);
+        }
         EXPECT_EQ(alertTitles(), c.alerts) << c.email << " " << c.phone;
         if (c.alerts == std::vector<std::string> { "提示", "提示" }) {
             auto alerts = UIAlertView::visibleAlerts();
