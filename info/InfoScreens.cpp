@@ -2,11 +2,14 @@
 
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
+#include "info/RMQTDepartmentsViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTNewsListViewController.h"
 #include "info/RMQTNewsViewController.h"
 #include "info/RMQTStatementViewController.h"
 #include "info/RMQTOpeningAccountViewController.h"
+#include "info/RMQTServiceOrderViewController.h"
+#include "info/RMQTYYTViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -21,4 +24,7 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTNewsViewController>("RMQTNewsViewController");
     KAVScreenRegistry::registerScreenClass<RMQTNewsListViewController>("RMQTNewsListViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStatementViewController>("RMQTStatementViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTServiceOrderViewController>("RMQTServiceOrderViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTDepartmentsViewController>("RMQTDepartmentsViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYYTViewController>("RMQTYYTViewController");
 }

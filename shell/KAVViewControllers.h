@@ -229,6 +229,12 @@ public:
     void setAutoRequest(bool on) { m_autoRequest = on; }
 
 protected:
+    // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
+    std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
+    // Sends dismiss to the box and lets go of it.
+    static void closeBox(std::shared_ptr<CustomeAlertView>& box);
+    // A shown box (background picture hidden) around the panel, with this screen as its delegate.
+    std::shared_ptr<CustomeAlertView> makeTradeBox(std::shared_ptr<UIView> panel, int tag, int type);
     // A toast panel: 200 x 50 in the shared grey with a centred white bold text.
     static std::shared_ptr<UIView> notePanel(const std::string& text, double fontSize);
 
@@ -255,14 +261,9 @@ private:
     const PickerSlot* slot(int number) const;
     void hideSlot(int number);
     void addPanelButtons(UIView& panel, int slot);
-    // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
-    std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
-    // Sends dismiss to the box and lets go of it.
-    static void closeBox(std::shared_ptr<CustomeAlertView>& box);
     // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to
     // the trade home (exit state by the account) or to the first screen that hears showExitInfo.
     void finishTradeLogout(bool withReturnTargets);
-    std::shared_ptr<CustomeAlertView> makeTradeBox(std::shared_ptr<UIView> panel, int tag, int type);
 
     bool m_autoRequest { false };
     std::shared_ptr<NSTimer> m_timer;

@@ -191,6 +191,7 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTModifyPasswordViewController", "密码修改", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
+    add<Placeholder<>>("RMQTOnlineServiceViewController", "在线客服", false);
 }
 
 void registerBuiltScreens()

@@ -118,6 +118,7 @@ void BrokerSimulator::installStandardHandlers()
     m_companyData.install(*this);
     m_trend.install(*this);
     m_news.install(*this);
+    m_services.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()

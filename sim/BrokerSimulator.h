@@ -17,6 +17,7 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
+#include "sim/SimServices.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
 
@@ -100,6 +101,8 @@ public:
     // News articles, messages and alert notices.
     SimInformation& information() { return m_information; }
     SimNews& news() { return m_news; }
+    // Information services per customer (802) and the branches (511/1, 504/13, 504/32).
+    SimServices& services() { return m_services; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -149,6 +152,7 @@ private:
     SimInformation m_information;
     SimTrend m_trend { m_market };
     SimNews m_news { m_information, m_market };
+    SimServices m_services { m_tradeAccounts };
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -105,6 +105,12 @@ SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
         auto session = sessionSet(*account, credit);
         return SimReply({ session, shareholderSet(*account, credit), notice });
     }
+    case LoginReply::AccountsWithoutSession: {
+        RecordSetWriter notice;
+        notice.addColumn(kPoolText, "notice").addColumn(kText, "level");
+        notice.addRecord({ Value(std::string("欢迎使用")), Value(std::string("0")) });
+        return SimReply({ shareholderSet(*account, credit), notice });
+    }
     case LoginReply::Undecodable: {
         SimReply garbage;
         garbage.rawBody = Bytes { 'n', 'o', ' ', 's', 'e', 't' };

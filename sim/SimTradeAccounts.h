@@ -23,9 +23,9 @@ class SimTradeAccounts {
 public:
     // What a successful login answers: the session set and the shareholder accounts; the session set
     // alone (as a server does when it wants the login finished on the login screen); two one-field
-    // sets (an older session first, then the current one); the session, the accounts and a third set; or
-    // a body in which no record set can be read.
-    enum class LoginReply { SessionAndAccounts, SessionOnly, TwoSessionSets, ThreeSets, Undecodable };
+    // sets (an older session first, then the current one); the session, the accounts and a third set;
+    // the accounts and a notice, with no session set; or a body in which no record set can be read.
+    enum class LoginReply { SessionAndAccounts, SessionOnly, TwoSessionSets, ThreeSets, AccountsWithoutSession, Undecodable };
 
     // Registers the trade functions with the simulator.
     void install(BrokerSimulator& simulator);

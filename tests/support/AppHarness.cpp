@@ -366,6 +366,13 @@ std::optional<AppHarness::AlertTexts> AppHarness::alertTexts() const
     return texts;
 }
 
+void AppHarness::dismissAlerts()
+{
+    for (auto& alert : UIAlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    runUntilIdle();
+}
+
 bool AppHarness::tapAlertButton(const std::string& title)
 {
     auto dialog = frontDialog();

@@ -108,6 +108,8 @@ public:
     std::optional<AlertTexts> alertTexts() const;
     // Taps the button with this title on the frontmost alert or action sheet; answers whether it was there.
     bool tapAlertButton(const std::string& title);
+    // Closes every system alert with its first button, then runs until idle.
+    void dismissAlerts();
 
     // Keyboard text for the first responder, one character at a time.
     void typeText(const std::string& text);

@@ -126,12 +126,7 @@ protected:
             titles.push_back(alert->title());
         return titles;
     }
-    void dismissAlerts()
-    {
-        for (auto& alert : UIAlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        harness.runUntilIdle();
-    }
+    void dismissAlerts() { harness.dismissAlerts(); }
 
     AppHarness harness;
     std::shared_ptr<AppDelegate> app;

@@ -29,7 +29,6 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<KAVTradeLoginViewController>("KAVTradeLoginViewController");
     // Opened from the logins and the notice; built by later parts of the app.
     addPlaceholder("RMQTFinancingViewController", "融资融券");
-    addPlaceholder("RMQTServiceOrderViewController", "服务订制");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
     // The new-share order form a picked new share opens.
     addPlaceholder("KAVNewStockTradeController", "新股申购");
