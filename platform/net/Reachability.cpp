@@ -6,10 +6,11 @@
 
 Reachability& Reachability::shared()
 {
-    // Changes are posted to the main loop, which must outlive this.
+    // Changes are posted to the main loop, which must outlive this. Never destroyed: singletons that
+    // observe it (the request channel) may be torn down after it at exit.
     NSRunLoop::main();
-    static Reachability reachability;
-    return reachability;
+    static Reachability* reachability = new Reachability;
+    return *reachability;
 }
 
 void Reachability::resetForTesting()
