@@ -177,10 +177,10 @@ void envelope(CGContext& c)
 // Both channels: a message bubble over an envelope.
 void both(CGContext& c)
 {
-    c.strokeRect(CGRectMake(7, 9, 15, 11));
-    polyline(c, { { 7, 9 }, { 14.5, 15 }, { 22, 9 } });
+    c.strokeRect(CGRectMake(8, 10.5, 14, 10));
+    polyline(c, { { 8, 10.5 }, { 15, 16 }, { 22, 10.5 } });
     c.beginPath();
-    c.addRoundedRect(CGRectMake(2, 3, 11, 8), 2);
+    c.addRoundedRect(CGRectMake(2, 2.5, 11, 7), 2);
     c.strokePath();
 }
 
