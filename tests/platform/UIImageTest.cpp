@@ -153,3 +153,39 @@ TEST(UIImage, ResourcePNGsAreFoundByName)
     NSBundle::resetForTesting();
     std::filesystem::remove_all(dir);
 }
+
+// Every picture the screens ask for by name is drawn by the catalogue, so none shows the magenta placeholder.
+TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
+{
+    const char* const names[] = {
+        // Business hall: header, rows and the grid.
+        "zsyyt_business_myposition.png", "zsyyt_business_seviceRSS.png", "zsyyt_business_booking.png",
+        "zsyyt_business_lobby.png", "zsyyt_business_hotline.png", "bg-grey-4", "bg-white-4", "account", "q&a",
+        "agreement", "service", "business-hall", "hotline",
+        // Service subscription and its drop-down list.
+        "function_personal.png", "btl_jt.png", "hall_address_bg_title.png", "function_edit_grey.png",
+        "function_OK_grey.png", "icon_RSS_SMS.png", "icon_RSS_email.png", "icon_unRSS_SMS.png", "icon_unRSS_email.png",
+        "search_list_checked2.png", "search_list_unchecked2.png", "hall_newstake_all", "hall_newstake_all_focus",
+        "hall_newstake_mail", "hall_newstake_mail_focus", "hall_newstake_SMS", "hall_newstake_SMS_focus",
+        "popup_group_focus.png",
+        // Branch finder.
+        "wangdoff", "wangdopen", "dphone", "dphoneup", "dphonedown",
+        // Other info screens.
+        "close_pushbanner.png", "defaultAd", "pushdown", "pushup", "exit_btn",
+        // Trade.
+        "input1", "sz_dl_icon_jylx_.png", "sz_dl_icon_zh", "sz_dl_icon_mm_", "checkbox_checked", "checkbox_unchecked",
+        "button_grey", "button_red_short.png", "button_red_long", "button_red_long_pressed", "stocklist_bg_grey.png",
+        "stocklist_bg_red.png", "stocklist_bg_green.png", "input_pulldown.png", "pullDownButton", "checkbox",
+        "checkedbox",
+        // Market and watch-list groups.
+        "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
+        "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",
+        "quoteTopButtonSelected", "function_add.png", "function_search.png", "edit.png", "check.png",
+        // Stock pages and the chart engine.
+        "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
+        "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",
+        "titlesortdown.png",
+    };
+    for (const char* name : names)
+        EXPECT_TRUE(ImageCatalog::contains(name)) << name;
+}

@@ -76,3 +76,11 @@ void registerSolidPicture(const char* name, CGSize size, const UIColor& color)
         c.fillRect(CGRectMake(0, 0, s.width, s.height));
     });
 }
+
+void strokeLine(CGContext& context, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2)
+{
+    context.beginPath();
+    context.moveToPoint(x1, y1);
+    context.addLineToPoint(x2, y2);
+    context.strokePath();
+}

@@ -7,6 +7,8 @@ enum class Direction { Up, Down, Left, Right };
 // A rounded rectangle with a vertical gradient and a one-point border inside the rectangle.
 void fillRoundedGradient(CGContext& context, CGRect rect, CGFloat radius, const UIColor& top, const UIColor& bottom,
     const UIColor& border);
+// A straight line from (x1, y1) to (x2, y2) in the current stroke colour and width.
+void strokeLine(CGContext& context, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2);
 // A solid triangle pointing in the direction, filling the rectangle.
 void fillTriangle(CGContext& context, CGRect rect, Direction direction, const UIColor& color);
 // An open chevron ("<", ">", "^", "v") of the given line width inside the rectangle.

@@ -13,4 +13,5 @@ void registerAllPictures()
     registerSplashPictures();
     registerTodayPictures();
     registerChartPictures();
+    registerInfoPictures();
 }

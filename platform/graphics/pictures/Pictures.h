@@ -14,3 +14,4 @@ void registerGridPictures();
 void registerBannerPictures();
 void registerTodayPictures();
 void registerChartPictures();
+void registerInfoPictures();

@@ -34,14 +34,6 @@ void registerIcon(const char* name, std::function<void(CGContext&)> draw)
     });
 }
 
-void line(CGContext& c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2)
-{
-    c.beginPath();
-    c.moveToPoint(x1, y1);
-    c.addLineToPoint(x2, y2);
-    c.strokePath();
-}
-
 }
 
 void registerShellPictures()
@@ -63,12 +55,12 @@ void registerShellPictures()
     registerIcon("MainMenu_zixun", [](CGContext& c) {
         c.strokeRect(CGRectMake(4, 3, 18, 20));
         for (CGFloat y : { 9.0, 13.0, 17.0 })
-            line(c, 8, y, 18, y);
+            strokeLine(c, 8, y, 18, y);
     });
     // 行情: a rising chart line on axes.
     registerIcon("MainMenu_hangqing", [](CGContext& c) {
-        line(c, 3, 3, 3, 23);
-        line(c, 3, 23, 23, 23);
+        strokeLine(c, 3, 3, 3, 23);
+        strokeLine(c, 3, 23, 23, 23);
         c.beginPath();
         c.moveToPoint(6, 18);
         c.addLineToPoint(11, 12);
@@ -100,10 +92,10 @@ void registerShellPictures()
     });
     // 交易: two opposite arrows.
     registerIcon("MainMenu_jiaoyi", [](CGContext& c) {
-        line(c, 4, 9, 22, 9);
-        line(c, 17, 4, 22, 9);
-        line(c, 22, 17, 4, 17);
-        line(c, 9, 22, 4, 17);
+        strokeLine(c, 4, 9, 22, 9);
+        strokeLine(c, 17, 4, 22, 9);
+        strokeLine(c, 22, 17, 4, 17);
+        strokeLine(c, 9, 22, 4, 17);
     });
     // 掌上营业厅: a building.
     registerIcon("MainMenu_zhangshang", [](CGContext& c) {
@@ -114,8 +106,8 @@ void registerShellPictures()
         c.closePath();
         c.strokePath();
         for (CGFloat x : { 7.0, 13.0, 19.0 })
-            line(c, x, 12, x, 20);
-        line(c, 3, 23, 23, 23);
+            strokeLine(c, x, 12, x, 20);
+        strokeLine(c, 3, 23, 23, 23);
     });
     // 消息中心: an envelope.
     registerIcon("MainMenu_geren", [](CGContext& c) {
@@ -144,7 +136,7 @@ void registerShellPictures()
         c.strokeEllipseInRect(CGRectMake(8, 8, 10, 10));
         for (int i = 0; i < 8; ++i) {
             double a = i * M_PI / 4;
-            line(c, 13 + 6.5 * std::cos(a), 13 + 6.5 * std::sin(a), 13 + 10 * std::cos(a), 13 + 10 * std::sin(a));
+            strokeLine(c, 13 + 6.5 * std::cos(a), 13 + 6.5 * std::sin(a), 13 + 10 * std::cos(a), 13 + 10 * std::sin(a));
         }
     });
     // 自助开户: a person with a plus.
@@ -153,7 +145,7 @@ void registerShellPictures()
         c.beginPath();
         c.addArc(9.5, 23, 8, M_PI, 2 * M_PI, 0);
         c.strokePath();
-        line(c, 20, 6, 20, 14);
-        line(c, 16, 10, 24, 10);
+        strokeLine(c, 20, 6, 20, 14);
+        strokeLine(c, 16, 10, 24, 10);
     });
 }
