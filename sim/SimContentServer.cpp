@@ -1,5 +1,8 @@
 #include "sim/SimContentServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/CGContext.h"
@@ -115,7 +118,9 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
     server.Get(std::string("/") + kStockPicture, picture(m_stock));
     server.Get(std::string("/") + kNewsPicture, picture(m_news));
     server.Get(std::string("/") + kFundPicture, picture(m_fund));
-    server.Get(R"(/ads/.*\.html)", [](const httplib::Request&, httplib::Response& response) {
+    server.Get(R"(/ads/.*\.html)", [this](const httplib::Request&, httplib::Response& response) {
+        if (int delay = pageDelayMilliseconds.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         response.set_content("<html><body><h1>新客理财节</h1><p>开户即享专属理财产品。</p></body></html>", "text/html; charset=utf-8");
     });
 }

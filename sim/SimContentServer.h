@@ -36,6 +36,8 @@ public:
     bool malformed { false };
     bool startupAdvertOpen { true };
     bool stockAdvertOpen { true };
+    // How long the served web pages take to answer (a page test sees the loading state).
+    std::atomic<int> pageDelayMilliseconds { 0 };
 
     // Advert-list requests received.
     size_t advertListRequests() const { return m_listRequests; }

@@ -148,6 +148,7 @@ protected:
 
 TEST_F(WebPagesTest, TheAdvertPageLoadsItsLinkUnderAnOverlayThatGoesWithTheLoad)
 {
+    sim().content().pageDelayMilliseconds = 500;
     auto page = std::make_shared<RMQTAdsWebViewController>();
     page->setStrWapURL(servedPage());
     push(page);
@@ -197,6 +198,7 @@ TEST_F(WebPagesTest, TheAdvertPageTellsOfAFailedOrRefusedLoad)
 
 TEST_F(WebPagesTest, TheWealthMallPageLoadsUnderItsTaggedOverlayAndOnlyFlashesAFailure)
 {
+    sim().content().pageDelayMilliseconds = 500;
     auto open = [this](const std::string& url) {
         auto page = std::dynamic_pointer_cast<RMQTOpeningAccountViewController>(ShellScreens::make("RMQTOpeningAccountViewController"));
         page->setM_wapUrl(url);
