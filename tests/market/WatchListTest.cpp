@@ -4,6 +4,7 @@
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RMQTZXViewController.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/ui/UIAlertView.h"
@@ -70,10 +71,13 @@ protected:
                 codes.push_back(r.parameters.valueOr("code"));
         return codes;
     }
+    // Until the list shows that many rows and no quote request is in flight (a later reply rebuilds the
+    // row views, so a test holds on to a row only once the list is quiet).
     bool waitForRows(int rows)
     {
-        bool ok = harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() == rows; });
-        return ok;
+        return harness.runUntil([&] {
+            return watchList() && watchList()->tableView()->rows() == rows && !KAVNetwork::shareNetwork().isNetWorking();
+        });
     }
 
     AppHarness harness;
