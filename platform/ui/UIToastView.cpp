@@ -18,8 +18,8 @@ UIToastView::UIToastView(const std::string& text, const UIColor& background)
     m_label->setTextAlignment(NSTextAlignmentCenter);
     m_label->setBackgroundColor(UIColor::clearColor());
     CGSize size = m_label->sizeThatFits(CGSize { 10000, 100 });
-    setFrame(CGRect { 0, 0, size.width + 2 * kPaddingX, size.height + 2 * kPaddingY });
-    m_label->setFrame(CGRect { kPaddingX, kPaddingY, size.width, size.height });
+    setFrame(CGRectMake(0, 0, size.width + 2 * kPaddingX, size.height + 2 * kPaddingY));
+    m_label->setFrame(CGRectMake(kPaddingX, kPaddingY, size.width, size.height));
     setBackgroundColor(background);
     layer().setCornerRadius(5);
     setUserInteractionEnabled(false);

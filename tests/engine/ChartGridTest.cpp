@@ -83,8 +83,9 @@ TEST_F(ChartGridTest, HitTestNodeFindsTheSlotOrTheGap)
     for (const Case& c : cases) {
         index = -1;
         EXPECT_EQ(grid.HitTestNode(c.x, index), c.found) << "x " << c.x;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(index, c.index) << "x " << c.x;
+        }
     }
     // Outside the nodes the node accessors fall back to the pane's left edge.
     grid.m_rectDraw.left = 3;

@@ -186,8 +186,9 @@ TEST_F(WebPagesTest, TheAdvertPageTellsOfAFailedOrRefusedLoad)
         EXPECT_EQ(alert->message, "加载出错");
         EXPECT_FALSE(page->overlay());
         EXPECT_FALSE(page->activityIndicator()->isAnimating());
-        if (!RMQTAdsWebViewController::isWebLink(link))
+        if (!RMQTAdsWebViewController::isWebLink(link)) {
             EXPECT_FALSE(page->webView()->request());
+        }
         harness.tapAlertButton("确定");
         // The page stays open.
         EXPECT_EQ(harness.topScreen(), page.get());

@@ -73,10 +73,12 @@ TEST_F(BusinessHallTest, SubscriptionButtonDecidesByLoginsAndTheRiskNotice)
         EXPECT_EQ(topClass(), c.screen) << c.name;
         EXPECT_EQ(requestsOf(500, 1).size(), c.relogin ? 1u : 0u) << c.name;
         auto* top = app->navigationController()->topViewController().get();
-        if (auto* tips = dynamic_cast<RMQTTradeRiskTipsViewController*>(top))
+        if (auto* tips = dynamic_cast<RMQTTradeRiskTipsViewController*>(top)) {
             EXPECT_EQ(tips->m_flagForsettingAndDingzhiValue(), 1) << c.name;
-        if (auto* login = dynamic_cast<RMQTTradeLoginViewController*>(top))
+        }
+        if (auto* login = dynamic_cast<RMQTTradeLoginViewController*>(top)) {
             EXPECT_EQ(login->m_flagForFuWuDingZhiValue(), 1) << c.name;
+        }
         harness.dismissAlerts();
     }
 }

@@ -33,12 +33,12 @@ TEST(UIButtonInsetsTest, ThePictureStaysInsideTheContentLessItsImageInsets)
     };
     const Case cases[] = {
         // Unequal insets move the picture by half their difference while it stays inside.
-        { "moved by half", { 100, 40 }, { 20, 20 }, { 0, 20, 0, 0 }, "", { 50, 10, 20, 20 } },
-        { "no insets", { 100, 40 }, { 20, 20 }, {}, "", { 40, 10, 20, 20 } },
+        { "moved by half", { 100, 40 }, { 20, 20 }, { 0, 20, 0, 0 }, "", CGRectMake(50, 10, 20, 20) },
+        { "no insets", { 100, 40 }, { 20, 20 }, {}, "", CGRectMake(40, 10, 20, 20) },
         // A title beside it would push it out of a narrow column: it is held at the column's edge.
-        { "held in its column beside a title", { 67.5, 60 }, { 25, 25 }, { 0, 21.25, 35, 21.25 }, "行情", { 21.25, 0, 25, 25 } },
+        { "held in its column beside a title", { 67.5, 60 }, { 25, 25 }, { 0, 21.25, 35, 21.25 }, "行情", CGRectMake(21.25, 0, 25, 25) },
         // Less room than the picture needs: it is shrunk to the room.
-        { "shrunk to fit", { 58, 34 }, { 11, 18 }, { 10, 6, 8, 27 }, "", { 13, 10, 11, 16 } },
+        { "shrunk to fit", { 58, 34 }, { 11, 18 }, { 10, 6, 8, 27 }, "", CGRectMake(13, 10, 11, 16) },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

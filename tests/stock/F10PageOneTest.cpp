@@ -34,10 +34,6 @@ public:
     std::vector<std::string> calls;
 };
 
-Sets decode(const SimReply& reply)
-{
-    return RMQTTCRS::buildMuTableRMQTTCRSWithData(reply.body());
-}
 
 // A one-row set of text columns.
 Sets scripted(std::vector<std::pair<std::string, std::string>> cells, int rows = 1)

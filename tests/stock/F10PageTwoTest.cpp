@@ -202,8 +202,9 @@ TEST_F(F10PageTwoTest, ProfileRowsFitTheirTexts)
     ASSERT_EQ(rows.size(), 7u); // six filled and the introduction still waiting
     for (auto& row : rows) {
         EXPECT_EQ(row->frame().size.height, 50) << row->m_lblTitle->text();
-        if (row->m_lblTitle->text() == "公司地址")
+        if (row->m_lblTitle->text() == "公司地址") {
             EXPECT_EQ(row->m_lblValue->text(), "上海市;北京市");
+        }
     }
     EXPECT_EQ(view->pageHeight(0), 40 + 6 * 50 + 50 + 40);
 

@@ -79,11 +79,13 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
             names.push_back(AppHarness::className(s.get()));
         EXPECT_EQ(names, c.stack);
         auto* last = dynamic_cast<KAVPlaceholderViewController*>(stack()->viewControllers().back().get());
-        if (last)
+        if (last) {
             EXPECT_EQ(last->receivedMessages(), c.topMessages);
+        }
         EXPECT_EQ(receiver->heard, c.continuation == 0 && c.service == 0 ? std::vector<int64_t> { c.loginType } : std::vector<int64_t> {});
-        if (c.loginType == 1 && c.continuation == 1 && !c.market)
+        if (c.loginType == 1 && c.continuation == 1 && !c.market) {
             EXPECT_EQ(screen->title(), "融资融券");
+        }
     }
 }
 

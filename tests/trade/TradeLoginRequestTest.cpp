@@ -45,8 +45,9 @@ TEST_F(TradeLoginRequestTest, LoginRequestFieldByFieldForEachAccountKind)
         }
         sim().clearRequests();
         type(*login->nameTextField(), c.typed);
-        if (std::string(c.typeName) == "沪A股东")
+        if (std::string(c.typeName) == "沪A股东") {
             EXPECT_EQ(login->nameTextField()->text(), "A" + c.typed);
+        }
         type(*login->passwordTextField(), c.password);
         tapLogin();
 
@@ -263,8 +264,9 @@ TEST_F(TradeLoginRequestTest, LaterTradeRequestsNeedASessionTheSimulatorIssued)
         request->makeRequest();
         ASSERT_TRUE(harness.runUntil([&] { return !request->sets.empty(); }));
         EXPECT_EQ(request->sets[0]->isError(), !c.answered);
-        if (!c.answered)
+        if (!c.answered) {
             EXPECT_EQ(request->sets[0]->getError(), SimTradeAccounts::kNoSession);
+        }
     }
 }
 
