@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int64_t kChinaOffsetSeconds = 28800;
+constexpr int64_t kRecordZoneOffsetSeconds = 28800;
 constexpr int32_t kFewestRecords = 20;
 constexpr int32_t kMostRecords = 240;
 // A drag this far from its start decides between panning and zooming.
@@ -176,7 +176,7 @@ int32_t CKLineDraw::UpdateCrossHairValues()
     const CKLine& r = m_kLineData.m_pData[m_iCurKLine];
     CGridCtrl& grid = *m_pGridCtrlCurKLine;
     T_phCalendar cal;
-    secondsToCalendar(r.m_tTime + kChinaOffsetSeconds, &cal);
+    secondsToCalendar(r.m_tTime + kRecordZoneOffsetSeconds, &cal);
     char16_t text[32];
     formatWideText(text, 32, u"%04d", cal.year + 1900);
     grid.SetItemText(0, 0, text);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kSmallestPositive = 1.1754944e-38f;
+constexpr float kSmallestPositiveFloat = 1.1754944e-38f;
 constexpr int32_t kTimeDivisions = 20;
 constexpr int64_t kStepSeconds = 120;
 
@@ -88,8 +88,8 @@ void CTreadDraw::SetTrendData(const phvector<TreadData>& points)
     if (points.m_iCur == 0)
         return;
     m_vTreadData.Assign(points);
-    m_fPriceMax = kSmallestPositive;
-    m_fVolumeMax = kSmallestPositive;
+    m_fPriceMax = kSmallestPositiveFloat;
+    m_fVolumeMax = kSmallestPositiveFloat;
     m_fPriceMin = kPhNoValue;
     for (int32_t i = 0; i < count(); ++i)
         m_fVolumeMax = std::max(m_fVolumeMax, float(m_vTreadData.m_pData[i].m_iVolume));

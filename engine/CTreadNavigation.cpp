@@ -12,13 +12,13 @@
 namespace {
 
 // A drag this far from its start decides its direction.
-constexpr int32_t kDirectionThreshold = 10;
+constexpr int32_t kTrendDirectionThreshold = 10;
 // A vertical drag of this many points is taken up (the trend has no zoom).
 constexpr int32_t kVerticalDragStep = 101;
 // A long press that ends this close to its start selects the point under it.
 constexpr int32_t kPressSlop = 4;
 
-int32_t sign(float a, float b) { return a > b ? 1 : a < b ? -1 : 0; }
+int32_t signOf(float a, float b) { return a > b ? 1 : a < b ? -1 : 0; }
 
 } // namespace
 
@@ -48,7 +48,7 @@ int32_t CTreadDraw::OnTouchMove(int32_t x, int32_t y)
     m_pointCur.y = y;
     if (!m_bDirected) {
         int32_t dx = x - m_mPoint.x_start, dy = y - m_mPoint.y_start;
-        if (std::abs(dx) > kDirectionThreshold || std::abs(dy) > kDirectionThreshold) {
+        if (std::abs(dx) > kTrendDirectionThreshold || std::abs(dy) > kTrendDirectionThreshold) {
             m_bMoveOnHor = std::abs(dx) > std::abs(dy);
             m_bDirected = 1;
             return 1;
@@ -160,7 +160,7 @@ int32_t CTreadDraw::UpdateCrossHairValues()
 
     char16_t text[32];
     formatNumberWithUnit(decimals, text, false, true, false, p.m_fPrice);
-    m_treadData.Color[0] = sign(p.m_fPrice, p.m_fPrevClose);
+    m_treadData.Color[0] = signOf(p.m_fPrice, p.m_fPrevClose);
     grid.SetItemText(3, 0, text);
     grid.SetItemTextColor(3, 0, colour(m_treadData.Color[0]));
     wideStrCopyN(m_treadData.PricePri, 32, text);
@@ -173,7 +173,7 @@ int32_t CTreadDraw::UpdateCrossHairValues()
         m_treadData.Color[2] = 0;
     } else {
         formatNumberWithUnit(decimals, text, false, true, false, p.m_fAvgPrice);
-        m_treadData.Color[2] = sign(p.m_fAvgPrice, p.m_fPrevClose);
+        m_treadData.Color[2] = signOf(p.m_fAvgPrice, p.m_fPrevClose);
     }
     grid.SetItemText(5, 0, text);
     grid.SetItemTextColor(5, 0, colour(m_treadData.Color[2]));

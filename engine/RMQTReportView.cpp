@@ -8,12 +8,12 @@
 
 namespace {
 
-RMQTReportView* s_registeredView = nullptr;
+RMQTReportView* s_registeredReportView = nullptr;
 
 // Sends to the registered view's delegate; nothing without a view or a delegate.
 template<class Send> void toDelegate(Send send)
 {
-    if (auto d = s_registeredView ? s_registeredView->delegate() : nullptr)
+    if (auto d = s_registeredReportView ? s_registeredReportView->delegate() : nullptr)
         send(*d);
 }
 
@@ -30,8 +30,8 @@ std::vector<std::u16string> wide(const std::vector<std::string>& texts)
 
 void invalidateReportView()
 {
-    if (s_registeredView)
-        s_registeredView->setNeedsDisplay();
+    if (s_registeredReportView)
+        s_registeredReportView->setNeedsDisplay();
 }
 
 void notifyReportPageDown() { toDelegate([](RMQTReportViewDelegate& d) { d.PageDown(); }); }
@@ -52,24 +52,24 @@ void notifyReportExchangeUserSelected(int32_t from, int32_t to)
 
 void notifyReportShowContent(int32_t row) { toDelegate([&](RMQTReportViewDelegate& d) { d.ShowContent(row); }); }
 
-RMQTReportView* RMQTReportView::registeredView() { return s_registeredView; }
+RMQTReportView* RMQTReportView::registeredView() { return s_registeredReportView; }
 
 RMQTReportView::RMQTReportView(const CGRect& frame)
     : UIView(frame)
 {
-    s_registeredView = this;
+    s_registeredReportView = this;
 }
 
 // The bridges must never reach a view that is gone.
 RMQTReportView::~RMQTReportView()
 {
-    if (s_registeredView == this)
-        s_registeredView = nullptr;
+    if (s_registeredReportView == this)
+        s_registeredReportView = nullptr;
     m_topTitles.clear();
     m_body.clear();
 }
 
-void RMQTReportView::SetGReportView() { s_registeredView = this; }
+void RMQTReportView::SetGReportView() { s_registeredReportView = this; }
 
 void RMQTReportView::CreateTable()
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kFont = "ArialRoundedMTBold";
+constexpr const char* kContentFont = "ArialRoundedMTBold";
 
 }
 
@@ -26,7 +26,7 @@ void RMQTInfoContentController::viewDidLoad()
     setNavigationBackButton();
     const double width = UIScreen::mainScreen().bounds().size.width;
     const double height = contentView->bounds().size.height;
-    UIFont titleFont = UIFont::fontWithName(kFont, 24);
+    UIFont titleFont = UIFont::fontWithName(kContentFont, 24);
     double h = getFontSize(m_strTitle, titleFont, width - 20).height;
 
     m_titleView = std::make_shared<UITextView>(CGRectMake(10, 10, width - 20, h + 20));
@@ -37,7 +37,7 @@ void RMQTInfoContentController::viewDidLoad()
     contentView->addSubview(m_titleView);
 
     m_timeLabel = std::make_shared<UILabel>(CGRectMake(10, h + 30, width - 20, 40));
-    m_timeLabel->setFont(UIFont::fontWithName(kFont, 12));
+    m_timeLabel->setFont(UIFont::fontWithName(kContentFont, 12));
     m_timeLabel->setTextAlignment(NSTextAlignmentLeft);
     m_timeLabel->setTextColor(UIColor::rgb255(165, 165, 165));
     m_timeLabel->setText(m_strTime);
@@ -48,7 +48,7 @@ void RMQTInfoContentController::viewDidLoad()
     contentView->addSubview(line);
 
     m_contentView = std::make_shared<UITextView>(CGRectMake(10, h + 81, width - 20, height - (h + 81)));
-    m_contentView->setFont(UIFont::fontWithName(kFont, 19));
+    m_contentView->setFont(UIFont::fontWithName(kContentFont, 19));
     m_contentView->setTextColor(UIColor::rgb255(119, 119, 119));
     m_contentView->setEditable(false);
     m_contentView->setBounces(true);

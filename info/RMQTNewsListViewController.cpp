@@ -17,12 +17,12 @@
 namespace {
 
 constexpr int64_t kText = 101;
-const UIColor kReadColour = UIColor::rgb255(172, 169, 174);
+const UIColor kListReadColour = UIColor::rgb255(172, 169, 174);
 const UIColor kTextColour = UIColor::rgb255(81, 83, 81);
 
 double screenHeight() { return UIScreen::mainScreen().bounds().size.height; }
 
-void pushOnMainNavigation(const std::shared_ptr<UIViewController>& screen)
+void pushOnCentreNavigation(const std::shared_ptr<UIViewController>& screen)
 {
     if (auto app = AppDelegate::shared(); app && app->navigationController())
         app->navigationController()->pushViewController(screen, true);
@@ -103,7 +103,7 @@ std::shared_ptr<UITableViewCell> RMQTNewsListViewController::cellForRowAtIndexPa
     label->setFont(UIFont::systemFontOfSize(19));
     label->setNumberOfLines(0);
     label->setLineBreakMode(NSLineBreakByWordWrapping);
-    label->setTextColor(isNewsRead(std::to_string(entry.m_id())) ? kReadColour : kTextColour);
+    label->setTextColor(isNewsRead(std::to_string(entry.m_id())) ? kListReadColour : kTextColour);
     cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -115,7 +115,7 @@ void RMQTNewsListViewController::didSelectRowAtIndexPath(UITableView& tableView,
         return;
     auto entry = menus[static_cast<size_t>(indexPath.row)];
     if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
-        cell->textLabel()->setTextColor(kReadColour);
+        cell->textLabel()->setTextColor(kListReadColour);
     std::string id = std::to_string(entry->m_id());
     if (!isNewsRead(id))
         markNewsRead(id);
@@ -128,7 +128,7 @@ void RMQTNewsListViewController::didSelectRowAtIndexPath(UITableView& tableView,
         list->setViewMenu(entry);
         if (page == "collist")
             list->setMenus(getVisibleMenuItems(entry->m_id()).value_or(std::vector<std::shared_ptr<KAVMenu>> {}));
-        pushOnMainNavigation(list);
+        pushOnCentreNavigation(list);
     }
 }
 
@@ -146,5 +146,5 @@ void RMQTNewsListViewController::openArticle(const KAVMenu& entry)
         std::vector<ValueArray> { { Value(std::to_string(entry.m_id())), Value(entry.title()), Value(category) } }, "");
     auto article = std::make_shared<RMQTContentViewController>();
     article->setTitleList(list, 0, getLinkParameter(viewMenu() ? viewMenu()->link() : std::string(), "constcode").value_or(""));
-    pushOnMainNavigation(article);
+    pushOnCentreNavigation(article);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
+double newsScreenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
 constexpr const char* kTitlesKey = "News_Titles";
 constexpr const char* kDataKey = "News_Data";
@@ -69,7 +69,7 @@ void RMQTNewsViewController::buildPage()
 {
     if (m_titleMuneView)
         return;
-    const double width = screenWidth();
+    const double width = newsScreenWidth();
     const double pageHeight = contentView->bounds().size.height - kStripHeight;
     std::weak_ptr<RMQTNewsViewController> weak = sharedAs<RMQTNewsViewController>();
 
@@ -250,7 +250,7 @@ void RMQTNewsViewController::swtichTitleView(int64_t tab)
 {
     if (tab < 0 || tab > kMoreTab || !m_scrollView)
         return;
-    const double width = screenWidth();
+    const double width = newsScreenWidth();
     m_bSelectedMore = false;
     m_iPageIndex = tab;
     if (tab == kMoreTab) {
@@ -285,7 +285,7 @@ void RMQTNewsViewController::swtichTitleLastView(int64_t tab)
     m_scrollView->sendSubviewToBack(m_newsCellMore.get());
     m_titleMuneView->switchTitleIndex(static_cast<int>(tab));
     std::weak_ptr<UIScrollView> paging = m_scrollView;
-    const double width = screenWidth();
+    const double width = newsScreenWidth();
     UIView::animateWithDuration(0.1, [] { }, [paging, width, tab](bool) {
         if (auto view = paging.lock())
             view->setContentOffset(CGPointMake(width * double(tab), 0));
@@ -327,7 +327,7 @@ void RMQTNewsViewController::scrollViewWillEndDragging(UIScrollView& scrollView,
     if (&scrollView != m_scrollView.get() || !targetContentOffset)
         return;
     m_bScrollView = false;
-    auto page = static_cast<int64_t>(std::floor(targetContentOffset->x / screenWidth()));
+    auto page = static_cast<int64_t>(std::floor(targetContentOffset->x / newsScreenWidth()));
     if (m_iPageIndex == 3 && page == 3)
         swtichTitleView(kMoreTab);
     else if (m_iPageIndex == kMoreTab)

@@ -15,7 +15,7 @@ std::shared_ptr<UIButton> clearButton(const CGRect& frame)
     return button;
 }
 
-std::shared_ptr<UIButton> imageButton(const CGRect& frame, const char* image)
+std::shared_ptr<UIButton> pictureButton(const CGRect& frame, const char* image)
 {
     auto button = clearButton(frame);
     button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
@@ -36,7 +36,7 @@ NewGroupStockCell::NewGroupStockCell(const CGRect& frame)
     centerButton->addTarget(this, &NewGroupStockCell::celllCenterAction, UIControlEventTouchUpInside);
     addSubview(centerButton);
 
-    leftButton = imageButton(CGRectMake(8, 5, 30, 30), "group_delete.png");
+    leftButton = pictureButton(CGRectMake(8, 5, 30, 30), "group_delete.png");
     leftButton->setUserInteractionEnabled(false);
     addSubview(leftButton);
     leftButtonAboveForDelete = clearButton(CGRectMake(0, 0, 50, kHeight));
@@ -55,7 +55,7 @@ NewGroupStockCell::NewGroupStockCell(const CGRect& frame)
     middleField->addTarget(this, &NewGroupStockCell::textFieldone, UIControlEventEditingDidEndOnExit);
     addSubview(middleField);
 
-    rightButton = imageButton(CGRectMake(w - 35, 10, 20, 20), "popup_edit.png");
+    rightButton = pictureButton(CGRectMake(w - 35, 10, 20, 20), "popup_edit.png");
     rightButton->setUserInteractionEnabled(false);
     addSubview(rightButton);
     rightButtonAbove = clearButton(CGRectMake(w - 50, 0, 50, kHeight));

@@ -1,7 +1,7 @@
 #include "network/KAVParamter.h"
 
 namespace {
-KAVParamter*& instance()
+KAVParamter*& paramterInstance()
 {
     static KAVParamter* store = nullptr;
     return store;
@@ -10,7 +10,7 @@ KAVParamter*& instance()
 
 KAVParamter& KAVParamter::shareParamter()
 {
-    auto& store = instance();
+    auto& store = paramterInstance();
     if (!store)
         store = new KAVParamter();
     return *store;
@@ -18,7 +18,7 @@ KAVParamter& KAVParamter::shareParamter()
 
 void KAVParamter::resetForTesting()
 {
-    auto& store = instance();
+    auto& store = paramterInstance();
     if (store) {
         store->m_values.clear();
         store->m_objects.clear();

@@ -53,7 +53,7 @@ const std::pair<const char*, const char*> kServers[] = {
 };
 
 // The resource is read-only, so it is read once per resource folder (the version goes with every request).
-std::optional<ValueDictionary> resourceConfig()
+std::optional<ValueDictionary> cachedResourceConfig()
 {
     static std::mutex lock;
     static std::optional<std::pair<std::string, std::optional<ValueDictionary>>> cached;
@@ -71,7 +71,7 @@ Value configValue(std::string_view key)
 {
     if (auto copy = NSPropertyListSerialization::dictionaryWithContentsOfFile(KAVUserDefoult::getPath()); copy && copy->contains(key))
         return copy->get(key);
-    if (auto resource = resourceConfig())
+    if (auto resource = cachedResourceConfig())
         return resource->get(key);
     return {};
 }
@@ -355,14 +355,14 @@ bool KAVUserDefoult::execSql(SqliteDatabase& database, const std::string& sql, c
 
 std::string KAVUserDefoult::getConstantVersion()
 {
-    auto config = resourceConfig();
+    auto config = cachedResourceConfig();
     auto version = config ? config->stringForKey("Version") : nullptr;
     return version ? *version : std::string();
 }
 
 bool KAVUserDefoult::getLocalPlistDefoult(std::string_view key)
 {
-    auto config = resourceConfig();
+    auto config = cachedResourceConfig();
     return config && config->boolForKey(key);
 }
 
@@ -385,7 +385,7 @@ bool KAVUserDefoult::setInfo(Value value, std::string_view key)
 {
     // Before the writable copy exists it starts from the resource, so the other keys are not lost.
     ValueDictionary config = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath())
-                                 .value_or(resourceConfig().value_or(ValueDictionary {}));
+                                 .value_or(cachedResourceConfig().value_or(ValueDictionary {}));
     if (value.isNull())
         config.remove(key);
     else
@@ -398,7 +398,7 @@ bool KAVUserDefoult::serverProbeOn()
     // Until the writable copy holds the key, the resource's value is the one in force.
     Value stored = getDefaultcfgValue("bOpenServer");
     if (stored.isNull())
-        if (auto resource = resourceConfig())
+        if (auto resource = cachedResourceConfig())
             stored = resource->get("bOpenServer");
     return stored.toBool();
 }
@@ -422,7 +422,7 @@ void KAVUserDefoult::everyInstallTheCover()
 
 void KAVUserDefoult::bInstallTheCover()
 {
-    auto resource = resourceConfig();
+    auto resource = cachedResourceConfig();
     auto copy = NSPropertyListSerialization::dictionaryWithContentsOfFile(getPath());
     if (!resource || !copy)
         return;

@@ -82,7 +82,7 @@ bool sameScreenClass(const UIViewController& a, const UIViewController& b)
     return typeid(a) == typeid(b);
 }
 
-std::shared_ptr<UINavigationController> centreStack()
+std::shared_ptr<UINavigationController> centreNavigation()
 {
     return KAVMainNavigation::navigationController();
 }
@@ -326,7 +326,7 @@ void KAVViewControllers::buttonClickConfirmForTradePassword()
     auto keep = self();
     clearCachesSuccessFor_exit_Save();
     auto app = AppDelegate::shared();
-    auto stack = centreStack();
+    auto stack = centreNavigation();
     if (!app || !stack)
         return;
     app->setHasLoginStockTrade(false);
@@ -346,7 +346,7 @@ void KAVViewControllers::buttonClickConfirmForTradePassword()
 void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
 {
     auto app = AppDelegate::shared();
-    auto stack = centreStack();
+    auto stack = centreNavigation();
     if (app) {
         app->setHasLoginRZRQTrade(false);
         app->setHasLoginStockTrade(false);

@@ -35,7 +35,7 @@ namespace {
 
 constexpr const char* kPageName = "设置";
 constexpr const char* kOpenServerKey = "bOpenServer";
-constexpr double kBoxWidth = 295;
+constexpr double kSettingBoxWidth = 295;
 
 const UIColor kBackground = UIColor::rgb255(238, 238, 238);
 const UIColor kText = UIColor::colorWithWhite(0.2);
@@ -520,9 +520,9 @@ void RMQTSettingViewController::close(std::shared_ptr<CustomeAlertView>& box)
 std::shared_ptr<UIView> RMQTSettingViewController::boxPanel(double height, const std::optional<std::string>& title,
     const std::optional<std::string>& message, double titleY, CGRect messageFrame)
 {
-    auto panel = std::make_shared<UIView>(CGRectMake(0, 0, kBoxWidth, height));
+    auto panel = std::make_shared<UIView>(CGRectMake(0, 0, kSettingBoxWidth, height));
     panel->setBackgroundColor(panelColour());
-    auto titleLabel = label(CGRectMake(0, titleY, kBoxWidth, 30), UIFont::boldSystemFontOfSize(19), UIColor::whiteColor(), NSTextAlignmentCenter);
+    auto titleLabel = label(CGRectMake(0, titleY, kSettingBoxWidth, 30), UIFont::boldSystemFontOfSize(19), UIColor::whiteColor(), NSTextAlignmentCenter);
     titleLabel->setText(title.value_or(""));
     panel->addSubview(titleLabel);
     auto messageLabel = label(messageFrame, UIFont::systemFontOfSize(17), UIColor::whiteColor(), NSTextAlignmentCenter);
@@ -564,7 +564,7 @@ void RMQTSettingViewController::showBox(std::shared_ptr<UIView> panel, double wi
 void RMQTSettingViewController::clearStock(const std::optional<std::string>& title, const std::optional<std::string>& message, int mode)
 {
     rewindAccountSet("tradeUserTCRS");
-    const CGRect messageFrame = CGRectMake(0, 55, kBoxWidth, 50);
+    const CGRect messageFrame = CGRectMake(0, 55, kSettingBoxWidth, 50);
     std::shared_ptr<UIView> panel;
     if (mode == 0) {
         iSwhich = ClearCache;
@@ -592,7 +592,7 @@ void RMQTSettingViewController::CheckShenji(const std::optional<std::string>& ti
 {
     rewindAccountSet("tradeUserTCRS");
     iSwhich = Notice;
-    auto panel = boxPanel(180, title, message, 15, CGRectMake(0, 55, kBoxWidth, 50));
+    auto panel = boxPanel(180, title, message, 15, CGRectMake(0, 55, kSettingBoxWidth, 50));
     auto ok = boxButton(CGRectMake(17, 124, 261, 40), "确定", "yellow_popup", "yellow_popup_pressed");
     ok->addTarget(this, &RMQTSettingViewController::buttonClickConfirm, UIControlEventTouchUpInside);
     panel->addSubview(ok);
@@ -602,7 +602,7 @@ void RMQTSettingViewController::CheckShenji(const std::optional<std::string>& ti
 void RMQTSettingViewController::CheckShenjiNotice(const std::optional<std::string>& title, const std::optional<std::string>& message)
 {
     iSwhich = Notice;
-    auto panel = boxPanel(180, title, message, 15, CGRectMake(0, 55, kBoxWidth, 50));
+    auto panel = boxPanel(180, title, message, 15, CGRectMake(0, 55, kSettingBoxWidth, 50));
     auto ok = boxButton(CGRectMake(152.5, 124, 127.5, 40), "确定", "yellow_popup", "yellow_popup_pressed.png");
     ok->addTarget(this, &RMQTSettingViewController::buttonClickConfirmNew, UIControlEventTouchUpInside);
     auto cancel = boxButton(CGRectMake(15, 124, 127.5, 40), "取消", "black_popup", "black_popup_pressed");
@@ -614,7 +614,7 @@ void RMQTSettingViewController::CheckShenjiNotice(const std::optional<std::strin
 
 void RMQTSettingViewController::NormalAlertInterface()
 {
-    auto panel = boxPanel(160, "退出", "确定退出当前登录账号吗？", 10, CGRectMake(0, 40, kBoxWidth, 40));
+    auto panel = boxPanel(160, "退出", "确定退出当前登录账号吗？", 10, CGRectMake(0, 40, kSettingBoxWidth, 40));
     auto ok = boxButton(CGRectMake(150, 110, 130, 40), "确定", "yellow_popup", "yellow_popup_pressed");
     ok->addTarget(this, &RMQTSettingViewController::buttonClickConfirm, UIControlEventTouchUpInside);
     auto cancel = boxButton(CGRectMake(10, 110, 130, 40), "取消", "black_popup", "black_popup_pressed");

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kRowLineTag = 7301;
-const UIColor kBackground = UIColor::rgb255(238, 238, 238);
+const UIColor kRefreshBackground = UIColor::rgb255(238, 238, 238);
 
 double screenWidth()
 {
@@ -23,7 +23,7 @@ void SetRefreshViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
     setTitle("行情刷新频率");
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kRefreshBackground);
     initData();
     initIU();
 }
@@ -40,7 +40,7 @@ void SetRefreshViewController::initData()
 void SetRefreshViewController::initIU()
 {
     m_tableView = std::make_shared<UITableView>(CGRectMake(0, 0, screenWidth(), view()->frame().size.height), UITableViewStyle::Plain);
-    m_tableView->setBackgroundColor(kBackground);
+    m_tableView->setBackgroundColor(kRefreshBackground);
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     m_tableView->setDelegate(sharedAs<UITableViewDelegate>());
     m_tableView->setDataSource(sharedAs<UITableViewDataSource>());
@@ -82,9 +82,9 @@ int SetRefreshViewController::numberOfRowsInSection(UITableView&, int section)
 std::shared_ptr<UIView> SetRefreshViewController::viewForHeaderInSection(UITableView&, int section)
 {
     auto header = std::make_shared<UIView>(CGRectMake(0, 0, screenWidth(), 40));
-    header->setBackgroundColor(kBackground);
+    header->setBackgroundColor(kRefreshBackground);
     auto label = std::make_shared<UILabel>(CGRectMake(25, 0, screenWidth() - 10, 40));
-    label->setBackgroundColor(kBackground);
+    label->setBackgroundColor(kRefreshBackground);
     if (section >= 0 && section < static_cast<int>(m_arrayTitles.size()))
         label->setText(m_arrayTitles[section]);
     label->setTextColor(UIColor::colorWithRed(0.2, 0.2, 0.2));
@@ -119,7 +119,7 @@ std::shared_ptr<UITableViewCell> SetRefreshViewController::cellForRowAtIndexPath
     if (row < numberOfRowsInSection(tableView, section) - 1) {
         if (!line) {
             line = std::make_shared<UIView>(CGRectMake(10, 49.5, screenWidth() - 20, 0.5));
-            line->setBackgroundColor(kBackground);
+            line->setBackgroundColor(kRefreshBackground);
             line->setTag(kRowLineTag);
             cell->contentView()->addSubview(line);
         }

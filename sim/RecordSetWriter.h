@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+// The column type codes the writers use most (see addColumn for the rest).
+namespace ColumnType {
+inline constexpr int64_t Int32 = 4;
+inline constexpr int64_t Int64 = 5;
+inline constexpr int64_t Text = 9;          // single-byte text: codes, links, names of pictures
+inline constexpr int64_t UnicodeText = 101; // UTF-16 text in the string pool: anything a person reads
+inline constexpr int64_t Fixed = 102;       // fixed-point number carried as its wire integer
+}
+
 class RecordSetWriter {
 public:
     // How a text of the names block is written: single-byte (mark "0") or UTF-16LE (mark 0x01).

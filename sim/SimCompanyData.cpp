@@ -1,4 +1,5 @@
 #include "sim/SimCompanyData.h"
+#include "sim/RecordSetWriter.h"
 #include "sim/SimParameters.h"
 
 #include "sim/BrokerSimulator.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int64_t kText = 9;
-constexpr int64_t kUnicode = 101;
 
 // Items are dated back from the frozen moment of the universe, one to three days apart.
 constexpr double kNewestItemTime = 1465958700 - 3600;
@@ -206,16 +205,16 @@ SimReply SimCompanyData::itemList(const SimRequest& request, Kind kind) const
         return SimReply::error("参数pagerows无效");
 
     RecordSetWriter set;
-    set.addColumn(kText, "ID");
+    set.addColumn(ColumnType::Text, "ID");
     if (kind == Kind::Announcement)
-        set.addColumn(kUnicode, "TITLE");
+        set.addColumn(ColumnType::UnicodeText, "TITLE");
     else
-        set.addColumn(kUnicode, "REPORTTITLE");
+        set.addColumn(ColumnType::UnicodeText, "REPORTTITLE");
     if (kind == Kind::News)
-        set.addColumn(kUnicode, "MEDIANAME");
+        set.addColumn(ColumnType::UnicodeText, "MEDIANAME");
     if (kind == Kind::Report)
-        set.addColumn(kUnicode, "INVRATINGDESC");
-    set.addColumn(kText, "PUBDATE");
+        set.addColumn(ColumnType::UnicodeText, "INVRATINGDESC");
+    set.addColumn(ColumnType::Text, "PUBDATE");
 
     const SimInstrument* instrument = stock(code);
     int count = itemCount(code, kind);
@@ -247,13 +246,13 @@ SimReply SimCompanyData::article(const SimRequest& request, Kind kind) const
 
     RecordSetWriter set;
     if (kind == Kind::Announcement) {
-        set.addColumn(kUnicode, "title").addColumn(kText, "pubdate").addColumn(kUnicode, "content");
+        set.addColumn(ColumnType::UnicodeText, "title").addColumn(ColumnType::Text, "pubdate").addColumn(ColumnType::UnicodeText, "content");
         set.addRecord({ Value(item.title), Value(item.date), Value(item.text) });
     } else {
-        set.addColumn(kUnicode, "REPORTTITLE")
-            .addColumn(kUnicode, kind == Kind::News ? "MEDIANAME" : "COMNAME")
-            .addColumn(kText, "PUBDATE")
-            .addColumn(kUnicode, "ABSTRACT");
+        set.addColumn(ColumnType::UnicodeText, "REPORTTITLE")
+            .addColumn(ColumnType::UnicodeText, kind == Kind::News ? "MEDIANAME" : "COMNAME")
+            .addColumn(ColumnType::Text, "PUBDATE")
+            .addColumn(ColumnType::UnicodeText, "ABSTRACT");
         set.addRecord({ Value(item.title), Value(kind == Kind::News ? item.source : item.company), Value(item.date), Value(item.text) });
     }
     return SimReply({ set });
@@ -325,7 +324,7 @@ RecordSetWriter SimCompanyData::financeSet(int sub, const SimInstrument* instrum
     const auto& names = fields[size_t(sub - 57)];
     RecordSetWriter set;
     for (const char* name : names)
-        set.addColumn(kText, name);
+        set.addColumn(ColumnType::Text, name);
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 400 + uint64_t(sub)));
@@ -346,13 +345,13 @@ RecordSetWriter SimCompanyData::financeSet(int sub, const SimInstrument* instrum
 RecordSetWriter SimCompanyData::mainBusinessSet(int sub, const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kUnicode, "BUSSINESSNATURE")
-        .addColumn(kText, "OPERREVENUE")
-        .addColumn(kText, "OPERREVENUETOTOR")
-        .addColumn(kText, "OPERCOST")
-        .addColumn(kText, "OPERCOSTTOTOC")
-        .addColumn(kText, "OPERPROFITTOTOP")
-        .addColumn(kText, "MAINOPERGROSSRATIO");
+    set.addColumn(ColumnType::UnicodeText, "BUSSINESSNATURE")
+        .addColumn(ColumnType::Text, "OPERREVENUE")
+        .addColumn(ColumnType::Text, "OPERREVENUETOTOR")
+        .addColumn(ColumnType::Text, "OPERCOST")
+        .addColumn(ColumnType::Text, "OPERCOSTTOTOC")
+        .addColumn(ColumnType::Text, "OPERPROFITTOTOP")
+        .addColumn(ColumnType::Text, "MAINOPERGROSSRATIO");
     if (!instrument || !hasMainBusiness(instrument->code))
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 500 + uint64_t(sub)));
@@ -394,7 +393,7 @@ RecordSetWriter SimCompanyData::mainBusinessSet(int sub, const SimInstrument* in
 RecordSetWriter SimCompanyData::introductionSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kUnicode, "COREBUSINESSSCOPE").addColumn(kUnicode, "COREPRODUCT");
+    set.addColumn(ColumnType::UnicodeText, "COREBUSINESSSCOPE").addColumn(ColumnType::UnicodeText, "COREPRODUCT");
     if (!instrument || !hasMainBusiness(instrument->code))
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 560));
@@ -408,8 +407,8 @@ RecordSetWriter SimCompanyData::introductionSet(const SimInstrument* instrument)
 RecordSetWriter SimCompanyData::profileSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kUnicode, "CHINAME").addColumn(kUnicode, "SecretaryBD").addColumn(kText, "TelCode")
-        .addColumn(kText, "EMAIL").addColumn(kText, "WebSite").addColumn(kUnicode, "OfficeAddress");
+    set.addColumn(ColumnType::UnicodeText, "CHINAME").addColumn(ColumnType::UnicodeText, "SecretaryBD").addColumn(ColumnType::Text, "TelCode")
+        .addColumn(ColumnType::Text, "EMAIL").addColumn(ColumnType::Text, "WebSite").addColumn(ColumnType::UnicodeText, "OfficeAddress");
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 610));
@@ -430,7 +429,7 @@ RecordSetWriter SimCompanyData::profileSet(const SimInstrument* instrument) cons
 RecordSetWriter SimCompanyData::profileTextSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kUnicode, "ComProfile");
+    set.addColumn(ColumnType::UnicodeText, "ComProfile");
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 620));
@@ -445,7 +444,7 @@ RecordSetWriter SimCompanyData::profileTextSet(const SimInstrument* instrument) 
 RecordSetWriter SimCompanyData::executiveSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kUnicode, "LEADERNAME").addColumn(kUnicode, "POSITIONNAME").addColumn(kUnicode, "GENDER").addColumn(kUnicode, "EDUCATION");
+    set.addColumn(ColumnType::UnicodeText, "LEADERNAME").addColumn(ColumnType::UnicodeText, "POSITIONNAME").addColumn(ColumnType::UnicodeText, "GENDER").addColumn(ColumnType::UnicodeText, "EDUCATION");
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 630));
@@ -458,7 +457,7 @@ RecordSetWriter SimCompanyData::executiveSet(const SimInstrument* instrument) co
 RecordSetWriter SimCompanyData::ratingSummarySet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "CLOSINGPRICE").addColumn(kText, "AVGPRICE").addColumn(kText, "PriceChange");
+    set.addColumn(ColumnType::Text, "CLOSINGPRICE").addColumn(ColumnType::Text, "AVGPRICE").addColumn(ColumnType::Text, "PriceChange");
     if (!instrument || itemCount(instrument->code, Kind::Report) == 0)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 640));
@@ -471,9 +470,9 @@ RecordSetWriter SimCompanyData::ratingSummarySet(const SimInstrument* instrument
 RecordSetWriter SimCompanyData::ratingCountSet(int sub, const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "COMPOSITERATINGVAL");
+    set.addColumn(ColumnType::Text, "COMPOSITERATINGVAL");
     for (const char* name : { "BUYAGENCYNUM", "INCREASEAGENCYNUM", "NEUTRALAGENCYNUM", "REDUCEAGENCYNUM", "SELLAGENCYNUM" })
-        set.addColumn(kText, name);
+        set.addColumn(ColumnType::Text, name);
     if (!instrument || itemCount(instrument->code, Kind::Report) == 0)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 650 + uint64_t(sub)));
@@ -496,7 +495,7 @@ RecordSetWriter SimCompanyData::ratingCountSet(int sub, const SimInstrument* ins
 RecordSetWriter SimCompanyData::likingSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "star");
+    set.addColumn(ColumnType::Text, "star");
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 720));
@@ -507,7 +506,7 @@ RecordSetWriter SimCompanyData::likingSet(const SimInstrument* instrument) const
 RecordSetWriter SimCompanyData::diagnosisTextSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "Ftype").addColumn(kUnicode, "Fcontent");
+    set.addColumn(ColumnType::Text, "Ftype").addColumn(ColumnType::UnicodeText, "Fcontent");
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 730));
@@ -526,7 +525,7 @@ RecordSetWriter SimCompanyData::bestPerformerSet(const SimInstrument* instrument
 {
     RecordSetWriter set;
     for (const char* name : { "F0111", "F0112", "F0113", "F0114", "F0115", "F0116" })
-        set.addColumn(kUnicode, name);
+        set.addColumn(ColumnType::UnicodeText, name);
     if (!instrument)
         return set;
     // Six other stocks of the universe, as "name|code.market".
@@ -547,7 +546,7 @@ RecordSetWriter SimCompanyData::scoreSet(const SimInstrument* instrument) const
 {
     RecordSetWriter set;
     for (const char* name : { "F0101", "F0102", "F0103", "F0104", "F0105", "F0106" })
-        set.addColumn(kText, name);
+        set.addColumn(ColumnType::Text, name);
     if (!instrument)
         return set;
     std::mt19937_64 random(stockSeed(*instrument, 750));

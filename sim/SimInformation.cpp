@@ -1,4 +1,5 @@
 #include "sim/SimInformation.h"
+#include "sim/RecordSetWriter.h"
 
 #include "platform/foundation/Hex.h"
 #include "platform/ui/UIApplication.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kText = 101; // UTF-16 text: anything a person reads
-constexpr int64_t kInteger = 5;
 
 // Ids are digits; anything else names no message.
 std::optional<int64_t> idOf(const std::string& text)
@@ -169,8 +168,8 @@ RecordSetWriter SimInformation::newsPageSet(const std::string& category) const
 {
     std::lock_guard lock(m_mutex);
     RecordSetWriter set;
-    set.addColumn(kText, "ID").addColumn(kText, "REPORTTITLE").addColumn(kText, "ABSTRACT").addColumn(kText, "PUBDATE")
-        .addColumn(kText, "NEWSCATEGORY");
+    set.addColumn(ColumnType::UnicodeText, "ID").addColumn(ColumnType::UnicodeText, "REPORTTITLE").addColumn(ColumnType::UnicodeText, "ABSTRACT").addColumn(ColumnType::UnicodeText, "PUBDATE")
+        .addColumn(ColumnType::UnicodeText, "NEWSCATEGORY");
     for (const auto& a : m_articles) {
         if (category.empty() || a.category == category)
             set.addRecord({ Value(a.id), Value(a.title), Value(a.body.substr(0, a.body.find('\n'))), Value(a.pubdate), Value(a.category) });
@@ -215,7 +214,7 @@ SimReply SimInformation::article(const SimRequest& request)
     for (const auto& a : m_articles) {
         if (a.id == p.valueOr("newsid")) {
             RecordSetWriter set;
-            set.addColumn(kText, "ConstDesc").addColumn(kText, "PUBDATE").addColumn(kText, "ABSTRACT");
+            set.addColumn(ColumnType::UnicodeText, "ConstDesc").addColumn(ColumnType::UnicodeText, "PUBDATE").addColumn(ColumnType::UnicodeText, "ABSTRACT");
             set.addRecord({ Value(a.source), Value(a.pubdate), Value(a.body) });
             return SimReply({ set });
         }
@@ -226,8 +225,8 @@ SimReply SimInformation::article(const SimRequest& request)
 RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages) const
 {
     RecordSetWriter set;
-    set.addColumn(kInteger, "id").addColumn(kText, "msgid").addColumn(kText, "msgtype").addColumn(kText, "msgtime")
-        .addColumn(kText, "msgtitle").addColumn(kText, "contenttype").addColumn(kText, "msgcontent");
+    set.addColumn(ColumnType::Int64, "id").addColumn(ColumnType::UnicodeText, "msgid").addColumn(ColumnType::UnicodeText, "msgtype").addColumn(ColumnType::UnicodeText, "msgtime")
+        .addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
     for (const auto& m : messages)
         set.addRecord({ Value(m.id), Value(m.msgid), Value(m.msgtype), Value(m.msgtime), Value(m.msgtitle), Value(m.contenttype), Value(m.msgcontent) });
     return set;
@@ -270,7 +269,7 @@ SimReply SimInformation::notices(const SimRequest& request)
     std::lock_guard lock(m_mutex);
     RecordSetWriter set;
     for (const char* name : { "id", "msgid", "msgtype", "apptype", "token", "msgtitle", "msgcontent", "contenttype", "msgtime", "exdata" })
-        set.addColumn(kText, name);
+        set.addColumn(ColumnType::UnicodeText, name);
     auto found = m_notices.find(token);
     if (found != m_notices.end()) {
         size_t rows = pageRows(request);
@@ -298,9 +297,9 @@ SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
     if (!m)
         return failure("该消息不存在");
     RecordSetWriter set;
-    set.addColumn(kText, "msgtime").addColumn(kText, "msgtitle").addColumn(kText, "contenttype").addColumn(kText, "msgcontent");
+    set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
     if (personal)
-        set.addColumn(kText, "link");
+        set.addColumn(ColumnType::UnicodeText, "link");
     ValueArray record { Value(m->msgtime), Value(m->msgtitle), Value(m->contenttype), Value(m->msgcontent) };
     if (personal)
         record.push_back(Value(m->withLink ? linkOf(m->id) : std::string()));
@@ -320,7 +319,7 @@ SimReply SimInformation::noticeDetail(const SimRequest& request)
     if (!m)
         return failure("该通知不存在");
     RecordSetWriter set;
-    set.addColumn(kText, "msgtime").addColumn(kText, "msgtitle").addColumn(kText, "msgcontent");
+    set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "msgcontent");
     set.addRecord({ Value(m->msgtime), Value(m->msgtitle), Value(m->msgcontent) });
     return SimReply({ set });
 }
@@ -330,7 +329,7 @@ SimReply SimInformation::readMark(const SimRequest& request, int subFunction)
     std::lock_guard lock(m_mutex);
     m_readMarks.push_back({ subFunction, request.parameters.valueOr("view_id"), request.parameters.valueOr("customno_no") });
     RecordSetWriter set;
-    set.addColumn(kText, "flag");
+    set.addColumn(ColumnType::UnicodeText, "flag");
     set.addRecord({ Value(std::string("1")) });
     return SimReply({ set });
 }

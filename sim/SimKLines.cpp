@@ -1,4 +1,5 @@
 #include "sim/SimKLines.h"
+#include "sim/RecordSetWriter.h"
 
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;
-constexpr int64_t kFixed = 102;
 constexpr int64_t kNoNumber = 999999999;
 
 uint64_t seedOf(const std::string& code, int64_t type)
@@ -317,13 +315,13 @@ std::vector<SimKLines::Bar> SimKLines::walk(const std::string& code, int64_t typ
 RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::string& techname)
 {
     RecordSetWriter set;
-    set.addColumn(kText, "da").addColumn(kFixed, "jrkp").addColumn(kFixed, "zgcj").addColumn(kFixed, "zdcj")
-        .addColumn(kFixed, "zjcj").addColumn(kFixed, "zrsp").addColumn(kFixed, "cjsl").addColumn(kFixed, "cjje")
-        .addColumn(kInteger, "avol").addColumn(kFixed, "zhd").addColumn(kFixed, "zdf")
-        .addColumn(kFixed, "MA30").addColumn(kFixed, "MA10").addColumn(kFixed, "MA5");
+    set.addColumn(ColumnType::Text, "da").addColumn(ColumnType::Fixed, "jrkp").addColumn(ColumnType::Fixed, "zgcj").addColumn(ColumnType::Fixed, "zdcj")
+        .addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "zrsp").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
+        .addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Fixed, "zhd").addColumn(ColumnType::Fixed, "zdf")
+        .addColumn(ColumnType::Fixed, "MA30").addColumn(ColumnType::Fixed, "MA10").addColumn(ColumnType::Fixed, "MA5");
     Series series = indicator(all, techname);
     for (const std::string& name : series.names)
-        set.addColumn(kFixed, name);
+        set.addColumn(ColumnType::Fixed, name);
     std::vector<double> close(all.size());
     for (size_t i = 0; i < all.size(); ++i)
         close[i] = all[i].close;
@@ -362,7 +360,7 @@ SimReply SimKLines::answer(const SimRequest& request) const
     if (bars.empty())
         return SimReply::error("K线周期错误");
     RecordSetWriter base;
-    base.addColumn(kText, "code").addColumn(kInteger, "type").addColumn(kText, "techname").addColumn(kInteger, "count");
+    base.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "type").addColumn(ColumnType::Text, "techname").addColumn(ColumnType::Int32, "count");
     base.addRecord({ Value(code), Value(type), Value(techname), Value(int64_t(count)) });
     return SimReply({ base, chartSet(bars, techname) });
 }

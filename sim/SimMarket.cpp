@@ -1,4 +1,5 @@
 #include "sim/SimMarket.h"
+#include "sim/RecordSetWriter.h"
 #include "sim/SimParameters.h"
 
 #include "network/chineseStrCompare.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;
-constexpr int64_t kUnicode = 101;
 
 // What a list asks for when its request names no fields.
 const std::vector<int> kDefaultFields = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
@@ -27,7 +25,7 @@ std::vector<std::string> split(std::string_view text, char separator)
     return componentsSeparatedByString(text, std::string_view(&separator, 1));
 }
 
-std::optional<int64_t> integer(std::string_view text) { return SimParameters::wholeNumber(text); }
+std::optional<int64_t> wholeNumberOf(std::string_view text) { return SimParameters::wholeNumber(text); }
 
 // A whole-number parameter; `fallback` when absent or empty, nothing when it is not a number in range.
 std::optional<int64_t> numberParameter(const SimRequest& request, std::string_view name, int64_t fallback,
@@ -36,7 +34,7 @@ std::optional<int64_t> numberParameter(const SimRequest& request, std::string_vi
     auto text = request.parameters.value(name);
     if (!text || text->empty())
         return fallback;
-    auto value = integer(*text);
+    auto value = wholeNumberOf(*text);
     if (!value || *value < lowest || *value > highest)
         return std::nullopt;
     return value;
@@ -95,13 +93,13 @@ bool isAlertNumber(const std::string& text)
 
 bool sameStock(const SimPriceAlert& alert, const std::string& markid, const std::string& code)
 {
-    return integer(alert.markid) == integer(markid) && alert.code == code;
+    return wholeNumberOf(alert.markid) == wholeNumberOf(markid) && alert.code == code;
 }
 
 RecordSetWriter acknowledgement()
 {
     RecordSetWriter set;
-    set.addColumn(kInteger, "isok");
+    set.addColumn(ColumnType::Int32, "isok");
     set.addRecord({ Value(int64_t(1)) });
     return set;
 }
@@ -139,7 +137,7 @@ std::optional<size_t> SimMarket::findEntry(std::string_view entry) const
     auto parts = split(entry, '.');
     std::optional<int> market;
     if (parts.size() > 1) {
-        auto number = integer(parts[1]);
+        auto number = wholeNumberOf(parts[1]);
         if (!number || *number < 0 || *number > 1000)
             return std::nullopt;
         market = int(*number);
@@ -197,7 +195,7 @@ SimReply SimMarket::search(const SimRequest& request) const
         auto column = SimQuoteFields::column(id);
         set.addColumn(column.type, column.name, column.title);
     }
-    set.addColumn(kText, "pycode", "拼音");
+    set.addColumn(ColumnType::Text, "pycode", "拼音");
     for (size_t k = size_t(page.offset); k < matches.size() && k < size_t(page.offset + page.count); ++k) {
         const auto& i = instruments[matches[k]];
         set.addRecord({ Value(i.code), Value(i.name), Value(int64_t(i.market)), Value(int64_t(i.classid)), Value(i.pycode) });
@@ -214,7 +212,7 @@ SimReply SimMarket::ranking(const SimRequest& request) const
     for (const auto& piece : split(request.parameters.valueOr("market"), '|')) {
         if (piece.empty())
             continue;
-        auto number = integer(piece);
+        auto number = wholeNumberOf(piece);
         if (!number)
             return badParameter("market");
         markets.insert(int(*number));
@@ -314,7 +312,7 @@ SimReply SimMarket::downloadWatchList(const SimRequest& request) const
     if (user.empty())
         return SimReply::error("缺少用户标识");
     RecordSetWriter set;
-    set.addColumn(kText, "Usr_optional");
+    set.addColumn(ColumnType::Text, "Usr_optional");
     if (auto list = watchList(user))
         set.addRecord({ Value(*list) });
     return SimReply({ set });
@@ -334,7 +332,7 @@ SimReply SimMarket::boardList(const SimRequest& request) const
         return badParameter("bklb");
     // Pairs of board id and name, one pair a record.
     RecordSetWriter set;
-    set.addColumn(kText, "bkid", "板块代码").addColumn(kUnicode, "bkname", "板块名称");
+    set.addColumn(ColumnType::Text, "bkid", "板块代码").addColumn(ColumnType::UnicodeText, "bkname", "板块名称");
     for (const auto& board : m_universe->boards()) {
         if (board.category == *category)
             set.addRecord({ Value(board.id), Value(board.name) });
@@ -348,7 +346,7 @@ SimReply SimMarket::boardMembers(const SimRequest& request) const
     if (id.empty())
         return badParameter("bklb");
     RecordSetWriter set;
-    set.addColumn(kText, "bkid").addColumn(kText, "code", "代码").addColumn(kInteger, "exchid", "市场").addColumn(kUnicode, "name", "名称");
+    set.addColumn(ColumnType::Text, "bkid").addColumn(ColumnType::Text, "code", "代码").addColumn(ColumnType::Int32, "exchid", "市场").addColumn(ColumnType::UnicodeText, "name", "名称");
     if (const SimBoard* board = m_universe->board(id)) {
         for (size_t member : board->members) {
             const auto& i = m_universe->instruments()[member];
@@ -375,7 +373,7 @@ RecordSetWriter SimMarket::priceAlertSet(const std::string& token) const
 {
     RecordSetWriter set;
     for (const char* name : { "field1", "field2", "field3", "field4", "field5" })
-        set.addColumn(kText, name);
+        set.addColumn(ColumnType::Text, name);
     for (const auto& alert : priceAlerts(token))
         set.addRecord({ Value(alert.markid), Value(alert.code), Value(alert.high), Value(alert.low), Value(alert.percent) });
     return set;
@@ -397,7 +395,7 @@ std::variant<AlertCommand, SimReply> readAlertCommand(const SimRequest& request,
     AlertCommand command { fields[0], { fields[1], fields[2], fields[3], fields[4], fields[5] } };
     if (command.token.empty())
         return SimReply::error("推送账号为空");
-    auto market = integer(command.alert.markid);
+    auto market = wholeNumberOf(command.alert.markid);
     if (!market || *market < 0 || *market > 1000 || !universe.find(command.alert.code, int(*market)))
         return SimReply::error("股票代码不存在");
     return command;

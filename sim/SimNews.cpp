@@ -1,4 +1,5 @@
 #include "sim/SimNews.h"
+#include "sim/RecordSetWriter.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int64_t kText = 101;
-constexpr int64_t kInteger = 5;
 
 const char* const kHeadlines[] = {
     "市场情绪回暖 资金持续流入",
@@ -63,14 +62,14 @@ std::string pubdate(double time)
 RecordSetWriter pageSet(const std::vector<SimArticle>& articles)
 {
     RecordSetWriter set;
-    set.addColumn(kText, "ID").addColumn(kText, "REPORTTITLE").addColumn(kText, "ABSTRACT").addColumn(kText, "PUBDATE")
-        .addColumn(kText, "NEWSCATEGORY");
+    set.addColumn(ColumnType::UnicodeText, "ID").addColumn(ColumnType::UnicodeText, "REPORTTITLE").addColumn(ColumnType::UnicodeText, "ABSTRACT").addColumn(ColumnType::UnicodeText, "PUBDATE")
+        .addColumn(ColumnType::UnicodeText, "NEWSCATEGORY");
     for (const auto& a : articles)
         set.addRecord({ Value(a.id), Value(a.title), Value(a.body.substr(0, a.body.find('\n'))), Value(a.pubdate), Value(a.category) });
     return set;
 }
 
-SimReply failure(const std::string& text) { return SimReply({ SimReply::errorSet(text, text) }); }
+SimReply newsFailure(const std::string& text) { return SimReply({ SimReply::errorSet(text, text) }); }
 
 } // namespace
 
@@ -218,10 +217,10 @@ void SimNews::publish(const std::vector<SimArticle>& articles)
 SimReply SimNews::columnList(const SimRequest& request)
 {
     if (request.parameters.valueOr("constlevel") != "1")
-        return failure("栏目级别错误");
+        return newsFailure("栏目级别错误");
     std::lock_guard lock(m_mutex);
     RecordSetWriter set;
-    set.addColumn(kText, "ConstCode").addColumn(kText, "Constdesc");
+    set.addColumn(ColumnType::UnicodeText, "ConstCode").addColumn(ColumnType::UnicodeText, "Constdesc");
     for (const auto& column : m_columns)
         set.addRecord({ Value(column.code), Value(column.title) });
     return SimReply({ set });
@@ -234,13 +233,13 @@ SimReply SimNews::categories(const SimRequest& request)
     for (const auto& column : m_columns) {
         if (column.code == code) {
             RecordSetWriter set;
-            set.addColumn(kText, "ConstCode").addColumn(kText, "Constdesc");
+            set.addColumn(ColumnType::UnicodeText, "ConstCode").addColumn(ColumnType::UnicodeText, "Constdesc");
             for (size_t i = 0; i < column.categories.size(); ++i)
                 set.addRecord({ Value(column.categories[i]), Value(column.title + std::to_string(i + 1)) });
             return SimReply({ set });
         }
     }
-    return failure("栏目不存在");
+    return newsFailure("栏目不存在");
 }
 
 SimReply SimNews::page(const SimRequest& request, bool byStocks)
@@ -249,7 +248,7 @@ SimReply SimNews::page(const SimRequest& request, bool byStocks)
     int64_t page = numberOr(p.valueOr("curpage"), 1);
     int64_t rows = numberOr(p.valueOr("pagerows"), 20);
     if (page < 1 || rows < 1 || rows > 1000)
-        return failure("分页参数错误");
+        return newsFailure("分页参数错误");
     double now = Clock::current().now();
     std::vector<SimArticle> all = byStocks ? articlesAbout(splitBars(p.valueOr("Stocklist")), now)
                                            : articlesOf(splitBars(p.valueOr("NewsCategory")), now);
@@ -266,9 +265,9 @@ SimReply SimNews::helpText(const SimRequest& request)
     std::lock_guard lock(m_mutex);
     auto found = m_helpTexts.find(request.parameters.valueOr("alias"));
     if (found == m_helpTexts.end())
-        return failure("帮助信息不存在");
+        return newsFailure("帮助信息不存在");
     RecordSetWriter set;
-    set.addColumn(kText, "cm_scont_cont");
+    set.addColumn(ColumnType::UnicodeText, "cm_scont_cont");
     set.addRecord({ Value(found->second) });
     return SimReply({ set });
 }
@@ -281,7 +280,7 @@ SimReply SimNews::titleList(const SimRequest& request)
         all.resize(20);
     publish(all);
     RecordSetWriter set;
-    set.addColumn(kInteger, "ID").addColumn(kText, "REPORTTITLE");
+    set.addColumn(ColumnType::Int64, "ID").addColumn(ColumnType::UnicodeText, "REPORTTITLE");
     for (const auto& a : all)
         set.addRecord({ Value(int64_t(std::stoll(a.id))), Value(a.title) });
     return SimReply({ set });

@@ -1,4 +1,5 @@
 #include "sim/SimQuoteFields.h"
+#include "sim/RecordSetWriter.h"
 
 #include "network/FixedPointNumber.h"
 #include "network/QuoteFieldTable.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;
-constexpr int64_t kUnicode = 101;
-constexpr int64_t kFixed = 102;
 
 // Fields the client's title table leaves out but the quote replies carry.
 const QuoteField kServerFields[] = {
@@ -60,8 +57,8 @@ SimQuoteFields::Column SimQuoteFields::column(int id)
             field = &extra;
     }
     if (!field)
-        return { id, "field" + std::to_string(id), "", kFixed };
-    int64_t type = id == 1 || id == 2 ? kInteger : id == 3 ? kText : id == 4 ? kUnicode : kFixed;
+        return { id, "field" + std::to_string(id), "", ColumnType::Fixed };
+    int64_t type = id == 1 || id == 2 ? ColumnType::Int32 : id == 3 ? ColumnType::Text : id == 4 ? ColumnType::UnicodeText : ColumnType::Fixed;
     return { id, field->key, field->title, type };
 }
 
@@ -132,7 +129,7 @@ void SimQuoteFields::write(RecordSetWriter& set, const std::vector<int>& ids, co
         set.addColumn(c.type, c.name, c.title);
     }
     if (precision)
-        set.addColumn(kInteger, "precision");
+        set.addColumn(ColumnType::Int32, "precision");
     for (const auto& q : quotes) {
         const SimInstrument& instrument = universe.instruments()[q.instrument];
         ValueArray cells;

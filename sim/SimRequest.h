@@ -12,6 +12,10 @@
 
 // A server function: main number ("tc_mfuncno") and sub-number ("tc_sfuncno").
 struct SimFunction {
+    // Spelled out so SimFunction(500, 1) compiles with clang 14 too, which lacks parenthesised aggregates.
+    constexpr SimFunction() = default;
+    constexpr SimFunction(int main, int sub) : mainFunction(main), subFunction(sub) {}
+
     int mainFunction { 0 };
     int subFunction { 0 };
     auto operator<=>(const SimFunction&) const = default;

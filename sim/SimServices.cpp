@@ -1,4 +1,5 @@
 #include "sim/SimServices.h"
+#include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimTradeAccounts.h"
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr int64_t kText = 9;
-constexpr int64_t kPoolText = 101; // texts with Chinese characters
 
 Value text(const std::string& s) { return Value(s); }
 
@@ -16,7 +15,7 @@ Value text(const std::string& s) { return Value(s); }
 SimReply outcome(const std::string& result, const std::string& message)
 {
     RecordSetWriter set;
-    set.addColumn(kText, "result").addColumn(kPoolText, "msg");
+    set.addColumn(ColumnType::Text, "result").addColumn(ColumnType::UnicodeText, "msg");
     set.addRecord({ text(result), text(message) });
     return SimReply({ set });
 }
@@ -34,7 +33,7 @@ bool isPhone(const std::string& s)
 RecordSetWriter branchSet(const std::vector<SimBranch>& branches)
 {
     RecordSetWriter set;
-    set.addColumn(kText, "id").addColumn(kPoolText, "name").addColumn(kPoolText, "tel").addColumn(kPoolText, "address");
+    set.addColumn(ColumnType::Text, "id").addColumn(ColumnType::UnicodeText, "name").addColumn(ColumnType::UnicodeText, "tel").addColumn(ColumnType::UnicodeText, "address");
     for (auto& b : branches)
         set.addRecord({ text(b.id), text(b.name), text(b.phones), text(b.address) });
     return set;
@@ -89,7 +88,7 @@ void SimServices::install(BrokerSimulator& simulator)
     simulator.addHandler(802, 10, [this](const SimRequest& r) { return changeAddress(r); });
     simulator.addHandler(802, 16, [](const SimRequest&) {
         RecordSetWriter set;
-        set.addColumn(kPoolText, "info");
+        set.addColumn(ColumnType::UnicodeText, "info");
         set.addRecord({ text(kLevelNotice) });
         return SimReply({ set });
     });
@@ -161,19 +160,19 @@ SimReply SimServices::list(const SimRequest& request)
     if (!c)
         return refusal;
     RecordSetWriter person;
-    person.addColumn(kPoolText, "khcm").addColumn(kText, "khjb");
+    person.addColumn(ColumnType::UnicodeText, "khcm").addColumn(ColumnType::Text, "khjb");
     person.addRecord({ text(c->name), text(c->level) });
     RecordSetWriter contacts;
-    contacts.addColumn(kText, "sj").addColumn(kText, "email");
+    contacts.addColumn(ColumnType::Text, "sj").addColumn(ColumnType::Text, "email");
     contacts.addRecord({ text(c->phone), text(c->email) });
     RecordSetWriter services;
-    services.addColumn(kPoolText, "name")
-        .addColumn(kText, "id")
-        .addColumn(kText, "fwqd")
-        .addColumn(kText, "dzzt")
-        .addColumn(kPoolText, "note")
-        .addColumn(kPoolText, "fwmlname")
-        .addColumn(kText, "lever");
+    services.addColumn(ColumnType::UnicodeText, "name")
+        .addColumn(ColumnType::Text, "id")
+        .addColumn(ColumnType::Text, "fwqd")
+        .addColumn(ColumnType::Text, "dzzt")
+        .addColumn(ColumnType::UnicodeText, "note")
+        .addColumn(ColumnType::UnicodeText, "fwmlname")
+        .addColumn(ColumnType::Text, "lever");
     for (auto& s : c->services)
         services.addRecord({ text(s.name), text(s.id), text(s.fwqd), text(s.dzzt), text(s.note), text(s.fwmlname), text(s.lever) });
     std::vector<RecordSetWriter> sets { person, contacts, services };
@@ -240,7 +239,7 @@ SimReply SimServices::provinceList() const
 {
     std::lock_guard lock(m_mutex);
     RecordSetWriter set;
-    set.addColumn(kText, "provinceid").addColumn(kPoolText, "area").addColumn(kPoolText, "province");
+    set.addColumn(ColumnType::Text, "provinceid").addColumn(ColumnType::UnicodeText, "area").addColumn(ColumnType::UnicodeText, "province");
     for (auto& p : m_provinces)
         set.addRecord({ text(p.id), text(p.area), text(p.name) });
     return SimReply({ set });

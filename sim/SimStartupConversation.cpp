@@ -1,13 +1,11 @@
 #include "sim/SimStartupConversation.h"
+#include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimSessionKey.h"
 
 namespace {
 
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;      // single-byte text: codes, links, names of pictures
-constexpr int64_t kUnicode = 101; // UTF-16 text: anything a person reads
 
 struct MenuEntry {
     int id;
@@ -72,12 +70,12 @@ SimReply SimStartupConversation::sessionLogin(BrokerSimulator& simulator, const 
         return SimReply::error("会话密钥无效");
 
     RecordSetWriter set;
-    set.addColumn(kText, "session")
-        .addColumn(kInteger, "isok")
-        .addColumn(kText, "servurl")
-        .addColumn(kUnicode, "prd_updateinfo")
-        .addColumn(kText, "prd_soft_versn")
-        .addColumn(kUnicode, "notice_content");
+    set.addColumn(ColumnType::Text, "session")
+        .addColumn(ColumnType::Int32, "isok")
+        .addColumn(ColumnType::Text, "servurl")
+        .addColumn(ColumnType::UnicodeText, "prd_updateinfo")
+        .addColumn(ColumnType::Text, "prd_soft_versn")
+        .addColumn(ColumnType::UnicodeText, "notice_content");
     set.addRecord({ Value(simulator.openSession(*key)), Value(int64_t(1)), Value(serverURL), Value(updateNotice),
         Value(newestVersion), Value(noticeContent) });
     return SimReply({ set });
@@ -91,12 +89,12 @@ SimReply SimStartupConversation::pushAccount(BrokerSimulator& simulator, const S
 RecordSetWriter SimStartupConversation::menuSet()
 {
     RecordSetWriter set("sys.menu");
-    set.addColumn(kInteger, "cm_menu_id")
-        .addColumn(kInteger, "cm_menu_pid")
-        .addColumn(kUnicode, "cm_menu_name")
-        .addColumn(kText, "cm_menu_link")
-        .addColumn(kText, "cm_menu_image")
-        .addColumn(kInteger, "cm_menu_ishide");
+    set.addColumn(ColumnType::Int32, "cm_menu_id")
+        .addColumn(ColumnType::Int32, "cm_menu_pid")
+        .addColumn(ColumnType::UnicodeText, "cm_menu_name")
+        .addColumn(ColumnType::Text, "cm_menu_link")
+        .addColumn(ColumnType::Text, "cm_menu_image")
+        .addColumn(ColumnType::Int32, "cm_menu_ishide");
     for (const auto& e : kMenu) {
         set.addRecord({ Value(int64_t(e.id)), Value(int64_t(e.pid)), Value(std::string(e.name)), Value(std::string(e.link)),
             Value(std::string(e.image)), Value(int64_t(e.hidden ? 1 : 0)) });
@@ -107,7 +105,7 @@ RecordSetWriter SimStartupConversation::menuSet()
 RecordSetWriter SimStartupConversation::confSet()
 {
     RecordSetWriter set("sys.conf");
-    set.addColumn(kText, "sys_conf_key").addColumn(kUnicode, "sys_conf_value");
+    set.addColumn(ColumnType::Text, "sys_conf_key").addColumn(ColumnType::UnicodeText, "sys_conf_value");
     for (const auto& [key, value] : kConf)
         set.addRecord({ Value(std::string(key)), Value(std::string(value)) });
     return set;

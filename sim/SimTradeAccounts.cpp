@@ -1,4 +1,5 @@
 #include "sim/SimTradeAccounts.h"
+#include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
 
@@ -6,9 +7,7 @@
 
 namespace {
 
-constexpr int64_t kText = 9;
 // Texts with Chinese characters go in the pool column type.
-constexpr int64_t kPoolText = 101;
 
 std::string withoutLetterA(std::string text)
 {
@@ -27,7 +26,7 @@ void SimTradeAccounts::install(BrokerSimulator& simulator)
 RecordSetWriter SimTradeAccounts::fundAccountSet() const
 {
     RecordSetWriter set;
-    set.addColumn(kText, "asset_prop").addColumn(kText, "fund_account");
+    set.addColumn(ColumnType::Text, "asset_prop").addColumn(ColumnType::Text, "fund_account");
     set.addRecord({ Value(std::string("0")), Value(normalAccount) });
     set.addRecord({ Value(std::string("7")), Value(creditAccount) });
     return set;
@@ -46,7 +45,7 @@ RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount, boo
         m_authIds.insert(authId);
     }
     RecordSetWriter set;
-    set.addColumn(kText, "ER_String");
+    set.addColumn(ColumnType::Text, "ER_String");
     set.addRecord({ Value(session) });
     return set;
 }
@@ -55,12 +54,12 @@ RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount,
 {
     RecordSetWriter set;
     // The shareholder list shows the descriptions as its titles.
-    set.addColumn(kText, "market", "市场代码")
-        .addColumn(kPoolText, "~market", "交易市场")
-        .addColumn(kText, "secuid", "股东代码")
-        .addColumn(kText, "fundid", "资金账号")
-        .addColumn(kText, "main_flag", "主账号标志")
-        .addColumn(kText, "seat_no", "席位号");
+    set.addColumn(ColumnType::Text, "market", "市场代码")
+        .addColumn(ColumnType::UnicodeText, "~market", "交易市场")
+        .addColumn(ColumnType::Text, "secuid", "股东代码")
+        .addColumn(ColumnType::Text, "fundid", "资金账号")
+        .addColumn(ColumnType::Text, "main_flag", "主账号标志")
+        .addColumn(ColumnType::Text, "seat_no", "席位号");
     for (auto& holder : credit ? creditShareholders : normalShareholders) {
         set.addRecord({ Value(holder.market), Value(holder.marketName), Value(holder.secuid), Value(fundAccount),
             Value(std::string("1")), Value(holder.seat) });
@@ -100,14 +99,14 @@ SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
     }
     case LoginReply::ThreeSets: {
         RecordSetWriter notice;
-        notice.addColumn(kPoolText, "notice").addColumn(kText, "level");
+        notice.addColumn(ColumnType::UnicodeText, "notice").addColumn(ColumnType::Text, "level");
         notice.addRecord({ Value(std::string("欢迎使用")), Value(std::string("0")) });
         auto session = sessionSet(*account, credit);
         return SimReply({ session, shareholderSet(*account, credit), notice });
     }
     case LoginReply::AccountsWithoutSession: {
         RecordSetWriter notice;
-        notice.addColumn(kPoolText, "notice").addColumn(kText, "level");
+        notice.addColumn(ColumnType::UnicodeText, "notice").addColumn(ColumnType::Text, "level");
         notice.addRecord({ Value(std::string("欢迎使用")), Value(std::string("0")) });
         return SimReply({ shareholderSet(*account, credit), notice });
     }

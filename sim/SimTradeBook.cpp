@@ -1,4 +1,5 @@
 #include "sim/SimTradeBook.h"
+#include "sim/RecordSetWriter.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -13,7 +14,6 @@
 namespace {
 
 // Every text goes in the pool column type, which holds any length and Chinese characters.
-constexpr int64_t kPoolText = 101;
 constexpr double kDay = 86400;
 
 std::string money(double value, int decimals = 2)
@@ -45,7 +45,7 @@ RecordSetWriter setOf(std::initializer_list<Field> fields)
 {
     RecordSetWriter set;
     for (auto& field : fields)
-        set.addColumn(kPoolText, field.name, field.desc);
+        set.addColumn(ColumnType::UnicodeText, field.name, field.desc);
     return set;
 }
 

@@ -1,4 +1,5 @@
 #include "sim/SimTrend.h"
+#include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;
-constexpr int64_t kFixed = 102;
 constexpr double kBeijingOffset = 8 * 3600;
 constexpr int kDaySeconds = 86400;
 constexpr int kStep = 120;
@@ -131,13 +129,13 @@ SimReply SimTrend::answer(const SimRequest& request) const
     }
     char clock[24];
     std::snprintf(clock, sizeof clock, "%04d00", today.lastUpdate);
-    quote.addColumn(kText, "lastupd");
+    quote.addColumn(ColumnType::Text, "lastupd");
     cells.push_back(Value(today.date + clock));
     quote.addRecord(std::move(cells));
 
     auto pointColumns = [](RecordSetWriter& set) {
-        set.addColumn(kInteger, "hqtm").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kFixed, "cjje")
-            .addColumn(kFixed, "cjjj").addColumn(kInteger, "avol").addColumn(kInteger, "tm");
+        set.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
+            .addColumn(ColumnType::Fixed, "cjjj").addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Int32, "tm");
     };
     RecordSetWriter chart;
     pointColumns(chart);
@@ -153,7 +151,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
     pointColumns(addOn);
 
     RecordSetWriter radarSet;
-    radarSet.addColumn(kInteger, "time").addColumn(kText, "id");
+    radarSet.addColumn(ColumnType::Int32, "time").addColumn(ColumnType::Text, "id");
     for (const RadarItem& item : radar(code, today.lastUpdate))
         radarSet.addRecord({ Value(int64_t(item.minutes)), Value(item.id) });
     return SimReply({ quote, chart, addOn, radarSet });

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kTrigger = 65;
+constexpr double kHeaderTrigger = 65;
 constexpr double kLoadingInset = 60;
 
 }
@@ -56,9 +56,9 @@ void QXWRefreshTableHeaderView::qxwRefreshScrollViewDidScroll(UIScrollView& scro
     if (!scrollView.isDragging())
         return;
     bool loading = isLoading();
-    if (_state == kPulling && y > -kTrigger && y < 0 && !loading)
+    if (_state == kPulling && y > -kHeaderTrigger && y < 0 && !loading)
         setState(kNormal);
-    else if (_state == kNormal && y < -kTrigger && !loading)
+    else if (_state == kNormal && y < -kHeaderTrigger && !loading)
         setState(kPulling);
     if (scrollView.contentInset().top != 0)
         scrollView.setContentInset(UIEdgeInsetsZero);
@@ -66,7 +66,7 @@ void QXWRefreshTableHeaderView::qxwRefreshScrollViewDidScroll(UIScrollView& scro
 
 void QXWRefreshTableHeaderView::qxwRefreshScrollViewDidEndDragging(UIScrollView& scrollView)
 {
-    if (isLoading() || scrollView.contentOffset().y > -kTrigger)
+    if (isLoading() || scrollView.contentOffset().y > -kHeaderTrigger)
         return;
     if (auto d = delegate())
         d->qxwRefreshTableDidTriggerRefresh(0);

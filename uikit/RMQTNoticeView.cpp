@@ -62,7 +62,7 @@ RMQTNoticeView::RMQTNoticeView(const std::string& contentText)
 
     setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin
         | UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
-    // The animation holds the pop-up itself; it is given the pop-up once the pop-up is shared.
+    // The animation is given the pop-up once the pop-up is in a superview.
     m_animation = CustomizedAlertAnimation::customizedAlertAnimationWithUIview(nullptr);
 }
 
@@ -103,8 +103,10 @@ void RMQTNoticeView::willMoveToSuperview(UIView* newSuperview)
         CGSize rs = newSuperview->bounds().size;
         setFrame(CGRectMake((rs.width - (sw - 30)) / 2, (rs.height - sw) / 2, sw - 30, sw));
         if (m_animation) {
+            // The superview keeps the pop-up; the animation, which the pop-up owns, only points at it, so
+            // a pop-up whose superview goes away is not kept alive by its own animation.
             if (!m_animation->view())
-                m_animation->setView(sharedAs<UIView>());
+                m_animation->setView(std::shared_ptr<UIView>(std::shared_ptr<UIView>(), this));
             m_animation->showAlertAnimation();
         }
     }
@@ -131,7 +133,6 @@ void RMQTNoticeView::removeFromSuperview()
         [self] { self->setTransform(CGAffineTransformMakeScale(0.01, 0.01)); },
         [self](bool) {
             self->UIView::removeFromSuperview();
-            // The animation holds the pop-up; letting it go ends the pop-up once nothing else holds it.
             self->m_animation = nullptr;
         });
 }

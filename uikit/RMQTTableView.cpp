@@ -36,7 +36,7 @@ constexpr double kNavigationBarHeight = 44;
 const char* const kProfitTitle = "参考盈亏";
 const char* const kDealPriceTitle = "成交价格";
 
-double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
+double tableScreenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
 // Measuring through the text engine is the costliest step of a load, and fresh prices miss any memo of
 // measured texts. Prices, volumes and percentages are set from a small alphabet (digits, signs and the
@@ -302,7 +302,7 @@ void RMQTTableView::getContenWide(const std::vector<std::string>& texts)
     double sum = 0;
     for (int i = 0; i < n; ++i)
         sum += m_wide[i];
-    double room = screenWidth() - kFirstColumnWidth;
+    double room = tableScreenWidth() - kFirstColumnWidth;
     if (sum < room) {
         double share = room / n;
         for (int i = 0; i < n; ++i) {
@@ -612,7 +612,7 @@ void RMQTTableView::placeStockAdvert()
     auto image = KAVUIFactory::loadImage(app->strAdsStockPic);
     if (!image || image->size().width <= 0)
         return;
-    double width = screenWidth();
+    double width = tableScreenWidth();
     double room = UIScreen::mainScreen().applicationFrame().size.height - kNavigationBarHeight - kTitleHeight - kRowHeight * m_rows;
     double height = image->size().height * width / image->size().width;
     CGRect frame = CGRectMake(0, kRowHeight * m_rows, width, height);

@@ -4,16 +4,16 @@
 
 namespace {
 
-struct Entry {
+struct ContextEntry {
     CGContext* context { nullptr };
     // Image contexts are owned by the stack (null when their pixels could not be had).
     bool isImageContext { false };
     std::unique_ptr<CGContext> owned;
 };
 
-std::vector<Entry>& stack()
+std::vector<ContextEntry>& stack()
 {
-    thread_local std::vector<Entry> entries;
+    thread_local std::vector<ContextEntry> entries;
     return entries;
 }
 

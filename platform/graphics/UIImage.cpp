@@ -50,7 +50,7 @@ cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool endsWith(const std::string& s, const std::string& suffix)
+bool nameEndsWith(const std::string& s, const std::string& suffix)
 {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -104,9 +104,9 @@ std::shared_ptr<UIImage> loadResource(const std::string& requested, const std::s
         return nullptr;
     std::filesystem::path dir = UIImage::resourceDirectory();
     std::string base = requested;
-    if (endsWith(base, ".png"))
+    if (nameEndsWith(base, ".png"))
         base.resize(base.size() - 4);
-    if (endsWith(base, "@2x"))
+    if (nameEndsWith(base, "@2x"))
         base.resize(base.size() - 3);
     for (const auto& [file, scale] : { std::pair { base + "@2x.png", 2.0 }, std::pair { base + ".png", 1.0 } }) {
         if (auto bytes = readFile(dir / file)) {

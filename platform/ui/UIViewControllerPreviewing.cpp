@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kMargin = 8;
+constexpr double kPreviewMargin = 8;
 constexpr double kActionHeight = 57;
 // How far the finger slides up before the actions show.
 constexpr double kRevealDistance = 40;
@@ -153,19 +153,19 @@ public:
         UIWindow::layoutSubviews();
         CGSize screen = bounds().size;
         CGSize preferred = m_previewed->preferredContentSize();
-        double width = screen.width - 2 * kMargin;
+        double width = screen.width - 2 * kPreviewMargin;
         double height = preferred.height > 0 ? std::min(preferred.height, screen.height - 80) : screen.height * 0.72;
         double actionsHeight = m_buttons.size() * kActionHeight;
         double top = (screen.height - height) / 2;
         if (!m_actions->isHidden()) {
             // The card moves up to make room for the actions below it.
-            top = std::min(top, screen.height - kMargin - actionsHeight - kMargin - height);
-            top = std::max(top, 20.0 + kMargin - height / 2);
+            top = std::min(top, screen.height - kPreviewMargin - actionsHeight - kPreviewMargin - height);
+            top = std::max(top, 20.0 + kPreviewMargin - height / 2);
         }
-        m_card->setFrame(CGRectMake(kMargin, top, width, height));
+        m_card->setFrame(CGRectMake(kPreviewMargin, top, width, height));
         for (auto& sub : m_card->subviews())
             sub->setFrame(m_card->bounds());
-        m_actions->setFrame(CGRectMake(kMargin, screen.height - kMargin - actionsHeight, width, actionsHeight));
+        m_actions->setFrame(CGRectMake(kPreviewMargin, screen.height - kPreviewMargin - actionsHeight, width, actionsHeight));
         for (size_t i = 0; i < m_buttons.size(); ++i)
             m_buttons[i]->setFrame(CGRectMake(0, i * kActionHeight, width, kActionHeight - 0.5));
         // The hairlines between the actions show the panel's darker base through the gaps.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kMargin = 8;
+constexpr double kPageMargin = 8;
 
 std::string lower(std::string_view text)
 {
@@ -259,10 +259,10 @@ void UIWebView::show(const std::string& html)
 
 void UIWebView::layoutSubviews()
 {
-    double width = std::max(0.0, bounds().size.width - 2 * kMargin);
+    double width = std::max(0.0, bounds().size.width - 2 * kPageMargin);
     CGSize size = m_label->sizeThatFits(CGSizeMake(width, 1e7));
-    m_label->setFrame(CGRectMake(kMargin, kMargin, width, size.height));
-    m_scroll->setContentSize(CGSizeMake(bounds().size.width, size.height + 2 * kMargin));
+    m_label->setFrame(CGRectMake(kPageMargin, kPageMargin, width, size.height));
+    m_scroll->setContentSize(CGSizeMake(bounds().size.width, size.height + 2 * kPageMargin));
 }
 
 std::string UIWebView::titleOfHTML(const std::string& html)

@@ -13,8 +13,8 @@ namespace {
 constexpr int64_t kPoints = 121;
 const char* const kSuppleError = "补点错误!";
 
-int64_t minutesOf(int64_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
-int64_t hhmmOf(int64_t minutes) { return minutes / 60 * 100 + minutes % 60; }
+int64_t minutesOfHHmm(int64_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+int64_t hhmmOfMinutes(int64_t minutes) { return minutes / 60 * 100 + minutes % 60; }
 
 bool isWirePrice(int64_t wire) { return wire >= 1 && wire <= FixedPointNumber::kLargestWireInteger; }
 
@@ -62,12 +62,12 @@ bool KAVZXChart::supplePoints()
 
     // In front: the points from the open up to just before the first sent one, at the open price.
     points.fetchFirst();
-    int64_t b = minutesOf(points.toIntWithFieldName("tm")) - open + 1;
+    int64_t b = minutesOfHHmm(points.toIntWithFieldName("tm")) - open + 1;
     if (b >= 2) {
         const Value* openPrice = _baseHQRS->fieldValueWithName("jrkp");
         for (int64_t n = b / 2; n >= 1; --n) {
             ValueArray record(width, Value(int64_t(0)));
-            record[0] = Value(std::to_string(hhmmOf(open - 2 + 2 * n)));
+            record[0] = Value(std::to_string(hhmmOfMinutes(open - 2 + 2 * n)));
             for (size_t p : { size_t(1), size_t(4) }) {
                 if (p < width)
                     record[p] = openPrice ? *openPrice : Value();
@@ -82,13 +82,13 @@ bool KAVZXChart::supplePoints()
     // Behind: copies of the last sent point up to the last update, by clock minutes.
     points.fetchLast();
     const ValueArray lastSent = points.records().back();
-    int64_t last = minutesOf(_baseHQRS->toIntWithFieldName("lastupd"));
-    int64_t n = last - minutesOf(points.toIntWithFieldName("tm"));
+    int64_t last = minutesOfHHmm(_baseHQRS->toIntWithFieldName("lastupd"));
+    int64_t n = last - minutesOfHHmm(points.toIntWithFieldName("tm"));
     if (n >= 2) {
         for (int64_t k = n / 2; k >= 1; --k) {
             ValueArray record = lastSent;
             if (!record.empty())
-                record[0] = Value(std::to_string(hhmmOf(last - 2 * k)));
+                record[0] = Value(std::to_string(hhmmOfMinutes(last - 2 * k)));
             if (points.insertRecord(record, -1) != 0)
                 showAlertMessage(kSuppleError, std::nullopt);
         }

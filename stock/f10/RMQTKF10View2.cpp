@@ -46,7 +46,7 @@ const std::pair<const char*, int> kScoreItems[6] = { { "F0101", 3 }, { "F0102", 
 const int kPerformerItems[6] = { 4, 6, 10, 12, 16, 18 };
 const char* const kPerformerFields[6] = { "F0111", "F0112", "F0113", "F0114", "F0115", "F0116" };
 
-std::shared_ptr<RMQTTCRS> firstSet(const RMQTKF10View2::Sets& sets)
+std::shared_ptr<RMQTTCRS> firstNonEmptySet(const RMQTKF10View2::Sets& sets)
 {
     auto set = sets.empty() ? nullptr : sets[0];
     if (set)
@@ -82,7 +82,7 @@ std::string twoDecimals(float value)
     return buffer;
 }
 
-void removeView(std::shared_ptr<UIView>& view)
+void takeOffView(std::shared_ptr<UIView>& view)
 {
     if (view)
         view->removeFromSuperview();
@@ -208,9 +208,9 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
     double& h = fStudyReportViewHeight;
     m_studyOverlay.remove();
     m_studyOverlay = {};
-    removeView(m_LabelPingJiaGuJia);
-    removeView(m_spaceViewForStudyReport);
-    removeView(m_studyLine1);
+    takeOffView(m_LabelPingJiaGuJia);
+    takeOffView(m_spaceViewForStudyReport);
+    takeOffView(m_studyLine1);
     // A refresh rebuilds the page from the top: only the list and the placeholders still waiting stay.
     std::vector<const UIView*> waiting { m_tableViewStudyReport.get(), m_studyLine2.get(), m_stuDylabelBenJi.get(), m_studyLine3.get(),
         m_studyLabelShangJI.get(), m_studyYanJuReport.get() };
@@ -224,7 +224,7 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
     studyReportView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  评价估价"));
     h += 40;
 
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     if (!hasRows(set)) {
         studyReportView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
@@ -276,13 +276,13 @@ void RMQTKF10View2::ParseStudyReportData_BJDPJ(const Sets& sets)
     for (auto& title : m_ratingTitles)
         title->removeFromSuperview();
     m_ratingTitles.clear();
-    removeView(m_studyLine2);
-    removeView(m_studyLine3);
-    removeView(m_stuDylabelBenJi);
+    takeOffView(m_studyLine2);
+    takeOffView(m_studyLine3);
+    takeOffView(m_stuDylabelBenJi);
 
     for (int i = 0; i < 5; ++i)
         studyReportView->addSubview(countLabel(60 + i * ratingWidth, h, ratingWidth, kRatings[i]));
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     // 5 is buy, 1 sell; the cursor moves in fixed 50-point steps whatever the screen width.
     float rating = floatValue(fieldText(set, "COMPOSITERATINGVAL"));
     auto cursor = std::make_shared<UIImageView>(UIImage::imageNamed("cursorarrow.png"));
@@ -311,8 +311,8 @@ void RMQTKF10View2::ParseStudyReportData_SJDPJ(const Sets& sets)
     double ratingWidth = (F10Style::screenWidth() - 60) / 5;
     double& h = fStudyReportViewHeight;
     h -= 80;
-    removeView(m_studyLabelShangJI);
-    auto set = firstSet(sets);
+    takeOffView(m_studyLabelShangJI);
+    auto set = firstNonEmptySet(sets);
     studyReportView->addSubview(countLabel(10, h, ratingWidth + 10, "上季"));
     for (int i = 0; i < 5; ++i)
         studyReportView->addSubview(countLabel(10 + (i + 1) * ratingWidth, h, ratingWidth, fieldText(set, kCountFields[i])));
@@ -337,7 +337,7 @@ void RMQTKF10View2::ParseStudyReportData_LIST(const Sets& sets)
     moveTo(m_studyYanJuReport, h);
     h += 40;
     // What an earlier list left below it goes.
-    removeView(m_moreReports);
+    takeOffView(m_moreReports);
     int rows = m_reports ? m_reports->rowsAffected() : 0;
     int shown = std::min(rows, 4);
     m_tableViewStudyReport->setFrame(CGRectMake(0, h, w, 60 * shown));
@@ -417,7 +417,7 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ(const Sets& sets)
     h = 0;
     companyDetailView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  公司简介"));
     h += 40;
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     for (int i = 0; i < 6; ++i) {
         // The server's records separate several values with these two characters.
         std::string value = stringByReplacingOccurrencesOfString(fieldText(set, kProfileFields[i]), "\u00a3\u00aa", ";");
@@ -439,13 +439,13 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ2(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    removeView(m_introductionRow);
+    takeOffView(m_introductionRow);
     h -= 90;
     auto caption = F10Style::label(CGRectMake(10, h, 80, 46), "公司简介", F10Style::text(), UIFont::systemFontOfSize(18));
     caption->setBackgroundColor(UIColor::whiteColor());
     auto text = textItem(CGRectMake(90, h, 220, 0));
     text->setClipsToBounds(true);
-    text->setText(fieldText(firstSet(sets), "ComProfile"));
+    text->setText(fieldText(firstNonEmptySet(sets), "ComProfile"));
     double b = std::max(double(float(fittingHeightOfUITextView(*text))), 46.0);
     caption->setFrame(CGRectMake(10, h, 80, b));
     text->setFrame(CGRectMake(90, h, 220, b));
@@ -463,11 +463,11 @@ void RMQTKF10View2::ParseCompanyDetailData_GG(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    removeView(m_LabelComPanyGaoGuan);
+    takeOffView(m_LabelComPanyGaoGuan);
     h -= 40;
     companyDetailView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  公司高管"));
     h += 40;
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     if (!hasRows(set)) {
         companyDetailView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
@@ -545,7 +545,7 @@ void RMQTKF10View2::ParseDiagnoselData_Like(const Sets& sets)
     F10Style::clearPageExcept(*diagnoseView, {});
     diagnoseView->setFrame(CGRectMake(2 * w, 0, w, 0));
     layDiagnosisItems(0);
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     int64_t stars = integerValue(fieldText(set, "star"));
     if (hasRows(set) && stars >= 1)
         addStars(*m_items[kLikeItem], stars);
@@ -553,7 +553,7 @@ void RMQTKF10View2::ParseDiagnoselData_Like(const Sets& sets)
 
 void RMQTKF10View2::ParseDiagnoselData_JBM(const Sets& sets)
 {
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     if (!hasRows(set))
         return;
     for (int r = 0; r < set->rowsAffected(); ++r) {
@@ -585,7 +585,7 @@ void RMQTKF10View2::ParseDiagnoselData_JBM(const Sets& sets)
 
 void RMQTKF10View2::ParseDiagnoselData_JSM(const Sets& sets)
 {
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     if (!hasRows(set))
         return;
     m_bxzjArray.clear();
@@ -613,7 +613,7 @@ void RMQTKF10View2::ParseDiagnoselData_JSM(const Sets& sets)
 
 void RMQTKF10View2::ParseDiagnoselData_JGRT(const Sets& sets)
 {
-    auto set = firstSet(sets);
+    auto set = firstNonEmptySet(sets);
     if (!hasRows(set))
         return;
     for (auto& [field, item] : kScoreItems) {

@@ -23,7 +23,7 @@ struct PopupRecorder : RMQTKLineViewDelegate {
     std::vector<std::pair<bool, ValueDictionary>> popups;
 };
 
-void setConfig(const char* key, Value value)
+void setKLineConfig(const char* key, Value value)
 {
     auto config = KAVUIFactory::GetCfg();
     ASSERT_TRUE(config);
@@ -31,7 +31,6 @@ void setConfig(const char* key, Value value)
     ASSERT_TRUE(KAVUIFactory::SaveConfig(config));
 }
 
-constexpr int64_t kFixed = 102;
 
 // A chart set with the named fields and the averages at 11-13, plus `extra` indicator columns.
 RecordSetWriter chartSet(const std::string& date, int extra, int64_t indicatorWire = 0)
@@ -39,11 +38,11 @@ RecordSetWriter chartSet(const std::string& date, int extra, int64_t indicatorWi
     RecordSetWriter set;
     set.addColumn(9, "da");
     for (const char* name : { "jrkp", "zgcj", "zdcj", "zjcj", "zrsp", "cjsl", "cjje" })
-        set.addColumn(kFixed, name);
-    set.addColumn(4, "avol").addColumn(kFixed, "zhd").addColumn(kFixed, "zdf");
-    set.addColumn(kFixed, "MA30").addColumn(kFixed, "MA10").addColumn(kFixed, "MA5");
+        set.addColumn(ColumnType::Fixed, name);
+    set.addColumn(4, "avol").addColumn(ColumnType::Fixed, "zhd").addColumn(ColumnType::Fixed, "zdf");
+    set.addColumn(ColumnType::Fixed, "MA30").addColumn(ColumnType::Fixed, "MA10").addColumn(ColumnType::Fixed, "MA5");
     for (int i = 0; i < extra; ++i)
-        set.addColumn(kFixed, "IDX" + std::to_string(i));
+        set.addColumn(ColumnType::Fixed, "IDX" + std::to_string(i));
     auto w = SimKLines::wire;
     ValueArray row { Value(date), Value(w(10.05, 2)), Value(w(10.50, 2)), Value(w(9.90, 2)), Value(w(10.20, 2)),
         Value(w(10.00, 2)), Value(w(123.4, 1)), Value(w(1.56, 2)), Value(int64_t(1234000)), Value(w(0.2, 2)),
@@ -112,15 +111,15 @@ TEST_F(KLineViewTest, PeriodsIndicatorsAndTheStoredPeriod)
     EXPECT_EQ(view->m_kLineDraw.m_iViewWidth, 319);
 
     for (auto [stored, index] : { std::pair<int64_t, int64_t> { 11, 5 }, { -1, 5 }, { 7, 7 }, { 10, 10 } }) {
-        setConfig("KLineCircleType", Value(stored));
+        setKLineConfig("KLineCircleType", Value(stored));
         EXPECT_EQ(makeView()->m_kLineTypeIndex, index) << "stored " << stored;
     }
 }
 
 TEST_F(KLineViewTest, RequestTextBeforeAndAfterAReply)
 {
-    setConfig("KLineCircleType", Value(5));
-    setConfig("KLineIndexType", Value("MACD"));
+    setKLineConfig("KLineCircleType", Value(5));
+    setKLineConfig("KLineIndexType", Value("MACD"));
     auto view = makeView();
     EXPECT_EQ(view->requestStringWithMFunc(31000, 2),
         "tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=513&data=0&count=320&techname=MACD");
@@ -130,15 +129,15 @@ TEST_F(KLineViewTest, RequestTextBeforeAndAfterAReply)
         "tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=513&date=0&count=320&techname=MACD");
     EXPECT_EQ(view->m_kLineNumber, 320);
     view->setM_kLineTypeIndex(0);
-    setConfig("KLineIndexType", Value(""));
+    setKLineConfig("KLineIndexType", Value(""));
     EXPECT_EQ(view->requestStringWithMFunc(31000, 2),
         "tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=256&date=0&count=320&techname=");
 }
 
 TEST_F(KLineViewTest, ReplyFieldsBecomeRecordFields)
 {
-    setConfig("KLineCircleType", Value(5));
-    setConfig("KLineIndexType", Value("KDJ"));
+    setKLineConfig("KLineCircleType", Value(5));
+    setKLineConfig("KLineIndexType", Value("KDJ"));
     auto view = makeView();
     // The indicator's wire integer for 10.00 (value 1000, 2 decimals) arrives 3 % larger.
     view->ParseData(decode({ baseSet(), chartSet("20260105", 3, 4 * 1000 + 2) }));
@@ -207,7 +206,7 @@ TEST_F(KLineViewTest, ErrorRepliesAndLoneSets)
 
 TEST_F(KLineViewTest, LongPressShowsTheCrossHairAndSendsThePopupValues)
 {
-    setConfig("KLineCircleType", Value(5));
+    setKLineConfig("KLineCircleType", Value(5));
     auto view = showInWindow();
     auto bars = SimKLines::walk("600000.1", 513, 320, harness.clock().now());
     view->ParseData(decode({ baseSet(), SimKLines::chartSet(bars, "") }));

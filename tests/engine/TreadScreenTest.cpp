@@ -23,7 +23,7 @@ namespace {
 // 2026-01-05 (a Monday) 13:10 in Beijing.
 constexpr double kAfternoon = 1767589800;
 
-struct PopupRecorder : RMQTTreadViewTarget {
+struct TreadPopupRecorder : RMQTTreadViewTarget {
     void popupTreadTitleDataView(bool shown, const ValueDictionary& values) override { popups.emplace_back(shown, values); }
     std::vector<std::pair<bool, ValueDictionary>> popups;
 };
@@ -119,7 +119,7 @@ TEST_F(TreadScreenTest, AfternoonTrendFromTheSimulatorWithCrossHair)
     EXPECT_EQ(screen->view->m_radarInfoId[0], "600000.2-1,600000.2-2");
 
     // A long press on the 9:50 point in the full-screen variant.
-    auto recorder = std::make_shared<PopupRecorder>();
+    auto recorder = std::make_shared<TreadPopupRecorder>();
     screen->view->setTarget(recorder);
     screen->view->setTouch();
     // The points' places are those of the last redraw.

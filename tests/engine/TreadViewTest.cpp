@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int64_t kFixed = 102;
-constexpr int64_t kInteger = 4;
-constexpr int64_t kText = 9;
 
 int64_t wire(double value) { return SimKLines::wire(value, 2); }
 
@@ -35,10 +32,10 @@ struct Quote {
 RecordSetWriter quoteSet(const Quote& q)
 {
     RecordSetWriter set;
-    set.addColumn(kText, "name").addColumn(kText, "code").addColumn(kInteger, "exchid").addColumn(kInteger, "classid");
+    set.addColumn(ColumnType::Text, "name").addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "exchid").addColumn(ColumnType::Int32, "classid");
     for (const char* name : { "zjcj", "zrsp", "jrkp", "zgcj", "zdcj" })
-        set.addColumn(kFixed, name);
-    set.addColumn(kText, "lastupd");
+        set.addColumn(ColumnType::Fixed, name);
+    set.addColumn(ColumnType::Text, "lastupd");
     auto number = [](double v) { return Value(v == 0 ? int64_t(0) : wire(v)); };
     set.addRecord({ Value("浦发银行"), Value("600000"), Value(q.market), Value(q.classid), number(q.latest),
         number(q.previous), number(q.open), number(q.high), number(q.low), Value(q.lastupd) });
@@ -49,8 +46,8 @@ RecordSetWriter quoteSet(const Quote& q)
 RecordSetWriter pointSet(const std::vector<int>& times)
 {
     RecordSetWriter set;
-    set.addColumn(kInteger, "hqtm").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kFixed, "cjje")
-        .addColumn(kFixed, "cjjj").addColumn(kInteger, "avol").addColumn(kInteger, "tm");
+    set.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
+        .addColumn(ColumnType::Fixed, "cjjj").addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Int32, "tm");
     int i = 0;
     for (int t : times) {
         int64_t volume = 100 * (i + 1);
@@ -64,7 +61,7 @@ RecordSetWriter pointSet(const std::vector<int>& times)
 RecordSetWriter radarSet(const std::vector<std::pair<int, std::string>>& items)
 {
     RecordSetWriter set;
-    set.addColumn(kInteger, "time").addColumn(kText, "id");
+    set.addColumn(ColumnType::Int32, "time").addColumn(ColumnType::Text, "id");
     for (const auto& [minutes, id] : items)
         set.addRecord({ Value(int64_t(minutes)), Value(id) });
     return set;
@@ -271,9 +268,9 @@ TEST_F(TreadViewTest, RepliesCutShortAreLeftAside)
     view->ParseData(decode({ quoteSet(q), pointSet({ 930, 932, 934 }) }));
     ASSERT_EQ(view->m_treadDraw.m_vTreadData.m_iCur, 3);
     RecordSetWriter narrow;
-    narrow.addColumn(kInteger, "hqtm").addColumn(kFixed, "zjcj").addRecord({ Value(int64_t(936)), Value(wire(10)) });
+    narrow.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addRecord({ Value(int64_t(936)), Value(wire(10)) });
     RecordSetWriter noQuote;
-    noQuote.addColumn(kText, "name");
+    noQuote.addColumn(ColumnType::Text, "name");
     const std::vector<std::vector<RecordSetWriter>> replies = {
         { quoteSet(q) }, { quoteSet(q), narrow }, { noQuote, pointSet({ 940 }) }, {},
     };

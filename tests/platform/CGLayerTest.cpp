@@ -7,9 +7,9 @@
 
 namespace {
 
-const RGBA8 kClear {};
-const RGBA8 kRed { 255, 0, 0, 255 };
-const RGBA8 kBlue { 0, 0, 255, 255 };
+const RGBA8 kLayerClear {};
+const RGBA8 kLayerRed { 255, 0, 0, 255 };
+const RGBA8 kLayerBlue { 0, 0, 255, 255 };
 
 // How many pixels of the rectangle (in points) are exactly the colour.
 int countPixels(const CGContext& c, CGRect r, RGBA8 colour)
@@ -33,23 +33,23 @@ TEST(CGLayer, TakesTheDensityOfItsContextAndDrawsWhereAndAsOftenAsAsked)
     EXPECT_EQ(layer->context().pixelsWide(), 100);
     EXPECT_EQ(layer->size(), CGSizeMake(100, 60));
     // A layer starts transparent and keeps what was drawn into it.
-    EXPECT_EQ(layer->context().colorAt({ 5, 5 }), kClear);
+    EXPECT_EQ(layer->context().colorAt({ 5, 5 }), kLayerClear);
     layer->context().setFillColor(UIColor::redColor());
     layer->context().fillRect(CGRectMake(10, 10, 20, 10));
 
     onePerPoint->setFillColor(UIColor::blueColor());
     onePerPoint->fillRect(CGRectMake(0, 0, 100, 60));
     onePerPoint->drawLayerInRect(CGRectMake(0, 0, 100, 60), *layer);
-    EXPECT_EQ(onePerPoint->colorAt({ 15, 15 }), kRed);
+    EXPECT_EQ(onePerPoint->colorAt({ 15, 15 }), kLayerRed);
     // Its transparent parts leave what lies below.
-    EXPECT_EQ(onePerPoint->colorAt({ 50, 40 }), kBlue);
+    EXPECT_EQ(onePerPoint->colorAt({ 50, 40 }), kLayerBlue);
     // Drawn again elsewhere, and scaled: twice the size puts the red at twice the place.
     onePerPoint->drawLayerAtPoint(CGPointMake(50, 30), *layer);
-    EXPECT_EQ(onePerPoint->colorAt({ 65, 45 }), kRed);
+    EXPECT_EQ(onePerPoint->colorAt({ 65, 45 }), kLayerRed);
     onePerPoint->clearRect(CGRectMake(0, 0, 100, 60));
     onePerPoint->drawLayerInRect(CGRectMake(0, 0, 50, 30), *layer);
-    EXPECT_EQ(onePerPoint->colorAt({ 7, 7 }), kRed);
-    EXPECT_EQ(onePerPoint->colorAt({ 16, 7 }), kClear);
+    EXPECT_EQ(onePerPoint->colorAt({ 7, 7 }), kLayerRed);
+    EXPECT_EQ(onePerPoint->colorAt({ 16, 7 }), kLayerClear);
 
     // A layer for a 2x screen context has two pixels per point.
     auto screen = CGContext::bitmap({ 10, 10 }, 2);
@@ -72,20 +72,20 @@ TEST(CGContext, TextDrawingModesFillOutlineOrBoth)
     EXPECT_EQ(CGContext::bitmap({ 1, 1 })->textDrawingMode(), kCGTextFill);
 
     auto fill = drawIn(kCGTextFill);
-    int filled = countPixels(*fill, all, kBlue);
+    int filled = countPixels(*fill, all, kLayerBlue);
     EXPECT_GT(filled, 300);
-    EXPECT_EQ(countPixels(*fill, all, kRed), 0);
+    EXPECT_EQ(countPixels(*fill, all, kLayerRed), 0);
 
     // Outline only: red edges, nothing in the fill colour.
     auto stroke = drawIn(kCGTextStroke);
-    EXPECT_GT(countPixels(*stroke, all, kRed), 100);
-    EXPECT_EQ(countPixels(*stroke, all, kBlue), 0);
+    EXPECT_GT(countPixels(*stroke, all, kLayerRed), 100);
+    EXPECT_EQ(countPixels(*stroke, all, kLayerBlue), 0);
 
     // Both: the fill inside, the outline over its edges.
     auto both = drawIn(kCGTextFillStroke);
-    EXPECT_GT(countPixels(*both, all, kBlue), 100);
-    EXPECT_LT(countPixels(*both, all, kBlue), filled);
-    EXPECT_GT(countPixels(*both, all, kRed), 100);
+    EXPECT_GT(countPixels(*both, all, kLayerBlue), 100);
+    EXPECT_LT(countPixels(*both, all, kLayerBlue), filled);
+    EXPECT_GT(countPixels(*both, all, kLayerRed), 100);
 
     // The mode is part of the saved state.
     fill->saveGState();

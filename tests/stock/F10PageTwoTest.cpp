@@ -23,7 +23,7 @@ namespace {
 using Kind = SimCompanyData::Kind;
 using Sets = RMQTKF10View2::Sets;
 
-class Recorder : public RMQTKF10View2Delegate {
+class PageTwoRecorder : public RMQTKF10View2Delegate {
 public:
     void NewButtonClickResponse2(int64_t i) override { calls.push_back("load " + std::to_string(i)); }
     void resetF10TabSelected2(int64_t i) override { calls.push_back("mirror " + std::to_string(i)); }
@@ -120,7 +120,7 @@ protected:
     SimCompanyData data { market };
     std::string code;
     std::shared_ptr<RMQTKF10View2> view;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<PageTwoRecorder> recorder = std::make_shared<PageTwoRecorder>();
 };
 
 TEST_F(F10PageTwoTest, LoadingHeightsAndTabRules)

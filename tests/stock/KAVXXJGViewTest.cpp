@@ -23,7 +23,7 @@ constexpr CGFloat kW = 320, kH = 360, kD = 30, kA = 140, kB = 180, kT = 60;
 
 using Quote = std::map<std::string, Value>;
 
-Quote stockQuote()
+Quote stockQuoteFields()
 {
     Quote q = {
         { "name", Value("浦发银行") }, { "code", Value("600000") }, { "exchid", Value(int64_t(2)) }, { "classid", Value(int64_t(0)) },
@@ -118,7 +118,7 @@ TEST_F(DetailedQuote, TenClearButtonsLieOverTheBookRows)
 
 TEST_F(DetailedQuote, TheLatestPriceSizeFollowsItsLengthAndTheTextFitsItsBox)
 {
-    view->parseHQData(kavSets({ setOf(stockQuote()) }));
+    view->parseHQData(kavSets({ setOf(stockQuoteFields()) }));
     // Five characters in a 320-point panel: (320 / 2 - 20) / 5 x 1.3.
     EXPECT_NEAR(view->latestPriceFontSize(), 36.4, 1e-9);
     EXPECT_EQ(view->abstractTitle(), "详细报价-浦发银行");
@@ -142,7 +142,7 @@ TEST_F(DetailedQuote, TheLatestPriceSizeFollowsItsLengthAndTheTextFitsItsBox)
 
 TEST_F(DetailedQuote, DayFieldsShowTheOpenBeyondHighOrLowAndAnIndexHasNoAverage)
 {
-    Quote q = stockQuote();
+    Quote q = stockQuoteFields();
     q["jrkp"] = Value(wire(10.40));
     view->parseHQData(kavSets({ setOf(q) }));
     UIColor red = UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_red"));
@@ -180,7 +180,7 @@ TEST_F(DetailedQuote, QuickOrdersOnlyForStocksOutsideHongKong)
         bool enabled;
     };
     for (Case c : { Case { 2, 0, true }, Case { 1, 1, true }, Case { 2, 2, false }, Case { 3, 0, false }, Case { 0, 0, false } }) {
-        Quote q = stockQuote();
+        Quote q = stockQuoteFields();
         q["exchid"] = Value(c.exchid);
         q["classid"] = Value(c.classid);
         view->parseHQData(kavSets({ setOf(q) }));
@@ -190,7 +190,7 @@ TEST_F(DetailedQuote, QuickOrdersOnlyForStocksOutsideHongKong)
     // The trade screen lookup answers no screen, so a tap opens nothing.
     auto nav = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     KAVMainNavigation::setProvider([nav] { return nav; });
-    view->parseHQData(kavSets({ setOf(stockQuote()) }));
+    view->parseHQData(kavSets({ setOf(stockQuoteFields()) }));
     for (int k = 0; k < 10; ++k)
         view->bookButton(k)->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(DetailedQuote, QuickOrdersOnlyForStocksOutsideHongKong)
 TEST_F(DetailedQuote, TheBookScalesBarsToTheLargestLevelAndTintsThePressedRow)
 {
     // Base set and quote set: the base gives identity and previous close.
-    Quote q = stockQuote();
+    Quote q = stockQuoteFields();
     view->parseHQData(kavSets({ setOf(q), setOf(q) }));
     ASSERT_NE(view->baseHQRS(), nullptr);
     // The largest level (bid 5: 1003 lots) is one third of the column wide, ending 10 points inside.
@@ -239,7 +239,7 @@ TEST_F(DetailedQuote, AnErrorSetDrawsEmptyValuesAndScreenshot)
     EXPECT_TRUE(shows(valueBox(3), "", UIColor::whiteColor(), NSTextAlignmentLeft));
     EXPECT_TRUE(shows(valueBox(8), "", UIColor::whiteColor(), NSTextAlignmentLeft));
 
-    view->parseHQData(kavSets({ setOf(stockQuote()) }));
+    view->parseHQData(kavSets({ setOf(stockQuoteFields()) }));
     auto shot = screenshot(*view, "stock-detailed-quote-panel", UIColor::blackColor());
     // The thick line between asks and bids.
     EXPECT_TRUE(near(shot->colorAt({ 250, 150.5 }), (RGBA8 { 128, 128, 128, 255 }), 12));

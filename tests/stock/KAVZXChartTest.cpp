@@ -9,13 +9,13 @@ using namespace chart_test;
 
 namespace {
 
-struct Quote {
+struct ChartQuote {
     int64_t exchid { 2 };
     int64_t zjcj { wire(10.50) }, zrsp { wire(10.00) }, jrkp { wire(10.05) }, zgcj { wire(10.40) }, zdcj { wire(9.90) };
     int64_t lastupd { 1500 };
 };
 
-RecordSetWriter baseSet(const Quote& q)
+RecordSetWriter baseSet(const ChartQuote& q)
 {
     RecordSetWriter set;
     set.addColumn(kText, "name").addColumn(kText, "code").addColumn(kInt, "exchid").addColumn(kInt, "classid");
@@ -72,7 +72,7 @@ TEST_F(ZXChart, MissingPointsAreFilledFromTheOpenAndUpToTheLastUpdate)
         { 2, 1129, 1302, { 1129 } },
     };
     for (const Case& c : cases) {
-        Quote q;
+        ChartQuote q;
         q.exchid = c.exchid;
         q.lastupd = c.lastupd;
         chart->parseHQData(kavSets({ baseSet(q), pointSet({ { c.first, 10.2, 300 } }) }));
@@ -84,7 +84,7 @@ TEST_F(ZXChart, MissingPointsAreFilledFromTheOpenAndUpToTheLastUpdate)
     }
 
     // Points in front take the open as price; points behind copy the last sent point.
-    Quote q;
+    ChartQuote q;
     q.lastupd = 1005;
     chart->parseHQData(kavSets({ baseSet(q), pointSet({ { 933, 10.2, 300 }, { 1000, 10.3, 400 } }) }));
     KAVTCRS& set = *chart->chartHQRS();
@@ -106,18 +106,18 @@ TEST_F(ZXChart, ThePriceAxisIsSymmetricAboutThePreviousClose)
 {
     struct Case {
         const char* what;
-        Quote quote;
+        ChartQuote quote;
         const char *max, *min, *zs;
     };
-    Quote traded;
-    Quote highBelowLatest;
+    ChartQuote traded;
+    ChartQuote highBelowLatest;
     highBelowLatest.zgcj = wire(10.20);
     highBelowLatest.zdcj = wire(9.70);
-    Quote noTrade;
+    ChartQuote noTrade;
     noTrade.zjcj = kMissing;
-    Quote noTradeNoClose = noTrade;
+    ChartQuote noTradeNoClose = noTrade;
     noTradeNoClose.zrsp = 0;
-    Quote nothing = noTradeNoClose;
+    ChartQuote nothing = noTradeNoClose;
     nothing.jrkp = kMissing;
     const Case cases[] = {
         // Latest 10.50 above the high 10.40, low 9.90: dev 0.50, margin 0.02.
@@ -154,7 +154,7 @@ TEST_F(ZXChart, AnErrorOrAShortReplyKeepsWhatIsShown)
 
 TEST_F(ZXChart, LayoutGridLinesAndScreenshot)
 {
-    Quote q;
+    ChartQuote q;
     q.zjcj = wire(10.36);
     q.zgcj = wire(10.42);
     q.zdcj = wire(9.93);

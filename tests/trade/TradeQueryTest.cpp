@@ -179,7 +179,8 @@ TEST_F(TradeQueryTest, SignColours)
     EXPECT_EQ(coloursOf("0.0000001", true, "income"), (std::vector<UIColor> { grey, grey, grey }));
     // A shown ~bsflag colours by the record's side.
     const std::vector<std::pair<std::string, std::string>> orderFields { { "stock_name", "名称" }, { "~bsflag", "买卖" }, { "qty", "数量" } };
-    for (auto [side, colour] : { std::pair { "买入", red }, std::pair { "卖出", UIColor::rgb255(200, 216, 255) } }) {
+    for (const auto& [sideText, colour] : { std::pair { "买入", red }, std::pair { "卖出", UIColor::rgb255(200, 216, 255) } }) {
+        const std::string side = sideText;
         script(15, [&] { return std::vector<RecordSetWriter> { textSet(orderFields, { { "甲", side, "100" } }) }; });
         auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=15&sign=~bsflag", [](KAVTradeQueryViewController& s) { s.setUseDefaultColor(true); });
         EXPECT_EQ(screen->tableView()->contents().at(0).at(0)->textColor(), colour) << side;

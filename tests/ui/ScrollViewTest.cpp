@@ -47,8 +47,8 @@ public:
     CGPoint target;
 };
 
-struct Scene {
-    explicit Scene(CGSize content, bool paging = false)
+struct ScrollScene {
+    explicit ScrollScene(CGSize content, bool paging = false)
     {
         scroll = std::make_shared<UIScrollView>(CGRectMake(0, 20, 320, 400));
         scroll->setContentSize(content);
@@ -67,7 +67,7 @@ struct Scene {
 TEST(UIScrollView, AFlingReportsDraggingThenDecelerationInOrderAndComesToRestAtTheTarget)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     harness.dragBy(*scene.scroll, 0, -150);
     auto& r = *scene.recorder;
     std::vector<std::string> expected { "willBeginDragging", "scroll", "willEndDragging", "scroll", "didEndDragging+decelerate",
@@ -91,7 +91,7 @@ TEST(UIScrollView, AFlingReportsDraggingThenDecelerationInOrderAndComesToRestAtT
 TEST(UIScrollView, AFingerThatRestsBeforeLiftingStopsTheContentWhereItIs)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     harness.dragBy(*scene.scroll, 0, -150, false);
     std::vector<std::string> expected { "willBeginDragging", "scroll", "willEndDragging", "didEndDragging" };
     EXPECT_EQ(scene.recorder->events, expected);
@@ -103,7 +103,7 @@ TEST(UIScrollView, AFingerThatRestsBeforeLiftingStopsTheContentWhereItIs)
 TEST(UIScrollView, PullingPastTheTopRubberBandsAndBouncesBack)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     harness.dragBy(*scene.scroll, 0, 120, false);
     double lowest = 0;
     for (auto& p : scene.recorder->offsets)
@@ -123,7 +123,7 @@ TEST(UIScrollView, PullingPastTheTopRubberBandsAndBouncesBack)
 TEST(UIScrollView, PagingSnapsToTheNearestPageOrTheNextOneWhenFlung)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(960, 400), true);
+    ScrollScene scene(CGSizeMake(960, 400), true);
     struct Case {
         double dx;
         bool fling;
@@ -139,7 +139,7 @@ TEST(UIScrollView, PagingSnapsToTheNearestPageOrTheNextOneWhenFlung)
 TEST(UIScrollView, OffsetsSetInCodeReportDidScrollAndAnimatedOnesEndLater)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     scene.scroll->setContentOffset(CGPointMake(0, 100));
     scene.scroll->setContentOffset(CGPointMake(0, 100));
     EXPECT_EQ(scene.recorder->events, std::vector<std::string> { "scroll" });
@@ -158,7 +158,7 @@ TEST(UIScrollView, OffsetsSetInCodeReportDidScrollAndAnimatedOnesEndLater)
 TEST(UIScrollView, ADragThatStartsOnAButtonScrollsAndCancelsTheButtonsTouch)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     auto button = std::make_shared<UIButton>(CGRectMake(20, 100, 280, 60));
     button->setTitle("买入", UIControlStateNormal);
     int pressed = 0;
@@ -196,7 +196,7 @@ public:
 TEST(UIScrollView, InsetsSetOnReleaseOrAtRestDecideWhereTheContentRestsAndObserversHearEveryChange)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 1000));
+    ScrollScene scene(CGSizeMake(320, 1000));
     auto onRelease = std::make_shared<InsetOnRelease>();
     auto observer = std::make_shared<OffsetObserver>();
     scene.scroll->setDelegate(onRelease);
@@ -226,7 +226,7 @@ namespace {
 TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     auto& scroll = *scene.scroll;
     scroll.setBackgroundColor(UIColor::whiteColor());
     EXPECT_TRUE(CGRectIsEmpty(scroll.verticalIndicatorRect()));
@@ -256,7 +256,7 @@ TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)
 TEST(UIScrollView, DefaultModeTimersWaitWhileContentIsDraggedOrCoastsAndCommonModeTimersKeepFiring)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     int plainFires = 0, commonFires = 0;
     bool delayedCallRan = false;
     auto owner = std::make_shared<int>(0);
@@ -306,7 +306,7 @@ TEST(UIScrollView, DefaultModeTimersWaitWhileContentIsDraggedOrCoastsAndCommonMo
 TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop)
 {
     AppHarness harness;
-    Scene scene(CGSizeMake(320, 3000));
+    ScrollScene scene(CGSizeMake(320, 3000));
     scene.scroll->setContentInset(UIEdgeInsetsMake(10, 0, 0, 0));
     scene.scroll->setContentOffset(CGPointMake(0, 900));
     // A button under the status bar does not get the tap.

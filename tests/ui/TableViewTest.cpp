@@ -75,8 +75,8 @@ public:
     }
 };
 
-struct Scene {
-    Scene()
+struct TableScene {
+    TableScene()
     {
         table = std::make_shared<UITableView>(CGRectMake(0, 20, 320, 548));
         auto controller = std::make_shared<UIViewController>();
@@ -94,7 +94,7 @@ struct Scene {
 TEST(UITableView, TwoSectionsWithCustomHeadersRenderAndReportSelectionByTap)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     harness.runUntilIdle();
     auto& table = *scene.table;
     EXPECT_EQ(table.rectForHeaderInSection(1).origin.y, 30 + 4 * 44);
@@ -131,7 +131,7 @@ TEST(UITableView, TwoSectionsWithCustomHeadersRenderAndReportSelectionByTap)
 TEST(UITableView, ScrollingReusesCellsAndKeepsTheSelectionOnItsRow)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     scene.table->setFrame(CGRectMake(0, 20, 320, 300));
     harness.runUntilIdle();
     scene.table->selectRowAtIndexPath(NSIndexPath { 0, 1 }, false, UITableViewScrollPosition::None);
@@ -154,7 +154,7 @@ TEST(UITableView, ScrollingReusesCellsAndKeepsTheSelectionOnItsRow)
 TEST(UITableView, ScrollingToARowCountsTheContentInsets)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     scene.table->setFrame(CGRectMake(0, 20, 320, 300));
     scene.table->setContentInset(UIEdgeInsetsMake(64, 0, 49, 0));
     harness.runUntilIdle();
@@ -181,7 +181,7 @@ TEST(UITableView, ScrollingToARowCountsTheContentInsets)
 TEST(UITableView, AnInsertOrDeleteThatDisagreesWithTheDataSourceIsReported)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     harness.runUntilIdle();
     // Told of a deletion the data source never made: the harness fails the test, naming section and counts.
     EXPECT_NONFATAL_FAILURE(scene.table->deleteRowsAtIndexPaths({ { 1, 0 } }, UITableViewRowAnimation::Fade),
@@ -214,7 +214,7 @@ TEST(UITableView, AnInsertOrDeleteThatDisagreesWithTheDataSourceIsReported)
 TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     harness.runUntilIdle();
     scene.stocks->refuse = NSIndexPath { 0, 0 };
     harness.tap(*harness.findLabel("浦发银行"));
@@ -247,7 +247,7 @@ namespace {
 TEST(UITableView, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemUp)
 {
     AppHarness harness;
-    Scene scene;
+    TableScene scene;
     scene.table->setFrame(CGRectMake(0, 20, 320, 300));
     harness.runUntilIdle();
     auto& table = *scene.table;

@@ -19,7 +19,7 @@
 namespace {
 
 // Records the delegate's calls, the control events and the keyboard's notifications in one list.
-class Log : public UITextFieldDelegate, public UITextViewDelegate {
+class InputLog : public UITextFieldDelegate, public UITextViewDelegate {
 public:
     std::vector<std::string> events;
     bool allowEnd { true };
@@ -41,8 +41,8 @@ public:
     void textViewDidChange(UITextView& view) override { events.push_back("textViewDidChange " + view.text()); }
 };
 
-struct Scene {
-    Scene()
+struct InputScene {
+    InputScene()
     {
         field = std::make_shared<UITextField>(CGRectMake(20, 100, 280, 40));
         field->setBorderStyle(UITextBorderStyle::RoundedRect);
@@ -69,7 +69,7 @@ struct Scene {
         field->addTarget(UIControl::Action(std::weak_ptr<const void>(log), [this](UIControl*) { log->events.push_back("EditingChanged"); }), UIControlEventEditingChanged);
         field->addTarget(UIControl::Action(std::weak_ptr<const void>(log), [this](UIControl*) { log->events.push_back("EditingDidEndOnExit"); }), UIControlEventEditingDidEndOnExit);
     }
-    std::shared_ptr<Log> log { std::make_shared<Log>() };
+    std::shared_ptr<InputLog> log { std::make_shared<InputLog>() };
     std::shared_ptr<UITextField> field;
     std::shared_ptr<UITextField> other;
     std::shared_ptr<UITextView> note;
@@ -81,7 +81,7 @@ struct Scene {
 TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
 {
     AppHarness harness;
-    Scene scene;
+    InputScene scene;
     harness.runUntilIdle();
     ASSERT_TRUE(harness.tap(*scene.field));
     EXPECT_TRUE(scene.field->isFirstResponder());
@@ -126,7 +126,7 @@ TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
 TEST(UITextField, NumberPadFieldsShowTheDigitKeys)
 {
     AppHarness harness;
-    Scene scene;
+    InputScene scene;
     scene.field->setKeyboardType(UIKeyboardType::NumberPad);
     harness.runUntilIdle();
     harness.tap(*scene.field);
@@ -146,7 +146,7 @@ TEST(UITextField, NumberPadFieldsShowTheDigitKeys)
 TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
 {
     AppHarness harness;
-    Scene scene;
+    InputScene scene;
     scene.field->setKeyboardType(UIKeyboardType::NumberPad);
     scene.field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     scene.field->becomeFirstResponder();
@@ -182,7 +182,7 @@ TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
 TEST(UITextField, ASecureFieldFocusedAgainReplacesItsTextWithTheFirstKey)
 {
     AppHarness harness;
-    Scene scene;
+    InputScene scene;
     scene.field->setSecureTextEntry(true);
     harness.tap(*scene.field);
     harness.typeText("1234");
@@ -211,7 +211,7 @@ TEST(UITextField, ASecureFieldFocusedAgainReplacesItsTextWithTheFirstKey)
 TEST(UITextView, EditsScrollAndTellsItsDelegate)
 {
     AppHarness harness;
-    Scene scene;
+    InputScene scene;
     ASSERT_TRUE(harness.tap(*scene.note));
     EXPECT_TRUE(scene.note->isFirstResponder());
     harness.typeText("好");

@@ -6,11 +6,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, CGFloat a = 1)
-{
-    return UIColor::rgb255(r, g, b, a);
-}
-
 void registerPanel(const char* name, CGSize size)
 {
     ImageCatalog::registerImage(

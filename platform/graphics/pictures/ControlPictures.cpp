@@ -9,11 +9,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, CGFloat a = 1)
-{
-    return UIColor::rgb255(r, g, b, a);
-}
-
 void drawMagnifier(CGContext& c, CGSize s, const UIColor& color)
 {
     CGFloat w = s.width;

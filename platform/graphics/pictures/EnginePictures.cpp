@@ -7,11 +7,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b)
-{
-    return UIColor::rgb255(r, g, b);
-}
-
 void drawKeyboard(CGContext& c, CGSize s)
 {
     CGRect body = CGRectInset(CGRectMake(0, 0, s.width, s.height), 0.5, 0.5);

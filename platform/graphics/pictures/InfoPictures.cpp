@@ -10,8 +10,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, double a = 1) { return UIColor::rgb255(r, g, b, a); }
-
 const UIColor kRed = rgb(200, 22, 30);
 const UIColor kGrey = rgb(170, 170, 170);
 const UIColor kFocus = rgb(60, 167, 245);

@@ -10,11 +10,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, CGFloat a = 1)
-{
-    return UIColor::rgb255(r, g, b, a);
-}
-
 const UIColor kKeyShadow = rgb(136, 138, 142);
 const UIColor kWhiteKey = rgb(255, 255, 255);
 const UIColor kWhiteKeyPressed = rgb(196, 200, 207);

@@ -2,6 +2,9 @@
 // Small drawing helpers shared by the catalogue's picture groups.
 #include "platform/graphics/CGContext.h"
 
+// A colour from 0-255 components.
+inline UIColor rgb(int r, int g, int b, CGFloat a = 1) { return UIColor::rgb255(r, g, b, a); }
+
 enum class Direction { Up, Down, Left, Right };
 
 // A rounded rectangle with a vertical gradient and a one-point border inside the rectangle.

@@ -8,8 +8,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, double a = 1) { return UIColor::rgb255(r, g, b, a); }
-
 // A row background: a flat colour with a one-point darker line at the bottom.
 void registerRow(const char* name, const UIColor& fill, const UIColor& line)
 {

@@ -10,11 +10,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b, CGFloat a = 1)
-{
-    return UIColor::rgb255(r, g, b, a);
-}
-
 const UIColor kBrandRed = UIColor::rgb255(200, 32, 44);
 
 void text(CGContext& c, const std::string& s, CGRect rect, double size, const UIColor& color, bool bold = false,
