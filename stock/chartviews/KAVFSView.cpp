@@ -390,7 +390,7 @@ void KAVFSView::drawChartWithContext(CGContext& c)
     if (_baseHQRS) {
         std::string title = _stkName + "(" + _stKCode + ")";
         UIFont font = UIFont::fontWithName("ArialUnicodeMS", 15);
-        CGSize size = TextLayout::sizeOfText(title, font);
+        CGSize size = sizeOfChartText(title, font);
         drawChartTextInRect(c, title, font, UIColor::cyanColor(), kCGTextFill, NSTextAlignmentCenter, CGRectGetMaxX(_lineRect) - size.width,
             CGRectGetMaxY(_lineRect) - size.height, size.width, size.height);
     }
@@ -496,7 +496,7 @@ void KAVFSView::drawBarWithContext(CGContext& c)
 
 CGRect KAVFSView::radarMarkRect(int64_t index) const
 {
-    CGSize size = TextLayout::sizeOfText("*", UIFont::systemFontOfSize(27));
+    CGSize size = sizeOfChartText("*", UIFont::systemFontOfSize(27));
     CGFloat step = _lineRect.size.width / static_cast<CGFloat>(std::max<int64_t>(_maxPoints - 1, 1));
     return CGRectMake(_lineRect.origin.x + step * static_cast<CGFloat>(index) - size.width / 2, _lineRect.origin.y, size.width, size.height);
 }
@@ -519,7 +519,7 @@ void KAVFSView::drawCursorWithContext(CGContext& c)
         CGFloat x = _topRect.origin.x + 5;
         auto put = [&](const std::string& text, const UIColor& colour, const CGRect& row, CGFloat top) {
             CGFloat w = TextLayout::sizeOfText(text, font).width;
-            drawChartTextInRect(c, text, font, colour, kCGTextFill, NSTextAlignmentLeft, x, top, w, row.size.height);
+            drawChartTextInRect(c, text, font, colour, kCGTextFill, NSTextAlignmentLeft, x, top, sizeOfChartText(text, font).width, row.size.height);
             x += w;
         };
         std::optional<KAVFloat> price = noData ? std::nullopt : points.toKAVFloatWithFieldName("zjcj");

@@ -146,7 +146,7 @@ void KAVKXChart::drawKXLineWithContext(CGContext& c, const std::shared_ptr<KAVTC
             drawLineWithRoundCap(c, red, lineX, R.origin.y, lineX, bottomY, 1);
             std::string label = separatorLabel(prefix, m_kxType);
             if (needDateLine && !label.empty()) {
-                CGSize size = TextLayout::sizeOfText(label, labelFont);
+                CGSize size = sizeOfChartText(label, labelFont);
                 drawChartTextInRect(c, label, labelFont, UIColor::whiteColor(), kCGTextFill, NSTextAlignmentLeft, left,
                     bottomY + std::round((22 - size.height) / 2), size.width, size.height);
             }
@@ -280,7 +280,7 @@ void KAVKXChart::drawKXTechWithContext(CGContext& c, const std::shared_ptr<KAVTC
     set.fetchFirst();
 
     const UIFont font = UIFont::fontWithName("Arial", 13);
-    CGSize size = TextLayout::sizeOfText(m_techValue, font);
+    CGSize size = sizeOfChartText(m_techValue, font);
     drawChartTextInRect(c, m_techValue, font, UIColor::cyanColor(), kCGTextFill, NSTextAlignmentLeft,
         std::round(CGRectGetMaxX(R) - size.width - 7), std::round(R.origin.y) - 1, std::round(size.width) + 2, std::round(size.height) + 1);
 }

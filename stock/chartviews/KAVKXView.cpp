@@ -348,7 +348,7 @@ void KAVKXView::drawChartWithContext(CGContext& c)
     if (_baseHQRS) {
         std::string title = _stkName + "(" + _stKCode + ")-" + currentType().KAVKXType_NAME;
         UIFont font = UIFont::systemFontOfSize(17);
-        CGSize size = TextLayout::sizeOfText(title, font);
+        CGSize size = sizeOfChartText(title, font);
         drawChartTextInRect(c, title, font, UIColor::cyanColor(), kCGTextFill, NSTextAlignmentRight,
             std::round(CGRectGetMaxX(_lineRect) - 7 - size.width), std::round(CGRectGetMaxY(_lineRect) - size.height), std::round(size.width),
             std::round(size.height));
@@ -366,7 +366,7 @@ void KAVKXView::drawBarWithContext(CGContext& c)
     const UIFont font = UIFont::systemFontOfSize(17);
     const UIColor grey = UIColor::grayColor();
     auto put = [&](const std::string& text, CGFloat x, CGFloat y, bool fromBottom) {
-        CGSize size = TextLayout::sizeOfText(text, font);
+        CGSize size = sizeOfChartText(text, font);
         drawChartTextInRect(c, text, font, grey, kCGTextFill, NSTextAlignmentRight, x, fromBottom ? y - size.height : y, size.width, size.height);
     };
     if (_kxChart->maxLineValue()) {
@@ -396,7 +396,8 @@ void KAVKXView::drawCursorWithContext(CGContext& c)
     CGFloat x = _topRect.origin.x + 5;
     auto put = [&](const std::string& text, const UIColor& colour) {
         CGFloat w = TextLayout::sizeOfText(text, font).width;
-        drawChartTextInRect(c, text, font, colour, kCGTextFill, NSTextAlignmentLeft, x, _topRect.origin.y, w, _topRect.size.height);
+        drawChartTextInRect(c, text, font, colour, kCGTextFill, NSTextAlignmentLeft, x, _topRect.origin.y, sizeOfChartText(text, font).width,
+            _topRect.size.height);
         x += w;
     };
     put("MA5:", white);
@@ -469,7 +470,7 @@ void KAVKXView::drawCursorWithContext(CGContext& c)
         m_timeLabelRect = CGRectZero;
         if (_typeIndex >= 0 && _typeIndex <= 3) {
             std::string label = timeText(std::to_string(set.toIntWithFieldName("tm")));
-            CGSize size = TextLayout::sizeOfText(label, font);
+            CGSize size = sizeOfChartText(label, font);
             CGFloat lx = size.width > CGRectGetMaxX(_lineRect) - X - 10 ? X - size.width - 10 : X + 10;
             CGFloat ly = size.height > CGRectGetMaxY(_lineRect) - Y - 10 ? Y - size.height - 10 : Y + 10;
             m_timeLabelRect = CGRectMake(lx, ly, size.width, size.height);
