@@ -15,10 +15,13 @@
 #include "stock/chartviews/KAVChartSheet.h"
 #include "stock/chartviews/KAVFSView.h"
 #include "stock/chartviews/KAVKXView.h"
+#include "tests/stock/ChartTestSupport.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/KAVActionTitleLabel.h"
 
 #include <gtest/gtest.h>
+
+using chart_test::alertTitles;
 
 namespace {
 
@@ -110,13 +113,6 @@ protected:
         bool ok = harness.runUntil([&] { return sheetChart() && sheetChart()->chartHQRS() != shown; });
         harness.wait(KAVChartSheet::kTransitionSeconds + 0.05);
         return ok;
-    }
-    static std::vector<std::string> alertTitles()
-    {
-        std::vector<std::string> titles;
-        for (auto& alert : UIAlertView::visibleAlerts())
-            titles.push_back(alert->title());
-        return titles;
     }
     std::string titleText() const
     {

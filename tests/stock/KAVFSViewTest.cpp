@@ -84,14 +84,6 @@ std::vector<int64_t> timesOf(KAVTCRS& set)
     return times;
 }
 
-std::vector<std::string> alertTitles()
-{
-    std::vector<std::string> titles;
-    for (auto& alert : UIAlertView::visibleAlerts())
-        titles.push_back(alert->title());
-    return titles;
-}
-
 class FSChart : public ::testing::Test {
 protected:
     FSChart()

@@ -62,14 +62,6 @@ std::vector<Bar> days(int n)
     return bars;
 }
 
-std::vector<std::string> alertTitles()
-{
-    std::vector<std::string> titles;
-    for (auto& alert : UIAlertView::visibleAlerts())
-        titles.push_back(alert->title());
-    return titles;
-}
-
 class KXChart : public ::testing::Test {
 protected:
     KXChart()
