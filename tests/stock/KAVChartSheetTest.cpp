@@ -245,4 +245,22 @@ TEST_F(ChartSheetTest, UndecodableReplyAndTransportFailureEndTheSheet)
     EXPECT_FALSE(sheetChart()) << "the sheet is dismissed";
 }
 
+TEST_F(ChartSheetTest, DismissalDropsThePendingRequest)
+{
+    auto day = openSheet(3);
+    ASSERT_TRUE(day);
+    harness.simulator().addFault(SimFault::delayed(1.0, 1, SimFunction(31000, 1)));
+    auto shown = day->chartHQRS();
+    gesture(*day, 120);
+    EXPECT_TRUE(KAVNetwork::shareNetwork().isNetWorking());
+    harness.tap(*harness.findButton("取消"));
+    harness.runUntilIdle();
+    EXPECT_FALSE(KAVNetwork::shareNetwork().isNetWorking());
+    EXPECT_FALSE(sheetChart());
+    // The late answer reaches no one.
+    harness.runUntil([] { return false; }, 1.5);
+    EXPECT_EQ(day->chartHQRS(), shown);
+    EXPECT_TRUE(alertTitles().empty());
+}
+
 } // namespace
