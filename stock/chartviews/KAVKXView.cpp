@@ -64,6 +64,13 @@ KAVKXView::KAVKXView(const CGRect& frame)
     prepareRectWithMaxPrice(maxPriceText());
 }
 
+KAVKXView::~KAVKXView()
+{
+    if (chartContent)
+        chartContent->setRealDelegate(nullptr);
+    _fsButton->removeTarget(this);
+}
+
 void KAVKXView::makeTechDictionary()
 {
     std::optional<ValueDictionary> settings = KAVParamter::shareParamter().getDictionaryForKey("commomdSettingForHQ");

@@ -23,6 +23,8 @@ public:
     static constexpr int64_t kMissingWire = 999999999;
 
     explicit KAVKXView(const CGRect& frame);
+    // The scroll layer may outlive the chart in the superview: it no longer reaches the chart.
+    ~KAVKXView() override;
 
     std::string abstractTitle() const override { return "K线分析-" + _stkName; }
     std::optional<std::string> requestStringWithMFunc(int64_t mfunc, int64_t sfunc) const override;

@@ -259,6 +259,21 @@ TEST_F(KXChart, HistoryButtonOnlyOnTheDailyPeriodWithTheCursor)
     }
 }
 
+TEST_F(KXChart, ScrollLayerLeftBehindNoLongerReachesTheChart)
+{
+    auto chart = makeChart();
+    chart->parseHQData(kavSets({ baseSet(), barSet(days(40)) }));
+    std::shared_ptr<KAVScrollView> layer = chart->scrollLayer();
+    std::shared_ptr<UIButton> button = chart->fsButton();
+    // Taken off as a plain view, the chart leaves its scroll layer in the superview; then it is freed.
+    static_cast<UIView&>(*chart).removeFromSuperview();
+    chart.reset();
+    EXPECT_EQ(layer->superview(), container.get());
+    EXPECT_EQ(layer->realDelegate(), nullptr);
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    layer->touchesBegan({}, nullptr);
+}
+
 TEST_F(KXChart, TimeLabelFlipsNearTheEdges)
 {
     auto chart = makeChart();
