@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimMarket.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,24 @@ std::vector<SimKLines::Bar> SimKLines::walk(const std::string& code, int64_t typ
         b.amount = double(b.volume) * 100 * (b.high + b.low) / 2;
         price = b.close;
     }
+    if (unit == 1) {
+        // Each minute period ends on the trading clock: 9:30-11:30, then 13:00-15:00.
+        int length = multiple == 0 ? 1 : multiple * 5;
+        for (size_t i = 0; i < bars.size();) {
+            size_t end = i;
+            while (end < bars.size() && bars[end].date == bars[i].date)
+                ++end;
+            // The oldest day may be cut at its start: count its periods from its end.
+            int perDay = 240 / length;
+            int first = perDay - int(end - i);
+            for (size_t j = i; j < end; ++j) {
+                int minutes = (first + int(j - i) + 1) * length;
+                int clock = minutes <= 120 ? 9 * 60 + 30 + minutes : 13 * 60 + minutes - 120;
+                bars[j].time = clock / 60 * 100 + clock % 60;
+            }
+            i = end;
+        }
+    }
     return bars;
 }
 
@@ -317,8 +336,8 @@ RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::stri
     RecordSetWriter set;
     set.addColumn(ColumnType::Text, "da").addColumn(ColumnType::Fixed, "jrkp").addColumn(ColumnType::Fixed, "zgcj").addColumn(ColumnType::Fixed, "zdcj")
         .addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "zrsp").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
-        .addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Fixed, "zhd").addColumn(ColumnType::Fixed, "zdf")
-        .addColumn(ColumnType::Fixed, "MA30").addColumn(ColumnType::Fixed, "MA10").addColumn(ColumnType::Fixed, "MA5");
+        .addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Int32, "tm").addColumn(ColumnType::Fixed, "zdf")
+        .addColumn(ColumnType::Fixed, "MA3").addColumn(ColumnType::Fixed, "MA2").addColumn(ColumnType::Fixed, "MA1");
     Series series = indicator(all, techname);
     for (const std::string& name : series.names)
         set.addColumn(ColumnType::Fixed, name);
@@ -329,11 +348,10 @@ RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::stri
     size_t first = all.size() > size_t(SimKLines::kWarmUp) ? size_t(SimKLines::kWarmUp) : 0;
     for (size_t i = first; i < all.size(); ++i) {
         const Bar& b = all[i];
-        double change = b.close - b.prevClose;
-        double percent = b.prevClose > 0 ? change / b.prevClose * 100 : 0;
+        double percent = b.prevClose > 0 ? (b.close - b.prevClose) / b.prevClose * 100 : 0;
         ValueArray row { Value(std::to_string(b.date)), Value(wire(b.open, 2)), Value(wire(b.high, 2)),
             Value(wire(b.low, 2)), Value(wire(b.close, 2)), Value(wire(b.prevClose, 2)),
-            Value(moneyWire(double(b.volume))), Value(moneyWire(b.amount)), Value(b.volume), Value(wire(change, 2)),
+            Value(moneyWire(double(b.volume))), Value(moneyWire(b.amount)), Value(b.volume), Value(int64_t(b.time)),
             Value(wire(percent, 2)) };
         for (size_t period : { size_t(30), size_t(10), size_t(5) })
             row.push_back(optional(i + 1 >= period ? average(close, i, period) : NAN, 2));
@@ -359,13 +377,30 @@ SimReply SimKLines::answer(const SimRequest& request) const
     std::vector<Bar> bars = walk(code, type, count, Clock::current().now());
     if (bars.empty())
         return SimReply::error("K线周期错误");
+    // The instrument and the newest period's range.
+    std::string name;
+    int64_t market = 0, classid = 0;
+    if (auto dot = code.find('.'); dot != std::string::npos)
+        market = std::atoll(code.c_str() + dot + 1);
+    if (m_market) {
+        if (auto n = m_market->findEntry(code)) {
+            const SimInstrument& instrument = m_market->universe().instruments()[*n];
+            name = instrument.name;
+            market = instrument.market;
+            classid = instrument.classid;
+        }
+    }
     RecordSetWriter base;
-    base.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "type").addColumn(ColumnType::Text, "techname").addColumn(ColumnType::Int32, "count");
-    base.addRecord({ Value(code), Value(type), Value(techname), Value(int64_t(count)) });
+    base.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "type").addColumn(ColumnType::Text, "techname").addColumn(ColumnType::Int32, "count")
+        .addColumn(ColumnType::UnicodeText, "name").addColumn(ColumnType::Int32, "exchid").addColumn(ColumnType::Int32, "classid").addColumn(ColumnType::Fixed, "zgcj")
+        .addColumn(ColumnType::Fixed, "zdcj");
+    base.addRecord({ Value(code.substr(0, code.find('.'))), Value(type), Value(techname), Value(int64_t(count)), Value(name), Value(market),
+        Value(classid), Value(wire(bars.back().high, 2)), Value(wire(bars.back().low, 2)) });
     return SimReply({ base, chartSet(bars, techname) });
 }
 
 void SimKLines::install(BrokerSimulator& simulator)
 {
+    m_market = &simulator.market();
     simulator.addHandler(31000, 2, [this](const SimRequest& r) { return answer(r); });
 }

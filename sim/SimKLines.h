@@ -14,6 +14,7 @@
 #include <vector>
 
 class BrokerSimulator;
+class SimMarket;
 
 class SimKLines {
 public:
@@ -27,6 +28,7 @@ public:
         double prevClose { 0 };
         int64_t volume { 0 };
         double amount { 0 };
+        int32_t time { 0 }; // HHmm at the end of a minute period; 0 for longer ones
     };
 
     static constexpr int kDefaultCount = 320;
@@ -34,6 +36,7 @@ public:
     // Periods walked before the first one answered, so every average and indicator is warmed up.
     static constexpr int kWarmUp = 60;
 
+    // Registers the function; the market then names the instruments in the reply's first set.
     void install(BrokerSimulator& simulator);
 
     // The newest `count` + kWarmUp periods of the code's walk for the period code, ending on the day of
@@ -42,10 +45,13 @@ public:
     // Whether the indicator code is one the server computes ("" = volume only).
     static bool knownIndicator(const std::string& techname);
     // The chart set of the reply: the bars after the warm-up with their fields by name, the averages at
-    // 11-13 and the indicator's values from 14.
+    // 11-13 (30, 10 and 5 periods, named "MA3", "MA2", "MA1") and the indicator's values from 14.
     static RecordSetWriter chartSet(const std::vector<Bar>& bars, const std::string& techname);
     // The wire integer of a number with `unit` decimals.
     static int64_t wire(double value, int unit);
 
     SimReply answer(const SimRequest& request) const;
+
+private:
+    const SimMarket* m_market { nullptr };
 };

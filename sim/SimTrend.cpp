@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <algorithm>
 
 namespace {
 
@@ -99,9 +101,39 @@ std::vector<SimTrend::RadarItem> SimTrend::radar(const std::string& code, int up
     return items;
 }
 
+namespace {
+
+// The index drawn over an instrument by the older intraday chart: its market's main index.
+const char* overlayIndexOf(int market)
+{
+    if (market == SimMarketId::HongKong)
+        return "HSI.3";
+    return market == SimMarketId::Shenzhen ? "399001.1" : "000001.2";
+}
+
+// Days since 1970 of a "yyyymmdd" text; nothing for any other text.
+std::optional<int64_t> daysOf(const std::string& text)
+{
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+    if (m < 1 || m > 12 || d < 1 || d > 31)
+        return std::nullopt;
+    // Civil date to days (proleptic Gregorian).
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
 SimReply SimTrend::answer(const SimRequest& request) const
 {
-    std::string code = request.parameters.valueOr("code");
+    const SimParameters& p = request.parameters;
+    std::string code = p.valueOr("code");
     if (code.empty())
         return SimReply::error("缺少股票代码");
     auto found = m_market.findEntry(code);
@@ -111,50 +143,110 @@ SimReply SimTrend::answer(const SimRequest& request) const
     const SimInstrument& instrument = universe.instruments()[*found];
     double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
 
-    Day today = day(*found, now);
-    // The server publishes the first points late and the newest ones a little behind the last update.
-    std::vector<Point> shown = today.points;
-    if (shown.size() > size_t(kLateAtOpen + kLagAtEnd + 1)) {
-        shown.erase(shown.begin(), shown.begin() + kLateAtOpen);
-        shown.resize(shown.size() - kLagAtEnd);
+    // The older chart family asks with "date" (the trend view's request spells it "data"): it fills its
+    // gaps by column position, time first, and scales "avol" to the day's largest slot. Its history form
+    // ("close_xxld=1" with a day) gets that whole past day without the radar.
+    bool older = p.value("date").has_value();
+    bool history = older && p.valueOr("close_xxld") == "1" && p.valueOr("date") != "0";
+    double at = now;
+    if (history) {
+        std::optional<int64_t> days = daysOf(p.valueOr("date"));
+        if (!days)
+            return SimReply::error("日期错误");
+        const SimInstrument& source = universe.instruments()[instrument.priceOf];
+        double close = double(*days) * kDaySeconds + (source.hongKongHours ? 16 : 15) * 3600 + 60 - kBeijingOffset;
+        at = std::min(close, now);
     }
+    bool overlay = older && !history && p.valueOr("addup") == "1";
 
-    SimQuote q = universe.quote(*found, now);
-    RecordSetWriter quote;
-    ValueArray cells;
-    for (int id : kQuoteFields) {
-        auto column = SimQuoteFields::column(id);
-        quote.addColumn(column.type, column.name, column.title);
-        cells.push_back(SimQuoteFields::cell(id, instrument, q));
-    }
-    char clock[24];
-    std::snprintf(clock, sizeof clock, "%04d00", today.lastUpdate);
-    quote.addColumn(ColumnType::Text, "lastupd");
-    cells.push_back(Value(today.date + clock));
-    quote.addRecord(std::move(cells));
-
-    auto pointColumns = [](RecordSetWriter& set) {
-        set.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
-            .addColumn(ColumnType::Fixed, "cjjj").addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Int32, "tm");
+    auto quoteRow = [&](RecordSetWriter* columns, size_t n, const Day& day) {
+        const SimInstrument& shown = universe.instruments()[n];
+        SimQuote q = history ? universe.quoteAtWallTime(n, at) : universe.quote(n, now);
+        ValueArray cells;
+        for (int id : kQuoteFields) {
+            auto column = SimQuoteFields::column(id);
+            if (columns)
+                columns->addColumn(column.type, column.name, column.title);
+            cells.push_back(SimQuoteFields::cell(id, shown, q));
+        }
+        char clock[24];
+        std::snprintf(clock, sizeof clock, "%04d00", day.lastUpdate);
+        if (columns)
+            columns->addColumn(ColumnType::Text, "lastupd");
+        cells.push_back(Value(day.date + clock));
+        return cells;
     };
-    RecordSetWriter chart;
-    pointColumns(chart);
-    double divisor = std::pow(10.0, instrument.decimals);
-    for (const Point& p : shown) {
-        chart.addRecord({ Value(int64_t(p.hhmm)), Value(SimQuoteFields::fixedWire(double(p.price) / divisor, instrument.decimals)),
-            Value(SimQuoteFields::magnitudeWire(p.volume)), Value(SimQuoteFields::magnitudeWire(p.amount)),
-            Value(SimQuoteFields::fixedWire(double(p.average) / divisor, instrument.decimals)),
-            Value(int64_t(p.volume)), Value(int64_t(p.hhmm)) });
+
+    Day today = day(*found, at);
+    // The server publishes the first points late and the newest ones a little behind the last update;
+    // a past day is whole.
+    auto published = [&](const Day& d) {
+        std::vector<Point> shown = d.points;
+        if (!history && shown.size() > size_t(kLateAtOpen + kLagAtEnd + 1)) {
+            shown.erase(shown.begin(), shown.begin() + kLateAtOpen);
+            shown.resize(shown.size() - kLagAtEnd);
+        }
+        return shown;
+    };
+
+    RecordSetWriter quote;
+    quote.addRecord(quoteRow(&quote, *found, today));
+    std::optional<size_t> index = overlay ? m_market.findEntry(overlayIndexOf(instrument.market)) : std::nullopt;
+    Day indexDay;
+    if (index) {
+        indexDay = day(*index, at);
+        quote.addRecord(quoteRow(nullptr, *index, indexDay));
     }
-    // The superimposed series, which nothing asks for here.
-    RecordSetWriter addOn;
-    pointColumns(addOn);
+
+    auto pointSet = [&](const std::vector<Point>& points, const SimInstrument& of) {
+        RecordSetWriter set;
+        if (older)
+            set.addColumn(ColumnType::Int32, "tm").addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
+                .addColumn(ColumnType::Fixed, "cjjj").addColumn(ColumnType::Int32, "avol");
+        else
+            set.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addColumn(ColumnType::Fixed, "cjsl").addColumn(ColumnType::Fixed, "cjje")
+                .addColumn(ColumnType::Fixed, "cjjj").addColumn(ColumnType::Int32, "avol").addColumn(ColumnType::Int32, "tm");
+        double divisor = std::pow(10.0, of.decimals);
+        double largest = 0;
+        for (const Point& pt : points)
+            largest = std::max(largest, pt.volume);
+        for (const Point& pt : points) {
+            int64_t avol = older ? (largest > 0 ? std::llround(pt.volume * 1000 / largest) : 0) : int64_t(pt.volume);
+            ValueArray row { Value(int64_t(pt.hhmm)), Value(SimQuoteFields::fixedWire(double(pt.price) / divisor, of.decimals)),
+                Value(SimQuoteFields::magnitudeWire(pt.volume)), Value(SimQuoteFields::magnitudeWire(pt.amount)),
+                Value(SimQuoteFields::fixedWire(double(pt.average) / divisor, of.decimals)), Value(avol) };
+            if (!older)
+                row.push_back(Value(int64_t(pt.hhmm)));
+            set.addRecord(std::move(row));
+        }
+        return set;
+    };
+    RecordSetWriter chart = pointSet(published(today), instrument);
 
     RecordSetWriter radarSet;
     radarSet.addColumn(ColumnType::Int32, "time").addColumn(ColumnType::Text, "id");
     for (const RadarItem& item : radar(code, today.lastUpdate))
         radarSet.addRecord({ Value(int64_t(item.minutes)), Value(item.id) });
-    return SimReply({ quote, chart, addOn, radarSet });
+
+    if (!older) {
+        // The superimposed series, which nothing asks for here.
+        return SimReply({ quote, chart, pointSet({}, instrument), radarSet });
+    }
+    // The day's change for the detail box.
+    RecordSetWriter detail;
+    ValueArray change;
+    SimQuote q = history ? universe.quoteAtWallTime(*found, at) : universe.quote(*found, now);
+    for (int id : { 20, 21 }) {
+        auto column = SimQuoteFields::column(id);
+        detail.addColumn(column.type, column.name, column.title);
+        change.push_back(SimQuoteFields::cell(id, instrument, q));
+    }
+    detail.addRecord(std::move(change));
+    if (history)
+        return SimReply({ quote, chart, detail });
+    if (index)
+        return SimReply({ quote, chart, detail, pointSet(published(indexDay), universe.instruments()[*index]), radarSet });
+    return SimReply({ quote, chart, detail, radarSet });
 }
 
 void SimTrend::install(BrokerSimulator& simulator)

@@ -62,7 +62,9 @@ void UIActionSheet::showInView(UIView*)
     if (m_contentView)
         m_window->setContentView(m_contentView);
     m_selfWhileShown = shared_from_this();
-    m_window->present();
+    willMoveToWindow(m_window.get());
+    if (m_window)
+        m_window->present();
 }
 
 void UIActionSheet::buttonTapped(int index)
@@ -79,6 +81,24 @@ void UIActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool)
         finish(buttonIndex);
 }
 
+void UIActionSheet::removeFromSuperview()
+{
+    auto keep = shared_from_this();
+    leaveWindow();
+}
+
+void UIActionSheet::leaveWindow()
+{
+    if (!m_window)
+        return;
+    willMoveToWindow(nullptr);
+    if (m_window) {
+        m_window->dismiss();
+        m_window.reset();
+    }
+    m_selfWhileShown.reset();
+}
+
 void UIActionSheet::finish(int index)
 {
     auto keep = shared_from_this();
@@ -86,11 +106,7 @@ void UIActionSheet::finish(int index)
         return;
     if (auto d = delegate())
         d->actionSheetWillDismissWithButtonIndex(this, index);
-    if (m_window) {
-        m_window->dismiss();
-        m_window.reset();
-    }
-    m_selfWhileShown.reset();
+    leaveWindow();
     NSRunLoop::main().post([keep, index] {
         if (auto d = keep->delegate())
             d->actionSheetDidDismissWithButtonIndex(keep.get(), index);

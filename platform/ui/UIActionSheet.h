@@ -30,6 +30,8 @@ public:
     ~UIActionSheet();
 
     const std::string& title() const { return m_title; }
+    // Takes effect the next time the sheet is shown.
+    void setTitle(std::string title) { m_title = std::move(title); }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     void setDelegate(std::weak_ptr<UIActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -55,11 +57,18 @@ public:
     void showInView(UIView* view);
     bool isVisible() const { return m_window != nullptr; }
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
+    // Takes the sheet off the screen at once, telling no delegate (the view's removeFromSuperview).
+    void removeFromSuperview();
     const std::shared_ptr<UIDialogWindow>& window() const { return m_window; }
+
+protected:
+    // Told just before the sheet enters its window (showInView) and, with null, before it leaves it.
+    virtual void willMoveToWindow(UIDialogWindow* window) { }
 
 private:
     void buttonTapped(int index);
     void finish(int index);
+    void leaveWindow();
 
     std::string m_title;
     std::weak_ptr<UIActionSheetDelegate> m_delegate;

@@ -22,6 +22,12 @@ void drawChartTextInRect(CGContext& context, const std::string& text, const UIFo
     context.restoreGState();
 }
 
+CGSize sizeOfChartText(const std::string& text, const UIFont& font)
+{
+    CGSize size = TextLayout::sizeOfText(text, font);
+    return CGSizeMake(std::ceil(size.width) + 1, std::ceil(size.height));
+}
+
 void drawLineWithRoundCap(CGContext& context, const UIColor& color, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat width)
 {
     context.setLineCap(kCGLineCapRound);

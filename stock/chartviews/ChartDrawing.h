@@ -10,6 +10,9 @@
 // fill and stroke colour are both the colour, painted by the mode. The context's state is kept.
 void drawChartTextInRect(CGContext& context, const std::string& text, const UIFont& font, const UIColor& color,
     CGTextDrawingMode mode, NSTextAlignment alignment, CGFloat x, CGFloat y, CGFloat width, CGFloat height);
+// The box a text needs on one line in the font: its measured size rounded up, one point wider, so that
+// drawChartTextInRect's rounding never wraps it.
+CGSize sizeOfChartText(const std::string& text, const UIFont& font);
 // Round cap and join; leaves them, the width and the stroke colour set in the context.
 void drawLineWithRoundCap(CGContext& context, const UIColor& color, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat width);
 // Dashes of the two lengths from phase 0, round caps; the context's state is kept.

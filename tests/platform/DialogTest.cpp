@@ -153,4 +153,34 @@ TEST_F(DialogTest, ActionSheetNumbersDestructiveFirstAndCancelAfterTheOthersAndA
     EXPECT_FALSE(sheet->isVisible());
 }
 
+// A sheet hears when it enters its window and when it leaves it; taken off the screen in code (the
+// view's removeFromSuperview) it tells no delegate.
+class WindowWatchingSheet : public UIActionSheet {
+public:
+    using UIActionSheet::UIActionSheet;
+    Log moves;
+
+protected:
+    void willMoveToWindow(UIDialogWindow* window) override { moves.push_back(window ? "enter" : "leave"); }
+};
+
+TEST_F(DialogTest, ActionSheetHearsItsWindowAndCanBeTakenOffWithoutTheDelegate)
+{
+    auto sheet = std::make_shared<WindowWatchingSheet>("历史", recorder, "取消", "");
+    sheet->showInView(app.get());
+    EXPECT_EQ(sheet->moves, Log { "enter" });
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->removeFromSuperview();
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->moves, (Log { "enter", "leave" }));
+    EXPECT_TRUE(recorder->log.empty()) << "no delegate call";
+
+    sheet->showInView(app.get());
+    sheet->dismissWithClickedButtonIndex(0, false);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_EQ(sheet->moves, (Log { "enter", "leave", "enter", "leave" }));
+    EXPECT_EQ(recorder->log, Log { "sheet did 0" });
+}
+
 }

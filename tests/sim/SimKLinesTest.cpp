@@ -112,4 +112,37 @@ TEST(SimKLinesTest, BadRequestsGetClearErrors)
     EXPECT_EQ(ask("type=513&count=99999&techname=&code=1")[1]->rowsAffected(), SimKLines::kMostCount);
 }
 
-} // namespace
+// Each minute period carries its time on the trading clock; the averages are named as the older chart reads
+// them (at the positions the newer one reads); the first set names the instrument and its newest range.
+TEST(SimKLinesTest, MinutePeriodsCarryTheirTimesAndTheFirstSetTheInstrument)
+{
+    auto five = SimKLines::walk("600000.2", 0x101, 96, kNow);
+    ASSERT_GE(five.size(), 96u);
+    EXPECT_EQ(five.back().time, 1500);
+    EXPECT_EQ(five[five.size() - 48].time, 935) << "the day's first five minutes";
+    EXPECT_EQ(five[five.size() - 25].time, 1130);
+    EXPECT_EQ(five[five.size() - 24].time, 1305);
+    auto hours = SimKLines::walk("600000.2", 0x10C, 8, kNow);
+    std::vector<int> times;
+    for (size_t i = hours.size() - 4; i < hours.size(); ++i)
+        times.push_back(hours[i].time);
+    EXPECT_EQ(times, (std::vector<int> { 1030, 1130, 1400, 1500 }));
+    EXPECT_EQ(SimKLines::walk("600000.2", 513, 8, kNow).back().time, 0);
+
+    auto sets = ask("type=257&date=0&count=20&techname=MACD&code=600000.2");
+    ASSERT_EQ(sets.size(), 2u);
+    RMQTTCRS& bars = *sets[1];
+    EXPECT_EQ(bars.getFieldNameAtIndex(9), "tm");
+    EXPECT_EQ(bars.getFieldNameAtIndex(11), "MA3");
+    EXPECT_EQ(bars.getFieldNameAtIndex(12), "MA2");
+    EXPECT_EQ(bars.getFieldNameAtIndex(13), "MA1");
+    bars.fetchLast();
+    EXPECT_EQ(bars.toIntWithFieldName("tm"), 1500);
+    RMQTTCRS& base = *sets[0];
+    base.fetchFirst();
+    EXPECT_EQ(base.toStringWithFieldName("code").value_or(""), "600000");
+    EXPECT_EQ(base.toIntWithFieldName("exchid"), 2);
+    EXPECT_GT(base.toIntWithFieldName("zgcj"), base.toIntWithFieldName("zdcj"));
+}
+
+}

@@ -121,4 +121,60 @@ TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
     }
 }
 
+std::vector<std::shared_ptr<RMQTTCRS>> askOlder(const SimTrend& trend, const std::string& parameters, double at)
+{
+    SimRequest request;
+    request.parameters = SimParameters::parse(parameters);
+    request.function = { 31000, 1 };
+    request.receivedAt = at;
+    return RMQTTCRS::buildMuTableRMQTTCRSWithData(trend.answer(request).body());
+}
+
+// The older intraday chart's forms: with "addup=1" the index's row and points join the reply; the points
+// come time first with the volume scaled to the day's largest slot; the history form answers a whole past
+// day without the radar.
+TEST(SimTrendTest, OlderChartFormsCarryTheOverlayAndThePastDay)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto live = askOlder(trend, "freq=2&addup=1&time=0&date=0&maxvol=999999999&code=600000.2", kMondayAfternoon);
+    ASSERT_EQ(live.size(), 5u);
+    ASSERT_EQ(live[0]->rowsAffected(), 2);
+    live[0]->fetchLast();
+    EXPECT_EQ(live[0]->toStringWithFieldName("code").value_or(""), "000001");
+    EXPECT_EQ(live[0]->toStringWithFieldName("lastupd").value_or(""), "20260105131000");
+    EXPECT_EQ(live[1]->getFieldNameAtIndex(0), "tm");
+    EXPECT_EQ(live[1]->getFieldNameAtIndex(4), "cjjj");
+    int64_t largest = 0;
+    for (bool more = live[1]->fetchFirst(); more; more = live[1]->fetchNext())
+        largest = std::max(largest, live[1]->toIntWithFieldName("avol"));
+    EXPECT_EQ(largest, 1000);
+    live[2]->fetchFirst();
+    EXPECT_GE(live[2]->fieldsIndexWithName("zhd"), 0);
+    EXPECT_GE(live[2]->fieldsIndexWithName("zdf"), 0);
+    EXPECT_EQ(live[3]->rowsAffected(), live[1]->rowsAffected()) << "the index's points over the same minutes";
+    EXPECT_EQ(live[4]->getFieldNameAtIndex(0), "time");
+
+    auto plain = askOlder(trend, "freq=2&addup=0&time=0&date=0&maxvol=999999999&code=600000.2", kMondayAfternoon);
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_EQ(plain[0]->rowsAffected(), 1);
+    EXPECT_EQ(plain[3]->getFieldNameAtIndex(0), "time");
+
+    auto past = askOlder(trend, "addup=0&close_xxld=1&freq=2&time=0&date=20260102&maxvol=999999999&code=600000.2", kMondayAfternoon);
+    ASSERT_EQ(past.size(), 3u);
+    past[0]->fetchFirst();
+    EXPECT_EQ(past[0]->toStringWithFieldName("lastupd").value_or(""), "20260102150000");
+    ASSERT_EQ(past[1]->rowsAffected(), 121);
+    past[1]->fetchFirst();
+    EXPECT_EQ(past[1]->toIntWithFieldName("tm"), 930);
+    past[1]->fetchLast();
+    EXPECT_EQ(past[1]->toIntWithFieldName("tm"), 1500);
+
+    for (const char* date : { "2026010", "2026013x", "20261340" }) {
+        auto wrong = askOlder(trend, std::string("addup=0&close_xxld=1&date=") + date + "&code=600000.2", kMondayAfternoon);
+        ASSERT_EQ(wrong.size(), 1u);
+        EXPECT_TRUE(wrong[0]->isError()) << date;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "platform/graphics/CGContext.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIView.h"
 #include "sim/RecordSetWriter.h"
 
@@ -61,6 +62,15 @@ inline std::unique_ptr<CGContext> screenshot(UIView& view, const std::string& na
     fs::create_directories(folder);
     EXPECT_TRUE(context->writePNG((folder / (name + ".png")).string()));
     return context;
+}
+
+// The titles of the alerts on screen, oldest first.
+inline std::vector<std::string> alertTitles()
+{
+    std::vector<std::string> titles;
+    for (auto& alert : UIAlertView::visibleAlerts())
+        titles.push_back(alert->title());
+    return titles;
 }
 
 inline void expectRect(const CGRect& actual, const CGRect& expected)
