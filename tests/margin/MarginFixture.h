@@ -79,5 +79,23 @@ protected:
 
     std::vector<std::string> alerts() const { return alertTitles(); }
 
+    // A tap on a list row, as a person taps it.
+    void tapRow(KAVTradeQueryViewController& screen, int row)
+    {
+        auto& cells = screen.tableView()->rowTitleCells();
+        ASSERT_LT(row, static_cast<int>(cells.size()));
+        ASSERT_TRUE(harness.tap(*cells[row]));
+        settle();
+    }
+    // How often a text stands in the last trade request's encrypted part.
+    size_t countInLastRequest(const std::string& text)
+    {
+        const std::string data = lastTradeData();
+        size_t count = 0;
+        for (size_t at = data.find(text); at != std::string::npos; at = data.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
     std::string fundid;
 };

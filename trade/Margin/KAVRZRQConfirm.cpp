@@ -17,16 +17,25 @@ std::shared_ptr<UIActionSheet> showSheet(const std::string& title, std::weak_ptr
     return sheet;
 }
 
+std::shared_ptr<KAVTCRS> firstSet(const Bytes& data)
+{
+    for (auto& set : KAVTCRS::buildMuTableTCRSWithData(data)) {
+        if (set->fieldCount() > 0) {
+            set->fetchFirst();
+            return set;
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<KAVTCRS> answerSet(const Bytes& data, const std::optional<std::string>& undecodable)
 {
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
-    if (sets.empty()) {
+    auto first = firstSet(data);
+    if (!first) {
         if (undecodable)
             showAlertMessage(*undecodable, std::nullopt);
         return nullptr;
     }
-    auto& first = sets[0];
-    first->fetchFirst();
     if (first->isError()) {
         showAlertMessage(first->getError(), std::nullopt);
         return nullptr;

@@ -26,6 +26,9 @@ inline constexpr const char* kNoAccount = "未取得股东代码，委托未发�
 std::shared_ptr<UIActionSheet> showSheet(const std::string& title, std::weak_ptr<UIActionSheetDelegate> delegate, UIView* view,
     int tag = 0);
 
+// The first set of the reply that has columns (a set without any carries nothing), at its first record;
+// null when there is none.
+std::shared_ptr<KAVTCRS> firstSet(const Bytes& data);
 // The first set of a reply that holds a normal one. Otherwise tells the user and answers nothing: an error
 // set shows its message; a reply without sets shows `undecodable` (silence when it is not given).
 std::shared_ptr<KAVTCRS> answerSet(const Bytes& data, const std::optional<std::string>& undecodable);

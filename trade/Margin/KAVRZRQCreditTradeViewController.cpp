@@ -235,11 +235,10 @@ std::string KAVRZRQCreditTradeViewController::orderRequest()
 
 void KAVRZRQCreditTradeViewController::parsResponseWithData(const Bytes& data, int)
 {
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
-    if (sets.empty())
+    auto first = KAVRZRQConfirm::firstSet(data);
+    if (!first)
         return;
-    auto& set = *sets[0];
-    set.fetchFirst();
+    auto& set = *first;
     if (sureToTrade) {
         sureToTrade = false;
         if (set.isError())
