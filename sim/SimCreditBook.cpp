@@ -116,10 +116,11 @@ void SimCreditBook::fill()
         m_financing.push_back({ holdings[1].code, holdings[1].market, 15000.00, 0 });
     if (!holdings.empty())
         m_owed.push_back({ holdings[0].code, holdings[0].market, 0, 300 });
-    for (const char* code : { "600000", "600036", "601318", "000002" }) {
-        auto stock = m_book.stockOfCode(code);
-        if (stock && (holdings.empty() || stock->code != holdings[0].code)) {
-            m_owed.push_back({ stock->code, stock->market, 0, 500 });
+    auto others = m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.holdings; });
+    for (auto& other : others) {
+        bool held = std::any_of(holdings.begin(), holdings.end(), [&](auto& holding) { return holding.code == other.code; });
+        if (!held) {
+            m_owed.push_back({ other.code, other.market, 0, 500 });
             break;
         }
     }
