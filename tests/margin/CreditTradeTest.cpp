@@ -295,12 +295,12 @@ TEST_F(CreditTradeTest, AccountPickerAndAnOrderWithoutAnAccount)
     EXPECT_EQ(form->gdhCodeArray().size(), accounts().creditShareholders.size());
     EXPECT_EQ(form->accountPicker()->selectedRowInComponent(0), 0);
     form->accountPicker()->selectRow(1, 0, false);
+    harness.screenshot("margin-credit-order-account-picker");
     harness.tap(*harness.findButton("确 定"));
     harness.runUntilIdle();
     auto& second = accounts().creditShareholders[1];
     EXPECT_EQ(form->gdhLabel()->text(), second.marketName + second.secuid);
     EXPECT_EQ(form->gdhCode(), "market=" + second.market + "&secuid=" + second.secuid);
-    harness.screenshot("margin-credit-order-account-picker");
     stack()->popViewControllerAnimated(false);
     harness.wait(0.5);
 
@@ -319,6 +319,30 @@ TEST_F(CreditTradeTest, AccountPickerAndAnOrderWithoutAnAccount)
     EXPECT_TRUE(tradeRequests().empty());
     for (auto& request : sim().requests())
         EXPECT_EQ(request.rawBody.find("(null)"), std::string::npos);
+}
+
+TEST_F(CreditTradeTest, AnOrderWhoseConnectionBreaksIsNotSentAgain)
+{
+    auto holding = creditHolding(0);
+    auto form = openForm(2);
+    enterCode(*form, holding.code);
+    form->num()->setText("100");
+    tapSide(*form);
+    sim().clearRequests();
+    // The connection breaks after the server took the order; the request core tries the request again.
+    sim().addFault(SimFault(SimFault::Kind::DropConnection, 1, SimFunction { 500, 123 }));
+    harness.tapAlertButton("确定");
+    for (int i = 0; i < 20 && alerts().empty(); ++i) {
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
+        harness.wait(0.2);
+    }
+    harness.wait(2);
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQConfirm::kUnconfirmed });
+    EXPECT_FALSE(form->sureToTrade);
+    auto requests = sim().requests();
+    auto orders = std::count_if(requests.begin(), requests.end(), [](const SimRequest& r) { return r.function == SimFunction(500, 123); });
+    EXPECT_EQ(orders, 1);
+    dismissAlerts();
 }
 
 }

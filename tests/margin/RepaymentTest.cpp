@@ -228,6 +228,13 @@ TEST_F(RepaymentTest, CashRepayment)
     EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kNoCash });
     dismissAlerts();
     EXPECT_EQ(screen->backMoneyText()->getText(), "100");
+
+    // Shown again by the margin home, the page asks its amounts, never the refused repayment again.
+    sim().clearRequests();
+    screen->makeRequest();
+    settle();
+    ASSERT_EQ(tradeRequests().size(), 1u);
+    EXPECT_EQ(tradeRequests()[0].function, SimFunction(500, 132));
 }
 
 }

@@ -64,6 +64,8 @@ std::optional<std::string> KAVRZRQBuyBackTradeViewController::buildRequestString
             + "&entrust_type=7";
     }
     if (identifer == kOrder) {
+        if (!m_orderLatch.take())
+            return std::nullopt;
         return makeCreditTradeRequestString(123) + "&" + m_gdhCode + stringWithFormat("&stkcode=%@", code) + "&bsflag=1"
             + stringWithFormat("&price=%@", plainParameterValue(_priceText->getText()))
             + stringWithFormat("&qty=%@", plainParameterValue(_countText->getText())) + "&entrust_type=7" + "&creditid=1";
@@ -127,6 +129,7 @@ void KAVRZRQBuyBackTradeViewController::actionSheetClickedButtonAtIndex(UIAction
     if (buttonIndex != 0)
         return;
     identifer = kOrder;
+    m_orderLatch.arm();
     makeRequest();
 }
 

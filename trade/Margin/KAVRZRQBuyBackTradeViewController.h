@@ -7,6 +7,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
 #include "uikit/KAVTextFieldDelegate.h"
 
 #include <memory>
@@ -72,4 +73,5 @@ private:
     // The chosen price type; no control of the form sets one, so the sheet never shows the price.
     std::string _tradeTypeValue;
     std::shared_ptr<UIActionSheet> m_sheet;
+    KAVRZRQConfirm::OrderLatch m_orderLatch;
 };

@@ -51,6 +51,16 @@ std::string orderAnswerText(KAVTCRS& set, const std::string& numberField)
     return kSubmitted + set.toStringAtIndex(0).value_or("");
 }
 
+bool OrderLatch::take()
+{
+    if (m_armed) {
+        m_armed = false;
+        return true;
+    }
+    showAlertMessage(kUnconfirmed, std::nullopt);
+    return false;
+}
+
 bool isValidPrice(const std::string& price)
 {
     return !price.empty() && isValidNumberText(price) && RegexPredicate::matches(price, kPricePattern);

@@ -42,6 +42,22 @@ std::string orderAnswerText(KAVTCRS& set, const std::string& numberField);
 inline constexpr const char* kPricePattern = "([1-9][0-9]*)|([1-9][0-9]*)(\\.[0-9]+)|([0-9]\\.[1-9]+)";
 bool isValidPrice(const std::string& price);
 
+// One confirmation sends one order. The request core asks a screen for its request again after a broken
+// connection (even one that broke after the server took the order) and after renewing the session; an
+// order that may already stand must not go twice, so a second ask gets nothing and the user is told to
+// look at the day's orders.
+inline constexpr const char* kUnconfirmed = "网络异常，委托结果未知，请到融资融券当日委托中查询";
+class OrderLatch {
+public:
+    void arm() { m_armed = true; }
+    bool isArmed() const { return m_armed; }
+    // True once after arm(); otherwise shows kUnconfirmed.
+    bool take();
+
+private:
+    bool m_armed { false };
+};
+
 // Refuses with kNoAccount when the account part is not a named account ("market=...&secuid=..." with
 // both values); answers whether the order may go.
 bool accountNamed(const std::string& requestPart);

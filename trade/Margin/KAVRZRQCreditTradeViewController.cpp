@@ -182,8 +182,12 @@ std::shared_ptr<UIButton> KAVRZRQCreditTradeViewController::point(int index) con
 
 std::optional<std::string> KAVRZRQCreditTradeViewController::buildRequestString()
 {
-    if (sureToTrade)
-        return orderRequest();
+    if (sureToTrade) {
+        if (m_orderLatch.take())
+            return orderRequest();
+        sureToTrade = false;
+        return std::nullopt;
+    }
     if (isGetRisk) {
         return makeCreditTradeRequestString(26) + stringWithFormat("&stkcode=%@", plainParameterValue(m_stockCode->getText()))
             + "&creditid=1";
@@ -331,6 +335,7 @@ void KAVRZRQCreditTradeViewController::actionSheetClickedButtonAtIndex(UIActionS
         return;
     }
     sureToTrade = true;
+    m_orderLatch.arm();
     makeRequest();
 }
 

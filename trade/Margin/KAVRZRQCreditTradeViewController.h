@@ -9,6 +9,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
 #include "uikit/KAVTextFieldDelegate.h"
 
 #include <memory>
@@ -109,5 +110,6 @@ private:
     UIButton* m_lastHightLightedBtn { nullptr };
     std::shared_ptr<UIPickerView> myCurencyPicker;
     std::shared_ptr<UIActionSheet> m_sheet;
+    KAVRZRQConfirm::OrderLatch m_orderLatch;
     bool m_movedUp { false };
 };

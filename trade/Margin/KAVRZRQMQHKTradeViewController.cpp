@@ -112,6 +112,8 @@ std::optional<std::string> KAVRZRQMQHKTradeViewController::buildRequestString()
     if (identifer == kAmounts)
         return makeCreditTradeRequestString(132) + stringWithFormat("&stkcode=%@", code) + "&moneytype=0" + "&creditid=1";
     if (identifer == kOrder) {
+        if (!m_orderLatch.take())
+            return std::nullopt;
         return makeCreditTradeRequestString(123) + stringWithFormat("&market=%@", plainParameterValue(m_matketEx))
             + stringWithFormat("&secuid=%@", plainParameterValue(m_secuid)) + stringWithFormat("&stkcode=%@", code) + "&bsflag=2"
             + stringWithFormat("&price=%@", plainParameterValue(m_sellprice->text()))
@@ -157,6 +159,7 @@ void KAVRZRQMQHKTradeViewController::actionSheetClickedButtonAtIndex(UIActionShe
     if (!actionSheet || actionSheet->tag() != 2 || buttonIndex != 0)
         return;
     identifer = kOrder;
+    m_orderLatch.arm();
     makeRequest();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
 #include "uikit/RMQTView.h"
 
 #include <memory>
@@ -76,4 +77,5 @@ private:
     std::unique_ptr<KAVKeyboardDoneKey> m_doneInKeyboardButton;
     bool m_bAddDone { false };
     std::shared_ptr<UIActionSheet> m_sheet;
+    KAVRZRQConfirm::OrderLatch m_orderLatch;
 };

@@ -54,11 +54,20 @@ void KAVRZRQXJHKViewController::viewWillDidLoad()
     contentView->setBackgroundColor(UIColor::whiteColor());
 }
 
+void KAVRZRQXJHKViewController::makeRequest()
+{
+    if (identifer == kRepay && !m_orderLatch.isArmed())
+        identifer = kAmounts;
+    KAVViewControllers::makeRequest();
+}
+
 std::optional<std::string> KAVRZRQXJHKViewController::buildRequestString()
 {
     if (identifer == kAmounts)
         return makeCreditTradeRequestString(132) + "&moneytype=0" + "&creditid=1";
     if (identifer == kRepay) {
+        if (!m_orderLatch.take())
+            return std::nullopt;
         // The amount passed the number pattern when it was confirmed.
         return makeCreditTradeRequestString(124) + "&moneytype=0"
             + stringWithFormat("&occur_balance=%@", plainParameterValue(m_backMoneyText->getText())) + "&creditid=1";
@@ -103,6 +112,7 @@ void KAVRZRQXJHKViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, 
     if (buttonIndex != 0)
         return;
     identifer = kRepay;
+    m_orderLatch.arm();
     makeRequest();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kAmountPattern = "([0-9]+\\.[0-9]*)|([0-9]*\\.[0-9]+)|([0-9]+)";
 
     void viewWillDidLoad() override;
+    // The margin home asks the page each time it shows it: that is the amounts, never a repayment again.
+    void makeRequest() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
 
@@ -45,4 +48,5 @@ private:
     std::shared_ptr<RMQTCustomLabel> m_backMoneyCountLabel;
     std::shared_ptr<KAVTextField> m_backMoneyText;
     std::shared_ptr<UIActionSheet> m_sheet;
+    KAVRZRQConfirm::OrderLatch m_orderLatch;
 };

@@ -64,6 +64,8 @@ std::optional<std::string> KAVRZRQXQHQTradeViewController::buildRequestString()
     if (identifer == kInformation)
         return makeCreditTradeRequestString(4) + stringWithFormat("&stkcode=%@", code) + "&creditflag=3" + "&creditid=1";
     if (identifer == kReturn) {
+        if (!m_orderLatch.take())
+            return std::nullopt;
         return makeCreditTradeRequestString(125) + "&" + m_gdhCode + stringWithFormat("&stkcode=%@", code)
             + stringWithFormat("&occur_amount=%@", plainParameterValue(_countText->getText())) + "&creditid=1";
     }
@@ -113,6 +115,7 @@ void KAVRZRQXQHQTradeViewController::actionSheetClickedButtonAtIndex(UIActionShe
     if (buttonIndex != 0)
         return;
     identifer = kReturn;
+    m_orderLatch.arm();
     makeRequest();
 }
 

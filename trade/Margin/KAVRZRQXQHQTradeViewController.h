@@ -6,6 +6,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
 
 #include <memory>
 #include <optional>
@@ -61,4 +62,5 @@ private:
     std::string _fundid;
     std::string _strMarket;
     std::shared_ptr<UIActionSheet> m_sheet;
+    KAVRZRQConfirm::OrderLatch m_orderLatch;
 };
