@@ -843,6 +843,17 @@ void KAVViewControllers::onCommandOKOfPullDownDate(UIButton* button)
     onCommandOKOfPullDown(button);
 }
 
+void KAVViewControllers::setViewMovedUp(bool up)
+{
+    auto page = view();
+    UIView::animateWithDuration(0.3, [page, up] {
+        CGRect frame = page->frame();
+        frame.origin.y += up ? -100 : 100;
+        frame.size.height += up ? 100 : -100;
+        page->setFrame(frame);
+    });
+}
+
 // MARK: Text measuring
 
 CGSize KAVViewControllers::getFontSize(const std::string& text, const UIFont& font)

@@ -112,6 +112,7 @@ void BrokerSimulator::installStandardHandlers()
     m_startup.install(*this);
     m_tradeAccounts.install(*this);
     m_tradeBook.install(*this);
+    m_creditBook.install(*this);
     m_market.install(*this);
     m_kLines.install(*this);
     m_information.install(*this, [this] { return "http://" + address(); });

@@ -7,6 +7,7 @@
 // Time (request stamps, session idle limit) comes from Clock::current().
 #include "network/RsaKeyFile.h"
 #include "sim/SimCompanyData.h"
+#include "sim/SimCreditBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
@@ -92,6 +93,8 @@ public:
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
     // The demo customer's cash, holdings, orders, deals, fund flow and the day's new shares.
     SimTradeBook& tradeBook() { return m_tradeBook; }
+    // The credit account's debts and securities owed, and the order functions of both sides.
+    SimCreditBook& creditBook() { return m_creditBook; }
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
     // The company data (F10, per-stock news) of the universe's stocks.
@@ -147,6 +150,7 @@ private:
     SimMarket m_market;
     SimCompanyData m_companyData { m_market };
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
+    SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -1,29 +1,21 @@
 #include "sim/SimTradeBook.h"
-#include "sim/RecordSetWriter.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 #include "sim/SimTradeAccounts.h"
+#include "sim/SimTextSet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+using namespace SimTextSet;
+
 namespace {
 
-// Every text goes in the pool column type, which holds any length and Chinese characters.
 constexpr double kDay = 86400;
-
-std::string money(double value, int decimals = 2)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string number(int64_t value) { return std::to_string(value); }
 
 std::string marketName(const std::string& market)
 {
@@ -35,27 +27,6 @@ std::string marketName(const std::string& market)
 }
 
 int universeMarket(const std::string& tradeMarket) { return tradeMarket == "0" ? SimMarketId::Shenzhen : SimMarketId::Shanghai; }
-
-struct Field {
-    const char* name;
-    const char* desc;
-};
-
-RecordSetWriter setOf(std::initializer_list<Field> fields)
-{
-    RecordSetWriter set;
-    for (auto& field : fields)
-        set.addColumn(ColumnType::UnicodeText, field.name, field.desc);
-    return set;
-}
-
-ValueArray cells(std::initializer_list<std::string> texts)
-{
-    ValueArray row;
-    for (auto& text : texts)
-        row.push_back(Value(text));
-    return row;
-}
 
 bool inRange(const std::string& date, const std::string& from, const std::string& to)
 {
@@ -93,6 +64,33 @@ std::string SimTradeBook::today(int daysBefore)
     formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
     return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now() - daysBefore * kDay));
 }
+
+std::string SimTradeBook::timeNow()
+{
+    NSDateFormatter formatter("HHmmss");
+    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
+    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now()));
+}
+
+std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& code) const
+{
+    if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::string market = (code[0] == '5' || code[0] == '6' || code[0] == '9') ? "1" : "0";
+    auto& universe = m_market.universe();
+    auto index = universe.find(code, universeMarket(market));
+    if (!index)
+        return std::nullopt;
+    const int kind = universe.instruments()[*index].classid;
+    if (kind != SimClassId::AShare && kind != SimClassId::SmallMedium && kind != SimClassId::ChiNext)
+        return std::nullopt;
+    Holding holding { code, market, 0, 0, 0 };
+    return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding) };
+}
+
+std::string SimTradeBook::marketNameOf(const std::string& market) { return marketName(market); }
+
+std::string SimTradeBook::shareholderOf(bool credit, const std::string& market) const { return secuidOf(m_accounts, credit, market); }
 
 SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
 {

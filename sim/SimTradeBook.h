@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,17 +108,30 @@ public:
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
     RecordSetWriter newShareSet();
 
-    // The clock's day in Beijing, "yyyyMMdd", and a day that many days before it.
+    // The clock's day in Beijing, "yyyyMMdd", and a day that many days before it; the clock's time "HHmmss".
     static std::string today(int daysBefore = 0);
+    static std::string timeNow();
+
+    // A universe A share by its trade code (Shanghai for codes from 5, 6 and 9, else Shenzhen).
+    struct Stock {
+        std::string code;
+        std::string name;
+        std::string market;
+        double price { 0 };
+    };
+    std::optional<Stock> stockOfCode(const std::string& code) const;
+    // The latest price of a holding's stock at the clock, and a stock's name.
+    double lastPrice(const Holding& holding) const;
+    std::string stockName(const std::string& code, const std::string& market) const;
+    // "深圳" or "上海" for a trade market; the side's shareholder account there ("" when none).
+    static std::string marketNameOf(const std::string& market);
+    std::string shareholderOf(bool credit, const std::string& market) const;
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
     // Fills the empty book from the universe and the clock's day (lock held).
     void fill();
     Account sampleAccount(bool credit) const;
-    // The latest price of a holding's stock at the clock, and its name.
-    double lastPrice(const Holding& holding) const;
-    std::string stockName(const std::string& code, const std::string& market) const;
 
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;

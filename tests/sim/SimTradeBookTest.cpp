@@ -1,6 +1,6 @@
 // The trade book's queries over real HTTP: both sides, by the session string's fund account.
 #include "platform/foundation/ManualClock.h"
-#include "tests/sim/SimTestSupport.h"
+#include "tests/sim/SimTradeFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,55 +8,7 @@
 
 namespace {
 
-class SimTradeBookTest : public SimTest {
-protected:
-    void SetUp() override
-    {
-        clock = ManualClock::install();
-        SimTest::SetUp();
-        session = login();
-        ASSERT_FALSE(session.empty());
-    }
-    void TearDown() override
-    {
-        SimTest::TearDown();
-        Clock::setCurrent(std::make_shared<SystemClock>());
-    }
-
-    // A trade login of a side; the session string the client appends to its trade requests.
-    std::string tradeSession(bool credit)
-    {
-        auto& accounts = sim.tradeAccounts();
-        std::string text = "tc_mfuncno=500&tc_sfuncno=1&inputtype=Z&inputid="
-            + (credit ? accounts.creditAccount + "&creditid=1" : accounts.normalAccount) + "&trdpwd=" + accounts.normalPassword;
-        auto sets = query(text);
-        if (sets.empty() || sets[0]->isError())
-            return {};
-        sets[0]->fetchFirst();
-        return sets[0]->toStringAtIndex(0).value_or("") + "&operway=g";
-    }
-
-    std::vector<std::shared_ptr<KAVTCRS>> query(const std::string& text)
-    {
-        auto reply = post(plainBody(text, session));
-        return KAVTCRS::buildMuTableTCRSWithData(reply.body);
-    }
-    std::shared_ptr<KAVTCRS> first(const std::string& text)
-    {
-        auto sets = query(text);
-        return sets.empty() ? nullptr : sets[0];
-    }
-    static std::vector<std::string> column(KAVTCRS& set, const std::string& name)
-    {
-        std::vector<std::string> values;
-        for (bool more = set.fetchFirst(); more; more = set.fetchNext())
-            values.push_back(set.toStringWithFieldName(name).value_or("?"));
-        return values;
-    }
-
-    std::shared_ptr<ManualClock> clock;
-    std::string session;
-};
+using SimTradeBookTest = SimTradeFixture;
 
 }
 

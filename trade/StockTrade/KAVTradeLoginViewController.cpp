@@ -200,27 +200,19 @@ void KAVTradeLoginViewController::OpenNewAccount(UIButton*)
 
 bool KAVTradeLoginViewController::myTextFieldWillShowKeyboard(KAVTextField& field)
 {
-    if (&field == m_password.get() && !m_movedUp)
+    if (&field == m_password.get() && !m_movedUp) {
+        m_movedUp = true;
         setViewMovedUp(true);
+    }
     return true;
 }
 
 void KAVTradeLoginViewController::myTextFieldDidHideKeyboard(KAVTextField& field)
 {
-    if (&field == m_password.get() && m_movedUp)
+    if (&field == m_password.get() && m_movedUp) {
+        m_movedUp = false;
         setViewMovedUp(false);
-}
-
-void KAVTradeLoginViewController::setViewMovedUp(bool up)
-{
-    m_movedUp = up;
-    auto page = view();
-    UIView::animateWithDuration(0.3, [page, up] {
-        CGRect frame = page->frame();
-        frame.origin.y += up ? -100 : 100;
-        frame.size.height += up ? 100 : -100;
-        page->setFrame(frame);
-    });
+    }
 }
 
 // MARK: Login

@@ -39,7 +39,6 @@ public:
 
     bool myTextFieldWillShowKeyboard(KAVTextField& field) override;
     void myTextFieldDidHideKeyboard(KAVTextField& field) override;
-    void setViewMovedUp(bool up);
 
     int numberOfRowsInSection(UITableView& tableView, int section) override { return 4; }
     double heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override { return indexPath.row == 2 ? 100 : 50; }

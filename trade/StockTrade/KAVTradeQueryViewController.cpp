@@ -216,6 +216,8 @@ std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
     auto pairs = parseLinkParameters(myMenu->link());
     if (!pairs || pairs->empty())
         return std::nullopt;
+    if (m_sendsPageSize)
+        pairs->set("count", Value(stringWithFormat("%zd", T_pageSize)));
     if (!_LastPoststr.empty() && !m_strPostionName.empty())
         pairs->set(m_strPostionName, Value(_LastPoststr.back()));
     auto request = toParamtersWithSepretor(*pairs, "&");

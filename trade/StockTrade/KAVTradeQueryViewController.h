@@ -147,6 +147,8 @@ protected:
     bool m_bResetTableViewFrame { false };
     int m_flag_for_canFinancing { 0 };
     int m_flag_for_collection { 0 };
+    // The request also names the page size ("count"), as the credit lists that open a form send it.
+    bool m_sendsPageSize { false };
 
     int m_flagFor_gudong { 0 };
     int m_flagFor_Trade { 0 };

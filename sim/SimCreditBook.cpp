@@ -1,0 +1,500 @@
+#include "sim/SimCreditBook.h"
+
+#include "sim/BrokerSimulator.h"
+#include "sim/SimParameters.h"
+#include "sim/SimTextSet.h"
+#include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeBook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <variant>
+
+using namespace SimTextSet;
+
+namespace {
+
+// A price as the forms send it: digits with at most one point, above zero.
+std::optional<double> priceOf(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos
+        || std::count(text.begin(), text.end(), '.') > 1)
+        return std::nullopt;
+    double value = std::strtod(text.c_str(), nullptr);
+    if (!(value > 0))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> quantityOf(const std::string& text)
+{
+    auto value = SimParameters::wholeNumber(text);
+    if (!value || *value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+SimTradeBook::Cash& yuan(SimTradeBook::Account& account)
+{
+    for (auto& cash : account.cash) {
+        if (cash.moneyType == "0")
+            return cash;
+    }
+    account.cash.push_back({ "0", "人民币", 0, 0, 0 });
+    return account.cash.back();
+}
+
+SimTradeBook::Holding* holdingOf(SimTradeBook::Account& account, const std::string& code)
+{
+    for (auto& holding : account.holdings) {
+        if (holding.code == code)
+            return &holding;
+    }
+    return nullptr;
+}
+
+int64_t affordable(double money, double price) { return price > 0 ? static_cast<int64_t>(std::floor(money / price + 1e-9)) : 0; }
+
+double cents(double value) { return std::round(value * 100) / 100; }
+
+}
+
+void SimCreditBook::install(BrokerSimulator& simulator)
+{
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+}
+
+SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
+    const bool creditAsked = request.parameters.valueOr("creditid") == "1";
+    // The normal orders (4, 5, 6) serve both sides; the others are the credit account's only.
+    if (creditAsked != credit || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6))
+        return SimReply::error(kNotCredit);
+    if (auto password = request.parameters.value("trdpwd")) {
+        if (*password != (credit ? m_accounts.creditPassword : m_accounts.normalPassword))
+            return SimReply::error(SimTradeAccounts::kWrongPassword);
+    }
+    std::lock_guard lock(m_mutex);
+    fill();
+    switch (subFunction) {
+    case 4:
+        return information(request, credit, false);
+    case 5:
+        return information(request, credit, true);
+    case 6:
+        return order(request, credit);
+    case 26:
+        return risk(request);
+    case 123:
+        return creditOrder(request);
+    case 124:
+        return cashRepayment(request);
+    case 125:
+        return directReturn(request);
+    case 127:
+        return owedList();
+    default:
+        return assets();
+    }
+}
+
+void SimCreditBook::fill()
+{
+    if (m_filled)
+        return;
+    m_filled = true;
+    // A financing debt on the second collateral stock, and two stocks owed: one the account also holds (so
+    // it can be returned directly), one it does not.
+    auto holdings = m_book.withAccount(true, [](SimTradeBook::Account& account) { return account.holdings; });
+    if (holdings.size() > 1)
+        m_financing.push_back({ holdings[1].code, holdings[1].market, 15000.00, 0 });
+    if (!holdings.empty())
+        m_owed.push_back({ holdings[0].code, holdings[0].market, 0, 300 });
+    auto others = m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.holdings; });
+    for (auto& other : others) {
+        bool held = std::any_of(holdings.begin(), holdings.end(), [&](auto& holding) { return holding.code == other.code; });
+        if (!held) {
+            m_owed.push_back({ other.code, other.market, 0, 500 });
+            break;
+        }
+    }
+}
+
+std::vector<SimCreditBook::Debt> SimCreditBook::financingDebts()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_financing;
+}
+
+std::vector<SimCreditBook::Debt> SimCreditBook::securitiesOwed()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_owed;
+}
+
+void SimCreditBook::setFinancingDebts(std::vector<Debt> debts)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_financing = std::move(debts);
+}
+
+void SimCreditBook::setSecuritiesOwed(std::vector<Debt> owed)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_owed = std::move(owed);
+}
+
+void SimCreditBook::setDelistingRisk(const std::string& code, const std::string& info)
+{
+    std::lock_guard lock(m_mutex);
+    m_risks[code] = info;
+}
+
+void SimCreditBook::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_filled = false;
+    m_financing.clear();
+    m_owed.clear();
+    m_risks.clear();
+}
+
+double SimCreditBook::financingTotal() const
+{
+    double total = 0;
+    for (auto& debt : m_financing)
+        total += debt.amount;
+    return total;
+}
+
+double SimCreditBook::shortValue() const
+{
+    double total = 0;
+    for (auto& owed : m_owed) {
+        auto stock = m_book.stockOfCode(owed.code);
+        total += (stock ? stock->price : 0) * static_cast<double>(owed.shares);
+    }
+    return total;
+}
+
+SimCreditBook::Debt* SimCreditBook::owedOf(const std::string& code)
+{
+    for (auto& owed : m_owed) {
+        if (owed.code == code && owed.shares > 0)
+            return &owed;
+    }
+    return nullptr;
+}
+
+double SimCreditBook::repayFinancing(double amount)
+{
+    double repaid = 0;
+    for (auto& debt : m_financing) {
+        double part = std::min(debt.amount, amount - repaid);
+        debt.amount = cents(debt.amount - part);
+        repaid += part;
+    }
+    std::erase_if(m_financing, [](const Debt& debt) { return debt.amount <= 0; });
+    return cents(repaid);
+}
+
+std::string SimCreditBook::nextOrderNumber() { return number(m_nextOrder++); }
+
+SimReply SimCreditBook::numberAnswer(const char* field, const char* desc, const std::string& orderNumber) const
+{
+    auto set = setOf({ { field, desc }, { "entrust_time", "委托时间" } });
+    set.addRecord(cells({ pendingOrderNumbers ? std::string() : orderNumber, SimTradeBook::timeNow() }));
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool sale)
+{
+    auto stock = m_book.stockOfCode(request.parameters.valueOr("stkcode"));
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    const std::string creditFlag = request.parameters.valueOr("creditflag");
+    const std::string bsflag = request.parameters.valueOr("bsflag");
+    const Debt* owed = owedOf(stock->code);
+    int64_t most = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> int64_t {
+        auto* holding = holdingOf(account, stock->code);
+        int64_t held = holding ? holding->enable : 0;
+        if (sale)
+            return held;
+        if (credit && creditFlag == "3")
+            return std::min(held, owed ? owed->shares : 0);
+        if (credit && creditFlag == "0" && bsflag == "0B")
+            return affordable(financingLine - financingTotal(), stock->price);
+        if (credit && creditFlag == "1")
+            return affordable(shortLine - shortValue(), stock->price);
+        return affordable(yuan(account).enable, stock->price);
+    });
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
+        { "market", "交易市场" }, { "~market", "市场名称" } });
+    set.addRecord(cells({ stock->code, stock->name, money(stock->price), number(most), stock->market,
+        SimTradeBook::marketNameOf(stock->market) }));
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::risk(const SimRequest& request)
+{
+    const std::string code = request.parameters.valueOr("stkcode");
+    if (!m_book.stockOfCode(code))
+        return SimReply::error(kUnknownStock);
+    auto found = m_risks.find(code);
+    auto set = setOf({ { "delist_flag", "退市标志" }, { "info", "提示信息" } });
+    set.addRecord(cells({ found != m_risks.end() ? "1" : "0", found != m_risks.end() ? found->second : std::string() }));
+    return SimReply({ set });
+}
+
+namespace {
+
+struct OrderTerms {
+    SimTradeBook::Stock stock;
+    int64_t qty { 0 };
+    double price { 0 };
+};
+
+// What every order names: a known stock, a shareholder account of the side in the stock's market, a
+// positive quantity and, for trades, a price; or the refusal.
+std::variant<OrderTerms, std::string> readTerms(const SimRequest& request, const SimTradeBook& book, bool credit,
+    const char* quantityName, bool withPrice)
+{
+    auto stock = book.stockOfCode(request.parameters.valueOr("stkcode"));
+    if (!stock)
+        return std::string(SimCreditBook::kUnknownStock);
+    const std::string market = request.parameters.valueOr("market");
+    const std::string secuid = request.parameters.valueOr("secuid");
+    if (market != stock->market || secuid.empty() || secuid != book.shareholderOf(credit, market))
+        return std::string(SimCreditBook::kWrongAccount);
+    auto qty = quantityOf(request.parameters.valueOr(quantityName));
+    if (!qty)
+        return std::string(SimCreditBook::kBadQuantity);
+    OrderTerms terms { *stock, *qty, stock->price };
+    if (withPrice) {
+        auto price = priceOf(request.parameters.valueOr("price"));
+        if (!price)
+            return std::string(SimCreditBook::kBadPrice);
+        terms.price = *price;
+    }
+    return terms;
+}
+
+}
+
+SimReply SimCreditBook::order(const SimRequest& request, bool credit)
+{
+    auto read = readTerms(request, m_book, credit, "qty", true);
+    if (auto* refused = std::get_if<std::string>(&read))
+        return SimReply::error(*refused);
+    auto terms = std::get<OrderTerms>(read);
+    const std::string bsflag = request.parameters.valueOr("bsflag");
+    if (bsflag != "B" && bsflag != "S")
+        return SimReply::error("买卖方向不正确");
+    const bool buy = bsflag == "B";
+    const double amount = cents(terms.price * static_cast<double>(terms.qty));
+    std::string orderNumber = nextOrderNumber();
+    std::string refused = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> std::string {
+        auto& cash = yuan(account);
+        auto* holding = holdingOf(account, terms.stock.code);
+        if (buy) {
+            if (terms.qty % 100 != 0)
+                return kNotLots;
+            if (amount > cash.enable)
+                return kNoCash;
+            cash.current -= amount;
+            cash.enable -= amount;
+            // Bought today, sellable tomorrow.
+            if (holding)
+                holding->amount += terms.qty;
+            else
+                account.holdings.push_back({ terms.stock.code, terms.stock.market, terms.qty, 0, terms.price });
+        } else {
+            if (!holding || holding->enable < terms.qty)
+                return kNoShares;
+            holding->amount -= terms.qty;
+            holding->enable -= terms.qty;
+            cash.current += amount;
+            cash.enable += amount;
+        }
+        account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, buy ? "买入" : "卖出",
+            terms.price, terms.qty, terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
+        return {};
+    });
+    if (!refused.empty())
+        return SimReply::error(refused);
+    return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::creditOrder(const SimRequest& request)
+{
+    auto read = readTerms(request, m_book, true, "qty", true);
+    if (auto* refused = std::get_if<std::string>(&read))
+        return SimReply::error(*refused);
+    auto terms = std::get<OrderTerms>(read);
+    const std::string bsflag = request.parameters.valueOr("bsflag");
+    const std::string entrustType = request.parameters.valueOr("entrust_type");
+    const bool buy = bsflag == "1";
+    if ((bsflag != "1" && bsflag != "2") || (entrustType != "6" && entrustType != "7"))
+        return SimReply::error("委托类别不正确");
+    const bool financing = entrustType == "6";
+    const double amount = cents(terms.price * static_cast<double>(terms.qty));
+    const char* kind = buy ? (financing ? "融资买入" : "买券还券") : (financing ? "卖券还款" : "融券卖出");
+    std::string orderNumber = nextOrderNumber();
+    Debt* owed = owedOf(terms.stock.code);
+    if (buy && !financing && !owed)
+        return SimReply::error(kNothingOwed);
+    if (buy && financing && terms.qty % 100 != 0)
+        return SimReply::error(kNotLots);
+    if (buy && financing && amount > financingLine - financingTotal() + 1e-9)
+        return SimReply::error(kNoFinancing);
+    if (!buy && !financing && amount > shortLine - shortValue() + 1e-9)
+        return SimReply::error(kNoShortLine);
+    std::string refused = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> std::string {
+        auto& cash = yuan(account);
+        auto* holding = holdingOf(account, terms.stock.code);
+        if (buy) {
+            if (!financing && amount > cash.enable)
+                return kNoCash;
+            // Financing pays with borrowed money; buying to return pays cash and hands the shares back.
+            int64_t kept = terms.qty;
+            if (financing) {
+                m_financing.push_back({ terms.stock.code, terms.stock.market, amount, 0 });
+            } else {
+                cash.current -= amount;
+                cash.enable -= amount;
+                int64_t returned = std::min(owed->shares, terms.qty);
+                owed->shares -= returned;
+                kept -= returned;
+            }
+            if (kept > 0) {
+                if (holding)
+                    holding->amount += kept;
+                else
+                    account.holdings.push_back({ terms.stock.code, terms.stock.market, kept, 0, terms.price });
+            }
+        } else if (financing) {
+            // Selling to repay: the proceeds go to the financing debts first, the rest to cash.
+            if (!holding || holding->enable < terms.qty)
+                return kNoShares;
+            holding->amount -= terms.qty;
+            holding->enable -= terms.qty;
+            double rest = cents(amount - repayFinancing(amount));
+            cash.current += rest;
+            cash.enable += rest;
+        } else {
+            // A short sale: the shares are owed; the proceeds stay in the account, not usable.
+            if (Debt* debt = owedOf(terms.stock.code))
+                debt->shares += terms.qty;
+            else
+                m_owed.push_back({ terms.stock.code, terms.stock.market, 0, terms.qty });
+            cash.current += amount;
+        }
+        account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, kind, terms.price,
+            terms.qty, terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
+        return {};
+    });
+    if (!refused.empty())
+        return SimReply::error(refused);
+    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
+    return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::directReturn(const SimRequest& request)
+{
+    auto read = readTerms(request, m_book, true, "occur_amount", false);
+    if (auto* refused = std::get_if<std::string>(&read))
+        return SimReply::error(*refused);
+    auto terms = std::get<OrderTerms>(read);
+    Debt* owed = owedOf(terms.stock.code);
+    if (!owed)
+        return SimReply::error(kNothingOwed);
+    if (terms.qty > owed->shares)
+        return SimReply::error(kTooManyReturned);
+    std::string orderNumber = nextOrderNumber();
+    std::string refused = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> std::string {
+        auto* holding = holdingOf(account, terms.stock.code);
+        if (!holding || holding->enable < terms.qty)
+            return kNoShares;
+        holding->amount -= terms.qty;
+        holding->enable -= terms.qty;
+        account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, "现券还券", 0, terms.qty,
+            terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
+        return {};
+    });
+    if (!refused.empty())
+        return SimReply::error(refused);
+    owed->shares -= terms.qty;
+    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
+    return numberAnswer("orderid", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::cashRepayment(const SimRequest& request)
+{
+    auto amount = priceOf(request.parameters.valueOr("occur_balance"));
+    if (!amount)
+        return SimReply::error(kBadAmount);
+    if (financingTotal() <= 0)
+        return SimReply::error(kNoDebt);
+    const double wanted = cents(std::min(*amount, financingTotal()));
+    bool enough = m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+        auto& cash = yuan(account);
+        if (wanted > cash.enable)
+            return false;
+        cash.current -= wanted;
+        cash.enable -= wanted;
+        cash.fetch = std::min(cash.fetch, cash.enable);
+        account.flows.push_back({ SimTradeBook::today(), "0", "直接还款", -wanted, cash.current, {}, {} });
+        return true;
+    });
+    if (!enough)
+        return SimReply::error(kNoCash);
+    repayFinancing(wanted);
+    auto set = setOf({ { unnamedRepaymentField ? "" : "serial_no", "流水号" }, { "occur_balance", "还款金额" } });
+    set.addRecord(cells({ nextOrderNumber(), money(wanted) }));
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::owedList()
+{
+    // The lists take the first two fields as code and name.
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "payback_return_amount", "应还数量" },
+        { "transfer_return_amount", "可还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
+        { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& owed : m_owed) {
+        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), number(owed.shares), number(owed.shares),
+            owed.market, SimTradeBook::marketNameOf(owed.market), m_book.shareholderOf(true, owed.market), number(position++) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::assets()
+{
+    const double debt = financingTotal();
+    const double owedValue = shortValue();
+    auto [cash, value] = m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+        double held = 0;
+        for (auto& holding : account.holdings)
+            held += m_book.lastPrice(holding) * static_cast<double>(holding.amount);
+        return std::pair { yuan(account), held };
+    });
+    const double assets = cash.current + value;
+    const double liabilities = debt + owedValue;
+    auto set = setOf({ { "fundavl", "可用资金" }, { "enable_return_balance", "需还款金额" }, { "assure_asset", "担保资产" },
+        { "fin_debt", "融资负债" }, { "slo_debt", "融券负债" }, { "fin_enable_quota", "可用融资额度" },
+        { "slo_enable_quota", "可用融券额度" }, { "per_assurescale_value", "维持担保比例(%)" } });
+    set.addRecord(cells({ money(cash.enable), money(debt), money(assets), money(debt), money(owedValue),
+        money(std::max(0.0, financingLine - debt)), money(std::max(0.0, shortLine - owedValue)),
+        liabilities > 0 ? money(assets / liabilities * 100) : std::string("0.00") }));
+    return SimReply({ set });
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The demo customer's credit (margin) book, beside the trade book: the credit fund account's cash and
+// holdings (its collateral) and its orders live in the trade book; this adds what only the credit account
+// has, the financing debts (money owed per stock) and the securities owed by short sales, with the lines
+// of credit. It answers the order functions of both sides and the credit functions:
+// 500/4 stock information with the maximum quantity (normal buy; credit: collateral buy, financing buy
+// "bsflag=0B&creditflag=0", short sale "bsflag=0S&creditflag=1", buy to return "bsflag=1&creditflag=0",
+// direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
+// 500/26 the delisting risk of a stock, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
+// buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
+// return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
+// The session's fund account names the side; a request with "creditid=1" must carry the credit session.
+// A "trdpwd", where sent, must be the side's password. Orders fill at once at their price.
+// Thread-safe; lock order: this book, then the trade book.
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimTradeAccounts;
+class SimTradeBook;
+
+class SimCreditBook {
+public:
+    // Money owed for a financing buy of a stock, or securities owed for its short sale.
+    struct Debt {
+        std::string code;
+        std::string market;
+        double amount { 0 };   // money (financing)
+        int64_t shares { 0 };  // securities (short sale)
+    };
+
+    SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
+
+    void install(BrokerSimulator& simulator);
+
+    // Lines of credit: the total financing and the total value of securities that may be lent.
+    double financingLine { 200000 };
+    double shortLine { 100000 };
+    // Answers to order and return functions carry an empty number (the order is taken all the same), as a
+    // server does when the order is only queued.
+    bool pendingOrderNumbers { false };
+    // The repayment answer's set names no first field.
+    bool unnamedRepaymentField { false };
+
+    // The debts, filled on first use (a financing debt and two stocks owed); changed under the lock.
+    std::vector<Debt> financingDebts();
+    std::vector<Debt> securitiesOwed();
+    void setFinancingDebts(std::vector<Debt> debts);
+    void setSecuritiesOwed(std::vector<Debt> owed);
+    // A stock's delisting risk text (500/26 answers "delist_flag" 1 with it).
+    void setDelistingRisk(const std::string& code, const std::string& info);
+    // Forgets the debts and risks, so the next use fills them again.
+    void reset();
+
+    static constexpr const char* kUnknownStock = "证券代码不存在";
+    static constexpr const char* kWrongAccount = "股东代码不正确";
+    static constexpr const char* kNotCredit = "请使用信用账户";
+    static constexpr const char* kBadPrice = "委托价格不正确";
+    static constexpr const char* kBadQuantity = "委托数量不正确";
+    static constexpr const char* kNotLots = "买入数量必须为100股的整数倍";
+    static constexpr const char* kNoCash = "可用资金不足";
+    static constexpr const char* kNoShares = "可用股份不足";
+    static constexpr const char* kNoFinancing = "融资额度不足";
+    static constexpr const char* kNoShortLine = "融券额度不足";
+    static constexpr const char* kNothingOwed = "该证券没有融券负债";
+    static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
+    static constexpr const char* kNoDebt = "没有需要归还的融资负债";
+    static constexpr const char* kBadAmount = "还款金额不正确";
+
+private:
+    SimReply answer(const SimRequest& request, int subFunction);
+    // Fills the debts from the credit holdings on first use (lock held).
+    void fill();
+
+    SimReply information(const SimRequest& request, bool credit, bool sale);
+    SimReply order(const SimRequest& request, bool credit);
+    SimReply creditOrder(const SimRequest& request);
+    SimReply cashRepayment(const SimRequest& request);
+    SimReply directReturn(const SimRequest& request);
+    SimReply owedList();
+    SimReply assets();
+    SimReply risk(const SimRequest& request);
+
+    double financingTotal() const;
+    double shortValue() const;
+    Debt* owedOf(const std::string& code);
+    // Takes money off the financing debts, oldest first; answers what was repaid.
+    double repayFinancing(double amount);
+    std::string nextOrderNumber();
+    // The answer to an order: one set with the number field, empty under pendingOrderNumbers.
+    SimReply numberAnswer(const char* field, const char* desc, const std::string& number) const;
+
+    SimTradeAccounts& m_accounts;
+    SimTradeBook& m_book;
+    std::mutex m_mutex;
+    bool m_filled { false };
+    std::vector<Debt> m_financing;
+    std::vector<Debt> m_owed;
+    std::map<std::string, std::string> m_risks;
+    int64_t m_nextOrder { 50001 };
+};

@@ -1,0 +1,348 @@
+// The credit order form: its information and order requests per kind, quick quantities, checks, the
+// confirmation and answers, the delisting-risk step and the account the order names.
+#include "platform/ui/UIPickerView.h"
+#include "tests/margin/MarginFixture.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/Margin/KAVRZRQCreditTradeViewController.h"
+#include "uikit/RMQTCustomLabel.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kTitles[] = { "担保品买入", "担保品卖出", "融资买入", "融券卖出" };
+
+class CreditTradeTest : public MarginFixture {
+protected:
+    std::shared_ptr<KAVRZRQCreditTradeViewController> openForm(int kind)
+    {
+        auto form = std::make_shared<KAVRZRQCreditTradeViewController>(kind);
+        form->setTitle(kTitles[kind]);
+        stack()->pushViewController(form, false);
+        harness.wait(0.5);
+        return form;
+    }
+    // Types the code: its sixth digit asks the information.
+    void enterCode(KAVRZRQCreditTradeViewController& form, const std::string& code)
+    {
+        sim().clearRequests();
+        typeInto(*form.stockCode(), code);
+        settle();
+    }
+    void tapSide(KAVRZRQCreditTradeViewController& form)
+    {
+        harness.tap(*harness.findButton(form.isBuyKind() ? "买入" : "卖出"));
+        harness.runUntilIdle();
+    }
+    std::string side(int kind) const { return kind == 0 || kind == 2 ? "买入" : "卖出"; }
+};
+
+TEST_F(CreditTradeTest, InformationAndOrderRequestsOfEveryKind)
+{
+    struct Case {
+        int kind;
+        std::string information; // after the prefix and the code
+        int orderFunction;
+        std::string flag;
+        std::string tail; // after "&creditid=1"
+    };
+    const Case cases[] = {
+        { 0, "&creditid=1", 6, "B", "" },
+        { 1, "&creditid=1", 6, "S", "" },
+        { 2, "&bsflag=0B&creditid=1&creditflag=0&moneytype=0", 123, "1", "&entrust_type=6" },
+        { 3, "&bsflag=0S&creditid=1&creditflag=1&moneytype=0", 123, "2", "&entrust_type=7" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(kTitles[c.kind]);
+        auto holding = creditHolding(0);
+        auto row = *std::find_if(accounts().creditShareholders.begin(), accounts().creditShareholders.end(),
+            [&](auto& holder) { return holder.market == holding.market; });
+        auto form = openForm(c.kind);
+        // Before any answer the first account row is the account.
+        EXPECT_EQ(form->gdhLabel()->text(), accounts().creditShareholders[0].marketName + accounts().creditShareholders[0].secuid);
+        enterCode(*form, holding.code);
+        expectLastRequest(4 + (c.kind == 1 ? 1 : 0), prefix(c.kind == 1 ? 5 : 4) + "&stkcode=" + holding.code + c.information);
+        ASSERT_EQ(tradeRequests().size(), 1u);
+
+        // The answer fills name, price, maximum and the account of the stock's market.
+        const std::string price = SimTextSet::money(priceOf(holding.code));
+        EXPECT_EQ(form->stockName()->text(), sim().tradeBook().stockName(holding.code, holding.market));
+        EXPECT_EQ(form->price()->getText(), price);
+        EXPECT_NE(form->maxNum()->text(), "0");
+        EXPECT_EQ(form->gdhLabel()->text(), row.marketName + row.secuid);
+        EXPECT_EQ(form->gdhCode(), "market=" + holding.market + "&secuid=" + row.secuid);
+        EXPECT_EQ(form->isGetRisk, c.kind == 0);
+        harness.screenshot("margin-credit-order-" + std::to_string(c.kind));
+
+        form->num()->setText("100");
+        tapSide(*form);
+        EXPECT_EQ(sheetTitle(), side(c.kind) + "确定\n您确定要" + side(c.kind) + form->stockName()->text() + "？\n" + side(c.kind) + "价格："
+                + price + " \n" + side(c.kind) + "数量：100 \n");
+        auto before = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a; });
+        auto owedBefore = credit().securitiesOwed();
+        auto debtsBefore = credit().financingDebts();
+        answerSheet("确定");
+
+        // The order: prefix, the fund id of the chosen account, password, flag, price, quantity, code, account.
+        expectLastRequest(c.orderFunction, prefix(c.orderFunction) + "&fundid=" + fundid + "&trdpwd=" + accounts().creditPassword
+                + "&bsflag=" + c.flag + "&price=" + price + "&qty=100&stkcode=" + holding.code + "&market=" + holding.market
+                + "&secuid=" + row.secuid + "&creditid=1" + c.tail);
+        EXPECT_EQ(form->stockCode()->getText(), "");
+        EXPECT_EQ(form->price()->getText(), "");
+        EXPECT_EQ(form->num()->getText(), "");
+        EXPECT_EQ(form->maxNum()->text(), "0");
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].rfind("委托已提交，合同号：", 0), 0u) << alerts()[0];
+        EXPECT_GT(alerts()[0].size(), std::string("委托已提交，合同号：").size());
+        dismissAlerts();
+
+        // The order changed the book.
+        auto after = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a; });
+        EXPECT_EQ(after.orders.size(), before.orders.size() + 1);
+        switch (c.kind) {
+        case 0: EXPECT_EQ(after.holdings[0].amount, before.holdings[0].amount + 100); break;
+        case 1: EXPECT_EQ(after.holdings[0].enable, before.holdings[0].enable - 100); break;
+        case 2: EXPECT_EQ(credit().financingDebts().size(), debtsBefore.size() + 1); break;
+        default: EXPECT_EQ(credit().securitiesOwed()[0].shares, owedBefore[0].shares + 100); break;
+        }
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+}
+
+TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
+{
+    // Each kind's maximum set to 1,050 shares in the book.
+    auto holding = creditHolding(0);
+    const double price = priceOf(holding.code);
+    double debt = 0;
+    for (auto& d : credit().financingDebts())
+        debt += d.amount;
+    double lent = 0;
+    for (auto& owed : credit().securitiesOwed())
+        lent += priceOf(owed.code) * static_cast<double>(owed.shares);
+    struct Case {
+        int kind;
+        const char* all; // the "全部" point
+    };
+    const Case cases[] = { { 0, "1000" }, { 1, "1050" }, { 2, "1000" }, { 3, "1050" } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(kTitles[c.kind]);
+        sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
+            account.cash[0].enable = price * 1050 + price / 2;
+            account.holdings[0].enable = 1050;
+        });
+        credit().financingLine = debt + price * 1050 + price / 2;
+        credit().shortLine = lent + price * 1050 + price / 2;
+        auto form = openForm(c.kind);
+        // No maximum yet: every point gives 0.
+        harness.tap(*form->point(2));
+        EXPECT_EQ(form->num()->getText(), "0");
+        enterCode(*form, holding.code);
+        ASSERT_EQ(form->maxNum()->text(), "1050");
+        const std::pair<int, const char*> points[] = { { 1, "200" }, { 2, "500" }, { 0, "0" }, { 4, c.all } };
+        for (auto& [point, quantity] : points) {
+            harness.tap(*form->point(point));
+            EXPECT_EQ(form->num()->getText(), quantity) << "point " << point;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(form->point(i)->isSelected(), i == point) << "point " << point << " highlight " << i;
+        }
+        harness.tap(*form->point(1));
+        harness.tap(*form->allButton());
+        EXPECT_EQ(form->num()->getText(), "1050");
+        EXPECT_TRUE(form->point(4)->isSelected());
+        EXPECT_FALSE(form->point(1)->isSelected());
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+}
+
+TEST_F(CreditTradeTest, PriceAndQuantityChecks)
+{
+    auto holding = creditHolding(0);
+    auto form = openForm(0);
+    enterCode(*form, holding.code);
+    struct Case {
+        const char* code;
+        const char* price;
+        const char* quantity;
+        const char* refusal; // nullptr: the confirmation shows
+    };
+    const Case cases[] = {
+        { "", "10.00", "100", "请选择证券" },
+        { nullptr, "", "100", "价格输入错误" },
+        { nullptr, "1.2.3", "100", "价格输入错误" },
+        { nullptr, "1 2", "100", "价格输入错误" },
+        { nullptr, "12a", "100", "价格输入错误" },
+        { nullptr, "-1", "100", "价格输入错误" },
+        { nullptr, "12.", "100", nullptr },
+        { nullptr, ".5", "100", nullptr },
+        { nullptr, " 10.5 ", "100", nullptr },
+        { nullptr, "10.00", "", "请输入数量" },
+        { nullptr, "10.00", "0", "请输入数量" },
+        { nullptr, "10.00", "00", nullptr },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " / " + c.quantity);
+        form->stockCode()->setText(c.code ? c.code : holding.code);
+        form->price()->setText(c.price);
+        form->num()->setText(c.quantity);
+        sim().clearRequests();
+        tapSide(*form);
+        if (c.refusal) {
+            EXPECT_EQ(alerts(), std::vector<std::string> { c.refusal });
+            dismissAlerts();
+        } else {
+            EXPECT_TRUE(alerts().empty());
+            EXPECT_EQ(sheetTitle().rfind("买入确定\n", 0), 0u);
+            answerSheet("取消");
+            EXPECT_FALSE(form->sureToTrade);
+        }
+        EXPECT_TRUE(tradeRequests().empty());
+    }
+}
+
+TEST_F(CreditTradeTest, RefusedOrdersShowTheServersTextWithTheFormEmpty)
+{
+    auto holding = creditHolding(0);
+    struct Case {
+        const char* what;
+        std::string quantity;
+        std::string password;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "more than the holding", "999900", accounts().creditPassword, SimCreditBook::kNoShares },
+        { "a password the server does not take", "100", "000000", SimTradeAccounts::kWrongPassword },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KAVParamter::shareParamter().setString(c.password, "tradeRZRQpassword");
+        auto form = openForm(1);
+        enterCode(*form, holding.code);
+        form->num()->setText(c.quantity);
+        auto ordersBefore = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); });
+        tapSide(*form);
+        answerSheet("确定");
+        EXPECT_EQ(alerts(), std::vector<std::string> { c.text });
+        EXPECT_EQ(form->stockCode()->getText(), "");
+        EXPECT_EQ(form->num()->getText(), "");
+        EXPECT_FALSE(form->sureToTrade);
+        EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); }), ordersBefore);
+        dismissAlerts();
+        // An unknown code: the form's own text, and nothing else changes.
+        enterCode(*form, "999999");
+        EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQCreditTradeViewController::kUnknownStock });
+        EXPECT_EQ(form->maxNum()->text(), "0");
+        dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+}
+
+TEST_F(CreditTradeTest, DelistingRiskStopsTheOrderAndIsForgottenForTheNextStock)
+{
+    auto risky = creditHolding(0);
+    auto other = creditHolding(1);
+    credit().setDelistingRisk(risky.code, "该股票已被实施退市风险警示");
+    auto form = openForm(0);
+    enterCode(*form, risky.code);
+    ASSERT_TRUE(form->isGetRisk);
+    // A request made now, with no order pending, is the risk check.
+    sim().clearRequests();
+    form->makeRequest();
+    settle();
+    expectLastRequest(26, prefix(26) + "&stkcode=" + risky.code + "&creditid=1");
+    EXPECT_FALSE(form->isGetRisk);
+    EXPECT_EQ(form->riskInfo, "该股票已被实施退市风险警示");
+    EXPECT_TRUE(alerts().empty());
+
+    form->num()->setText("100");
+    sim().clearRequests();
+    tapSide(*form);
+    answerSheet("确定");
+    auto texts = harness.alertTexts();
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->title, "退市风险提示");
+    EXPECT_EQ(texts->message, "该股票已被实施退市风险警示");
+    EXPECT_EQ(texts->buttons, (std::vector<std::string> { "确定", "取消" }));
+    harness.tapAlertButton("取消");
+    harness.runUntilIdle();
+    EXPECT_TRUE(tradeRequests().empty());
+    EXPECT_EQ(form->stockCode()->getText(), "");
+    EXPECT_EQ(form->num()->getText(), "");
+
+    // The next stock is asked afresh: its order goes out.
+    enterCode(*form, other.code);
+    EXPECT_EQ(form->riskInfo, "");
+    form->num()->setText("100");
+    tapSide(*form);
+    answerSheet("确定");
+    EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 6));
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].rfind("委托已提交，合同号：", 0), 0u);
+}
+
+TEST_F(CreditTradeTest, AccountPickerAndAnOrderWithoutAnAccount)
+{
+    auto form = openForm(1);
+    // The picker lists every credit account; its 确 定 takes the chosen one.
+    auto cell = form->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(cell);
+    harness.tap(*cell);
+    harness.runUntilIdle();
+    ASSERT_TRUE(form->accountPicker());
+    EXPECT_EQ(form->gdhCodeArray().size(), accounts().creditShareholders.size());
+    EXPECT_EQ(form->accountPicker()->selectedRowInComponent(0), 0);
+    form->accountPicker()->selectRow(1, 0, false);
+    harness.screenshot("margin-credit-order-account-picker");
+    harness.tap(*harness.findButton("确 定"));
+    harness.runUntilIdle();
+    auto& second = accounts().creditShareholders[1];
+    EXPECT_EQ(form->gdhLabel()->text(), second.marketName + second.secuid);
+    EXPECT_EQ(form->gdhCode(), "market=" + second.market + "&secuid=" + second.secuid);
+    stack()->popViewControllerAnimated(false);
+    harness.wait(0.5);
+
+    // Without a stored account set no account is named: the order is refused here and nothing is sent.
+    KAVParamter::shareParamter().removeValueForKey("tradeRZRQUserTCRS");
+    auto bare = openForm(0);
+    EXPECT_EQ(bare->gdhLabel()->text(), KAVRZRQCreditTradeViewController::kNoAccountText);
+    bare->stockCode()->setText(creditHolding(0).code);
+    bare->price()->setText("10.00");
+    bare->num()->setText("100");
+    sim().clearRequests();
+    tapSide(*bare);
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQConfirm::kNoAccount });
+    EXPECT_FALSE(harness.alertTexts()->title.empty());
+    dismissAlerts();
+    EXPECT_TRUE(tradeRequests().empty());
+    for (auto& request : sim().requests())
+        EXPECT_EQ(request.rawBody.find("(null)"), std::string::npos);
+}
+
+TEST_F(CreditTradeTest, AnOrderWhoseConnectionBreaksIsNotSentAgain)
+{
+    auto holding = creditHolding(0);
+    auto form = openForm(2);
+    enterCode(*form, holding.code);
+    form->num()->setText("100");
+    tapSide(*form);
+    sim().clearRequests();
+    // The connection breaks after the server took the order; the request core tries the request again.
+    sim().addFault(SimFault(SimFault::Kind::DropConnection, 1, SimFunction { 500, 123 }));
+    harness.tapAlertButton("确定");
+    for (int i = 0; i < 20 && alerts().empty(); ++i) {
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
+        harness.wait(0.2);
+    }
+    harness.wait(2);
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQConfirm::kUnconfirmed });
+    EXPECT_FALSE(form->sureToTrade);
+    auto requests = sim().requests();
+    auto orders = std::count_if(requests.begin(), requests.end(), [](const SimRequest& r) { return r.function == SimFunction(500, 123); });
+    EXPECT_EQ(orders, 1);
+    dismissAlerts();
+}
+
+}

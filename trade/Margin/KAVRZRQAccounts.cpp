@@ -1,0 +1,36 @@
+#include "trade/Margin/KAVRZRQAccounts.h"
+
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
+#include "platform/foundation/StringFormat.h"
+
+std::string KAVRZRQAccountRow::requestPart() const
+{
+    return stringWithFormat("market=%@&secuid=%@", plainParameterValue(market), plainParameterValue(secuid));
+}
+
+std::vector<KAVRZRQAccountRow> creditAccountRows()
+{
+    std::vector<KAVRZRQAccountRow> rows;
+    auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>("tradeRZRQUserTCRS");
+    if (!set || set->isError())
+        return rows;
+    for (int32_t i = 0; i < set->rowsAffected(); ++i) {
+        set->moveToIndex(i);
+        rows.push_back({ set->toStringWithFieldName("market").value_or(""), set->toStringWithFieldName("~market").value_or(""),
+            set->toStringWithFieldName("secuid").value_or(""), set->toStringWithFieldName("fundid").value_or("") });
+    }
+    // Others read the stored set from its first record.
+    set->fetchFirst();
+    return rows;
+}
+
+std::optional<KAVRZRQAccountRow> creditAccountForMarket(const std::string& market)
+{
+    for (auto& row : creditAccountRows()) {
+        if (row.market == market)
+            return row;
+    }
+    return std::nullopt;
+}

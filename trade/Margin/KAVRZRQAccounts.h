@@ -1,0 +1,23 @@
+#pragma once
+// The credit account's shareholder accounts as the trade login stored them ("tradeRZRQUserTCRS"), read
+// into plain rows, and the two forms the credit forms show and send them in. Main thread only.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct KAVRZRQAccountRow {
+    std::string market;     // "market": "0" Shenzhen, "1" Shanghai
+    std::string marketName; // "~market"
+    std::string secuid;
+    std::string fundid;
+
+    // "%@%@" of "~market" and "secuid", as the forms show the account.
+    std::string label() const { return marketName + secuid; }
+    // "market=%@&secuid=%@", the account part of an order; reply texts cannot add fields to it.
+    std::string requestPart() const;
+};
+
+// Every row of the stored credit account set, in its order; empty without a credit login.
+std::vector<KAVRZRQAccountRow> creditAccountRows();
+// The first row whose "market" is the market.
+std::optional<KAVRZRQAccountRow> creditAccountForMarket(const std::string& market);
