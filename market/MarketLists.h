@@ -1,0 +1,39 @@
+#pragma once
+// What the quote home, its pages and the lists it opens share: opening a stock's detail or peek screen,
+// the rise/fall colours of the lists, and the market and class tables of the quote settings
+// "commomdSettingForHQ". Main thread only.
+#include "network/KAVDictionary.h"
+#include "platform/graphics/UIColor.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class KAVStock;
+class UINavigationController;
+class UIViewController;
+
+// A stock from the texts of a row: market and type ids read as integers.
+std::shared_ptr<KAVStock> marketListStock(const std::string& name, const std::string& code, const std::string& exchid,
+    const std::string& classid);
+// "RMQTKLineViewController" or "RMQTKLinePeekViewController" for the stock, made by class name.
+std::shared_ptr<UIViewController> makeStockScreen(const std::string& className, std::shared_ptr<KAVStock> stock);
+// The stock detail for the stock, pushed on the main navigation stack.
+void openStockDetail(std::shared_ptr<KAVStock> stock);
+// The market ranking (RMQTBKHQViewController) titled `title` for a market and class value, pushed on the
+// given stack (the main navigation stack when none).
+void openMarketRanking(const std::string& title, const std::string& market, const std::string& type,
+    UINavigationController* navigation = nullptr);
+// True when the screen is a stock peek (or the stock detail, which the peek is made as).
+bool isStockPeek(const UIViewController* screen);
+
+// The pattern colour of "stocklist_bg_red.png", "stocklist_bg_green.png" or "stocklist_bg_grey.png" as the
+// value is above, below or within `tolerance` of zero.
+UIColor riseFallColor(double value, double tolerance = 0);
+
+// The market and class tables of the quote settings: each "value^label" item of "market" and "type" (items
+// joined by "#") as table[label] = value, in order of first insertion. Without quote settings: the alert
+// "配置错误" / "请重新请求配置文件", empty tables and false.
+bool readQuoteSettingTables(KAVDictionary& markets, KAVDictionary& types);
+// The value at a position of a table; nothing when the table is shorter.
+std::optional<std::string> quoteSettingValueAt(const KAVDictionary& table, size_t position);
