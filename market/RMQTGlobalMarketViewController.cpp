@@ -3,6 +3,7 @@
 #include "market/RMQTZSViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "network/RMQTTCRS.h"
+#include "network/RecordSetDecoder.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIScreen.h"
 
@@ -67,7 +68,10 @@ void RMQTGlobalMarketViewController::parsResponseWithData(const Bytes& data, int
         std::vector<std::string> texts;
         std::vector<UIColor> colours;
         for (int64_t i = 1; i < count; ++i) {
-            std::string text = set->toStringAtIndex(i).value_or("");
+            // Numbers travel as fixed-point wire integers: their text is the number they stand for.
+            auto field = set->fieldDescAtIndex(i);
+            auto number = field && RecordSetDecoder::isNumberType(field->fieldType) ? set->toRMQTFloatAtIndex(i) : std::nullopt;
+            std::string text = number ? number->toString() : set->toStringAtIndex(i).value_or("");
             UIColor colour = grey;
             if (i == 2) {
                 const bool up = std::strtod(text.c_str(), nullptr) > 0;

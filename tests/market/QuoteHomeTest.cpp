@@ -1,5 +1,6 @@
 // The quote home: the market pages' request sequence and caches, the more panel, the global page, the
 // index tiles, the full ranking list and the refresh timer, against the simulator.
+#include "market/RMQTGlobalMarketViewController.h"
 #include "market/RMQTHQMoreView.h"
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTHSView.h"
@@ -258,6 +259,9 @@ TEST_F(QuoteHomeTest, MorePanelOpensCategoriesByTheirQuoteSettingPositions)
         ASSERT_TRUE(list);
         EXPECT_EQ(list->title(), lists[type]);
         EXPECT_EQ(list->rowTitles().size(), type == 1 ? 4u : 3u);
+        if (type == 1) {
+            EXPECT_FALSE(harness.screenshot("quote-home-fund-categories").empty());
+        }
         back();
     }
 
@@ -376,6 +380,14 @@ TEST_F(QuoteHomeTest, GlobalRowsOpenTheRegionListsOfTheServerMenu)
             EXPECT_FALSE(harness.screenshot("quote-home-region-list").empty());
         } else {
             EXPECT_EQ(requests[0].second.valueOr("region"), std::to_string(row));
+            if (row == 1) {
+                // Numbers show as the values they stand for, not as their wire integers.
+                auto world = dynamic_cast<RMQTGlobalMarketViewController*>(harness.topScreen());
+                ASSERT_TRUE(world);
+                ASSERT_FALSE(world->tableView()->contents().empty());
+                EXPECT_NE(world->tableView()->contents()[0][0]->text().find('.'), std::string::npos);
+                EXPECT_FALSE(harness.screenshot("quote-home-world-list").empty());
+            }
         }
         back();
     }
