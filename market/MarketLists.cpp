@@ -3,7 +3,9 @@
 #include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
+#include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -56,6 +58,17 @@ UIColor riseFallColor(double value, double tolerance)
 {
     const char* name = value > tolerance ? "stocklist_bg_red.png" : value < -tolerance ? "stocklist_bg_green.png" : "stocklist_bg_grey.png";
     return UIColor::colorWithPatternImage(UIImage::imageNamed(name));
+}
+
+double quoteFieldFloat(const RMQTTCRS& set, std::string_view field)
+{
+    auto value = set.toRMQTFloatWithFieldName(field);
+    return value ? double(value->toFloat()) : 0;
+}
+
+std::string precisionPriceText(int64_t precision, double number)
+{
+    return stringWithFormat(precision == 2 ? "%.2f" : "%.3f", number);
 }
 
 namespace {

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class KAVStock;
+class RMQTTCRS;
 class UINavigationController;
 class UIViewController;
 
@@ -30,6 +32,11 @@ bool isStockPeek(const UIViewController* screen);
 // The pattern colour of "stocklist_bg_red.png", "stocklist_bg_green.png" or "stocklist_bg_grey.png" as the
 // value is above, below or within `tolerance` of zero.
 UIColor riseFallColor(double value, double tolerance = 0);
+
+// The number a named field of the set's current record stands for; 0 when it has none.
+double quoteFieldFloat(const RMQTTCRS& set, std::string_view field);
+// A Hong Kong price: "%.2f" for precision 2, "%.3f" for any other precision.
+std::string precisionPriceText(int64_t precision, double number);
 
 // The market and class tables of the quote settings: each "value^label" item of "market" and "type" (items
 // joined by "#") as table[label] = value, in order of first insertion. Without quote settings: the alert

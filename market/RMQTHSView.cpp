@@ -10,6 +10,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -17,25 +18,11 @@
 #include "uikit/RMQTMyRefreshControl.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 constexpr double kNoHeight = 0.000001;
-
-std::string format(const char* pattern, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-double floatOf(const RMQTTCRS& set, std::string_view field)
-{
-    auto value = set.toRMQTFloatWithFieldName(field);
-    return value ? double(value->toFloat()) : 0;
-}
 
 }
 
@@ -99,7 +86,7 @@ ValueDictionary RMQTHSView::indexTile(const RMQTTCRS& set) const
         case 16: tile.set("Latest", Value(text)); break;
         case 20:
             if (value)
-                tile.set("RiseOrFall", Value(format("%.2f", std::strtod(value->c_str(), nullptr))));
+                tile.set("RiseOrFall", Value(stringWithFormat("%.2f", std::strtod(value->c_str(), nullptr))));
             break;
         case 21: {
             const std::string v = value.value_or("0.00");
@@ -129,7 +116,7 @@ ValueDictionary RMQTHSView::indexTile(const RMQTTCRS& set) const
 
 std::string RMQTHSView::getFloatChangeStr(int64_t precision, double number)
 {
-    return format(precision == 2 ? "%.2f" : "%.3f", number);
+    return precisionPriceText(precision, number);
 }
 
 NewHQRow RMQTHSView::rankingRow(const RMQTTCRS& set, int64_t kind) const
@@ -140,25 +127,25 @@ NewHQRow RMQTHSView::rankingRow(const RMQTTCRS& set, int64_t kind) const
     row.name = set.toStringWithFieldName("name").value_or("");
     row.code = set.toStringWithFieldName("code").value_or("");
     if (m_iMarket == 3) {
-        row.zjcj = getFloatChangeStr(set.toIntWithFieldName("precision"), floatOf(set, "zjcj"));
+        row.zjcj = getFloatChangeStr(set.toIntWithFieldName("precision"), quoteFieldFloat(set, "zjcj"));
     } else {
         auto latest = set.toRMQTFloatWithFieldName("zjcj");
         row.zjcj = latest ? latest->toString() : std::string();
     }
-    const double zdf = floatOf(set, "zdf");
+    const double zdf = quoteFieldFloat(set, "zdf");
     const UIColor colour = riseFallColor(zdf);
     switch (kind) {
     case 1:
     case 2:
-        row.change = (zdf > 0.000001 ? "+" : "") + format("%.2f%%", zdf);
+        row.change = (zdf > 0.000001 ? "+" : "") + stringWithFormat("%.2f%%", zdf);
         row.color = { colour, colour };
         break;
     case 3:
-        row.change = format("%.2f%%", floatOf(set, "hsl"));
+        row.change = stringWithFormat("%.2f%%", quoteFieldFloat(set, "hsl"));
         row.color = { colour, UIColor::whiteColor() };
         break;
     default:
-        row.change = format("%.2f%%", floatOf(set, "zhf"));
+        row.change = stringWithFormat("%.2f%%", quoteFieldFloat(set, "zhf"));
         row.color = { colour, UIColor::whiteColor() };
         break;
     }

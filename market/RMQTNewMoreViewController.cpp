@@ -6,26 +6,13 @@
 #include "network/KAVUIFactory.h"
 #include "network/LinkParameters.h"
 #include "market/RMQTZXViewController.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "uikit/RMQTMyRefreshControl.h"
 
-#include <cstdio>
 
 namespace {
-
-std::string format(const char* pattern, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-double floatOf(const RMQTTCRS& set, std::string_view field)
-{
-    auto value = set.toRMQTFloatWithFieldName(field);
-    return value ? double(value->toFloat()) : 0;
-}
 
 std::string numberText(const RMQTTCRS& set, std::string_view field)
 {
@@ -191,15 +178,15 @@ bool RMQTNewMoreViewController::parsResponseData(const Bytes& data)
         row.code = set->toStringWithFieldName("code").value_or("");
         row.exchid = set->toStringWithFieldName("exchid").value_or("");
         row.classid = set->toStringWithFieldName("classid").value_or("");
-        const double zdf = floatOf(*set, "zdf");
+        const double zdf = quoteFieldFloat(*set, "zdf");
         row.color[0] = riseFallColor(zdf);
-        row.zjcj = m_iMarket == 3 ? getFloatChangeStr(set->toIntWithFieldName("precision"), floatOf(*set, "zjcj"))
-                                  : format("%.2f", floatOf(*set, "zjcj"));
+        row.zjcj = m_iMarket == 3 ? getFloatChangeStr(set->toIntWithFieldName("precision"), quoteFieldFloat(*set, "zjcj"))
+                                  : stringWithFormat("%.2f", quoteFieldFloat(*set, "zjcj"));
         if (m_hqDBFields == 27 || m_hqDBFields == 22) {
             row.change = numberText(*set, m_hqDBFields == 27 ? "hsl" : "zhf") + "%";
             row.color[1] = UIColor::whiteColor();
         } else {
-            row.change = (zdf > 0 ? "+" : "") + format("%.2f", zdf) + "%";
+            row.change = (zdf > 0 ? "+" : "") + stringWithFormat("%.2f", zdf) + "%";
             row.color[1] = riseFallColor(zdf);
         }
         m_dataInfoArray.push_back(std::move(row));
@@ -211,7 +198,7 @@ bool RMQTNewMoreViewController::parsResponseData(const Bytes& data)
 
 std::string RMQTNewMoreViewController::getFloatChangeStr(int64_t precision, double number)
 {
-    return format(precision == 2 ? "%.2f" : "%.3f", number);
+    return precisionPriceText(precision, number);
 }
 
 // MARK: Cache

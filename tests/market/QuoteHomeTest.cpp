@@ -701,3 +701,29 @@ TEST_F(QuoteHomeTest, RankingListShowsItsCacheAndHongKongPrecision)
 }
 
 }
+
+namespace {
+
+TEST_F(QuoteHomeTest, RankingListWithoutItsMenuBlockAsksNothing)
+{
+    ASSERT_TRUE(openHome());
+    // A configuration with two blocks has no ranking block to take the function numbers from.
+    auto config = KAVUIFactory::GetCfg();
+    ASSERT_TRUE(config);
+    ValueArray blocks = *config->arrayForKey("BlockMenuItems");
+    blocks.resize(2);
+    config->set("BlockMenuItems", Value(blocks));
+    ASSERT_TRUE(KAVUIFactory::SaveConfig(config));
+    harness.simulator().clearRequests();
+    auto more = std::make_shared<RMQTNewMoreViewController>();
+    more->setM_hqDBFields(21);
+    more->setM_iMarket(1);
+    app->navigationController()->pushViewController(more, false);
+    harness.wait(1);
+    quiet();
+    EXPECT_TRUE(quoteRequests().empty());
+    EXPECT_FALSE(more->buildRequestString());
+    EXPECT_TRUE(more->rows().empty());
+}
+
+}
