@@ -727,3 +727,32 @@ TEST_F(QuoteHomeTest, RankingListWithoutItsMenuBlockAsksNothing)
 }
 
 }
+
+namespace {
+
+// A firm press on a ranking row or an index tile previews its stock; pressing through opens it as a tap does.
+TEST_F(QuoteHomeTest, FirmPressPreviewsRowsAndTilesAndCommitsAsATap)
+{
+    ASSERT_TRUE(openHome());
+    auto page = home()->marketPage(0);
+    auto row = std::dynamic_pointer_cast<RMQTNewTableViewCell>(page->tableView()->cellForRowAtIndexPath({ 1, 0 }));
+    ASSERT_TRUE(row);
+    const NewHQRow first = page->list(1).at(0);
+    ASSERT_TRUE(harness.peek(*row, false));
+    harness.wait(1);
+    EXPECT_EQ(harness.topScreen(), home());
+    ASSERT_TRUE(harness.forcePress(*row));
+    harness.wait(1);
+    EXPECT_EQ(topClass(), "RMQTKLineViewController");
+    EXPECT_EQ(notes(), std::vector<std::string> { "initWithKAVStock:" + first.code + ":" + first.name + ":" + first.exchid });
+    back();
+
+    auto tiles = std::dynamic_pointer_cast<RMQTIndexTableViewCell>(page->tableView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(tiles);
+    ASSERT_TRUE(harness.forcePress(*tiles->tile(2)));
+    harness.wait(1);
+    EXPECT_EQ(topClass(), "RMQTKLineViewController");
+    EXPECT_EQ(notes(), std::vector<std::string> { "initWithKAVStock:399006:创业板指:1" });
+}
+
+}
