@@ -2,6 +2,7 @@
 
 #include "market/MarketLists.h"
 #include "market/RMQTZXViewController.h"
+#include "network/KAVUIFactory.h"
 #include "network/LinkParameters.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -12,27 +13,22 @@
 
 namespace {
 
-UIColor pattern(const char* name)
+UIColor grey()
 {
-    return UIColor::colorWithPatternImage(UIImage::imageNamed(name));
+    return UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_grey.png"));
 }
-
-UIColor grey() { return pattern("stocklist_bg_grey.png"); }
 
 // Red, green or grey as the field is above, below or at the previous close; grey when the field is zero.
 UIColor closeColour(const RMQTTCRS& set, std::string_view field)
 {
     auto value = set.toRMQTFloatWithFieldName(field);
-    if (!RMQTFloatIsNonZero(value))
-        return grey();
-    const int order = RMQTFloatCompare(value, set.toRMQTFloatWithFieldName("zrsp"));
-    return pattern(order > 0 ? "stocklist_bg_red.png" : order < 0 ? "stocklist_bg_green.png" : "stocklist_bg_grey.png");
+    return RMQTFloatIsNonZero(value) ? KAVUIFactory::GetRMQTHQColor(value, set.toRMQTFloatWithFieldName("zrsp")) : grey();
 }
 
+// Red, green or grey by the sign of the field.
 UIColor signColour(const RMQTTCRS& set, std::string_view field)
 {
-    const int order = RMQTFloatCompare(set.toRMQTFloatWithFieldName(field), std::nullopt);
-    return pattern(order > 0 ? "stocklist_bg_red.png" : order < 0 ? "stocklist_bg_green.png" : "stocklist_bg_grey.png");
+    return KAVUIFactory::GetRMQTHQColor(set.toRMQTFloatWithFieldName(field), std::nullopt);
 }
 
 std::string numberText(const RMQTTCRS& set, int64_t index, bool money = false)
