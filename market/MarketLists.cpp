@@ -104,3 +104,9 @@ std::optional<std::string> quoteSettingValueAt(const KAVDictionary& table, size_
         return std::nullopt;
     return table.allValues()[position].toString();
 }
+
+bool PreviewSources::addSource(const std::shared_ptr<UIView>& view)
+{
+    std::erase_if(m_views, [](const auto& entry) { return entry.second.expired(); });
+    return m_views.emplace(view.get(), view).second;
+}

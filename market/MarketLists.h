@@ -5,6 +5,7 @@
 #include "network/KAVDictionary.h"
 #include "platform/graphics/UIColor.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 class KAVStock;
 class RMQTTCRS;
 class UINavigationController;
+class UIView;
 class UIViewController;
 
 // A stock from the texts of a row: market and type ids read as integers.
@@ -44,3 +46,14 @@ std::string precisionPriceText(int64_t precision, double number);
 bool readQuoteSettingTables(KAVDictionary& markets, KAVDictionary& types);
 // The value at a position of a table; nothing when the table is shorter.
 std::optional<std::string> quoteSettingValueAt(const KAVDictionary& table, size_t position);
+
+// The cells a list has registered as firm-press sources: a reused cell is registered once, and a new cell
+// that happens to take a freed one's place is a new source.
+class PreviewSources {
+public:
+    // True the first time a view is offered while it lives.
+    bool addSource(const std::shared_ptr<UIView>& view);
+
+private:
+    std::map<const UIView*, std::weak_ptr<UIView>> m_views;
+};

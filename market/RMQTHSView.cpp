@@ -274,7 +274,7 @@ void RMQTHSView::registerPreview(const std::shared_ptr<UIView>& cell)
     auto controller = m_controllerTemp.lock();
     if (!controller || UITraitCollection().forceTouchCapability != UIForceTouchCapability::Available)
         return;
-    if (!m_previewSources.insert(cell.get()).second)
+    if (!m_previewSources.addSource(cell))
         return;
     controller->registerForPreviewingWithDelegate(std::static_pointer_cast<UIViewControllerPreviewingDelegate>(sharedAs<RMQTHSView>()), cell);
 }

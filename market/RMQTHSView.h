@@ -4,6 +4,7 @@
 // collapsible header and a "更多" button that opens the full ranking. The quote home sends the requests
 // and hands each reply (or its cached copy) to the page; the page reads the record sets, shows them, opens
 // the stock detail on a tap and offers firm-press peeks. Main thread only.
+#include "market/MarketLists.h"
 #include "market/RMQTNewTableViewCell.h"
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -107,5 +107,5 @@ private:
     std::optional<NSIndexPath> m_indexPathTemp;
     std::function<void()> m_downMakeRequest;
     // Cells already registered as preview sources (a reused cell is registered once).
-    std::set<const UIView*> m_previewSources;
+    PreviewSources m_previewSources;
 };

@@ -279,7 +279,7 @@ std::shared_ptr<UITableViewCell> RMQTNewMoreViewController::cellForRowAtIndexPat
     cell->initUI(m_iMarket, m_iMarket == 3 || m_iMarket == 6);
     if (size_t(indexPath.row) < m_dataInfoArray.size())
         cell->setLabelValue(m_dataInfoArray[size_t(indexPath.row)], indexPath.row);
-    if (m_b3DTouch && m_previewSources.insert(cell.get()).second)
+    if (m_b3DTouch && m_previewSources.addSource(cell))
         registerForPreviewingWithDelegate(std::static_pointer_cast<UIViewControllerPreviewingDelegate>(self()), cell);
     return cell;
 }

@@ -4,6 +4,7 @@
 // the quote server for a fresh list, refreshes on the base screen's timer and by pull-to-refresh, keeps the
 // last good reply per list kind in the configuration, and opens the stock detail on a tap or a firm press.
 // Main thread only.
+#include "market/MarketLists.h"
 #include "market/RMQTNewTableViewCell.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/NSIndexPath.h"
@@ -14,7 +15,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,5 +99,5 @@ private:
     std::optional<Bytes> m_data;
     std::optional<std::string> m_sDataKey;
     bool m_b3DTouch { false };
-    std::set<const UIView*> m_previewSources;
+    PreviewSources m_previewSources;
 };
