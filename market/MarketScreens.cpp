@@ -1,6 +1,7 @@
 #include "market/MarketScreens.h"
 
 #include "market/RMQTEditStockViewController.h"
+#include "market/RMQTHQViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -14,6 +15,11 @@ void registerMarketScreens()
     });
     KAVScreenRegistry::registerScreen("RMQTEditStockViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
         auto screen = RMQTEditStockViewController::make();
+        screen->setViewMenu(menu);
+        return screen;
+    });
+    KAVScreenRegistry::registerScreen("RMQTHQViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
+        auto screen = std::make_shared<RMQTHQViewController>();
         screen->setViewMenu(menu);
         return screen;
     });

@@ -37,6 +37,15 @@ public:
     virtual ~RMQTHQViewControllerServices() = default;
 };
 
+// A market ranking of one market and class (沪深A股, 创业板, 沪深基金, ...), opened from the quote lists.
+class RMQTBKHQViewControllerServices {
+public:
+    virtual ~RMQTBKHQViewControllerServices() = default;
+    // The request's "market" and "class" values.
+    virtual void setM_selectedMarket(const std::string& market) { }
+    virtual void setM_selectedType(const std::string& type) { }
+};
+
 // Price alerts (我的预警).
 class RMQTYuJingViewControllerServices {
 public:

@@ -4,6 +4,8 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIView.h"
 
+#include <algorithm>
+
 void CALayer::addAnimation(const CATransition& transition, const std::string& key)
 {
     auto previous = m_animations.find(key);
@@ -35,8 +37,24 @@ void CALayer::addAnimation(const CATransition& transition, const std::string& ke
     NSTimer::scheduledTimerInCommonModes(transition.duration, owner, finish, false);
 }
 
+void CALayer::addAnimation(const CABasicAnimation& animation, const std::string& key)
+{
+    m_basicAnimations[key] = animation;
+    m_basicAnimations[key].beginTime = Clock::current().now();
+    uint64_t serial = ++m_animationSerial;
+    m_animationSerials[key] = serial;
+    UIView::noteDisplayChange();
+    std::weak_ptr<const void> owner = m_view ? std::weak_ptr<const void>(m_view->lifetimeToken()) : std::weak_ptr<const void>();
+    auto finish = [this, key, serial](NSTimer&) {
+        if (m_animationSerials[key] == serial && m_basicAnimations.erase(key))
+            UIView::noteDisplayChange();
+    };
+    NSTimer::scheduledTimerInCommonModes(animation.duration * std::max(1.0, animation.repeatCount), owner, finish, false);
+}
+
 void CALayer::removeAllAnimations()
 {
+    m_basicAnimations.clear();
     // The view's animated properties live on the layer too: they jump to their model values.
     if (m_view)
         m_view->dropPropertyAnimations();

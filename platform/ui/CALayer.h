@@ -20,8 +20,12 @@ public:
 
     // Transitions under a key (a newer one under the same key replaces the older, which stops unfinished).
     void addAnimation(const CATransition& transition, const std::string& key);
+    // A property animation under a key (a newer one under the same key replaces the older).
+    void addAnimation(const CABasicAnimation& animation, const std::string& key);
     // Also ends the view's property animations, showing its model values.
     void removeAllAnimations();
+    // The property animations still running, by key.
+    const std::map<std::string, CABasicAnimation>& basicAnimations() const { return m_basicAnimations; }
     // The transitions still running, by key.
     const std::map<std::string, CATransition>& animations() const { return m_animations; }
 
@@ -60,6 +64,7 @@ private:
     CGSize m_shadowOffset { 0, -3 };
     double m_shadowRadius { 3 };
     std::map<std::string, CATransition> m_animations;
+    std::map<std::string, CABasicAnimation> m_basicAnimations;
     std::map<std::string, uint64_t> m_animationSerials;
     uint64_t m_animationSerial { 0 };
 };

@@ -29,3 +29,16 @@ struct CATransition {
     // Runs with finished = true after the duration (false when a newer animation took the same key).
     std::function<void(bool finished)> animationDidStop;
 };
+
+// A property animation of a layer ("transform.rotation.z" and the like) from one value to another. The
+// layer's model value does not change: the animation shows the move and ends on the model value after
+// duration x repeat count (at least one pass) on the run loop's clock.
+struct CABasicAnimation {
+    std::string keyPath;
+    double fromValue { 0 };
+    double toValue { 0 };
+    double duration { 0.25 };
+    double repeatCount { 0 };
+    // Set by the layer when the animation is added: the clock's time it began.
+    double beginTime { 0 };
+};

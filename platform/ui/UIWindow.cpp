@@ -2,7 +2,12 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIPageControl.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
@@ -204,11 +209,25 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         active.touch->setWindow(keep);
         active.touch->setForce(force);
         active.touch->placeAt(point);
+        // A button, switch, segmented or page control keeps its own single tap: a one-finger, one-tap
+        // recogniser of a view enclosing it does not see the touch (the platform's rule since version 6).
+        const UIView* control = nullptr;
+        for (UIView* v = hit.get(); v && !control; v = v->superview()) {
+            if (dynamic_cast<UIButton*>(v) || dynamic_cast<UISwitch*>(v) || dynamic_cast<UISegmentedControl*>(v)
+                || dynamic_cast<UIPageControl*>(v))
+                control = v;
+        }
+        bool aboveControl = false;
         for (UIView* v = hit.get(); v; v = v->superview()) {
             for (auto& recognizer : v->gestureRecognizers()) {
+                auto* tap = dynamic_cast<UITapGestureRecognizer*>(recognizer.get());
+                if (aboveControl && tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1)
+                    continue;
                 if (recognizer->isEnabled() && recognizer->shouldReceiveTouch(active.touch.get()))
                     active.recognizers.push_back(recognizer);
             }
+            if (v == control)
+                aboveControl = true;
         }
         auto& stored = m_touches[touchId] = std::move(active);
         UIEvent event = makeEvent(now);

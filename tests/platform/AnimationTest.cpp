@@ -200,4 +200,35 @@ TEST_F(AnimationTest, LayerPushTransitionsStopAfterTheirDurationOrWhenReplaced)
     EXPECT_TRUE(log.empty()) << "a view gone before the end stops nothing";
 }
 
+TEST_F(AnimationTest, LayerPropertyAnimationsRunForTheirRepeatsAndKeepTheModelValue)
+{
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 20, 20));
+    CABasicAnimation rotate;
+    rotate.keyPath = "transform.rotation.z";
+    rotate.fromValue = -1.5707963;
+    rotate.toValue = 0;
+    rotate.duration = 0.3;
+    rotate.repeatCount = 2;
+    view->layer().addAnimation(rotate, "Rotate");
+    EXPECT_EQ(view->layer().basicAnimations().at("Rotate").keyPath, "transform.rotation.z");
+    EXPECT_TRUE(view->transform() == CGAffineTransformIdentity);
+    advance(0.5);
+    EXPECT_EQ(view->layer().basicAnimations().count("Rotate"), 1u) << "two passes of 0.3 s";
+    advance(0.1);
+    EXPECT_TRUE(view->layer().basicAnimations().empty());
+
+    // A newer animation under the key runs its own full time.
+    view->layer().addAnimation(rotate, "Rotate");
+    advance(0.4);
+    rotate.repeatCount = 0;
+    view->layer().addAnimation(rotate, "Rotate");
+    advance(0.25);
+    EXPECT_EQ(view->layer().basicAnimations().count("Rotate"), 1u);
+    advance(0.05);
+    EXPECT_TRUE(view->layer().basicAnimations().empty());
+    view->layer().addAnimation(rotate, "Rotate");
+    view->layer().removeAllAnimations();
+    EXPECT_TRUE(view->layer().basicAnimations().empty());
+}
+
 }

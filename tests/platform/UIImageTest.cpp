@@ -181,6 +181,8 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
         "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",
         "quoteTopButtonSelected", "function_add.png", "function_search.png", "edit.png", "check.png",
+        // Quote home: section arrows and the index tiles' arrows.
+        "arrow_expanded", "jy_fk_jt", "hk_up", "hk_down",
         // Stock pages and the chart engine.
         "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
         "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",

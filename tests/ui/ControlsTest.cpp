@@ -13,6 +13,7 @@
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UISwitch.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -302,4 +303,41 @@ TEST(Controls, SliderPageControlAndActivityIndicatorFollowTheFinger)
     EXPECT_EQ(events, (std::vector<std::string> { "slider 50", "slider 75", "slider 0", "page 1", "page 2", "page 1" }));
 }
 
+}
+
+TEST(Controls, ButtonKeepsItsTapFromATapRecogniserOfAnEnclosingView)
+{
+    AppHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    auto header = std::make_shared<UIView>(CGRectMake(0, 100, 320, 40));
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(260, 0, 60, 40));
+    header->addSubview(button);
+    screen->view()->addSubview(header);
+    std::vector<std::string> events;
+    button->addTarget(UIControl::Action([&](UIControl*) { events.push_back("button"); }), UIControlEventTouchUpInside);
+    auto headerTap = std::make_shared<UITapGestureRecognizer>(TargetAction<UIGestureRecognizer>([&](UIGestureRecognizer*) { events.push_back("header"); }));
+    header->addGestureRecognizer(headerTap);
+    // A recogniser on the button itself, and a double tap around it, still see the touch.
+    auto doubleTap = std::make_shared<UITapGestureRecognizer>(TargetAction<UIGestureRecognizer>([&](UIGestureRecognizer*) { events.push_back("double"); }));
+    doubleTap->setNumberOfTapsRequired(2);
+    header->addGestureRecognizer(doubleTap);
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    harness.runUntilIdle();
+
+    ASSERT_TRUE(harness.tap(*button));
+    harness.runUntilIdle();
+    EXPECT_EQ(events, std::vector<std::string> { "button" });
+    events.clear();
+    ASSERT_TRUE(harness.tapAt(CGPointMake(100, 120)));
+    harness.wait(0.5);
+    EXPECT_EQ(events, std::vector<std::string> { "header" });
+    events.clear();
+    ASSERT_TRUE(harness.tap(*button));
+    ASSERT_TRUE(harness.tap(*button));
+    harness.runUntilIdle();
+    // The double tap, once recognised, cancels the button's second touch.
+    EXPECT_EQ(events, (std::vector<std::string> { "button", "double" }));
 }

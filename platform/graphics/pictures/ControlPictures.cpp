@@ -412,6 +412,10 @@ void registerControlPictures()
     registerIcon("arrow_expanded", { 13, 8 }, [](CGContext& c, CGSize s) {
         strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(170, 170, 170), 2);
     });
+    // The collapsed section's arrow: the expanded one turned to point right.
+    registerIcon("jy_fk_jt", { 8, 13 }, [](CGContext& c, CGSize s) {
+        strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Right, rgb(170, 170, 170), 2);
+    });
     registerIcon("pulldown_arrow", { 12, 8 }, [](CGContext& c, CGSize s) {
         fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, rgb(120, 120, 120));
     });
