@@ -4,6 +4,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
+#include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
@@ -27,6 +28,7 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeLoginViewController>("RMQTTradeLoginViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeRiskTipsViewController>("RMQTTradeRiskTipsViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeLoginViewController>("KAVTradeLoginViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTBankTransferViewController>("RMQTBankTransferViewController");
     // Opened from the logins and the notice; built by later parts of the app.
     addPlaceholder("RMQTFinancingViewController", "融资融券");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
