@@ -1,5 +1,6 @@
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
 
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
@@ -119,6 +120,11 @@ void KAVFundCollectionViewContrller::cancle(UIButton*)
 }
 
 // MARK: Requests
+
+bool KAVFundCollectionViewContrller::sweepInFlight() const
+{
+    return m_sent == Step::Sweep && KAVNetwork::shareNetwork().isRequestPendingOf(this);
+}
 
 std::optional<std::string> KAVFundCollectionViewContrller::buildRequestString()
 {
@@ -305,7 +311,7 @@ void KAVFundCollectionViewContrller::SortByTitle(int tag, bool)
 
 void KAVFundCollectionViewContrller::onCommandOK()
 {
-    if (!m_tableView || !tableData || m_sent == Step::Sweep)
+    if (!m_tableView || !tableData || sweepInFlight())
         return;
     auto selected = m_tableView->getAllSelectedRowNum();
     if (selected.empty()) {
@@ -332,7 +338,7 @@ void KAVFundCollectionViewContrller::onCommandOK()
 
 void KAVFundCollectionViewContrller::actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex)
 {
-    if (!actionSheet || actionSheet->tag() != kConfirmSheetTag || buttonIndex != 0 || m_sent == Step::Sweep)
+    if (!actionSheet || actionSheet->tag() != kConfirmSheetTag || buttonIndex != 0 || sweepInFlight())
         return;
     m_isFirst = true;
     // The sweep step lives only through this one request.

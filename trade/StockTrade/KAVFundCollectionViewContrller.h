@@ -49,6 +49,8 @@ public:
     const std::shared_ptr<UIButton>& explanationButton() const { return m_explanationButton; }
     const std::shared_ptr<UIButton>& exitButton() const { return m_exitButton; }
     const std::shared_ptr<UIButton>& cancleButton() const { return m_cancleButton; }
+    // A sweep was sent and is still on its way.
+    bool sweepInFlight() const;
     // The cell texts of the rows shown, one vector per row.
     const std::vector<std::vector<std::string>>& gridRows() const { return m_gridRows; }
 

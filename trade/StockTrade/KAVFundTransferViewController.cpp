@@ -1,5 +1,6 @@
 #include "trade/StockTrade/KAVFundTransferViewController.h"
 
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
@@ -105,6 +106,12 @@ void KAVFundTransferViewController::buildForm()
 }
 
 // MARK: Requests
+
+bool KAVFundTransferViewController::transferInFlight() const
+{
+    // Answered, failed or dropped for another request: either way no longer on its way.
+    return m_sent == Step::Transfer && KAVNetwork::shareNetwork().isRequestPendingOf(this);
+}
 
 std::optional<std::string> KAVFundTransferViewController::buildRequestString()
 {
@@ -275,7 +282,7 @@ void KAVFundTransferViewController::choicePickViewContent(int slot)
 
 void KAVFundTransferViewController::onCommandOK()
 {
-    if (!m_countText || sureToTrade || m_sent == Step::Transfer)
+    if (!m_countText || sureToTrade || transferInFlight())
         return;
     std::string amount = m_countText->getText();
     if (amount.empty() || !RegexPredicate::matches(amount, "([0-9]+\\.[0-9]*)|([0-9]*\\.[0-9]+)|([0-9]+)")) {
@@ -300,7 +307,7 @@ void KAVFundTransferViewController::onCommandOK()
 
 void KAVFundTransferViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
 {
-    if (!alertView || alertView->tag() != kConfirmTag || buttonIndex != 0 || m_sent == Step::Transfer)
+    if (!alertView || alertView->tag() != kConfirmTag || buttonIndex != 0 || transferInFlight())
         return;
     // The send step lives only through this one request.
     sureToTrade = true;

@@ -53,7 +53,8 @@ public:
     const std::string& tranOutAcc() const { return m_tranOutAcc; }
     const std::string& tranInAcc() const { return m_tranInAcc; }
     const std::string& moneyType() const { return m_moneyType; }
-    bool transferInFlight() const { return m_sent == Step::Transfer; }
+    // A transfer was sent and is still on its way.
+    bool transferInFlight() const;
 
     const std::shared_ptr<UILabel>& mainAccLabel() const { return m_mainAccLabel; }
     const std::shared_ptr<UILabel>& transferOutLabel() const { return m_transferOutLabel; }

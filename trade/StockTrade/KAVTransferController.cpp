@@ -1,5 +1,6 @@
 #include "trade/StockTrade/KAVTransferController.h"
 
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
@@ -118,6 +119,12 @@ void KAVTransferController::buildForm()
 }
 
 // MARK: Requests
+
+bool KAVTransferController::transferInFlight() const
+{
+    // Answered, failed or dropped for another request: either way no longer on its way.
+    return m_sent == Step::Transfer && KAVNetwork::shareNetwork().isRequestPendingOf(this);
+}
 
 std::optional<std::string> KAVTransferController::buildRequestString()
 {
@@ -397,7 +404,7 @@ void KAVTransferController::choicePickViewContent(int slot)
 
 void KAVTransferController::OK()
 {
-    if (sureToTransfer || m_sent == Step::Transfer || !m_amountField)
+    if (sureToTransfer || transferInFlight() || !m_amountField)
         return;
     std::string amount = m_amountField->getText();
     if (amount.empty() || !isValidNumberText(amount) || !RegexPredicate::matches(amount, "\\d+|\\d+\\.\\d+?")) {
@@ -434,7 +441,7 @@ void KAVTransferController::OK()
 
 void KAVTransferController::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
 {
-    if (buttonIndex != 0 || m_sent == Step::Transfer)
+    if (buttonIndex != 0 || transferInFlight())
         return;
     // The send step lives only through this one request: whether or not it could be built, nothing
     // later sends the transfer.

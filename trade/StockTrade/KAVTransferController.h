@@ -63,7 +63,8 @@ public:
     const std::vector<std::string>& fundArray() const { return m_fundArray; }
     const std::map<std::string, std::string>& moneyTypeAndAble() const { return m_moenyTypeAndAble; }
     bool passwordNeeded() const { return m_flag_for_input_password; }
-    bool transferInFlight() const { return m_sent == Step::Transfer; }
+    // A transfer was sent and is still on its way.
+    bool transferInFlight() const;
     const std::shared_ptr<UILabel>& bankLabel() const { return m_bankLabel; }
     const std::shared_ptr<UILabel>& currencyLabel() const { return m_currencyLabel; }
     const std::shared_ptr<RMQTCustomLabel>& fundAccountLabel() const { return m_fundAccountLabel; }
