@@ -18,6 +18,7 @@
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -58,9 +59,13 @@ void KAVFundTransferViewController::buildForm()
     const double width = view()->bounds().size.width;
     const double screenWidth = UIScreen::mainScreen().bounds().size.width;
     const UIColor grey = UIColor::grayColor();
-    auto fieldFrame = [&](int row) { return CGRectMake(91, row * kRowHeight + 7.5, width - 101, 35); };
+    // Nine rows of 50 points do not fit above the buttons of a small screen: the rows close up there, so
+    // that the amount field is never hidden behind them.
+    const double rowHeight = std::min(kRowHeight, (contentView->bounds().size.height - 110) / 9);
+    const double fieldHeight = std::min(35.0, rowHeight - 4);
+    auto fieldFrame = [&](int row) { return CGRectMake(91, row * rowHeight + (rowHeight - fieldHeight) / 2, width - 101, fieldHeight); };
     auto addLabel = [&](const char* text, int row) {
-        contentView->addSubview(makeTransferRowLabel(text, CGRectMake(6, row * kRowHeight + 7.5, 80, 35)));
+        contentView->addSubview(makeTransferRowLabel(text, CGRectMake(6, row * rowHeight + (rowHeight - fieldHeight) / 2, 80, fieldHeight)));
     };
     auto valueBox = [&](int row) {
         auto label = std::make_shared<RMQTCustomLabel>(fieldFrame(row));

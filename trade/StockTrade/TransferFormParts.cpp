@@ -1,6 +1,7 @@
 #include "trade/StockTrade/TransferFormParts.h"
 
 #include "network/SharedFunctions.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
@@ -37,7 +38,8 @@ std::shared_ptr<UILabel> makeTransferRowLabel(const std::string& text, const CGR
 {
     auto label = std::make_shared<UILabel>(frame);
     label->setText(text);
-    label->setFont(getDefaultFont());
+    // A long name shrinks to the label rather than lose its end.
+    label->setFont(TextLayout::fontFittingWidth(text, getDefaultFont(), 10, frame.size.width));
     label->setTextAlignment(NSTextAlignmentRight);
     label->setBackgroundColor(UIColor::clearColor());
     return label;
