@@ -9,7 +9,7 @@ class BankInquiryTest : public TransferFixture {
 protected:
     std::shared_ptr<KAVBankInquiryController> openInquiry(int creditid = 0)
     {
-        return openPage<KAVBankInquiryController>("bankbalance?tc_mfuncno=500&tc_sfuncno=67", [&](KAVBankInquiryController& page) {
+        return open<KAVBankInquiryController>("bankbalance?tc_mfuncno=500&tc_sfuncno=67", [&](KAVBankInquiryController& page) {
             page.setCreditid(creditid);
             page.viewWillDidLoad();
         });

@@ -12,7 +12,7 @@ protected:
     // A form as the hubs make it; the hub's page action loads it.
     std::shared_ptr<KAVTransferController> openForm(int direction, int type = 0)
     {
-        auto form = openPage<KAVTransferController>("banktransfer", [&](KAVTransferController& page) {
+        auto form = open<KAVTransferController>("banktransfer", [&](KAVTransferController& page) {
             page.initWithDirection(direction);
             page.setType(type);
         });

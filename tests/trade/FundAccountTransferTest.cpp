@@ -10,7 +10,7 @@ class FundAccountTransferTest : public TransferFixture {
 protected:
     std::shared_ptr<KAVFundTransferViewController> openForm()
     {
-        return openPage<KAVFundTransferViewController>("zjhb?tc_mfuncno=500&tc_sfuncno=112",
+        return open<KAVFundTransferViewController>("zjhb?tc_mfuncno=500&tc_sfuncno=112",
             [](KAVFundTransferViewController& page) { page.viewWillDidLoad(); });
     }
     void chooseRow(KAVFundTransferViewController& form, UIButton& chooser, int slot, int row)

@@ -11,7 +11,7 @@ protected:
     // Opened as the hub makes the page, chosen (showTipsMessage), past the explanation.
     std::shared_ptr<KAVFundCollectionViewContrller> openGrid()
     {
-        auto page = openPage<KAVFundCollectionViewContrller>("zjhj?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|",
+        auto page = open<KAVFundCollectionViewContrller>("zjhj?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|",
             [](KAVFundCollectionViewContrller& screen) {
                 screen.reset_m_flag_for_collection();
                 screen.viewWillDidLoad();

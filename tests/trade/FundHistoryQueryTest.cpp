@@ -11,7 +11,7 @@ class FundHistoryQueryTest : public TransferFixture {
 protected:
     std::shared_ptr<RMQTFundHistoryQueryViewController> openQuery(bool today)
     {
-        return openPage<RMQTFundHistoryQueryViewController>(today ? "tradequery?tc_mfuncno=500&tc_sfuncno=114&position=poststr"
+        return open<RMQTFundHistoryQueryViewController>(today ? "tradequery?tc_mfuncno=500&tc_sfuncno=114&position=poststr"
                                                                   : "YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr",
             [today](RMQTFundHistoryQueryViewController& page) {
                 if (today)
@@ -112,7 +112,7 @@ TEST_F(FundHistoryQueryTest, ListWithoutAccountsLeavesTheLabelEmptyAndTheQueryUn
 
 TEST_F(FundHistoryQueryTest, BankHistorySendsTheBankListAtOpenAndAgainOnQuery)
 {
-    auto screen = openPage<RMQTBankHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=25", [](RMQTBankHistoryViewController& page) {
+    auto screen = open<RMQTBankHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=25", [](RMQTBankHistoryViewController& page) {
         page.viewWillDidLoad();
     });
     auto lists = requestsOf(20);

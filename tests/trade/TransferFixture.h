@@ -18,21 +18,6 @@ protected:
         KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
     }
 
-    // A page screen given its menu as the hub gives it, pushed on the centre stack; `configure` runs first.
-    template <typename Screen>
-    std::shared_ptr<Screen> openPage(const std::string& link, const std::function<void(Screen&)>& configure = {})
-    {
-        auto screen = std::make_shared<Screen>();
-        auto menu = std::make_shared<KAVMenu>();
-        menu->setLink(link);
-        screen->setViewMenu(menu);
-        if (configure)
-            configure(*screen);
-        stack()->pushViewController(screen, false);
-        settle();
-        return screen;
-    }
-
     // Opens the chooser behind the button, turns its wheel to the row and confirms the panel.
     void choose(UIButton& chooser, int slot, int row, const std::function<std::shared_ptr<UIPickerView>()>& picker)
     {

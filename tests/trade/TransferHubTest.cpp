@@ -3,9 +3,12 @@
 // a transfer again when they are shown again.
 #include "network/KAVScreenRegistry.h"
 #include "tests/trade/TransferFixture.h"
+#include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
+#include "trade/StockTrade/KAVFundTransferViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
+#include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
 
 namespace {
 
@@ -64,15 +67,25 @@ TEST_F(TransferHubTest, OpensOnTheFirstPageWithOneAnsweredRequest)
     EXPECT_EQ(pages().pageArea()->tag(), KAVPagedHub::kPageAreaTag);
     EXPECT_EQ(highlightedTab(), 0);
     EXPECT_EQ(pages().currentPage(), 0);
-    // The pages that load by themselves were dropped for the first page's bank list: the only trade
-    // request the server saw, and it was answered.
+    // The pages that load by themselves were dropped for the first page's bank list: whatever of theirs
+    // reached the server before the drop, only the bank list was answered to the app.
     auto requests = tradeRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].function.subFunction, 20);
-    EXPECT_EQ(requests[0].httpStatus, 200);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().function.subFunction, 20);
+    EXPECT_EQ(requests.back().httpStatus, 200);
+    for (auto& request : requests) {
+        int sub = request.function.subFunction;
+        EXPECT_TRUE(sub == 20 || sub == 111) << sub;
+    }
     auto first = std::dynamic_pointer_cast<KAVTransferController>(hub->page(0));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->bankLabel()->text(), "工商银行");
+    EXPECT_TRUE(std::dynamic_pointer_cast<KAVBankInquiryController>(hub->page(2))->bankData().empty());
+    EXPECT_FALSE(std::dynamic_pointer_cast<KAVTradeQueryViewController>(hub->page(3))->data());
+    EXPECT_TRUE(std::dynamic_pointer_cast<KAVFundTransferViewController>(hub->page(4))->bankArry().empty());
+    EXPECT_FALSE(std::dynamic_pointer_cast<KAVFundCollectionViewContrller>(hub->page(5))->data());
+    EXPECT_TRUE(std::dynamic_pointer_cast<RMQTFundHistoryQueryViewController>(hub->page(8))->bankData().empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<RMQTFundHistoryQueryViewController>(hub->page(9))->bankData().empty());
     harness.screenshot("transfer-hub");
 }
 

@@ -11,7 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVTextField.h"
 
 #include <cstdlib>
@@ -53,19 +53,19 @@ void KAVBankInquiryController::buildForm()
     const double screenWidth = UIScreen::mainScreen().bounds().size.width;
     auto fieldFrame = [&](int row) { return CGRectMake(91, row * kRowHeight + 7.5, width - 101, 35); };
     auto addLabel = [&](const char* text, int row) {
-        contentView->addSubview(makeTransferRowLabel(text, CGRectMake(6, row * kRowHeight + 7.5, 80, 35)));
+        contentView->addSubview(makeTradeRowLabel(text, CGRectMake(6, row * kRowHeight + 7.5, 80, 35)));
     };
     const UIFont font = UIFont::systemFontOfSize(16);
 
     addLabel("银行", 0);
-    auto bank = makeTransferChooserBox(fieldFrame(0), UIColor::blackColor(), font);
+    auto bank = makeTradeChooserBox(fieldFrame(0), UIColor::blackColor(), font);
     bank.button->addTarget(this, &KAVBankInquiryController::showBankName, UIControlEventTouchUpInside);
     m_bankNameLabel = bank.label;
     m_bankButton = bank.button;
     contentView->addSubview(bank.view);
 
     addLabel("币种", 1);
-    auto currency = makeTransferChooserBox(fieldFrame(1), UIColor::blackColor(), font);
+    auto currency = makeTradeChooserBox(fieldFrame(1), UIColor::blackColor(), font);
     currency.label->setText(currencyData()[0].second);
     currency.button->addTarget(this, &KAVBankInquiryController::showCurrencyName, UIControlEventTouchUpInside);
     m_currencyLabel = currency.label;
@@ -80,10 +80,10 @@ void KAVBankInquiryController::buildForm()
 
     const double buttonWidth = (screenWidth - 50) / 2;
     const double buttonY = contentView->bounds().size.height - 99;
-    m_resetButton = makeTransferFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
+    m_resetButton = makeTradeFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
     m_resetButton->addTarget(this, &KAVBankInquiryController::onReset, UIControlEventTouchUpInside);
     contentView->addSubview(m_resetButton);
-    m_okButton = makeTransferFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
+    m_okButton = makeTradeFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
     m_okButton->addTarget(this, &KAVBankInquiryController::onOK, UIControlEventTouchUpInside);
     contentView->addSubview(m_okButton);
 }
@@ -231,27 +231,12 @@ void KAVBankInquiryController::showBankName(UIButton*)
         showAlertMessage(std::string(), std::string(kNoChoice));
         return;
     }
-    if (!m_bankPicker) {
-        m_bankPicker = std::make_shared<UIPickerView>();
-        m_bankPicker->setShowsSelectionIndicator(true);
-        m_bankPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-        m_bankPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-    }
-    m_bankPicker->reloadAllComponents();
-    resignKeyboardEverywhere();
-    InitContentOfPullDown(1, 0, m_bankPicker, 0, -2);
+    openListPullDown(*this, m_bankPicker, 1);
 }
 
 void KAVBankInquiryController::showCurrencyName(UIButton*)
 {
-    if (!m_currencyPicker) {
-        m_currencyPicker = std::make_shared<UIPickerView>();
-        m_currencyPicker->setShowsSelectionIndicator(true);
-        m_currencyPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-        m_currencyPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-    }
-    resignKeyboardEverywhere();
-    InitContentOfPullDown(2, 0, m_currencyPicker, 0, -2);
+    openListPullDown(*this, m_currencyPicker, 2);
 }
 
 int KAVBankInquiryController::numberOfRowsInComponent(UIPickerView& pickerView, int)

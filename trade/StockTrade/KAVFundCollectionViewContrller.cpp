@@ -12,7 +12,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -47,11 +47,11 @@ void KAVFundCollectionViewContrller::viewWillDidLoad()
     const double screenWidth = UIScreen::mainScreen().bounds().size.width;
     const double buttonWidth = (screenWidth - 50) / 2;
     const double buttonY = contentView->bounds().size.height - 100;
-    m_cancleButton = makeTransferFormButton("取 消", CGRectMake(20, buttonY, buttonWidth, 45), false);
+    m_cancleButton = makeTradeFormButton("取 消", CGRectMake(20, buttonY, buttonWidth, 45), false);
     m_cancleButton->addTarget(this, &KAVFundCollectionViewContrller::cancle, UIControlEventTouchUpInside);
     m_cancleButton->setHidden(true);
     contentView->addSubview(m_cancleButton);
-    m_exitButton = makeTransferFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
+    m_exitButton = makeTradeFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
     m_exitButton->addTarget(this, &KAVFundCollectionViewContrller::onOK, UIControlEventTouchUpInside);
     m_exitButton->setHidden(true);
     contentView->addSubview(m_exitButton);

@@ -14,7 +14,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -65,7 +65,7 @@ void KAVFundTransferViewController::buildForm()
     const double fieldHeight = std::min(35.0, rowHeight - 4);
     auto fieldFrame = [&](int row) { return CGRectMake(91, row * rowHeight + (rowHeight - fieldHeight) / 2, width - 101, fieldHeight); };
     auto addLabel = [&](const char* text, int row) {
-        contentView->addSubview(makeTransferRowLabel(text, CGRectMake(6, row * rowHeight + (rowHeight - fieldHeight) / 2, 80, fieldHeight)));
+        contentView->addSubview(makeTradeRowLabel(text, CGRectMake(6, row * rowHeight + (rowHeight - fieldHeight) / 2, 80, fieldHeight)));
     };
     auto valueBox = [&](int row) {
         auto label = std::make_shared<RMQTCustomLabel>(fieldFrame(row));
@@ -77,7 +77,7 @@ void KAVFundTransferViewController::buildForm()
         return std::static_pointer_cast<UILabel>(label);
     };
     auto chooser = [&](int row, void (KAVFundTransferViewController::*action)(UIButton*), std::shared_ptr<UIButton>& button) {
-        auto box = makeTransferChooserBox(fieldFrame(row), grey, getDefaultFont());
+        auto box = makeTradeChooserBox(fieldFrame(row), grey, getDefaultFont());
         box.button->addTarget(this, action, UIControlEventTouchUpInside);
         button = box.button;
         contentView->addSubview(box.view);
@@ -102,10 +102,10 @@ void KAVFundTransferViewController::buildForm()
 
     const double buttonWidth = (screenWidth - 50) / 2;
     const double buttonY = contentView->bounds().size.height - 104;
-    m_resetButton = makeTransferFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
+    m_resetButton = makeTradeFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
     m_resetButton->addTarget(this, &KAVFundTransferViewController::onReset, UIControlEventTouchUpInside);
     contentView->addSubview(m_resetButton);
-    m_okButton = makeTransferFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
+    m_okButton = makeTradeFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
     m_okButton->addTarget(this, &KAVFundTransferViewController::onOK, UIControlEventTouchUpInside);
     contentView->addSubview(m_okButton);
 }
@@ -233,15 +233,7 @@ void KAVFundTransferViewController::openChooser(int slot)
         auto self = weak.lock();
         if (!self)
             return;
-        auto& picker = self->m_pickers[slot - 1];
-        if (!picker) {
-            picker = std::make_shared<UIPickerView>();
-            picker->setShowsSelectionIndicator(true);
-            picker->setDelegate(self->sharedAs<UIPickerViewDelegate>());
-            picker->setDataSource(self->sharedAs<UIPickerViewDataSource>());
-        }
-        picker->reloadAllComponents();
-        self->InitContentOfPullDown(slot, 0, picker, 0, -2);
+        openListPullDown(*self, self->m_pickers[slot - 1], slot);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -54,12 +54,12 @@ void KAVTransferController::buildForm()
     const double fieldX = credit ? 85 : 91;
     const double fieldWidth = credit ? screenWidth - 110 : viewWidth - 101;
     auto fieldFrame = [&](int row) { return CGRectMake(fieldX, rowY(row), fieldWidth, kRowHeight); };
-    auto addLabel = [&](const char* text, int row) { contentView->addSubview(makeTransferRowLabel(text, CGRectMake(labelX, rowY(row), 80, kRowHeight))); };
+    auto addLabel = [&](const char* text, int row) { contentView->addSubview(makeTradeRowLabel(text, CGRectMake(labelX, rowY(row), 80, kRowHeight))); };
     const UIFont font = getDefaultFont();
 
     auto addBankChooser = [&](const char* title, int row) {
         addLabel(title, row);
-        auto box = makeTransferChooserBox(fieldFrame(row), UIColor::blackColor(), font);
+        auto box = makeTradeChooserBox(fieldFrame(row), UIColor::blackColor(), font);
         box.button->addTarget(this, &KAVTransferController::showBankType, UIControlEventTouchUpInside);
         m_bankLabel = box.label;
         m_bankButton = box.button;
@@ -67,7 +67,7 @@ void KAVTransferController::buildForm()
     };
     auto addCurrencyChooser = [&](const char* title, int row) {
         addLabel(title, row);
-        auto box = makeTransferChooserBox(fieldFrame(row), UIColor::blackColor(), font);
+        auto box = makeTradeChooserBox(fieldFrame(row), UIColor::blackColor(), font);
         box.label->setText(kCurrencyNames[0]);
         box.button->addTarget(this, &KAVTransferController::showCurrencyType, UIControlEventTouchUpInside);
         m_currencyLabel = box.label;
@@ -110,10 +110,10 @@ void KAVTransferController::buildForm()
 
     const double buttonWidth = (screenWidth - 50) / 2;
     const double buttonY = contentView->bounds().size.height - 100;
-    m_resetButton = makeTransferFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
+    m_resetButton = makeTradeFormButton("重 置", CGRectMake(20, buttonY, buttonWidth, 45), false);
     m_resetButton->addTarget(this, &KAVTransferController::onReset, UIControlEventTouchUpInside);
     contentView->addSubview(m_resetButton);
-    m_okButton = makeTransferFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
+    m_okButton = makeTradeFormButton("确 定", CGRectMake(screenWidth - 20 - buttonWidth, buttonY, buttonWidth, 45), true);
     m_okButton->addTarget(this, &KAVTransferController::onOK, UIControlEventTouchUpInside);
     contentView->addSubview(m_okButton);
 }
@@ -335,27 +335,12 @@ void KAVTransferController::showBankType(UIButton*)
         showAlertMessage(kWaitForBanks, std::nullopt);
         return;
     }
-    if (!m_bankPicker) {
-        m_bankPicker = std::make_shared<UIPickerView>();
-        m_bankPicker->setShowsSelectionIndicator(true);
-        m_bankPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-        m_bankPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-    }
-    m_bankPicker->reloadAllComponents();
-    resignKeyboardEverywhere();
-    InitContentOfPullDown(1, 0, m_bankPicker, 0, -2);
+    openListPullDown(*this, m_bankPicker, 1);
 }
 
 void KAVTransferController::showCurrencyType(UIButton*)
 {
-    if (!m_currencyPicker) {
-        m_currencyPicker = std::make_shared<UIPickerView>();
-        m_currencyPicker->setShowsSelectionIndicator(true);
-        m_currencyPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-        m_currencyPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-    }
-    resignKeyboardEverywhere();
-    InitContentOfPullDown(2, 0, m_currencyPicker, 0, -2);
+    openListPullDown(*this, m_currencyPicker, 2);
 }
 
 int KAVTransferController::numberOfRowsInComponent(UIPickerView& pickerView, int)

@@ -8,7 +8,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVSheetPicker.h"
 #include "uikit/RMQTTableView.h"
 
@@ -17,32 +17,6 @@
 namespace {
 
 constexpr const char* kDateFormat = "yyyy/MM/dd";
-
-std::string withoutPoints(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    return text;
-}
-
-std::shared_ptr<UILabel> greyLabel(const std::string& text, const CGRect& frame)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setTextColor(UIColor::rgb255(161, 161, 161));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
-
-std::shared_ptr<UIButton> dateButton(const std::string& date, const CGRect& frame)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setFrame(frame);
-    button->setTitle(date, UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    button->setTitleColor(UIColor::rgb255(118, 118, 118), UIControlStateNormal);
-    button->setBackgroundColor(UIColor::whiteColor());
-    return button;
-}
 
 }
 
@@ -76,12 +50,12 @@ void RMQTBankHistoryViewController::viewWillDidLoad()
     const double w = (screenWidth - 120) / 2;
     m_bar = std::make_shared<UIView>(CGRectMake(0, 0, screenWidth, h));
     m_bar->setBackgroundColor(UIColor::rgb255(240, 240, 240));
-    m_bar->addSubview(greyLabel("始", CGRectMake(5, 0, 20, h / 2)));
-    startBtn = dateButton(startDate, CGRectMake(30, 5, w, h / 2 - 6));
+    m_bar->addSubview(makeQueryBarLabel("始", CGRectMake(5, 0, 20, h / 2)));
+    startBtn = makeQueryDateButton(startDate, CGRectMake(30, 5, w, h / 2 - 6));
     startBtn->addTarget(this, &RMQTBankHistoryViewController::chooseBeginDate, UIControlEventTouchUpInside);
     m_bar->addSubview(startBtn);
-    m_bar->addSubview(greyLabel("止", CGRectMake(w + 35, 0, 20, h / 2)));
-    stopBtn = dateButton(stopDate, CGRectMake(w + 60, 5, w, h / 2 - 6));
+    m_bar->addSubview(makeQueryBarLabel("止", CGRectMake(w + 35, 0, 20, h / 2)));
+    stopBtn = makeQueryDateButton(stopDate, CGRectMake(w + 60, 5, w, h / 2 - 6));
     stopBtn->addTarget(this, &RMQTBankHistoryViewController::chooseEndDate, UIControlEventTouchUpInside);
     m_bar->addSubview(stopBtn);
     m_queryButton = UIButton::buttonWithType(UIButtonType::System);
@@ -91,8 +65,8 @@ void RMQTBankHistoryViewController::viewWillDidLoad()
     m_queryButton->setBackgroundImage(UIImage::imageNamed("button_red_short.png"), UIControlStateNormal);
     m_queryButton->addTarget(this, &RMQTBankHistoryViewController::searchData, UIControlEventTouchUpInside);
     m_bar->addSubview(m_queryButton);
-    m_bar->addSubview(greyLabel("查询银行", CGRectMake(3, h / 2, 80, h / 2)));
-    auto box = makeTransferChooserBox(CGRectMake(80, 40, screenWidth - 100, 30), UIColor::blackColor(), UIFont::systemFontOfSize(16));
+    m_bar->addSubview(makeQueryBarLabel("查询银行", CGRectMake(3, h / 2, 80, h / 2)));
+    auto box = makeTradeChooserBox(CGRectMake(80, 40, screenWidth - 100, 30), UIColor::blackColor(), UIFont::systemFontOfSize(16));
     box.button->addTarget(this, &RMQTBankHistoryViewController::showBankList, UIControlEventTouchUpInside);
     m_bankNameLabel = box.label;
     m_bar->addSubview(box.view);
@@ -108,8 +82,8 @@ std::optional<std::string> RMQTBankHistoryViewController::buildRequestString()
     auto request = KAVTradeQueryViewController::buildRequestString();
     if (!request)
         return std::nullopt;
-    return *request + "&" + stringWithFormat("begin_date=%@&enddate=%@&begin_date=%@", withoutPoints(startDate), withoutPoints(stopDate),
-        withoutPoints(startDate));
+    return *request + "&" + stringWithFormat("begin_date=%@&enddate=%@&begin_date=%@", textWithout(startDate, '.'), textWithout(stopDate, '.'),
+        textWithout(startDate, '.'));
 }
 
 void RMQTBankHistoryViewController::searchData(UIButton*) { makeRequest(); }

@@ -12,6 +12,7 @@
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
+#include "trade/StockTrade/TradeFormParts.h"
 
 namespace {
 
@@ -115,11 +116,5 @@ std::vector<KAVPagedHub::Page> RMQTBankTransferViewController::makePages()
 
 void RMQTBankTransferViewController::setNavigationRightExitButton()
 {
-    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 33, 23));
-    container->setBackgroundColor(UIColor::clearColor());
-    auto button = std::make_shared<UIButton>(CGRectMake(8, 0, 23, 20), UIButtonType::Custom);
-    button->setImage(UIImage::imageNamed("exit_btn"), UIControlStateNormal);
-    button->addTarget(this, &KAVViewControllers::exitLoginForTrade, UIControlEventTouchUpInside);
-    container->addSubview(button);
-    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
+    putTradeExitButton(*this);
 }

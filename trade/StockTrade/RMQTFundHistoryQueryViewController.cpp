@@ -13,7 +13,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TransferFormParts.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -21,32 +21,6 @@
 namespace {
 
 constexpr const char* kDateFormat = "yyyy/MM/dd";
-
-std::string withoutSlashes(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '/'), text.end());
-    return text;
-}
-
-std::shared_ptr<UILabel> greyLabel(const std::string& text, const CGRect& frame)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setTextColor(UIColor::rgb255(161, 161, 161));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
-
-std::shared_ptr<UIButton> dateButton(const std::string& date, const CGRect& frame)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setFrame(frame);
-    button->setTitle(date, UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    button->setTitleColor(UIColor::rgb255(118, 118, 118), UIControlStateNormal);
-    button->setBackgroundColor(UIColor::whiteColor());
-    return button;
-}
 
 }
 
@@ -81,11 +55,6 @@ void RMQTFundHistoryQueryViewController::viewWillDidLoad()
     m_tableView->setMyTableFirstColType(1);
     contentView->addSubview(m_tableView);
 
-    m_bankPicker = std::make_shared<UIPickerView>();
-    m_bankPicker->setShowsSelectionIndicator(true);
-    m_bankPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-    m_bankPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-
     frameStatus = 0;
     makeRequest();
     createTopDataView(barHeight);
@@ -107,27 +76,27 @@ void RMQTFundHistoryQueryViewController::createTopDataView(double h)
 
     double boxY = 3;
     if (todayMode()) {
-        m_queryBar->addSubview(greyLabel("查询银行", CGRectMake(3, 0, 80, 36)));
+        m_queryBar->addSubview(makeQueryBarLabel("查询银行", CGRectMake(3, 0, 80, 36)));
         m_queryButton->setFrame(CGRectMake(w - 50, 5, 40, 26));
     } else {
         if (startDate.empty()) {
             startDate = stringFromDateNew(NSDate::dateWithTimeIntervalSinceNow(-30 * 86400.0));
             stopDate = stringFromDateNew(NSDate::date());
         }
-        m_queryBar->addSubview(greyLabel("始", CGRectMake(5, 0, 20, 36)));
-        startBtn = dateButton(startDate, CGRectMake(30, 5, d, 30));
+        m_queryBar->addSubview(makeQueryBarLabel("始", CGRectMake(5, 0, 20, 36)));
+        startBtn = makeQueryDateButton(startDate, CGRectMake(30, 5, d, 30));
         startBtn->addTarget(this, &RMQTFundHistoryQueryViewController::chooseBeginDate, UIControlEventTouchUpInside);
         m_queryBar->addSubview(startBtn);
-        m_queryBar->addSubview(greyLabel("止", CGRectMake(d + 35, 0, 20, 36)));
-        stopBtn = dateButton(stopDate, CGRectMake(d + 60, 5, d, 30));
+        m_queryBar->addSubview(makeQueryBarLabel("止", CGRectMake(d + 35, 0, 20, 36)));
+        stopBtn = makeQueryDateButton(stopDate, CGRectMake(d + 60, 5, d, 30));
         stopBtn->addTarget(this, &RMQTFundHistoryQueryViewController::chooseEndDate, UIControlEventTouchUpInside);
         m_queryBar->addSubview(stopBtn);
         m_queryButton->setFrame(CGRectMake(w - 50, 5, 40, 30));
-        m_queryBar->addSubview(greyLabel("查询银行", CGRectMake(3, 36, 80, 36)));
+        m_queryBar->addSubview(makeQueryBarLabel("查询银行", CGRectMake(3, 36, 80, 36)));
         boxY = 40;
     }
     m_queryBar->addSubview(m_queryButton);
-    auto box = makeTransferChooserBox(CGRectMake(80, boxY, w - 140, 30), UIColor::blackColor(), UIFont::systemFontOfSize(16));
+    auto box = makeTradeChooserBox(CGRectMake(80, boxY, w - 140, 30), UIColor::blackColor(), UIFont::systemFontOfSize(16));
     box.button->addTarget(this, &RMQTFundHistoryQueryViewController::showBankList, UIControlEventTouchUpInside);
     m_bankNameLabel = box.label;
     m_bankButton = box.button;
@@ -158,8 +127,8 @@ std::optional<std::string> RMQTFundHistoryQueryViewController::buildRequestStrin
     std::string request = *text + "&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
     if (todayMode())
         return replaceParameterValue(request, account, "fund_account");
-    return request + stringWithFormat("&strdate=%@&enddate=%@&fund_account=%@&begin_date=%@", withoutSlashes(startDate), withoutSlashes(stopDate), account,
-               withoutSlashes(startDate));
+    return request + stringWithFormat("&strdate=%@&enddate=%@&fund_account=%@&begin_date=%@", textWithout(startDate, '/'), textWithout(stopDate, '/'), account,
+               textWithout(startDate, '/'));
 }
 
 // MARK: Answers
@@ -191,7 +160,8 @@ void RMQTFundHistoryQueryViewController::readAccounts(KAVTCRS& set)
         return;
     }
     m_bankData = KAVBank::banksOfKind(set, 4, true);
-    m_bankPicker->reloadAllComponents();
+    if (m_bankPicker)
+        m_bankPicker->reloadAllComponents();
     if (m_bankData.empty())
         return;
     m_bankNameLabel->setText(m_bankData.front().name);
@@ -280,9 +250,7 @@ void RMQTFundHistoryQueryViewController::chooseDate(int slot, const std::string&
 
 void RMQTFundHistoryQueryViewController::showBankList(UIButton*)
 {
-    resignKeyboardEverywhere();
-    m_bankPicker->reloadAllComponents();
-    InitContentOfPullDown(3, 0, m_bankPicker, 0, -2);
+    openListPullDown(*this, m_bankPicker, 3);
 }
 
 void RMQTFundHistoryQueryViewController::choicePickViewContent(int slot)
@@ -297,7 +265,7 @@ void RMQTFundHistoryQueryViewController::choicePickViewContent(int slot)
             button->setTitle(text, UIControlStateNormal);
         return;
     }
-    if (slot != 3 || m_bankPicker->numberOfRowsInComponent(0) <= 0)
+    if (slot != 3 || !m_bankPicker || m_bankPicker->numberOfRowsInComponent(0) <= 0)
         return;
     int row = m_bankPicker->selectedRowInComponent(0);
     if (row < 0 || static_cast<size_t>(row) >= m_bankData.size())
