@@ -624,7 +624,7 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
     auto amount = transferAmount(p.valueOr("tranamt"));
     if (!amount)
         return SimReply::error("转账金额错误");
-    const std::string password = credit ? m_accounts.creditPassword : m_accounts.normalPassword;
+    const std::string password = credit ? m_accounts.creditFundPassword : m_accounts.normalFundPassword;
     if (kind == 1 && bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
         return SimReply::error("银行密码错误");
     if (kind == 2 && bank->fundPasswordNeeded && p.valueOr("fundpwd") != password)

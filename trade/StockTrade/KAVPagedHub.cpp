@@ -7,12 +7,21 @@
 
 void KAVPagedHub::build(UIView& host, std::vector<Page> pages, double pageHeight)
 {
+    build(host, std::move(pages), pageHeight, Style());
+}
+
+void KAVPagedHub::build(UIView& host, std::vector<Page> pages, double pageHeight, const Style& style)
+{
     m_pages = std::move(pages);
+    m_style = style;
     const double width = host.bounds().size.width;
     std::vector<std::string> titles;
     for (auto& page : m_pages)
         titles.push_back(page.title);
 
+    // The boxed look is a switch the next bar made reads (and clears).
+    if (m_style.boxedTabs)
+        g_subMenuBoxedStyle = 1;
     m_tabBar = std::make_shared<RMQTSubMenuView>(CGRectMake(0, 0, width, kTabBarHeight), titles);
     m_tabBar->setDelegate(weak_from_this());
     if (auto& strip = m_tabBar->m_submenuView()) {
@@ -32,9 +41,9 @@ void KAVPagedHub::build(UIView& host, std::vector<Page> pages, double pageHeight
     m_pageArea->setContentSize(CGSizeMake(width * static_cast<double>(m_pages.size()), pageHeight));
     for (size_t i = 0; i < m_pages.size(); ++i) {
         auto container = std::make_shared<UIView>(CGRectMake(static_cast<double>(i) * width, 0, width, pageHeight));
-        container->setBackgroundColor(UIColor::clearColor());
+        container->setBackgroundColor(m_style.pageColour.value_or(UIColor::clearColor()));
         container->setClipsToBounds(true);
-        container->setTag(kFirstPageTag + static_cast<int>(i));
+        container->setTag(m_style.firstPageTag + static_cast<int>(i));
         if (auto& screen = m_pages[i].screen) {
             auto view = screen->view();
             view->setFrame(CGRectMake(0, 0, width, pageHeight));
@@ -78,7 +87,8 @@ void KAVPagedHub::selectedMenuIndex(int index)
     if (!m_pageArea)
         return;
     m_pageArea->setContentOffset(CGPointMake(index * m_pageArea->bounds().size.width, 0), false);
-    runPageAction(index);
+    if (m_style.pageActions)
+        runPageAction(index);
 }
 
 void KAVPagedHub::scrollViewDidScroll(UIScrollView& scrollView)
@@ -91,7 +101,10 @@ void KAVPagedHub::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (scrollView.tag() != kPageAreaTag || !m_tabBar)
         return;
+    if (m_style.endEditingOnSwipe)
+        scrollView.endEditing(true);
     int index = currentPage();
     m_tabBar->setMenuHighLightIndex(index);
-    runPageAction(index);
+    if (m_style.pageActions)
+        runPageAction(index);
 }

@@ -5,6 +5,7 @@
 #include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
+#include "trade/StockTrade/RMQTModifyPasswordViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
@@ -29,6 +30,7 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeRiskTipsViewController>("RMQTTradeRiskTipsViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeLoginViewController>("KAVTradeLoginViewController");
     KAVScreenRegistry::registerScreenClass<RMQTBankTransferViewController>("RMQTBankTransferViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTModifyPasswordViewController>("RMQTModifyPasswordViewController");
     // Opened from the logins and the notice; built by later parts of the app.
     addPlaceholder("RMQTFinancingViewController", "融资融券");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
