@@ -87,7 +87,7 @@ void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 9, 18, 10, 11, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
-    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25 })
+    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
 }
 
@@ -137,6 +137,7 @@ void SimTradeBook::fill()
     m_normal = sampleAccount(false);
     m_credit = sampleAccount(true);
     fillTransfers();
+    fillMeetings();
     if (!m_newSharesSet) {
         m_newShares = {
             { "002999", "天禾股份", "0", 21.35, 15000, 500, 500 },
@@ -262,6 +263,11 @@ void SimTradeBook::reset()
     m_fundAccounts.clear();
     m_journal.clear();
     m_refusedSweeps.clear();
+    m_meetingsSet = false;
+    m_meetings.clear();
+    m_bills.clear();
+    m_votes.clear();
+    m_refusedMotions.clear();
     m_normal = {};
     m_credit = {};
     m_newShares.clear();
@@ -577,6 +583,11 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
         return fundTransfer(request);
     case 121:
         return sweep(request);
+    case 274:
+        return meetingList();
+    case 278:
+    case 270:
+        return castVotes(request, subFunction);
     default:
         return journalSet(request, subFunction);
     }
@@ -820,6 +831,118 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
             set.addRecord(cells({ line.date, line.time, line.business, line.fundAccount, line.toAccount, money(line.amount),
                 currencyName(line.moneyType), "成功", line.serial, number(position++) }));
         }
+    }
+    return SimReply({ set });
+}
+
+// MARK: Shareholder meetings and votes
+
+void SimTradeBook::fillMeetings()
+{
+    if (!m_meetingsSet) {
+        m_meetings = {
+            { "天禾股份", "A股", "002999", "0", "2026年第一次临时股东大会", "M1001", today(-3), today(-5), "0" },
+            { "读者传媒", "A股", "603999", "1",
+                "2025年年度股东大会暨关于修订公司章程及董事会议事规则、监事会议事规则和独立董事工作制度的会议", "M2001", today(-2), today(-4), "0" },
+            { "南岭电力", "B股", "200999", "2", "2026年第一次临时股东大会", "M3001", today(-6), today(-8), "1" },
+            { "东湖科技", "B股", "900999", "3", "2026年第二次临时股东大会", "M4001", today(-7), today(-9), "0" },
+        };
+    }
+    m_bills.clear();
+    for (auto& meeting : m_meetings) {
+        const std::string code = "7" + meeting.code.substr(1);
+        m_bills.push_back({ meeting.meetingSeq, code, "1", "关于" + meeting.companyName + "2025年度报告的议案" });
+        m_bills.push_back({ meeting.meetingSeq, code, "2", "关于续聘会计师事务所的议案" });
+        m_bills.push_back({ meeting.meetingSeq, code, "3", "关于选举董事的议案" });
+    }
+}
+
+std::vector<SimTradeBook::Meeting> SimTradeBook::meetings()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_meetings;
+}
+
+void SimTradeBook::setMeetings(std::vector<Meeting> meetings)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_meetings = std::move(meetings);
+    m_meetingsSet = true;
+    fillMeetings();
+}
+
+std::vector<SimTradeBook::Bill> SimTradeBook::bills()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_bills;
+}
+
+std::vector<SimTradeBook::Vote> SimTradeBook::votes()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_votes;
+}
+
+void SimTradeBook::refuseVotesOn(const std::string& motion)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedMotions.insert(motion);
+}
+
+SimReply SimTradeBook::meetingList()
+{
+    // The client keys its rows by these descriptions: they are part of the protocol.
+    auto set = setOf({ { "company_name", "公司名称" }, { "sort_name", "类别名称" }, { "stkcode", "证券代码" }, { "market", "交易市场" },
+        { "meeting_name", "股东大会名称" }, { "meeting_seq", "股东大会编码" }, { "begin_date", "开始日期" }, { "enddate", "结束日期" },
+        { "deal_status", "处理状态" } });
+    for (auto& meeting : m_meetings) {
+        set.addRecord(cells({ meeting.companyName, meeting.sortName, meeting.code, meeting.market, meeting.meetingName, meeting.meetingSeq,
+            meeting.beginDate, meeting.endDate, meeting.dealStatus }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
+{
+    const auto& p = request.parameters;
+    const bool shanghai = subFunction == 270;
+    const std::string market = p.valueOr("exchange_type");
+    if (shanghai ? (market != "1" && market != "3") : (market != "0" && market != "2"))
+        return SimReply::error("交易类别错误");
+    auto split = [](const std::string& text) {
+        std::vector<std::string> parts;
+        if (text.empty())
+            return parts;
+        size_t start = 0;
+        for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+            parts.push_back(text.substr(start, bar - start));
+            start = bar + 1;
+        }
+        parts.push_back(text.substr(start));
+        return parts;
+    };
+    auto motions = split(p.valueOr(shanghai ? "noteids" : "entrust_price"));
+    auto types = split(p.valueOr(shanghai ? "types" : "entrust_amount"));
+    auto seqs = split(p.valueOr(shanghai ? "seqs" : "meeting_seq"));
+    if (types.size() != motions.size() || seqs.size() != motions.size())
+        return SimReply::error("议案与表决数目不符");
+    const std::string voteCode = p.valueOr("stock_code");
+    auto set = setOf({ { "noteid", "议案编号" }, { "entrust_no", "委托编号" } });
+    for (size_t i = 0; i < motions.size(); ++i) {
+        bool known = std::any_of(m_bills.begin(), m_bills.end(), [&](const Bill& bill) {
+            return bill.motion == motions[i] && bill.meetingSeq == seqs[i] && bill.voteCode == voteCode;
+        });
+        bool valid = types[i] == "1" || types[i] == "2" || types[i] == "3";
+        std::string entrustNo;
+        if (known && valid && !m_refusedMotions.contains(motions[i])) {
+            entrustNo = nextSerial();
+            m_votes.push_back({ seqs[i], voteCode, motions[i], types[i], entrustNo });
+        }
+        set.addRecord(cells({ motions[i], entrustNo }));
     }
     return SimReply({ set });
 }

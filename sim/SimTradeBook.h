@@ -7,7 +7,9 @@
 // It also keeps the customer's banks, fund accounts and transfer journal (SimTradeTransfers.cpp): 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
-// today and of a date range, 114 and 25 the bank journal of today and of a date range.
+// today and of a date range, 114 and 25 the bank journal of today and of a date range. And the shareholder
+// meetings open for e-voting (500/274) with their bills, and the votes cast on them (278 for markets 0
+// and 2, 270 for 1 and 3).
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
@@ -125,6 +127,34 @@ public:
         std::string remark;
     };
 
+    // A shareholder meeting open for voting; "market" 0-3 as the meetings list sends it.
+    struct Meeting {
+        std::string companyName;
+        std::string sortName;
+        std::string code;
+        std::string market;
+        std::string meetingName;
+        std::string meetingSeq;
+        std::string beginDate;
+        std::string endDate;
+        std::string dealStatus { "0" };
+    };
+    // A bill of a meeting under a vote code.
+    struct Bill {
+        std::string meetingSeq;
+        std::string voteCode;
+        std::string motion;
+        std::string info;
+    };
+    // A vote cast: "type" 1 for, 2 against, 3 abstain.
+    struct Vote {
+        std::string meetingSeq;
+        std::string voteCode;
+        std::string motion;
+        std::string type;
+        std::string entrustNo;
+    };
+
     SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
 
     // Registers the query functions with the simulator.
@@ -146,6 +176,12 @@ public:
     std::vector<FundAccount> fundAccounts();
     void setFundAccounts(std::vector<FundAccount> accounts);
     std::vector<Transfer> journal();
+    std::vector<Meeting> meetings();
+    void setMeetings(std::vector<Meeting> meetings);
+    std::vector<Bill> bills();
+    std::vector<Vote> votes();
+    // The vote functions refuse votes on this bill (its row comes back without an "entrust_no").
+    void refuseVotesOn(const std::string& motion);
     // The sweep (500/121) refuses this auxiliary account with an error set.
     void refuseSweepOf(const std::string& fundAccount);
     // Forgets the book, so the next use fills it again from the clock's day.
@@ -174,6 +210,10 @@ private:
     SimReply fundTransfer(const SimRequest& request);
     SimReply sweep(const SimRequest& request);
     SimReply journalSet(const SimRequest& request, int subFunction);
+    SimReply meetingList();
+    SimReply castVotes(const SimRequest& request, int subFunction);
+    // The demo customer's meetings and bills (lock held).
+    void fillMeetings();
     // The demo customer's banks, fund accounts and earlier transfers (lock held).
     void fillTransfers();
     // The cash a fund account holds in a currency, or null (lock held).
@@ -199,6 +239,11 @@ private:
     std::vector<FundAccount> m_fundAccounts;
     std::vector<Transfer> m_journal;
     std::set<std::string> m_refusedSweeps;
+    std::vector<Meeting> m_meetings;
+    std::vector<Bill> m_bills;
+    std::vector<Vote> m_votes;
+    std::set<std::string> m_refusedMotions;
+    bool m_meetingsSet { false };
     bool m_banksSet { false };
     bool m_fundAccountsSet { false };
     int m_nextSerial { 50001 };
