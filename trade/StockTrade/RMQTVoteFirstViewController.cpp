@@ -10,6 +10,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/RMQTVoteFirstTableViewCell.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "trade/StockTrade/VoteNeighbours.h"
 
 #include <algorithm>
@@ -52,21 +53,12 @@ void RMQTVoteFirstViewController::viewDidAppear(bool animated)
 
 void RMQTVoteFirstViewController::setNavigationRightButton()
 {
-    m_queryButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_queryButton->setFrame(CGRectMake(0, 0, 50, 30));
-    m_queryButton->setTitle("查询", UIControlStateNormal);
-    m_queryButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_queryButton->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-    m_queryButton->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);
-    m_queryButton->addTarget(this, &RMQTVoteFirstViewController::searchVote, UIControlEventTouchUpInside);
-    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(m_queryButton));
+    m_queryButton = putVoteQueryButton(*this);
 }
 
 void RMQTVoteFirstViewController::searchVote(UIButton*)
 {
-    auto query = KAVScreenRegistry::makeScreen("RMQTVoteQueryViewController");
-    if (auto stack = KAVMainNavigation::navigationController(); stack && query)
-        stack->pushViewController(query, true);
+    openVoteQuery();
 }
 
 // MARK: Request

@@ -1,11 +1,14 @@
 #include "trade/StockTrade/TradeFormParts.h"
 
+#include "network/KAVMainNavigation.h"
+#include "network/KAVScreenRegistry.h"
 #include "network/SharedFunctions.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIResponder.h"
@@ -107,6 +110,26 @@ void putTradeExitButton(KAVViewControllers& screen)
     button->addTarget(&screen, &KAVViewControllers::exitLoginForTrade, UIControlEventTouchUpInside);
     container->addSubview(button);
     screen.navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
+}
+
+std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen)
+{
+    auto query = UIButton::buttonWithType(UIButtonType::Custom);
+    query->setFrame(CGRectMake(0, 0, 50, 30));
+    query->setTitle("查询", UIControlStateNormal);
+    query->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    query->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    query->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);
+    query->addTarget(UIControl::Action(std::weak_ptr<const void>(screen.weak_from_this()), [](UIControl*) { openVoteQuery(); }), UIControlEventTouchUpInside);
+    screen.navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(query));
+    return query;
+}
+
+void openVoteQuery()
+{
+    auto query = KAVScreenRegistry::makeScreen("RMQTVoteQueryViewController");
+    if (auto stack = KAVMainNavigation::navigationController(); stack && query)
+        stack->pushViewController(query, true);
 }
 
 void resignKeyboardEverywhere()
