@@ -126,3 +126,49 @@ TEST_F(FundHistoryQueryTest, BankHistorySendsTheBankListAtOpenAndAgainOnQuery)
     EXPECT_EQ(requestsOf(20).size(), 2u);
     EXPECT_EQ(tradeRequests().size(), 2u);
 }
+
+namespace {
+
+struct ChoiceAnswers : RMQTFundHistoryChoiceDelegate {
+    void Confirm(const std::string& request) override { confirmed.push_back(request); }
+    void Cancel() override { ++cancelled; }
+    std::vector<std::string> confirmed;
+    int cancelled { 0 };
+};
+
+}
+
+TEST_F(FundHistoryQueryTest, ChoicePanelHandsOverTheRangeAndAccount)
+{
+    auto panel = std::make_shared<RMQTFundHistoryChoiceMenuView>(CGRectMake(0, 0, 320, 568));
+    panel->SetView();
+    auto answers = std::make_shared<ChoiceAnswers>();
+    panel->setDelegate(answers);
+    KAVBank first;
+    first.name = "工商银行";
+    first.fundAccound = "F1";
+    KAVBank second;
+    second.name = "建设银行";
+    second.fundAccound = "F2";
+    panel->SetBankData({ first, second });
+    harness.keyWindow()->addSubview(panel);
+    harness.runUntilIdle();
+    EXPECT_EQ(harness.findButton("  工商银行")->currentTitle(), "  工商银行");
+    harness.screenshot("transfer-history-choice-panel");
+    // A month back from today, in Beijing.
+    harness.tap(*harness.findButton("确定"));
+    ASSERT_EQ(answers->confirmed.size(), 1u);
+    EXPECT_EQ(answers->confirmed[0], "&strdate=20251205&enddate=20260105&fund_account=F1");
+    // An end before the start is refused.
+    panel->setEndDate(NSDate::dateWithTimeIntervalSinceNow(-40 * 86400.0));
+    harness.tap(*harness.findButton("确定"));
+    EXPECT_EQ(answers->confirmed.size(), 1u);
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "系统提示");
+    EXPECT_EQ(alert->message, "起始日期不能大于截止日期");
+    dismissAlerts();
+    harness.tap(*harness.findButton("取消"));
+    EXPECT_EQ(answers->cancelled, 1);
+    panel->removeFromSuperview();
+}

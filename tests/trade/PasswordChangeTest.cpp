@@ -73,7 +73,15 @@ TEST_F(PasswordChangeTest, SuccessKeepsNothingAndEndsBothLogins)
     type(*form->oldPwd()->field(), "246810");
     type(*form->newPwd()->field(), "13579135");
     EXPECT_FALSE(form->newPwd()->isFirstResponder());
-    type(*form->signPwd()->field(), "13579135");
+    // Editing the confirmation lifts the page by 80 points; its eighth character ends the editing and
+    // puts the page back.
+    const double top = form->view()->frame().origin.y;
+    ASSERT_TRUE(harness.tap(*form->signPwd()->field()));
+    harness.wait(0.5);
+    EXPECT_EQ(form->view()->frame().origin.y, top - 80);
+    harness.typeText("13579135");
+    harness.wait(0.5);
+    EXPECT_EQ(form->view()->frame().origin.y, top);
     closeKeyboard();
     harness.tap(*form->okButton());
     settle();

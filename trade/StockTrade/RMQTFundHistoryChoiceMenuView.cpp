@@ -84,6 +84,7 @@ void RMQTFundHistoryChoiceMenuView::SetView()
         button->setFrame(CGRectMake(width * 3 / 5 + 5, y, width * 2 / 5 - 10, 30));
         button->setBackgroundImage(UIImage::imageNamed("buttonbg"), UIControlStateNormal);
         button->setTitle("选择日期", UIControlStateNormal);
+        button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
         button->setTag(buttonTag);
         button->addTarget(this, &RMQTFundHistoryChoiceMenuView::ChooseDate, UIControlEventTouchUpInside);
         m_mainView->addSubview(button);

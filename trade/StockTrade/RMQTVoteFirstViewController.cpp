@@ -76,17 +76,9 @@ std::optional<std::string> RMQTVoteFirstViewController::buildRequestString()
 
 void RMQTVoteFirstViewController::parsResponseWithData(const Bytes& data, int)
 {
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage(kUndecodable, std::nullopt);
+    m_tableData = firstAnswerSet(data, kUndecodable);
+    if (!m_tableData)
         return;
-    }
-    m_tableData = sets[0];
-    if (m_tableData->isError()) {
-        showAlertMessage(m_tableData->getError().value_or(""), std::nullopt);
-        m_tableData = nullptr;
-        return;
-    }
     auto& set = *m_tableData;
     std::vector<std::pair<int64_t, std::string>> keys;
     for (int64_t i = 0; i < set.fieldCount(); ++i) {

@@ -270,17 +270,9 @@ std::optional<std::string> RMQTVoteViewController::buildRequestString()
 
 void RMQTVoteViewController::parsResponseWithData(const Bytes& data, int)
 {
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage(kUndecodable, std::nullopt);
+    m_tableData = firstAnswerSet(data, kUndecodable);
+    if (!m_tableData)
         return;
-    }
-    m_tableData = sets[0];
-    if (m_tableData->isError()) {
-        showAlertMessage(m_tableData->getError().value_or(""), std::nullopt);
-        m_tableData = nullptr;
-        return;
-    }
     std::string voted;
     std::string failedText;
     std::vector<std::string> failed;

@@ -2,6 +2,7 @@
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVScreenRegistry.h"
+#include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
@@ -130,6 +131,20 @@ void openVoteQuery()
     auto query = KAVScreenRegistry::makeScreen("RMQTVoteQueryViewController");
     if (auto stack = KAVMainNavigation::navigationController(); stack && query)
         stack->pushViewController(query, true);
+}
+
+std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecodable)
+{
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(undecodable, std::nullopt);
+        return nullptr;
+    }
+    if (sets[0]->isError()) {
+        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
+        return nullptr;
+    }
+    return sets[0];
 }
 
 void resignKeyboardEverywhere()

@@ -8,10 +8,13 @@
 #include "platform/graphics/UIColor.h"
 #include "platform/graphics/UIFont.h"
 
+#include "platform/foundation/Bytes.h"
+
 #include <memory>
 #include <string>
 
 class KAVViewControllers;
+class RMQTTCRS;
 class UIButton;
 class UILabel;
 class UIPickerView;
@@ -45,5 +48,8 @@ void putTradeExitButton(KAVViewControllers& screen);
 std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen);
 // Pushes the votes already cast on the main stack.
 void openVoteQuery();
+// The first record set of an answer; null after an alert: `undecodable` when no set can be read, the
+// set's own message when it is an error set.
+std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecodable);
 // The keyboard goes away, whichever field of the application has it.
 void resignKeyboardEverywhere();
