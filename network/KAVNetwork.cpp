@@ -177,6 +177,11 @@ void KAVNetwork::cancel()
     _queque.cancelAllOperations();
 }
 
+bool KAVNetwork::isRequestPendingOf(const KAVNetDispatcher* object) const
+{
+    return std::any_of(_tq.begin(), _tq.end(), [object](const Pending& pending) { return pending.dispatcher.lock().get() == object; });
+}
+
 void KAVNetwork::cancelAllRequestOfTheObject(const KAVNetDispatcher* object)
 {
     // Between a failure and its retry nothing is pending, yet the retry must not resend for this object.

@@ -50,6 +50,8 @@ public:
     // Forgets the object's pending requests (their replies then reach no one) and stops its retries.
     void cancelAllRequestOfTheObject(const KAVNetDispatcher* object);
     bool isNetWorking() const { return !_tq.empty(); }
+    // Whether a request of the object is on its way (not answered, failed or dropped yet).
+    bool isRequestPendingOf(const KAVNetDispatcher* object) const;
     bool isNetWorkingNormal() const { return serverCanBeConnected || !wifiIsOn; }
     bool WIFIIsOn() const { return wifiIsOn; }
 

@@ -194,8 +194,6 @@ void registerPlaceholders()
     add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);
     add<Placeholder<>>("RMQTFundAccountViewController", "开放式基金", false);
     add<Placeholder<>>("RMQTCurrencyFundViewController", "货币基金", false);
-    add<Placeholder<>>("RMQTBankTransferViewController", "银证转账", false);
-    add<Placeholder<>>("RMQTModifyPasswordViewController", "密码修改", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
     add<Placeholder<>>("RMQTOnlineServiceViewController", "在线客服", false);

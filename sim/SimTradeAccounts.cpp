@@ -21,6 +21,7 @@ void SimTradeAccounts::install(BrokerSimulator& simulator)
 {
     simulator.addHandler(500, 1, [this](const SimRequest& r) { return tradeLogin(r); });
     simulator.addHandler(500, 115, [this](const SimRequest& r) { return fundAccountList(r); });
+    simulator.addHandler(500, 12, [this](const SimRequest& r) { return passwordChange(r); });
 }
 
 RecordSetWriter SimTradeAccounts::fundAccountSet() const
@@ -88,7 +89,12 @@ SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
     auto account = loginAccount(inputType, request.parameters.valueOr("inputid"), credit);
     if (!account)
         return SimReply::error(kUnknownAccount);
-    if (request.parameters.valueOr("trdpwd") != (credit ? creditPassword : normalPassword))
+    std::string password;
+    {
+        std::lock_guard lock(m_mutex);
+        password = credit ? creditPassword : normalPassword;
+    }
+    if (request.parameters.valueOr("trdpwd") != password)
         return SimReply::error(kWrongPassword);
     switch (loginReply) {
     case LoginReply::SessionOnly:
@@ -142,4 +148,31 @@ SimReply SimTradeAccounts::fundAccountList(const SimRequest& request) const
     if (auto refused = checkSession(request))
         return *refused;
     return SimReply({ fundAccountSet() });
+}
+
+SimReply SimTradeAccounts::passwordChange(const SimRequest& request)
+{
+    if (auto refused = checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    const bool credit = p.valueOr("creditid") == "1";
+    const std::string kind = p.valueOr("password_type");
+    if (kind != "1" && kind != "2")
+        return SimReply::error("密码类型错误");
+    const std::string newPassword = p.valueOr("newpwd");
+    std::lock_guard lock(m_mutex);
+    std::string& password = kind == "2" ? (credit ? creditPassword : normalPassword) : (credit ? creditFundPassword : normalFundPassword);
+    if (p.valueOr("oldpwd") != password)
+        return SimReply::error(kWrongOldPassword);
+    if (newPassword.size() < 6 || newPassword.size() > 8 || newPassword.find_first_not_of("0123456789") != std::string::npos)
+        return SimReply::error(kBadNewPassword);
+    password = newPassword;
+    // The session carries on under a new authid; the old one is no longer accepted.
+    m_authIds.erase(p.valueOr("authid"));
+    std::string authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
+    m_authIds.insert(authId);
+    RecordSetWriter set;
+    set.addColumn(kText, "authid");
+    set.addRecord({ Value(authId) });
+    return SimReply({ set });
 }

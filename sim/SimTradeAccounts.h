@@ -6,7 +6,9 @@
 // fund account, 0 Shenzhen A, 1 Shanghai A, 2 Shenzhen B, 3 Shanghai B), the account in "inputid" (a
 // Shanghai A account without its letter "A"), "creditid=1" for the credit side, and the password in
 // "trdpwd". Each accepted login issues a new session string; every later 500 request must carry one
-// (checkSession). Change the settings while no request is in flight; the issued sessions are guarded.
+// (checkSession). 500/12 changes the trade ("password_type" 2) or fund (1) password of the session's side
+// after checking the old one, and gives the session a new "authid". Change the settings while no request
+// is in flight; the issued sessions and the password change are guarded.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -36,6 +38,9 @@ public:
     std::string normalPassword { "246810" };
     std::string creditAccount { "100200399" };
     std::string creditPassword { "246810" };
+    // The fund passwords that securities-to-bank transfers ask for.
+    std::string normalFundPassword { "246810" };
+    std::string creditFundPassword { "246810" };
     LoginReply loginReply { LoginReply::SessionAndAccounts };
 
     // One shareholder account row: "market" ("0" Shenzhen, "1" Shanghai), its name in "~market", "secuid".
@@ -62,6 +67,8 @@ public:
     static constexpr const char* kUnknownAccount = "资金账号不存在";
     static constexpr const char* kUnknownAccountType = "账号类型错误";
     static constexpr const char* kNoSession = "交易会话无效，请重新登录";
+    static constexpr const char* kWrongOldPassword = "原密码错误";
+    static constexpr const char* kBadNewPassword = "新密码必须为6-8位数字";
 
     // The customer's fund accounts: "asset_prop" and "fund_account", normal first.
     RecordSetWriter fundAccountSet() const;
@@ -78,6 +85,7 @@ public:
 private:
     SimReply tradeLogin(const SimRequest& request);
     SimReply fundAccountList(const SimRequest& request) const;
+    SimReply passwordChange(const SimRequest& request);
     // The fund account the login names, or nothing when no account of that kind and number exists.
     std::optional<std::string> loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const;
 

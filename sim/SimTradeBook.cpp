@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 using namespace SimTextSet;
 
@@ -56,6 +58,8 @@ void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 9, 18, 10, 11, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
 }
 
 std::string SimTradeBook::today(int daysBefore)
@@ -130,6 +134,8 @@ void SimTradeBook::fill()
     m_filled = true;
     m_normal = sampleAccount(false);
     m_credit = sampleAccount(true);
+    fillTransfers();
+    fillMeetings();
     if (!m_newSharesSet) {
         m_newShares = {
             { "002999", "天禾股份", "0", 21.35, 15000, 500, 500 },
@@ -249,6 +255,17 @@ void SimTradeBook::reset()
     std::lock_guard lock(m_mutex);
     m_filled = false;
     m_newSharesSet = false;
+    m_banksSet = false;
+    m_fundAccountsSet = false;
+    m_banks.clear();
+    m_fundAccounts.clear();
+    m_journal.clear();
+    m_refusedSweeps.clear();
+    m_meetingsSet = false;
+    m_meetings.clear();
+    m_bills.clear();
+    m_votes.clear();
+    m_refusedMotions.clear();
     m_normal = {};
     m_credit = {};
     m_newShares.clear();
@@ -412,4 +429,518 @@ RecordSetWriter SimTradeBook::newShareSet()
             number(share.lowAmount), number(share.buyUnit), money(share.price * 1.44), money(share.price * 0.56), "0", "" }));
     }
     return set;
+}
+
+// MARK: Banks, fund accounts and transfers
+
+namespace {
+
+// "moneytype" of the bank functions and of the cash: 0 人民币, 1 港币, 2 美元.
+std::string currencyName(const std::string& code) { return code == "0" ? "人民币" : code == "1" ? "港币" : code == "2" ? "美元" : code; }
+
+// An amount as a transfer sends it: digits with at most one point, above zero.
+std::optional<double> transferAmount(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
+        || text == ".")
+        return std::nullopt;
+    double value = std::atof(text.c_str());
+    if (value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::string clockTime()
+{
+    NSDateFormatter formatter("HHmmss");
+    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
+    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now()));
+}
+
+RecordSetWriter acknowledgement(const std::string& serial)
+{
+    auto set = setOf({ { "entrust_no", "委托编号" } });
+    set.addRecord(cells({ serial }));
+    return set;
+}
+
+}
+
+void SimTradeBook::fillTransfers()
+{
+    const std::string main = m_accounts.normalAccount;
+    if (!m_fundAccountsSet) {
+        m_fundAccounts = {
+            { main, "工商银行", "1002", true, "0", 0, 0 },
+            { main + "1", "建设银行", "1005", false, "0", 20500.00, 20000.00 },
+            { main + "2", "招商银行", "1008", false, "0", 8300.50, 8300.50 },
+        };
+    }
+    if (!m_banksSet) {
+        m_banks = {
+            { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, main, "135790", 268000.00, false },
+            { "1005", "建设银行", "0", { 1, 2, 4 }, true, false, main + "1", "", 52000.00, false },
+            { "1008", "招商银行", "0", { 1, 2 }, false, false, main + "2", "", 9100.00, false },
+            { "1003", "中国银行", "1", { 1, 2, 4 }, true, true, main, "135790", 12000.00, false },
+            { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, m_accounts.creditAccount, "135790", 150000.00, true },
+        };
+    }
+    auto bank = [&](int daysBefore, const char* time, const char* business, const std::string& account, const char* bankName, double amount) {
+        m_journal.push_back({ number(m_nextSerial++), today(daysBefore), time, true, false, business, account, {}, bankName, "0", amount, {} });
+    };
+    auto fund = [&](int daysBefore, const char* time, const std::string& from, const std::string& to, double amount) {
+        m_journal.push_back({ number(m_nextSerial++), today(daysBefore), time, false, false, "资金划拨", from, to, {}, "0", amount, {} });
+    };
+    bank(30, "093015", "银行转证券", main, "工商银行", 50000.00);
+    bank(12, "141020", "证券转银行", main, "工商银行", 3000.00);
+    bank(8, "100512", "银行转证券", main + "1", "建设银行", 8000.00);
+    bank(0, "091230", "银行转证券", main, "工商银行", 2000.00);
+    fund(6, "103000", main, main + "1", 5000.00);
+    fund(0, "092500", main + "2", main, 1000.00);
+}
+
+std::vector<SimTradeBook::Bank> SimTradeBook::banks()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_banks;
+}
+
+void SimTradeBook::setBanks(std::vector<Bank> banks)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_banks = std::move(banks);
+    m_banksSet = true;
+}
+
+std::vector<SimTradeBook::FundAccount> SimTradeBook::fundAccounts()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_fundAccounts;
+}
+
+void SimTradeBook::setFundAccounts(std::vector<FundAccount> accounts)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_fundAccounts = std::move(accounts);
+    m_fundAccountsSet = true;
+}
+
+std::vector<SimTradeBook::Transfer> SimTradeBook::journal()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_journal;
+}
+
+void SimTradeBook::refuseSweepOf(const std::string& fundAccount)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedSweeps.insert(fundAccount);
+}
+
+SimTradeBook::Cash* SimTradeBook::mainCash(bool credit, const std::string& moneyType)
+{
+    for (auto& cash : (credit ? m_credit : m_normal).cash) {
+        if (cash.moneyType == moneyType)
+            return &cash;
+    }
+    return nullptr;
+}
+
+SimTradeBook::FundAccount* SimTradeBook::fundAccount(const std::string& number)
+{
+    for (auto& account : m_fundAccounts) {
+        if (account.fundAccount == number)
+            return &account;
+    }
+    return nullptr;
+}
+
+std::string SimTradeBook::nextSerial() { return number(m_nextSerial++); }
+
+SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    std::lock_guard lock(m_mutex);
+    fill();
+    switch (subFunction) {
+    case 20:
+        return bankList(request);
+    case 21:
+        return bankTransfer(request);
+    case 67:
+        return bankBalanceQuery(request);
+    case 111:
+        return fundAccountList();
+    case 112:
+        return fundTransfer(request);
+    case 121:
+        return sweep(request);
+    case 274:
+        return meetingList();
+    case 278:
+    case 270:
+        return castVotes(request, subFunction);
+    default:
+        return journalSet(request, subFunction);
+    }
+}
+
+SimReply SimTradeBook::bankList(const SimRequest& request)
+{
+    const bool credit = request.parameters.valueOr("creditid") == "1";
+    // Read by position: 0 code, 1 name, 2 currency, 3 kind, 4 fund password, 5 bank password, 6 fund account.
+    auto set = setOf({ { "bankcode", "银行代码" }, { "bankname", "银行名称" }, { "moneytype", "币种" }, { "banktrantype", "转账类型" },
+        { "fundpwd_flag", "资金密码标志" }, { "bankpwd_flag", "银行密码标志" }, { "fund_account", "资金账号" } });
+    for (auto& bank : m_banks) {
+        if (bank.credit != credit)
+            continue;
+        for (int kind : bank.kinds) {
+            set.addRecord(cells({ bank.code, bank.name, bank.moneyType, number(kind), bank.fundPasswordNeeded ? "1" : "0",
+                bank.bankPasswordNeeded ? "1" : "0", bank.fundAccount }));
+        }
+    }
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::bankTransfer(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const bool credit = p.valueOr("creditid") == "1";
+    const std::string kindText = p.valueOr("banktrantype");
+    if (kindText != "1" && kindText != "2")
+        return SimReply::error("转账类型错误");
+    const int kind = kindText == "1" ? 1 : 2;
+    // The session names the fund account the money moves on (the client puts the bank's there).
+    const std::string account = p.valueOr("fund_account");
+    Bank* bank = nullptr;
+    for (auto& candidate : m_banks) {
+        bool serves = std::find(candidate.kinds.begin(), candidate.kinds.end(), kind) != candidate.kinds.end();
+        if (candidate.credit == credit && candidate.code == p.valueOr("bankcode") && serves && (credit || candidate.fundAccount == account)) {
+            bank = &candidate;
+            break;
+        }
+    }
+    if (!bank)
+        return SimReply::error("银行代码错误");
+    if (p.valueOr("moneytype") != bank->moneyType)
+        return SimReply::error("币种与银行账户不符");
+    auto amount = transferAmount(p.valueOr("tranamt"));
+    if (!amount)
+        return SimReply::error("转账金额错误");
+    const std::string password = credit ? m_accounts.creditFundPassword : m_accounts.normalFundPassword;
+    if (kind == 1 && bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
+        return SimReply::error("银行密码错误");
+    if (kind == 2 && bank->fundPasswordNeeded && p.valueOr("fundpwd") != password)
+        return SimReply::error("资金密码错误");
+
+    if (kind == 1 && bank->balance < *amount)
+        return SimReply::error("银行余额不足");
+
+    const double signedAmount = kind == 1 ? *amount : -*amount;
+    FundAccount* auxiliary = credit ? nullptr : fundAccount(bank->fundAccount);
+    if (auxiliary && !auxiliary->main) {
+        if (bank->moneyType != "0")
+            return SimReply::error("该账户不支持此币种");
+        if (kind == 2 && auxiliary->enable < *amount)
+            return SimReply::error("可取资金不足");
+        auxiliary->current += signedAmount;
+        auxiliary->enable += signedAmount;
+    } else {
+        Cash* cash = mainCash(credit, bank->moneyType);
+        if (!cash)
+            return SimReply::error("该账户不支持此币种");
+        if (kind == 2 && cash->fetch < *amount)
+            return SimReply::error("可取资金不足");
+        cash->current += signedAmount;
+        cash->enable += signedAmount;
+        cash->fetch += signedAmount;
+        (credit ? m_credit : m_normal).flows.push_back({ today(), bank->moneyType, kind == 1 ? "银行转证券" : "证券转银行", signedAmount,
+            cash->current, {}, {} });
+    }
+    bank->balance -= signedAmount;
+    std::string serial = nextSerial();
+    m_journal.push_back({ serial, today(), clockTime(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
+        bank->moneyType, *amount, {} });
+    return SimReply({ acknowledgement(serial) });
+}
+
+SimReply SimTradeBook::bankBalanceQuery(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const bool credit = p.valueOr("creditid") == "1";
+    Bank* bank = nullptr;
+    for (auto& candidate : m_banks) {
+        bool serves = std::find(candidate.kinds.begin(), candidate.kinds.end(), 4) != candidate.kinds.end();
+        if (candidate.credit == credit && candidate.code == p.valueOr("bankcode") && serves) {
+            bank = &candidate;
+            break;
+        }
+    }
+    if (!bank)
+        return SimReply::error("银行代码错误");
+    // The query carries the normal account's trade password on both sides.
+    if (p.valueOr("fundpwd") != m_accounts.normalPassword)
+        return SimReply::error("资金密码错误");
+    if (bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
+        return SimReply::error("银行密码错误");
+    std::string serial = nextSerial();
+    m_journal.push_back({ serial, today(), clockTime(), true, credit, "查询银行余额", bank->fundAccount, {}, bank->name, bank->moneyType, 0,
+        "银行余额:" + money(bank->balance) });
+    return SimReply({ acknowledgement(serial) });
+}
+
+SimReply SimTradeBook::fundAccountList()
+{
+    auto set = setOf({ { "fund_account", "资金账号" }, { "bank_name", "银行名称" }, { "bankcode", "银行代码" }, { "main_flag", "主副标志" },
+        { "asset_prop", "资产属性" }, { "moneytype", "币种" }, { "current_balance", "资金余额" }, { "fundavl", "可用资金" } });
+    for (auto& account : m_fundAccounts) {
+        double current = account.current;
+        double enable = account.enable;
+        if (account.main) {
+            if (Cash* cash = mainCash(false, "0")) {
+                current = cash->current;
+                enable = cash->enable;
+            }
+        }
+        set.addRecord(cells({ account.fundAccount, account.bankName, account.bankCode, account.main ? "1" : "0", account.assetProp, "0",
+            money(current), money(enable) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::fundTransfer(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+        return SimReply::error(SimTradeAccounts::kWrongPassword);
+    FundAccount* from = fundAccount(p.valueOr("fund_account_s"));
+    FundAccount* to = fundAccount(p.valueOr("fund_account_d"));
+    if (!from || !to)
+        return SimReply::error(SimTradeAccounts::kUnknownAccount);
+    if (from == to)
+        return SimReply::error("转出与转入账号不能相同");
+    if (p.valueOr("money_type") != "0")
+        return SimReply::error("该账户不支持此币种");
+    auto amount = transferAmount(p.valueOr("tranamt"));
+    if (!amount)
+        return SimReply::error("转账金额错误");
+    Cash* mainRmb = mainCash(false, "0");
+    auto available = [&](FundAccount& account) { return account.main && mainRmb ? mainRmb->enable : account.enable; };
+    if (available(*from) < *amount)
+        return SimReply::error("可用资金不足");
+    auto move = [&](FundAccount& account, double delta) {
+        if (account.main && mainRmb) {
+            mainRmb->current += delta;
+            mainRmb->enable += delta;
+            mainRmb->fetch += delta;
+        } else {
+            account.current += delta;
+            account.enable += delta;
+        }
+    };
+    move(*from, -*amount);
+    move(*to, *amount);
+    std::string serial = nextSerial();
+    m_journal.push_back({ serial, today(), clockTime(), false, false, "资金划拨", from->fundAccount, to->fundAccount, {}, "0", *amount, {} });
+    return SimReply({ acknowledgement(serial) });
+}
+
+SimReply SimTradeBook::sweep(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+        return SimReply::error(SimTradeAccounts::kWrongPassword);
+    FundAccount* main = fundAccount(p.valueOr("mainfundid"));
+    if (!main || !main->main)
+        return SimReply::error("主资金账号错误");
+    auto count = SimParameters::wholeNumber(p.valueOr("num"));
+    if (!count || *count <= 0 || *count > 100)
+        return SimReply::error("汇集账户数目错误");
+    Cash* mainRmb = mainCash(false, "0");
+    SimReply reply;
+    for (int64_t i = 0; i < *count; ++i) {
+        const std::string index = number(i);
+        FundAccount* account = fundAccount(p.valueOr("fundid" + index));
+        auto amount = transferAmount(p.valueOr("amount" + index));
+        if (!account || account->main) {
+            reply.sets.push_back(SimReply::errorSet("非辅助资金账号"));
+        } else if (m_refusedSweeps.contains(account->fundAccount)) {
+            reply.sets.push_back(SimReply::errorSet("账户状态异常"));
+        } else if (p.valueOr("moneytype" + index) != "0") {
+            reply.sets.push_back(SimReply::errorSet("只汇集人民币资金"));
+        } else if (!amount || *amount > account->enable) {
+            reply.sets.push_back(SimReply::errorSet("可用资金不足"));
+        } else {
+            account->current -= *amount;
+            account->enable -= *amount;
+            if (mainRmb) {
+                mainRmb->current += *amount;
+                mainRmb->enable += *amount;
+                mainRmb->fetch += *amount;
+            }
+            m_journal.push_back({ nextSerial(), today(), clockTime(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0",
+                *amount, {} });
+            auto set = setOf({ { "fund_account", "资金账号" }, { "occur_balance", "汇集金额" } });
+            set.addRecord(cells({ account->fundAccount, money(*amount) }));
+            reply.sets.push_back(set);
+        }
+    }
+    return reply;
+}
+
+SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
+{
+    const auto& p = request.parameters;
+    const bool credit = p.valueOr("creditid") == "1";
+    const bool todayOnly = subFunction == 113 || subFunction == 114;
+    const bool bankJournal = subFunction == 114 || subFunction == 25;
+    const std::string from = todayOnly ? today() : rangeEnd(p.valueOr("strdate", p.valueOr("begin_date")));
+    const std::string to = todayOnly ? today() : rangeEnd(p.valueOr("enddate"));
+    // The bank journals are of one fund account: the last one named (the history query names it after the session).
+    auto named = p.values("fund_account");
+    const std::string account = named.empty() ? std::string() : named.back();
+
+    RecordSetWriter set;
+    if (bankJournal) {
+        set = setOf({ { "init_date", "发生日期" }, { "occur_time", "发生时间" }, { "business_name", "业务名称" }, { "bank_name", "银行名称" },
+            { "occur_balance", "发生金额" }, { "~moneytype", "币种" }, { "fund_account", "资金账号" }, { "status", "处理状态" },
+            { "remark", "备注" }, { "serial_no", "流水号" }, { "poststr", "定位串" } });
+    } else {
+        set = setOf({ { "init_date", "发生日期" }, { "occur_time", "发生时间" }, { "business_name", "业务名称" }, { "fund_account_s", "转出账号" },
+            { "fund_account_d", "转入账号" }, { "occur_balance", "发生金额" }, { "~moneytype", "币种" }, { "status", "处理状态" },
+            { "serial_no", "流水号" }, { "poststr", "定位串" } });
+    }
+    int position = 1;
+    for (auto& line : m_journal) {
+        if (line.bank != bankJournal || line.credit != credit || !inRange(line.date, from, to))
+            continue;
+        if (bankJournal) {
+            if (!credit && line.fundAccount != account)
+                continue;
+            set.addRecord(cells({ line.date, line.time, line.business, line.bankName, money(line.amount), currencyName(line.moneyType),
+                line.fundAccount, "成功", line.remark, line.serial, number(position++) }));
+        } else {
+            set.addRecord(cells({ line.date, line.time, line.business, line.fundAccount, line.toAccount, money(line.amount),
+                currencyName(line.moneyType), "成功", line.serial, number(position++) }));
+        }
+    }
+    return SimReply({ set });
+}
+
+// MARK: Shareholder meetings and votes
+
+void SimTradeBook::fillMeetings()
+{
+    if (!m_meetingsSet) {
+        m_meetings = {
+            { "天禾股份", "A股", "002999", "0", "2026年第一次临时股东大会", "M1001", today(-3), today(-5), "0" },
+            { "读者传媒", "A股", "603999", "1",
+                "2025年年度股东大会暨关于修订公司章程及董事会议事规则、监事会议事规则和独立董事工作制度的会议", "M2001", today(-2), today(-4), "0" },
+            { "南岭电力", "B股", "200999", "2", "2026年第一次临时股东大会", "M3001", today(-6), today(-8), "1" },
+            { "东湖科技", "B股", "900999", "3", "2026年第二次临时股东大会", "M4001", today(-7), today(-9), "0" },
+        };
+    }
+    m_bills.clear();
+    for (auto& meeting : m_meetings) {
+        const std::string code = "7" + meeting.code.substr(1);
+        m_bills.push_back({ meeting.meetingSeq, code, "1", "关于" + meeting.companyName + "2025年度报告的议案" });
+        m_bills.push_back({ meeting.meetingSeq, code, "2", "关于续聘会计师事务所的议案" });
+        m_bills.push_back({ meeting.meetingSeq, code, "3", "关于选举董事的议案" });
+    }
+}
+
+std::vector<SimTradeBook::Meeting> SimTradeBook::meetings()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_meetings;
+}
+
+void SimTradeBook::setMeetings(std::vector<Meeting> meetings)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_meetings = std::move(meetings);
+    m_meetingsSet = true;
+    fillMeetings();
+}
+
+std::vector<SimTradeBook::Bill> SimTradeBook::bills()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_bills;
+}
+
+std::vector<SimTradeBook::Vote> SimTradeBook::votes()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_votes;
+}
+
+void SimTradeBook::refuseVotesOn(const std::string& motion)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedMotions.insert(motion);
+}
+
+SimReply SimTradeBook::meetingList()
+{
+    // The client keys its rows by these descriptions: they are part of the protocol.
+    auto set = setOf({ { "company_name", "公司名称" }, { "sort_name", "类别名称" }, { "stkcode", "证券代码" }, { "market", "交易市场" },
+        { "meeting_name", "股东大会名称" }, { "meeting_seq", "股东大会编码" }, { "begin_date", "开始日期" }, { "enddate", "结束日期" },
+        { "deal_status", "处理状态" } });
+    for (auto& meeting : m_meetings) {
+        set.addRecord(cells({ meeting.companyName, meeting.sortName, meeting.code, meeting.market, meeting.meetingName, meeting.meetingSeq,
+            meeting.beginDate, meeting.endDate, meeting.dealStatus }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
+{
+    const auto& p = request.parameters;
+    const bool shanghai = subFunction == 270;
+    const std::string market = p.valueOr("exchange_type");
+    if (shanghai ? (market != "1" && market != "3") : (market != "0" && market != "2"))
+        return SimReply::error("交易类别错误");
+    auto split = [](const std::string& text) {
+        std::vector<std::string> parts;
+        if (text.empty())
+            return parts;
+        size_t start = 0;
+        for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+            parts.push_back(text.substr(start, bar - start));
+            start = bar + 1;
+        }
+        parts.push_back(text.substr(start));
+        return parts;
+    };
+    auto motions = split(p.valueOr(shanghai ? "noteids" : "entrust_price"));
+    auto types = split(p.valueOr(shanghai ? "types" : "entrust_amount"));
+    auto seqs = split(p.valueOr(shanghai ? "seqs" : "meeting_seq"));
+    if (types.size() != motions.size() || seqs.size() != motions.size())
+        return SimReply::error("议案与表决数目不符");
+    const std::string voteCode = p.valueOr("stock_code");
+    auto set = setOf({ { "noteid", "议案编号" }, { "entrust_no", "委托编号" } });
+    for (size_t i = 0; i < motions.size(); ++i) {
+        bool known = std::any_of(m_bills.begin(), m_bills.end(), [&](const Bill& bill) {
+            return bill.motion == motions[i] && bill.meetingSeq == seqs[i] && bill.voteCode == voteCode;
+        });
+        bool valid = types[i] == "1" || types[i] == "2" || types[i] == "3";
+        std::string entrustNo;
+        if (known && valid && !m_refusedMotions.contains(motions[i])) {
+            entrustNo = nextSerial();
+            m_votes.push_back({ seqs[i], voteCode, motions[i], types[i], entrustNo });
+        }
+        set.addRecord(cells({ motions[i], entrustNo }));
+    }
+    return SimReply({ set });
 }

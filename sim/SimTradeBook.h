@@ -4,6 +4,12 @@
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
 // 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 today's orders, 9 today's deals,
 // 18 and 10 orders and deals of a date range, 11 the fund flow of a date range, 902 today's new shares.
+// It also keeps the customer's banks, fund accounts and transfer journal (SimTradeTransfers.cpp): 500/20
+// the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
+// between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
+// today and of a date range, 114 and 25 the bank journal of today and of a date range. And the shareholder
+// meetings open for e-voting (500/274) with their bills, and the votes cast on them (278 for markets 0
+// and 2, 270 for 1 and 3).
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
@@ -14,6 +20,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +87,75 @@ public:
         int64_t buyUnit { 0 };
     };
 
+    // A bank account tied to a fund account; the bank list carries one record per kind it serves
+    // (1 bank to securities, 2 securities to bank, 4 balance query). "moneytype" 0 人民币, 1 港元, 2 美元.
+    struct Bank {
+        std::string code;
+        std::string name;
+        std::string moneyType;
+        std::vector<int> kinds;
+        bool fundPasswordNeeded { false };
+        bool bankPasswordNeeded { false };
+        std::string fundAccount;
+        std::string bankPassword;
+        double balance { 0 };
+        bool credit { false };
+    };
+    // A fund account of the normal side: the main one (its cash is the normal account's) or an auxiliary
+    // one with its own cash in 人民币.
+    struct FundAccount {
+        std::string fundAccount;
+        std::string bankName;
+        std::string bankCode;
+        bool main { false };
+        std::string assetProp { "0" };
+        double current { 0 };
+        double enable { 0 };
+    };
+    // One line of the transfer journal: a bank movement (500/21, 67) or one between fund accounts (112, 121).
+    struct Transfer {
+        std::string serial;
+        std::string date;
+        std::string time;
+        bool bank { true };
+        bool credit { false };
+        std::string business;
+        std::string fundAccount;
+        std::string toAccount;
+        std::string bankName;
+        std::string moneyType;
+        double amount { 0 };
+        std::string remark;
+    };
+
+    // A shareholder meeting open for voting; "market" 0-3 as the meetings list sends it.
+    struct Meeting {
+        std::string companyName;
+        std::string sortName;
+        std::string code;
+        std::string market;
+        std::string meetingName;
+        std::string meetingSeq;
+        std::string beginDate;
+        std::string endDate;
+        std::string dealStatus { "0" };
+    };
+    // A bill of a meeting under a vote code.
+    struct Bill {
+        std::string meetingSeq;
+        std::string voteCode;
+        std::string motion;
+        std::string info;
+    };
+    // A vote cast: "type" 1 for, 2 against, 3 abstain.
+    struct Vote {
+        std::string meetingSeq;
+        std::string voteCode;
+        std::string motion;
+        std::string type;
+        std::string entrustNo;
+    };
+
     SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
 
     // Registers the query functions with the simulator.
@@ -95,6 +171,20 @@ public:
     // The day's new shares; an empty list makes an empty day.
     void setNewShares(std::vector<NewShare> shares);
     std::vector<NewShare> newShares();
+    // The banks, fund accounts and journal (filled on first use like the rest).
+    std::vector<Bank> banks();
+    void setBanks(std::vector<Bank> banks);
+    std::vector<FundAccount> fundAccounts();
+    void setFundAccounts(std::vector<FundAccount> accounts);
+    std::vector<Transfer> journal();
+    std::vector<Meeting> meetings();
+    void setMeetings(std::vector<Meeting> meetings);
+    std::vector<Bill> bills();
+    std::vector<Vote> votes();
+    // The vote functions refuse votes on this bill (its row comes back without an "entrust_no").
+    void refuseVotesOn(const std::string& motion);
+    // The sweep (500/121) refuses this auxiliary account with an error set.
+    void refuseSweepOf(const std::string& fundAccount);
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
 
@@ -129,6 +219,24 @@ public:
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
+    SimReply transferAnswer(const SimRequest& request, int subFunction);
+    SimReply bankList(const SimRequest& request);
+    SimReply bankTransfer(const SimRequest& request);
+    SimReply bankBalanceQuery(const SimRequest& request);
+    SimReply fundAccountList();
+    SimReply fundTransfer(const SimRequest& request);
+    SimReply sweep(const SimRequest& request);
+    SimReply journalSet(const SimRequest& request, int subFunction);
+    SimReply meetingList();
+    SimReply castVotes(const SimRequest& request, int subFunction);
+    // The demo customer's meetings and bills (lock held).
+    void fillMeetings();
+    // The demo customer's banks, fund accounts and earlier transfers (lock held).
+    void fillTransfers();
+    // The cash a fund account holds in a currency, or null (lock held).
+    Cash* mainCash(bool credit, const std::string& moneyType);
+    FundAccount* fundAccount(const std::string& number);
+    std::string nextSerial();
     // Fills the empty book from the universe and the clock's day (lock held).
     void fill();
     Account sampleAccount(bool credit) const;
@@ -141,4 +249,16 @@ private:
     Account m_credit;
     std::vector<NewShare> m_newShares;
     bool m_newSharesSet { false };
+    std::vector<Bank> m_banks;
+    std::vector<FundAccount> m_fundAccounts;
+    std::vector<Transfer> m_journal;
+    std::set<std::string> m_refusedSweeps;
+    std::vector<Meeting> m_meetings;
+    std::vector<Bill> m_bills;
+    std::vector<Vote> m_votes;
+    std::set<std::string> m_refusedMotions;
+    bool m_meetingsSet { false };
+    bool m_banksSet { false };
+    bool m_fundAccountsSet { false };
+    int m_nextSerial { 50001 };
 };

@@ -392,9 +392,14 @@ TEST_F(KAVNetworkLoopbackTest, ANewRequestCancelsThePendingOneAndGoneDispatchers
     auto first = echo();
     auto second = echo("&index=2");
     channel().doAsynchronousRequestWithObject(first);
+    EXPECT_TRUE(channel().isRequestPendingOf(first.get()));
     channel().doAsynchronousRequestWithObject(second);
+    // The one pending request is the latest object's.
+    EXPECT_FALSE(channel().isRequestPendingOf(first.get()));
+    EXPECT_TRUE(channel().isRequestPendingOf(second.get()));
     ASSERT_TRUE(waitFor([&] { return !second->replies.empty(); }));
     settle();
+    EXPECT_FALSE(channel().isRequestPendingOf(second.get()));
     EXPECT_TRUE(first->replies.empty());
     EXPECT_TRUE(first->errors.empty());
     EXPECT_EQ(second->statuses, std::vector<int> { 2 });

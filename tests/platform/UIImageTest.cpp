@@ -176,7 +176,7 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "input1", "sz_dl_icon_jylx_.png", "sz_dl_icon_zh", "sz_dl_icon_mm_", "checkbox_checked", "checkbox_unchecked",
         "button_grey", "button_red_short.png", "button_red_long", "button_red_long_pressed", "stocklist_bg_grey.png",
         "stocklist_bg_red.png", "stocklist_bg_green.png", "input_pulldown.png", "pullDownButton", "checkbox",
-        "checkedbox",
+        "checkedbox", "zxuan_05gphq_bsan_wzh", "tab", "buttonbg", "button_red_long.png",
         // Market and watch-list groups.
         "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
         "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",

@@ -58,7 +58,7 @@ TEST_F(SimTradeBookTest, HoldingsAreUniverseStocksAtTheClocksPrice)
 
 TEST_F(SimTradeBookTest, EveryQueryNeedsAnIssuedSession)
 {
-    for (int sub : { 2, 3, 629, 13, 9, 15, 10, 18, 11, 902 }) {
+    for (int sub : { 2, 3, 629, 13, 9, 15, 10, 18, 11, 902, 20, 21, 67, 111, 112, 121, 113, 116, 114, 25 }) {
         auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&client_id=880001&authid=N99");
         ASSERT_TRUE(set) << sub;
         EXPECT_TRUE(set->isError()) << sub;
@@ -129,4 +129,126 @@ TEST_F(SimTradeBookTest, NewSharesOfFourMarketsOrAnEmptyDay)
     ASSERT_TRUE(holders);
     EXPECT_EQ(holders->rowsAffected(), 4);
     EXPECT_EQ(holders->getFieldDescAtIndex(2), "股东代码");
+}
+
+// MARK: Banks, fund accounts and transfers
+
+namespace {
+
+double cashOf(KAVTCRS& balance, const std::string& currency, const char* field)
+{
+    for (bool more = balance.fetchFirst(); more; more = balance.fetchNext()) {
+        if (balance.toStringWithFieldName("~moneytype") == currency)
+            return std::atof(balance.toStringWithFieldName(field).value_or("").c_str());
+    }
+    return -1;
+}
+
+}
+
+TEST_F(SimTradeBookTest, BankListHasOneRecordPerKindAndSide)
+{
+    auto normal = first("tc_mfuncno=500&tc_sfuncno=20&" + tradeSession(false));
+    ASSERT_TRUE(normal);
+    ASSERT_FALSE(normal->isError());
+    ASSERT_GE(normal->fieldCount(), 7);
+    EXPECT_EQ(normal->getFieldNameAtIndex(6), "fund_account");
+    std::vector<std::string> kinds = column(*normal, "banktrantype");
+    for (const char* kind : { "1", "2", "4" })
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    // Only the credit side's bank, tied to the credit fund account.
+    auto credit = first("tc_mfuncno=500&tc_sfuncno=20&creditid=1&" + tradeSession(true));
+    ASSERT_TRUE(credit);
+    for (auto& account : column(*credit, "fund_account"))
+        EXPECT_EQ(account, sim.tradeAccounts().creditAccount);
+}
+
+TEST_F(SimTradeBookTest, BankTransfersCheckTheirPasswordsAndMoveTheCash)
+{
+    const std::string normal = tradeSession(false);
+    const std::string account = sim.tradeAccounts().normalAccount;
+    auto before = first("tc_mfuncno=500&tc_sfuncno=2&" + normal);
+    ASSERT_TRUE(before);
+    const double cash = cashOf(*before, "人民币", "current_balance");
+    const std::string transfer = "tc_mfuncno=500&tc_sfuncno=21&" + normal + "&moneytype=0&bankcode=1002&tranamt=";
+    struct Case {
+        std::string tail;
+        std::optional<std::string> error;
+        double change;
+    } cases[] = {
+        { "1000&banktrantype=1&bankpwd=111111", "银行密码错误", 0 },
+        { "1000&banktrantype=1&bankpwd=135790", std::nullopt, 1000 },
+        { "250.5&banktrantype=2&fundpwd=000000", "资金密码错误", 0 },
+        { "250.5&banktrantype=2&fundpwd=246810", std::nullopt, -250.5 },
+        { "99999999&banktrantype=2&fundpwd=246810", "可取资金不足", 0 },
+        { "1.2.3&banktrantype=1&bankpwd=135790", "转账金额错误", 0 },
+    };
+    double expected = cash;
+    for (auto& c : cases) {
+        auto answer = first(transfer + c.tail);
+        ASSERT_TRUE(answer) << c.tail;
+        answer->fetchFirst();
+        EXPECT_EQ(answer->isError(), c.error.has_value()) << c.tail;
+        if (c.error) {
+            EXPECT_EQ(answer->getError(), c.error) << c.tail;
+        }
+        expected += c.change;
+        auto after = first("tc_mfuncno=500&tc_sfuncno=2&" + normal);
+        EXPECT_NEAR(cashOf(*after, "人民币", "current_balance"), expected, 0.001) << c.tail;
+    }
+    // Today's bank journal of the account shows both movements.
+    auto journal = first("tc_mfuncno=500&tc_sfuncno=114&position=poststr&" + normal);
+    ASSERT_TRUE(journal);
+    auto amounts = column(*journal, "occur_balance");
+    EXPECT_NE(std::find(amounts.begin(), amounts.end(), "1000.00"), amounts.end());
+    EXPECT_NE(std::find(amounts.begin(), amounts.end(), "250.50"), amounts.end());
+    for (auto& named : column(*journal, "fund_account"))
+        EXPECT_EQ(named, account);
+}
+
+TEST_F(SimTradeBookTest, FundAccountTransfersAndTheSweepMoveBetweenAccounts)
+{
+    const std::string normal = tradeSession(false);
+    const std::string main = sim.tradeAccounts().normalAccount;
+    auto list = first("tc_mfuncno=500&tc_sfuncno=111&" + normal);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(column(*list, "main_flag"), (std::vector<std::string> { "1", "0", "0" }));
+    auto usable = [&](const std::string& account) {
+        auto set = first("tc_mfuncno=500&tc_sfuncno=111&" + normal);
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            if (set->toStringWithFieldName("fund_account") == account)
+                return std::atof(set->toStringWithFieldName("fundavl").value_or("").c_str());
+        }
+        return -1.0;
+    };
+    const double first1 = usable(main + "1");
+    auto moved = first("tc_mfuncno=500&tc_sfuncno=112&" + normal + "&trdpwd=246810&fund_account_s=" + main + "&fund_account_d=" + main
+        + "1&tranamt=500&money_type=0");
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->isError());
+    EXPECT_NEAR(usable(main + "1"), first1 + 500, 0.001);
+    auto refused = first("tc_mfuncno=500&tc_sfuncno=112&" + normal + "&trdpwd=1&fund_account_s=" + main + "&fund_account_d=" + main
+        + "1&tranamt=500&money_type=0");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->isError());
+
+    // One set per account, in the order sent; the refused one as an error set.
+    sim.tradeBook().refuseSweepOf(main + "1");
+    auto sets = query("tc_mfuncno=500&tc_sfuncno=121&" + normal + "&trdpwd=246810&mainfundid=" + main + "&fundid0=" + main
+        + "1&amount0=10&moneytype0=0&fundid1=" + main + "2&amount1=300&moneytype1=0&num=2");
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_TRUE(sets[0]->isError());
+    EXPECT_FALSE(sets[1]->isError());
+    sets[1]->fetchFirst();
+    EXPECT_EQ(sets[1]->toStringWithFieldName("fund_account"), main + "2");
+    // Both movements are in today's fund-account journal, and the history finds the earlier one.
+    auto journal = first("tc_mfuncno=500&tc_sfuncno=113&position=poststr&" + normal);
+    ASSERT_TRUE(journal);
+    auto business = column(*journal, "business_name");
+    EXPECT_NE(std::find(business.begin(), business.end(), "资金汇集"), business.end());
+    EXPECT_NE(std::find(business.begin(), business.end(), "资金划拨"), business.end());
+    auto history = first("tc_mfuncno=500&tc_sfuncno=116&position=poststr&" + normal + "&strdate=" + SimTradeBook::today(10) + "&enddate="
+        + SimTradeBook::today(1));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(column(*history, "init_date"), std::vector<std::string> { SimTradeBook::today(6) });
 }

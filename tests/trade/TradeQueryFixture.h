@@ -30,8 +30,9 @@ protected:
         store.setString(creditSession, "tradeRZRQUserInfo");
     }
 
-    // A query table made as its creators make it: plain, a menu with the link, flags, view load (which sends
-    // the request), the first-column type; then pushed on the centre stack.
+    // A query table (or another screen a link configures) made as its creators make it: plain, a menu with
+    // the link, flags, view load (which sends the request), the first-column type where the screen has one;
+    // then pushed on the centre stack.
     template <typename Screen = KAVTradeQueryViewController>
     std::shared_ptr<Screen> open(const std::string& link, const std::type_identity_t<std::function<void(Screen&)>>& configure = {}, int type = 1)
     {
@@ -42,7 +43,8 @@ protected:
         if (configure)
             configure(*screen);
         screen->view();
-        screen->setTableViewType(type);
+        if constexpr (requires { screen->setTableViewType(type); })
+            screen->setTableViewType(type);
         stack()->pushViewController(screen, false);
         settle();
         return screen;

@@ -11,6 +11,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -18,32 +19,6 @@
 namespace {
 
 constexpr const char* kDateFormat = "yyyy/MM/dd";
-
-std::string withoutSlashes(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '/'), text.end());
-    return text;
-}
-
-std::shared_ptr<UILabel> barLabel(const std::string& text, const CGRect& frame)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setTextColor(UIColor::rgb255(161, 161, 161));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
-
-std::shared_ptr<UIButton> dateButton(const std::string& date, const CGRect& frame)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setFrame(frame);
-    button->setTitle(date, UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(18));
-    button->setTitleColor(UIColor::rgb255(118, 118, 118), UIControlStateNormal);
-    button->setBackgroundColor(UIColor::whiteColor());
-    return button;
-}
 
 }
 
@@ -69,12 +44,12 @@ void KAVHistoryViewController::viewWillDidLoad()
     startDate = formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-30 * 86400.0));
     stopDate = formatter.stringFromDate(NSDate::date());
     const double w = (screen.width - 120) / 2;
-    m_PickerDateView->addSubview(barLabel("始", CGRectMake(5, 0, 20, h)));
-    startBtn = dateButton(startDate, CGRectMake(30, 5, w, h - 10));
+    m_PickerDateView->addSubview(makeQueryBarLabel("始", CGRectMake(5, 0, 20, h)));
+    startBtn = makeQueryDateButton(startDate, CGRectMake(30, 5, w, h - 10));
     startBtn->addTarget(this, &KAVHistoryViewController::chooseBeginDate, UIControlEventTouchUpInside);
     m_PickerDateView->addSubview(startBtn);
-    m_PickerDateView->addSubview(barLabel("止", CGRectMake(w + 35, 0, 20, h)));
-    stopBtn = dateButton(stopDate, CGRectMake(w + 60, 5, w, h - 10));
+    m_PickerDateView->addSubview(makeQueryBarLabel("止", CGRectMake(w + 35, 0, 20, h)));
+    stopBtn = makeQueryDateButton(stopDate, CGRectMake(w + 60, 5, w, h - 10));
     stopBtn->addTarget(this, &KAVHistoryViewController::chooseEndDate, UIControlEventTouchUpInside);
     m_PickerDateView->addSubview(stopBtn);
     m_queryButton = UIButton::buttonWithType(UIButtonType::System);
@@ -157,8 +132,8 @@ std::optional<std::string> KAVHistoryViewController::buildRequestString()
     auto request = KAVTradeQueryViewController::buildRequestString();
     if (!request || inLookup())
         return request;
-    return *request + "&" + stringWithFormat("strdate=%@&enddate=%@&begin_date=%@", withoutSlashes(startDate), withoutSlashes(stopDate),
-        withoutSlashes(startDate));
+    return *request + "&" + stringWithFormat("strdate=%@&enddate=%@&begin_date=%@", textWithout(startDate, '/'), textWithout(stopDate, '/'),
+        textWithout(startDate, '/'));
 }
 
 void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int status)

@@ -202,6 +202,9 @@ void registerControlPictures()
     registerButton("button_red_short_pressed", { 40, 40 }, redPressed);
     registerButton("button_grey", { 40, 40 }, grey);
     registerButton("button_grey_pressed", { 40, 40 }, greyPressed);
+    // The grid corner's select-all plate and the choice panel's header band.
+    registerButton("zxuan_05gphq_bsan_wzh", { 40, 30 }, grey);
+    registerButton("tab", { 40, 36 }, red);
     registerButton("edit_red_pressed", { 40, 36 }, redPressed);
     registerButton("edit_black_pressed", { 40, 36 }, blackPressed);
 

@@ -1,0 +1,154 @@
+#include "trade/StockTrade/TradeFormParts.h"
+
+#include "network/KAVMainNavigation.h"
+#include "network/KAVScreenRegistry.h"
+#include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIResponder.h"
+#include "shell/KAVViewControllers.h"
+
+#include <algorithm>
+
+TradeChooserBox makeTradeChooserBox(const CGRect& frame, const UIColor& textColor, const UIFont& font)
+{
+    TradeChooserBox box;
+    box.view = std::make_shared<UIView>(frame);
+    box.view->setBackgroundColor(UIColor::clearColor());
+    const double width = frame.size.width;
+    const double height = frame.size.height;
+    auto background = std::make_shared<UIImageView>(CGRectMake(0, 0, width, height));
+    background->setImage(UIImage::imageNamed("input1"));
+    box.view->addSubview(background);
+    auto arrow = std::make_shared<UIImageView>(CGRectMake(width - 23, (height - 10) / 2, 14, 10));
+    arrow->setImage(UIImage::imageNamed("input_pulldown.png"));
+    box.view->addSubview(arrow);
+    box.label = std::make_shared<UILabel>(CGRectMake(5, 0, width - 30, height));
+    box.label->setTextColor(textColor);
+    box.label->setFont(font);
+    box.label->setTextAlignment(NSTextAlignmentLeft);
+    box.label->setBackgroundColor(UIColor::clearColor());
+    box.view->addSubview(box.label);
+    box.button = UIButton::buttonWithType(UIButtonType::Custom);
+    box.button->setFrame(CGRectMake(0, 0, width, height));
+    box.button->setBackgroundColor(UIColor::clearColor());
+    box.view->addSubview(box.button);
+    return box;
+}
+
+void openListPullDown(KAVViewControllers& form, std::shared_ptr<UIPickerView>& picker, int slot)
+{
+    if (!picker) {
+        picker = std::make_shared<UIPickerView>();
+        picker->setShowsSelectionIndicator(true);
+        picker->setDelegate(form.sharedAs<UIPickerViewDelegate>());
+        picker->setDataSource(form.sharedAs<UIPickerViewDataSource>());
+    }
+    picker->reloadAllComponents();
+    resignKeyboardEverywhere();
+    form.InitContentOfPullDown(slot, 0, picker, 0, -2);
+}
+
+std::shared_ptr<UILabel> makeTradeRowLabel(const std::string& text, const CGRect& frame)
+{
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    label->setFont(TextLayout::fontFittingWidth(text, getDefaultFont(), 10, frame.size.width));
+    label->setTextAlignment(NSTextAlignmentRight);
+    label->setBackgroundColor(UIColor::clearColor());
+    return label;
+}
+
+std::shared_ptr<UIButton> makeTradeFormButton(const std::string& title, const CGRect& frame, bool confirming)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(frame);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->setBackgroundImage(UIImage::imageNamed(confirming ? "button_red_long" : "button_grey"), UIControlStateNormal);
+    return button;
+}
+
+std::shared_ptr<UILabel> makeQueryBarLabel(const std::string& text, const CGRect& frame)
+{
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    label->setTextColor(UIColor::rgb255(161, 161, 161));
+    label->setBackgroundColor(UIColor::clearColor());
+    return label;
+}
+
+std::shared_ptr<UIButton> makeQueryDateButton(const std::string& date, const CGRect& frame)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(frame);
+    button->setTitle(date, UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+    button->setTitleColor(UIColor::rgb255(118, 118, 118), UIControlStateNormal);
+    button->setBackgroundColor(UIColor::whiteColor());
+    return button;
+}
+
+std::string textWithout(std::string text, char character)
+{
+    text.erase(std::remove(text.begin(), text.end(), character), text.end());
+    return text;
+}
+
+void putTradeExitButton(KAVViewControllers& screen)
+{
+    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 33, 23));
+    container->setBackgroundColor(UIColor::clearColor());
+    auto button = std::make_shared<UIButton>(CGRectMake(8, 0, 23, 20), UIButtonType::Custom);
+    button->setImage(UIImage::imageNamed("exit_btn"), UIControlStateNormal);
+    button->addTarget(&screen, &KAVViewControllers::exitLoginForTrade, UIControlEventTouchUpInside);
+    container->addSubview(button);
+    screen.navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
+}
+
+std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen)
+{
+    auto query = UIButton::buttonWithType(UIButtonType::Custom);
+    query->setFrame(CGRectMake(0, 0, 50, 30));
+    query->setTitle("查询", UIControlStateNormal);
+    query->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    query->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    query->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Right);
+    query->addTarget(UIControl::Action(std::weak_ptr<const void>(screen.weak_from_this()), [](UIControl*) { openVoteQuery(); }), UIControlEventTouchUpInside);
+    screen.navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(query));
+    return query;
+}
+
+void openVoteQuery()
+{
+    auto query = KAVScreenRegistry::makeScreen("RMQTVoteQueryViewController");
+    if (auto stack = KAVMainNavigation::navigationController(); stack && query)
+        stack->pushViewController(query, true);
+}
+
+std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecodable)
+{
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(undecodable, std::nullopt);
+        return nullptr;
+    }
+    if (sets[0]->isError()) {
+        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
+        return nullptr;
+    }
+    return sets[0];
+}
+
+void resignKeyboardEverywhere()
+{
+    if (auto* responder = UIResponder::currentFirstResponder())
+        responder->resignFirstResponder();
+}

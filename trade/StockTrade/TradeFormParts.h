@@ -1,0 +1,55 @@
+#pragma once
+// The pieces the trade forms and query bars share: the chooser box (the "input1" field with the pull-down
+// arrow, a label and an invisible button over it) and the list picker it opens in a pull-down slot, the
+// right-aligned row label, the grey "重 置" and red "确 定" buttons under a form, the grey label and the
+// date button of a query bar, the trade log-out button of the navigation bar, and putting the keyboard
+// away from whichever field has it. Main thread only.
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/UIColor.h"
+#include "platform/graphics/UIFont.h"
+
+#include "platform/foundation/Bytes.h"
+
+#include <memory>
+#include <string>
+
+class KAVViewControllers;
+class RMQTTCRS;
+class UIButton;
+class UILabel;
+class UIPickerView;
+class UIView;
+
+struct TradeChooserBox {
+    std::shared_ptr<UIView> view;
+    std::shared_ptr<UILabel> label;
+    // Covers the box; the form adds its action.
+    std::shared_ptr<UIButton> button;
+};
+
+// The box at the frame; its label inset 5 points, left-aligned.
+TradeChooserBox makeTradeChooserBox(const CGRect& frame, const UIColor& textColor, const UIFont& font);
+// Opens the form's pull-down slot with its list picker, made on first use (one column, the form answering
+// for it), after the keyboard has gone; no row is preselected.
+void openListPullDown(KAVViewControllers& form, std::shared_ptr<UIPickerView>& picker, int slot);
+// A row's name: right-aligned in the default font, shrunk when it would not fit.
+std::shared_ptr<UILabel> makeTradeRowLabel(const std::string& text, const CGRect& frame);
+// "重 置" on the grey picture or "确 定" on the red one.
+std::shared_ptr<UIButton> makeTradeFormButton(const std::string& title, const CGRect& frame, bool confirming);
+// A query bar's grey caption ("始", "止", "查询银行").
+std::shared_ptr<UILabel> makeQueryBarLabel(const std::string& text, const CGRect& frame);
+// A query bar's date: grey text of the system font 18 on white.
+std::shared_ptr<UIButton> makeQueryDateButton(const std::string& date, const CGRect& frame);
+// The text with every `character` taken out (dates sent without their separators).
+std::string textWithout(std::string text, char character);
+// The 23 x 20 "exit_btn" in a 33 x 23 container on the right of the bar; it logs the trade account out.
+void putTradeExitButton(KAVViewControllers& screen);
+// The voting screens' "查询" item (white, system font 15, right-aligned) that opens the votes already cast.
+std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen);
+// Pushes the votes already cast on the main stack.
+void openVoteQuery();
+// The first record set of an answer; null after an alert: `undecodable` when no set can be read, the
+// set's own message when it is an error set.
+std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecodable);
+// The keyboard goes away, whichever field of the application has it.
+void resignKeyboardEverywhere();
