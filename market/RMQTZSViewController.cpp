@@ -19,7 +19,7 @@ UIColor grey()
 }
 
 // Red, green or grey as the field is above, below or at the previous close; grey when the field is zero.
-UIColor closeColour(const RMQTTCRS& set, std::string_view field)
+UIColor tileCloseColour(const RMQTTCRS& set, std::string_view field)
 {
     auto value = set.toRMQTFloatWithFieldName(field);
     return RMQTFloatIsNonZero(value) ? KAVUIFactory::GetRMQTHQColor(value, set.toRMQTFloatWithFieldName("zrsp")) : grey();
@@ -117,7 +117,7 @@ void RMQTZSViewController::parsResponseWithData(const Bytes& data, int)
             std::string text = numberText(*set, i, i == 4 || i == 5);
             UIColor colour = grey();
             switch (i) {
-            case 1: colour = closeColour(*set, "zjcj"); break;
+            case 1: colour = tileCloseColour(*set, "zjcj"); break;
             case 2:
                 text = (RMQTFloatCompare(set->toRMQTFloatWithFieldName("zdf"), std::nullopt) > 0 ? "+" : "") + text + "%";
                 colour = signColour(*set, "zdf");
@@ -126,9 +126,9 @@ void RMQTZSViewController::parsResponseWithData(const Bytes& data, int)
                 text = (RMQTFloatCompare(set->toRMQTFloatWithFieldName("zhd"), std::nullopt) > 0 ? "+" : "") + text;
                 colour = signColour(*set, "zhd");
                 break;
-            case 7: colour = closeColour(*set, "jrkp"); break;
-            case 8: colour = closeColour(*set, "zgcj"); break;
-            case 9: colour = closeColour(*set, "zdcj"); break;
+            case 7: colour = tileCloseColour(*set, "jrkp"); break;
+            case 8: colour = tileCloseColour(*set, "zgcj"); break;
+            case 9: colour = tileCloseColour(*set, "zdcj"); break;
             case 10: continue;
             default: break;
             }

@@ -172,7 +172,7 @@ SimReply SimTradeAccounts::passwordChange(const SimRequest& request)
     std::string authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
     m_authIds.insert(authId);
     RecordSetWriter set;
-    set.addColumn(kText, "authid");
+    set.addColumn(ColumnType::Text, "authid");
     set.addRecord({ Value(authId) });
     return SimReply({ set });
 }

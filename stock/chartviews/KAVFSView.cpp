@@ -25,7 +25,7 @@ bool isTrade(int64_t wire) { return wire >= 1 && wire <= kLargestWire; }
 
 KAVFloat orZero(const std::optional<KAVFloat>& number, int64_t unit = 2) { return number ? *number : KAVFloat(0, unit); }
 
-std::string textOf(const std::optional<KAVFloat>& number) { return number ? number->toString() : "--"; }
+std::string fsTextOf(const std::optional<KAVFloat>& number) { return number ? number->toString() : "--"; }
 
 // "1305" -> "13:05", "930" -> "9:30"; shorter texts stay as they are.
 std::string timeText(int64_t hhmm)
@@ -453,7 +453,7 @@ void KAVFSView::drawChartWithContext(CGContext& c)
         CGFloat top = y + h / 3 * r;
         drawChartTextInRect(c, labels[r], arial, UIColor::whiteColor(), kCGTextFill, NSTextAlignmentLeft, x + w / 2 + 0.067 * w / 2, top,
             w / 6, h / 3);
-        drawChartTextInRect(c, textOf(values[r]), arial, getCompareColor(values[r], zs), kCGTextFill, NSTextAlignmentRight,
+        drawChartTextInRect(c, fsTextOf(values[r]), arial, getCompareColor(values[r], zs), kCGTextFill, NSTextAlignmentRight,
             x + w / 2 + 0.333 * w / 2, top, 0.6 * w / 2, h / 3);
     }
 }
@@ -528,10 +528,10 @@ void KAVFSView::drawCursorWithContext(CGContext& c)
         put(noData ? "--" : timeText(points.toIntWithFieldName("tm")), white, _topRect, _topRect.origin.y);
         x += 10;
         put("现价:", white, _topRect, _topRect.origin.y);
-        put(noData ? "--" : textOf(price), noData ? white : getCompareColor(price, zs), _topRect, _topRect.origin.y);
+        put(noData ? "--" : fsTextOf(price), noData ? white : getCompareColor(price, zs), _topRect, _topRect.origin.y);
         x += 10;
         put("均价:", white, _topRect, _topRect.origin.y);
-        put(noData || _stkClass == 2 ? "--" : textOf(average), noData ? white : getCompareColor(average, zs), _topRect, _topRect.origin.y);
+        put(noData || _stkClass == 2 ? "--" : fsTextOf(average), noData ? white : getCompareColor(average, zs), _topRect, _topRect.origin.y);
         x += 10;
         put("涨幅:", white, _topRect, _topRect.origin.y);
         if (noData) {

@@ -32,7 +32,7 @@ const std::pair<const char*, const char*> kDefaultTechs[] = {
     { "BOLL", "BOLL指标" }, { "DMA", "DMA指标" }, { "AROON", "AROON指标" }, { "CCI", "CCI指标" }, { "SAR", "SAR指标" },
 };
 
-std::string textOf(const std::optional<KAVFloat>& number) { return number ? number->toString() : ""; }
+std::string kxTextOf(const std::optional<KAVFloat>& number) { return number ? number->toString() : ""; }
 
 // "935" -> "9:35"; shorter texts stay.
 std::string timeText(const std::string& text)
@@ -378,13 +378,13 @@ void KAVKXView::drawBarWithContext(CGContext& c)
     };
     if (_kxChart->maxLineValue()) {
         put(_kxChart->maxLineValue()->toString(), _lineRect.origin.x + 2, _lineRect.origin.y, false);
-        put(textOf(_kxChart->minlineValue()), _lineRect.origin.x + 2, CGRectGetMaxY(_lineRect), true);
+        put(kxTextOf(_kxChart->minlineValue()), _lineRect.origin.x + 2, CGRectGetMaxY(_lineRect), true);
     }
     if (_kxChart->maxTechValue()) {
         bool volume = _curentZB.empty();
         std::optional<KAVFloat> most = KAVFloat::KAVFloatWithLong(m_maxCJLDataValue);
         put(volume ? (most ? most->toMoney() : "") : _kxChart->maxTechValue()->toString(), _cjlRect.origin.x + 2, _cjlRect.origin.y, false);
-        put(volume ? "" : textOf(_kxChart->minTechValue()), _cjlRect.origin.x + 2, CGRectGetMaxY(_cjlRect), true);
+        put(volume ? "" : kxTextOf(_kxChart->minTechValue()), _cjlRect.origin.x + 2, CGRectGetMaxY(_cjlRect), true);
     }
 }
 
@@ -408,13 +408,13 @@ void KAVKXView::drawCursorWithContext(CGContext& c)
         x += w;
     };
     put("MA5:", white);
-    put(textOf(set.toKAVFloatWithFieldName("MA1")), getChartColor(36));
+    put(kxTextOf(set.toKAVFloatWithFieldName("MA1")), getChartColor(36));
     x += 15;
     put("MA10:", white);
-    put(textOf(set.toKAVFloatWithFieldName("MA2")), getChartColor(37));
+    put(kxTextOf(set.toKAVFloatWithFieldName("MA2")), getChartColor(37));
     x += 15;
     put("MA30:", white);
-    put(textOf(set.toKAVFloatWithFieldName("MA3")), getChartColor(38));
+    put(kxTextOf(set.toKAVFloatWithFieldName("MA3")), getChartColor(38));
 
     // The detail panel of the bar.
     std::optional<KAVFloat> open = set.toKAVFloatWithFieldName("jrkp"), close = set.toKAVFloatWithFieldName("zjcj");
@@ -436,9 +436,9 @@ void KAVKXView::drawCursorWithContext(CGContext& c)
         UIColor colour;
     };
     const Cell cells[3][3] = {
-        { { "开盘:", textOf(open), white }, { "涨跌:", change.toString(), sign }, { "涨幅:", percent.toString() + "%", sign } },
-        { { "收盘:", textOf(close), getCompareColor(close, open) }, { "最高:", textOf(high), getCompareColor(high, open) },
-            { "最低:", textOf(low), getCompareColor(low, open) } },
+        { { "开盘:", kxTextOf(open), white }, { "涨跌:", change.toString(), sign }, { "涨幅:", percent.toString() + "%", sign } },
+        { { "收盘:", kxTextOf(close), getCompareColor(close, open) }, { "最高:", kxTextOf(high), getCompareColor(high, open) },
+            { "最低:", kxTextOf(low), getCompareColor(low, open) } },
         { { "成交:", volume ? volume->toMoney() : "", getChartColor(28) }, { "金额:", amount ? amount->toMoney() : "", white },
             { "日期:", date, white } },
     };

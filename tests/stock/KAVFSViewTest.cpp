@@ -21,9 +21,9 @@ using namespace chart_test;
 namespace {
 
 // 2026-01-05 (a Monday) 13:10 in Beijing.
-constexpr double kAfternoon = 1767589800;
+constexpr double kFsAfternoon = 1767589800;
 
-struct Quote {
+struct FsQuote {
     int64_t zjcj { wire(10.25) };
     int64_t zrsp { wire(10.00) };
     int64_t jrkp { wire(9.98) };
@@ -35,21 +35,21 @@ struct Quote {
     int64_t exchid { 2 };
 };
 
-RecordSetWriter baseSet(const std::vector<Quote>& rows)
+RecordSetWriter fsBaseSet(const std::vector<FsQuote>& rows)
 {
     RecordSetWriter set;
     set.addColumn(kText, "name").addColumn(kText, "code").addColumn(kInt, "exchid").addColumn(kInt, "classid");
     for (const char* price : { "zjcj", "zrsp", "jrkp", "zgcj", "zdcj" })
         set.addColumn(kFixed, price);
     set.addColumn(kText, "lastupd");
-    for (const Quote& q : rows)
+    for (const FsQuote& q : rows)
         set.addRecord({ Value(q.name), Value(q.code), Value(q.exchid), Value(int64_t(0)), Value(q.zjcj), Value(q.zrsp), Value(q.jrkp),
             Value(q.zgcj), Value(q.zdcj), Value(q.lastupd) });
     return set;
 }
 
 // Points in the column order the chart fills by position: time, price, volume, amount, average, scaled volume.
-RecordSetWriter pointSet(const std::vector<int>& times, double price = 10.1)
+RecordSetWriter fsPointSet(const std::vector<int>& times, double price = 10.1)
 {
     RecordSetWriter set;
     set.addColumn(kInt, "tm").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kFixed, "cjje").addColumn(kFixed, "cjjj")
@@ -90,7 +90,7 @@ protected:
     {
         KAVUserDefoult::resetForTesting();
         UIAlertView::resetForTesting();
-        clock = ManualClock::install(kAfternoon);
+        clock = ManualClock::install(kFsAfternoon);
         chart = std::make_shared<KAVFSView>(CGRectMake(0, 0, 320, 400));
     }
     ~FSChart() override
@@ -130,17 +130,17 @@ TEST_F(FSChart, FillsTheStartAndEndOfTheDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Quote q;
+        FsQuote q;
         q.exchid = c.market;
         q.lastupd = c.lastupd;
-        reply({ baseSet({ q }), pointSet(c.sent), detailSet() });
+        reply({ fsBaseSet({ q }), fsPointSet(c.sent), detailSet() });
         ASSERT_TRUE(chart->chartHQRS());
         EXPECT_EQ(timesOf(*chart->chartHQRS()), c.shown);
         EXPECT_TRUE(alertTitles().empty());
     }
 
     // A filled front point stands at the open price with no volume; one at the back repeats the last point.
-    reply({ baseSet({ Quote {} }), pointSet({ 934, 936 }), detailSet() });
+    reply({ fsBaseSet({ FsQuote {} }), fsPointSet({ 934, 936 }), detailSet() });
     KAVTCRS& points = *chart->chartHQRS();
     points.fetchFirst();
     EXPECT_EQ(points.toIntWithFieldName("zjcj"), wire(9.98));
@@ -156,14 +156,14 @@ TEST_F(FSChart, FillingStaysWithinADayWhateverTheTimes)
 {
     // A first time far past any close, and points with only a time column: both are filled at most to the
     // number of points a day holds, and nothing is written past a record's columns.
-    Quote q;
+    FsQuote q;
     q.lastupd = "20260105235900";
-    reply({ baseSet({ q }), pointSet({ 999999 }), detailSet() });
+    reply({ fsBaseSet({ q }), fsPointSet({ 999999 }), detailSet() });
     EXPECT_LE(chart->chartHQRS()->rowsAffected(), 2 * KAVFSView::kMaxPoints + 1);
 
     RecordSetWriter timesOnly;
     timesOnly.addColumn(kInt, "tm").addRecord({ Value(int64_t(936)) });
-    reply({ baseSet({ Quote {} }), timesOnly, detailSet() });
+    reply({ fsBaseSet({ FsQuote {} }), timesOnly, detailSet() });
     EXPECT_EQ(timesOf(*chart->chartHQRS()).front(), 930);
     chart->drawGraphics();
 }
@@ -180,11 +180,11 @@ TEST_F(FSChart, SuspendedInstrumentGetsThreePercentAroundThePreviousClose)
         { kMissing, kMissing, "0.00", "0.00", "0.00" },
     };
     for (const Case& c : cases) {
-        Quote q;
+        FsQuote q;
         q.zjcj = kMissing;
         q.zrsp = c.zrsp;
         q.jrkp = c.jrkp;
-        reply({ baseSet({ q }), pointSet({}), detailSet() });
+        reply({ fsBaseSet({ q }), fsPointSet({}), detailSet() });
         EXPECT_TRUE(chart->stopTrading());
         ASSERT_TRUE(chart->price_max() && chart->price_min() && chart->price_zj());
         EXPECT_EQ(chart->price_max()->toString(), c.top);
@@ -194,7 +194,7 @@ TEST_F(FSChart, SuspendedInstrumentGetsThreePercentAroundThePreviousClose)
     }
 
     // Trading: the farthest of high and low from the close (0.31) plus 0.2 % of the close on each side.
-    reply({ baseSet({ Quote {} }), pointSet({ 930 }), detailSet() });
+    reply({ fsBaseSet({ FsQuote {} }), fsPointSet({ 930 }), detailSet() });
     EXPECT_FALSE(chart->stopTrading());
     EXPECT_EQ(chart->price_max()->toString(), "10.33");
     EXPECT_EQ(chart->price_min()->toString(), "9.67");
@@ -202,7 +202,7 @@ TEST_F(FSChart, SuspendedInstrumentGetsThreePercentAroundThePreviousClose)
 
 TEST_F(FSChart, OverlayAndInstrumentShareTheWiderRelativeRange)
 {
-    Quote index;
+    FsQuote index;
     index.name = "上证指数";
     index.code = "000001";
     index.zrsp = wire(3000.00);
@@ -211,7 +211,7 @@ TEST_F(FSChart, OverlayAndInstrumentShareTheWiderRelativeRange)
     index.zgcj = wire(3030.00);
     index.zdcj = wire(2990.00);
     // The stock spans 3.3 %, the index 1.2 %: the index takes the stock's span.
-    reply({ baseSet({ Quote {}, index }), pointSet({ 930, 932 }), detailSet(), pointSet({ 930, 932 }, 3005), radarSet({}) }, true);
+    reply({ fsBaseSet({ FsQuote {}, index }), fsPointSet({ 930, 932 }), detailSet(), fsPointSet({ 930, 932 }, 3005), radarSet({}) }, true);
     ASSERT_TRUE(chart->addonHQRS());
     ASSERT_TRUE(chart->djprice_max() && chart->djprice_min());
     EXPECT_EQ(chart->djprice_max()->toString(), "3099.00");
@@ -221,7 +221,7 @@ TEST_F(FSChart, OverlayAndInstrumentShareTheWiderRelativeRange)
 
     // Now the index spans 5 %: it keeps its own range and the stock takes its span.
     index.zgcj = wire(3144.00);
-    reply({ baseSet({ Quote {}, index }), pointSet({ 930, 932 }), detailSet(), pointSet({ 930, 932 }, 3005), radarSet({}) }, true);
+    reply({ fsBaseSet({ FsQuote {}, index }), fsPointSet({ 930, 932 }), detailSet(), fsPointSet({ 930, 932 }, 3005), radarSet({}) }, true);
     EXPECT_EQ(chart->djprice_max()->toString(), "3150.00");
     EXPECT_EQ(chart->djprice_min()->toString(), "2850.00");
     EXPECT_EQ(chart->price_max()->toString(), "10.50");
@@ -246,21 +246,21 @@ TEST(FSChartRadar, MinuteToSlot)
 TEST_F(FSChart, ReadsTheSetsAReplyHas)
 {
     // Without the overlay the radar is set 3; ids in one slot are joined.
-    reply({ baseSet({ Quote {} }), pointSet({ 930 }), detailSet(), radarSet({ { 572, "a" }, { 573, "b" }, { 720, "c" } }) });
+    reply({ fsBaseSet({ FsQuote {} }), fsPointSet({ 930 }), detailSet(), radarSet({ { 572, "a" }, { 573, "b" }, { 720, "c" } }) });
     ASSERT_TRUE(chart->XXLDRS());
     EXPECT_EQ(chart->LDDict(), (std::map<int64_t, std::string> { { 1, "a,b" }, { 60, "c" } }));
     EXPECT_FALSE(chart->addonHQRS());
 
     // With the overlay asked but one instrument only, set 3 is still the radar.
-    reply({ baseSet({ Quote {} }), pointSet({ 930 }), detailSet(), radarSet({ { 600, "d" } }) }, true);
+    reply({ fsBaseSet({ FsQuote {} }), fsPointSet({ 930 }), detailSet(), radarSet({ { 600, "d" } }) }, true);
     EXPECT_FALSE(chart->addonHQRS());
     EXPECT_EQ(chart->LDDict(), (std::map<int64_t, std::string> { { 15, "d" } }));
 
     // Replies cut short draw what they have.
-    reply({ baseSet({ Quote {} }) });
+    reply({ fsBaseSet({ FsQuote {} }) });
     EXPECT_FALSE(chart->chartHQRS());
     EXPECT_FALSE(chart->detailHQRS());
-    reply({ baseSet({ Quote {}, Quote {} }), pointSet({ 930 }) }, true);
+    reply({ fsBaseSet({ FsQuote {}, FsQuote {} }), fsPointSet({ 930 }) }, true);
     EXPECT_FALSE(chart->addonHQRS()) << "no set 3 to take the overlay from";
     EXPECT_TRUE(alertTitles().empty());
 
@@ -293,7 +293,7 @@ struct ActionRecorder : KAVChartViewDelegate {
 
 TEST_F(FSChart, RadarAndCornerMarkTaps)
 {
-    reply({ baseSet({ Quote {} }), pointSet({ 930, 932 }), detailSet(), radarSet({ { 600, "x1" } }) });
+    reply({ fsBaseSet({ FsQuote {} }), fsPointSet({ 930, 932 }), detailSet(), radarSet({ { 600, "x1" } }) });
     const CGRect L = chart->lineRect();
     CGFloat step = L.size.width / 120;
     CGPoint onMark = CGPointMake(L.origin.x + step * 15, L.origin.y + 10);
@@ -337,7 +337,7 @@ TEST_F(FSChart, DayFromTheSimulatorWithOverlayAndRadar)
     SimTrend trend(market);
     SimRequest request;
     request.function = { 31000, 1 };
-    request.receivedAt = kAfternoon;
+    request.receivedAt = kFsAfternoon;
     request.parameters = SimParameters::parse(*chart->requestStringWithMFunc(31000, 1) + "&code=600000.2");
     auto sets = KAVTCRS::buildMuTableTCRSWithData(trend.answer(request).body());
     ASSERT_EQ(sets.size(), 5u);

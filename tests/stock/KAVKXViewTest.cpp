@@ -25,7 +25,7 @@ constexpr double kOpen = 1767576600;
 
 double at(int hhmm) { return kOpen + double((hhmm / 100 - 9) * 60 + hhmm % 100 - 30) * 60; }
 
-RecordSetWriter baseSet()
+RecordSetWriter kxBaseSet()
 {
     RecordSetWriter set;
     set.addColumn(kText, "name").addColumn(kText, "code").addColumn(kInt, "exchid").addColumn(kInt, "classid").addColumn(kFixed, "zgcj")
@@ -148,7 +148,7 @@ TEST_F(KXChart, RequestAsksForTheNewestRecordsByPeriodAndClock)
         SCOPED_TRACE(std::to_string(c.period) + " " + std::to_string(c.lastTime) + " at " + std::to_string(c.clockTime));
         auto held = makeChart();
         held->setTypeIndex(c.period);
-        held->parseHQData(kavSets({ baseSet(), barSet({ { "20260105", c.lastTime - 5 }, { "20260105", c.lastTime } }) }));
+        held->parseHQData(kavSets({ kxBaseSet(), barSet({ { "20260105", c.lastTime - 5 }, { "20260105", c.lastTime } }) }));
         clock->setNow(at(c.clockTime));
         EXPECT_EQ(held->requestStringWithMFunc(31000, 2),
             std::string("tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=") + c.type + "&date=0&count=" + std::to_string(c.count) + "&techname=");
@@ -159,10 +159,10 @@ TEST_F(KXChart, RefreshesMergeByPeriod)
 {
     // The daily period replaces the newest bar with the one sent.
     auto daily = makeChart();
-    daily->parseHQData(kavSets({ baseSet(), barSet(days(5)) }));
+    daily->parseHQData(kavSets({ kxBaseSet(), barSet(days(5)) }));
     Bar newest = days(5).back();
     newest.close = 10.44;
-    daily->parseHQData(kavSets({ baseSet(), barSet({ newest }) }));
+    daily->parseHQData(kavSets({ kxBaseSet(), barSet({ newest }) }));
     KAVTCRS& bars = *daily->chartHQRS();
     ASSERT_EQ(bars.rowsAffected(), 5);
     bars.fetchLast();
@@ -173,8 +173,8 @@ TEST_F(KXChart, RefreshesMergeByPeriod)
     // A minute period appends only the records later than the newest held one.
     auto minutes = makeChart();
     minutes->setTypeIndex(0);
-    minutes->parseHQData(kavSets({ baseSet(), barSet({ { "20260105", 1040 }, { "20260105", 1045, 10, 10.2, 9.8, 10.1 } }) }));
-    minutes->parseHQData(kavSets({ baseSet(), barSet({ { "20260105", 1045, 10, 10.2, 9.8, 10.3 }, { "20260105", 1050 } }) }));
+    minutes->parseHQData(kavSets({ kxBaseSet(), barSet({ { "20260105", 1040 }, { "20260105", 1045, 10, 10.2, 9.8, 10.1 } }) }));
+    minutes->parseHQData(kavSets({ kxBaseSet(), barSet({ { "20260105", 1045, 10, 10.2, 9.8, 10.3 }, { "20260105", 1050 } }) }));
     KAVTCRS& held = *minutes->chartHQRS();
     std::vector<int64_t> times;
     for (held.fetchFirst(); !held.isEOF(); held.fetchNext())
@@ -193,7 +193,7 @@ TEST_F(KXChart, ErrorRepliesAreShown)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "K线周期错误" });
     EXPECT_FALSE(chart->chartHQRS());
     UIAlertView::resetForTesting();
-    chart->parseHQData(kavSets({ baseSet(), errorSet("no") }));
+    chart->parseHQData(kavSets({ kxBaseSet(), errorSet("no") }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "K线数据错误！" });
     chart->parseHQData({});
 }
@@ -201,7 +201,7 @@ TEST_F(KXChart, ErrorRepliesAreShown)
 TEST_F(KXChart, PagingAndScrollingBounds)
 {
     auto chart = makeChart();
-    chart->parseHQData(kavSets({ baseSet(), barSet(days(320)) }));
+    chart->parseHQData(kavSets({ kxBaseSet(), barSet(days(320)) }));
     ASSERT_TRUE(chart->scrollLayer());
     EXPECT_EQ(chart->scrollLayer()->superview(), container.get()) << "laid over the chart in its superview";
     // Bar width 1: 10 points and a gap of 2; 27 bars on a 320-point screen, the newest shown first.
@@ -230,7 +230,7 @@ TEST_F(KXChart, PagingAndScrollingBounds)
 
     // Fewer records than a page: all are drawn, scrolling changes nothing, the cursor stays on them.
     auto few = makeChart();
-    few->parseHQData(kavSets({ baseSet(), barSet(days(10)) }));
+    few->parseHQData(kavSets({ kxBaseSet(), barSet(days(10)) }));
     EXPECT_EQ(few->beginPoint(), -17);
     few->scrollLayer()->setContentOffset(CGPointMake(0, 0));
     few->scrollViewDidScroll(*few->scrollLayer());
@@ -248,7 +248,7 @@ TEST_F(KXChart, HistoryButtonOnlyOnTheDailyPeriodWithTheCursor)
             SCOPED_TRACE(std::to_string(period) + (cursor ? " cursor" : ""));
             auto chart = makeChart();
             chart->setTypeIndex(period);
-            chart->parseHQData(kavSets({ baseSet(), barSet(days(40)) }));
+            chart->parseHQData(kavSets({ kxBaseSet(), barSet(days(40)) }));
             chart->setShowCursor(cursor);
             chart->setCursorIndex(5);
             draw(*chart);
@@ -262,7 +262,7 @@ TEST_F(KXChart, HistoryButtonOnlyOnTheDailyPeriodWithTheCursor)
 TEST_F(KXChart, ScrollLayerLeftBehindNoLongerReachesTheChart)
 {
     auto chart = makeChart();
-    chart->parseHQData(kavSets({ baseSet(), barSet(days(40)) }));
+    chart->parseHQData(kavSets({ kxBaseSet(), barSet(days(40)) }));
     std::shared_ptr<KAVScrollView> layer = chart->scrollLayer();
     std::shared_ptr<UIButton> button = chart->fsButton();
     // Taken off as a plain view, the chart leaves its scroll layer in the superview; then it is freed.
@@ -284,7 +284,7 @@ TEST_F(KXChart, TimeLabelFlipsNearTheEdges)
     bars[2].low = 5;
     bars[2].close = 5.1;
     bars[2].open = 5.1;
-    chart->parseHQData(kavSets({ baseSet(), barSet(bars) }));
+    chart->parseHQData(kavSets({ kxBaseSet(), barSet(bars) }));
     chart->setShowCursor(true);
     // A bar in the middle: the label right of and below the cross-hair.
     chart->setCursorIndex(13);

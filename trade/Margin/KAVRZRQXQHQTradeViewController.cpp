@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kCellIdentifier = "KAVHQCell_XQHQ";
+constexpr const char* kXQHQCellIdentifier = "KAVHQCell_XQHQ";
 
 }
 
@@ -127,9 +127,9 @@ void KAVRZRQXQHQTradeViewController::ResetInputValue(UIButton*)
 
 std::shared_ptr<UITableViewCell> KAVRZRQXQHQTradeViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KAVHQCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = std::dynamic_pointer_cast<KAVHQCell>(tableView.dequeueReusableCellWithIdentifier(kXQHQCellIdentifier));
     if (!cell)
-        cell = std::make_shared<KAVHQCell>(UITableViewCellStyle::Default, kCellIdentifier);
+        cell = std::make_shared<KAVHQCell>(UITableViewCellStyle::Default, kXQHQCellIdentifier);
     cell->setAccessoryType(UITableViewCellAccessoryType::None);
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     const double width = UIScreen::mainScreen().bounds().size.width;

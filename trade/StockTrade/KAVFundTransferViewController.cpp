@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kFundRowHeight = 50;
 constexpr double kKeyboardLift = 130;
 constexpr int kConfirmTag = 2150;
 
@@ -61,7 +61,7 @@ void KAVFundTransferViewController::buildForm()
     const UIColor grey = UIColor::grayColor();
     // Nine rows of 50 points do not fit above the buttons of a small screen: the rows close up there, so
     // that the amount field is never hidden behind them.
-    const double rowHeight = std::min(kRowHeight, (contentView->bounds().size.height - 110) / 9);
+    const double rowHeight = std::min(kFundRowHeight, (contentView->bounds().size.height - 110) / 9);
     const double fieldHeight = std::min(35.0, rowHeight - 4);
     auto fieldFrame = [&](int row) { return CGRectMake(91, row * rowHeight + (rowHeight - fieldHeight) / 2, width - 101, fieldHeight); };
     auto addLabel = [&](const char* text, int row) {

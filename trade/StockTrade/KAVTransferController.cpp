@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr double kRowHeight = 35;
+constexpr double kTransferRowHeight = 35;
 constexpr double kRowStep = 38;
-constexpr double kKeyboardLift = 80;
+constexpr double kTransferKeyboardLift = 80;
 const char* const kCurrencyNames[] = { "人民币", "港元", "美元" };
 
 double rowY(int row) { return 5 + kRowStep * row; }
@@ -53,8 +53,8 @@ void KAVTransferController::buildForm()
     const double labelX = credit ? 0 : 6;
     const double fieldX = credit ? 85 : 91;
     const double fieldWidth = credit ? screenWidth - 110 : viewWidth - 101;
-    auto fieldFrame = [&](int row) { return CGRectMake(fieldX, rowY(row), fieldWidth, kRowHeight); };
-    auto addLabel = [&](const char* text, int row) { contentView->addSubview(makeTradeRowLabel(text, CGRectMake(labelX, rowY(row), 80, kRowHeight))); };
+    auto fieldFrame = [&](int row) { return CGRectMake(fieldX, rowY(row), fieldWidth, kTransferRowHeight); };
+    auto addLabel = [&](const char* text, int row) { contentView->addSubview(makeTradeRowLabel(text, CGRectMake(labelX, rowY(row), 80, kTransferRowHeight))); };
     const UIFont font = getDefaultFont();
 
     auto addBankChooser = [&](const char* title, int row) {
@@ -445,8 +445,8 @@ bool KAVTransferController::myTextFieldWillShowKeyboard(KAVTextField&)
     auto content = contentView;
     UIView::animateWithDuration(0.3, [content] {
         CGRect frame = content->frame();
-        frame.origin.y -= kKeyboardLift;
-        frame.size.height += kKeyboardLift;
+        frame.origin.y -= kTransferKeyboardLift;
+        frame.size.height += kTransferKeyboardLift;
         content->setFrame(frame);
     });
     return true;
@@ -460,8 +460,8 @@ void KAVTransferController::myTextFieldDidHideKeyboard(KAVTextField&)
     auto content = contentView;
     UIView::animateWithDuration(0.3, [content] {
         CGRect frame = content->frame();
-        frame.origin.y += kKeyboardLift;
-        frame.size.height -= kKeyboardLift;
+        frame.origin.y += kTransferKeyboardLift;
+        frame.size.height -= kTransferKeyboardLift;
         content->setFrame(frame);
     });
 }

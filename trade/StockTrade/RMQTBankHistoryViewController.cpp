@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kDateFormat = "yyyy/MM/dd";
+constexpr const char* kBankDateFormat = "yyyy/MM/dd";
 
 }
 
@@ -43,7 +43,7 @@ void RMQTBankHistoryViewController::viewWillDidLoad()
     frameStatus = 0;
     makeRequest();
 
-    NSDateFormatter formatter(kDateFormat);
+    NSDateFormatter formatter(kBankDateFormat);
     startDate = formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-30 * 86400.0));
     stopDate = formatter.stringFromDate(NSDate::date());
     const double screenWidth = UIScreen::mainScreen().bounds().size.width;
@@ -96,7 +96,7 @@ void RMQTBankHistoryViewController::chooseDate(int tag, const std::string& text)
     m_datePicker = std::make_shared<UIDatePicker>();
     m_datePicker->setDatePickerMode(UIDatePickerMode::Date);
     m_datePicker->setLocale("zh_CN");
-    if (auto date = NSDateFormatter(kDateFormat).dateFromString(text))
+    if (auto date = NSDateFormatter(kBankDateFormat).dateFromString(text))
         m_datePicker->setDate(*date);
     auto sheet = std::make_shared<KAVSheetPicker>("请选择起始时期", m_datePicker, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
     sheet->setTag(tag);
@@ -107,7 +107,7 @@ void RMQTBankHistoryViewController::actionSheetClickedButtonAtIndex(UIActionShee
 {
     if (!actionSheet || buttonIndex != 0 || !m_datePicker)
         return;
-    std::string text = NSDateFormatter(kDateFormat).stringFromDate(m_datePicker->date());
+    std::string text = NSDateFormatter(kBankDateFormat).stringFromDate(m_datePicker->date());
     if (actionSheet->tag() == 1) {
         startDate = text;
         startBtn->setTitle(text, UIControlStateNormal);
