@@ -83,7 +83,7 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 9, 18, 10, 11, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -102,6 +102,9 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const std::string from = rangeEnd(request.parameters.valueOr("strdate", request.parameters.valueOr("begin_date")));
     const std::string to = rangeEnd(request.parameters.valueOr("enddate"));
+    // Today's lists are capped by "request_num", the date-range lists by "count"; no cap when absent.
+    const int64_t limit = std::max<int64_t>(0,
+        SimParameters::wholeNumber(request.parameters.valueOr(request.parameters.contains("request_num") ? "request_num" : "count")).value_or(0));
     switch (subFunction) {
     case 2:
         return SimReply({ balanceSet(credit) });
@@ -111,13 +114,15 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
-        return SimReply({ todayOrderSet(credit) });
+    case 627:
+        return SimReply({ todayOrderSet(credit, limit) });
     case 9:
-        return SimReply({ todayDealSet(credit) });
+    case 628:
+        return SimReply({ todayDealSet(credit, limit) });
     case 18:
-        return SimReply({ historyOrderSet(credit, from, to) });
+        return SimReply({ historyOrderSet(credit, from, to, limit) });
     case 10:
-        return SimReply({ historyDealSet(credit, from, to) });
+        return SimReply({ historyDealSet(credit, from, to, limit) });
     case 11:
         return SimReply({ flowSet(credit, from, to) });
     default:
@@ -300,7 +305,7 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
+RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -311,6 +316,8 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.date != day)
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
@@ -321,7 +328,7 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayDealSet(bool credit)
+RecordSetWriter SimTradeBook::todayDealSet(bool credit, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -332,6 +339,8 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit)
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.date != day || order.dealt == 0)
             continue;
         set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.price, 3), number(order.dealt), "成交",
@@ -341,7 +350,7 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& from, const std::string& to)
+RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -351,6 +360,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (!inRange(order.date, from, to))
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : "已报";
@@ -361,7 +372,7 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
     return set;
 }
 
-RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& from, const std::string& to)
+RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -372,6 +383,8 @@ RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& fro
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.dealt == 0 || !inRange(order.date, from, to))
             continue;
         double amount = order.price * static_cast<double>(order.dealt);

@@ -2,8 +2,8 @@
 // The demo customer's trade book: for the normal and the credit fund account, the cash per currency,
 // the stock holdings (stocks of the market universe, valued at its prices at the clock), the orders and
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
-// 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 today's orders, 9 today's deals,
-// 18 and 10 orders and deals of a date range, 11 the fund flow of a date range, 902 today's new shares.
+// 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 and 627 today's orders, 9 and 628 today's
+// deals, 18 and 10 orders and deals of a date range, 11 the fund flow of a date range, 902 today's new shares.
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
@@ -97,13 +97,14 @@ public:
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
 
-    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open).
+    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
+    // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
     RecordSetWriter holdingSet(bool credit);
-    RecordSetWriter todayOrderSet(bool credit);
-    RecordSetWriter todayDealSet(bool credit);
-    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to);
-    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0);
+    RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
+    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
+    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
     RecordSetWriter newShareSet();
 

@@ -2,19 +2,100 @@
 
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
+#include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
+#include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
+#include "trade/StockTrade/RMQTStockQueryViewController.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
+#include "trade/StockTrade/StockTradeNeighbours.h"
 
 namespace {
 
+template<typename... Services>
+class Placeholder : public KAVPlaceholderViewController, public Services... {
+public:
+    using KAVPlaceholderViewController::KAVPlaceholderViewController;
+};
+
+// The order-entry page: buy or sell by its type.
+class TradeEntryPlaceholder : public Placeholder<KAVTradeControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
+    void tradeMakeRequest() override { note("tradeMakeRequest"); }
+    void stopTimer() override { note("stopTimer"); }
+    void SelectedStockForFourButton(std::shared_ptr<KAVStock> stock) override
+    {
+        note("SelectedStockForFourButton:" + (stock ? stock->code() : std::string()));
+    }
+};
+
+class TradeCancelPlaceholder : public Placeholder<KAVTradeCancelViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void queryCommit() override { note("queryCommit"); }
+};
+
+class TradeHoldPlaceholder : public Placeholder<RMQTTradeHoldViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
+    void makeRequest() override { note("makeRequest"); }
+};
+
+class TradeQueryPlaceholder : public Placeholder<RMQTTradeQueryViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
+};
+
+// Notes what it is handed, the texts joined by "|".
+class QueryMorePlaceholder : public Placeholder<RMQTStockQueryMoreViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void setArrayTitles(std::vector<std::string> titles) override { note("setArrayTitles:" + joined(titles)); }
+    void setArrayData(std::vector<std::string> data) override { note("setArrayData:" + joined(data)); }
+
+private:
+    static std::string joined(const std::vector<std::string>& texts)
+    {
+        std::string result;
+        for (size_t i = 0; i < texts.size(); ++i)
+            result += (i ? "|" : "") + texts[i];
+        return result;
+    }
+};
+
+class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
+    void setM_currentTradeType(int64_t type) override { note("setM_currentTradeType:" + std::to_string(type)); }
+};
+
+class PageMainPlaceholder : public Placeholder<UIPageMainViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void init(int64_t page) override { note("init:" + std::to_string(page)); }
+    void setM_PageType(int64_t type) override { note("setM_PageType:" + std::to_string(type)); }
+};
+
+class CashProductPlaceholder : public Placeholder<RMQTVBQContentViewControllerServices> {
+public:
+    using Placeholder::Placeholder;
+    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
+};
+
+template<typename Screen = Placeholder<>>
 void addPlaceholder(const char* className, const char* title)
 {
     std::string name = className;
     std::string text = title;
     KAVScreenRegistry::registerScreen(name, [name, text](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
-        auto screen = std::make_shared<KAVPlaceholderViewController>(name, text, false);
+        auto screen = std::make_shared<Screen>(name, text, false);
         screen->setViewMenu(menu);
         return screen;
     });
@@ -27,8 +108,23 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeLoginViewController>("RMQTTradeLoginViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeRiskTipsViewController>("RMQTTradeRiskTipsViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeLoginViewController>("KAVTradeLoginViewController");
-    // Opened from the logins and the notice; built by later parts of the app.
-    addPlaceholder("RMQTFinancingViewController", "融资融券");
+    KAVScreenRegistry::registerScreenClass<RMQTChooseTradeTypeViewController>("RMQTChooseTradeTypeViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
+
+    // The pages of the stock trade container and the screens they open; built by later parts of the app.
+    addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
+    addPlaceholder<TradeCancelPlaceholder>("KAVTradeCancelViewController", "撤单");
+    addPlaceholder<TradeHoldPlaceholder>("RMQTTradeHoldViewController", "资产");
+    addPlaceholder<TradeQueryPlaceholder>("RMQTTradeQueryViewController", "查询");
+    addPlaceholder<QueryMorePlaceholder>("RMQTStockQueryMoreViewController", "记录详情");
+    // Opened from the logins, the notice and the trade menu.
+    addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
+    addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
+    addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
+    addPlaceholder("RMQTNewStockTitleViewController", "打新");
+    addPlaceholder("RMQTVoteFirstViewController", "股东大会投票");
+    addPlaceholder("RMQTOtherBussViewController", "其他业务");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
     // The new-share order form a picked new share opens.
     addPlaceholder("KAVNewStockTradeController", "新股申购");
