@@ -430,21 +430,13 @@ TEST_F(TradeMenuTest, RowTapWhileDraggingIsIgnored)
     auto menu = openMenu();
     auto& table = *menu->optionsTable();
     // A finger drags the list; a tap that arrives meanwhile changes nothing.
-    auto& application = UIApplication::sharedApplication();
-    CGPoint start = AppHarness::screenCentre(table);
-    application.sendTouch(7, UITouchPhase::Began, start);
-    for (int step = 1; step <= 6; ++step) {
-        harness.clock().advance(0.016);
-        application.sendTouch(7, UITouchPhase::Moved, CGPointMake(start.x, start.y - 12 * step));
-    }
-    harness.runUntilIdle();
+    holdDrag(table, 72);
     ASSERT_TRUE(table.isDragging());
     menu->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(2, 0));
     harness.runUntilIdle();
     EXPECT_EQ(menu->iChooseIndexValue(), 0);
     EXPECT_EQ(topClass(), "RMQTChooseTradeTypeViewController");
-    application.sendTouch(7, UITouchPhase::Ended, CGPointMake(start.x, start.y - 72));
-    harness.wait(2);
+    liftFinger();
     EXPECT_EQ(topClass(), "RMQTChooseTradeTypeViewController");
 }
 

@@ -17,6 +17,7 @@
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 
 #include <algorithm>
 
@@ -126,16 +127,7 @@ void RMQTStockQueryViewController::chooseEndDate(UIButton*) { chooseDate(2, m_st
 
 void RMQTStockQueryViewController::chooseDate(int slot, const std::string& text)
 {
-    auto picker = std::make_shared<UIDatePicker>();
-    picker->setDatePickerMode(UIDatePickerMode::Date);
-    picker->setLocale("zh_CN");
-    if (auto date = NSDateFormatter(kDateFormat).dateFromString(text)) {
-        if (auto existing = datePicker(slot))
-            existing->setDate(*date);
-        else
-            picker->setDate(*date);
-    }
-    InitContentOfPullDownDate(slot, 0, picker, 0);
+    openTradeDatePanel(*this, slot, text, kDateFormat, 0);
 }
 
 void RMQTStockQueryViewController::choicePickViewContent(int slot)
@@ -156,15 +148,7 @@ void RMQTStockQueryViewController::choicePickViewContent(int slot)
 void RMQTStockQueryViewController::searchData(UIButton* sender)
 {
     makeRequest();
-    if (!sender)
-        return;
-    // One query at a time: the button rests for three seconds.
-    sender->setUserInteractionEnabled(false);
-    std::weak_ptr<UIView> button = sender->sharedAs<UIView>();
-    PerformRequest::performAfterDelay(button, kSearchLockSeconds, [button] {
-        if (auto locked = button.lock())
-            locked->setUserInteractionEnabled(true);
-    });
+    restQueryButton(sender, kSearchLockSeconds);
 }
 
 // MARK: Request and answer

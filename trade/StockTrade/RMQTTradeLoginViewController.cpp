@@ -695,11 +695,5 @@ void RMQTTradeLoginViewController::clearCachesSuccessFor_exit_login()
 
 void RMQTTradeLoginViewController::setNavigationRightExitButtonForstock()
 {
-    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 33, 23));
-    container->setBackgroundColor(UIColor::clearColor());
-    auto button = std::make_shared<UIButton>(CGRectMake(8, 0, 23, 20), UIButtonType::Custom);
-    button->setImage(UIImage::imageNamed("exit_btn"), UIControlStateNormal);
-    button->addTarget(this, &KAVViewControllers::exitLoginForTrade, UIControlEventTouchUpInside);
-    container->addSubview(button);
-    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
+    setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
 }
