@@ -7,6 +7,7 @@
 #include "platform/ui/UILabel.h"
 #include "sim/SimFault.h"
 #include "tests/trade/TradeQueryFixture.h"
+#include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
 
@@ -141,14 +142,17 @@ TEST_F(StockQueryPageTest, HistoryCardsAndTheirDetail)
 
     ASSERT_TRUE(harness.tap(*first));
     harness.wait(0.5);
-    EXPECT_EQ(topClass(), "RMQTStockQueryMoreViewController");
-    auto told = topPlaceholder()->receivedMessages();
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].rfind("setArrayTitles:证券名称|证券代码|买卖标志|成交数量|", 0), 0u) << told[0];
-    std::string values;
-    for (size_t i = 0; i < page->arrayQueryListMore()[0].size(); ++i)
-        values += (i ? "|" : "") + page->arrayQueryListMore()[0][i];
-    EXPECT_EQ(told[1], "setArrayData:" + values);
+    auto* detail = dynamic_cast<RMQTStockQueryMoreViewController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "记录详情");
+    EXPECT_EQ(detail->arrayTitles(), page->arrayChineseTitles());
+    EXPECT_EQ(detail->arrayData(), page->arrayQueryListMore()[0]);
+    // Each line: the title on the left, the value on the right.
+    auto line = detail->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->textLabel()->text(), "成交日期");
+    EXPECT_EQ(line->detailTextLabel()->text(), record.get("time").toString());
+    EXPECT_EQ(line->textLabel()->textColor(), UIColor::rgb255(137, 137, 137));
     harness.screenshot("stock-query-history-detail");
 }
 

@@ -6,6 +6,7 @@
 #include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
+#include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
@@ -52,23 +53,6 @@ public:
     void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
 };
 
-// Notes what it is handed, the texts joined by "|".
-class QueryMorePlaceholder : public Placeholder<RMQTStockQueryMoreViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setArrayTitles(std::vector<std::string> titles) override { note("setArrayTitles:" + joined(titles)); }
-    void setArrayData(std::vector<std::string> data) override { note("setArrayData:" + joined(data)); }
-
-private:
-    static std::string joined(const std::vector<std::string>& texts)
-    {
-        std::string result;
-        for (size_t i = 0; i < texts.size(); ++i)
-            result += (i ? "|" : "") + texts[i];
-        return result;
-    }
-};
-
 class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
 public:
     using Placeholder::Placeholder;
@@ -111,13 +95,13 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTChooseTradeTypeViewController>("RMQTChooseTradeTypeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStockQueryMoreViewController>("RMQTStockQueryMoreViewController");
 
     // The pages of the stock trade container and the screens they open; built by later parts of the app.
     addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
     addPlaceholder<TradeCancelPlaceholder>("KAVTradeCancelViewController", "撤单");
     addPlaceholder<TradeHoldPlaceholder>("RMQTTradeHoldViewController", "资产");
     addPlaceholder<TradeQueryPlaceholder>("RMQTTradeQueryViewController", "查询");
-    addPlaceholder<QueryMorePlaceholder>("RMQTStockQueryMoreViewController", "记录详情");
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
