@@ -2,13 +2,14 @@
 // handed over by side, the query rows, and the trade time-out caught up when it appears again.
 #include "network/KAVStock.h"
 #include "platform/ui/UIButton.h"
-#include "tests/trade/TradeLoginFixture.h"
+#include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
+#include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "uikit/RMQTNewTitleMenuView.h"
 
 namespace {
 
-class StockTradeContainerTest : public TradeLoginFixture {
+class StockTradeContainerTest : public TradeQueryFixture {
 protected:
     std::shared_ptr<RMQTStockTradeViewController> openContainer(std::optional<int64_t> firstPage = std::nullopt)
     {
@@ -148,8 +149,10 @@ TEST_F(StockTradeContainerTest, QueryRowsOpenTheQueryContainerAtTheirTab)
         EXPECT_EQ(cell->textLabel()->text(), RMQTStockTradeViewController::queryTitles()[static_cast<size_t>(row)]);
         ASSERT_TRUE(harness.tap(*cell));
         harness.wait(0.5);
-        EXPECT_EQ(topClass(), "RMQTTradeQueryViewController");
-        EXPECT_EQ(topPlaceholder()->receivedMessages(), (std::vector<std::string> { "initWithType:" + std::to_string(row) }));
+        auto* query = dynamic_cast<RMQTTradeQueryViewController*>(harness.topScreen());
+        ASSERT_TRUE(query);
+        EXPECT_EQ(query->queryType(), row);
+        EXPECT_TRUE(alertTitles().empty());
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
     }

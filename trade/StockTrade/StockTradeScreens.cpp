@@ -9,6 +9,7 @@
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
+#include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
@@ -45,12 +46,6 @@ public:
     using Placeholder::Placeholder;
     void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
     void makeRequest() override { note("makeRequest"); }
-};
-
-class TradeQueryPlaceholder : public Placeholder<RMQTTradeQueryViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
 };
 
 class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
@@ -96,12 +91,12 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryMoreViewController>("RMQTStockQueryMoreViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
 
     // The pages of the stock trade container and the screens they open; built by later parts of the app.
     addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
     addPlaceholder<TradeCancelPlaceholder>("KAVTradeCancelViewController", "撤单");
     addPlaceholder<TradeHoldPlaceholder>("RMQTTradeHoldViewController", "资产");
-    addPlaceholder<TradeQueryPlaceholder>("RMQTTradeQueryViewController", "查询");
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
