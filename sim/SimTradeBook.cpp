@@ -83,7 +83,7 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -125,6 +125,16 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ historyDealSet(credit, from, to, limit) });
     case 11:
         return SimReply({ flowSet(credit, from, to) });
+    case 626:
+        return SimReply({ cancellableSet(credit) });
+    case 625: {
+        const std::string number = request.parameters.valueOr("ordersno");
+        if (auto refused = cancelOrder(credit, number))
+            return SimReply::error(*refused);
+        auto done = setOf({ { "ordersno", "委托编号" } });
+        done.addRecord(cells({ number }));
+        return SimReply({ done });
+    }
     default:
         return SimReply({ newShareSet() });
     }
@@ -427,4 +437,39 @@ RecordSetWriter SimTradeBook::newShareSet()
             number(share.lowAmount), number(share.buyUnit), money(share.price * 1.44), money(share.price * 0.56), "0", "" }));
     }
     return set;
+}
+
+RecordSetWriter SimTradeBook::cancellableSet(bool credit)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    const std::string day = today();
+    // The cancel page keeps these fields by name.
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
+        { "qty", "委托数量" }, { "ordersno", "委托编号" }, { "report_time", "申报时间" }, { "~entrust_status", "委托状态" },
+        { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.date != day || order.withdrawn > 0 || order.dealt >= order.qty)
+            continue;
+        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), order.ordersNo, order.time,
+            order.dealt > 0 ? "部成" : "已报", order.market, secuidOf(m_accounts, credit, order.market), number(position++) }));
+    }
+    return set;
+}
+
+std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    const std::string day = today();
+    for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.ordersNo != ordersNo || order.date != day)
+            continue;
+        if (order.withdrawn > 0 || order.dealt >= order.qty)
+            return std::string(kNotCancellable);
+        order.withdrawn = order.qty - order.dealt;
+        return std::nullopt;
+    }
+    return std::string(kUnknownOrder);
 }

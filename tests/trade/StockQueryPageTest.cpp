@@ -49,10 +49,6 @@ protected:
         NSDateFormatter formatter("yyyyMMdd");
         return formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-daysBefore * 86400.0));
     }
-    bool boxShows(const std::string& title, const std::string& message) const
-    {
-        return harness.findLabel(title) && harness.findLabel(message);
-    }
 };
 
 TEST_F(StockQueryPageTest, FourRequests)

@@ -28,6 +28,15 @@ protected:
         std::vector<std::vector<std::string>> result;
         for (int64_t page : { 0, 1, 2, 4 }) {
             auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(screen.page(page).get());
+            if (!placeholder) {
+                // A built page: what it sent instead.
+                std::vector<std::string> sent;
+                for (auto& request : tradeRequests())
+                    sent.push_back("500/" + std::to_string(request.function.subFunction));
+                sim().clearRequests();
+                result.push_back(sent);
+                continue;
+            }
             auto& all = placeholder->receivedMessages();
             size_t& seen = m_seen[page];
             result.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
@@ -41,7 +50,7 @@ protected:
         auto button = screen.titleMenuView()->titleButton(index);
         ASSERT_TRUE(button);
         ASSERT_TRUE(harness.tap(*button));
-        harness.wait(0.5);
+        settle();
     }
 
     // The tab the strip shows as chosen: the one under the underline, its title white.
@@ -78,7 +87,7 @@ TEST_F(StockTradeContainerTest, FirstPageAndTabs)
     };
     const Step steps[] = {
         { 0, { { "stopTimer", "tradeMakeRequest" }, { "stopTimer" }, {}, {} }, "stock-trade-buy" },
-        { 2, { { "stopTimer" }, { "stopTimer" }, { "queryCommit" }, {} }, "stock-trade-cancel" },
+        { 2, { { "stopTimer" }, { "stopTimer" }, { "500/626" }, {} }, "stock-trade-cancel" },
         // The query list asks for nothing.
         { 3, { { "stopTimer" }, { "stopTimer" }, {}, {} }, "stock-trade-query" },
         // The assets page asks every time it is chosen.
@@ -101,8 +110,7 @@ TEST_F(StockTradeContainerTest, FirstPageAndTabs)
             harness.screenshot(step.shot);
     }
     EXPECT_EQ(screen->currectPageIndex(), 3);
-    // Nothing of this reached the server.
-    EXPECT_TRUE(tradeRequests().empty());
+    EXPECT_TRUE(alertTitles().empty());
 }
 
 TEST_F(StockTradeContainerTest, OpensOnBuyByDefault)

@@ -140,6 +140,12 @@ protected:
         harness.wait(3);
     }
 
+    // Whether the base screen's custom box shows this title and message.
+    bool boxShows(const std::string& title, const std::string& message) const
+    {
+        return harness.findLabel(title) && harness.findLabel(message);
+    }
+
     std::vector<std::string> alertTitles() const
     {
         std::vector<std::string> titles;

@@ -4,6 +4,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
@@ -33,12 +34,6 @@ public:
     {
         note("SelectedStockForFourButton:" + (stock ? stock->code() : std::string()));
     }
-};
-
-class TradeCancelPlaceholder : public Placeholder<KAVTradeCancelViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void queryCommit() override { note("queryCommit"); }
 };
 
 class TradeHoldPlaceholder : public Placeholder<RMQTTradeHoldViewControllerServices> {
@@ -92,10 +87,10 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryMoreViewController>("RMQTStockQueryMoreViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
+    KAVScreenRegistry::registerScreenClass<KAVTradeCancelViewController>("KAVTradeCancelViewController");
 
     // The pages of the stock trade container and the screens they open; built by later parts of the app.
     addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
-    addPlaceholder<TradeCancelPlaceholder>("KAVTradeCancelViewController", "撤单");
     addPlaceholder<TradeHoldPlaceholder>("RMQTTradeHoldViewController", "资产");
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
