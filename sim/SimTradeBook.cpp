@@ -83,7 +83,7 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -127,6 +127,8 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ flowSet(credit, from, to) });
     case 626:
         return SimReply({ cancellableSet(credit) });
+    case 41:
+        return SimReply({ fundShareSet(credit) });
     case 625: {
         const std::string number = request.parameters.valueOr("ordersno");
         if (auto refused = cancelOrder(credit, number))
@@ -190,6 +192,9 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, credit ? 0 : 5000.00 },
         { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 800.00 },
     };
+    if (!credit) {
+        account.funds = { { "160105", "南方积极配置", "南方基金", 12000.00, 1.2350 }, { "519066", "汇添富蓝筹稳健", "汇添富基金", 5000.00, 2.0810 } };
+    }
     // Today's orders, and earlier orders and deals over the last six weeks.
     int serial = credit ? 9001 : 1001;
     auto order = [&](size_t pick, const char* bsflag, double price, int64_t qty, int64_t dealt, int64_t withdrawn,
@@ -472,4 +477,17 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
         return std::nullopt;
     }
     return std::string(kUnknownOrder);
+}
+
+RecordSetWriter SimTradeBook::fundShareSet(bool credit)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    auto set = setOf({ { "fund_code", "基金代码" }, { "fund_name", "基金名称" }, { "current_share", "持有份额" }, { "enable_share", "可用份额" },
+        { "nav", "基金净值" }, { "market_value", "参考市值" }, { "fund_company", "基金公司" } });
+    for (auto& fund : (credit ? m_credit : m_normal).funds) {
+        set.addRecord(cells({ fund.code, fund.name, money(fund.shares), money(fund.shares), money(fund.nav, 4), money(fund.shares * fund.nav),
+            fund.company }));
+    }
+    return set;
 }

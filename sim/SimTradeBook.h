@@ -3,7 +3,8 @@
 // the stock holdings (stocks of the market universe, valued at its prices at the clock), the orders and
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
 // 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 and 627 today's orders, 9 and 628 today's
-// deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 11 the fund flow of a date range, 902 today's new shares.
+// deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 41 fund
+// shares, 11 the fund flow of a date range, 902 today's new shares.
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
@@ -63,8 +64,17 @@ public:
         std::string code;
         std::string name;
     };
+    // Shares of an open-end fund.
+    struct FundPosition {
+        std::string code;
+        std::string name;
+        std::string company;
+        double shares { 0 };
+        double nav { 0 };
+    };
     struct Account {
         std::vector<Cash> cash;
+        std::vector<FundPosition> funds;
         std::vector<Holding> holdings;
         std::vector<Order> orders;
         std::vector<Flow> flows;
@@ -107,6 +117,7 @@ public:
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter fundShareSet(bool credit);
     // Today's orders with a part still open to cancel.
     RecordSetWriter cancellableSet(bool credit);
     // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or

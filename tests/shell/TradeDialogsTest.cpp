@@ -16,6 +16,7 @@
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
+#include "sim/BrokerSimulator.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <gtest/gtest.h>
@@ -222,8 +223,16 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
 
 TEST_F(TradeDialogsTest, DropDownMenuOpensAnotherTradeScreenOrOnlyCloses)
 {
+    // The trade screen's pages ask for the account's data as it opens: a session they can use.
+    auto& accounts = harness.simulator().tradeAccounts();
+    accounts.sessionSet(accounts.normalAccount, false);
+    KAVParamter::shareParamter().setString(accounts.issuedSessions().back() + "&operway=g", "tradeUserInfo");
     auto trade = push(std::dynamic_pointer_cast<KAVViewControllers>(ShellScreens::make("RMQTStockTradeViewController")));
     ASSERT_TRUE(trade);
+    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.wait(0.5);
+    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    ASSERT_FALSE(anyBoxShown());
     trade->createDropdownButtonOnTitle("股票交易");
     auto titleView = trade->navigationItem().titleView();
     ASSERT_TRUE(titleView);

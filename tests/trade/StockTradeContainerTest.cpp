@@ -1,6 +1,8 @@
 // The stock trade container: its first page, which page asks for data as the tabs switch, the stock
 // handed over by side, the query rows, and the trade time-out caught up when it appears again.
 #include "network/KAVStock.h"
+
+#include <algorithm>
 #include "platform/ui/UIButton.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -18,22 +20,27 @@ protected:
         if (firstPage)
             screen->setCurrectPageIndex(*firstPage);
         stack()->pushViewController(screen, false);
-        harness.wait(0.5);
+        settle();
         return screen;
     }
 
-    // What each page placeholder has been told since the last call (buy, sell, cancel, assets).
+    // What each page has been told since the last call (buy, sell, cancel, assets): a placeholder's notes,
+    // or for a built page the trade requests it sent ("500/626" for the cancel page, "500/2" and "500/629"
+    // for the assets page).
     std::vector<std::vector<std::string>> newMessages(RMQTStockTradeViewController& screen)
     {
         std::vector<std::vector<std::string>> result;
+        auto requests = tradeRequests();
+        sim().clearRequests();
         for (int64_t page : { 0, 1, 2, 4 }) {
             auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(screen.page(page).get());
             if (!placeholder) {
-                // A built page: what it sent instead.
                 std::vector<std::string> sent;
-                for (auto& request : tradeRequests())
-                    sent.push_back("500/" + std::to_string(request.function.subFunction));
-                sim().clearRequests();
+                for (auto& request : requests) {
+                    const int sub = request.function.subFunction;
+                    if ((page == 2) == (sub == 626 || sub == 625))
+                        sent.push_back("500/" + std::to_string(sub));
+                }
                 result.push_back(sent);
                 continue;
             }
@@ -74,9 +81,12 @@ TEST_F(StockTradeContainerTest, FirstPageAndTabs)
     EXPECT_EQ(selectedTab(*screen), 1);
     EXPECT_EQ(screen->frontPageView(), screen->page(1)->view());
     using Messages = std::vector<std::vector<std::string>>;
-    // Made as buy and sell pages, the assets page of type 0; only the sell page asked for data.
-    EXPECT_EQ(newMessages(*screen), (Messages { { "initWithType:0", "stopTimer" }, { "initWithType:1", "stopTimer", "tradeMakeRequest" }, {},
-                                        { "initWithType:0" } }));
+    // Made as buy and sell pages; of the two, only the sell page asked for data. The assets page, built
+    // with the screen, asked for its balance and lists as its set-up does.
+    auto first = newMessages(*screen);
+    EXPECT_EQ(Messages(first.begin(), first.begin() + 3),
+        (Messages { { "initWithType:0", "stopTimer" }, { "initWithType:1", "stopTimer", "tradeMakeRequest" }, {} }));
+    EXPECT_NE(std::find(first[3].begin(), first[3].end(), "500/2"), first[3].end());
     EXPECT_TRUE(harness.findButton("买入"));
     harness.screenshot("stock-trade-sell");
 
@@ -91,8 +101,8 @@ TEST_F(StockTradeContainerTest, FirstPageAndTabs)
         // The query list asks for nothing.
         { 3, { { "stopTimer" }, { "stopTimer" }, {}, {} }, "stock-trade-query" },
         // The assets page asks every time it is chosen.
-        { 4, { { "stopTimer" }, { "stopTimer" }, {}, { "makeRequest" } }, "stock-trade-assets" },
-        { 4, { { "stopTimer" }, { "stopTimer" }, {}, { "makeRequest" } }, "" },
+        { 4, { { "stopTimer" }, { "stopTimer" }, {}, { "500/2", "500/629" } }, "stock-trade-assets" },
+        { 4, { { "stopTimer" }, { "stopTimer" }, {}, { "500/2", "500/629" } }, "" },
         { 3, { { "stopTimer" }, { "stopTimer" }, {}, {} }, "" },
     };
     for (auto& step : steps) {

@@ -24,14 +24,6 @@ protected:
         settle();
         return std::dynamic_pointer_cast<RMQTTradeQueryViewController>(screen);
     }
-    std::vector<int> subFunctions()
-    {
-        std::vector<int> subs;
-        for (auto& request : tradeRequests())
-            subs.push_back(request.function.subFunction);
-        sim().clearRequests();
-        return subs;
-    }
     // Scrolls the strip to the tab, as a person would before tapping it.
     void tapTab(RMQTTradeQueryViewController& screen, int index)
     {

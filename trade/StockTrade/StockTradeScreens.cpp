@@ -10,6 +10,7 @@
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
+#include "trade/StockTrade/RMQTTradeHoldViewController.h"
 #include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
@@ -34,13 +35,6 @@ public:
     {
         note("SelectedStockForFourButton:" + (stock ? stock->code() : std::string()));
     }
-};
-
-class TradeHoldPlaceholder : public Placeholder<RMQTTradeHoldViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
-    void makeRequest() override { note("makeRequest"); }
 };
 
 class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
@@ -88,10 +82,10 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryMoreViewController>("RMQTStockQueryMoreViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeCancelViewController>("KAVTradeCancelViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeHoldViewController>("RMQTTradeHoldViewController");
 
     // The pages of the stock trade container and the screens they open; built by later parts of the app.
     addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
-    addPlaceholder<TradeHoldPlaceholder>("RMQTTradeHoldViewController", "资产");
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
