@@ -52,9 +52,15 @@ TEST_F(TradeHoldTest, BalanceThenHoldings)
     subFunctions();
     page->makeRequest();
     settle();
-    // The balance first, the holdings once it is shown; the funds wait to be chosen.
-    EXPECT_EQ(subFunctions(), (std::vector<int> { 2, 629 }));
+    // The balance first (the link's pairs, then the session), the holdings once it is shown; the funds
+    // wait to be chosen.
     auto requests = tradeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_TRUE(requests[0].decryptedData);
+    EXPECT_EQ(requests[0].decryptedData->rfind(normalSession, 0), 0u);
+    EXPECT_EQ(requests[1].parameters.valueOr("sign"), "income");
+    EXPECT_EQ(requests[1].parameters.valueOr("unlist"), "|market|");
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 2, 629 }));
     auto balance = page->moneyRows();
     ASSERT_EQ(balance.size(), 3u);
     // The simulator's 人民币 row, by position.
