@@ -92,6 +92,9 @@ public:
     void setNavigationRightButtons2(bool unused);
     // Trade screens put their log-out button here.
     virtual void setNavigationRightExitButton() { }
+    // The trade screens' log-out item on the right: the picture "exit_btn" (23 x 20 at 8, 0 in a clear
+    // 33 x 23 view) calling the given log-out box (exitLoginForTrade or exitLoginForRZRQTrade).
+    void setNavigationRightExitItem(void (KAVViewControllers::*logout)());
     std::shared_ptr<UIBarButtonItem> stockFinderButton();
 
     // Navigation.

@@ -10,6 +10,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -177,6 +178,17 @@ void KAVViewControllers::RejectTheProctol()
     auto app = AppDelegate::shared();
     if (auto menu = app ? app->mainMenu() : nullptr)
         menu->selectMenuItem(menu->m_theLastLastMainmenuItem().get());
+}
+
+void KAVViewControllers::setNavigationRightExitItem(void (KAVViewControllers::*logout)())
+{
+    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 33, 23));
+    container->setBackgroundColor(UIColor::clearColor());
+    auto button = std::make_shared<UIButton>(CGRectMake(8, 0, 23, 20), UIButtonType::Custom);
+    button->setImage(UIImage::imageNamed("exit_btn"), UIControlStateNormal);
+    button->addTarget(this, logout, UIControlEventTouchUpInside);
+    container->addSubview(button);
+    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
 }
 
 // MARK: Trade drop-down menu

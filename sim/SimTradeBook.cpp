@@ -56,7 +56,7 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 9, 18, 10, 11, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
@@ -104,6 +104,9 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const std::string from = rangeEnd(request.parameters.valueOr("strdate", request.parameters.valueOr("begin_date")));
     const std::string to = rangeEnd(request.parameters.valueOr("enddate"));
+    // Today's lists are capped by "request_num", the date-range lists by "count"; no cap when absent.
+    const int64_t limit = std::max<int64_t>(0,
+        SimParameters::wholeNumber(request.parameters.valueOr(request.parameters.contains("request_num") ? "request_num" : "count")).value_or(0));
     switch (subFunction) {
     case 2:
         return SimReply({ balanceSet(credit) });
@@ -113,15 +116,29 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
-        return SimReply({ todayOrderSet(credit) });
+    case 627:
+        return SimReply({ todayOrderSet(credit, limit) });
     case 9:
-        return SimReply({ todayDealSet(credit) });
+    case 628:
+        return SimReply({ todayDealSet(credit, limit) });
     case 18:
-        return SimReply({ historyOrderSet(credit, from, to) });
+        return SimReply({ historyOrderSet(credit, from, to, limit) });
     case 10:
-        return SimReply({ historyDealSet(credit, from, to) });
+        return SimReply({ historyDealSet(credit, from, to, limit) });
     case 11:
         return SimReply({ flowSet(credit, from, to) });
+    case 626:
+        return SimReply({ cancellableSet(credit) });
+    case 41:
+        return SimReply({ fundShareSet(credit) });
+    case 625: {
+        const std::string number = request.parameters.valueOr("ordersno");
+        if (auto refused = cancelOrder(credit, number))
+            return SimReply::error(*refused);
+        auto done = setOf({ { "ordersno", "委托编号" } });
+        done.addRecord(cells({ number }));
+        return SimReply({ done });
+    }
     default:
         return SimReply({ newShareSet() });
     }
@@ -179,6 +196,9 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, credit ? 0 : 5000.00 },
         { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 800.00 },
     };
+    if (!credit) {
+        account.funds = { { "160105", "南方积极配置", "南方基金", 12000.00, 1.2350 }, { "519066", "汇添富蓝筹稳健", "汇添富基金", 5000.00, 2.0810 } };
+    }
     // Today's orders, and earlier orders and deals over the last six weeks.
     int serial = credit ? 9001 : 1001;
     auto order = [&](size_t pick, const char* bsflag, double price, int64_t qty, int64_t dealt, int64_t withdrawn,
@@ -315,7 +335,7 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
+RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -326,6 +346,8 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.date != day)
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
@@ -336,7 +358,7 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayDealSet(bool credit)
+RecordSetWriter SimTradeBook::todayDealSet(bool credit, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -347,6 +369,8 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit)
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.date != day || order.dealt == 0)
             continue;
         set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.price, 3), number(order.dealt), "成交",
@@ -356,7 +380,7 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& from, const std::string& to)
+RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -366,6 +390,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (!inRange(order.date, from, to))
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : "已报";
@@ -376,7 +402,7 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
     return set;
 }
 
-RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& from, const std::string& to)
+RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -387,6 +413,8 @@ RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& fro
         { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (limit > 0 && position > limit)
+            break;
         if (order.dealt == 0 || !inRange(order.date, from, to))
             continue;
         double amount = order.price * static_cast<double>(order.dealt);
@@ -943,4 +971,52 @@ SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
         set.addRecord(cells({ motions[i], entrustNo }));
     }
     return SimReply({ set });
+}
+
+RecordSetWriter SimTradeBook::cancellableSet(bool credit)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    const std::string day = today();
+    // The cancel page keeps these fields by name.
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
+        { "qty", "委托数量" }, { "ordersno", "委托编号" }, { "report_time", "申报时间" }, { "~entrust_status", "委托状态" },
+        { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.date != day || order.withdrawn > 0 || order.dealt >= order.qty)
+            continue;
+        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), order.ordersNo, order.time,
+            order.dealt > 0 ? "部成" : "已报", order.market, secuidOf(m_accounts, credit, order.market), number(position++) }));
+    }
+    return set;
+}
+
+std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    const std::string day = today();
+    for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.ordersNo != ordersNo || order.date != day)
+            continue;
+        if (order.withdrawn > 0 || order.dealt >= order.qty)
+            return std::string(kNotCancellable);
+        order.withdrawn = order.qty - order.dealt;
+        return std::nullopt;
+    }
+    return std::string(kUnknownOrder);
+}
+
+RecordSetWriter SimTradeBook::fundShareSet(bool credit)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    auto set = setOf({ { "fund_code", "基金代码" }, { "fund_name", "基金名称" }, { "current_share", "持有份额" }, { "enable_share", "可用份额" },
+        { "nav", "基金净值" }, { "market_value", "参考市值" }, { "fund_company", "基金公司" } });
+    for (auto& fund : (credit ? m_credit : m_normal).funds) {
+        set.addRecord(cells({ fund.code, fund.name, money(fund.shares), money(fund.shares), money(fund.nav, 4), money(fund.shares * fund.nav),
+            fund.company }));
+    }
+    return set;
 }

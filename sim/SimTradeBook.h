@@ -2,9 +2,10 @@
 // The demo customer's trade book: for the normal and the credit fund account, the cash per currency,
 // the stock holdings (stocks of the market universe, valued at its prices at the clock), the orders and
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
-// 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 today's orders, 9 today's deals,
-// 18 and 10 orders and deals of a date range, 11 the fund flow of a date range, 902 today's new shares.
-// It also keeps the customer's banks, fund accounts and transfer journal (SimTradeTransfers.cpp): 500/20
+// 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 and 627 today's orders, 9 and 628 today's
+// deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 41 fund
+// shares, 11 the fund flow of a date range, 902 today's new shares.
+// It also keeps the customer's banks, fund accounts and transfer journal: 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
 // today and of a date range, 114 and 25 the bank journal of today and of a date range. And the shareholder
@@ -70,8 +71,17 @@ public:
         std::string code;
         std::string name;
     };
+    // Shares of an open-end fund.
+    struct FundPosition {
+        std::string code;
+        std::string name;
+        std::string company;
+        double shares { 0 };
+        double nav { 0 };
+    };
     struct Account {
         std::vector<Cash> cash;
+        std::vector<FundPosition> funds;
         std::vector<Holding> holdings;
         std::vector<Order> orders;
         std::vector<Flow> flows;
@@ -188,14 +198,23 @@ public:
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
 
-    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open).
+    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
+    // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
     RecordSetWriter holdingSet(bool credit);
-    RecordSetWriter todayOrderSet(bool credit);
-    RecordSetWriter todayDealSet(bool credit);
-    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to);
-    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0);
+    RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
+    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
+    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
+    RecordSetWriter fundShareSet(bool credit);
+    // Today's orders with a part still open to cancel.
+    RecordSetWriter cancellableSet(bool credit);
+    // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or
+    // withdrawn already.
+    std::optional<std::string> cancelOrder(bool credit, const std::string& ordersNo);
+    static constexpr const char* kUnknownOrder = "委托不存在";
+    static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
     RecordSetWriter newShareSet();
 
     // The clock's day in Beijing, "yyyyMMdd", and a day that many days before it; the clock's time "HHmmss".

@@ -177,6 +177,9 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "button_grey", "button_red_short.png", "button_red_long", "button_red_long_pressed", "stocklist_bg_grey.png",
         "stocklist_bg_red.png", "stocklist_bg_green.png", "input_pulldown.png", "pullDownButton", "checkbox",
         "checkedbox", "zxuan_05gphq_bsan_wzh", "tab", "buttonbg", "button_red_long.png",
+        "trade_buy_icon1.png", "trade_sell_icon2.png", "trade_Canvellation_icon3.png", "trade_search_icon5.png",
+        "trade_money_icon4.png", "trade_shareHolder_icon6.png", "trade_NewShares_icon7.png", "trade_yinzheng_icon8.png",
+        "trade_edit", "trade_search", "trade_buy", "trade_sell", "submenu_arrow_right", "pulldown_arrow",
         // Market and watch-list groups.
         "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
         "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",

@@ -15,6 +15,8 @@
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
+#include "sim/BrokerSimulator.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,8 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         } else if (auto* notice = dynamic_cast<RMQTTradeRiskTipsViewController*>(harness.topScreen())) {
             EXPECT_EQ(notice->targetControllerType(), 0);
             EXPECT_EQ(notice->m_flagFortradeValue(), 1);
+        } else if (auto* trade = dynamic_cast<RMQTStockTradeViewController*>(harness.topScreen())) {
+            EXPECT_EQ(trade->currectPageIndex(), c.action);
         } else {
             ASSERT_TRUE(top());
             EXPECT_EQ(top()->receivedMessages(), c.messages);
@@ -219,7 +223,16 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
 
 TEST_F(TradeDialogsTest, DropDownMenuOpensAnotherTradeScreenOrOnlyCloses)
 {
-    auto trade = pushNamed("RMQTStockTradeViewController");
+    // The trade screen's pages ask for the account's data as it opens: a session they can use.
+    auto& accounts = harness.simulator().tradeAccounts();
+    accounts.sessionSet(accounts.normalAccount, false);
+    KAVParamter::shareParamter().setString(accounts.issuedSessions().back() + "&operway=g", "tradeUserInfo");
+    auto trade = push(std::dynamic_pointer_cast<KAVViewControllers>(ShellScreens::make("RMQTStockTradeViewController")));
+    ASSERT_TRUE(trade);
+    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.wait(0.5);
+    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    ASSERT_FALSE(anyBoxShown());
     trade->createDropdownButtonOnTitle("股票交易");
     auto titleView = trade->navigationItem().titleView();
     ASSERT_TRUE(titleView);

@@ -252,3 +252,42 @@ TEST_F(SimTradeBookTest, FundAccountTransfersAndTheSweepMoveBetweenAccounts)
     ASSERT_TRUE(history);
     EXPECT_EQ(column(*history, "init_date"), std::vector<std::string> { SimTradeBook::today(6) });
 }
+
+TEST_F(SimTradeBookTest, CardListsAnswerTheirFieldsAndHonourTheirCaps)
+{
+    const std::string normal = tradeSession(false);
+    const std::string range = "&strdate=" + SimTradeBook::today(60) + "&enddate=" + SimTradeBook::today() + "&begin_date=" + SimTradeBook::today(60);
+    struct Case {
+        const char* request;
+        const char* cap;
+        int all;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    const Case cases[] = {
+        { "tc_mfuncno=500&tc_sfuncno=628&", "&request_num=", 1,
+            { { "business_time", "成交时间" }, { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "~real_status", "成交状态" } } },
+        { "tc_mfuncno=500&tc_sfuncno=627&", "&request_num=", 2,
+            { { "price", "委托价格" }, { "qty", "委托数量" }, { "entrust_time", "委托时间" }, { "~entrust_status", "委托状态" } } },
+        { "tc_mfuncno=500&tc_sfuncno=10&", "&count=", 7, { { "occur_amount", "成交数量" }, { "init_date", "成交日期" }, { "fare0", "佣金" } } },
+        { "tc_mfuncno=500&tc_sfuncno=18&", "&count=", 10, { { "entrust_date", "委托日期" }, { "withdraw_amount", "撤单数量" } } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const bool history = std::string(c.cap) == "&count=";
+        const std::string base = c.request + normal + (history ? range : std::string());
+        auto all = first(base + c.cap + "1000");
+        ASSERT_TRUE(all);
+        ASSERT_FALSE(all->isError());
+        EXPECT_EQ(all->rowsAffected(), c.all);
+        for (auto& [name, desc] : c.fields) {
+            auto index = all->fieldsIndexWithName(name);
+            ASSERT_GE(index, 0) << name;
+            EXPECT_EQ(all->getFieldDescAtIndex(index), desc);
+        }
+        for (auto name : { "stock_name", "stkcode", "~bsflag" })
+            EXPECT_GE(all->fieldsIndexWithName(name), 0) << name;
+        auto one = first(base + c.cap + "1");
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->rowsAffected(), 1);
+    }
+}

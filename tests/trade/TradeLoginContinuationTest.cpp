@@ -6,6 +6,8 @@
 #include "platform/ui/UITextView.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "uikit/CustomeAlertView.h"
 
@@ -81,6 +83,15 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
         auto* last = dynamic_cast<KAVPlaceholderViewController*>(stack()->viewControllers().back().get());
         if (last) {
             EXPECT_EQ(last->receivedMessages(), c.topMessages);
+        }
+        if (auto* trade = dynamic_cast<RMQTStockTradeViewController*>(stack()->viewControllers().back().get())) {
+            EXPECT_EQ(std::vector<std::string> { "setCurrectPageIndex:" + std::to_string(trade->currectPageIndex()) }, c.topMessages);
+        }
+        if (auto* menu = dynamic_cast<RMQTChooseTradeTypeViewController*>(stack()->viewControllers().back().get())) {
+            EXPECT_EQ(menu->m_flagForRzRqValue(), 1);
+            EXPECT_EQ(menu->chooseTradeTypeValue(), 1);
+            // Its login toast goes after a second.
+            harness.wait(1.1);
         }
         EXPECT_EQ(receiver->heard, c.continuation == 0 && c.service == 0 ? std::vector<int64_t> { c.loginType } : std::vector<int64_t> {});
         if (c.loginType == 1 && c.continuation == 1 && !c.market) {

@@ -5,6 +5,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UINavigationController.h"
@@ -119,6 +120,32 @@ protected:
         return result;
     }
 
+    // A finger puts down in the middle of the view and drags up by the distance, and stays down (a tap that
+    // arrives meanwhile comes while the list is dragged); liftFinger ends it.
+    void holdDrag(const UIView& view, double distance)
+    {
+        auto& application = UIApplication::sharedApplication();
+        m_dragPoint = AppHarness::screenCentre(view);
+        application.sendTouch(kDragFinger, UITouchPhase::Began, m_dragPoint);
+        for (int step = 1; step <= 6; ++step) {
+            harness.clock().advance(0.016);
+            m_dragPoint.y -= distance / 6;
+            application.sendTouch(kDragFinger, UITouchPhase::Moved, m_dragPoint);
+        }
+        harness.runUntilIdle();
+    }
+    void liftFinger()
+    {
+        UIApplication::sharedApplication().sendTouch(kDragFinger, UITouchPhase::Ended, m_dragPoint);
+        harness.wait(3);
+    }
+
+    // Whether the base screen's custom box shows this title and message.
+    bool boxShows(const std::string& title, const std::string& message) const
+    {
+        return harness.findLabel(title) && harness.findLabel(message);
+    }
+
     std::vector<std::string> alertTitles() const
     {
         std::vector<std::string> titles;
@@ -130,4 +157,8 @@ protected:
 
     AppHarness harness;
     std::shared_ptr<AppDelegate> app;
+
+private:
+    static constexpr int kDragFinger = 7;
+    CGPoint m_dragPoint {};
 };

@@ -101,6 +101,16 @@ protected:
         return texts;
     }
 
+    // The sub-functions of the trade requests received since the last call, oldest first.
+    std::vector<int> subFunctions()
+    {
+        std::vector<int> subs;
+        for (auto& request : tradeRequests())
+            subs.push_back(request.function.subFunction);
+        sim().clearRequests();
+        return subs;
+    }
+
     // The decrypted text of the last trade request.
     std::string lastTradeData()
     {

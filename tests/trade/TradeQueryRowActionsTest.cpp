@@ -3,6 +3,7 @@
 #include "network/ApplicationFlags.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/trade/TradeQueryFixture.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 
 namespace {
 
@@ -66,10 +67,23 @@ protected:
         ASSERT_TRUE(harness.tap(*button));
         settle();
     }
+    // The stocks the trade screen handed to its buy (side 0) and sell (side 1) pages, as
+    // "tradeForBuyAndSell:<code>:<side>".
     std::vector<std::string> tradeNotes()
     {
-        auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(trade.get());
-        return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
+        std::vector<std::string> notes;
+        auto* container = dynamic_cast<RMQTStockTradeViewController*>(trade.get());
+        if (!container)
+            return notes;
+        const std::string prefix = "SelectedStockForFourButton:";
+        for (int side : { 0, 1 }) {
+            auto* page = dynamic_cast<KAVPlaceholderViewController*>(container->page(side).get());
+            for (auto& message : page ? page->receivedMessages() : std::vector<std::string> {}) {
+                if (message.rfind(prefix, 0) == 0)
+                    notes.push_back("tradeForBuyAndSell:" + message.substr(prefix.size()) + ":" + std::to_string(side));
+            }
+        }
+        return notes;
     }
 
     std::shared_ptr<UIViewController> trade;

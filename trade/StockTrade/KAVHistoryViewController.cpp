@@ -1,5 +1,7 @@
 #include "trade/StockTrade/KAVHistoryViewController.h"
 
+#include "trade/StockTrade/TradeDatePanel.h"
+
 #include "network/KAVTCRS.h"
 #include "network/SharedFunctions.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -73,16 +75,7 @@ void KAVHistoryViewController::chooseEndDate(UIButton*) { chooseDate(2, stopDate
 
 void KAVHistoryViewController::chooseDate(int slot, const std::string& text)
 {
-    auto picker = std::make_shared<UIDatePicker>();
-    picker->setDatePickerMode(UIDatePickerMode::Date);
-    picker->setLocale("zh_CN");
-    if (auto date = NSDateFormatter(kDateFormat).dateFromString(text)) {
-        if (auto existing = datePicker(slot))
-            existing->setDate(*date);
-        else
-            picker->setDate(*date);
-    }
-    InitContentOfPullDownDate(slot, 0, picker, m_flag_for_navigation == 1 ? 0 : 44);
+    openTradeDatePanel(*this, slot, text, kDateFormat, m_flag_for_navigation == 1 ? 0 : 44);
 }
 
 void KAVHistoryViewController::choicePickViewContent(int slot)
@@ -103,14 +96,7 @@ void KAVHistoryViewController::choicePickViewContent(int slot)
 void KAVHistoryViewController::searchData(UIButton* sender)
 {
     makeRequest();
-    if (!sender)
-        return;
-    sender->setUserInteractionEnabled(false);
-    std::weak_ptr<UIView> button = std::static_pointer_cast<UIView>(sender->sharedAs<UIView>());
-    PerformRequest::performAfterDelay(button, kQueryLockSeconds, [button] {
-        if (auto locked = button.lock())
-            locked->setUserInteractionEnabled(true);
-    });
+    restQueryButton(sender, kQueryLockSeconds);
 }
 
 void KAVHistoryViewController::resetQueryDateViewFrame(double height)

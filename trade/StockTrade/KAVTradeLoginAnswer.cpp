@@ -2,6 +2,7 @@
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
+#include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
 
 KAVTradeLoginAnswer::KAVTradeLoginAnswer(const Bytes& data)
@@ -49,4 +50,28 @@ std::shared_ptr<KAVTCRS> KAVTradeLoginAnswer::storeSession(Account account) cons
         }
     }
     return session;
+}
+
+namespace {
+
+template<typename Set>
+std::optional<std::string> firstFundAccount(Set& set, const std::string& kind)
+{
+    for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
+        if (set.toStringWithFieldName("asset_prop").value_or("") == kind)
+            return set.toStringWithFieldName("fund_account").value_or("");
+    }
+    return std::nullopt;
+}
+
+}
+
+std::optional<std::string> KAVTradeLoginAnswer::fundAccountOfKind(const std::string& kind)
+{
+    auto& store = KAVParamter::shareParamter();
+    if (auto set = store.getObjectForKey<KAVTCRS>("actListTCRS"))
+        return firstFundAccount(*set, kind);
+    if (auto set = store.getObjectForKey<RMQTTCRS>("actListTCRS"))
+        return firstFundAccount(*set, kind);
+    return std::nullopt;
 }

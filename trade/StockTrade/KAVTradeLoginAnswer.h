@@ -8,6 +8,7 @@
 #include "platform/foundation/Bytes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // With outcome Sets: stores the session string and the account set of sets 0 and 1 under the account's
     // keys and answers the session set read last (null when neither was one).
     std::shared_ptr<KAVTCRS> storeSession(Account account) const;
+
+    // The "fund_account" of the first row of the customer's fund-account list ("actListTCRS") whose
+    // "asset_prop" is the kind ("0" normal, "7" credit); nothing when no row matches or the list is absent.
+    static std::optional<std::string> fundAccountOfKind(const std::string& kind);
 
 private:
     Outcome m_outcome { Outcome::Undecodable };

@@ -116,5 +116,5 @@ std::vector<KAVPagedHub::Page> RMQTBankTransferViewController::makePages()
 
 void RMQTBankTransferViewController::setNavigationRightExitButton()
 {
-    putTradeExitButton(*this);
+    setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
 }

@@ -53,7 +53,7 @@ std::shared_ptr<KAVResignPasswordController> RMQTModifyPasswordViewController::p
 
 void RMQTModifyPasswordViewController::setNavigationRightExitButton()
 {
-    putTradeExitButton(*this);
+    setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
 }
 
 void RMQTModifyPasswordViewController::exitTradeLogin(UIButton*)

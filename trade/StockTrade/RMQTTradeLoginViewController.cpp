@@ -696,5 +696,5 @@ void RMQTTradeLoginViewController::clearCachesSuccessFor_exit_login()
 
 void RMQTTradeLoginViewController::setNavigationRightExitButtonForstock()
 {
-    putTradeExitButton(*this);
+    setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
 }

@@ -102,17 +102,6 @@ std::string textWithout(std::string text, char character)
     return text;
 }
 
-void putTradeExitButton(KAVViewControllers& screen)
-{
-    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 33, 23));
-    container->setBackgroundColor(UIColor::clearColor());
-    auto button = std::make_shared<UIButton>(CGRectMake(8, 0, 23, 20), UIButtonType::Custom);
-    button->setImage(UIImage::imageNamed("exit_btn"), UIControlStateNormal);
-    button->addTarget(&screen, &KAVViewControllers::exitLoginForTrade, UIControlEventTouchUpInside);
-    container->addSubview(button);
-    screen.navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(container));
-}
-
 std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen)
 {
     auto query = UIButton::buttonWithType(UIButtonType::Custom);

@@ -42,8 +42,6 @@ std::shared_ptr<UILabel> makeQueryBarLabel(const std::string& text, const CGRect
 std::shared_ptr<UIButton> makeQueryDateButton(const std::string& date, const CGRect& frame);
 // The text with every `character` taken out (dates sent without their separators).
 std::string textWithout(std::string text, char character);
-// The 23 x 20 "exit_btn" in a 33 x 23 container on the right of the bar; it logs the trade account out.
-void putTradeExitButton(KAVViewControllers& screen);
 // The voting screens' "查询" item (white, system font 15, right-aligned) that opens the votes already cast.
 std::shared_ptr<UIButton> putVoteQueryButton(KAVViewControllers& screen);
 // Pushes the votes already cast on the main stack.

@@ -14,4 +14,5 @@ void registerAllPictures()
     registerTodayPictures();
     registerChartPictures();
     registerInfoPictures();
+    registerTradePictures();
 }

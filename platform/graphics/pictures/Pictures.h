@@ -15,3 +15,4 @@ void registerBannerPictures();
 void registerTodayPictures();
 void registerChartPictures();
 void registerInfoPictures();
+void registerTradePictures();

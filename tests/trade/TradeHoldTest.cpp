@@ -1,0 +1,167 @@
+// The assets page against the simulator: the balance first and the holdings after its answer, the
+// balance read by position under the currency tabs, the profit-and-loss colours, the fund list on
+// demand, and the failures.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "sim/SimFault.h"
+#include "tests/trade/TradeQueryFixture.h"
+#include "trade/StockTrade/RMQTTradeHoldViewController.h"
+
+namespace {
+
+class TradeHoldTest : public TradeQueryFixture {
+protected:
+    std::shared_ptr<RMQTTradeHoldViewController> openPage()
+    {
+        std::shared_ptr<UIViewController> screen;
+        auto services = ShellScreens::makeAs<RMQTTradeHoldViewControllerServices>("RMQTTradeHoldViewController", &screen);
+        services->initWithType(0);
+        stack()->pushViewController(screen, false);
+        settle();
+        return std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
+    }
+    // The balance's answer: rows of (currency, cash, usable, market value, assets, fetchable).
+    void scriptBalance(const std::vector<std::vector<std::string>>& rows)
+    {
+        script(2, [rows] {
+            return std::vector<RecordSetWriter> { textSet({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
+                                                              { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" } },
+                rows) };
+        });
+    }
+    std::vector<std::string> values(RMQTTradeHoldViewController& page)
+    {
+        std::vector<std::string> texts;
+        for (auto& label : page.valueLabels())
+            texts.push_back(label->text());
+        return texts;
+    }
+    int highlightedTab(RMQTTradeHoldViewController& page)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (page.currencyTab(i)->currentTitleColor() == UIColor::rgb255(0, 160, 233))
+                return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(TradeHoldTest, BalanceThenHoldings)
+{
+    auto page = openPage();
+    subFunctions();
+    page->makeRequest();
+    settle();
+    // The balance first (the link's pairs, then the session), the holdings once it is shown; the funds
+    // wait to be chosen.
+    auto requests = tradeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_TRUE(requests[0].decryptedData);
+    EXPECT_EQ(requests[0].decryptedData->rfind(normalSession, 0), 0u);
+    EXPECT_EQ(requests[1].parameters.valueOr("sign"), "income");
+    EXPECT_EQ(requests[1].parameters.valueOr("unlist"), "|market|");
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 2, 629 }));
+    auto balance = page->moneyRows();
+    ASSERT_EQ(balance.size(), 3u);
+    // The simulator's 人民币 row, by position.
+    auto& rmb = balance[0];
+    EXPECT_EQ(values(*page), (std::vector<std::string> { rmb[4], rmb[1], rmb[5], rmb[2], rmb[3], page->valueLabels()[5]->text(), "--", "--", "--" }));
+    EXPECT_EQ(highlightedTab(*page), 0);
+    // The holdings' total gains and losses, with two decimals.
+    const float total = page->stockList()->incomeTotal();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", total);
+    EXPECT_EQ(page->valueLabels()[5]->text(), text);
+    EXPECT_TRUE(alertTitles().empty());
+    harness.screenshot("trade-assets");
+
+    // 持有基金明细 asks for the fund list once, however often it is tapped.
+    ASSERT_TRUE(harness.tap(*page->fundButton()));
+    settle();
+    ASSERT_TRUE(harness.tap(*page->fundButton()));
+    settle();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 41 });
+    EXPECT_FALSE(page->fundList()->view()->isHidden());
+    EXPECT_TRUE(page->stockList()->view()->isHidden());
+    EXPECT_GT(page->fundList()->data()->rowsAffected(), 0);
+    harness.screenshot("trade-assets-funds");
+    ASSERT_TRUE(harness.tap(*page->stockButton()));
+    settle();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 629 });
+    EXPECT_EQ(page->listChoice(), 1);
+}
+
+TEST_F(TradeHoldTest, CurrencyTabs)
+{
+    scriptBalance({ { "美元", "1.00", "2.00", "3.00", "4.00", "5.00" }, { "港币", "10.00", "20.00", "30.00", "40.00", "50.00" },
+        { "港币", "11.00", "21.00", "31.00", "41.00", "51.00" } });
+    auto page = openPage();
+    page->makeRequest();
+    settle();
+    // A first row in 美元 highlights 美元 and shows that row.
+    EXPECT_EQ(highlightedTab(*page), 1);
+    const auto shown = values(*page);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5), (std::vector<std::string> { "4.00", "1.00", "5.00", "2.00", "3.00" }));
+    // Two 港币 rows: the later one.
+    ASSERT_TRUE(harness.tap(*page->currencyTab(2)));
+    harness.runUntilIdle();
+    EXPECT_EQ(highlightedTab(*page), 2);
+    EXPECT_EQ(values(*page)[0], "41.00");
+    // No 人民币 row: nothing changes.
+    ASSERT_TRUE(harness.tap(*page->currencyTab(0)));
+    harness.runUntilIdle();
+    EXPECT_EQ(highlightedTab(*page), 2);
+    EXPECT_EQ(values(*page)[0], "41.00");
+}
+
+TEST_F(TradeHoldTest, TotalColours)
+{
+    auto page = openPage();
+    struct Case {
+        float total;
+        std::string text;
+        UIColor colour;
+    };
+    const Case cases[] = { { 3, "3.00", UIColor::rgb255(255, 24, 24) }, { -12.5f, "-12.50", UIColor::rgb255(48, 196, 69) },
+        { 0.0000005f, "0.00", UIColor::whiteColor() }, { -0.0000005f, "-0.00", UIColor::whiteColor() } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        page->responseMyHold(c.total);
+        EXPECT_EQ(page->valueLabels()[5]->text(), c.text);
+        EXPECT_EQ(page->valueLabels()[5]->textColor(), c.colour);
+    }
+}
+
+TEST_F(TradeHoldTest, Failures)
+{
+    auto page = openPage();
+    page->makeRequest();
+    settle();
+    const auto shown = values(*page);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> alerts;
+    };
+    const Case cases[] = {
+        { "undecodable", [&] { scriptRaw(2, Bytes { 4, 4, 4 }); }, { "数据解析错误!" } },
+        { "error set", [&] { sim().addFault(SimFault::errorSet("资金查询失败", 1, SimFunction(500, 2))); }, { "资金查询失败" } },
+        { "no rows", [&] { scriptBalance({}); }, {} },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        sim().clearRequests();
+        page->makeRequest();
+        settle();
+        EXPECT_EQ(alertTitles(), c.alerts);
+        dismissAlerts();
+        EXPECT_EQ(values(*page), shown);
+        // The holdings are not asked for.
+        EXPECT_EQ(subFunctions(), std::vector<int> { 2 });
+        sim().clearFaults();
+        sim().restoreStandardHandlers();
+    }
+}
+
+}
