@@ -1,4 +1,5 @@
 #include "platform/host/UIDemo.h"
+#include "platform/graphics/pictures/PictureKit.h"
 
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/HeadlessHost.h"
@@ -15,8 +16,6 @@
 #include <filesystem>
 
 namespace {
-
-UIColor rgb(int r, int g, int b) { return UIColor::rgb255(r, g, b); }
 
 std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, const UIFont& font, const UIColor& color,
     NSTextAlignment alignment = NSTextAlignmentLeft)

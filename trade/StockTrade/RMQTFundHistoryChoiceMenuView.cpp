@@ -1,4 +1,5 @@
 #include "trade/StockTrade/RMQTFundHistoryChoiceMenuView.h"
+#include "trade/StockTrade/TradeFormParts.h"
 
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
@@ -30,12 +31,6 @@ std::string dayText(const NSDate& date)
     NSDateFormatter formatter("yyyy-MM-dd");
     formatter.setTimeZone(shanghai());
     return formatter.stringFromDate(date);
-}
-
-std::string withoutDashes(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
-    return text;
 }
 
 }
@@ -212,7 +207,7 @@ void RMQTFundHistoryChoiceMenuView::ConfirmPressed(UIButton*)
     auto delegate = m_delegate.lock();
     if (!delegate)
         return;
-    delegate->Confirm(stringWithFormat("&strdate=%@&enddate=%@&fund_account=%@", withoutDashes(dayText(m_startDate)), withoutDashes(dayText(m_endDate)),
+    delegate->Confirm(stringWithFormat("&strdate=%@&enddate=%@&fund_account=%@", textWithout(dayText(m_startDate), '-'), textWithout(dayText(m_endDate), '-'),
         plainParameterValue(m_bankData[m_selectIndex].fundAccound)));
 }
 

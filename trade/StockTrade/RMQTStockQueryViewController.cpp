@@ -1,4 +1,5 @@
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
+#include "trade/StockTrade/TradeFormParts.h"
 
 #include "info/InfoReply.h"
 #include "network/KAVMainNavigation.h"
@@ -22,12 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string withoutDashes(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
-    return text;
-}
 
 std::shared_ptr<UILabel> barLabel(const std::string& text, CGRect frame)
 {
@@ -158,8 +153,8 @@ std::optional<std::string> RMQTStockQueryViewController::buildRequestString()
     if (frameStatus != 0)
         return std::nullopt;
     const std::string session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
-    const std::string range = stringWithFormat("strdate=%@&enddate=%@&begin_date=%@", withoutDashes(m_startDate), withoutDashes(m_stopDate),
-        withoutDashes(m_startDate));
+    const std::string range = stringWithFormat("strdate=%@&enddate=%@&begin_date=%@", textWithout(m_startDate, '-'), textWithout(m_stopDate, '-'),
+        textWithout(m_startDate, '-'));
     switch (m_emQueryType) {
     case TodayDeals:
         return "tc_mfuncno=500&tc_sfuncno=628&" + session + "&request_num=" + std::to_string(kMaxRecords);

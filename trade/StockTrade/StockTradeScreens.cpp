@@ -1,3 +1,9 @@
+#include "trade/StockTrade/StockTradeScreens.h"
+
+#include "network/KAVMenu.h"
+#include "network/KAVScreenRegistry.h"
+#include "network/KAVStock.h"
+#include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
@@ -12,7 +18,6 @@
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
-#include "trade/StockTrade/StockTradeScreens.h"
 #include "trade/StockTrade/VoteNeighbours.h"
 
 namespace {

@@ -10,8 +10,6 @@
 
 namespace {
 
-UIColor rgb(int r, int g, int b) { return UIColor::rgb255(r, g, b); }
-
 void registerMenuIcon(const char* name, const char* glyph, UIColor color)
 {
     ImageCatalog::registerImage(name, { 50, 50 }, [glyph = std::string(glyph), color](CGContext& c, CGSize s) {
