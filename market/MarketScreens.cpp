@@ -1,6 +1,9 @@
 #include "market/MarketScreens.h"
 
 #include "market/RMQTEditStockViewController.h"
+#include "market/RMQTStockFinderViewController.h"
+#include "market/RMQTYuJingEditViewController.h"
+#include "market/RMQTYuJingViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -17,4 +20,7 @@ void registerMarketScreens()
         screen->setViewMenu(menu);
         return screen;
     });
+    KAVScreenRegistry::registerScreenClass<RMQTStockFinderViewController>("RMQTStockFinderViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYuJingViewController>("RMQTYuJingViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYuJingEditViewController>("RMQTYuJingEditViewController");
 }
