@@ -174,20 +174,6 @@ void RMQTStockFinderViewController::CheckText(const std::string& text)
     makeRequest();
 }
 
-std::string RMQTStockFinderViewController::watchListUploadRequest()
-{
-    std::string list;
-    const ValueArray group = KAVUserDefoult::standerDefoult().getArrayForKey(kWatchListDefaultGroup).value_or(ValueArray {});
-    for (const auto& entry : group) {
-        // An entry is "code.market.type"; anything else would change the request's structure.
-        auto safe = requestParameterValue(entry.toString());
-        if (!safe || safe->find('|') != std::string::npos)
-            continue;
-        list += (list.empty() ? "" : "|") + *safe;
-    }
-    return "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=" + plainParameterValue(KAVUIFactory::GetMacAddress()) + "&Usr_optional=" + list + "&Usr_other=";
-}
-
 std::optional<std::string> RMQTStockFinderViewController::buildRequestString()
 {
     if (m_flagForZiXuan == 1)

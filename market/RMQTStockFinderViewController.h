@@ -76,8 +76,6 @@ public:
     // Type 2 for 2 to 4 characters with an upper-case letter, else type 1; sent at the current offset.
     void CheckText(const std::string& text);
     static std::string searchRequest(const std::string& pattern, int64_t offset);
-    // The default group upload: "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=...&Usr_optional=...&Usr_other=".
-    static std::string watchListUploadRequest();
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSOperationQueue.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
@@ -110,6 +111,8 @@ AppHarness::~AppHarness()
 
 void AppHarness::resetPlatform()
 {
+    // Background jobs (advert pictures, the search index) finish first: they write into the home folder.
+    NSOperationQueue::resetForTesting();
     // The app and its screens go first; then the app's singletons, which may hold timers and requests of
     // the platform below.
     UIAlertView::resetForTesting();
