@@ -4,6 +4,7 @@
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -90,6 +91,26 @@ TEST_F(GestureRecognizerTest, TapsCountAndFailWhenTheFingerWanders)
     single->setNumberOfTapsRequired(1);
     stroke({ 50, 150 }, { 90, 150 }, 0.2);
     EXPECT_TRUE(states.empty()) << "a drag is no tap";
+}
+
+TEST_F(GestureRecognizerTest, AButtonKeepsItsTapFromAnAncestorsSingleTap)
+{
+    auto single = add(std::make_shared<UITapGestureRecognizer>());
+    auto button = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 40), UIButtonType::Custom);
+    int pressed = 0;
+    button->addTarget(UIControl::Action(std::function<void(UIControl*)>([&](UIControl*) { ++pressed; })), UIControlEventTouchUpInside);
+    view->addSubview(button);
+    tap(CGPointMake(50, 130));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(states.empty());
+    // Beside the button the recogniser takes the tap; a double tap is not the button's to keep.
+    tap(CGPointMake(200, 300));
+    EXPECT_EQ(states, std::vector<S> { S::Ended });
+    states.clear();
+    single->setNumberOfTapsRequired(2);
+    tap(CGPointMake(50, 130));
+    tap(CGPointMake(50, 130));
+    EXPECT_EQ(states, std::vector<S> { S::Ended });
 }
 
 TEST_F(GestureRecognizerTest, PanReportsTranslationVelocityAndResetTranslation)
