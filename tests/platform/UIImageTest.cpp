@@ -181,6 +181,10 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
         "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",
         "quoteTopButtonSelected", "function_add.png", "function_search.png", "edit.png", "check.png",
+        // Stock finder and price alerts.
+        "search_edittext_left_icon.png", "search_list_checked2", "search_list_unchecked2", "add_btn.png", "edit_black",
+        "edit_black_pressed", "edit_red", "edit_red_pressed", "icon_rise", "icon_rise_unavailable", "icon_lower",
+        "icon_lower_unavailable",
         // Stock pages and the chart engine.
         "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
         "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",
