@@ -4,19 +4,20 @@
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwitch.h"
+#include "platform/ui/UITextField.h"
 
 #include <cmath>
 
 namespace {
 
-// A control whose own action is a single tap: it keeps that tap from a single-tap recogniser of an
-// ancestor view, as the platform does from version 6 on.
+// A control whose own action is a single tap keeps that tap from a single-tap recogniser of an ancestor
+// view, as the platform does from version 6 on; a text field's own tap recogniser starts editing the same way.
 bool takesSingleTap(const UIView* touched, const UIView* recognizerView)
 {
     if (!touched || touched == recognizerView)
         return false;
     return dynamic_cast<const UIButton*>(touched) || dynamic_cast<const UISwitch*>(touched) || dynamic_cast<const UISegmentedControl*>(touched)
-        || dynamic_cast<const UIPageControl*>(touched);
+        || dynamic_cast<const UIPageControl*>(touched) || dynamic_cast<const UITextField*>(touched);
 }
 
 }

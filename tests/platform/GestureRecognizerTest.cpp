@@ -5,6 +5,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -103,6 +104,13 @@ TEST_F(GestureRecognizerTest, AButtonKeepsItsTapFromAnAncestorsSingleTap)
     tap(CGPointMake(50, 130));
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(states.empty());
+    // A text field's tap starts editing.
+    auto field = std::make_shared<UITextField>(CGRectMake(10, 60, 200, 34));
+    view->addSubview(field);
+    tap(CGPointMake(50, 177));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(states.empty());
+    field->resignFirstResponder();
     // Beside the button the recogniser takes the tap; a double tap is not the button's to keep.
     tap(CGPointMake(200, 300));
     EXPECT_EQ(states, std::vector<S> { S::Ended });
