@@ -143,6 +143,8 @@ void AppHarness::resetPlatform()
     if (auto* responder = UIResponder::currentFirstResponder())
         responder->resignFirstResponder();
     UIKeyboard::resetForTesting();
+    // Screens released above may have started background work of their own.
+    NSOperationQueue::resetForTesting();
 }
 
 BrokerSimulator& AppHarness::simulator()
