@@ -4,6 +4,7 @@
 #include "market/RMQTYuJingEditViewController.h"
 #include "market/RMQTYuJingListCell.h"
 #include "market/RMQTYuJingViewController.h"
+#include "market/RMQTZXViewController.h"
 #include "network/KAVNetwork.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
@@ -27,7 +28,14 @@ protected:
     {
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
-        ASSERT_TRUE(quiet());
+        // The first start's watch list fetches its default group (again after a pull, when the drawer the
+        // first use opened took the first request with it) and its quotes.
+        auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
+        ASSERT_TRUE(watchList);
+        ASSERT_TRUE(harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }));
+        if (watchList->downloadPending())
+            watchList->downRefresh();
+        ASSERT_TRUE(harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
         token = app->strTokenID;
         ASSERT_FALSE(token.empty());
     }
