@@ -184,8 +184,11 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
             }
         }
         if (splashGone()) {
-            if (m_passFirstUse)
+            if (m_passFirstUse) {
                 passFirstUse();
+                // The first screen's own requests (the watch list's server copy and quotes) are answered.
+                runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+            }
             return true;
         }
         // A request in flight is answered in real time.
