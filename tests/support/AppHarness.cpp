@@ -26,6 +26,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVViewControllers.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNewGuideView.h"
 #include "platform/services/DrawerController.h"
@@ -186,8 +187,20 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
         if (splashGone()) {
             if (m_passFirstUse) {
                 passFirstUse();
-                // The first screen's own requests (the watch list's server copy and quotes) are answered.
-                runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+                // The first screen's own requests (the watch list's server copy, then its quotes) are answered:
+                // a reply's handler may send the next request, so quiet must survive handling what came in.
+                // The drawer the first use opened may have cancelled a request already on its way to the
+                // server; a pull on the watch list follows it on the same loopback, so it is in before a
+                // test counts requests.
+                if (auto* watchList = dynamic_cast<RMQTZXViewControllerServices*>(topScreen()))
+                    if (auto* screen = dynamic_cast<KAVViewControllers*>(watchList))
+                        screen->makeRequest();
+                for (int i = 0; i < 10; ++i) {
+                    runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+                    runUntilIdle();
+                    if (!KAVNetwork::shareNetwork().isNetWorking())
+                        break;
+                }
             }
             return true;
         }
