@@ -152,15 +152,7 @@ void RMQTZXViewController::viewWillDidLoad()
         stack->setNavigationBarHidden(false, false);
 
     m_selectedGroupKeyName = watchListCurrentGroupKey();
-    if (m_selectedGroupKeyName == kWatchListDefaultGroup) {
-        auto& settings = KAVUserDefoult::standerDefoult();
-        if (watchListGroup(kWatchListDefaultGroup).empty())
-            m_flag_forMoRenZiXuan = 1;
-        if (settings.getBoolForKey("first_use_optional")) {
-            m_flag_forMoRenZiXuan = 1;
-            m_flagForInit = 1;
-        }
-    }
+    setDownloadFlags();
     const Value menuItems = KAVUIFactory::GetCfgValue("BlockMenuItems");
     if (auto items = menuItems.arrayValue(); items && !items->empty())
         if (auto item = (*items)[0].dictionaryValue())
@@ -443,6 +435,18 @@ void RMQTZXViewController::normaliseDefaultGroup(RMQTTCRS& set, bool normalisati
     settings.setArray(std::move(entries), kWatchListDefaultGroup);
     settings.saveToFile();
     set.moveToIndex(0);
+}
+
+void RMQTZXViewController::setDownloadFlags()
+{
+    if (m_selectedGroupKeyName != kWatchListDefaultGroup)
+        return;
+    if (watchListGroup(kWatchListDefaultGroup).empty())
+        m_flag_forMoRenZiXuan = 1;
+    if (KAVUserDefoult::standerDefoult().getBoolForKey("first_use_optional")) {
+        m_flag_forMoRenZiXuan = 1;
+        m_flagForInit = 1;
+    }
 }
 
 void RMQTZXViewController::setShangChuangStatus()
@@ -946,6 +950,8 @@ void RMQTZXViewController::youSelectedGroupKeyName(const std::string& key)
     if (m_customAlertView)
         m_customAlertView->dismiss();
     m_customAlertView = nullptr;
+    m_selectedGroupKeyName = key;
+    setDownloadFlags();
     NewyouSelectedGroupKeyName(key);
 }
 

@@ -206,6 +206,8 @@ private:
     std::optional<Value> m_searchedShow;
     // The group the last quote request asked for.
     std::string m_requestedGroup;
+    // The default group current and empty, or carried over: fetch or normalise it first.
+    void setDownloadFlags();
     void parseDownloadReply(RMQTTCRS& set);
     void normaliseDefaultGroup(RMQTTCRS& set, bool normalisationDue);
 };
