@@ -2,6 +2,9 @@
 
 #include "market/RMQTEditStockViewController.h"
 #include "market/RMQTHQViewController.h"
+#include "market/RMQTStockFinderViewController.h"
+#include "market/RMQTYuJingEditViewController.h"
+#include "market/RMQTYuJingViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -23,4 +26,7 @@ void registerMarketScreens()
         screen->setViewMenu(menu);
         return screen;
     });
+    KAVScreenRegistry::registerScreenClass<RMQTStockFinderViewController>("RMQTStockFinderViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYuJingViewController>("RMQTYuJingViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTYuJingEditViewController>("RMQTYuJingEditViewController");
 }

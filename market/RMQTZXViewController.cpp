@@ -11,6 +11,7 @@
 #include "network/KAVStock.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
+#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "network/WatchLists.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -125,6 +126,12 @@ std::shared_ptr<RMQTZXViewController> RMQTZXViewController::make()
         if (auto self = weak.lock(); self && step.text())
             self->changeKLineStock(int(floatValue(*step.text())));
     });
+    centre.addObserver(screen, kThreeDTouchNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->peekViewMakeRequest();
+    });
+    screen->initCoreSpotlight();
+    screen->getJsonAdsPicturesFromAli();
     if (!KAVUserDefoult::standerDefoult().getBoolForKey("first_use"))
         if (auto app = AppDelegate::shared()) {
             app->iNewGuideImage = 1;
@@ -145,6 +152,7 @@ void RMQTZXViewController::viewWillDidLoad()
         stack->setNavigationBarHidden(false, false);
 
     m_selectedGroupKeyName = watchListCurrentGroupKey();
+    setDownloadFlags();
     const Value menuItems = KAVUIFactory::GetCfgValue("BlockMenuItems");
     if (auto items = menuItems.arrayValue(); items && !items->empty())
         if (auto item = (*items)[0].dictionaryValue())
@@ -280,8 +288,41 @@ std::optional<std::string> RMQTZXViewController::quoteRequestForGroup(const std:
 
 std::optional<std::string> RMQTZXViewController::buildRequestString()
 {
-    if (frameStatus != 0)
+    if (m_flag_forMoRenZiXuan == 1) {
+        if (m_flagForInit != 1) {
+            frameStatus = 2;
+            return watchListDownloadRequest();
+        }
+        if (!viewMenu())
+            return std::nullopt;
+        // Entries carried over from an older installation may lack their type: sent as stored.
+        frameStatus = 0;
+        m_requestedGroup = m_selectedGroupKeyName;
+        auto entries = watchListStockEntries(m_selectedGroupKeyName);
+        if (entries.empty()) {
+            m_tableView->RemoveAllContents();
+            m_tableView->setHidden(true);
+            m_hqrs = nullptr;
+            return std::nullopt;
+        }
+        std::string request = quoteRequestHead();
+        for (size_t i = 0; i < entries.size(); ++i)
+            request += (i == 0 ? "&code=" : "|") + plainParameterValue(entries[i]);
+        return request;
+    }
+    switch (frameStatus) {
+    case 1:
+        return watchListUploadRequest();
+    case 3:
+        if (!m_searchedShow)
+            return std::nullopt;
+        return "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=" + plainParameterValue((*m_searchedShow)["code"].toString()) + "&offset=0&count=20";
+    case 0:
+        break;
+    default:
         return std::nullopt;
+    }
+    m_requestedGroup = m_selectedGroupKeyName;
     auto request = quoteRequestForGroup(m_selectedGroupKeyName);
     if (!request) {
         m_tableView->RemoveAllContents();
@@ -309,18 +350,118 @@ void RMQTZXViewController::parsResponseWithData(const Bytes& data, int status)
 {
     showEditBtn(false);
     auto set = quoteSetOfReply(data);
-    if (!set || frameStatus != 0)
+    if (!set)
         return;
+    switch (frameStatus) {
+    case 1:
+        // The upload is kept by the server; the quotes follow.
+        frameStatus = 0;
+        sendMakeRequest();
+        return;
+    case 2:
+        parseDownloadReply(*set);
+        return;
+    case 3: {
+        frameStatus = 0;
+        KAVStock::StockList stocks;
+        for (int i = 0; i < set->rowsAffected(); ++i)
+            stocks.push_back(stockOfRecord(*set, i));
+        pushKLineViewController(stocks);
+        m_tableView->resetDataTableViewOfsetForZiXuan();
+        return;
+    }
+    case 0:
+        break;
+    default:
+        m_tableView->resetDataTableViewOfsetForZiXuan();
+        return;
+    }
     m_tableView->resetDataTableViewOfsetForZiXuan();
+    m_flag_forMoRenZiXuan = 0;
+    const bool normalisationDue = m_flagForInit == 1;
+    m_flagForInit = 0;
     if (auto app = AppDelegate::shared(); app && app->getm_objectForZixuan().get() == this) {
         KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);
         app->resetm_objectForZiXuan();
     }
     m_hqrs = set;
+    normaliseDefaultGroup(*m_hqrs, normalisationDue);
     fillRowsFromReply();
     loadRMQTTableView();
     if (m_downRefresh)
         m_downRefresh->endRefresh();
+    if (m_bCoreSpotlight) {
+        m_bCoreSpotlight = false;
+        stopZXTimer();
+        frameStatus = 3;
+        sendMakeRequest();
+    }
+}
+
+void RMQTZXViewController::parseDownloadReply(RMQTTCRS& set)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    set.moveToIndex(0);
+    const std::string list = set.rowsAffected() > 0 ? set.toStringWithFieldName("Usr_optional").value_or("") : std::string();
+    ValueArray entries = watchListFromServerText(list);
+    if (entries.empty()) {
+        m_flag_forMoRenZiXuan = 0;
+        settings.setArray(watchListDefaultEntries(), kWatchListDefaultGroup);
+    } else {
+        settings.setArray(std::move(entries), kWatchListDefaultGroup);
+        m_flagForInit = 1;
+    }
+    settings.saveToFile();
+    frameStatus = 0;
+    sendMakeRequest();
+}
+
+void RMQTZXViewController::normaliseDefaultGroup(RMQTTCRS& set, bool normalisationDue)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    if (m_requestedGroup != kWatchListDefaultGroup || set.rowsAffected() == 0)
+        return;
+    if (!normalisationDue && !settings.getBoolForKey("first_use_optional"))
+        return;
+    settings.setBool(false, "first_use_optional");
+    settings.saveToFile();
+    // The server's market and type ids replace what was stored; codes it does not know drop out.
+    ValueArray entries;
+    for (int i = 0; i < set.rowsAffected(); ++i) {
+        set.moveToIndex(i);
+        entries.push_back(Value(set.toStringWithFieldName("code").value_or("") + "." + set.toStringWithFieldName("exchid").value_or("") + "."
+            + set.toStringWithFieldName("classid").value_or("")));
+    }
+    settings.setArray(std::move(entries), kWatchListDefaultGroup);
+    settings.saveToFile();
+    set.moveToIndex(0);
+}
+
+void RMQTZXViewController::setDownloadFlags()
+{
+    if (m_selectedGroupKeyName != kWatchListDefaultGroup)
+        return;
+    if (watchListGroup(kWatchListDefaultGroup).empty())
+        m_flag_forMoRenZiXuan = 1;
+    if (KAVUserDefoult::standerDefoult().getBoolForKey("first_use_optional")) {
+        m_flag_forMoRenZiXuan = 1;
+        m_flagForInit = 1;
+    }
+}
+
+void RMQTZXViewController::setShangChuangStatus()
+{
+    frameStatus = 1;
+}
+
+void RMQTZXViewController::peekViewMakeRequest()
+{
+    auto app = AppDelegate::shared();
+    auto stack = app ? app->navigationController() : nullptr;
+    if (!stack || stack->topViewController().get() != this)
+        return;
+    setShangChuangStatus();
+    sendMakeRequest();
 }
 
 void RMQTZXViewController::fillRowsFromReply()
@@ -809,6 +950,8 @@ void RMQTZXViewController::youSelectedGroupKeyName(const std::string& key)
     if (m_customAlertView)
         m_customAlertView->dismiss();
     m_customAlertView = nullptr;
+    m_selectedGroupKeyName = key;
+    setDownloadFlags();
     NewyouSelectedGroupKeyName(key);
 }
 

@@ -10,6 +10,8 @@
 #include "market/NewGroupStockViewDelegate.h"
 #include "market/GroupStockViewDelegate.h"
 #include "market/RenameGroupNameViewDelegate.h"
+#include "network/KAVStock.h"
+#include "platform/services/CSSearchableIndex.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewControllerPreviewing.h"
@@ -47,6 +49,39 @@ public:
     void setM_noticeContent(std::optional<std::string> notice) override { m_noticeContent = std::move(notice); }
     void callSearch() override { showTheStockFinderForZixuan(); }
     void showNewGuide(bool drawerClosed) override;
+    // The next request uploads the default group (after the editor or a peek changed it).
+    void setShangChuangStatus() override;
+    // A picked system-search result: its stock opens after the next quote reply.
+    void restoreUserActivityState(const NSUserActivity& activity) override;
+
+    // Server copy of the default group. Steps: 0 quotes, 1 upload, 2 download, 3 system-search lookup.
+    // A peek added or removed a stock: upload and refresh when this screen is on top.
+    void peekViewMakeRequest();
+    bool downloadPending() const { return m_flag_forMoRenZiXuan == 1; }
+    bool normalisationPending() const { return m_flagForInit == 1; }
+
+    // System search.
+    static constexpr const char* kSpotlightDomain = "SearchAPIs-Tallowin";
+    static constexpr const char* kSpotlightTimeKey = "InitCore_Second";
+    static constexpr int64_t kSpotlightInterval = 604800;
+    // Loads the stock list of the resource "corespotlight.plist" and rebuilds the index once a week.
+    void initCoreSpotlight();
+    // One searchable item per stock, indexed in one call; the result only goes to the console.
+    static void setupCoreSpotlight(const ValueArray& stocks);
+    static CSSearchableItem searchableItem(const Value& stock);
+    // The stock of the list whose "code.pycode" is the identifier; nothing when none.
+    std::optional<Value> showWithIdentifier(const std::string& identifier) const;
+    // Opens the stock detail for the first stock whose code and name are the search item's.
+    void pushKLineViewController(const KAVStock::StockList& stocks);
+    const ValueArray& spotlightStocks() const { return m_arraySpotlight; }
+    bool coreSpotlightPending() const { return m_bCoreSpotlight; }
+
+    // Adverts: the list and its pictures are fetched off the main thread at creation; the main thread then
+    // replaces only the configuration's "AdsPicturesInfo" and saves.
+    void getJsonAdsPicturesFromAli();
+    // What "AdsPicturesInfo" becomes from the previous value and the server's reply body (nothing when
+    // the reply is unusable: the previous value stays). Fetches missing or renewed pictures; any thread.
+    static std::optional<ValueDictionary> adsPicturesInfo(const ValueDictionary& previous, const std::optional<Bytes>& body, const std::string& base);
 
     // View life cycle.
     void viewWillDidLoad() override;
@@ -162,4 +197,17 @@ private:
     std::shared_ptr<GroupStockView> m_groupStockView;
     std::string m_renameGroupKeyName;
     std::shared_ptr<UIViewControllerPreviewing> m_previewing;
+
+    // Server copy and system search.
+    int32_t m_flag_forMoRenZiXuan { 0 };
+    int32_t m_flagForInit { 0 };
+    bool m_bCoreSpotlight { false };
+    ValueArray m_arraySpotlight;
+    std::optional<Value> m_searchedShow;
+    // The group the last quote request asked for.
+    std::string m_requestedGroup;
+    // The default group current and empty, or carried over: fetch or normalise it first.
+    void setDownloadFlags();
+    void parseDownloadReply(RMQTTCRS& set);
+    void normaliseDefaultGroup(RMQTTCRS& set, bool normalisationDue);
 };

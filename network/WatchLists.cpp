@@ -1,6 +1,8 @@
 #include "network/WatchLists.h"
 
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
+#include "network/LinkParameters.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TextEncoding.h"
 #include "uikit/CustomMessage.h"
@@ -231,4 +233,43 @@ WatchListRename renameWatchListGroup(const std::string& key, const std::string& 
         return WatchListRename::TooShort;
     setWatchListGroupName(key, removingSpaces(text));
     return WatchListRename::Stored;
+}
+
+std::string watchListUploadRequest()
+{
+    std::string list;
+    for (const auto& entry : watchListGroup(kWatchListDefaultGroup)) {
+        // An entry is "code.market.type"; one holding "&", "=" or "|" would change the request or the list.
+        auto safe = requestParameterValue(entry.toString());
+        if (!safe || safe->empty() || safe->find('|') != std::string::npos)
+            continue;
+        list += (list.empty() ? "" : "|") + *safe;
+    }
+    return "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=" + plainParameterValue(KAVUIFactory::GetMacAddress()) + "&Usr_optional=" + list + "&Usr_other=";
+}
+
+std::string watchListDownloadRequest()
+{
+    return "&tc_mfuncno=501&tc_sfuncno=25&Usr_id=" + plainParameterValue(KAVUIFactory::GetMacAddress());
+}
+
+ValueArray watchListFromServerText(const std::string& text)
+{
+    ValueArray entries;
+    size_t start = 0;
+    while (start <= text.size() && entries.size() < kWatchListGroupLimit) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string entry = text.substr(start, end - start);
+        if (!entry.empty() && requestParameterValue(entry))
+            entries.push_back(Value(std::move(entry)));
+        start = end + 1;
+    }
+    return entries;
+}
+
+ValueArray watchListDefaultEntries()
+{
+    return { Value(std::string("000001.2.2")), Value(std::string("399001.1.2")), Value(std::string("008361.1.100")) };
 }

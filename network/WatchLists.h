@@ -44,6 +44,16 @@ std::vector<std::string> listedWatchListGroups();
 std::vector<std::string> watchListStockEntries(const std::string& key);
 // The entry as the quote request sends it: cut before its last "." ("000001.2.2" -> "000001.2").
 std::string watchListRequestCode(const std::string& entry);
+// The default group's server copy (501/24): the device identifier and the entries of "your stocks"
+// joined by "|" ("Usr_optional=" empty for an empty group). Entries a request may not carry are left out.
+std::string watchListUploadRequest();
+// The download of that copy (501/25) for this device.
+std::string watchListDownloadRequest();
+// The default group as the server keeps it ("a|b|c"): the entries a request may carry, at most 55.
+ValueArray watchListFromServerText(const std::string& text);
+// The group written when the server keeps none: the Shanghai and Shenzhen indexes and one fund.
+ValueArray watchListDefaultEntries();
+
 // The first free slot becomes "新建分组"; its key, or nothing with five groups listed. Not saved.
 std::optional<std::string> addWatchListGroup();
 // Frees the slot (its stocks are dropped). Not saved.

@@ -164,6 +164,8 @@ public:
     virtual void setIFromZXIndex(int64_t index) { }
     virtual void setIFromZXLeft(int64_t index) { }
     virtual void setIFromZXRight(int64_t index) { }
+    // Shows another stock in place of the one shown (the stock finder opened from this screen).
+    virtual void switchToOtherStockWith(std::shared_ptr<KAVStock> stock) { }
 };
 
 // The fund detail page.

@@ -89,13 +89,6 @@ private:
     std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> m_delegate;
 };
 
-class StockFinderPlaceholder : public Placeholder<RMQTStockFinderViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setFromKLineController(int64_t mode) override { note("setFromKLineController:" + std::to_string(mode)); }
-    void setM_flag_for_Zixuan(int64_t flag) override { note("setM_flag_for_Zixuan:" + std::to_string(flag)); }
-};
-
 class StockHoldPlaceholder : public Placeholder<RMQTStockHoldViewControllerServices> {
 public:
     using Placeholder::Placeholder;
@@ -121,6 +114,10 @@ public:
     void setIFromZXIndex(int64_t index) override { note("setIFromZXIndex:" + std::to_string(index)); }
     void setIFromZXLeft(int64_t index) override { note("setIFromZXLeft:" + std::to_string(index)); }
     void setIFromZXRight(int64_t index) override { note("setIFromZXRight:" + std::to_string(index)); }
+    void switchToOtherStockWith(std::shared_ptr<KAVStock> stock) override
+    {
+        note("switchToOtherStockWith:" + (stock ? stock->code() + ":" + stock->name() : std::string()));
+    }
 };
 
 class TradeLoginPlaceholder : public Placeholder<RMQTTradeLoginViewControllerServices> {
@@ -176,18 +173,15 @@ void registerPlaceholders()
     add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
     add<RiskTipsPlaceholder>("RMQTTradeRiskTipsViewController", "风险提示", true);
     add<ExitTargetPlaceholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
-    add<Placeholder<RMQTYuJingViewControllerServices>>("RMQTYuJingViewController", "我的预警", true);
     add<ChooseTradeTypePlaceholder>("RMQTChooseTradeTypeViewController", "交易", true);
     // The network settings page has no title of its own.
     add<Placeholder<>>("KAVSettingViewController", "", false);
 
     // Screens pushed from the base screen class.
-    add<StockFinderPlaceholder>("RMQTStockFinderViewController", "股票查询", false);
     add<StockDetailPlaceholder>("RMQTKLineViewController", "个股行情", false);
     add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
-    add<Placeholder<RMQTYuJingEditViewControllerServices>>("RMQTYuJingEditViewController", "预警设置", false);
     add<StockHoldPlaceholder>("RMQTStockHoldViewController", "模拟持仓", false);
     add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);
     add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);

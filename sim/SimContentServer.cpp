@@ -38,15 +38,22 @@ Bytes drawAdvert(CGSize size, const std::string& headline, const std::string& li
     return context->pngData();
 }
 
-Value advert(int type, bool open, const std::string& base, const char* picture, const char* page, const std::string& date)
+// The picture's file name: its path without the folder.
+std::string fileName(const char* picture)
+{
+    std::string path = picture;
+    return path.substr(path.rfind('/') + 1);
+}
+
+Value advert(int type, bool open, const std::string& base, const char* picture, const char* page, const std::string& date, bool cloud)
 {
     ValueDictionary entry;
     entry.set("picture_type", Value(int64_t(type)));
     entry.set("release_date", Value(date));
     entry.set("isopen", Value(open));
     entry.set("browser_link", Value(base + "/" + page));
-    entry.set("CloudUrl", Value(base + "/" + picture));
-    entry.set("picture_link", Value(std::string(picture)));
+    entry.set("CloudUrl", Value(cloud ? base + "/" + picture : std::string()));
+    entry.set("picture_link", Value(fileName(picture)));
     return Value(std::move(entry));
 }
 
@@ -64,23 +71,23 @@ SimContentServer::SimContentServer()
 std::string SimContentServer::advertList(const std::string& base) const
 {
     ValueArray list;
-    list.push_back(advert(0, startupAdvertOpen, base, kStartupPicture, "ads/startup.html", releaseDate));
-    list.push_back(advert(1, stockAdvertOpen, base, kStockPicture, "ads/stock.html", releaseDate));
+    list.push_back(advert(0, startupAdvertOpen, base, kStartupPicture, "ads/startup.html", releaseDate, cloudUrls));
+    list.push_back(advert(1, stockAdvertOpen, base, kStockPicture, "ads/stock.html", releaseDate, cloudUrls));
     // The news list's header advert: keyed by its space, with its own spelling of the date.
     ValueDictionary news;
     news.set("FSpaceid", Value(int64_t(1)));
     news.set("Release_date", Value(releaseDate));
     news.set("isopen", Value(true));
     news.set("browser_link", Value(base + "/ads/news.html"));
-    news.set("CloudUrl", Value(base + "/" + kNewsPicture));
-    news.set("picture_link", Value(std::string(kNewsPicture)));
+    news.set("CloudUrl", Value(cloudUrls ? base + "/" + kNewsPicture : std::string()));
+    news.set("picture_link", Value(fileName(kNewsPicture)));
     news.set("fundflag", Value(false));
     news.set("fundtype", Value(int64_t(0)));
     news.set("fundcode", Value(std::string()));
     ValueDictionary fund = news;
     fund.set("browser_link", Value(base + "/ads/fund.html"));
-    fund.set("CloudUrl", Value(base + "/" + kFundPicture));
-    fund.set("picture_link", Value(std::string(kFundPicture)));
+    fund.set("CloudUrl", Value(cloudUrls ? base + "/" + kFundPicture : std::string()));
+    fund.set("picture_link", Value(fileName(kFundPicture)));
     fund.set("fundflag", Value(true));
     fund.set("fundcode", Value(std::string(kAdvertFundCode)));
     ValueArray newsList;
@@ -109,15 +116,19 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
         }
         response.set_content(advertList(base()), "application/json");
     });
-    auto picture = [](const Bytes& bytes) {
-        return [&bytes](const httplib::Request&, httplib::Response& response) {
+    auto picture = [this](const Bytes& bytes) {
+        return [this, &bytes](const httplib::Request&, httplib::Response& response) {
+            ++m_pictureRequests;
             response.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(), "image/png");
         };
     };
-    server.Get(std::string("/") + kStartupPicture, picture(m_startup));
-    server.Get(std::string("/") + kStockPicture, picture(m_stock));
-    server.Get(std::string("/") + kNewsPicture, picture(m_news));
-    server.Get(std::string("/") + kFundPicture, picture(m_fund));
+    const std::pair<const char*, const Bytes*> pictures[] = { { kStartupPicture, &m_startup }, { kStockPicture, &m_stock },
+        { kNewsPicture, &m_news }, { kFundPicture, &m_fund } };
+    for (const auto& [path, bytes] : pictures) {
+        // Each picture by its full address and, by file name, from the upload folder.
+        server.Get(std::string("/") + path, picture(*bytes));
+        server.Get("/UploadImage/AppAdImage/" + fileName(path), picture(*bytes));
+    }
     server.Get(R"(/ads/.*\.html)", [this](const httplib::Request&, httplib::Response& response) {
         if (int delay = pageDelayMilliseconds.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));

@@ -34,13 +34,17 @@ public:
     bool isSuccess { true };
     // A body that is not JSON.
     bool malformed { false };
+    // The adverts name their pictures by a full address ("CloudUrl"); off, only by file name
+    // ("picture_link"), fetched from "UploadImage/AppAdImage/".
+    bool cloudUrls { true };
     bool startupAdvertOpen { true };
     bool stockAdvertOpen { true };
     // How long the served web pages take to answer (a page test sees the loading state).
     std::atomic<int> pageDelayMilliseconds { 0 };
 
-    // Advert-list requests received.
+    // Advert-list and picture requests received.
     size_t advertListRequests() const { return m_listRequests; }
+    size_t pictureRequests() const { return m_pictureRequests; }
     // The list as the client reads it, with the pictures at that base address.
     std::string advertList(const std::string& base) const;
     const Bytes& startupPicture() const { return m_startup; }
@@ -51,4 +55,5 @@ private:
     Bytes m_news;
     Bytes m_fund;
     std::atomic<size_t> m_listRequests { 0 };
+    std::atomic<size_t> m_pictureRequests { 0 };
 };

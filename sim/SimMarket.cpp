@@ -325,6 +325,15 @@ std::optional<std::string> SimMarket::watchList(const std::string& user) const
     return found == m_watchLists.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
+void SimMarket::setWatchList(const std::string& user, std::optional<std::string> list)
+{
+    std::lock_guard lock(m_mutex);
+    if (list)
+        m_watchLists[user] = *list;
+    else
+        m_watchLists.erase(user);
+}
+
 SimReply SimMarket::boardList(const SimRequest& request) const
 {
     auto category = numberParameter(request, "bklb", -1, 0, 1 << 20);

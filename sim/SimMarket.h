@@ -48,6 +48,8 @@ public:
 
     // The watch list a device uploaded ("Usr_optional"); nothing when it never did.
     std::optional<std::string> watchList(const std::string& user) const;
+    // Keeps a device's list as if it had uploaded it; nothing forgets it.
+    void setWatchList(const std::string& user, std::optional<std::string> list);
 
     static constexpr size_t kMaximumAlerts = 100;
     static constexpr size_t kMaximumWatchListLength = 8192;

@@ -1,6 +1,26 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIPageControl.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITextField.h"
+
 #include <cmath>
+
+namespace {
+
+// A control whose own action is a single tap keeps that tap from a single-tap recogniser of an ancestor
+// view, as the platform does from version 6 on; a text field's own tap recogniser starts editing the same way.
+bool takesSingleTap(const UIView* touched, const UIView* recognizerView)
+{
+    if (!touched || touched == recognizerView)
+        return false;
+    return dynamic_cast<const UIButton*>(touched) || dynamic_cast<const UISwitch*>(touched) || dynamic_cast<const UISegmentedControl*>(touched)
+        || dynamic_cast<const UIPageControl*>(touched) || dynamic_cast<const UITextField*>(touched);
+}
+
+}
 
 void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent*)
 {
@@ -34,6 +54,10 @@ void UITapGestureRecognizer::touchesEnded(const UITouchSet& touches, UIEvent*)
     if (numberOfTouches() > 1)
         return;
     if (m_mostTouches < static_cast<size_t>(m_touchesRequired)) {
+        setState(UIGestureRecognizerState::Failed);
+        return;
+    }
+    if (m_tapsRequired == 1 && m_touchesRequired == 1 && touch->view() && takesSingleTap(touch->view().get(), view())) {
         setState(UIGestureRecognizerState::Failed);
         return;
     }

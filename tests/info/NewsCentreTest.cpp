@@ -9,6 +9,7 @@
 #include "info/RMQTNewsViewController.h"
 #include "info/UIContentListTableViewCell.h"
 #include "network/KAVUIFactory.h"
+#include "platform/foundation/NSOperationQueue.h"
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
@@ -65,6 +66,9 @@ protected:
 
     void setAdverts(ValueDictionary adverts)
     {
+        // The watch list's advert download writes this entry when it ends: let it end first.
+        NSOperationQueue::background().waitUntilAllOperationsAreFinished();
+        harness.runUntilIdle();
         auto config = KAVUIFactory::GetCfg().value_or(ValueDictionary {});
         ValueDictionary info;
         info.set("News_Info", Value(std::move(adverts)));

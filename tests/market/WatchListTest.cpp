@@ -426,6 +426,8 @@ TEST_F(WatchListTest, CellsShowTheMoveAgainstThePreviousClose)
 {
     ASSERT_TRUE(firstScreen());
     auto* screen = watchList();
+    // The first start's download of the default group and its quotes are over before a reply is handed in.
+    ASSERT_TRUE(harness.runUntil([&] { return !screen->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
     const auto& universe = harness.simulator().market().universe();
     std::vector<SimQuote> quotes;
     for (size_t i = 0; quotes.size() < 4 && i < universe.instruments().size(); ++i) {

@@ -4,6 +4,8 @@
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -90,6 +92,33 @@ TEST_F(GestureRecognizerTest, TapsCountAndFailWhenTheFingerWanders)
     single->setNumberOfTapsRequired(1);
     stroke({ 50, 150 }, { 90, 150 }, 0.2);
     EXPECT_TRUE(states.empty()) << "a drag is no tap";
+}
+
+TEST_F(GestureRecognizerTest, AButtonKeepsItsTapFromAnAncestorsSingleTap)
+{
+    auto single = add(std::make_shared<UITapGestureRecognizer>());
+    auto button = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 40), UIButtonType::Custom);
+    int pressed = 0;
+    button->addTarget(UIControl::Action(std::function<void(UIControl*)>([&](UIControl*) { ++pressed; })), UIControlEventTouchUpInside);
+    view->addSubview(button);
+    tap(CGPointMake(50, 130));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(states.empty());
+    // A text field's tap starts editing.
+    auto field = std::make_shared<UITextField>(CGRectMake(10, 60, 200, 34));
+    view->addSubview(field);
+    tap(CGPointMake(50, 177));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(states.empty());
+    field->resignFirstResponder();
+    // Beside the button the recogniser takes the tap; a double tap is not the button's to keep.
+    tap(CGPointMake(200, 300));
+    EXPECT_EQ(states, std::vector<S> { S::Ended });
+    states.clear();
+    single->setNumberOfTapsRequired(2);
+    tap(CGPointMake(50, 130));
+    tap(CGPointMake(50, 130));
+    EXPECT_EQ(states, std::vector<S> { S::Ended });
 }
 
 TEST_F(GestureRecognizerTest, PanReportsTranslationVelocityAndResetTranslation)

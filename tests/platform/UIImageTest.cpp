@@ -186,6 +186,10 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "quoteTopButtonSelected", "function_add.png", "function_search.png", "edit.png", "check.png",
         // Quote home: section arrows and the index tiles' arrows.
         "arrow_expanded", "jy_fk_jt", "hk_up", "hk_down",
+        // Stock finder and price alerts.
+        "search_edittext_left_icon.png", "search_list_checked2", "search_list_unchecked2", "add_btn.png", "edit_black",
+        "edit_black_pressed", "edit_red", "edit_red_pressed", "icon_rise", "icon_rise_unavailable", "icon_lower",
+        "icon_lower_unavailable",
         // Stock pages and the chart engine.
         "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
         "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",

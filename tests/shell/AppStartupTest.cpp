@@ -88,7 +88,9 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
     EXPECT_TRUE(harness.findLabel("默认"));
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     EXPECT_EQ(app->drawerController()->closeDrawerGestureModeMask(), 126u);
-    EXPECT_EQ(app->getm_objectForZixuan().get(), harness.topScreen());
+    // It is the start-up watch list until its first quotes arrive; the drawer opening on the first use
+    // cancels what it asked, so whether they came first depends on the server's speed.
+    EXPECT_TRUE(!app->getm_objectForZixuan() || app->getm_objectForZixuan().get() == harness.topScreen());
     // On the first use the watch list opens the drawer; the user's closing it opens a new watch list.
     EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("first_use"));
     EXPECT_EQ(app->drawerController()->openSide(), DrawerSide::Left);
@@ -97,6 +99,8 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
     harness.wait(1);
     EXPECT_NE(app->navigationController(), stack);
     EXPECT_TRUE(dynamic_cast<RMQTZXViewController*>(harness.topScreen()));
+    // The new watch list fetches the default group: the server keeps none, so the three defaults.
+    EXPECT_TRUE(harness.runUntil([] { return KAVUserDefoult::standerDefoult().getArrayForKey("your stocks").value_or(ValueArray()).size() == 3; }));
 }
 
 TEST(AppStartup, UpdateCarriesTheWatchListOverAndDropsOldCaches)

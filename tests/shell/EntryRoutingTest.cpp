@@ -15,6 +15,7 @@
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVNetwork.h"
 #include "sim/BrokerSimulator.h"
+#include "market/RMQTStockFinderViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
@@ -150,8 +151,11 @@ TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)
     app->noticeContent = "今日公告";
     UIApplication::sharedApplication().deliverURL("com.widget.tallowin://query?search");
     harness.wait(1);
-    EXPECT_EQ(top()->title(), "股票查询");
-    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setFromKLineController:0" });
+    auto* finder = dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen());
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(finder->title(), "股票查询");
+    EXPECT_EQ(finder->fromKLineController(), 0);
+    EXPECT_EQ(finder->m_flag_for_Zixuan(), 0);
     auto* watchList = dynamic_cast<RMQTZXViewController*>(app->navigationController()->viewControllers().front().get());
     ASSERT_TRUE(watchList);
     EXPECT_EQ(watchList->noticeContent(), "今日公告");
@@ -194,7 +198,10 @@ TEST_F(EntryRoutingTest, ShortcutsHighlightTheirRowAndOpenWithoutTheRiskNotice)
     EXPECT_EQ(row(3)->m_backgroundView()->image()->name(), "mainmenu_selected");
     EXPECT_EQ(row(1)->m_backgroundView()->image()->name(), "mainmenu_unselect");
     // The search shortcut opens the finder in watch-list mode.
-    EXPECT_EQ(top()->receivedMessages(), (std::vector<std::string> { "setM_flag_for_Zixuan:1", "setFromKLineController:0" }));
+    auto* finder = dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen());
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(finder->m_flag_for_Zixuan(), 1);
+    EXPECT_EQ(finder->fromKLineController(), 0);
 
     auto stack = app->navigationController();
     std::optional<bool> answered;

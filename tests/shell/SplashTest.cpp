@@ -40,11 +40,13 @@ Bytes simulatorMenuBody()
     return RecordSetWriter::body({ SimStartupConversation::menuSet(), SimStartupConversation::confSet() });
 }
 
+// The start-up functions sent; the watch list behind the splash fetches its own group and quotes.
 std::vector<std::string> functionsSent(BrokerSimulator& sim)
 {
     std::vector<std::string> sent;
     for (auto& request : sim.requests())
-        sent.push_back(std::to_string(request.function.mainFunction) + "/" + std::to_string(request.function.subFunction));
+        if (request.function.mainFunction != 501 && request.function.mainFunction != 31000)
+            sent.push_back(std::to_string(request.function.mainFunction) + "/" + std::to_string(request.function.subFunction));
     return sent;
 }
 

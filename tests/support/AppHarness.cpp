@@ -14,6 +14,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSOperationQueue.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
@@ -25,6 +26,7 @@
 #include "platform/services/SocialShareClient.h"
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVViewControllers.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNewGuideView.h"
 #include "platform/services/DrawerController.h"
@@ -110,6 +112,8 @@ AppHarness::~AppHarness()
 
 void AppHarness::resetPlatform()
 {
+    // Background jobs (advert pictures, the search index) finish first: they write into the home folder.
+    NSOperationQueue::resetForTesting();
     // The app and its screens go first; then the app's singletons, which may hold timers and requests of
     // the platform below.
     UIAlertView::resetForTesting();
@@ -140,6 +144,8 @@ void AppHarness::resetPlatform()
     if (auto* responder = UIResponder::currentFirstResponder())
         responder->resignFirstResponder();
     UIKeyboard::resetForTesting();
+    // Screens released above may have started background work of their own.
+    NSOperationQueue::resetForTesting();
 }
 
 BrokerSimulator& AppHarness::simulator()
@@ -179,8 +185,23 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
             }
         }
         if (splashGone()) {
-            if (m_passFirstUse)
+            if (m_passFirstUse) {
                 passFirstUse();
+                // The first screen's own requests (the watch list's server copy, then its quotes) are answered:
+                // a reply's handler may send the next request, so quiet must survive handling what came in.
+                // The drawer the first use opened may have cancelled a request already on its way to the
+                // server; a pull on the watch list follows it on the same loopback, so it is in before a
+                // test counts requests.
+                if (auto* watchList = dynamic_cast<RMQTZXViewControllerServices*>(topScreen()))
+                    if (auto* screen = dynamic_cast<KAVViewControllers*>(watchList))
+                        screen->makeRequest();
+                for (int i = 0; i < 10; ++i) {
+                    runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+                    runUntilIdle();
+                    if (!KAVNetwork::shareNetwork().isNetWorking())
+                        break;
+                }
+            }
             return true;
         }
         // A request in flight is answered in real time.

@@ -288,6 +288,7 @@ void registerControlPictures()
     registerButton("trade_buy", { 40, 36 }, red);
     registerButton("trade_sell", { 40, 36 }, Look { rgb(40, 140, 235), rgb(18, 104, 200), rgb(14, 88, 170) });
     registerButton("edit_black", { 40, 36 }, black);
+    registerButton("edit_red", { 40, 36 }, red);
     registerButton("customBtnBg", { 40, 36 }, grey);
     registerButton("quoteTopButton", { 40, 30 }, Look { UIColor::whiteColor(), rgb(242, 242, 242), rgb(0, 160, 233) });
     registerButton("quoteTopButtonSelected", { 40, 30 }, Look { rgb(0, 160, 233), rgb(0, 140, 210), rgb(0, 120, 190) });

@@ -1,0 +1,453 @@
+#include "market/RMQTStockFinderViewController.h"
+
+#include "market/RMQTStockFinderTableViewCell.h"
+#include "market/RMQTYuJingEditViewController.h"
+#include "network/KAVMainNavigation.h"
+#include "network/KAVNetwork.h"
+#include "network/KAVTCRS.h"
+#include "network/KAVUIFactory.h"
+#include "network/KAVUserDefoult.h"
+#include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
+#include "network/WatchLists.h"
+#include "platform/foundation/PerformRequest.h"
+#include "platform/foundation/StringUtilities.h"
+#include "platform/foundation/TextEncoding.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "shell/ShellScreens.h"
+#include "uikit/QXWRefreshTableFooterView.h"
+#include "uikit/QXWRefreshTableHeaderView.h"
+#include "uikit/RMQTFingerboard.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPageCall = "reloadPage";
+
+// The search text as the request may carry it: letters and digits only, so that nothing typed or pasted
+// into the field changes the request's structure.
+std::string searchPattern(const std::string& text)
+{
+    std::string pattern;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            pattern += c;
+    return pattern;
+}
+
+bool hasUpperCaseLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+}
+
+RMQTStockFinderViewController::~RMQTStockFinderViewController()
+{
+    KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);
+}
+
+// MARK: Views
+
+void RMQTStockFinderViewController::viewWillDidLoad()
+{
+    setTitle("股票查询");
+    setNavigationBackButton();
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    const double width = screen.size.width;
+
+    auto band = std::make_shared<UIImageView>(CGRectMake(0, 0, width, 40));
+    band->setBackgroundColor(UIColor::rgb255(43, 43, 43));
+    band->setUserInteractionEnabled(true);
+    inputcodeBG = band;
+    contentView->addSubview(band);
+    auto strip = std::make_shared<UIView>(CGRectMake(10, 2, 8, 34));
+    strip->setBackgroundColor(UIColor::whiteColor());
+    band->addSubview(strip);
+
+    m_field = std::make_shared<UITextField>(CGRectMake(18, 2, width - 25, 34));
+    m_field->setBackgroundColor(UIColor::whiteColor());
+    m_field->setTextColor(UIColor::blackColor());
+    m_field->setFont(UIFont::systemFontOfSize(18));
+    m_field->setPlaceholder("输入股票代码或拼音首字母");
+    m_field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("search_edittext_left_icon.png"));
+    icon->setFrame(CGRectMake(0, 0, 20, 20));
+    m_field->setLeftView(icon);
+    m_field->setLeftViewMode(UITextFieldViewMode::Always);
+    m_field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
+    m_field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(self()));
+    band->addSubview(m_field);
+
+    m_board = std::make_shared<RMQTFingerboard>(1);
+    m_board->setDelegate(std::static_pointer_cast<KeyBoardDelegate>(self()));
+    m_board->setUserInteractionEnabled(true);
+    m_board->setFrame(CGRectMake(0, view()->frame().size.height - 216, width, 216));
+    m_field->setInputView(m_board);
+
+    m_table = std::make_shared<UITableView>(CGRectMake(0, 40, width, screen.size.height - 104), UITableViewStyle::Plain);
+    m_table->setBackgroundColor(UIColor::whiteColor());
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setShowsVerticalScrollIndicator(false);
+    m_table->setSeparatorInset(UIEdgeInsetsZero);
+    m_table->setRowHeight(44);
+    m_table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+    m_table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
+    contentView->addSubview(m_table);
+
+    m_field->becomeFirstResponder();
+}
+
+void RMQTStockFinderViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    AnalyticsClient::shared().event("StockSearch", "股票查询");
+}
+
+// MARK: Keyboard
+
+std::string RMQTStockFinderViewController::getText()
+{
+    return m_field ? m_field->text() : std::string();
+}
+
+int RMQTStockFinderViewController::getInputMode() const
+{
+    return m_board ? m_board->inputMode() : 0;
+}
+
+void RMQTStockFinderViewController::setText(const std::string& text)
+{
+    if (!m_field)
+        return;
+    if (getInputMode() == 0 && utf16Length(text) >= 6)
+        m_field->setText(utf16Substring(text, 0, 6));
+    else
+        m_field->setText(text);
+}
+
+void RMQTStockFinderViewController::returnFromKeyboard(UIView&)
+{
+    m_pageNum = 0;
+    m_offset = 0;
+    eRefreshDirect = -1;
+    const std::string pattern = uppercaseString(searchPattern(getText()));
+    if (pattern.empty()) {
+        showAlertMessage(std::string("温馨提示"), std::string("请输入代码"));
+        return;
+    }
+    m_searchKey = pattern;
+    CheckText(m_searchKey);
+}
+
+void RMQTStockFinderViewController::clearInputContent()
+{
+    if (m_field)
+        m_field->setText("");
+}
+
+void RMQTStockFinderViewController::KeyboardHidded()
+{
+    if (m_field)
+        m_field->endEditing(true);
+}
+
+// MARK: Request and reply
+
+std::string RMQTStockFinderViewController::searchRequest(const std::string& pattern, int64_t offset)
+{
+    const size_t length = utf16Length(pattern);
+    const int type = length >= 2 && length <= 4 && hasUpperCaseLetter(pattern) ? 2 : 1;
+    return "tc_mfuncno=31000&tc_sfuncno=10&type=" + std::to_string(type) + "&pattern=" + searchPattern(pattern)
+        + "&offset=" + std::to_string(offset) + "&count=" + std::to_string(kPageSize);
+}
+
+void RMQTStockFinderViewController::CheckText(const std::string& text)
+{
+    _reqstr = searchRequest(text, m_offset);
+    makeRequest();
+}
+
+std::optional<std::string> RMQTStockFinderViewController::buildRequestString()
+{
+    if (m_flagForZiXuan == 1)
+        return watchListUploadRequest();
+    return _reqstr;
+}
+
+void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
+{
+    if (m_flagForZiXuan == 1) {
+        m_flagForZiXuan = 0;
+        return;
+    }
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(std::string("数据解析错误"), std::nullopt);
+        return;
+    }
+    auto& set = *sets[0];
+    if (set.isError()) {
+        showAlertMessage(set.getError(), std::nullopt);
+        return;
+    }
+    resoult.clear();
+    for (int i = 0; i < set.rowsAffected(); ++i) {
+        set.moveToIndex(i);
+        auto stock = std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("name").value_or(""),
+            set.toIntWithFieldName("exchid"), set.toIntWithFieldName("classid"));
+        stock->setPycode(set.toStringWithFieldName("pycode"));
+        if (m_hkTrade && stock->marketID() != 6)
+            continue;
+        resoult.push_back(stock);
+    }
+    m_table->reloadData();
+    if (resoult.size() == size_t(kPageSize)) {
+        createHeaderView();
+        setFooterView();
+    } else {
+        removeHeaderAndFooterView();
+    }
+    if (eRefreshDirect == 1) {
+        removeFooterView();
+        finishReloadingData();
+        setFooterView();
+    } else if (eRefreshDirect == 0) {
+        finishReloadingData();
+        setFooterView();
+    }
+}
+
+// MARK: Page turns
+
+void RMQTStockFinderViewController::qxwRefreshTableDidTriggerRefresh(int position)
+{
+    beginToReloadData(position);
+}
+
+std::optional<NSDate> RMQTStockFinderViewController::qxwRefreshTableDataSourceLastUpdated(UIView&)
+{
+    return NSDate::date();
+}
+
+void RMQTStockFinderViewController::beginToReloadData(int position)
+{
+    _reloading = true;
+    std::weak_ptr<RMQTStockFinderViewController> weak = self();
+    PerformRequest::performAfterDelay(owner(), kPageDelay, [weak, position] {
+        if (auto screen = weak.lock()) {
+            if (position == 0)
+                screen->upRefreshTableView();
+            else
+                screen->downRefreshTableView();
+        }
+    }, kPageCall);
+}
+
+void RMQTStockFinderViewController::upRefreshTableView()
+{
+    m_pageNum = std::max<int64_t>(m_pageNum - 1, 0);
+    m_offset = kPageSize * m_pageNum;
+    eRefreshDirect = 0;
+    CheckText(m_searchKey);
+}
+
+void RMQTStockFinderViewController::downRefreshTableView()
+{
+    m_pageNum += 1;
+    m_offset = kPageSize * m_pageNum;
+    eRefreshDirect = 1;
+    CheckText(m_searchKey);
+}
+
+void RMQTStockFinderViewController::createHeaderView()
+{
+    if (_refreshHeaderView)
+        _refreshHeaderView->removeFromSuperview();
+    const CGSize size = m_table->frame().size;
+    _refreshHeaderView = std::make_shared<QXWRefreshTableHeaderView>(CGRectMake(0, -size.height, size.width, size.height));
+    _refreshHeaderView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
+    m_table->addSubview(_refreshHeaderView);
+    _refreshHeaderView->refreshLastUpdatedDate();
+}
+
+void RMQTStockFinderViewController::setFooterView()
+{
+    const CGSize size = m_table->frame().size;
+    const double y = std::max(m_table->contentSize().height, size.height);
+    if (_refreshFooterView && _refreshFooterView->superview() == m_table.get()) {
+        _refreshFooterView->setFrame(CGRectMake(0, y, size.width, size.height));
+    } else {
+        _refreshFooterView = std::make_shared<QXWRefreshTableFooterView>(CGRectMake(0, y, size.width, size.height));
+        _refreshFooterView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
+        m_table->addSubview(_refreshFooterView);
+    }
+    _refreshFooterView->refreshLastUpdatedDate();
+}
+
+void RMQTStockFinderViewController::removeHeaderAndFooterView()
+{
+    if (_refreshHeaderView)
+        _refreshHeaderView->removeFromSuperview();
+    if (_refreshFooterView)
+        _refreshFooterView->removeFromSuperview();
+}
+
+void RMQTStockFinderViewController::removeFooterView()
+{
+    if (_refreshFooterView)
+        _refreshFooterView->removeFromSuperview();
+    _refreshFooterView = nullptr;
+}
+
+void RMQTStockFinderViewController::finishReloadingData()
+{
+    _reloading = false;
+    if (_refreshHeaderView)
+        _refreshHeaderView->qxwRefreshScrollViewDataSourceDidFinishedLoading(*m_table);
+    if (_refreshFooterView) {
+        _refreshFooterView->qxwRefreshScrollViewDataSourceDidFinishedLoading(*m_table);
+        setFooterView();
+    }
+}
+
+void RMQTStockFinderViewController::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    if (_refreshHeaderView && _refreshHeaderView->superview())
+        _refreshHeaderView->qxwRefreshScrollViewDidScroll(scrollView);
+    if (_refreshFooterView && _refreshFooterView->superview())
+        _refreshFooterView->qxwRefreshScrollViewDidScroll(scrollView);
+    if (m_field && m_field->isFirstResponder() && scrollView.isDragging())
+        m_field->endEditing(true);
+}
+
+void RMQTStockFinderViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool)
+{
+    if (_refreshHeaderView && _refreshHeaderView->superview())
+        _refreshHeaderView->qxwRefreshScrollViewDidEndDragging(scrollView);
+    if (_refreshFooterView && _refreshFooterView->superview())
+        _refreshFooterView->qxwRefreshScrollViewDidEndDragging(scrollView);
+}
+
+// MARK: Rows
+
+std::shared_ptr<UITableViewCell> RMQTStockFinderViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    auto cell = std::make_shared<RMQTStockFinderTableViewCell>(kCellIdentifier);
+    cell->setFrame(CGRectMake(0, 0, tableView.frame().size.width, 44));
+    if (indexPath.row < 0 || size_t(indexPath.row) >= resoult.size())
+        return cell;
+    const auto& stock = resoult[size_t(indexPath.row)];
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    auto check = UIButton::buttonWithType(UIButtonType::Custom);
+    check->setTag(kCheckButtonTagBase + indexPath.row);
+    if (stock->hasCode() && !stock->code().empty()) {
+        std::shared_ptr<UIImage> badge;
+        if (stock->marketID() == 3)
+            badge = UIImage::imageNamed("maket_hk");
+        else if (stock->marketID() == 6)
+            badge = UIImage::imageNamed("market_hgt");
+        cell->setStockimage(badge, stock->code(), stock->name());
+        if (m_forZixuan == 1) {
+            check->setFrame(CGRectMake(width - 60, 0, 60, 44));
+            // The button's highlight flag doubles as its mark: on = the stock is in a watch-list group.
+            const bool marked = isStockInWatchLists(stock->code(), stock->marketID(), stock->typeID());
+            check->setImage(UIImage::imageNamed(marked ? "search_list_checked2" : "search_list_unchecked2"), UIControlStateNormal);
+            check->setAdjustsImageWhenHighlighted(marked);
+            check->setImageEdgeInsets(UIEdgeInsetsMake(7, 15, 7, 15));
+            check->addTarget(this, &RMQTStockFinderViewController::AddToUserSelectedStock, UIControlEventTouchUpInside);
+        }
+    }
+    cell->contentView()->addSubview(check);
+    auto line = std::make_shared<UIView>(CGRectMake(5, 43.5, tableView.frame().size.width - 10, 0.5));
+    line->setBackgroundColor(UIColor::rgb255(238, 238, 238));
+    cell->contentView()->addSubview(line);
+    return cell;
+}
+
+void RMQTStockFinderViewController::AddToUserSelectedStock(UIButton* button)
+{
+    if (m_forZixuan != 1 || !button)
+        return;
+    const int64_t index = button->tag() - kCheckButtonTagBase;
+    if (index < 0 || size_t(index) >= resoult.size())
+        return;
+    const auto& stock = resoult[size_t(index)];
+    if (button->adjustsImageWhenHighlighted()) {
+        if (!removeStockFromWatchLists(stock->code(), stock->marketID(), stock->typeID()))
+            return;
+        button->setImage(UIImage::imageNamed("search_list_unchecked2"), UIControlStateNormal);
+        button->setAdjustsImageWhenHighlighted(false);
+    } else {
+        if (!addStockToWatchList(stock->code(), stock->marketID(), stock->typeID()))
+            return;
+        button->setImage(UIImage::imageNamed("search_list_checked2"), UIControlStateNormal);
+        button->setAdjustsImageWhenHighlighted(true);
+    }
+    m_flagForZiXuan = 1;
+    makeRequest();
+}
+
+void RMQTStockFinderViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || size_t(indexPath.row) >= resoult.size())
+        return;
+    chooseStock(resoult[size_t(indexPath.row)]);
+}
+
+void RMQTStockFinderViewController::chooseStock(const std::shared_ptr<KAVStock>& stock)
+{
+    // Keeps the finder alive while the stack lets go of it.
+    auto keep = self();
+    if (auto receiver = delegate()) {
+        receiver->selectStock(stock);
+        return;
+    }
+    auto stack = KAVMainNavigation::navigationController();
+    if (!stack)
+        return;
+    if (m_yujingEdit == 1) {
+        stack->popViewControllerAnimated(false);
+        auto editor = RMQTYuJingEditViewController::make();
+        editor->setMyStock(stock);
+        stack->pushViewController(editor, false);
+    } else if (m_fromKLineController == 3) {
+        stack->popViewControllerAnimated(true);
+        if (auto editor = std::dynamic_pointer_cast<RMQTYuJingEditViewController>(stack->topViewController()))
+            editor->setMyStock(stock);
+    } else if (m_fromKLineController == 2) {
+        auto editor = RMQTYuJingEditViewController::make();
+        editor->setMyStock(stock);
+        pushControllerOnMainNavigation(editor);
+    } else if (m_fromKLineController == 1) {
+        const auto screens = stack->viewControllers();
+        size_t i = 0;
+        while (i < screens.size() && !dynamic_cast<RMQTKLineViewControllerServices*>(screens[i].get()))
+            ++i;
+        if (i >= 1 && i + 1 < screens.size()) {
+            // A stock detail deeper in the stack is replaced by one for the chosen stock.
+            stack->popToViewController(screens[i - 1].get(), true);
+            auto detail = ShellScreens::make("RMQTKLineViewController");
+            if (auto services = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(detail))
+                services->initWithKAVStock(stock);
+            stack->pushViewController(detail, true);
+            return;
+        }
+        stack->popViewControllerAnimated(true);
+        if (auto* detail = dynamic_cast<RMQTKLineViewControllerServices*>(stack->topViewController().get()))
+            detail->switchToOtherStockWith(stock);
+    } else {
+        auto detail = ShellScreens::make("RMQTKLineViewController");
+        if (auto services = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(detail))
+            services->initWithKAVStock(stock);
+        pushControllerOnMainNavigation(detail);
+    }
+    popViewController(keep);
+}

@@ -1,0 +1,216 @@
+// The watch-list screen's system-search index and entry, and its advert download.
+#include "market/RMQTZXViewController.h"
+
+#include "network/KAVMainNavigation.h"
+#include "network/KAVUIFactory.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSJSONSerialization.h"
+#include "platform/foundation/NSOperationQueue.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
+#include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/StringUtilities.h"
+#include "platform/net/HTTPClient.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTLoginViewController.h"
+#include "shell/ShellScreens.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kPictureListTimeout = 5;
+
+std::string textOf(const Value& dictionary, std::string_view key)
+{
+    const Value& value = dictionary[key];
+    return value.text() ? *value.text() : std::string();
+}
+
+std::vector<std::string> pieces(const std::string& text)
+{
+    std::vector<std::string> result;
+    for (auto& piece : componentsSeparatedByString(text, " "))
+        result.push_back(piece);
+    return result;
+}
+
+// Fetches the advert picture under its file name when it is missing or the advert was released anew.
+void fetchPicture(const std::string& name, const std::string& address, bool renewed)
+{
+    if (name.empty() || !KAVUIFactory::isSafePictureFileName(name))
+        return;
+    if (renewed || !KAVUIFactory::isExistFileName(name))
+        KAVUIFactory::saveImageFromURL(address, name);
+}
+
+}
+
+// MARK: System search
+
+void RMQTZXViewController::initCoreSpotlight()
+{
+    auto path = NSBundle::mainBundle().pathForResource("corespotlight", "plist");
+    auto resource = path ? NSPropertyListSerialization::dictionaryWithContentsOfFile(*path) : std::nullopt;
+    if (!resource)
+        return;
+    const Value& list = resource->get("stockdata");
+    if (!list.arrayValue() || list.arrayValue()->empty())
+        return;
+    m_arraySpotlight = *list.arrayValue();
+    auto& settings = KAVUserDefoult::standerDefoult();
+    const int64_t now = int64_t(std::floor(NSDate::date().timeIntervalSince1970()));
+    const Value stored = settings.getValueForKey(kSpotlightTimeKey);
+    const int64_t last = stored.isNull() ? -1 : stored.toInt();
+    if (now - last < kSpotlightInterval)
+        return;
+    NSOperationQueue::background().addOperationWithBlock([stocks = m_arraySpotlight] { setupCoreSpotlight(stocks); });
+    settings.setInt(now, kSpotlightTimeKey);
+    settings.saveToFile();
+}
+
+CSSearchableItem RMQTZXViewController::searchableItem(const Value& stock)
+{
+    const std::string code = textOf(stock, "code"), name = textOf(stock, "name"), pycode = textOf(stock, "pycode");
+    CSSearchableItem item;
+    item.uniqueIdentifier = code + "." + pycode;
+    item.domainIdentifier = kSpotlightDomain;
+    item.title = name;
+    item.contentDescription = code;
+    for (const auto* part : { &name, &code, &pycode })
+        for (auto& piece : pieces(*part))
+            item.keywords.push_back(piece);
+    return item;
+}
+
+void RMQTZXViewController::setupCoreSpotlight(const ValueArray& stocks)
+{
+    std::vector<CSSearchableItem> items;
+    for (const auto& stock : stocks)
+        items.push_back(searchableItem(stock));
+    CSSearchableIndex::defaultSearchableIndex().indexSearchableItems(items, [](bool succeeded) {
+        if (succeeded)
+            std::fprintf(stderr, "Init Core Spotlight succ!\n");
+        else
+            std::fprintf(stderr, "Init Core Spotlight failed with error:(%s)\n", "index refused");
+    });
+}
+
+std::optional<Value> RMQTZXViewController::showWithIdentifier(const std::string& identifier) const
+{
+    for (const auto& stock : m_arraySpotlight)
+        if (textOf(stock, "code") + "." + textOf(stock, "pycode") == identifier)
+            return stock;
+    return std::nullopt;
+}
+
+void RMQTZXViewController::restoreUserActivityState(const NSUserActivity& activity)
+{
+    const std::string identifier = activity.userInfo.get(CSSearchableIndex::kSearchableItemActivityIdentifier).toString();
+    m_searchedShow = showWithIdentifier(identifier);
+    if (m_searchedShow)
+        m_bCoreSpotlight = true;
+}
+
+void RMQTZXViewController::pushKLineViewController(const KAVStock::StockList& stocks)
+{
+    if (!m_searchedShow)
+        return;
+    const std::string code = textOf(*m_searchedShow, "code"), name = textOf(*m_searchedShow, "name");
+    for (const auto& found : stocks) {
+        if (!found || found->code() != code || found->name() != name)
+            continue;
+        auto stock = std::make_shared<KAVStock>(found->code(), found->name(), found->marketID(), found->typeID());
+        auto screen = ShellScreens::make("RMQTKLineViewController");
+        if (auto detail = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(screen))
+            detail->initWithKAVStock(stock);
+        pushControllerOnMainNavigation(screen);
+        return;
+    }
+}
+
+// MARK: Adverts
+
+void RMQTZXViewController::getJsonAdsPicturesFromAli()
+{
+    auto app = AppDelegate::shared();
+    const std::string base = app ? app->contentServerBase() : std::string();
+    const Value info = KAVUIFactory::GetCfgValue("AdsPicturesInfo");
+    const ValueDictionary previous = info.dictionaryValue() ? *info.dictionaryValue() : ValueDictionary {};
+    NSOperationQueue::background().addOperationWithBlock([base, previous] {
+        std::optional<Bytes> body;
+        if (!base.empty()) {
+            auto response = HTTPClient::synchronousGet(base + "/" + RMQTLoginViewController::kAdvertListPath, kPictureListTimeout);
+            if (response.succeeded() && response.statusCode == 200)
+                body = response.body;
+        }
+        ValueDictionary result = adsPicturesInfo(previous, body, base).value_or(previous);
+        // Only this entry is written, on the main thread: a configuration change saved meanwhile stays.
+        NSRunLoop::main().post([result = std::move(result)] {
+            auto config = KAVUIFactory::GetCfg();
+            if (!config)
+                return;
+            config->set("AdsPicturesInfo", Value(result));
+            KAVUIFactory::SaveConfig(config);
+        });
+    });
+}
+
+std::optional<ValueDictionary> RMQTZXViewController::adsPicturesInfo(const ValueDictionary& previous, const std::optional<Bytes>& body, const std::string& base)
+{
+    if (!body)
+        return std::nullopt;
+    auto json = NSJSONSerialization::JSONObjectWithData(*body);
+    if (!json || !json->isDictionary() || !(*json)["IsSuccess"].isBool() || !(*json)["IsSuccess"].toBool())
+        return std::nullopt;
+    ValueDictionary d = previous;
+    const Value& oldAds = d.get("Ads_Info");
+    ValueDictionary f = oldAds.dictionaryValue() ? *oldAds.dictionaryValue() : ValueDictionary {};
+    const Value& oldNews = d.get("News_Info");
+    const ValueDictionary old = oldNews.dictionaryValue() ? *oldNews.dictionaryValue() : ValueDictionary {};
+    const Value& data = (*json)["Data"];
+
+    const Value& others = data["OtherAdList"];
+    for (size_t i = 0; others.isArray() && i < others.size(); ++i) {
+        const Value& item = others[i];
+        if (!item.isDictionary() || !item["picture_type"].isNumber())
+            continue;
+        const int64_t type = item["picture_type"].toInt();
+        if (type != 0 && type != 1)
+            continue;
+        const char* key = type == 1 ? "Zixuan_Ads" : "Login_Ads";
+        if (item["isopen"].toBool()) {
+            const std::string cloud = textOf(item, "CloudUrl"), link = textOf(item, "picture_link");
+            const std::string name = cloud.empty() ? link : KAVUIFactory::pictureFileNameForCloudUrl(cloud).value_or("");
+            const std::string address = cloud.empty() ? base + "/UploadImage/AppAdImage/" + link : cloud;
+            fetchPicture(name, address, textOf(item, "release_date") != textOf(f.get(key), "release_date"));
+        }
+        f.set(key, item);
+    }
+    d.set("Ads_Info", Value(std::move(f)));
+
+    ValueDictionary h;
+    const Value& news = data["NewsAdList"];
+    for (size_t i = 0; news.isArray() && i < news.size(); ++i) {
+        const Value& item = news[i];
+        if (!item.dictionaryValue())
+            continue;
+        ValueDictionary e = *item.dictionaryValue();
+        const std::string key = std::to_string(item["FSpaceid"].toInt());
+        if (item["isopen"].toBool()) {
+            std::string name = textOf(item, "picture_link");
+            const std::string cloud = textOf(item, "CloudUrl");
+            if (!cloud.empty()) {
+                name = KAVUIFactory::pictureFileNameForCloudUrl(cloud).value_or("");
+                e.set("picture_link", Value(name));
+            }
+            const std::string address = cloud.empty() ? base + "/UploadImage/AppAdImage/" + textOf(item, "picture_link") : cloud;
+            fetchPicture(name, address, textOf(item, "Release_date") != textOf(old.get(key), "Release_date"));
+        }
+        h.set(key, Value(std::move(e)));
+    }
+    d.set("News_Info", Value(std::move(h)));
+    return d;
+}

@@ -1,0 +1,323 @@
+// Price alerts as a user meets them: the list with its prices from the simulator, the row panel's edit and
+// delete, the editor's typing rules and its add and modify commands, and no server request without a token.
+#include "market/RMQTStockFinderViewController.h"
+#include "market/RMQTYuJingEditViewController.h"
+#include "market/RMQTYuJingListCell.h"
+#include "market/RMQTYuJingViewController.h"
+#include "market/RMQTZXViewController.h"
+#include "network/KAVNetwork.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimMarket.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PriceAlertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+        // The first start's watch list fetches its default group (again after a pull, when the drawer the
+        // first use opened took the first request with it) and its quotes.
+        auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
+        ASSERT_TRUE(watchList);
+        ASSERT_TRUE(harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }));
+        if (watchList->downloadPending())
+            watchList->downRefresh();
+        ASSERT_TRUE(harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
+        token = app->strTokenID;
+        ASSERT_FALSE(token.empty());
+    }
+    bool quiet()
+    {
+        return harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    }
+    // The first shares of the simulated market as alerts (market id, code).
+    std::vector<std::pair<std::string, std::string>> shares(size_t n)
+    {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (auto& i : harness.simulator().market().universe().instruments())
+            if ((i.market == 1 || i.market == 2) && i.classid == 3 && found.size() < n)
+                found.push_back({ std::to_string(i.market), i.code });
+        return found;
+    }
+    RMQTYuJingViewController* openList()
+    {
+        app->showCentreScreen(ShellScreens::make("RMQTYuJingViewController"), false);
+        harness.wait(0.5);
+        quiet();
+        return dynamic_cast<RMQTYuJingViewController*>(harness.topScreen());
+    }
+    std::vector<std::string> sent()
+    {
+        std::vector<std::string> found;
+        for (auto& r : harness.simulator().requests()) {
+            const auto& f = r.function;
+            // The watch list underneath may still refresh; its field lists end with "1|2".
+            if (r.parameters.valueOr("field").ends_with("1|2"))
+                continue;
+            std::string text = std::to_string(f.mainFunction) + "/" + std::to_string(f.subFunction);
+            for (const char* key : { "xgacc", "cmdstr", "code", "field" })
+                if (auto v = r.parameters.value(key))
+                    text += " " + std::string(key) + "=" + *v;
+            found.push_back(text);
+        }
+        return found;
+    }
+    std::string boxText()
+    {
+        std::string text;
+        for (auto& t : harness.visibleTexts())
+            text += t + "|";
+        return text;
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+    std::string token;
+};
+
+TEST_F(PriceAlertTest, ListShowsEachAlertWithItsPriceAndRefreshesOnTheTimer)
+{
+    auto s = shares(3);
+    harness.simulator().market().setPriceAlerts(token, { { s[0].first, s[0].second, "12.5", "9.8", "5" },
+        { s[1].first, s[1].second, "30", "", "" }, { s[2].first, s[2].second, "", "1.234", "3" } });
+    harness.simulator().clearRequests();
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), "我的预警");
+    const std::string codes = s[0].second + "." + s[0].first + "|" + s[1].second + "." + s[1].first + "|" + s[2].second + "." + s[2].first + "|";
+    EXPECT_EQ(list->strCodeMarkID(), codes);
+    EXPECT_EQ(sent(), (std::vector<std::string> { "800/1 xgacc=" + token, "31000/4 code=" + codes + " field=1|4|3|16|20|" }));
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    harness.runUntilIdle();
+    std::vector<std::shared_ptr<RMQTYuJingListCell>> cells;
+    for (int row = 0; row < 3; ++row)
+        cells.push_back(std::dynamic_pointer_cast<RMQTYuJingListCell>(list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))));
+    ASSERT_TRUE(cells[0] && cells[1] && cells[2]);
+    EXPECT_FALSE(cells[0]->m_labelName()->text().empty());
+    EXPECT_FALSE(cells[0]->m_labelPrice()->text().empty());
+    EXPECT_EQ(cells[0]->m_labelHigh()->text(), "至 12.500 元");
+    EXPECT_EQ(cells[0]->m_labelLow()->text(), "至 9.800 元");
+    // An empty fall-to price: 0 in light grey with the unavailable icon; likewise the rise-to price.
+    EXPECT_EQ(cells[1]->m_labelLow()->text(), "至 0.000 元");
+    EXPECT_EQ(cells[1]->m_labelLow()->textColor(), UIColor::rgb255(204, 204, 204));
+    EXPECT_TRUE(cells[1]->m_imageViewMinus()->image()->isNamed("icon_lower_unavailable"));
+    EXPECT_TRUE(cells[2]->m_imageViewPlus()->image()->isNamed("icon_rise_unavailable"));
+    EXPECT_EQ(cells[2]->m_labelLow()->text(), "至 1.234 元");
+    EXPECT_EQ(cells[0]->m_viewLeft()->backgroundColor(), UIColor::rgb255(238, 238, 238));
+    EXPECT_EQ(cells[1]->m_viewLeft()->backgroundColor(), UIColor::rgb255(245, 245, 245));
+    harness.screenshot("price-alert-list");
+
+    // The timer starts after the quotes and asks for prices only.
+    ASSERT_TRUE(list->refreshTimer());
+    harness.simulator().clearRequests();
+    harness.wait(list->autoRequestIntervel + 0.1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(sent(), std::vector<std::string> { "31000/4 code=" + codes + " field=1|4|3|16|20|" });
+    // With the drawer open a tick sends nothing.
+    app->bShowLeftController = true;
+    harness.simulator().clearRequests();
+    harness.wait(list->autoRequestIntervel + 0.1);
+    EXPECT_TRUE(sent().empty());
+    app->bShowLeftController = false;
+}
+
+TEST_F(PriceAlertTest, NoAlertsNoTokenAndEmptyNames)
+{
+    harness.simulator().clearRequests();
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    // No alerts: no quote request, no rows, no timer.
+    EXPECT_EQ(sent(), std::vector<std::string> { "800/1 xgacc=" + token });
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(list->refreshTimer());
+
+    // A list whose first alert has no name yet shows no rows.
+    auto s = shares(1);
+    app->arrayYuJing = { Value(ValueDictionary { { "markid", Value(s[0].first) }, { "code", Value(s[0].second) }, { "name", Value(std::string()) } }) };
+    list->tableView()->reloadData();
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+
+    // Without a push token nothing goes to the server; the list shows empty with its message.
+    app->strTokenID.clear();
+    harness.simulator().clearRequests();
+    list->downRefresh();
+    harness.runUntilIdle();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(app->arrayYuJing.empty());
+    EXPECT_NE(boxText().find("数据返回为空"), std::string::npos);
+    EXPECT_NE(boxText().find("错误提示"), std::string::npos);
+}
+
+TEST_F(PriceAlertTest, RowPanelEditsAndDeletesTheChosenAlert)
+{
+    auto s = shares(4);
+    harness.simulator().market().setPriceAlerts(token, { { s[0].first, s[0].second, "12.5", "9.8", "5" },
+        { s[1].first, s[1].second, "30", "", "" }, { s[2].first, s[2].second, "", "1.5", "3" }, { s[3].first, s[3].second, "8", "7", "" } });
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 4);
+    auto tapRow = [&](int row) { list->didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow(row, 0)); };
+
+    // Row 2 then row 2 closes the panel; row 2 then row 3 moves it.
+    tapRow(2);
+    ASSERT_TRUE(list->actionPanel());
+    EXPECT_FALSE(list->actionPanel()->isHidden());
+    EXPECT_EQ(list->actionPanel()->frame().origin.y, 140);
+    tapRow(2);
+    EXPECT_TRUE(list->actionPanel()->isHidden());
+    EXPECT_EQ(list->chosenRow(), -1);
+    tapRow(2);
+    tapRow(3);
+    EXPECT_EQ(list->chosenRow(), 3);
+    EXPECT_EQ(list->actionPanel()->frame().origin.y, 210);
+    harness.screenshot("price-alert-panel");
+
+    // Delete asks first; confirmed, the row goes at once and the server gets the alert's command.
+    auto name = app->arrayYuJing[3]["name"].toString();
+    harness.tap(*harness.findButton("删除"));
+    EXPECT_NE(boxText().find("是否删除预警 " + name + "(" + s[3].second + ")"), std::string::npos);
+    EXPECT_NE(boxText().find("删除确认"), std::string::npos);
+    harness.simulator().clearRequests();
+    harness.tap(*harness.findButton("确定"));
+    EXPECT_EQ(app->arrayYuJing.size(), 3u);
+    EXPECT_EQ(list->chosenRow(), -1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(sent(), std::vector<std::string> { "800/4 cmdstr=" + token + "," + s[3].first + "," + s[3].second + ",8,7,,,1,1" });
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token).size(), 3u);
+    harness.wait(0.5);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+
+    // A list reply hides the panel and forgets the row: edit and delete then act on nothing.
+    tapRow(2);
+    list->downRefresh();
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(list->actionPanel()->isHidden());
+    EXPECT_EQ(list->chosenRow(), -1);
+    harness.simulator().clearRequests();
+    list->deleteAction(nullptr);
+    list->editAction(nullptr);
+    harness.runUntilIdle();
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTYuJingViewController");
+
+    // Edit opens the editor for the alert's stock with its values.
+    tapRow(0);
+    harness.tap(*harness.findButton("编辑"));
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->myStock()->code(), s[0].second);
+    EXPECT_TRUE(editor->bModify());
+    EXPECT_EQ(editor->textFieldHigh()->text(), "12.500");
+    EXPECT_EQ(editor->textFieldLow()->text(), "9.800");
+    EXPECT_EQ(editor->textFieldPercent()->text(), "5");
+    EXPECT_EQ(list->chosenRow(), 0);
+}
+
+TEST(PriceAlertEditor, TypingRules)
+{
+    AppHarness harness;
+    auto editor = RMQTYuJingEditViewController::make();
+    editor->view();
+    auto field = editor->textFieldHigh();
+    struct Case {
+        const char* before;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "", "1", true }, { "12", ".", true }, { "12.5", ".", false }, { "12.567", "8", false }, { "12.56", "7", true },
+        { "12345678901234", "5", true }, { "123456789012345", "6", false }, { "12", "a", false }, { "12.5", "", true },
+        { "12", "&", false }, { "1", "2&=", false }, { "1", "23", true }, { "", ".", true },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " + " + c.typed);
+        field->setText(c.before);
+        EXPECT_EQ(editor->shouldChangeCharactersInRange(*field, NSRange { 0, 0 }, c.typed), c.accepted);
+    }
+    EXPECT_EQ(RMQTYuJingEditViewController::alertCommand("tok", 2, "600000", "12.5", "", ""), "&cmdstr=tok,2,600000,12.5,,,,15,1");
+}
+
+TEST_F(PriceAlertTest, EditorAddsOrModifiesAndTellsTheUser)
+{
+    auto s = shares(1);
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    // Add: through the list's add button and the finder in alert mode.
+    list->gotoStockFinder();
+    harness.wait(1);
+    auto* finder = dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen());
+    ASSERT_TRUE(finder);
+    EXPECT_EQ(finder->m_flagForYujingEdit(), 1);
+    finder->displayTextField()->setText(s[0].second);
+    finder->returnFromKeyboard(*finder->displayTextField());
+    ASSERT_TRUE(quiet());
+    ASSERT_FALSE(finder->results().empty());
+    finder->didSelectRowAtIndexPath(*finder->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(editor->title(), "添加预警");
+    EXPECT_FALSE(editor->bModify());
+    EXPECT_EQ(editor->labelCode()->text(), s[0].second);
+    EXPECT_FALSE(editor->labelPrice()->text().empty());
+    EXPECT_NE(editor->labelZDF()->text().find('%'), std::string::npos);
+    harness.screenshot("price-alert-editor");
+
+    // Nothing filled: refused; only the rise-to price: empty fall-to and percentage fields.
+    harness.tap(*harness.findButton("确认"));
+    EXPECT_NE(boxText().find("预警条件不能为空"), std::string::npos);
+    harness.tap(*harness.findButton("确定"));
+    editor->textFieldHigh()->setText("12.5");
+    harness.simulator().clearRequests();
+    harness.tap(*harness.findButton("确认"));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(sent(), std::vector<std::string> { "800/3 cmdstr=" + token + "," + s[0].first + "," + s[0].second + ",12.5,,,,15,1" });
+    EXPECT_NE(boxText().find("添加预警成功！"), std::string::npos);
+    EXPECT_EQ(app->arrayYuJing.size(), 1u);
+    harness.wait(1.3);
+    harness.wait(0.5);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTYuJingViewController");
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(harness.simulator().market().priceAlerts(token).size(), 1u);
+
+    // Modify: the stock has an alert now; its empty fall-to price shows 0.000 and is sent as shown.
+    auto again = RMQTYuJingEditViewController::make();
+    again->setMyStock(std::make_shared<KAVStock>(s[0].second, "", std::stoll(s[0].first), 0));
+    app->navigationController()->pushViewController(again, false);
+    harness.wait(0.5);
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(again->bModify());
+    EXPECT_EQ(again->textFieldLow()->text(), "0.000");
+    harness.simulator().clearRequests();
+    again->submitEdit(nullptr);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(sent(), std::vector<std::string> { "800/6 cmdstr=" + token + "," + s[0].first + "," + s[0].second + ",12.500,0.000,,,15,1" });
+    EXPECT_NE(boxText().find("修改预警成功！"), std::string::npos);
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].low, "0.000");
+
+    // Before the quote arrived: refused with the network message.
+    auto early = RMQTYuJingEditViewController::make();
+    early->setMyStock(std::make_shared<KAVStock>(s[0].second, "", std::stoll(s[0].first), 0));
+    early->view();
+    early->setData();
+    early->submitEdit(nullptr);
+    harness.runUntilIdle();
+    EXPECT_NE(boxText().find("当前网络环境较差，请在价格显示后再设置预警"), std::string::npos);
+}
+
+}

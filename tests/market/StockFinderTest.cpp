@@ -1,0 +1,396 @@
+// The stock finder as a user meets it: opened from the watch list, typed on its own keyboard, searched over
+// loopback HTTP, paged by 20, a row chosen in every mode, and the watch-list check buttons uploading the
+// default group.
+#include "market/RMQTStockFinderTableViewCell.h"
+#include "market/RMQTStockFinderViewController.h"
+#include "market/RMQTYuJingEditViewController.h"
+#include "market/RMQTZXViewController.h"
+#include "network/KAVNetwork.h"
+#include "network/KAVUIFactory.h"
+#include "network/KAVUserDefoult.h"
+#include "network/WatchLists.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
+#include "sim/SimMarket.h"
+#include "tests/support/AppHarness.h"
+#include "uikit/QXWRefreshTableFooterView.h"
+#include "uikit/QXWRefreshTableHeaderView.h"
+#include "uikit/RMQTFingerboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Receiver : public RMQTStockFinderViewControllerDelegate {
+public:
+    void selectStock(const std::shared_ptr<KAVStock>& stock) override { chosen.push_back(stock); }
+    std::vector<std::shared_ptr<KAVStock>> chosen;
+};
+
+class StockFinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+        // The first start's watch list fetches its default group (again after a pull, when the drawer the
+        // first use opened took the first request with it) and its quotes.
+        auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
+        ASSERT_TRUE(watchList);
+        ASSERT_TRUE(harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }));
+        if (watchList->downloadPending())
+            watchList->downRefresh();
+        ASSERT_TRUE(harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
+    }
+    RMQTStockFinderViewController* finder() { return dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen()); }
+    std::shared_ptr<UIButton> buttonWithImage(const std::string& name)
+    {
+        for (auto& button : harness.findViews<UIButton>())
+            if (button->imageForState(UIControlStateNormal) && button->imageForState(UIControlStateNormal)->isNamed(name))
+                return button;
+        return nullptr;
+    }
+    // Taps the watch list's search button and waits until the finder has slid in with its keyboard.
+    void openFromWatchList()
+    {
+        auto search = buttonWithImage("function_search.png");
+        ASSERT_TRUE(search);
+        harness.tap(*search);
+        harness.wait(0.5);
+        ASSERT_TRUE(finder());
+    }
+    void tapKey(const std::string& title)
+    {
+        auto key = harness.findButton(title);
+        ASSERT_TRUE(key) << title;
+        harness.tap(*key);
+    }
+    // The search requests the simulator received, as "type pattern offset".
+    std::vector<std::string> searches()
+    {
+        std::vector<std::string> found;
+        for (auto& r : harness.simulator().requests())
+            if (r.function.mainFunction == 31000 && r.function.subFunction == 10)
+                found.push_back(r.parameters.valueOr("type") + " " + r.parameters.valueOr("pattern") + " " + r.parameters.valueOr("offset"));
+        return found;
+    }
+    bool quiet()
+    {
+        return harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    }
+    // A search for the text, as the keyboard's search key sends it, answered.
+    void search(const std::string& text)
+    {
+        finder()->displayTextField()->setText(text);
+        finder()->returnFromKeyboard(*finder()->m_keyboard());
+        ASSERT_TRUE(quiet());
+    }
+    KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
+    std::string rootClass() { return AppHarness::className(app->navigationController()->viewControllers().front().get()); }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST(StockFinderRequest, SearchTypeByLengthAndLetters)
+{
+    struct Case {
+        const char* pattern;
+        int64_t offset;
+        const char* request;
+    };
+    const Case cases[] = {
+        { "600", 0, "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=600&offset=0&count=20" },
+        { "PFYH", 0, "tc_mfuncno=31000&tc_sfuncno=10&type=2&pattern=PFYH&offset=0&count=20" },
+        { "A1", 40, "tc_mfuncno=31000&tc_sfuncno=10&type=2&pattern=A1&offset=40&count=20" },
+        { "PFYH6", 0, "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=PFYH6&offset=0&count=20" },
+        { "P", 0, "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=P&offset=0&count=20" },
+        { "600000", 20, "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=600000&offset=20&count=20" },
+        // Nothing pasted into the field changes the request's structure.
+        { "60&x=1", 0, "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=60x1&offset=0&count=20" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(RMQTStockFinderViewController::searchRequest(c.pattern, c.offset), c.request);
+    }
+}
+
+TEST_F(StockFinderTest, TypedOnItsKeyboardSearchesLiveAndPagesByTwenty)
+{
+    openFromWatchList();
+    auto* screen = finder();
+    EXPECT_EQ(screen->title(), "股票查询");
+    EXPECT_EQ(screen->m_flag_for_Zixuan(), 1);
+    EXPECT_EQ(screen->fromKLineController(), 0);
+    EXPECT_TRUE(screen->displayTextField()->isFirstResponder());
+
+    // Live search from two characters on; digits mode keeps six characters at most.
+    tapKey("6");
+    EXPECT_TRUE(searches().empty());
+    tapKey("0");
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(searches(), std::vector<std::string> { "1 60 0" });
+    for (const char* key : { "0", "0", "0", "0", "1" })
+        tapKey(key);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(screen->displayTextField()->text(), "600000");
+    harness.screenshot("stock-finder-keyboard");
+
+    // A full page shows both strips; a page turn asks for its rows 2 seconds after the release.
+    search("60");
+    ASSERT_EQ(screen->results().size(), 20u);
+    EXPECT_TRUE(screen->headerView() && screen->headerView()->superview());
+    EXPECT_TRUE(screen->footerView() && screen->footerView()->superview());
+    harness.simulator().clearRequests();
+    screen->qxwRefreshTableDidTriggerRefresh(1);
+    harness.wait(1.9);
+    EXPECT_TRUE(searches().empty());
+    harness.wait(0.2);
+    ASSERT_TRUE(quiet());
+    screen->qxwRefreshTableDidTriggerRefresh(1);
+    harness.wait(2.1);
+    ASSERT_TRUE(quiet());
+    screen->qxwRefreshTableDidTriggerRefresh(1);
+    harness.wait(2.1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(screen->pageNum(), 3);
+    EXPECT_EQ(searches(), (std::vector<std::string> { "1 60 20", "1 60 40", "1 60 60" }));
+    // Pulling down goes back one page; on page 0 it loads page 0 again.
+    harness.simulator().clearRequests();
+    search("60");
+    screen->qxwRefreshTableDidTriggerRefresh(0);
+    harness.wait(2.1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(searches(), (std::vector<std::string> { "1 60 0", "1 60 0" }));
+    EXPECT_FALSE(screen->qxwRefreshTableDataSourceIsLoading(*screen->headerView()));
+
+    // Fewer than 20 rows: neither strip. Letters search the pinyin initials with type 2.
+    const auto& first = harness.simulator().market().universe().instruments();
+    std::string pycode;
+    for (auto& i : first)
+        if (i.classid == 3 && i.pycode.size() == 4) {
+            pycode = i.pycode;
+            break;
+        }
+    harness.simulator().clearRequests();
+    search(pycode);
+    EXPECT_EQ(searches(), std::vector<std::string> { "2 " + pycode + " 0" });
+    ASSERT_FALSE(screen->results().empty());
+    EXPECT_LT(screen->results().size(), 20u);
+    EXPECT_FALSE(screen->headerView()->superview());
+    EXPECT_FALSE(screen->footerView()->superview());
+    EXPECT_EQ(screen->results().front()->pycode(), pycode);
+
+    // The search key on an empty field asks for a code and sends nothing.
+    harness.simulator().clearRequests();
+    screen->displayTextField()->setText("");
+    screen->returnFromKeyboard(*screen->m_keyboard());
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "温馨提示");
+    EXPECT_EQ(alert->message, "请输入代码");
+    EXPECT_EQ(alert->buttons, std::vector<std::string> { "确定" });
+    harness.dismissAlerts();
+    EXPECT_TRUE(searches().empty());
+
+    // In letter mode the field is not cut.
+    screen->m_keyboard()->setCharaterInputMode(nullptr);
+    screen->setText("ABCDEFGH");
+    EXPECT_EQ(screen->displayTextField()->text(), "ABCDEFGH");
+}
+
+TEST_F(StockFinderTest, RowsShowBadgesAndErrorsKeepTheList)
+{
+    openFromWatchList();
+    auto* screen = finder();
+    // A server page with a Hong Kong and a connect stock.
+    harness.simulator().setHandler(31000, 10, [](const SimRequest&) {
+        RecordSetWriter set;
+        set.addColumn(9, "code").addColumn(101, "name").addColumn(4, "exchid").addColumn(4, "classid").addColumn(9, "pycode");
+        set.addRecord({ Value(std::string("00700")), Value(std::string("腾讯控股")), Value(int64_t(3)), Value(int64_t(108)), Value(std::string("TXKG")) });
+        set.addRecord({ Value(std::string("00005")), Value(std::string("汇丰控股")), Value(int64_t(6)), Value(int64_t(108)), Value(std::string("HFKG")) });
+        set.addRecord({ Value(std::string("600000")), Value(std::string("浦发银行")), Value(int64_t(2)), Value(int64_t(3)), Value(std::string("PFYH")) });
+        return SimReply({ set });
+    });
+    search("00");
+    ASSERT_EQ(screen->results().size(), 3u);
+    harness.runUntilIdle();
+    std::vector<std::shared_ptr<RMQTStockFinderTableViewCell>> cells;
+    for (int row = 0; row < 3; ++row)
+        cells.push_back(std::dynamic_pointer_cast<RMQTStockFinderTableViewCell>(screen->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))));
+    ASSERT_TRUE(cells[0] && cells[1] && cells[2]);
+    EXPECT_TRUE(cells[0]->badgeView()->image()->isNamed("maket_hk"));
+    EXPECT_TRUE(cells[1]->badgeView()->image()->isNamed("market_hgt"));
+    EXPECT_FALSE(cells[2]->badgeView());
+    EXPECT_EQ(cells[2]->m_lblStockCode()->text(), "600000");
+    EXPECT_EQ(cells[2]->m_lblStockName()->text(), "浦发银行");
+
+    // Only connect stocks for the HK-connect order screens: fewer than 20, so no strips.
+    screen->setM_isHKTrade(true);
+    search("00");
+    ASSERT_EQ(screen->results().size(), 1u);
+    EXPECT_EQ(screen->results()[0]->marketID(), 6);
+    screen->setM_isHKTrade(false);
+
+    // An error set: its text as the title; the rows stay.
+    harness.simulator().setHandler(31000, 10, [](const SimRequest&) { return SimReply::error("查询失败"); });
+    search("00");
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "查询失败");
+    harness.dismissAlerts();
+    EXPECT_EQ(screen->results().size(), 1u);
+}
+
+TEST_F(StockFinderTest, CheckButtonsAddAndRemoveAndUploadTheDefaultGroup)
+{
+    const std::string before = KAVUIFactory::GetMacAddress();
+    openFromWatchList();
+    auto* screen = finder();
+    search("600000");
+    ASSERT_FALSE(screen->results().empty());
+    auto stock = screen->results()[0];
+    ASSERT_FALSE(isStockInWatchLists(stock->code(), stock->marketID(), stock->typeID()));
+    harness.runUntilIdle();
+    auto check = std::dynamic_pointer_cast<UIButton>(screen->myTableView()->viewWithTag(RMQTStockFinderViewController::kCheckButtonTagBase));
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->imageForState(UIControlStateNormal)->isNamed("search_list_unchecked2"));
+    EXPECT_EQ(check->frame().size.width, 60);
+
+    harness.simulator().clearRequests();
+    harness.tap(*check);
+    EXPECT_TRUE(screen->uploadPending());
+    ASSERT_TRUE(quiet());
+    EXPECT_FALSE(screen->uploadPending());
+    EXPECT_TRUE(check->imageForState(UIControlStateNormal)->isNamed("search_list_checked2"));
+    EXPECT_TRUE(isStockInWatchLists(stock->code(), stock->marketID(), stock->typeID()));
+    // One upload of the default group; its reply leaves the rows as they were.
+    auto requests = harness.simulator().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].function.mainFunction, 501);
+    EXPECT_EQ(requests[0].function.subFunction, 24);
+    std::string list;
+    for (auto& entry : watchListGroup(kWatchListDefaultGroup))
+        list += (list.empty() ? "" : "|") + entry.toString();
+    EXPECT_EQ(watchListUploadRequest(), "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=" + before + "&Usr_optional=" + list + "&Usr_other=");
+    EXPECT_EQ(harness.simulator().market().watchList(before), list);
+    EXPECT_EQ(watchListGroup(kWatchListDefaultGroup).front().toString(), stock->watchListEntry());
+    EXPECT_FALSE(screen->results().empty());
+
+    // Tapped again: removed and uploaded again.
+    harness.tap(*check);
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(check->imageForState(UIControlStateNormal)->isNamed("search_list_unchecked2"));
+    EXPECT_FALSE(isStockInWatchLists(stock->code(), stock->marketID(), stock->typeID()));
+    EXPECT_EQ(harness.simulator().market().watchList(before)->find(stock->code()), std::string::npos);
+
+    // An empty default group uploads an empty list.
+    settings().setArray({}, kWatchListDefaultGroup);
+    EXPECT_EQ(watchListUploadRequest(), "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=" + before + "&Usr_optional=&Usr_other=");
+}
+
+TEST_F(StockFinderTest, ChosenRowGoesWhereTheOpenerAsked)
+{
+    auto stack = app->navigationController();
+    auto choose = [&](const std::shared_ptr<RMQTStockFinderViewController>& screen, const std::string& text) {
+        stack->pushViewController(screen, false);
+        harness.wait(0.5);
+        search(text);
+        ASSERT_FALSE(screen->results().empty());
+        screen->didSelectRowAtIndexPath(*screen->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+        harness.wait(1);
+    };
+    auto classes = [&] {
+        std::vector<std::string> names;
+        for (auto& s : stack->viewControllers())
+            names.push_back(AppHarness::className(s.get()));
+        return names;
+    };
+    auto messages = [](UIViewController* screen) {
+        auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(screen);
+        return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
+    };
+
+    // A delegate takes the stock; the finder stays for the delegate to pop.
+    auto receiver = std::make_shared<Receiver>();
+    auto finderScreen = RMQTStockFinderViewController::make();
+    finderScreen->setDelegate(receiver);
+    choose(finderScreen, "600000");
+    ASSERT_EQ(receiver->chosen.size(), 1u);
+    EXPECT_EQ(receiver->chosen[0]->code(), "600000");
+    EXPECT_FALSE(receiver->chosen[0]->name().empty());
+    EXPECT_EQ(receiver->chosen[0]->price(), 0);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTStockFinderViewController");
+    stack->popViewControllerAnimated(false);
+    harness.wait(0.5);
+
+    // A gone delegate leaves the choice to the mode: 0 opens a stock detail in the finder's place.
+    auto gone = std::make_shared<Receiver>();
+    finderScreen = RMQTStockFinderViewController::make();
+    finderScreen->setDelegate(gone);
+    gone.reset();
+    choose(finderScreen, "600000");
+    EXPECT_EQ(classes(), (std::vector<std::string> { "RMQTZXViewController", "RMQTKLineViewController" }));
+    EXPECT_EQ(messages(harness.topScreen()).front().rfind("initWithKAVStock:600000:", 0), 0u);
+
+    // Mode 1 from a detail that is the root: the finder pops and the detail switches stock.
+    auto detail = ShellScreens::make("RMQTKLineViewController");
+    stack->setViewControllers({ detail }, false);
+    harness.wait(0.5);
+    finderScreen = RMQTStockFinderViewController::make();
+    finderScreen->setFromKLineController(1);
+    choose(finderScreen, "600000");
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(messages(detail.get()).back().rfind("switchToOtherStockWith:600000:", 0), 0u);
+
+    // Mode 1 from a detail deeper in the stack: that detail is replaced by one for the chosen stock.
+    auto root = ShellScreens::make("RMQTHQViewController");
+    auto deeper = ShellScreens::make("RMQTKLineViewController");
+    auto over = ShellScreens::make("RMQTStockHoldViewController");
+    stack->setViewControllers({ root, deeper, over }, false);
+    harness.wait(0.5);
+    finderScreen = RMQTStockFinderViewController::make();
+    finderScreen->setFromKLineController(1);
+    choose(finderScreen, "600000");
+    EXPECT_EQ(classes(), (std::vector<std::string> { "RMQTHQViewController", "RMQTKLineViewController" }));
+    EXPECT_NE(stack->viewControllers()[1], deeper);
+
+    // Mode 3: the alert editor below takes the stock.
+    auto editor = RMQTYuJingEditViewController::make();
+    stack->setViewControllers({ root, editor }, false);
+    harness.wait(0.5);
+    finderScreen = RMQTStockFinderViewController::make();
+    finderScreen->setFromKLineController(3);
+    choose(finderScreen, "600000");
+    EXPECT_EQ(stack->topViewController(), editor);
+    ASSERT_TRUE(editor->myStock());
+    EXPECT_EQ(editor->myStock()->code(), "600000");
+
+    // Alert-list mode and mode 2: a new alert editor for the stock, the finder gone.
+    for (int mode : { -1, 2 }) {
+        SCOPED_TRACE(mode);
+        stack->setViewControllers({ root }, false);
+        harness.wait(0.5);
+        finderScreen = RMQTStockFinderViewController::make();
+        if (mode < 0)
+            finderScreen->setM_flagForYujingEdit(1);
+        else
+            finderScreen->setFromKLineController(mode);
+        choose(finderScreen, "600000");
+        auto* top = dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->myStock()->code(), "600000");
+        EXPECT_EQ(classes(), (std::vector<std::string> { "RMQTHQViewController", "RMQTYuJingEditViewController" }));
+    }
+}
+
+}
