@@ -32,7 +32,7 @@ constexpr Row kRows[3] = {
     { "zsyyt_business_hotline.png", "客服热线", "直接拨打客服热线电话" },
 };
 
-double screenW() { return UIScreen::mainScreen().bounds().size.width; }
+double yytScreenW() { return UIScreen::mainScreen().bounds().size.width; }
 
 std::shared_ptr<UILabel> label(CGRect frame, const std::string& text, const UIFont& font, const UIColor& colour, int alignment)
 {
@@ -55,7 +55,7 @@ void RMQTYYTViewController::viewWillDidLoad()
 {
     setTitle(kPageName);
     SetNavigationRightButtons(false);
-    const double width = screenW();
+    const double width = yytScreenW();
     auto header = std::make_shared<UIView>(CGRectMake(0, 0, width, 150));
     header->setBackgroundColor(UIColor::rgb255(43, 43, 43));
     const double a = (width - 160) / 4;
@@ -112,7 +112,7 @@ std::shared_ptr<UITableViewCell> RMQTYYTViewController::cellForRowAtIndexPath(UI
         if (sub != cell->textLabel())
             sub->removeFromSuperview();
     const int row = std::clamp(indexPath.row, 0, 2);
-    const double width = screenW();
+    const double width = yytScreenW();
     // The row's own layout: icon on the left, title over subtitle.
     auto icon = std::make_shared<UIImageView>(CGRectMake(15, 15, 50, 50));
     icon->setTag(100);
@@ -268,8 +268,8 @@ void RMQTYYTViewController::parsResponseWithData(const Bytes& data, int)
 
 void RMQTYYTViewController::Reminder()
 {
-    const double width = screenW() - 120;
-    const double height = screenW() - 170;
+    const double width = yytScreenW() - 120;
+    const double height = yytScreenW() - 170;
     auto panel = std::make_shared<UIView>(CGRectMake(50, 0, width, height));
     panel->setBackgroundColor(UIColor::rgb255(25, 25, 25).colorWithAlphaComponent(0.9));
     panel->addSubview(label(CGRectMake(0, 15, width, 30), "温馨提示", UIFont::boldSystemFontOfSize(19), UIColor::whiteColor(), NSTextAlignmentCenter));
@@ -324,7 +324,7 @@ void RMQTYYTViewController::clearCachesSuccessFor_exit_login()
 
 void RMQTYYTViewController::initializeUI()
 {
-    const double width = screenW() / 2;
+    const double width = yytScreenW() / 2;
     const double height = (UIScreen::mainScreen().bounds().size.height - 64) / 3;
     using Action = void (RMQTYYTViewController::*)(UIButton*);
     const std::pair<const char*, Action> entries[6] = {

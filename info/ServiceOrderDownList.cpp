@@ -4,7 +4,7 @@
 #include "platform/graphics/UIImage.h"
 
 namespace {
-constexpr const char* kIcons[3] = { "hall_newstake_all", "hall_newstake_mail", "hall_newstake_SMS" };
+constexpr const char* kDownListIcons[3] = { "hall_newstake_all", "hall_newstake_mail", "hall_newstake_SMS" };
 }
 
 ServiceOrderDownListCell::ServiceOrderDownListCell(CGRect frame) : UIView(frame)
@@ -48,7 +48,7 @@ void ServiceOrderDownList::resetFlag(int flag)
             addSubview(cell);
         }
         const bool on = i == flag;
-        cell->icon()->setImage(UIImage::imageNamed(std::string(kIcons[i]) + (on ? "_focus.png" : ".png")));
+        cell->icon()->setImage(UIImage::imageNamed(std::string(kDownListIcons[i]) + (on ? "_focus.png" : ".png")));
         cell->button()->setBackgroundImage(on ? UIImage::imageNamed("popup_group_focus.png") : nullptr, UIControlStateNormal);
         cell->titleLabel()->setTextColor(on ? UIColor::rgb255(60, 167, 245) : UIColor::whiteColor());
     }

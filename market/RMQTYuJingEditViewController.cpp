@@ -23,21 +23,21 @@
 
 namespace {
 
-constexpr const char* kRed = "stocklist_bg_red.png";
-constexpr const char* kGreen = "stocklist_bg_green.png";
-constexpr const char* kGrey = "stocklist_bg_grey.png";
+constexpr const char* kAlertRed = "stocklist_bg_red.png";
+constexpr const char* kAlertGreen = "stocklist_bg_green.png";
+constexpr const char* kAlertGrey = "stocklist_bg_grey.png";
 
-UIColor pattern(const char* name)
+UIColor alertPattern(const char* name)
 {
     return UIColor::colorWithPatternImage(UIImage::imageNamed(name));
 }
 
-double floatValue(const std::string& text)
+double alertFloatValue(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);
 }
 
-std::string text(const Value& dictionary, std::string_view key)
+std::string alertText(const Value& dictionary, std::string_view key)
 {
     return dictionary[key].toString();
 }
@@ -138,12 +138,12 @@ void RMQTYuJingEditViewController::layoutViews()
         caption->setText(captions[i]);
         contentView->addSubview(caption);
         if (i < 2) {
-            auto sign = makeLabel(CGRectMake(115, y, 14, 40), pattern(i == 0 ? kRed : kGreen), 17);
+            auto sign = makeLabel(CGRectMake(115, y, 14, 40), alertPattern(i == 0 ? kAlertRed : kAlertGreen), 17);
             sign->setText(i == 0 ? "+" : "－");
             sign->setAdjustsFontSizeToFitWidth(true);
             contentView->addSubview(sign);
         }
-        auto field = inputField(y, i == 0 ? UIColor::grayColor() : pattern(kGrey));
+        auto field = inputField(y, i == 0 ? UIColor::grayColor() : alertPattern(kAlertGrey));
         contentView->addSubview(field);
         (i == 0 ? m_textFieldHigh : i == 1 ? m_textFieldLow : m_textFieldPercent) = field;
         auto unit = makeLabel(CGRectMake(W - 65, y + 5, 40, 31), UIColor::grayColor(), 16);
@@ -187,12 +187,12 @@ void RMQTYuJingEditViewController::setData()
     if (!app || !m_stock)
         return;
     for (const auto& alert : app->arrayYuJing) {
-        if (int64_t(floatValue(text(alert, "markid"))) != m_stock->marketID() || text(alert, "code") != code)
+        if (int64_t(alertFloatValue(alertText(alert, "markid"))) != m_stock->marketID() || alertText(alert, "code") != code)
             continue;
         m_modify = true;
-        m_textFieldHigh->setText(stringWithFormat("%.3f", floatValue(text(alert, "high"))));
-        m_textFieldLow->setText(stringWithFormat("%.3f", floatValue(text(alert, "low"))));
-        m_textFieldPercent->setText(text(alert, "percent"));
+        m_textFieldHigh->setText(stringWithFormat("%.3f", alertFloatValue(alertText(alert, "high"))));
+        m_textFieldLow->setText(stringWithFormat("%.3f", alertFloatValue(alertText(alert, "low"))));
+        m_textFieldPercent->setText(alertText(alert, "percent"));
         break;
     }
 }
@@ -244,10 +244,10 @@ void RMQTYuJingEditViewController::parsResponseWithData(const Bytes& data, int)
             return value ? double(value->toFloat()) : 0.0;
         };
         const double z = number("zhd");
-        const char* colour = z > 0.000001 ? kRed : z < -0.000001 ? kGreen : kGrey;
+        const char* colour = z > 0.000001 ? kAlertRed : z < -0.000001 ? kAlertGreen : kAlertGrey;
         const std::string sign = z > 0.000001 ? "+" : "";
         for (auto& label : { m_labelPrice, m_labelZD, m_labelZDF })
-            label->setTextColor(pattern(colour));
+            label->setTextColor(alertPattern(colour));
         m_labelName->setText(set.toStringWithFieldName("name").value_or(""));
         m_labelCode->setText(set.toStringWithFieldName("code").value_or(""));
         auto price = set.toRMQTFloatWithFieldName("zjcj");
@@ -312,7 +312,7 @@ void RMQTYuJingEditViewController::submitEdit(UIButton*)
     if (m_modify) {
         frameStatus = 2;
         for (auto& alert : app->arrayYuJing)
-            if (text(alert, "markid") == text(Value(record), "markid") && text(alert, "code") == m_labelCode->text()) {
+            if (alertText(alert, "markid") == alertText(Value(record), "markid") && alertText(alert, "code") == m_labelCode->text()) {
                 alert = Value(record);
                 break;
             }

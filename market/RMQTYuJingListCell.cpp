@@ -11,7 +11,7 @@
 
 namespace {
 
-UIColor pattern(const char* name)
+UIColor cellPattern(const char* name)
 {
     return UIColor::colorWithPatternImage(UIImage::imageNamed(name));
 }
@@ -41,17 +41,17 @@ RMQTYuJingListCell::RMQTYuJingListCell(const std::string& reuseIdentifier, doubl
     m_name->setNumberOfLines(0);
     m_name->setLineBreakMode(NSLineBreakByCharWrapping);
     m_left->addSubview(m_name);
-    m_price = makeLabel(CGRectMake(10, (H - 20) * 3 / 5 + 10, W / 3 - 20, (H - 20) * 2 / 5), 17, pattern("stocklist_bg_red.png"), "14.80");
+    m_price = makeLabel(CGRectMake(10, (H - 20) * 3 / 5 + 10, W / 3 - 20, (H - 20) * 2 / 5), 17, cellPattern("stocklist_bg_red.png"), "14.80");
     m_left->addSubview(m_price);
     m_plus = std::make_shared<UIImageView>(UIImage::imageNamed("icon_rise"));
     m_plus->setFrame(CGRectMake(W / 3 + 10, ((H - 20) / 2 - 15) / 2 + 10, 15, 15));
     contentView()->addSubview(m_plus);
-    m_high = makeLabel(CGRectMake(W / 3 + 35, 10, W - W / 3 - 45, (H - 20) / 2), 17, pattern("stocklist_bg_red.png"), stringWithFormat("至 %.3f 元", 22.0));
+    m_high = makeLabel(CGRectMake(W / 3 + 35, 10, W - W / 3 - 45, (H - 20) / 2), 17, cellPattern("stocklist_bg_red.png"), stringWithFormat("至 %.3f 元", 22.0));
     contentView()->addSubview(m_high);
     m_minus = std::make_shared<UIImageView>(UIImage::imageNamed("icon_lower"));
     m_minus->setFrame(CGRectMake(W / 3 + 10, (H - 20) / 2 + ((H - 20) / 2 - 15) / 2 + 10, 15, 15));
     contentView()->addSubview(m_minus);
-    m_low = makeLabel(CGRectMake(W / 3 + 35, (H - 20) / 2 + 10, W - W / 3 - 45, (H - 20) / 2), 17, pattern("stocklist_bg_green.png"), stringWithFormat("至 %.3f 元", 10.0));
+    m_low = makeLabel(CGRectMake(W / 3 + 35, (H - 20) / 2 + 10, W - W / 3 - 45, (H - 20) / 2), 17, cellPattern("stocklist_bg_green.png"), stringWithFormat("至 %.3f 元", 10.0));
     contentView()->addSubview(m_low);
 }
 
@@ -72,7 +72,7 @@ void RMQTYuJingListCell::setData(const Value& record, int64_t index)
         m_plus->setImage(UIImage::imageNamed("icon_rise_unavailable"));
         high = "0.000";
     } else {
-        m_high->setTextColor(pattern("stocklist_bg_red.png"));
+        m_high->setTextColor(cellPattern("stocklist_bg_red.png"));
         m_plus->setImage(UIImage::imageNamed("icon_rise"));
     }
     if (low.empty()) {
@@ -80,11 +80,11 @@ void RMQTYuJingListCell::setData(const Value& record, int64_t index)
         m_minus->setImage(UIImage::imageNamed("icon_lower_unavailable"));
         low = "0.000";
     } else {
-        m_low->setTextColor(pattern("stocklist_bg_green.png"));
+        m_low->setTextColor(cellPattern("stocklist_bg_green.png"));
         m_minus->setImage(UIImage::imageNamed("icon_lower"));
     }
     const double change = std::strtod(record["zhd"].toString().c_str(), nullptr);
-    m_price->setTextColor(pattern(change > 0.000001 ? "stocklist_bg_red.png" : change < -0.000001 ? "stocklist_bg_green.png" : "stocklist_bg_grey.png"));
+    m_price->setTextColor(cellPattern(change > 0.000001 ? "stocklist_bg_red.png" : change < -0.000001 ? "stocklist_bg_green.png" : "stocklist_bg_grey.png"));
     m_name->setText(name);
     m_price->setText(record["price"].toString());
     m_high->setText(stringWithFormat("至 %.3f 元", std::strtod(high.c_str(), nullptr)));

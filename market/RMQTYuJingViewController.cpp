@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string text(const Value& dictionary, std::string_view key)
+std::string listText(const Value& dictionary, std::string_view key)
 {
     return dictionary[key].toString();
 }
@@ -145,9 +145,9 @@ std::optional<std::string> RMQTYuJingViewController::buildRequestString()
         if (!token || !m_deleting)
             return std::nullopt;
         const Value& a = *m_deleting;
-        return "tc_mfuncno=800&tc_sfuncno=4&cmdstr=" + *token + "," + commandField(text(a, "markid")) + "," + commandField(text(a, "code")) + ","
-            + commandField(text(a, "high")) + "," + commandField(text(a, "low")) + "," + commandField(text(a, "percent")) + ","
-            + commandField(text(a, "percent")) + ",1,1";
+        return "tc_mfuncno=800&tc_sfuncno=4&cmdstr=" + *token + "," + commandField(listText(a, "markid")) + "," + commandField(listText(a, "code")) + ","
+            + commandField(listText(a, "high")) + "," + commandField(listText(a, "low")) + "," + commandField(listText(a, "percent")) + ","
+            + commandField(listText(a, "percent")) + ",1,1";
     }
     default:
         return std::string();
@@ -211,7 +211,7 @@ void RMQTYuJingViewController::parsResponseWithData(const Bytes& data, int)
             const std::string code = set.toStringWithFieldName("code").value_or("");
             auto price = set.toRMQTFloatWithFieldName("zjcj");
             for (auto& alert : app->arrayYuJing) {
-                if (text(alert, "markid") != exchid || text(alert, "code") != code || !alert.dictionaryValue())
+                if (listText(alert, "markid") != exchid || listText(alert, "code") != code || !alert.dictionaryValue())
                     continue;
                 ValueDictionary updated = *alert.dictionaryValue();
                 updated.set("name", Value(set.toStringWithFieldName("name").value_or("")));
@@ -231,7 +231,7 @@ void RMQTYuJingViewController::parsResponseWithData(const Bytes& data, int)
 int RMQTYuJingViewController::numberOfRowsInSection(UITableView&, int)
 {
     auto app = AppDelegate::shared();
-    if (!app || app->arrayYuJing.empty() || text(app->arrayYuJing[0], "name").empty())
+    if (!app || app->arrayYuJing.empty() || listText(app->arrayYuJing[0], "name").empty())
         return 0;
     return int(app->arrayYuJing.size());
 }
@@ -306,7 +306,7 @@ void RMQTYuJingViewController::editAction(UIButton*)
     auto alert = chosenAlert();
     if (!alert)
         return;
-    auto stock = std::make_shared<KAVStock>(text(*alert, "code"), text(*alert, "name"), int64_t(std::strtol(text(*alert, "markid").c_str(), nullptr, 10)), 0);
+    auto stock = std::make_shared<KAVStock>(listText(*alert, "code"), listText(*alert, "name"), int64_t(std::strtol(listText(*alert, "markid").c_str(), nullptr, 10)), 0);
     auto editor = RMQTYuJingEditViewController::make();
     editor->setMyStock(stock);
     pushControllerOnMainNavigation(editor);
@@ -317,7 +317,7 @@ void RMQTYuJingViewController::deleteAction(UIButton*)
     auto alert = chosenAlert();
     if (!alert)
         return;
-    customAlert(stringWithFormat("是否删除预警 %@(%@)", text(*alert, "name"), text(*alert, "code")), "删除确认", "确定", std::string("取消"));
+    customAlert(stringWithFormat("是否删除预警 %@(%@)", listText(*alert, "name"), listText(*alert, "code")), "删除确认", "确定", std::string("取消"));
     std::weak_ptr<RMQTYuJingViewController> weak = self();
     setClickButtonOK([weak] {
         auto screen = weak.lock();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kCellIdentifier = "KAVHQCell_XJHK";
+constexpr const char* kXJHKCellIdentifier = "KAVHQCell_XJHK";
 
 std::shared_ptr<RMQTCustomLabel> amountLabel() { return KAVRZRQForm::valueLabel(CGRectMake(0, 0, 300, 38)); }
 
@@ -118,9 +118,9 @@ void KAVRZRQXJHKViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, 
 
 std::shared_ptr<UITableViewCell> KAVRZRQXJHKViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<KAVHQCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = std::dynamic_pointer_cast<KAVHQCell>(tableView.dequeueReusableCellWithIdentifier(kXJHKCellIdentifier));
     if (!cell)
-        cell = std::make_shared<KAVHQCell>(UITableViewCellStyle::Default, kCellIdentifier);
+        cell = std::make_shared<KAVHQCell>(UITableViewCellStyle::Default, kXJHKCellIdentifier);
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     static const char* const kCaptions[] = { "币种", "可用金额", "需还金额", "还款金额" };
     const int row = std::clamp(indexPath.row, 0, 3);
