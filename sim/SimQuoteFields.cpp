@@ -19,6 +19,7 @@ const QuoteField kServerFields[] = {
     { 1, "exchid", "市场" },
     { 2, "classid", "类别" },
     { 27, "hsl", "换手率" },
+    { 33, "lastupd", "更新时间" },
 };
 
 double scaled(int64_t ticks, int decimals)
@@ -61,7 +62,7 @@ SimQuoteFields::Column SimQuoteFields::column(int id)
     }
     if (!field)
         return { id, "field" + std::to_string(id), "", kFixed };
-    int64_t type = id == 1 || id == 2 ? kInteger : id == 3 ? kText : id == 4 ? kUnicode : kFixed;
+    int64_t type = id == 1 || id == 2 ? kInteger : id == 3 || id == 33 ? kText : id == 4 ? kUnicode : kFixed;
     return { id, field->key, field->title, type };
 }
 
@@ -113,6 +114,7 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
     case 2: return Value(int64_t(instrument.classid));
     case 3: return Value(instrument.code);
     case 4: return Value(instrument.name);
+    case 33: return Value(SimMarketUniverse::lastUpdateText(q));
     case 11: case 13: case 14: case 15: case 16: case 20:
         return Value(int64_t(fixedWire(scaled(int64_t(sortValue(id, q)), decimals), decimals)));
     case 32: return Value(int64_t(fixedWire(sortValue(id, q), decimals)));

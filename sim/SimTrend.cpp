@@ -2,9 +2,11 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimParameters.h"
 #include "sim/SimQuoteFields.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -25,8 +27,8 @@ struct Span {
 constexpr Span kMainland[2] = { { 9 * 3600 + 1800, 11 * 3600 + 1800 }, { 13 * 3600 + kStep, 15 * 3600 } };
 constexpr Span kHongKong[2] = { { 9 * 3600 + 1800, 12 * 3600 }, { 13 * 3600 + kStep, 16 * 3600 } };
 
-// The quote set's fields: name, code, market, type, latest, previous close, open, high, low.
-const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15 };
+// The quote set's fields: name, code, market, type, latest, previous close, open, high, low, volume.
+const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15, 17 };
 
 int64_t weekdayOf(int64_t date) { return ((date + 3) % 7 + 7) % 7; } // 0 Monday .. 6 Sunday
 
@@ -148,6 +150,36 @@ SimReply SimTrend::answer(const SimRequest& request) const
             Value(SimQuoteFields::fixedWire(double(p.average) / divisor, instrument.decimals)),
             Value(int64_t(p.volume)), Value(int64_t(p.hhmm)) });
     }
+    // The detail figures and the five-level book the quote panes read.
+    RecordSetWriter detail;
+    SimBook book = universe.book(q);
+    int decimals = instrument.decimals;
+    auto price = [&](int64_t ticks) { return Value(SimQuoteFields::fixedWire(double(ticks) / divisor, decimals)); };
+    double totalShares = std::round(instrument.floatShares * 1.25);
+    double earnings = instrument.basePrice / 18;
+    detail.addColumn(kFixed, "zhd").addColumn(kFixed, "zdf").addColumn(kFixed, "cjje").addColumn(kFixed, "hsl")
+        .addColumn(kFixed, "zgb").addColumn(kFixed, "ltag").addColumn(kFixed, "syl").addColumn(kFixed, "wp")
+        .addColumn(kFixed, "np");
+    ValueArray figures { price(q.latest - q.previousClose),
+        Value(SimQuoteFields::fixedWire(double(q.latest - q.previousClose) / double(q.previousClose) * 100, 2)),
+        Value(SimQuoteFields::magnitudeWire(q.amount)), Value(SimQuoteFields::fixedWire(q.turnoverRate, 2)),
+        Value(SimQuoteFields::magnitudeWire(totalShares)), Value(SimQuoteFields::magnitudeWire(instrument.floatShares)),
+        Value(SimQuoteFields::fixedWire(earnings > 0 ? double(q.latest) / divisor / earnings : 0, 2)),
+        Value(SimQuoteFields::magnitudeWire(q.volume - q.innerVolume)), Value(SimQuoteFields::magnitudeWire(q.innerVolume)) };
+    for (const char* side : { "bj", "sj" }) {
+        for (int k = 0; k < 5; ++k) {
+            detail.addColumn(kFixed, side + std::to_string(k + 1));
+            figures.push_back(price(side[0] == 'b' ? book.bid[k] : book.ask[k]));
+        }
+    }
+    for (const char* side : { "bl", "sl" }) {
+        for (int k = 0; k < 5; ++k) {
+            detail.addColumn(kInteger, side + std::to_string(k + 1));
+            figures.push_back(Value(side[0] == 'b' ? book.bidVolume[k] : book.askVolume[k]));
+        }
+    }
+    detail.addRecord(std::move(figures));
+
     // The superimposed series, which nothing asks for here.
     RecordSetWriter addOn;
     pointColumns(addOn);
@@ -156,10 +188,48 @@ SimReply SimTrend::answer(const SimRequest& request) const
     radarSet.addColumn(kInteger, "time").addColumn(kText, "id");
     for (const RadarItem& item : radar(code, today.lastUpdate))
         radarSet.addRecord({ Value(int64_t(item.minutes)), Value(item.id) });
-    return SimReply({ quote, chart, addOn, radarSet });
+    return SimReply({ quote, chart, detail, addOn, radarSet });
+}
+
+SimReply SimTrend::ticks(const SimRequest& request) const
+{
+    std::string code = request.parameters.valueOr("code");
+    if (code.empty())
+        return SimReply::error("缺少股票代码");
+    auto found = m_market.findEntry(code);
+    if (!found)
+        return SimReply::error("股票代码不存在");
+    std::string countText = request.parameters.valueOr("count");
+    auto count = countText.empty() ? std::optional<int64_t>(15) : SimParameters::wholeNumber(countText);
+    if (!count || *count < 1 || *count > kMostTicks)
+        return SimReply::error("参数count无效");
+    const SimMarketUniverse& universe = m_market.universe();
+    const SimInstrument& instrument = universe.instruments()[*found];
+    double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
+
+    // One step more than asked, so the oldest tick has a step before it to compare with.
+    std::vector<SimQuote> steps = universe.recentSteps(*found, now, int(*count) + 1);
+    RecordSetWriter set;
+    set.addColumn(kText, "tm").addColumn(kText, "fbtm").addColumn(kText, "zjcj").addColumn(kInteger, "cjsl")
+        .addColumn(kInteger, "direct");
+    double divisor = std::pow(10.0, instrument.decimals);
+    for (size_t k = 0; k < steps.size() && k < size_t(*count); ++k) {
+        const SimQuote& q = steps[k];
+        const SimQuote* before = k + 1 < steps.size() ? &steps[k + 1] : nullptr;
+        std::string time = std::to_string(q.secondOfDay / 3600 * 100 + q.secondOfDay / 60 % 60);
+        bool halfMinute = q.secondOfDay % 60 != 0;
+        char price[32];
+        std::snprintf(price, sizeof price, "%.*f", instrument.decimals, double(q.latest) / divisor);
+        int64_t shares = int64_t(std::llround(q.volume - (before ? before->volume : 0)));
+        int64_t direction = !before || q.latest == before->latest ? 0 : q.latest > before->latest ? 1 : 2;
+        set.addRecord({ Value(halfMinute ? std::string() : time), Value(time), Value(std::string(price)),
+            Value(std::max<int64_t>(shares, 0)), Value(direction) });
+    }
+    return SimReply({ set });
 }
 
 void SimTrend::install(BrokerSimulator& simulator)
 {
+    simulator.addHandler(191, 5, [this](const SimRequest& r) { return ticks(r); });
     simulator.addHandler(31000, 1, [this](const SimRequest& r) { return answer(r); });
 }

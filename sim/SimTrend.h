@@ -49,6 +49,11 @@ public:
     static std::vector<RadarItem> radar(const std::string& code, int upTo);
 
     SimReply answer(const SimRequest& request) const;
+    // 191/5: the newest "count" ticks (default 15, at most kMostTicks), newest first: "tm" (HHMM as text; left
+    // empty on the half-minute ticks, whose time is in "fbtm"), "zjcj" (price as text), "cjsl" (shares)
+    // and "direct" (1 up, 2 down, 0 unchanged).
+    SimReply ticks(const SimRequest& request) const;
+    static constexpr int kMostTicks = 200;
 
 private:
     const SimMarket& m_market;

@@ -184,7 +184,7 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         // Stock pages and the chart engine.
         "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
         "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",
-        "titlesortdown.png",
+        "titlesortdown.png", "cross_IMG", "crossHL_IMG", "zoom-in.png", "zoom-out.png",
     };
     for (const char* name : names)
         EXPECT_TRUE(ImageCatalog::contains(name)) << name;
