@@ -139,10 +139,16 @@ TEST(SimTrendTest, DetailSetCarriesTheFiguresAndTheFiveLevelBook)
         auto value = set.toRMQTFloatWithFieldName(name);
         return value ? double(value->toFloat()) : NAN;
     };
-    EXPECT_NEAR(number(quote, "cjsl"), now.volume, now.volume * 0.001) << "the title bar's volume";
+    // A volume's decimals name its magnitude: none, 万, 亿, 万亿.
+    auto amount = [&](RMQTTCRS& set, const std::string& name) {
+        auto value = set.toRMQTFloatWithFieldName(name);
+        const double scale[] = { 1, 1e4, 1e8, 1e12 };
+        return value && value->unit() >= 0 && value->unit() < 4 ? value->toFloat() * scale[value->unit()] : NAN;
+    };
+    EXPECT_NEAR(amount(quote, "cjsl"), now.volume, 1000) << "the title bar's volume";
     EXPECT_NEAR(number(detail, "zhd"), double(now.latest - now.previousClose) / 100, 1e-4);
     EXPECT_NEAR(number(detail, "zdf"), double(now.latest - now.previousClose) / double(now.previousClose) * 100, 0.006);
-    EXPECT_NEAR(number(detail, "wp") + number(detail, "np"), now.volume, now.volume * 0.002);
+    EXPECT_NEAR(amount(detail, "wp") + amount(detail, "np"), now.volume, 2000);
     // Volumes and share counts name their magnitude by their decimals.
     for (const char* name : { "cjje", "zgb", "ltag" }) {
         std::string money = detail.toRMQTFloatWithFieldName(name)->toMoney();
