@@ -396,6 +396,8 @@ void RMQTFullKlineViewController::creatKlineView(double contentHeight)
     m_klineView->setDelegate(sharedAs<RMQTKLineViewDelegate>());
     m_klineView->CreateChart();
     m_klineView->setTouch();
+    // The pinch needs both fingers on the chart.
+    m_klineView->setMultipleTouchEnabled(true);
     m_klineView->addGestureRecognizer(std::make_shared<UIPinchGestureRecognizer>(
         TargetAction<UIGestureRecognizer>(this, &RMQTFullKlineViewController::pinchView)));
     m_ContenScollView->addSubview(m_klineView);

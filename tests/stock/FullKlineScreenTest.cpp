@@ -24,6 +24,7 @@
 #include "shell/RMQTNewGuideView.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimFault.h"
+#include "tests/stock/ChartTestSupport.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +477,127 @@ TEST_F(FullKlineScreenTest, NewcomerGuideShowsPictureSevenThenLeaves)
     harness.runUntilIdle();
     EXPECT_EQ(app->iNewGuideImage, 0);
     EXPECT_EQ(app->navigationController()->topViewController(), root) << "the second step leaves the full screen";
+}
+
+TEST_F(FullKlineScreenTest, PinchZoomsOncePerNewStep)
+{
+    open(1);
+    auto& draw = screen->m_klineView->m_kLineDraw;
+    // Each row: the scale of an update and the zoom it makes (1 in, -1 out, 0 none).
+    const std::vector<std::vector<std::pair<double, int>>> pinches = {
+        // Growing: a step is 1/300 of scale; each new higher step zooms once, however many it crosses.
+        { { 1.001, 0 }, { 1.004, 1 }, { 1.005, 0 }, { 1.1, 1 }, { 1.1, 0 }, { 1.2, 1 } },
+        // After growing to 1.1 (step 30) a shrink to 1.05 gives step 4, below 30: out at once.
+        // Every lower step then zooms out once more; growing again counts in 1/300 from the last step acted
+        // on (1.045 is step 13, above 3), and below 1 the growing steps stay under the shrinking ones.
+        { { 1.1, 1 }, { 1.05, -1 }, { 1.04, -1 }, { 1.04, 0 }, { 1.045, 1 }, { 0.98, -1 }, { 0.985, 0 }, { 0.97, -1 } },
+        // Shrinking from the start: steps of 1/80, negative.
+        { { 0.99, 0 }, { 0.98, -1 }, { 0.97, -1 }, { 0.975, 0 }, { 0.96, -1 } },
+    };
+    for (size_t p = 0; p < pinches.size(); ++p) {
+        screen->pinchBegan();
+        EXPECT_EQ(screen->m_index, 1);
+        EXPECT_EQ(screen->m_indexLast, 0);
+        for (const auto& [scale, zoom] : pinches[p]) {
+            int before = draw.m_iNodeCountPerScreen;
+            EXPECT_EQ(screen->pinchChanged(scale, 0.5), zoom) << "pinch " << p << " scale " << scale;
+            if (zoom > 0)
+                EXPECT_LE(draw.m_iNodeCountPerScreen, before);
+            EXPECT_EQ(screen->m_fScale, scale);
+        }
+    }
+    // Two fingers on the chart drive the same steps.
+    CGRect chart = screen->m_klineView->bounds();
+    CGPoint centre = screen->m_klineView->convertPointToView(CGPointMake(chart.size.width / 2, chart.size.height / 2), nullptr);
+    auto window = harness.keyWindow();
+    int before = draw.m_iNodeCountPerScreen;
+    window->sendTouch(1, UITouchPhase::Began, CGPointMake(centre.x, centre.y - 40));
+    window->sendTouch(2, UITouchPhase::Began, CGPointMake(centre.x, centre.y + 40));
+    for (int k = 1; k <= 6; ++k) {
+        window->sendTouch(1, UITouchPhase::Moved, CGPointMake(centre.x, centre.y - 40 - 8 * k));
+        window->sendTouch(2, UITouchPhase::Moved, CGPointMake(centre.x, centre.y + 40 + 8 * k));
+        harness.runUntilIdle();
+    }
+    window->sendTouch(1, UITouchPhase::Ended, CGPointMake(centre.x, centre.y - 88));
+    window->sendTouch(2, UITouchPhase::Ended, CGPointMake(centre.x, centre.y + 88));
+    harness.runUntilIdle();
+    EXPECT_GT(screen->m_indexLast, 0);
+    EXPECT_LT(draw.m_iNodeCountPerScreen, before) << "spreading the fingers shows fewer candles";
+}
+
+TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
+{
+    using namespace chart_test;
+    auto wire = [](double v) { return Value(chart_test::wire(v)); };
+    RecordSetWriter quote;
+    quote.addColumn(kFixed, "zrsp").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kText, "lastupd");
+    quote.addRecord({ wire(10), wire(10.5), Value(chart_test::wire(1234, 0)), Value("2026010513") });
+    RecordSetWriter points;
+    points.addColumn(kInt, "hqtm").addColumn(kInt, "tm");
+    points.addRecord({ Value(int64_t(0)), Value(int64_t(1402)) });
+    RecordSetWriter book;
+    for (const char* side : { "bj", "sj" }) {
+        for (int k = 1; k <= 5; ++k)
+            book.addColumn(kFixed, side + std::to_string(k));
+    }
+    for (const char* side : { "bl", "sl" }) {
+        for (int k = 1; k <= 5; ++k)
+            book.addColumn(kInt, side + std::to_string(k));
+    }
+    ValueArray cells;
+    for (double price : { 10.0, 9.99, 0.0, 9.97, 9.96, 10.01, 10.02, 10.03, 10.04, 10.05 })
+        cells.push_back(wire(price));
+    for (int64_t shares : { 123456789, 100, 99999900, 5000, 6000, 700, 800, 900, 1000, 1100 })
+        cells.push_back(Value(shares));
+    book.addRecord(std::move(cells));
+    auto sets = rmqtSets({ quote, points, book });
+
+    struct Case {
+        int64_t market;
+        std::vector<std::string> prices;  // tags 120..129
+        std::vector<std::string> volumes; // tags 140..149
+    };
+    const Case cases[] = {
+        { 2, { "10.00", "9.99", "---", "9.97", "9.96", "10.01", "10.02", "10.03", "10.04", "10.05" },
+            { "123万", "1", "999999", "50", "60", "7", "8", "9", "10", "11" } },
+        { 3, { "10.00", "---", "---", "---", "---", "10.01", "---", "---", "---", "---" },
+            { "123万00", "---", "---", "---", "---", "700", "---", "---", "---", "---" } },
+        { 6, { "10.00", "---", "---", "---", "---", "10.01", "---", "---", "---", "---" },
+            { "123万", "---", "---", "---", "---", "7", "---", "---", "---", "---" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.market);
+        open(0, std::make_shared<KAVStock>("600000", stock->name(), c.market, 3));
+        harness.dismissAlerts();
+        UIColor third = label(RMQTFullKlineViewController::kBidPriceTag + 2)->textColor();
+        screen->setMidView5PricesWithDataNew(sets);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + i)->text(), c.prices[size_t(i)]) << i;
+            EXPECT_EQ(label(RMQTFullKlineViewController::kBidVolumeTag + i)->text(), c.volumes[size_t(i)]) << i;
+        }
+        if (c.market == 2) {
+            EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag)->textColor(), KAVUIFactory::GetRMQTHQColor(RMQTFloat(1000, 2), RMQTFloat(1000, 2)));
+            EXPECT_TRUE(label(RMQTFullKlineViewController::kBidPriceTag + 1)->textColor().isPatternOfImage("stocklist_bg_green.png"));
+            EXPECT_TRUE(label(RMQTFullKlineViewController::kBidPriceTag + 5)->textColor().isPatternOfImage("stocklist_bg_red.png"));
+            EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + 2)->textColor(), third) << "--- keeps the colour it had";
+        } else {
+            EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + 1)->textColor(), UIColor::blackColor());
+        }
+
+        // The trend page's time: "hqtm", else "tm" when that is 0; the volume's unit by market.
+        screen->setTopViewWithData(sets);
+        EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "14:02");
+        EXPECT_TRUE(label(RMQTFullKlineViewController::kVolumeTag)->text().ends_with(c.market == 3 ? "股" : "手"));
+        EXPECT_EQ(label(RMQTFullKlineViewController::kPriceTag)->text(), "10.50");
+        EXPECT_TRUE(label(RMQTFullKlineViewController::kPriceTag)->textColor().isPatternOfImage("stocklist_bg_red.png"));
+        // The K-line page keeps its time when "lastupd" is shorter than 14 characters.
+        screen->m_show_type = 1;
+        screen->setTopViewWithData(sets);
+        EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "14:02");
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.runUntilIdle();
+        harness.dismissAlerts();
+    }
 }
 
 } // namespace
