@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <variant>
 
 namespace {
 
@@ -103,7 +104,7 @@ std::vector<SimTrend::RadarItem> SimTrend::radar(const std::string& code, int up
     return items;
 }
 
-SimReply SimTrend::answer(const SimRequest& request) const
+std::variant<size_t, SimReply> SimTrend::instrumentOf(const SimRequest& request) const
 {
     std::string code = request.parameters.valueOr("code");
     if (code.empty())
@@ -111,6 +112,16 @@ SimReply SimTrend::answer(const SimRequest& request) const
     auto found = m_market.findEntry(code);
     if (!found)
         return SimReply::error("股票代码不存在");
+    return *found;
+}
+
+SimReply SimTrend::answer(const SimRequest& request) const
+{
+    auto instrumentOrRefusal = instrumentOf(request);
+    if (auto* refusal = std::get_if<SimReply>(&instrumentOrRefusal))
+        return *refusal;
+    const size_t* found = std::get_if<size_t>(&instrumentOrRefusal);
+    std::string code = request.parameters.valueOr("code");
     const SimMarketUniverse& universe = m_market.universe();
     const SimInstrument& instrument = universe.instruments()[*found];
     double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
@@ -193,12 +204,10 @@ SimReply SimTrend::answer(const SimRequest& request) const
 
 SimReply SimTrend::ticks(const SimRequest& request) const
 {
-    std::string code = request.parameters.valueOr("code");
-    if (code.empty())
-        return SimReply::error("缺少股票代码");
-    auto found = m_market.findEntry(code);
-    if (!found)
-        return SimReply::error("股票代码不存在");
+    auto instrumentOrRefusal = instrumentOf(request);
+    if (auto* refusal = std::get_if<SimReply>(&instrumentOrRefusal))
+        return *refusal;
+    const size_t* found = std::get_if<size_t>(&instrumentOrRefusal);
     std::string countText = request.parameters.valueOr("count");
     auto count = countText.empty() ? std::optional<int64_t>(15) : SimParameters::wholeNumber(countText);
     if (!count || *count < 1 || *count > kMostTicks)

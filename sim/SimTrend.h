@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 class BrokerSimulator;
@@ -56,5 +57,8 @@ public:
     static constexpr int kMostTicks = 200;
 
 private:
+    // The instrument of the request's "code", or the refusal when it names none the market knows.
+    std::variant<size_t, SimReply> instrumentOf(const SimRequest& request) const;
+
     const SimMarket& m_market;
 };
