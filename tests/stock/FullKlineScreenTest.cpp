@@ -152,8 +152,9 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
     EXPECT_EQ(label(RMQTFullKlineViewController::kPriceTag)->text(), text);
     EXPECT_EQ(label(RMQTFullKlineViewController::kCurrentPriceTag)->text(), text);
     const char* colour = now.latest > now.previousClose ? "stocklist_bg_red.png" : now.latest < now.previousClose ? "stocklist_bg_green.png" : nullptr;
-    if (colour)
+    if (colour) {
         EXPECT_TRUE(label(RMQTFullKlineViewController::kPriceTag)->textColor().isPatternOfImage(colour));
+    }
     EXPECT_TRUE(label(RMQTFullKlineViewController::kVolumeTag)->text().ends_with("手"));
     // The trend's last point is 13:06 (the server lags two points behind its 13:10 update).
     EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "13:06");
@@ -323,8 +324,9 @@ TEST_F(FullKlineScreenTest, IndicatorListMarksScrollsAndStoresTheChoice)
             EXPECT_EQ(shown->titleColorForState(UIControlStateNormal), k == position ? accent : UIColor::blackColor()) << k;
         }
         EXPECT_EQ(screen->notificationInfo().contains("index"), position >= 0);
-        if (position >= 0)
+        if (position >= 0) {
             EXPECT_EQ(screen->notificationInfo().get("index").toInt(), position);
+        }
         EXPECT_NEAR(screen->m_indexScollView->contentOffset().y, rows * screen->m_indexView->bounds().size.height / 8, 1e-6);
         // The server refuses an indicator it does not know.
         EXPECT_EQ(harness.alertTexts().has_value(), position < 0);
@@ -501,8 +503,9 @@ TEST_F(FullKlineScreenTest, PinchZoomsOncePerNewStep)
         for (const auto& [scale, zoom] : pinches[p]) {
             int before = draw.m_iNodeCountPerScreen;
             EXPECT_EQ(screen->pinchChanged(scale, 0.5), zoom) << "pinch " << p << " scale " << scale;
-            if (zoom > 0)
+            if (zoom > 0) {
                 EXPECT_LE(draw.m_iNodeCountPerScreen, before);
+            }
             EXPECT_EQ(screen->m_fScale, scale);
         }
     }

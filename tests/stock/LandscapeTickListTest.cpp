@@ -114,15 +114,17 @@ TEST(RMQTRotateTreadDataView, ColourCodesPickRedGreenOrBlack)
         { "0", nullptr }, { "", nullptr }, { "2", nullptr } };
     for (const auto& [code, image] : cases) {
         RMQTRotateTreadDataView::settextColor(label, code);
-        if (image)
+        if (image) {
             EXPECT_TRUE(label.textColor().isPatternOfImage(image)) << code;
-        else
+        } else {
             EXPECT_EQ(label.textColor(), UIColor::blackColor()) << code;
+        }
         RMQTRotateKlineDataView::settextColor(label, code);
-        if (image)
+        if (image) {
             EXPECT_TRUE(label.textColor().isPatternOfImage(image)) << code;
-        else
+        } else {
             EXPECT_EQ(label.textColor(), UIColor::blackColor()) << code;
+        }
     }
 }
 
