@@ -5,8 +5,10 @@
 #include "sim/SimParameters.h"
 #include "sim/SimQuoteFields.h"
 
-#include <cmath>
+#include "network/FixedPointNumber.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <variant>
@@ -28,10 +30,17 @@ struct Span {
 constexpr Span kMainland[2] = { { 9 * 3600 + 1800, 11 * 3600 + 1800 }, { 13 * 3600 + kStep, 15 * 3600 } };
 constexpr Span kHongKong[2] = { { 9 * 3600 + 1800, 12 * 3600 }, { 13 * 3600 + kStep, 16 * 3600 } };
 
-// The quote set's fields: name, code, market, type, latest, previous close, open, high, low, volume.
-const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15, 17 };
+// The quote set's fields: name, code, market, type, latest, previous close, open, high, low, then volume,
+// amount, change, change percent and turnover rate for the quote panes.
+const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15, 17, 18, 20, 21, 27 };
 
 int64_t weekdayOf(int64_t date) { return ((date + 3) % 7 + 7) % 7; } // 0 Monday .. 6 Sunday
+
+// Share capital travels in 亿 with two decimals, so that a market value reads in 亿 too.
+int64_t shareCapitalWire(double shares)
+{
+    return FixedPointNumber::wireInteger(std::llround(shares / 1e6), 2).value_or(SimQuoteFields::kNoNumber);
+}
 
 std::string dateText(int64_t date)
 {
@@ -174,7 +183,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
     ValueArray figures { price(q.latest - q.previousClose),
         Value(SimQuoteFields::fixedWire(double(q.latest - q.previousClose) / double(q.previousClose) * 100, 2)),
         Value(SimQuoteFields::magnitudeWire(q.amount)), Value(SimQuoteFields::fixedWire(q.turnoverRate, 2)),
-        Value(SimQuoteFields::magnitudeWire(totalShares)), Value(SimQuoteFields::magnitudeWire(instrument.floatShares)),
+        Value(shareCapitalWire(totalShares)), Value(shareCapitalWire(instrument.floatShares)),
         Value(SimQuoteFields::fixedWire(earnings > 0 ? double(q.latest) / divisor / earnings : 0, 2)),
         Value(SimQuoteFields::magnitudeWire(q.volume - q.innerVolume)), Value(SimQuoteFields::magnitudeWire(q.innerVolume)) };
     for (const char* side : { "bj", "sj" }) {

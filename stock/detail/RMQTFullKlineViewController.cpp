@@ -1,5 +1,6 @@
 #include "stock/detail/RMQTFullKlineViewController.h"
 
+#include "stock/detail/KLinePinch.h"
 #include "stock/detail/RMQTRotateKlineDataView.h"
 #include "stock/detail/RMQTRotateTreadDataView.h"
 #include "stock/detail/RMQTTreadDetailView.h"
@@ -70,15 +71,6 @@ std::shared_ptr<UILabel> titleLabel(const CGRect& frame, const std::string& text
 double textWidth(const std::string& text, double within)
 {
     return KAVViewControllers::getFontSize(text, UIFont::boldSystemFontOfSize(15), within).width;
-}
-
-void saveConfigValue(const char* key, Value value)
-{
-    auto config = KAVUIFactory::GetCfg();
-    if (!config)
-        return;
-    config->set(key, std::move(value));
-    KAVUIFactory::SaveConfig(config);
 }
 
 bool hasSet(const std::vector<std::shared_ptr<RMQTTCRS>>& sets, size_t n) { return sets.size() > n && sets[n]; }
@@ -230,7 +222,7 @@ void RMQTFullKlineViewController::initUI()
         tag = kCycleTag + 1;
         m_kLineTypeIndex = RMQTKLineView::kDailyPeriod;
         m_klineView->setM_kLineTypeIndex(m_kLineTypeIndex);
-        saveConfigValue("KLineCircleType", Value(m_kLineTypeIndex));
+        KAVUIFactory::SaveCfgValue("KLineCircleType", Value(m_kLineTypeIndex));
     }
     highlightCycle(tag);
     m_dictionaryNoctification.set("klineindex", Value(m_kLineTypeIndex));
@@ -660,7 +652,7 @@ void RMQTFullKlineViewController::setCycleView(UIButton* button)
     if (tag > kCycleTag && tag <= kCycleTag + 4)
         m_kLineTypeIndex = kCyclePeriods[tag - kCycleTag - 1];
     m_klineView->setM_kLineTypeIndex(m_kLineTypeIndex);
-    saveConfigValue("KLineCircleType", Value(m_kLineTypeIndex));
+    KAVUIFactory::SaveCfgValue("KLineCircleType", Value(m_kLineTypeIndex));
     bool trend = tag == kCycleTag;
     m_ContenScollView->setContentOffset(CGPointMake(trend ? 0 : m_width, 0));
     m_show_type = trend ? 0 : 1;
@@ -693,7 +685,7 @@ void RMQTFullKlineViewController::selectedIndex(UIButton* button)
     if (position < 0 || size_t(position) >= keys.size())
         return;
     highlightIndicator(position);
-    saveConfigValue("KLineIndexType", Value(keys[size_t(position)].toString()));
+    KAVUIFactory::SaveCfgValue("KLineIndexType", Value(keys[size_t(position)].toString()));
     m_isTopData = false;
     makeRequest();
     m_dictionaryNoctification.set("index", Value(int64_t(position)));
@@ -711,47 +703,17 @@ void RMQTFullKlineViewController::zoomInAction(UIButton*)
 
 void RMQTFullKlineViewController::pinchView(UIGestureRecognizer* recognizer)
 {
-    auto* pinch = dynamic_cast<UIPinchGestureRecognizer*>(recognizer);
-    if (!pinch || pinch->numberOfTouches() != 2)
-        return;
-    if (pinch->state() == UIGestureRecognizerState::Began) {
-        pinchBegan();
-    } else if (pinch->state() == UIGestureRecognizerState::Changed) {
-        double x = (pinch->locationOfTouch(0, m_klineView.get()).x + pinch->locationOfTouch(1, m_klineView.get()).x) / 2;
-        double width = m_klineView->bounds().size.width;
-        pinchChanged(pinch->scale(), width > 0 ? x / width : 0.5);
-    }
+    pinchKLineView(recognizer, *m_klineView, { m_fScale, m_index, m_indexLast });
 }
 
 void RMQTFullKlineViewController::pinchBegan()
 {
-    m_fScale = 1.0;
-    m_index = 1;
-    m_indexLast = 0;
+    beginKLinePinch({ m_fScale, m_index, m_indexLast });
 }
 
 int RMQTFullKlineViewController::pinchChanged(double scale, double centre)
 {
-    int zoomed = 0;
-    if (scale > m_fScale) {
-        auto step = int64_t((scale - 1) * 300);
-        if (step > m_indexLast) {
-            m_klineView->zoomInTouch(centre);
-            m_indexLast = step;
-            zoomed = 1;
-        }
-        m_index = step;
-    } else if (scale < m_fScale) {
-        auto step = int64_t((scale - 1) * 80);
-        if (step < m_indexLast) {
-            m_klineView->zoomOutTouch(centre);
-            m_indexLast = step;
-            zoomed = -1;
-        }
-        m_index = step;
-    }
-    m_fScale = scale;
-    return zoomed;
+    return stepKLinePinch({ m_fScale, m_index, m_indexLast }, *m_klineView, scale, centre);
 }
 
 void RMQTFullKlineViewController::exitFullScreen(UIButton*)

@@ -150,10 +150,12 @@ TEST(SimTrendTest, DetailSetCarriesTheFiguresAndTheFiveLevelBook)
     EXPECT_NEAR(number(detail, "zdf"), double(now.latest - now.previousClose) / double(now.previousClose) * 100, 0.006);
     EXPECT_NEAR(amount(detail, "wp") + amount(detail, "np"), now.volume, 2000);
     // Volumes and share counts name their magnitude by their decimals.
-    for (const char* name : { "cjje", "zgb", "ltag" }) {
-        std::string money = detail.toRMQTFloatWithFieldName(name)->toMoney();
-        EXPECT_TRUE(money.ends_with("万") || money.ends_with("亿")) << name << " " << money;
-    }
+    std::string turnover = detail.toRMQTFloatWithFieldName("cjje")->toMoney();
+    EXPECT_TRUE(turnover.ends_with("万") || turnover.ends_with("亿")) << turnover;
+    // Share capital in 亿.
+    for (const char* name : { "zgb", "ltag" })
+        EXPECT_EQ(detail.toRMQTFloatWithFieldName(name)->moneySuffix(), "亿") << name;
+    EXPECT_NEAR(number(detail, "ltag") * 1e8, market.universe().instruments()[*n].floatShares, 1e6);
     EXPECT_GT(number(detail, "syl"), 0);
     EXPECT_GE(number(detail, "hsl"), 0);
     // The best bid is the latest price and the asks start one unit above it, within the limits.

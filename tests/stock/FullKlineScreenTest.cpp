@@ -25,6 +25,7 @@
 #include "sim/BrokerSimulator.h"
 #include "sim/SimFault.h"
 #include "tests/stock/ChartTestSupport.h"
+#include "tests/stock/LoopbackScreenSupport.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@
 
 namespace {
 
-// 2026-01-05 (a Monday) 13:10 in Beijing.
-constexpr double kAfternoon = 1767589800;
+using loopback_test::kAfternoon;
 constexpr double kRefreshSeconds = 5;
 const std::string kTrendRequest = "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=600000.2&index=1";
 const std::string kTickRequest = "tc_mfuncno=191&tc_sfuncno=5&time=0&date=0&direct=1&offset=0&delay=0&code=600000.2&count=15";
@@ -52,11 +52,7 @@ class FullKlineScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = harness.launchToFirstScreen();
-        harness.clock().setNow(kAfternoon);
-        auto& settings = KAVUserDefoult::standerDefoult();
-        settings.setInt(int64_t(kRefreshSeconds), "auto refresh wait time wifi");
-        settings.setInt(int64_t(kRefreshSeconds), "auto refresh wait time 2g/3g/4g");
+        app = loopback_test::launchInTheAfternoon(harness, int64_t(kRefreshSeconds));
         auto n = harness.simulator().market().findEntry("600000.2");
         ASSERT_TRUE(n);
         const SimInstrument& instrument = harness.simulator().market().universe().instruments()[*n];
@@ -71,28 +67,8 @@ protected:
         settle();
     }
 
-    // Turns the loop until every chained request has had its answer.
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round) {
-            harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
-            harness.runUntilIdle();
-            if (!KAVNetwork::shareNetwork().isNetWorking())
-                return;
-        }
-    }
-
-    // The request texts the screen sent, without the channel's framing.
-    std::vector<std::string> sent()
-    {
-        std::vector<std::string> texts;
-        for (const SimRequest& r : harness.simulator().requests()) {
-            size_t from = r.rawBody.find("tc_mfuncno"), to = r.rawBody.find("&softName");
-            if (from != std::string::npos && to != std::string::npos && to > from)
-                texts.push_back(r.rawBody.substr(from, to - from));
-        }
-        return texts;
-    }
+    void settle() { loopback_test::settle(harness); }
+    std::vector<std::string> sent() { return loopback_test::sentTexts(harness); }
 
     std::shared_ptr<UILabel> label(int tag) const { return std::dynamic_pointer_cast<UILabel>(screen->view()->viewWithTag(tag)); }
     std::shared_ptr<UIButton> button(int tag) const { return std::dynamic_pointer_cast<UIButton>(screen->view()->viewWithTag(tag)); }

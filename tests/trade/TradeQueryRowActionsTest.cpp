@@ -2,6 +2,7 @@
 // new-share pick and the collateral hook, over loopback HTTP.
 #include "network/ApplicationFlags.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/trade/TradeQueryFixture.h"
 
 namespace {
@@ -176,10 +177,12 @@ TEST_F(TradeQueryRowActionsTest, BuyAndSellGoToTheOrderPageChartAndKLineToTheDet
     tapRow(*page, 1);
     tapBar(*page, 2);
     EXPECT_EQ(topClass(), "RMQTKLineViewController");
-    auto* detail = topPlaceholder();
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(detail);
-    const std::string market = page->data()->toStringWithFieldName("~market").value_or("") == "深圳" ? "1" : "2";
-    EXPECT_EQ(detail->receivedMessages().front(), "initWithKAVStock:" + code + ":" + name + ":" + market);
+    const int64_t market = page->data()->toStringWithFieldName("~market").value_or("") == "深圳" ? 1 : 2;
+    EXPECT_EQ(detail->m_stockCode, code);
+    EXPECT_EQ(detail->m_stockName, name);
+    EXPECT_EQ(detail->m_marketID, market);
     EXPECT_EQ(g_kLineShowFlag, 0);
     stack()->popViewControllerAnimated(false);
     harness.wait(0.5);
@@ -210,8 +213,11 @@ TEST_F(TradeQueryRowActionsTest, TwoStocksOfOneCode)
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "tradeForBuyAndSell:" + code + ":0"), 2);
     tapRow(*page, 0);
     tapBar(*page, 2);
-    ASSERT_TRUE(topPlaceholder());
-    EXPECT_EQ(topPlaceholder()->receivedMessages().front(), "initWithKAVStock:" + code + ":" + name + ":2");
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->m_stockCode, code);
+    EXPECT_EQ(detail->m_stockName, name);
+    EXPECT_EQ(detail->m_marketID, 2);
 }
 
 TEST_F(TradeQueryRowActionsTest, LookupEndsOnErrorsAndTransportFailures)
