@@ -6,6 +6,8 @@
 
 #include "network/ApplicationFlags.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
 #include "network/KAVStock.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVTradeSecrets.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
@@ -368,6 +371,112 @@ TEST(RMQTKLineViewController, PaneTextRules)
     EXPECT_EQ(RMQTKLineViewController::f10Request(17, "600000"), "tc_mfuncno=504&tc_sfuncno=69&code=600000&curpage=1&pagerows=4&index=17");
     EXPECT_FALSE(RMQTKLineViewController::f10Request(3, "600000"));
     EXPECT_FALSE(RMQTKLineViewController::f10Request(25, "600000"));
+}
+
+TEST_F(StockDetailScreenTest, BuyingWithOnlyTheMarginAccountLogsTheNormalAccountInFirst)
+{
+    open("600000.2");
+    auto& accounts = harness.simulator().tradeAccounts();
+    auto& store = KAVParamter::shareParamter();
+    app->setHasLoginStockTrade(false);
+    app->setHasLoginRZRQTrade(true);
+    KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
+    KAVUserDefoult::standerDefoult().setString("Z", "your trade account type");
+    store.setString(accounts.creditPassword, "tradeRZRQpassword");
+    auto list = KAVTCRS::buildMuTableTCRSWithData(accounts.fundAccountSet().bytes());
+    ASSERT_FALSE(list.empty());
+    store.setObject(list[0], "actListTCRS");
+    harness.simulator().clearRequests();
+
+    screen->tradeWithStock(screen->m_myStock, 0, 0);
+    settle();
+    auto requests = harness.simulator().requests();
+    ASSERT_FALSE(requests.empty());
+    const SimRequest& login = requests.front();
+    EXPECT_EQ(login.function, SimFunction(500, 1));
+    EXPECT_TRUE(login.encrypted);
+    EXPECT_FALSE(login.clearParameters.contains("trdpwd")) << "the password travels only in the envelope";
+    ASSERT_TRUE(login.decryptedData);
+    EXPECT_EQ(login.decryptedData->rfind("operway=g&inputtype=", 0), 0u);
+    EXPECT_NE(login.decryptedData->find("&custorgid=101&inputid=" + accounts.normalAccount + "&trdpwd=" + accounts.creditPassword),
+        std::string::npos);
+    EXPECT_EQ(login.decryptedData->find("&index="), std::string::npos);
+    EXPECT_EQ(screen->m_linkStatus, RMQTKLineViewController::kLinkIdle);
+    EXPECT_FALSE(harness.alertTexts());
+    ASSERT_TRUE(app->hasLoginStockTrade());
+    ASSERT_FALSE(accounts.issuedSessions().empty());
+    EXPECT_EQ(store.getStringForKey("tradeUserInfo"), accounts.issuedSessions().back() + "&operway=g");
+    // The buy goes on to the order page.
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTStockTradeViewController");
+    // The copied password stays in memory only and goes with the trade secrets.
+    EXPECT_EQ(store.getStringForKey("tradepassword"), accounts.creditPassword);
+    EXPECT_FALSE(KAVUserDefoult::standerDefoult().getStringForKey("tradepassword"));
+    clearTradeSecrets();
+    EXPECT_FALSE(store.getStringForKey("tradepassword"));
+
+    // A refused login: its message, then the trade login screen.
+    app->navigationController()->popToViewController(screen.get(), false);
+    harness.runUntilIdle();
+    app->setHasLoginStockTrade(false);
+    store.setString("999999", "tradeRZRQpassword");
+    screen->tradeWithStock(screen->m_myStock, 1, 0);
+    settle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, SimTradeAccounts::kWrongPassword);
+    harness.dismissAlerts();
+    harness.runUntilIdle();
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTTradeLoginViewController");
+}
+
+TEST_F(StockDetailScreenTest, ScrollingHidesTheBarPastTwentyPointsAndPinsTheTabRows)
+{
+    open("600000.2");
+    auto& content = *screen->contentScrollView;
+    content.setContentOffset(CGPointMake(0, 20));
+    EXPECT_FALSE(screen->bottomView->isHidden()) << "20 points keep the bar";
+    content.setContentOffset(CGPointMake(0, 21));
+    EXPECT_TRUE(screen->bottomView->isHidden());
+    content.setContentOffset(CGPointMake(0, 0));
+    EXPECT_FALSE(screen->bottomView->isHidden()) << "back up by more than 20 points";
+
+    double pageOne = screen->m_f10view->frame().origin.y, pageOneEnd = CGRectGetMaxY(screen->m_f10view->frame());
+    content.setContentOffset(CGPointMake(0, pageOne - 3));
+    EXPECT_TRUE(screen->m_FixedTabScrollView->isHidden());
+    content.setContentOffset(CGPointMake(0, pageOne));
+    EXPECT_FALSE(screen->m_FixedTabScrollView->isHidden());
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38);
+    // Page two's row comes in under page one's as page one leaves.
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 20));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 76);
+    EXPECT_EQ(screen->m_FixedTabScrollView->contentOffset().y, 18);
+    EXPECT_FALSE(screen->m_F10TabView2->isHidden());
+    content.setContentOffset(CGPointMake(0, pageOneEnd));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38);
+    EXPECT_EQ(screen->m_F10TabView2->frame().origin.y, 0);
+
+    // Page one's loading layout asks to skip the hand-over once; the flag is written back only as it clears.
+    auto& settings = KAVUserDefoult::standerDefoult();
+    content.setContentOffset(CGPointMake(0, pageOne));
+    settings.setBool(true, "kline_F10_scroll");
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 20));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38) << "the hand-over is skipped";
+    EXPECT_FALSE(settings.getBoolForKey("kline_F10_scroll"));
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 19));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 76);
+
+    // A pinned page-one button scrolls to page one's top; a page-two one does not scroll.
+    auto finance = std::dynamic_pointer_cast<UIButton>(screen->m_F10TabView->viewWithTag(RMQTKLineViewController::kPageOneTabTag + 2));
+    screen->menuPressActionF(finance.get());
+    EXPECT_EQ(content.contentOffset().y, pageOne);
+    EXPECT_TRUE(screen->m_FixedTabScrollView->isHidden());
+    EXPECT_EQ(screen->getF10ViewSelectIndex(), 2);
+    settle();
+    double before = content.contentOffset().y;
+    auto report = std::dynamic_pointer_cast<UIButton>(screen->m_F10TabView2->viewWithTag(RMQTKLineViewController::kPageTwoTabTag + 1));
+    screen->menuPressActionF2(report.get());
+    EXPECT_EQ(content.contentOffset().y, before);
+    EXPECT_EQ(screen->getF10View2SelectIndex(), 1);
 }
 
 } // namespace

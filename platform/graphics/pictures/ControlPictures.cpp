@@ -264,6 +264,16 @@ void registerControlPictures()
             c.fillPath();
         },
         UIEdgeInsetsMake(6, 6, 6, 6));
+    // The chosen K-line period: a light plate with a blue line along its foot.
+    ImageCatalog::registerImage(
+        "k-label", { 40, 30 },
+        [](CGContext& c, CGSize s) {
+            c.setFillColor(rgb(238, 238, 238));
+            c.fillRect(CGRectMake(0, 0, s.width, s.height));
+            c.setFillColor(rgb(0, 160, 233));
+            c.fillRect(CGRectMake(0, s.height - 2, s.width, 2));
+        },
+        UIEdgeInsetsMake(4, 4, 4, 4));
     // The plain bar's selected tab: a lighter plate with a blue line along its foot.
     ImageCatalog::registerImage(
         "SubMenubackground01", { 40, 30 },
