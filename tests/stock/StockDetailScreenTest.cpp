@@ -193,6 +193,20 @@ TEST_F(StockDetailScreenTest, KLineOnShowAsksTheQuoteThenTheKLine)
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(StockDetailScreenTest, OpenOnKLineFlagTurnsToTheKLineAfterTheFirstQuote)
+{
+    g_kLineShowFlag = 1;
+    open("600000.2");
+    EXPECT_EQ(g_kLineShowFlag, 0);
+    EXPECT_EQ(screen->m_show_type, 1);
+    harness.wait(0.1);
+    settle();
+    EXPECT_EQ(screen->m_show_type, 2);
+    auto texts = sent();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("tc_sfuncno=2&") != std::string::npos; }),
+        texts.end()) << "the K-line is asked";
+}
+
 TEST_F(StockDetailScreenTest, IndexScreenAsksNoF10)
 {
     open("000001.2");

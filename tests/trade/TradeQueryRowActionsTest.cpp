@@ -1,6 +1,7 @@
 // Row taps of the query table: the four-button bar, the 31000/10 lookup and where it leads, the
 // new-share pick and the collateral hook, over loopback HTTP.
 #include "network/ApplicationFlags.h"
+#include "network/KAVNetwork.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "stock/detail/RMQTKLineViewController.h"
 #include "tests/trade/TradeQueryFixture.h"
@@ -186,11 +187,17 @@ TEST_F(TradeQueryRowActionsTest, BuyAndSellGoToTheOrderPageChartAndKLineToTheDet
     EXPECT_EQ(g_kLineShowFlag, 0);
     stack()->popViewControllerAnimated(false);
     harness.wait(0.5);
-    // k线: the same with the flag set.
+    // k线: the same with the flag set; the detail turns to its K-line after its first quote and clears it.
     tapRow(*page, 1);
     tapBar(*page, 3);
-    EXPECT_EQ(topClass(), "RMQTKLineViewController");
-    EXPECT_EQ(g_kLineShowFlag, 1);
+    auto* kLineDetail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
+    ASSERT_TRUE(kLineDetail);
+    for (int step = 0; step < 50 && kLineDetail->m_show_type != 2; ++step) {
+        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.wait(0.1);
+    }
+    EXPECT_EQ(kLineDetail->m_show_type, 2);
+    EXPECT_EQ(g_kLineShowFlag, 0);
 }
 
 TEST_F(TradeQueryRowActionsTest, TwoStocksOfOneCode)
