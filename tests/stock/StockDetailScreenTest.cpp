@@ -493,4 +493,89 @@ TEST_F(StockDetailScreenTest, ScrollingHidesTheBarPastTwentyPointsAndPinsTheTabR
     EXPECT_EQ(screen->getF10View2SelectIndex(), 1);
 }
 
+TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
+{
+    using namespace chart_test;
+    auto fixed = [](double v, int decimals = 2) { return Value(wire(v, decimals)); };
+    auto quoteSet = [&](double latest) {
+        RecordSetWriter quote;
+        for (const char* name : { "zrsp", "zjcj", "zhd", "zdf", "cjsl", "jrkp", "cjje", "hsl", "zgcj", "zdcj" })
+            quote.addColumn(kFixed, name);
+        quote.addRecord({ fixed(10), fixed(latest), fixed(latest ? latest - 10 : 0), fixed(latest ? (latest - 10) * 10 : 0),
+            fixed(12.5, 1), fixed(9.9), fixed(0), fixed(1.25), fixed(latest ? 10.8 : 0), fixed(9.5) });
+        return quote;
+    };
+    RecordSetWriter detail;
+    for (const char* name : { "zhd", "zdf", "cjje", "hsl", "zgb", "ltag", "syl", "wp", "np" })
+        detail.addColumn(kFixed, name);
+    for (const char* side : { "bj", "sj" }) {
+        for (int k = 1; k <= 5; ++k)
+            detail.addColumn(kFixed, side + std::to_string(k));
+    }
+    for (const char* side : { "bl", "sl" }) {
+        for (int k = 1; k <= 5; ++k)
+            detail.addColumn(kInt, side + std::to_string(k));
+    }
+    ValueArray cells { fixed(-0.5), fixed(-5), fixed(3.2, 1), fixed(0.8), fixed(12.34), fixed(5.5, 1), fixed(0), fixed(3, 1), fixed(4, 1) };
+    for (double price : { 9.5, 9.49, 0.0, 9.47, 9.46, 9.51, 9.52, 9.53, 9.54, 9.55 })
+        cells.push_back(fixed(price));
+    for (int64_t shares : { 123456700, 200, 300, 400, 500, 600, 700, 800, 900, 1000 })
+        cells.push_back(Value(shares));
+    detail.addRecord(std::move(cells));
+
+    struct Case {
+        const char* entry;
+        double latest;
+        const char* price, *change, *percent, *volume, *high, *low;
+        const char* bid1Volume, *bid2;
+    };
+    const Case cases[] = {
+        // A fall: green, no sign; a zero level price "---"; the market value in the share count's magnitude.
+        { "600000.2", 9.5, "9.50", "-0.50", "-5.00%", "12.5万手", "10.80", "9.50", "123万", "9.49" },
+        // Shanghai-Hong Kong connect: only the best levels.
+        { "600000.6", 9.5, "9.50", "-0.50", "-5.00%", "12.5万手", "10.80", "9.50", "123万", "---" },
+        // An index quoting 0: the previous close as the price, no change.
+        { "000001.2", 0, "10.00", "0", "0.00%", "12.5万手", "", "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string entry = c.entry;
+        auto stock = entry == "600000.6" ? std::make_shared<KAVStock>("600000", "连接", 6, 3) : stockOf(entry);
+        harness.simulator().clearRequests();
+        screen = std::make_shared<RMQTKLineViewController>();
+        screen->initWithKAVStock(stock);
+        app->navigationController()->pushViewController(screen, false);
+        settle();
+        harness.dismissAlerts();
+        auto sets = rmqtSets({ quoteSet(c.latest), RecordSetWriter(), detail });
+        screen->setTopViewWithData(sets);
+        screen->setNewTopAndWuDangData(sets);
+        if (entry != "000001.2")
+            screen->setZGAndZDBaseData(sets);
+        screen->setMidView2PartWithData(sets);
+        EXPECT_EQ(top(100), c.price);
+        EXPECT_EQ(top(101), c.change);
+        EXPECT_EQ(top(102), c.percent);
+        EXPECT_EQ(top(104), c.volume);
+        if (entry == "000001.2") {
+            EXPECT_TRUE(screen->m_bHKIndexFlag);
+            EXPECT_EQ(label(screen->m_topView, 101)->textColor(), UIColor::whiteColor());
+            continue;
+        }
+        EXPECT_TRUE(label(screen->m_topView, 100)->textColor().isPatternOfImage("stocklist_bg_green.png"));
+        EXPECT_EQ(trend(141), c.high);
+        EXPECT_EQ(label(screen->m_treadFullView, 141)->textColor(), UIColor::rgb255(201, 69, 78));
+        EXPECT_EQ(trend(142), c.low);
+        EXPECT_EQ(label(screen->m_treadFullView, 142)->textColor(), UIColor::rgb255(62, 159, 52));
+        EXPECT_EQ(trend(161), "---") << "no turnover";
+        EXPECT_EQ(trend(162), "---") << "no P/E";
+        EXPECT_EQ(trend(143), "117.23亿") << "9.50 x 12.34亿";
+        EXPECT_EQ(trend(170), "52.25万");
+        EXPECT_EQ(trend(151), "3.0万手");
+        EXPECT_EQ(trend(124), c.bid1Volume);
+        EXPECT_EQ(trend(115), c.bid2);
+        EXPECT_EQ(trend(116), "---");
+    }
+}
+
 } // namespace
