@@ -1,5 +1,6 @@
 #include "engine/CChartGrid.h"
 
+#include "engine/PhColor.h"
 #include "engine/PhText.h"
 
 #include <algorithm>
@@ -43,6 +44,14 @@ int32_t CChartGrid::GetNodeCenter(int32_t index) const
     int32_t centre, left, right;
     GetNodeX(index, centre, left, right);
     return centre;
+}
+
+std::optional<int32_t> CChartGrid::NodeAtPoint(T_phPoint point, int32_t count) const
+{
+    int32_t index = -1;
+    if (!phPtInRect(m_rectDraw, point) || !HitTestNode(point.x, index) || index < 0 || index >= count)
+        return std::nullopt;
+    return index;
 }
 
 bool CChartGrid::HitTestNode(int32_t x, int32_t& index) const

@@ -9,6 +9,7 @@
 #include "engine/phvector.h"
 
 #include <cstdint>
+#include <optional>
 
 // One division: a grid line at `pos` with up to two labels, drawn up to a level, in a line style.
 struct CAxisDivide {
@@ -60,6 +61,9 @@ public:
     int32_t GetNodeCenter(int32_t index) const;
     // Whether x lies on a node (outside all nodes counts as the nearest end); index gets the node examined.
     bool HitTestNode(int32_t x, int32_t& index) const;
+    // The node a point in the pane selects among a series of `count` points; nothing when the point lies
+    // outside the pane or on no node of the series.
+    std::optional<int32_t> NodeAtPoint(T_phPoint point, int32_t count) const;
 
     void DrawGrid(CDCPh& dc, uint32_t colour) const;
     void DrawAxisText(CDCPh& dc, const phvector<CAxisDivide>& divisions, const T_phRect& rect, bool vertical, int32_t maxLevel) const;

@@ -8,6 +8,7 @@
 #include "engine/CDCPh.h"
 #include "engine/CGridCtrl.h"
 #include "engine/CKLine.h"
+#include "engine/ChartNavigation.h"
 #include "engine/IDrawContainer.h"
 #include "engine/PhTypes.h"
 #include "engine/phvector.h"
@@ -30,14 +31,6 @@ struct _KLineData {
     int32_t Color[5] {};
 };
 
-// The points of the current drag: where it began and the last point panning or zooming used (0 = none).
-struct _movePoint {
-    int32_t x_start { 0 };
-    int32_t y_start { 0 };
-    int32_t x_pre { 0 };
-    int32_t y_pre { 0 };
-};
-
 // Process-wide state shared with the stock detail screen: the month-day tag switch and the date of the
 // selected record.
 extern int32_t g_iShowDateTag;
@@ -46,7 +39,7 @@ extern int32_t g_iCurDay;
 // Back to the values at start, for tests.
 void resetKLineGlobalsForTesting();
 
-class CKLineDraw : public IDrawContainer {
+class CKLineDraw : public IDrawContainer, public ChartNavigation {
 public:
     CKLineDraw();
     ~CKLineDraw() override;
@@ -69,7 +62,6 @@ public:
     // Navigation.
     int32_t SelectAtPoint(int32_t x, int32_t y);
     int32_t UpdateCrossHairValues();
-    int32_t OnTouchBegin(int32_t x, int32_t y);
     int32_t OnTouchMove(int32_t x, int32_t y);
     bool OnLongPressEnd(int32_t x, int32_t y);
     void ZoomIn();
@@ -101,16 +93,10 @@ public:
     CDCPh m_DCPhMem;
     T_phRect m_rectPaint;
     T_phRect m_rectKLine;
-    T_phPoint m_pointCur;
     T_phRect m_rectVolumeTitle;
-    _movePoint m_mPoint;
     int32_t m_aiYKLine[7] {};
     int32_t m_aiXKLine[3] {};
-    uint8_t m_bDirected { 0 };
-    uint8_t m_bMoveOnHor { 0 };
     uint8_t m_bScaleZoom { 0 };
-    int32_t m_movedistance_l { 0 };
-    int32_t m_movedistance_r { 0 };
     int16_t m_iStartSet { 5 };
     int16_t m_iViewWidth { 0 };
     int16_t m_iNodeCountPerScreen { 60 };

@@ -16,8 +16,6 @@ namespace {
 constexpr int64_t kRecordZoneOffsetSeconds = 28800;
 constexpr int32_t kFewestRecords = 20;
 constexpr int32_t kMostRecords = 240;
-// A drag this far from its start decides between panning and zooming.
-constexpr int32_t kDirectionThreshold = 10;
 // A vertical drag zooms once per this many points.
 constexpr int32_t kZoomDragStep = 101;
 
@@ -27,20 +25,11 @@ uint32_t signColour(int32_t s) { return s > 0 ? CKLineDraw::kRise : s < 0 ? CKLi
 
 } // namespace
 
-int32_t CKLineDraw::OnTouchBegin(int32_t x, int32_t y)
-{
-    m_pointCur.y = y;
-    m_mPoint.x_start = m_mPoint.x_pre = x;
-    m_mPoint.y_start = m_mPoint.y_pre = y;
-    return 1;
-}
-
 bool CKLineDraw::OnLongPressEnd(int32_t x, int32_t y)
 {
-    if (std::abs(x - m_mPoint.x_start) <= 4 && std::abs(y - m_mPoint.y_start) <= 4)
+    if (pressStayedInPlace(x, y))
         SelectAtPoint(x, y);
-    m_bDirected = 0;
-    m_mPoint.x_pre = m_mPoint.y_pre = 0;
+    forgetDrag();
     return m_bShowCurKLine != 0;
 }
 
@@ -71,14 +60,9 @@ int32_t CKLineDraw::OnTouchMove(int32_t x, int32_t y)
     if (!phPtInRect(price, point) && !phPtInRect(lower, point))
         return 0;
     m_pointCur.y = y;
-    if (!m_bDirected) {
-        int32_t dx = x - m_mPoint.x_start, dy = y - m_mPoint.y_start;
-        if (std::abs(dx) > kDirectionThreshold || std::abs(dy) > kDirectionThreshold) {
-            m_bMoveOnHor = std::abs(dx) > std::abs(dy);
-            m_bDirected = 1;
-            return 1;
-        }
-    }
+    // A drag decides between panning and zooming once it has gone far enough.
+    if (decideDirection(x, y))
+        return 1;
     if (m_bShowCurKLine) {
         if (!phPtInRect(lower, point))
             SelectAtPoint(x, y);
@@ -152,15 +136,12 @@ int32_t CKLineDraw::SelectAtPoint(int32_t x, int32_t y)
         ZoomIn();
         return 1;
     }
-    if (phPtInRect(m_ChartGridPrice.m_rectDraw, point)) {
-        int32_t index = -1;
-        if (m_ChartGridPrice.HitTestNode(x, index) && index >= 0 && count() > 0 && index < count()) {
-            m_iCurKLine = static_cast<int16_t>(m_startPos + index);
-            m_bShowCurKLine = 1;
-            UpdateCrossHairValues();
-            Invalidate(nullptr);
-            return 1;
-        }
+    if (auto index = m_ChartGridPrice.NodeAtPoint(point, count())) {
+        m_iCurKLine = static_cast<int16_t>(m_startPos + *index);
+        m_bShowCurKLine = 1;
+        UpdateCrossHairValues();
+        Invalidate(nullptr);
+        return 1;
     }
     if (m_bShowCurKLine) {
         m_bShowCurKLine = 0;

@@ -7,6 +7,7 @@
 #include "engine/CChartGrid.h"
 #include "engine/CDCPh.h"
 #include "engine/CGridCtrl.h"
+#include "engine/ChartNavigation.h"
 #include "engine/IDrawContainer.h"
 #include "engine/PhTypes.h"
 #include "engine/phvector.h"
@@ -14,13 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-// The points of the current drag: where it began and the last point a move used (0 = none).
-struct _movePointTread {
-    int32_t x_start { 0 };
-    int32_t y_start { 0 };
-    int32_t x_pre { 0 };
-    int32_t y_pre { 0 };
-};
+// The points of the current drag: the same record as the K-line drawer's.
+using _movePointTread = _movePoint;
 
 // The selected point as texts for the owner's popup.
 struct _TreadData {
@@ -34,7 +30,7 @@ struct _TreadData {
     int32_t Color[3] {};
 };
 
-class CTreadDraw : public IDrawContainer {
+class CTreadDraw : public IDrawContainer, public ChartNavigation {
 public:
     CTreadDraw();
     ~CTreadDraw() override;
@@ -62,7 +58,6 @@ public:
     void SetRadarData(const phvector<short>& slots) { m_vRadarData.Assign(slots); }
 
     // Navigation (CTreadNavigation.cpp).
-    int32_t OnTouchBegin(int32_t x, int32_t y);
     int32_t OnTouchMove(int32_t x, int32_t y);
     bool OnLongPressEnd(int32_t x, int32_t y);
     int32_t SelectAtPoint(int32_t x, int32_t y);
@@ -89,14 +84,8 @@ public:
     CChartGrid m_ChartGridVolume;
     T_phRect m_rectPaint;
     T_phRect m_rectTrend;
-    T_phPoint m_pointCur;
-    _movePointTread m_mPoint;
     int32_t m_aiYTrend[6] {};
     int32_t m_aiXTrend[3] {};
-    uint8_t m_bDirected { 0 };
-    uint8_t m_bMoveOnHor { 0 };
-    int32_t m_movedistance_l { 0 };
-    int32_t m_movedistance_r { 0 };
     _TreadData m_treadData;
     phvector<TreadData> m_vTreadData;
     phvector<short> m_vRadarData;

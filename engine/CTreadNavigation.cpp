@@ -11,31 +11,18 @@
 
 namespace {
 
-// A drag this far from its start decides its direction.
-constexpr int32_t kTrendDirectionThreshold = 10;
 // A vertical drag of this many points is taken up (the trend has no zoom).
 constexpr int32_t kVerticalDragStep = 101;
-// A long press that ends this close to its start selects the point under it.
-constexpr int32_t kPressSlop = 4;
 
 int32_t signOf(float a, float b) { return a > b ? 1 : a < b ? -1 : 0; }
 
 } // namespace
 
-int32_t CTreadDraw::OnTouchBegin(int32_t x, int32_t y)
-{
-    m_pointCur.y = y;
-    m_mPoint.x_start = m_mPoint.x_pre = x;
-    m_mPoint.y_start = m_mPoint.y_pre = y;
-    return 1;
-}
-
 bool CTreadDraw::OnLongPressEnd(int32_t x, int32_t y)
 {
-    if (std::abs(x - m_mPoint.x_start) <= kPressSlop && std::abs(y - m_mPoint.y_start) <= kPressSlop)
+    if (pressStayedInPlace(x, y))
         SelectAtPoint(x, y);
-    m_bDirected = 0;
-    m_mPoint.x_pre = m_mPoint.y_pre = 0;
+    forgetDrag();
     return m_bShowCurTrend != 0;
 }
 
@@ -46,14 +33,8 @@ int32_t CTreadDraw::OnTouchMove(int32_t x, int32_t y)
     if (!phPtInRect(m_ChartGridPrice.m_rectDraw, point) && !phPtInRect(volume, point))
         return 0;
     m_pointCur.y = y;
-    if (!m_bDirected) {
-        int32_t dx = x - m_mPoint.x_start, dy = y - m_mPoint.y_start;
-        if (std::abs(dx) > kTrendDirectionThreshold || std::abs(dy) > kTrendDirectionThreshold) {
-            m_bMoveOnHor = std::abs(dx) > std::abs(dy);
-            m_bDirected = 1;
-            return 1;
-        }
-    }
+    if (decideDirection(x, y))
+        return 1;
     if (m_bShowCurTrend) {
         if (!phPtInRect(volume, point))
             SelectAtPoint(x, y);
@@ -129,15 +110,12 @@ int32_t CTreadDraw::SelectAtPoint(int32_t x, int32_t y)
     T_phPoint point { x, y };
     if (phPtInRect({ float(X[1]), float(Y[0]), float(X[2] - 1), float(Y[1] - 1) }, point))
         return 1;
-    if (phPtInRect(m_ChartGridPrice.m_rectDraw, point)) {
-        int32_t index = -1;
-        if (m_ChartGridPrice.HitTestNode(x, index) && index >= 0 && index < count()) {
-            m_iCurTrend = index;
-            m_bShowCurTrend = 1;
-            UpdateCrossHairValues();
-            Invalidate(nullptr);
-            return 1;
-        }
+    if (auto index = m_ChartGridPrice.NodeAtPoint(point, count())) {
+        m_iCurTrend = *index;
+        m_bShowCurTrend = 1;
+        UpdateCrossHairValues();
+        Invalidate(nullptr);
+        return 1;
     }
     if (m_bShowCurTrend) {
         m_bShowCurTrend = 0;

@@ -32,15 +32,20 @@ std::string FixedPointNumber::toString() const
     return padded;
 }
 
-std::string FixedPointNumber::toMoney() const
+std::string FixedPointNumber::moneySuffix() const
 {
     switch (m_nUnit) {
-    case 1: return toString() + "万";
-    case 2: return toString() + "亿";
-    case 3: return toString() + "万亿";
-    case 4: return toString() + "亿亿";
-    default: return toString();
+    case 1: return "万";
+    case 2: return "亿";
+    case 3: return "万亿";
+    case 4: return "亿亿";
+    default: return "";
     }
+}
+
+std::string FixedPointNumber::toMoney() const
+{
+    return toString() + moneySuffix();
 }
 
 float FixedPointNumber::toFloat() const

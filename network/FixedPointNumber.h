@@ -22,6 +22,8 @@ public:
     std::string toString() const;
     // toString with the magnitude suffix of the unit (万, 亿, 万亿, 亿亿 for units 1..4).
     std::string toMoney() const;
+    // The suffix toMoney adds: empty for units 0 and 5 and up.
+    std::string moneySuffix() const;
     float toFloat() const;
 
     bool operator==(const FixedPointNumber&) const = default;

@@ -108,6 +108,15 @@ std::string KAVUIFactory::GetCfgText(std::string_view key)
     return value.text() ? *value.text() : std::string();
 }
 
+bool KAVUIFactory::SaveCfgValue(std::string_view key, Value value)
+{
+    auto config = GetCfg();
+    if (!config)
+        return false;
+    config->set(key, std::move(value));
+    return SaveConfig(config);
+}
+
 // MARK: Quote fields
 
 std::optional<ValueArray> KAVUIFactory::GetTitles(std::string_view groupName)

@@ -38,6 +38,8 @@ public:
     static Value GetCfgValue(std::string_view key);
     // GetCfgValue as text; "" when absent or not text.
     static std::string GetCfgText(std::string_view key);
+    // Sets one key of the configuration and saves it whole; false when it cannot be read or written.
+    static bool SaveCfgValue(std::string_view key, Value value);
 
     // Quote field table.
     static std::optional<ValueArray> GetTitles(std::string_view groupName);

@@ -29,6 +29,7 @@
 #include "shell/SetRefreshViewController.h"
 #include "shell/ShellScreens.h"
 #include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/CustomeAlertView.h"
 
 namespace {
@@ -64,16 +65,6 @@ void rewindAccountSet(const char* key)
         set->fetchFirst();
     else if (auto other = store.getObjectForKey<RMQTTCRS>(key))
         other->fetchFirst();
-}
-
-template<typename Set>
-std::optional<std::string> firstFundAccountOfKind(Set& set, const std::string& kind)
-{
-    for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
-        if (set.toStringWithFieldName("asset_prop").value_or("") == kind)
-            return set.toStringWithFieldName("fund_account");
-    }
-    return std::nullopt;
 }
 
 }
@@ -301,16 +292,6 @@ void RMQTSettingViewController::didSelectRowAtIndexPath(UITableView& tableView, 
 
 // MARK: Trade account
 
-std::optional<std::string> RMQTSettingViewController::normalFundAccount()
-{
-    auto& store = KAVParamter::shareParamter();
-    if (auto set = store.getObjectForKey<KAVTCRS>("actListTCRS"))
-        return firstFundAccountOfKind(*set, "0");
-    if (auto set = store.getObjectForKey<RMQTTCRS>("actListTCRS"))
-        return firstFundAccountOfKind(*set, "0");
-    return std::nullopt;
-}
-
 void RMQTSettingViewController::loginAction()
 {
     if (normalAccountLoggedIn())
@@ -329,7 +310,7 @@ void RMQTSettingViewController::loginAction()
     auto app = AppDelegate::shared();
     // The normal account can be logged in with the margin account's password only when the customer has
     // one and the password is held; otherwise the ordinary login asks for both.
-    if (app && app->hasLoginRZRQTrade() && normalLoginRequest().has_value()) {
+    if (app && app->hasLoginRZRQTrade() && marginPasswordLoginRequest().has_value()) {
         iSwhich = NormalLogin;
         encryptData = true;
         compressData = false;
@@ -357,22 +338,7 @@ std::optional<std::string> RMQTSettingViewController::buildRequestString()
         return std::nullopt;
     encryptData = true;
     compressData = false;
-    return normalLoginRequest();
-}
-
-std::optional<std::string> RMQTSettingViewController::normalLoginRequest()
-{
-    auto account = normalFundAccount();
-    auto password = KAVParamter::shareParamter().getStringForKey("tradeRZRQpassword");
-    if (!account || account->empty() || !password)
-        return std::nullopt;
-    auto safeAccount = requestParameterValue(*account);
-    auto safePassword = requestParameterValue(*password);
-    if (!safeAccount || !safePassword)
-        return std::nullopt;
-    std::string type = plainParameterValue(KAVUserDefoult::standerDefoult().getStringForKey("your trade account type").value_or(""));
-    return "tc_mfuncno=500&tc_sfuncno=1&operway=g&inputtype=" + type + "&custorgid=101&inputid=" + *safeAccount + "&trdpwd="
-        + *safePassword;
+    return marginPasswordLoginRequest();
 }
 
 void RMQTSettingViewController::parsResponseWithData(const Bytes& data, int)
@@ -391,11 +357,9 @@ void RMQTSettingViewController::parsResponseWithData(const Bytes& data, int)
         return;
     }
     answer.storeSession(KAVTradeLoginAnswer::Account::Normal);
-    auto& store = KAVParamter::shareParamter();
     if (auto app = AppDelegate::shared())
         app->setHasLoginStockTrade(true);
-    if (auto password = store.getStringForKey("tradeRZRQpassword"))
-        store.setString(*password, "tradepassword");
+    copyMarginPasswordToNormal();
     viewWillAppear(false);
 }
 

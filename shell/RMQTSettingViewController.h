@@ -104,11 +104,6 @@ private:
     bool normalAccountLoggedIn() const;
     // Steps 2 and 3 of the layout: the log-out button and the table height for the current login state.
     void applyLoginState();
-    // The normal fund account of the customer (asset_prop "0") from the account list; nil when none.
-    static std::optional<std::string> normalFundAccount();
-    // The login of the normal account with the margin account's password; nil when the customer has no
-    // normal fund account, no margin password is held, or either would not fit in a request.
-    static std::optional<std::string> normalLoginRequest();
     // The box panel: 295 wide, in the panel grey, with its title and message labels.
     std::shared_ptr<UIView> boxPanel(double height, const std::optional<std::string>& title, const std::optional<std::string>& message,
         double titleY, CGRect messageFrame);

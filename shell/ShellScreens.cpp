@@ -15,6 +15,7 @@
 #include "shell/ShellNeighbours.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 #include "market/MarketScreens.h"
+#include "stock/detail/StockDetailScreens.h"
 
 
 namespace {
@@ -224,6 +225,7 @@ void ShellScreens::registerAll()
     registerBuiltScreens();
     registerStockTradeScreens();
     registerMarketScreens();
+    registerStockDetailScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

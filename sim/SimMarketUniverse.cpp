@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <set>
 
 namespace {
@@ -474,10 +476,14 @@ SimQuote SimMarketUniverse::quoteAtWallTime(size_t n, double time) const { retur
 
 SimQuote SimMarketUniverse::quoteAt(size_t n, double time, bool applyFrozen) const
 {
-    const SimInstrument& shown = m_instruments[n];
-    size_t source = shown.priceOf;
+    const SimInstrument& source = m_instruments[m_instruments[n].priceOf];
+    return quoteOfStep(n, momentOf(source, time, applyFrozen));
+}
+
+SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const
+{
+    size_t source = m_instruments[n].priceOf;
     const SimInstrument& instrument = m_instruments[source];
-    Moment moment = momentOf(instrument, time, applyFrozen);
     auto p = path(source, moment.day);
     int s = moment.step;
     int steps = stepsPerDay(instrument);
@@ -506,7 +512,50 @@ SimQuote SimMarketUniverse::quoteAt(size_t n, double time, bool applyFrozen) con
         q.orderRatio = 100;
     else if (q.latest <= q.limitDown)
         q.orderRatio = -100;
+
+    // Trading days count weekdays from the Monday before 1970-01-01, a Thursday.
+    int64_t week = moment.day >= 0 ? moment.day / 5 : -((-moment.day + 4) / 5);
+    int64_t civilDay = 7 * week + (moment.day - 5 * week) - 3;
+    std::time_t seconds = std::time_t(civilDay * 86400);
+    std::tm civil {};
+    gmtime_r(&seconds, &civil);
+    q.date = (civil.tm_year + 1900) * 10000 + (civil.tm_mon + 1) * 100 + civil.tm_mday;
+    int morning = (instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose) - kMorningOpen;
+    int elapsed = s * kStepSeconds;
+    q.secondOfDay = elapsed <= morning ? kMorningOpen + elapsed : kAfternoonOpen + elapsed - morning;
+    q.step = s;
     return q;
+}
+
+std::vector<SimQuote> SimMarketUniverse::recentSteps(size_t n, double time, int count) const
+{
+    Moment moment = momentOf(m_instruments[m_instruments[n].priceOf], time);
+    std::vector<SimQuote> steps;
+    for (int s = moment.step; s >= 0 && int(steps.size()) < count; --s)
+        steps.push_back(quoteOfStep(n, { moment.day, s }));
+    return steps;
+}
+
+SimBook SimMarketUniverse::book(const SimQuote& q) const
+{
+    SimBook book;
+    Random random(hashOf(m_seed, 6, q.instrument, uint64_t(q.date) * 4096 + uint64_t(q.step)));
+    for (int k = 0; k < 5; ++k) {
+        int64_t bid = q.latest - k, ask = q.latest + 1 + k;
+        book.bid[k] = bid >= q.limitDown && bid > 0 ? bid : 0;
+        book.ask[k] = ask <= q.limitUp ? ask : 0;
+        book.bidVolume[k] = book.bid[k] ? 100 * (1 + random.below(3000)) : 0;
+        book.askVolume[k] = book.ask[k] ? 100 * (1 + random.below(3000)) : 0;
+    }
+    return book;
+}
+
+std::string SimMarketUniverse::lastUpdateText(const SimQuote& quote)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%08d%02d%02d%02d", quote.date, quote.secondOfDay / 3600, quote.secondOfDay / 60 % 60,
+        quote.secondOfDay % 60);
+    return text;
 }
 
 std::vector<SimQuote> SimMarketUniverse::quotes(double time) const

@@ -68,6 +68,18 @@ struct SimQuote {
     double volumeRatio { 0 };
     double orderRatio { 0 };  // percent, -100..100
     double turnoverRate { 0 }; // percent of the float
+    int32_t date { 0 };        // yyyymmdd of the trading day shown
+    int32_t secondOfDay { 0 }; // Beijing wall time of the quote's step, seconds after midnight
+    int32_t step { 0 };        // steps of trading time since the open
+};
+
+// The five-level book around a quote: prices in units of 10^-decimals (0 where a level lies beyond the
+// daily limit), volumes in shares. Level 0 is the best.
+struct SimBook {
+    int64_t bid[5] {};
+    int64_t ask[5] {};
+    int64_t bidVolume[5] {};
+    int64_t askVolume[5] {};
 };
 
 class SimMarketUniverse {
@@ -95,6 +107,13 @@ public:
     // frozen moment.
     SimQuote quoteAtWallTime(size_t instrument, double time) const;
     std::vector<SimQuote> quotes(double time) const;
+    // The quotes of the newest `count` steps of the instrument's day up to a wall time, newest first.
+    std::vector<SimQuote> recentSteps(size_t instrument, double time, int count) const;
+    // The book at the quote's step: the best bid at the latest price, the best ask one unit above, volumes in
+    // whole lots that depend only on the seed, the instrument and the step.
+    SimBook book(const SimQuote& quote) const;
+    // The quote's moment as the servers write it: "yyyymmddHHMMSS".
+    static std::string lastUpdateText(const SimQuote& quote);
 
 private:
     struct DayPath;
@@ -107,6 +126,7 @@ private:
     void build();
     Moment momentOf(const SimInstrument& instrument, double time, bool applyFrozen = true) const;
     SimQuote quoteAt(size_t instrument, double time, bool applyFrozen) const;
+    SimQuote quoteOfStep(size_t instrument, Moment moment) const;
     int stepsPerDay(const SimInstrument& instrument) const;
     double anchor(size_t instrument, int64_t day) const;
     int64_t closeOf(size_t instrument, int64_t day) const;

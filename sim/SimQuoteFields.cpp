@@ -16,6 +16,7 @@ const QuoteField kServerFields[] = {
     { 1, "exchid", "市场" },
     { 2, "classid", "类别" },
     { 27, "hsl", "换手率" },
+    { 33, "lastupd", "更新时间" },
 };
 
 double scaled(int64_t ticks, int decimals)
@@ -58,7 +59,7 @@ SimQuoteFields::Column SimQuoteFields::column(int id)
     }
     if (!field)
         return { id, "field" + std::to_string(id), "", ColumnType::Fixed };
-    int64_t type = id == 1 || id == 2 ? ColumnType::Int32 : id == 3 ? ColumnType::Text : id == 4 ? ColumnType::UnicodeText : ColumnType::Fixed;
+    int64_t type = id == 1 || id == 2 ? ColumnType::Int32 : id == 3 || id == 33 ? ColumnType::Text : id == 4 ? ColumnType::UnicodeText : ColumnType::Fixed;
     return { id, field->key, field->title, type };
 }
 
@@ -110,6 +111,7 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
     case 2: return Value(int64_t(instrument.classid));
     case 3: return Value(instrument.code);
     case 4: return Value(instrument.name);
+    case 33: return Value(SimMarketUniverse::lastUpdateText(q));
     case 11: case 13: case 14: case 15: case 16: case 20:
         return Value(int64_t(fixedWire(scaled(int64_t(sortValue(id, q)), decimals), decimals)));
     case 32: return Value(int64_t(fixedWire(sortValue(id, q), decimals)));

@@ -3,13 +3,18 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimParameters.h"
 #include "sim/SimQuoteFields.h"
 
+#include "network/FixedPointNumber.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -25,10 +30,17 @@ struct Span {
 constexpr Span kMainland[2] = { { 9 * 3600 + 1800, 11 * 3600 + 1800 }, { 13 * 3600 + kStep, 15 * 3600 } };
 constexpr Span kHongKong[2] = { { 9 * 3600 + 1800, 12 * 3600 }, { 13 * 3600 + kStep, 16 * 3600 } };
 
-// The quote set's fields: name, code, market, type, latest, previous close, open, high, low.
-const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15 };
+// The quote set's fields: name, code, market, type, latest, previous close, open, high, low, then volume,
+// amount, change, change percent and turnover rate for the quote panes.
+const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15, 17, 18, 20, 21, 27 };
 
 int64_t weekdayOf(int64_t date) { return ((date + 3) % 7 + 7) % 7; } // 0 Monday .. 6 Sunday
+
+// Share capital travels in 亿 with two decimals, so that a market value reads in 亿 too.
+int64_t shareCapitalWire(double shares)
+{
+    return FixedPointNumber::wireInteger(std::llround(shares / 1e6), 2).value_or(SimQuoteFields::kNoNumber);
+}
 
 std::string dateText(int64_t date)
 {
@@ -130,15 +142,25 @@ std::optional<int64_t> daysOf(const std::string& text)
 
 } // namespace
 
-SimReply SimTrend::answer(const SimRequest& request) const
+std::variant<size_t, SimReply> SimTrend::instrumentOf(const SimRequest& request) const
 {
-    const SimParameters& p = request.parameters;
-    std::string code = p.valueOr("code");
+    std::string code = request.parameters.valueOr("code");
     if (code.empty())
         return SimReply::error("缺少股票代码");
     auto found = m_market.findEntry(code);
     if (!found)
         return SimReply::error("股票代码不存在");
+    return *found;
+}
+
+SimReply SimTrend::answer(const SimRequest& request) const
+{
+    auto instrumentOrRefusal = instrumentOf(request);
+    if (auto* refusal = std::get_if<SimReply>(&instrumentOrRefusal))
+        return *refusal;
+    const size_t* found = std::get_if<size_t>(&instrumentOrRefusal);
+    const SimParameters& p = request.parameters;
+    std::string code = p.valueOr("code");
     const SimMarketUniverse& universe = m_market.universe();
     const SimInstrument& instrument = universe.instruments()[*found];
     double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
@@ -222,6 +244,40 @@ SimReply SimTrend::answer(const SimRequest& request) const
         return set;
     };
     RecordSetWriter chart = pointSet(published(today), instrument);
+    // The detail figures and the five-level book the trend view's quote panes read.
+    auto figuresSet = [&] {
+        SimQuote q = universe.quote(*found, now);
+        double divisor = std::pow(10.0, instrument.decimals);
+        RecordSetWriter detail;
+        SimBook book = universe.book(q);
+        int decimals = instrument.decimals;
+        auto price = [&](int64_t ticks) { return Value(SimQuoteFields::fixedWire(double(ticks) / divisor, decimals)); };
+        double totalShares = std::round(instrument.floatShares * 1.25);
+        double earnings = instrument.basePrice / 18;
+        detail.addColumn(ColumnType::Fixed, "zhd").addColumn(ColumnType::Fixed, "zdf").addColumn(ColumnType::Fixed, "cjje").addColumn(ColumnType::Fixed, "hsl")
+            .addColumn(ColumnType::Fixed, "zgb").addColumn(ColumnType::Fixed, "ltag").addColumn(ColumnType::Fixed, "syl").addColumn(ColumnType::Fixed, "wp")
+            .addColumn(ColumnType::Fixed, "np");
+        ValueArray figures { price(q.latest - q.previousClose),
+            Value(SimQuoteFields::fixedWire(double(q.latest - q.previousClose) / double(q.previousClose) * 100, 2)),
+            Value(SimQuoteFields::magnitudeWire(q.amount)), Value(SimQuoteFields::fixedWire(q.turnoverRate, 2)),
+            Value(shareCapitalWire(totalShares)), Value(shareCapitalWire(instrument.floatShares)),
+            Value(SimQuoteFields::fixedWire(earnings > 0 ? double(q.latest) / divisor / earnings : 0, 2)),
+            Value(SimQuoteFields::magnitudeWire(q.volume - q.innerVolume)), Value(SimQuoteFields::magnitudeWire(q.innerVolume)) };
+        for (const char* side : { "bj", "sj" }) {
+            for (int k = 0; k < 5; ++k) {
+                detail.addColumn(ColumnType::Fixed, side + std::to_string(k + 1));
+                figures.push_back(price(side[0] == 'b' ? book.bid[k] : book.ask[k]));
+            }
+        }
+        for (const char* side : { "bl", "sl" }) {
+            for (int k = 0; k < 5; ++k) {
+                detail.addColumn(ColumnType::Int32, side + std::to_string(k + 1));
+                figures.push_back(Value(side[0] == 'b' ? book.bidVolume[k] : book.askVolume[k]));
+            }
+        }
+        detail.addRecord(std::move(figures));
+        return detail;
+    };
 
     RecordSetWriter radarSet;
     radarSet.addColumn(ColumnType::Int32, "time").addColumn(ColumnType::Text, "id");
@@ -230,7 +286,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
 
     if (!older) {
         // The superimposed series, which nothing asks for here.
-        return SimReply({ quote, chart, pointSet({}, instrument), radarSet });
+        return SimReply({ quote, chart, figuresSet(), pointSet({}, instrument), radarSet });
     }
     // The day's change for the detail box.
     RecordSetWriter detail;
@@ -249,7 +305,43 @@ SimReply SimTrend::answer(const SimRequest& request) const
     return SimReply({ quote, chart, detail, radarSet });
 }
 
+SimReply SimTrend::ticks(const SimRequest& request) const
+{
+    auto instrumentOrRefusal = instrumentOf(request);
+    if (auto* refusal = std::get_if<SimReply>(&instrumentOrRefusal))
+        return *refusal;
+    const size_t* found = std::get_if<size_t>(&instrumentOrRefusal);
+    std::string countText = request.parameters.valueOr("count");
+    auto count = countText.empty() ? std::optional<int64_t>(15) : SimParameters::wholeNumber(countText);
+    if (!count || *count < 1 || *count > kMostTicks)
+        return SimReply::error("参数count无效");
+    const SimMarketUniverse& universe = m_market.universe();
+    const SimInstrument& instrument = universe.instruments()[*found];
+    double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
+
+    // One step more than asked, so the oldest tick has a step before it to compare with.
+    std::vector<SimQuote> steps = universe.recentSteps(*found, now, int(*count) + 1);
+    RecordSetWriter set;
+    set.addColumn(ColumnType::Text, "tm").addColumn(ColumnType::Text, "fbtm").addColumn(ColumnType::Text, "zjcj").addColumn(ColumnType::Int32, "cjsl")
+        .addColumn(ColumnType::Int32, "direct");
+    double divisor = std::pow(10.0, instrument.decimals);
+    for (size_t k = 0; k < steps.size() && k < size_t(*count); ++k) {
+        const SimQuote& q = steps[k];
+        const SimQuote* before = k + 1 < steps.size() ? &steps[k + 1] : nullptr;
+        std::string time = std::to_string(q.secondOfDay / 3600 * 100 + q.secondOfDay / 60 % 60);
+        bool halfMinute = q.secondOfDay % 60 != 0;
+        char price[32];
+        std::snprintf(price, sizeof price, "%.*f", instrument.decimals, double(q.latest) / divisor);
+        int64_t shares = int64_t(std::llround(q.volume - (before ? before->volume : 0)));
+        int64_t direction = !before || q.latest == before->latest ? 0 : q.latest > before->latest ? 1 : 2;
+        set.addRecord({ Value(halfMinute ? std::string() : time), Value(time), Value(std::string(price)),
+            Value(std::max<int64_t>(shares, 0)), Value(direction) });
+    }
+    return SimReply({ set });
+}
+
 void SimTrend::install(BrokerSimulator& simulator)
 {
+    simulator.addHandler(191, 5, [this](const SimRequest& r) { return ticks(r); });
     simulator.addHandler(31000, 1, [this](const SimRequest& r) { return answer(r); });
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 class BrokerSimulator;
@@ -49,7 +50,15 @@ public:
     static std::vector<RadarItem> radar(const std::string& code, int upTo);
 
     SimReply answer(const SimRequest& request) const;
+    // 191/5: the newest "count" ticks (default 15, at most kMostTicks), newest first: "tm" (HHMM as text; left
+    // empty on the half-minute ticks, whose time is in "fbtm"), "zjcj" (price as text), "cjsl" (shares)
+    // and "direct" (1 up, 2 down, 0 unchanged).
+    SimReply ticks(const SimRequest& request) const;
+    static constexpr int kMostTicks = 200;
 
 private:
+    // The instrument of the request's "code", or the refusal when it names none the market knows.
+    std::variant<size_t, SimReply> instrumentOf(const SimRequest& request) const;
+
     const SimMarket& m_market;
 };

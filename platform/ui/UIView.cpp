@@ -72,9 +72,18 @@ void UIView::setFrame(const CGRect& frameIn)
     CGSize newSize = frame.size;
     if (!CGAffineTransformIsIdentity(m_transform)) {
         // With a transform, the frame is the transformed box: keep the transform and fit the size into it.
+        // The box of a w x h bounds is (|a|w + |c|h) x (|b|w + |d|h); solved for w and h, so a view turned
+        // by a quarter swaps its sides. Where that has no single answer (45 degrees), scale as a unit square.
+        double a = std::fabs(m_transform.a), b = std::fabs(m_transform.b), c = std::fabs(m_transform.c), d = std::fabs(m_transform.d);
+        double determinant = a * d - b * c;
         CGRect unit = CGRectApplyAffineTransform(CGRectMake(0, 0, 1, 1), m_transform);
-        if (unit.size.width > 0 && unit.size.height > 0)
+        if (std::fabs(determinant) > 1e-9) {
+            newSize = CGSizeMake((d * frame.size.width - c * frame.size.height) / determinant,
+                (a * frame.size.height - b * frame.size.width) / determinant);
+            newSize = CGSizeMake(std::max(newSize.width, 0.0), std::max(newSize.height, 0.0));
+        } else if (unit.size.width > 0 && unit.size.height > 0) {
             newSize = CGSizeMake(frame.size.width / unit.size.width, frame.size.height / unit.size.height);
+        }
     }
     CGPoint newCenter = CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
     CGRect newBounds = CGRectMake(m_bounds.origin.x, m_bounds.origin.y, newSize.width, newSize.height);

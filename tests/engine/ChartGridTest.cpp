@@ -94,6 +94,22 @@ TEST_F(ChartGridTest, HitTestNodeFindsTheSlotOrTheGap)
     EXPECT_EQ(grid.GetNodeCenter(1), 14);
 }
 
+TEST_F(ChartGridTest, NodeAtPointIsTheCrossHairsChoiceWithinThePaneAndTheSeries)
+{
+    grid.m_rectDraw = { 0, 10, 40, 50 };
+    setNodes({ { 0, 9 }, { 10, 19 }, { 25, 34 } });
+    struct Case {
+        int x, y, count;
+        int index; // -1: none
+    };
+    const Case cases[] = { { 12, 20, 3, 1 }, { 40, 20, 3, 2 }, { 12, 5, 3, -1 }, { 12, 60, 3, -1 }, { 22, 20, 3, -1 },
+        { 30, 20, 2, -1 }, { 12, 20, 0, -1 }, { 41, 20, 3, -1 } };
+    for (const Case& c : cases) {
+        auto index = grid.NodeAtPoint({ c.x, c.y }, c.count);
+        EXPECT_EQ(index.value_or(-1), c.index) << c.x << "," << c.y << " of " << c.count;
+    }
+}
+
 TEST_F(ChartGridTest, CandleBodyIsWideOnlyWhenTheSlotIsWideEnough)
 {
     grid.m_rectDraw = { 0, 0, 100, 101 };

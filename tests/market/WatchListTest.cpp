@@ -18,6 +18,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimMarket.h"
 #include "sim/SimQuoteFields.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -290,10 +291,11 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     harness.runUntilIdle();
     EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
     EXPECT_FALSE(screen->refreshTimer());
-    auto* detail = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(detail);
     // The 50th row has no right neighbour.
-    EXPECT_EQ(detail->receivedMessages().back(), "setIFromZXRight:-1");
+    EXPECT_EQ(detail->iFromZXIndex, 49);
+    EXPECT_EQ(detail->iFromZXRight, -1);
 }
 
 TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)

@@ -194,6 +194,8 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         "article_bottom_arrow_left", "article_bottom_arrow_right", "cursorarrow.png", "star.png", "zoomin.png",
         "zoomout.png", "main_usersel.png", "main_info.png", "main_sysset.png", "infoArrow.png", "titlesortup.png",
         "titlesortdown.png", "fsButton.png",
+        "cross_IMG", "crossHL_IMG", "zoom-in.png", "zoom-out.png", "k-label.png", "title_hgt",
+        "SubMenubackground02.png", "input_pulldown.png", "button_grey", "button_red_long",
     };
     for (const char* name : names)
         EXPECT_TRUE(ImageCatalog::contains(name)) << name;

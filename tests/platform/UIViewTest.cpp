@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<UIView> makeView(CGRect frame, int tag = 0)
@@ -104,6 +106,24 @@ TEST(UIView, FrameBoundsCentreAndTransform)
     view->setTransform(CGAffineTransformIdentity);
     view->setCenter(CGPointMake(0, 0));
     expectRect(view->frame(), CGRectMake(-50, -25, 100, 50));
+}
+
+TEST(UIView, FrameOfATurnedViewFitsItsBoundsWithTheSidesSwapped)
+{
+    // A landscape root view turned a quarter inside a portrait screen, then laid out by its container.
+    auto view = makeView(CGRectMake(0, 0, 568, 320));
+    view->setTransform(CGAffineTransformMakeRotation(M_PI / 2));
+    view->setCenter(CGPointMake(160, 284));
+    expectRect(view->frame(), CGRectMake(0, 0, 320, 568));
+    view->setFrame(CGRectMake(0, 0, 320, 568));
+    EXPECT_NEAR(view->bounds().size.width, 568, 1e-6) << "the long side stays the turned view's width";
+    EXPECT_NEAR(view->bounds().size.height, 320, 1e-6);
+    expectRect(view->frame(), CGRectMake(0, 0, 320, 568));
+    // Scaled and turned: each side divides by the scale.
+    view->setTransform(CGAffineTransformScale(CGAffineTransformMakeRotation(M_PI / 2), 2, 2));
+    view->setFrame(CGRectMake(0, 0, 100, 300));
+    EXPECT_NEAR(view->bounds().size.width, 150, 1e-6);
+    EXPECT_NEAR(view->bounds().size.height, 50, 1e-6);
 }
 
 TEST(UIView, ConvertsPointsThroughOffsetsBoundsAndTransforms)

@@ -12,6 +12,7 @@
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
@@ -27,6 +28,13 @@ namespace {
 class TradeScreen : public KAVViewControllers {
 public:
     TradeScreen() { m_flagForTradeTimeOut = 1; }
+};
+
+// The stock detail screen, counting the shell's call that a trade log-out brought the user back to it.
+class StockDetail : public RMQTKLineViewController {
+public:
+    void showExitInfo() override { ++exits; }
+    int exits { 0 };
 };
 
 class TradeDialogsTest : public ::testing::Test {
@@ -77,7 +85,7 @@ protected:
 
 TEST_F(TradeDialogsTest, TimeOutOnATradeScreenShowsTheBoxAndConfirmingReturnsToTheStockDetail)
 {
-    pushNamed("RMQTKLineViewController");
+    auto detail = push(std::make_shared<StockDetail>());
     auto trade = push(std::make_shared<TradeScreen>());
     logIn();
     KAVNetwork::shareNetwork().startFreshTimer();
@@ -94,8 +102,8 @@ TEST_F(TradeDialogsTest, TimeOutOnATradeScreenShowsTheBoxAndConfirmingReturnsToT
     harness.wait(1);
     EXPECT_TRUE(loggedOut());
     EXPECT_FALSE(anyBoxShown());
-    EXPECT_EQ(topClass(), "RMQTKLineViewController");
-    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "showExitInfo" });
+    EXPECT_EQ(harness.topScreen(), detail.get());
+    EXPECT_EQ(detail->exits, 1);
 }
 
 TEST_F(TradeDialogsTest, TimeOutElsewhereIsRecordedForTheNextTradeScreen)
@@ -195,15 +203,20 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         SCOPED_TRACE(c.name);
         app->showCentreScreen(ShellScreens::make("RMQTZXViewController"), false);
         harness.wait(1);
-        auto detail = pushNamed("RMQTKLineViewController");
+        auto detail = push(std::make_shared<StockDetail>());
         app->setHasLoginStockTrade(c.normal);
         app->setHasLoginRZRQTrade(c.margin);
         KAVUserDefoult::standerDefoult().setBool(c.riskAccepted, "hide_risk_tips");
         auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         detail->tradeWithStock(stock, c.action, c.stockFund);
         harness.wait(1);
-        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.pushed);
-        if (auto* login = dynamic_cast<RMQTTradeLoginViewController*>(harness.topScreen())) {
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.pushed == std::string("RMQTKLineViewController")
+                ? AppHarness::className(detail.get()) : std::string(c.pushed));
+        if (c.pushed == std::string("RMQTKLineViewController")) {
+            // The detail itself logs the normal account in: its next request is that login.
+            EXPECT_EQ(harness.topScreen(), detail.get());
+            EXPECT_EQ(detail->m_linkStatus, RMQTKLineViewController::kLinkTradeLogin);
+        } else if (auto* login = dynamic_cast<RMQTTradeLoginViewController*>(harness.topScreen())) {
             EXPECT_EQ(login->m_flag_forRzRqValue(), 2);
             EXPECT_EQ(login->m_flag_for_JumpValue(), 8);
         } else if (auto* notice = dynamic_cast<RMQTTradeRiskTipsViewController*>(harness.topScreen())) {

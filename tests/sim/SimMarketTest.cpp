@@ -92,6 +92,18 @@ TEST_F(SimMarketTest, QuotesByCodeAnswerTheAskedFieldsInOrderAndLeaveOutUnknownC
         EXPECT_NEAR(percent->toFloat(), change->toFloat() / previous->toFloat() * 100, 0.006);
     }
 
+    // The full-screen chart's title quote: its last-update text is the moment of the quote.
+    auto title = decode(market.quotes(requestOf("code=600000.2&tc_isunicode=1&field=4|3|16|21|20|17|18|11|13|14|15|1|7|2|33&direct=1")));
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_TRUE(title[0]->fetchFirst());
+    std::string update = title[0]->toStringWithFieldName("lastupd").value_or("");
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    EXPECT_EQ(update, SimMarketUniverse::lastUpdateText(market.universe().quote(*n, kMonday + kHour)));
+    EXPECT_EQ(update, "20260105103000");
+    for (const char* name : { "zrsp", "zjcj", "cjsl" })
+        EXPECT_TRUE(title[0]->toRMQTFloatWithFieldName(name)) << name;
+
     EXPECT_EQ(decode(market.quotes(requestOf("field=3|4&code=")))[0]->rowsAffected(), 0);
     EXPECT_EQ(errorOf(market.quotes(requestOf("field=3|x&code=600000.2"))), "参数field无效");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -72,7 +73,7 @@ TEST(SimTrendTest, FrozenUniverseShowsTheHistoryUpToItsMoment)
     auto n = market.findEntry("600000.2");
     ASSERT_TRUE(n);
     auto sets = ask(trend, "600000.2", kMondayAfternoon);
-    ASSERT_EQ(sets.size(), 4u);
+    ASSERT_EQ(sets.size(), 5u);
     // 10:45 is the frozen moment: points 9:30 .. 10:44, less two at each end.
     EXPECT_EQ(sets[1]->rowsAffected(), 38 - 4);
     sets[0]->fetchFirst();
@@ -88,7 +89,7 @@ TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
     SimMarket market;
     SimTrend trend(market);
     auto sets = ask(trend, "600000.2", kMondayAfternoon);
-    ASSERT_EQ(sets.size(), 4u);
+    ASSERT_EQ(sets.size(), 5u);
     RMQTTCRS& quote = *sets[0];
     RMQTTCRS& points = *sets[1];
     ASSERT_TRUE(quote.fetchFirst());
@@ -105,8 +106,8 @@ TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
     EXPECT_EQ(points.toIntWithFieldName("hqtm"), 934);
     points.fetchLast();
     EXPECT_EQ(points.toIntWithFieldName("hqtm"), 1306);
-    EXPECT_EQ(sets[2]->rowsAffected(), 0);
-    RMQTTCRS& radar = *sets[3];
+    EXPECT_EQ(sets[3]->rowsAffected(), 0) << "no superimposed series";
+    RMQTTCRS& radar = *sets[4];
     ASSERT_GE(radar.rowsAffected(), 2);
     radar.fetchFirst();
     EXPECT_EQ(radar.toIntWithFieldName("time"), 572);
@@ -174,6 +175,104 @@ TEST(SimTrendTest, OlderChartFormsCarryTheOverlayAndThePastDay)
         auto wrong = askOlder(trend, std::string("addup=0&close_xxld=1&date=") + date + "&code=600000.2", kMondayAfternoon);
         ASSERT_EQ(wrong.size(), 1u);
         EXPECT_TRUE(wrong[0]->isError()) << date;
+    }
+}
+
+TEST(SimTrendTest, DetailSetCarriesTheFiguresAndTheFiveLevelBook)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    auto sets = ask(trend, "600000.2", kMondayAfternoon);
+    ASSERT_EQ(sets.size(), 5u);
+    RMQTTCRS& quote = *sets[0];
+    RMQTTCRS& detail = *sets[2];
+    ASSERT_TRUE(quote.fetchFirst());
+    ASSERT_TRUE(detail.fetchFirst());
+    SimQuote now = market.universe().quote(*n, kMondayAfternoon);
+    auto number = [&](RMQTTCRS& set, const std::string& name) {
+        auto value = set.toRMQTFloatWithFieldName(name);
+        return value ? double(value->toFloat()) : NAN;
+    };
+    // A volume's decimals name its magnitude: none, 万, 亿, 万亿.
+    auto amount = [&](RMQTTCRS& set, const std::string& name) {
+        auto value = set.toRMQTFloatWithFieldName(name);
+        const double scale[] = { 1, 1e4, 1e8, 1e12 };
+        return value && value->unit() >= 0 && value->unit() < 4 ? value->toFloat() * scale[value->unit()] : NAN;
+    };
+    EXPECT_NEAR(amount(quote, "cjsl"), now.volume, 1000) << "the title bar's volume";
+    EXPECT_NEAR(number(detail, "zhd"), double(now.latest - now.previousClose) / 100, 1e-4);
+    EXPECT_NEAR(number(detail, "zdf"), double(now.latest - now.previousClose) / double(now.previousClose) * 100, 0.006);
+    EXPECT_NEAR(amount(detail, "wp") + amount(detail, "np"), now.volume, 2000);
+    // Volumes and share counts name their magnitude by their decimals.
+    std::string turnover = detail.toRMQTFloatWithFieldName("cjje")->toMoney();
+    EXPECT_TRUE(turnover.ends_with("万") || turnover.ends_with("亿")) << turnover;
+    // Share capital in 亿.
+    for (const char* name : { "zgb", "ltag" })
+        EXPECT_EQ(detail.toRMQTFloatWithFieldName(name)->moneySuffix(), "亿") << name;
+    EXPECT_NEAR(number(detail, "ltag") * 1e8, market.universe().instruments()[*n].floatShares, 1e6);
+    EXPECT_GT(number(detail, "syl"), 0);
+    EXPECT_GE(number(detail, "hsl"), 0);
+    // The best bid is the latest price and the asks start one unit above it, within the limits.
+    EXPECT_NEAR(number(detail, "bj1"), double(now.latest) / 100, 1e-4);
+    EXPECT_NEAR(number(detail, "sj1"), double(now.latest + 1) / 100, 1e-4);
+    for (int k = 1; k <= 5; ++k) {
+        std::string level = std::to_string(k);
+        EXPECT_NEAR(number(detail, "bj" + level), double(now.latest - k + 1) / 100, 1e-4);
+        EXPECT_NEAR(number(detail, "sj" + level), double(now.latest + k) / 100, 1e-4);
+        for (const char* side : { "bl", "sl" }) {
+            int64_t shares = detail.toIntWithFieldName(side + level);
+            EXPECT_GT(shares, 0);
+            EXPECT_EQ(shares % 100, 0) << "whole lots";
+        }
+    }
+}
+
+TEST(SimTrendTest, TicksAreTheNewestStepsNewestFirst)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    auto ticks = [&](const std::string& parameters) {
+        SimRequest request;
+        request.parameters = SimParameters::parse("time=0&date=0&direct=1&offset=0&delay=0" + parameters);
+        request.function = { 191, 5 };
+        request.receivedAt = kMondayAfternoon;
+        return RMQTTCRS::buildMuTableRMQTTCRSWithData(trend.ticks(request).body());
+    };
+    auto sets = ticks("&code=600000.2&count=15");
+    ASSERT_EQ(sets.size(), 1u);
+    RMQTTCRS& list = *sets[0];
+    ASSERT_EQ(list.rowsAffected(), 15);
+    std::vector<SimQuote> steps = market.universe().recentSteps(*n, kMondayAfternoon, 16);
+    ASSERT_EQ(steps.size(), 16u);
+    // 13:10:00 first, then every half minute back; the half-minute ticks carry their time in "fbtm" only.
+    const char* const times[] = { "1310", "1309", "1309", "1308" };
+    int row = 0;
+    for (bool more = list.fetchFirst(); more; more = list.fetchNext(), ++row) {
+        if (row < 4) {
+            EXPECT_EQ(list.toStringWithFieldName("fbtm").value_or(""), times[row]) << row;
+            EXPECT_EQ(list.toStringWithFieldName("tm").value_or(""), row % 2 ? "" : times[row]) << row;
+        }
+        char price[16];
+        std::snprintf(price, sizeof price, "%.2f", double(steps[row].latest) / 100);
+        EXPECT_EQ(list.toStringWithFieldName("zjcj").value_or(""), price) << row;
+        EXPECT_EQ(list.toIntWithFieldName("cjsl"), std::llround(steps[row].volume - steps[row + 1].volume)) << row;
+        int64_t expected = steps[row].latest > steps[row + 1].latest ? 1 : steps[row].latest < steps[row + 1].latest ? 2 : 0;
+        EXPECT_EQ(list.toIntWithFieldName("direct"), expected) << row;
+    }
+
+    EXPECT_EQ(ticks("&code=600000.2")[0]->rowsAffected(), 15) << "15 when no count is asked";
+    for (auto [parameters, message] : { std::pair { "&code=600000.2&count=0", "参数count无效" },
+             { "&code=600000.2&count=201", "参数count无效" }, { "&code=600000.2&count=x", "参数count无效" },
+             { "&code=999999.1", "股票代码不存在" }, { "", "缺少股票代码" } }) {
+        auto error = ticks(parameters);
+        ASSERT_EQ(error.size(), 1u) << parameters;
+        ASSERT_TRUE(error[0]->isError()) << parameters;
+        error[0]->fetchFirst();
+        EXPECT_EQ(error[0]->getError().value_or(""), message) << parameters;
     }
 }
 

@@ -1,7 +1,9 @@
 // Row taps of the query table: the four-button bar, the 31000/10 lookup and where it leads, the
 // new-share pick and the collateral hook, over loopback HTTP.
 #include "network/ApplicationFlags.h"
+#include "network/KAVNetwork.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 
@@ -190,18 +192,26 @@ TEST_F(TradeQueryRowActionsTest, BuyAndSellGoToTheOrderPageChartAndKLineToTheDet
     tapRow(*page, 1);
     tapBar(*page, 2);
     EXPECT_EQ(topClass(), "RMQTKLineViewController");
-    auto* detail = topPlaceholder();
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(detail);
-    const std::string market = page->data()->toStringWithFieldName("~market").value_or("") == "深圳" ? "1" : "2";
-    EXPECT_EQ(detail->receivedMessages().front(), "initWithKAVStock:" + code + ":" + name + ":" + market);
+    const int64_t market = page->data()->toStringWithFieldName("~market").value_or("") == "深圳" ? 1 : 2;
+    EXPECT_EQ(detail->m_stockCode, code);
+    EXPECT_EQ(detail->m_stockName, name);
+    EXPECT_EQ(detail->m_marketID, market);
     EXPECT_EQ(g_kLineShowFlag, 0);
     stack()->popViewControllerAnimated(false);
     harness.wait(0.5);
-    // k线: the same with the flag set.
+    // k线: the same with the flag set; the detail turns to its K-line after its first quote and clears it.
     tapRow(*page, 1);
     tapBar(*page, 3);
-    EXPECT_EQ(topClass(), "RMQTKLineViewController");
-    EXPECT_EQ(g_kLineShowFlag, 1);
+    auto* kLineDetail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
+    ASSERT_TRUE(kLineDetail);
+    for (int step = 0; step < 50 && kLineDetail->m_show_type != 2; ++step) {
+        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.wait(0.1);
+    }
+    EXPECT_EQ(kLineDetail->m_show_type, 2);
+    EXPECT_EQ(g_kLineShowFlag, 0);
 }
 
 TEST_F(TradeQueryRowActionsTest, TwoStocksOfOneCode)
@@ -224,8 +234,11 @@ TEST_F(TradeQueryRowActionsTest, TwoStocksOfOneCode)
     EXPECT_EQ(std::count(notes.begin(), notes.end(), "tradeForBuyAndSell:" + code + ":0"), 2);
     tapRow(*page, 0);
     tapBar(*page, 2);
-    ASSERT_TRUE(topPlaceholder());
-    EXPECT_EQ(topPlaceholder()->receivedMessages().front(), "initWithKAVStock:" + code + ":" + name + ":2");
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->m_stockCode, code);
+    EXPECT_EQ(detail->m_stockName, name);
+    EXPECT_EQ(detail->m_marketID, 2);
 }
 
 TEST_F(TradeQueryRowActionsTest, LookupEndsOnErrorsAndTransportFailures)

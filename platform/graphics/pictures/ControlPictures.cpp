@@ -262,6 +262,16 @@ void registerControlPictures()
             c.fillPath();
         },
         UIEdgeInsetsMake(6, 6, 6, 6));
+    // The chosen K-line period: a light plate with a blue line along its foot.
+    ImageCatalog::registerImage(
+        "k-label", { 40, 30 },
+        [](CGContext& c, CGSize s) {
+            c.setFillColor(rgb(238, 238, 238));
+            c.fillRect(CGRectMake(0, 0, s.width, s.height));
+            c.setFillColor(rgb(0, 160, 233));
+            c.fillRect(CGRectMake(0, s.height - 2, s.width, 2));
+        },
+        UIEdgeInsetsMake(4, 4, 4, 4));
     // The plain bar's selected tab: a lighter plate with a blue line along its foot.
     ImageCatalog::registerImage(
         "SubMenubackground01", { 40, 30 },
@@ -367,6 +377,9 @@ void registerControlPictures()
         c.fillEllipseInRect(CGRectMake(0, 0, s.width, s.height));
         drawSign(c, s, UIColor::whiteColor(), 'x', 0.45, 1.6);
     });
+    // The leave button of the full-screen chart: a grey cross, blue while pressed.
+    registerIcon("cross_IMG", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), 'x', 0.6, 2); });
+    registerIcon("crossHL_IMG", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(0, 160, 233), 'x', 0.6, 2); });
     registerIcon("close_pushbanner", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(150, 150, 150), 'x', 0.5, 1.6); });
     registerIcon("HKTrade_Add", { 30, 30 }, [](CGContext& c, CGSize s) {
         fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 3, rgb(250, 250, 250), rgb(230, 230, 230), rgb(190, 190, 190));

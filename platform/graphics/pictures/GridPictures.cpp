@@ -47,5 +47,7 @@ void registerGridPictures()
     });
 
     ImageCatalog::registerImage("market_hgt", { 13, 10 }, [](CGContext& c, CGSize s) { drawBadge(c, s, UIColor::rgb255(235, 120, 0), "通"); });
+    // The connect badge of the stock detail's title.
+    ImageCatalog::registerImage("title_hgt", { 40, 14 }, [](CGContext& c, CGSize s) { drawBadge(c, s, UIColor::rgb255(235, 120, 0), "沪港通"); });
     ImageCatalog::registerImage("maket_hk", { 13, 10 }, [](CGContext& c, CGSize s) { drawBadge(c, s, UIColor::rgb255(40, 110, 200), "HK"); });
 }

@@ -1,0 +1,581 @@
+// The stock detail screen against the simulator over loopback HTTP with the manual clock: the request
+// chain with the trend and with the K-line on show, timer ticks, index screens, a stock switch, the
+// watch-list upload, error sets, the pane fills and the chart area's mappings.
+#include "stock/detail/RMQTFullKlineViewController.h"
+#include "stock/detail/RMQTKLineViewController.h"
+
+#include "network/ApplicationFlags.h"
+#include "network/KAVNetwork.h"
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/KAVStock.h"
+#include "network/KAVUIFactory.h"
+#include "network/KAVUserDefoult.h"
+#include "network/RMQTTCRS.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVTradeSecrets.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimFault.h"
+#include "tests/stock/ChartTestSupport.h"
+#include "tests/stock/LoopbackScreenSupport.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using loopback_test::kAfternoon;
+constexpr double kRefreshSeconds = 5;
+
+std::string f10(int sub, int state, bool list = false)
+{
+    return "tc_mfuncno=504&tc_sfuncno=" + std::to_string(sub) + "&code=600000" + (list ? "&curpage=1&pagerows=4" : "")
+        + "&index=" + std::to_string(state);
+}
+const std::string kQuote = "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=600000.2&index=3";
+
+class StockDetailScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = loopback_test::launchInTheAfternoon(harness, int64_t(kRefreshSeconds));
+    }
+
+    std::shared_ptr<KAVStock> stockOf(const std::string& entry)
+    {
+        auto& market = harness.simulator().market();
+        auto n = market.findEntry(entry);
+        EXPECT_TRUE(n) << entry;
+        const SimInstrument& i = market.universe().instruments()[n.value_or(0)];
+        return std::make_shared<KAVStock>(i.code, i.name, i.market, i.classid);
+    }
+
+    void open(const std::string& entry)
+    {
+        harness.simulator().clearRequests();
+        auto made = ShellScreens::make("RMQTKLineViewController");
+        screen = std::dynamic_pointer_cast<RMQTKLineViewController>(made);
+        ASSERT_TRUE(screen) << "the real screen is registered over the placeholder";
+        screen->initWithKAVStock(stockOf(entry));
+        app->navigationController()->pushViewController(screen, false);
+        settle();
+    }
+
+    void settle() { loopback_test::settle(harness); }
+    std::vector<std::string> sent() { return loopback_test::sentTexts(harness); }
+
+    std::shared_ptr<UILabel> label(const std::shared_ptr<UIView>& in, int tag) { return std::dynamic_pointer_cast<UILabel>(in->viewWithTag(tag)); }
+    std::string top(int tag) { return label(screen->m_topView, tag)->text(); }
+    std::string trend(int tag) { return label(screen->m_treadFullView, tag)->text(); }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+    std::shared_ptr<RMQTKLineViewController> screen;
+};
+
+TEST_F(StockDetailScreenTest, ChainWithTheTrendFillsThePanesAndWalksPageOneAndTwo)
+{
+    open("600000.2");
+    EXPECT_EQ(sent(), (std::vector<std::string> { kQuote, f10(51, 4, true), f10(61, 18), f10(62, 19), f10(63, 20) }));
+    EXPECT_FALSE(harness.alertTexts());
+    for (int64_t state : { 4, 18, 19, 20 })
+        EXPECT_EQ(screen->pageFlag(state), 1) << state;
+    EXPECT_EQ(screen->pageFlag(5), 0);
+    EXPECT_FALSE(screen->bLoadF10Finished);
+
+    auto n = harness.simulator().market().findEntry("600000.2");
+    SimQuote now = harness.simulator().market().universe().quote(*n, kAfternoon);
+    SimBook book = harness.simulator().market().universe().book(now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(now.latest) / 100);
+    EXPECT_EQ(top(100), text);
+    std::snprintf(text, sizeof text, "%.2f", double(now.previousClose) / 100);
+    EXPECT_EQ(top(103), text);
+    EXPECT_TRUE(top(104).ends_with("手"));
+    EXPECT_TRUE(top(112).ends_with("%"));
+    // Bids 114-118 and asks 119-123, with their volumes in hands.
+    std::snprintf(text, sizeof text, "%.2f", double(book.bid[0]) / 100);
+    EXPECT_EQ(trend(114), text);
+    std::snprintf(text, sizeof text, "%.2f", double(book.ask[4]) / 100);
+    EXPECT_EQ(trend(123), text);
+    EXPECT_EQ(trend(124), RMQTKLineViewController::dealTheWuDangData(std::to_string(book.bidVolume[0] / 100)));
+    for (int tag : { 141, 142, 143, 151, 152, 161, 162, 170 })
+        EXPECT_NE(trend(tag), "--") << tag;
+    EXPECT_TRUE(trend(151).ends_with("手"));
+    EXPECT_NE(screen->strWXShare.find("最新价:" + top(100)), std::string::npos);
+    EXPECT_GT(screen->m_treadView->m_treadDraw.m_vTreadData.m_iCur, 60);
+    harness.screenshot("stock-detail-trend");
+
+    // A timer tick: the quote, then the current F10 state again, whose reply is not handed over twice.
+    harness.simulator().clearRequests();
+    harness.wait(kRefreshSeconds + 0.5);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string> { kQuote, f10(63, 20) }));
+
+    // The pages scrolled into view.
+    screen->contentScrollView->setContentOffset(CGPointMake(0, screen->m_f10view->frame().origin.y));
+    harness.runUntilIdle();
+    EXPECT_FALSE(screen->m_FixedTabScrollView->isHidden()) << "page one's tab row is pinned";
+    harness.screenshot("stock-detail-f10-page-one");
+    screen->contentScrollView->setContentOffset(CGPointMake(0, screen->m_f10view2->frame().origin.y));
+    harness.runUntilIdle();
+    EXPECT_FALSE(screen->m_F10TabView2->isHidden()) << "page two's row has taken over";
+    harness.screenshot("stock-detail-f10-page-two");
+}
+
+TEST_F(StockDetailScreenTest, TabChoicesAskOnlyForMissingData)
+{
+    open("600000.2");
+    harness.simulator().clearRequests();
+    screen->NewButtonClickResponse(2);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string> { f10(57, 6), f10(58, 7), f10(59, 8), f10(60, 9) }));
+    harness.simulator().clearRequests();
+    screen->NewButtonClickResponse(2);
+    screen->NewButtonClickResponse2(0);
+    settle();
+    EXPECT_TRUE(sent().empty()) << "finance and the profile have arrived";
+    screen->NewButtonClickResponse2(1);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string> { f10(64, 14), f10(65, 15), f10(66, 16), f10(69, 17, true) }));
+    EXPECT_TRUE(screen->bLoadF10Finished);
+
+    // Once the reports are in, a chart reply asks only the last chosen tab when its data is missing.
+    screen->resetKlineIndex2(6);
+    harness.simulator().clearRequests();
+    harness.wait(kRefreshSeconds + 0.5);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string> { kQuote, f10(72, 21), f10(73, 22), f10(74, 23), f10(75, 24) }));
+}
+
+TEST_F(StockDetailScreenTest, KLineOnShowAsksTheQuoteThenTheKLine)
+{
+    open("600000.2");
+    auto kline = std::dynamic_pointer_cast<UIButton>(screen->viewOffenshi->viewWithTag(302));
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.tap(*kline));
+    settle();
+    // The stored period (the configuration starts at 0) goes with the request.
+    int64_t stored = screen->m_kLineView->m_KXTypes[screen->m_kLineTypeIndex].KAVKXType_VALUE;
+    std::string kLine = "tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=" + std::to_string(stored)
+        + "&data=0&count=320&techname=&code=600000.2&index=1";
+    EXPECT_EQ(sent(), (std::vector<std::string> { kLine, f10(63, 20) }));
+    EXPECT_EQ(screen->m_show_type, 2);
+    EXPECT_EQ(screen->m_kLineView->m_kLineDraw.m_kLineData.m_iCur, 320);
+    harness.screenshot("stock-detail-kline");
+
+    harness.simulator().clearRequests();
+    harness.wait(kRefreshSeconds + 0.5);
+    settle();
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_EQ(sent()[0], kQuote);
+    EXPECT_NE(sent()[1].find("&date=0&count=320"), std::string::npos) << sent()[1];
+
+    // A period button stores the period and asks again; the chosen one asks nothing.
+    harness.simulator().clearRequests();
+    auto week = std::dynamic_pointer_cast<UIButton>(screen->m_kLineFullView->viewWithTag(RMQTKLineViewController::kPeriodTag + 1));
+    screen->KXTypesSelectAction(week.get());
+    settle();
+    EXPECT_EQ(KAVUIFactory::GetCfgValue("KLineCircleType").toInt(), 6);
+    EXPECT_EQ(screen->m_kLineTypeIndex, 6);
+    EXPECT_EQ(g_iShowDateTag, 0);
+    ASSERT_FALSE(sent().empty());
+    harness.simulator().clearRequests();
+    screen->KXTypesSelectAction(week.get());
+    settle();
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(StockDetailScreenTest, OpenOnKLineFlagTurnsToTheKLineAfterTheFirstQuote)
+{
+    g_kLineShowFlag = 1;
+    open("600000.2");
+    EXPECT_EQ(g_kLineShowFlag, 0);
+    EXPECT_EQ(screen->m_show_type, 1);
+    harness.wait(0.1);
+    settle();
+    EXPECT_EQ(screen->m_show_type, 2);
+    auto texts = sent();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("tc_sfuncno=2&") != std::string::npos; }),
+        texts.end()) << "the K-line is asked";
+}
+
+TEST_F(StockDetailScreenTest, IndexScreenAsksNoF10)
+{
+    open("000001.2");
+    EXPECT_TRUE(screen->m_KlineFullScreen);
+    EXPECT_EQ(sent(), std::vector<std::string> { "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=000001.2&index=3" });
+    EXPECT_TRUE(screen->m_f10view->isHidden());
+    EXPECT_EQ(screen->m_treadView->frame().size.width, screen->m_middleView->bounds().size.width - 20);
+    EXPECT_TRUE(label(screen->m_treadFullView, 114)->isHidden());
+    EXPECT_FALSE(screen->bottomView);
+    EXPECT_TRUE(top(112).find("%") == std::string::npos) << "the amount, not the turnover rate";
+    harness.screenshot("stock-detail-index");
+}
+
+TEST_F(StockDetailScreenTest, HongKongStockShowsOneLevelAndSharesAndItsBlockWithTheKLine)
+{
+    const SimMarketUniverse& universe = harness.simulator().market().universe();
+    std::string entry;
+    for (const auto& i : universe.instruments()) {
+        if (i.market == SimMarketId::HongKong && i.classid != SimClassId::Index) {
+            entry = i.code + ".3";
+            break;
+        }
+    }
+    ASSERT_FALSE(entry.empty());
+    open(entry);
+    EXPECT_TRUE(screen->m_showBy_SellOne);
+    EXPECT_TRUE(top(104).ends_with("股"));
+    EXPECT_NE(trend(114), "---");
+    EXPECT_TRUE(trend(124).ends_with("00"));
+    for (int tag : { 115, 116, 117, 118, 120, 121, 122, 123 })
+        EXPECT_EQ(trend(tag), "---") << tag;
+    EXPECT_TRUE(screen->m_addViewForGangGu->isHidden());
+    EXPECT_FALSE(screen->bottomView);
+    EXPECT_EQ(label(screen->m_addViewForGangGu, 641)->text(), trend(141));
+    harness.screenshot("stock-detail-hongkong");
+    screen->showKLine();
+    settle();
+    EXPECT_FALSE(screen->m_addViewForGangGu->isHidden());
+    EXPECT_EQ(screen->m_f10view->frame().origin.y, CGRectGetMaxY(screen->m_middleView->frame()) + 66);
+    harness.screenshot("stock-detail-hongkong-kline");
+}
+
+TEST_F(StockDetailScreenTest, ErrorSetsAlertInChartRepliesAndEndF10ChainsQuietly)
+{
+    harness.simulator().addFault(SimFault::errorSet("系统繁忙", 1, SimFunction(504, 61)));
+    open("600000.2");
+    EXPECT_FALSE(harness.alertTexts()) << "an F10 error is dropped";
+    EXPECT_EQ(sent().back(), f10(61, 18)) << "and its chain stops";
+    EXPECT_EQ(screen->pageFlag(18), 0);
+
+    harness.simulator().addFault(SimFault::errorSet("代码错误", 1, SimFunction(31000, 1)));
+    std::string price = top(100);
+    harness.wait(kRefreshSeconds + 0.5);
+    settle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "代码错误");
+    EXPECT_EQ(top(100), price);
+    harness.dismissAlerts();
+
+    // Damaged bytes fail in the channel's decompression; bytes that decompress to no record set reach the screen.
+    harness.simulator().addFault(SimFault(SimFault::Kind::CorruptBody));
+    screen->makeRequest();
+    settle();
+    alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "解压错误");
+    harness.dismissAlerts();
+    screen->parsResponseWithData(Bytes { 0xff, 0xff, 0xff, 0x7f }, 3);
+    harness.runUntilIdle();
+    alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "数据解析错误！");
+}
+
+TEST_F(StockDetailScreenTest, StockSwitchAndUploadRestoreTheStates)
+{
+    open("600000.2");
+    harness.simulator().clearRequests();
+    screen->switchToOtherStockWith(stockOf("000001.2"));
+    settle();
+    EXPECT_EQ(screen->m_stockCode, "000001");
+    EXPECT_TRUE(screen->m_KlineFullScreen);
+    EXPECT_TRUE(screen->m_f10view->isHidden());
+    for (int32_t flag : screen->m_pageFlags)
+        EXPECT_EQ(flag, 0);
+    EXPECT_EQ(sent(), std::vector<std::string> { "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=000001.2&index=3" });
+    screen->switchToOtherStockWith(stockOf("600000.2"));
+    settle();
+    EXPECT_FALSE(screen->m_f10view->isHidden());
+    EXPECT_EQ(screen->pageFlag(4), 1);
+
+    // The upload goes alone and its reply restores the states it interrupted.
+    KAVUserDefoult::standerDefoult().setArray({ Value("600000.2.1"), Value("000001.2.2") }, "your stocks");
+    screen->m_linkStatusForZiXuang = screen->m_linkStatus;
+    screen->m_linkF10StatusForZiXuang = screen->m_linkF10Status;
+    screen->m_linkStatus = RMQTKLineViewController::kLinkUpload;
+    harness.simulator().clearRequests();
+    screen->makeRequest();
+    settle();
+    auto texts = sent();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].substr(0, 29), "tc_mfuncno=501&tc_sfuncno=24&");
+    EXPECT_NE(texts[0].find("&Usr_optional=600000.2.1|000001.2.2&Usr_other=&index=26"), std::string::npos);
+    EXPECT_EQ(screen->m_linkStatus, RMQTKLineViewController::kLinkQuote);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], f10(63, 20)) << "the F10 state it interrupted";
+}
+
+TEST_F(StockDetailScreenTest, DoubleTapOpensTheFullScreenChartAndItsChoicesComeBack)
+{
+    open("600000.2");
+    screen->showChartViewFullScreen(2);
+    EXPECT_EQ(app->navigationController()->topViewController(), screen) << "2 only runs the transition";
+    EXPECT_EQ(app->navigationController()->view()->layer().animations().count("cube"), 1u);
+    screen->showChartViewFullScreen(1);
+    harness.runUntilIdle();
+    auto full = std::dynamic_pointer_cast<RMQTFullKlineViewController>(app->navigationController()->topViewController());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->m_show_type, 1);
+    settle();
+    auto weekly = std::dynamic_pointer_cast<UIButton>(full->view()->viewWithTag(202));
+    ASSERT_TRUE(harness.tap(*weekly));
+    settle();
+    full->selectedIndex(std::dynamic_pointer_cast<UIButton>(full->view()->viewWithTag(RMQTFullKlineViewController::kIndicatorTag + 1)).get());
+    settle();
+    full->exitFullScreen();
+    settle();
+    EXPECT_EQ(app->navigationController()->topViewController(), screen);
+    EXPECT_EQ(screen->m_show_type, 2);
+    EXPECT_EQ(screen->m_kLineTypeIndex, 6);
+    EXPECT_EQ(KAVUIFactory::GetCfgText("KLineIndexType"), "MACD");
+    auto indicator = std::dynamic_pointer_cast<UILabel>(screen->m_kLineFullView->viewWithTag(301));
+    EXPECT_EQ(indicator->text(), "MACD指标");
+}
+
+TEST_F(StockDetailScreenTest, GetInitIndexMapsPeriodsToButtons)
+{
+    open("600000.2");
+    const std::pair<int64_t, int64_t> cases[] = { { 1, 1 }, { 3, 3 }, { 6, 6 }, { 5, 5 }, { 2, 5 }, { 7, 5 } };
+    for (const auto& [posted, period] : cases) {
+        SCOPED_TRACE(posted);
+        screen->KXTypesSelectAction(std::dynamic_pointer_cast<UIButton>(screen->m_kLineFullView->viewWithTag(RMQTKLineViewController::kPeriodTag + 6)).get());
+        NSNotificationCenter::defaultCenter().postNotification({ RMQTFullKlineViewController::kGetInitIndexNotification, nullptr,
+            ValueDictionary { { "klineindex", Value(posted) }, { "index", Value(int64_t(5)) } } });
+        settle();
+        EXPECT_EQ(screen->m_kLineTypeIndex, period);
+        EXPECT_EQ(screen->m_show_type, 2);
+        EXPECT_EQ(KAVUIFactory::GetCfgText("KLineIndexType"), "BOLL");
+    }
+    NSNotificationCenter::defaultCenter().postNotification({ RMQTFullKlineViewController::kGetInitIndexNotification, nullptr,
+        ValueDictionary { { "klineindex", Value(int64_t(0)) } } });
+    settle();
+    EXPECT_EQ(screen->m_show_type, 1);
+}
+
+TEST(RMQTKLineViewController, PaneTextRules)
+{
+    const std::pair<const char*, const char*> volumes[] = { { "123456", "123456" }, { "1234567", "123万" }, { "12345678", "1234万" } };
+    for (const auto& [volume, shown] : volumes)
+        EXPECT_EQ(RMQTKLineViewController::dealTheWuDangData(volume), shown);
+    // The market value carries the suffix the share count's money text has: none for units 0 and 5 up,
+    // all of "万亿" and "亿亿".
+    const std::tuple<int64_t, int64_t, const char*> values[] = { { 12345, 0, "123450.00" }, { 12345, 1, "12345.00万" },
+        { 12345, 2, "1234.50亿" }, { 12345, 3, "123.45万亿" }, { 12345, 4, "12.35亿亿" }, { 12345, 5, "1.23" } };
+    for (const auto& [v, unit, shown] : values)
+        EXPECT_EQ(RMQTKLineViewController::marketValueText(10, RMQTFloat(v, unit)), shown) << unit;
+    EXPECT_FALSE(RMQTKLineViewController::marketValueText(10, std::nullopt));
+    // The indicator label when the pane is built and after a choice.
+    const std::tuple<const char*, const char*, const char*> labels[] = { { "", "成交量指标", "成交量指标" },
+        { "BOLL", "成交量指标", "BOLL指标" }, { "SAR", "成交量指标", "SAR指标" }, { "MACD", "MACD指标", "MACD指标" }, { "XYZ", "", "" } };
+    for (const auto& [key, built, chosen] : labels) {
+        EXPECT_EQ(RMQTKLineViewController::indicatorLabelText(key, false), built) << key;
+        EXPECT_EQ(RMQTKLineViewController::indicatorLabelText(key, true), chosen) << key;
+    }
+    EXPECT_EQ(RMQTKLineViewController::f10Request(17, "600000"), "tc_mfuncno=504&tc_sfuncno=69&code=600000&curpage=1&pagerows=4&index=17");
+    EXPECT_FALSE(RMQTKLineViewController::f10Request(3, "600000"));
+    EXPECT_FALSE(RMQTKLineViewController::f10Request(25, "600000"));
+}
+
+TEST_F(StockDetailScreenTest, BuyingWithOnlyTheMarginAccountLogsTheNormalAccountInFirst)
+{
+    open("600000.2");
+    auto& accounts = harness.simulator().tradeAccounts();
+    auto& store = KAVParamter::shareParamter();
+    app->setHasLoginStockTrade(false);
+    app->setHasLoginRZRQTrade(true);
+    KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
+    KAVUserDefoult::standerDefoult().setString("Z", "your trade account type");
+    store.setString(accounts.creditPassword, "tradeRZRQpassword");
+    auto list = KAVTCRS::buildMuTableTCRSWithData(accounts.fundAccountSet().bytes());
+    ASSERT_FALSE(list.empty());
+    store.setObject(list[0], "actListTCRS");
+    harness.simulator().clearRequests();
+
+    screen->tradeWithStock(screen->m_myStock, 0, 0);
+    settle();
+    auto requests = harness.simulator().requests();
+    ASSERT_FALSE(requests.empty());
+    const SimRequest& login = requests.front();
+    EXPECT_EQ(login.function, SimFunction(500, 1));
+    EXPECT_TRUE(login.encrypted);
+    EXPECT_FALSE(login.clearParameters.contains("trdpwd")) << "the password travels only in the envelope";
+    ASSERT_TRUE(login.decryptedData);
+    EXPECT_EQ(login.decryptedData->rfind("operway=g&inputtype=", 0), 0u);
+    EXPECT_NE(login.decryptedData->find("&custorgid=101&inputid=" + accounts.normalAccount + "&trdpwd=" + accounts.creditPassword),
+        std::string::npos);
+    EXPECT_EQ(login.decryptedData->find("&index="), std::string::npos);
+    EXPECT_EQ(screen->m_linkStatus, RMQTKLineViewController::kLinkIdle);
+    EXPECT_FALSE(harness.alertTexts());
+    ASSERT_TRUE(app->hasLoginStockTrade());
+    ASSERT_FALSE(accounts.issuedSessions().empty());
+    EXPECT_EQ(store.getStringForKey("tradeUserInfo"), accounts.issuedSessions().back() + "&operway=g");
+    // The buy goes on to the order page.
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTStockTradeViewController");
+    // The copied password stays in memory only and goes with the trade secrets.
+    EXPECT_EQ(store.getStringForKey("tradepassword"), accounts.creditPassword);
+    EXPECT_FALSE(KAVUserDefoult::standerDefoult().getStringForKey("tradepassword"));
+    clearTradeSecrets();
+    EXPECT_FALSE(store.getStringForKey("tradepassword"));
+
+    // A refused login: its message, then the trade login screen.
+    app->navigationController()->popToViewController(screen.get(), false);
+    harness.runUntilIdle();
+    app->setHasLoginStockTrade(false);
+    store.setString("999999", "tradeRZRQpassword");
+    screen->tradeWithStock(screen->m_myStock, 1, 0);
+    settle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, SimTradeAccounts::kWrongPassword);
+    harness.dismissAlerts();
+    harness.runUntilIdle();
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTTradeLoginViewController");
+}
+
+TEST_F(StockDetailScreenTest, ScrollingHidesTheBarPastTwentyPointsAndPinsTheTabRows)
+{
+    open("600000.2");
+    auto& content = *screen->contentScrollView;
+    content.setContentOffset(CGPointMake(0, 20));
+    EXPECT_FALSE(screen->bottomView->isHidden()) << "20 points keep the bar";
+    content.setContentOffset(CGPointMake(0, 21));
+    EXPECT_TRUE(screen->bottomView->isHidden());
+    content.setContentOffset(CGPointMake(0, 0));
+    EXPECT_FALSE(screen->bottomView->isHidden()) << "back up by more than 20 points";
+
+    double pageOne = screen->m_f10view->frame().origin.y, pageOneEnd = CGRectGetMaxY(screen->m_f10view->frame());
+    content.setContentOffset(CGPointMake(0, pageOne - 3));
+    EXPECT_TRUE(screen->m_FixedTabScrollView->isHidden());
+    content.setContentOffset(CGPointMake(0, pageOne));
+    EXPECT_FALSE(screen->m_FixedTabScrollView->isHidden());
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38);
+    // Page two's row comes in under page one's as page one leaves.
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 20));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 76);
+    EXPECT_EQ(screen->m_FixedTabScrollView->contentOffset().y, 18);
+    EXPECT_FALSE(screen->m_F10TabView2->isHidden());
+    content.setContentOffset(CGPointMake(0, pageOneEnd));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38);
+    EXPECT_EQ(screen->m_F10TabView2->frame().origin.y, 0);
+
+    // Page one's loading layout asks to skip the hand-over once; the flag is written back only as it clears.
+    auto& settings = KAVUserDefoult::standerDefoult();
+    content.setContentOffset(CGPointMake(0, pageOne));
+    settings.setBool(true, "kline_F10_scroll");
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 20));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 38) << "the hand-over is skipped";
+    EXPECT_FALSE(settings.getBoolForKey("kline_F10_scroll"));
+    content.setContentOffset(CGPointMake(0, pageOneEnd - 19));
+    EXPECT_EQ(screen->m_FixedTabScrollView->frame().size.height, 76);
+
+    // A pinned page-one button scrolls to page one's top; a page-two one does not scroll.
+    auto finance = std::dynamic_pointer_cast<UIButton>(screen->m_F10TabView->viewWithTag(RMQTKLineViewController::kPageOneTabTag + 2));
+    screen->menuPressActionF(finance.get());
+    EXPECT_EQ(content.contentOffset().y, pageOne);
+    EXPECT_TRUE(screen->m_FixedTabScrollView->isHidden());
+    EXPECT_EQ(screen->getF10ViewSelectIndex(), 2);
+    settle();
+    double before = content.contentOffset().y;
+    auto report = std::dynamic_pointer_cast<UIButton>(screen->m_F10TabView2->viewWithTag(RMQTKLineViewController::kPageTwoTabTag + 1));
+    screen->menuPressActionF2(report.get());
+    EXPECT_EQ(content.contentOffset().y, before);
+    EXPECT_EQ(screen->getF10View2SelectIndex(), 1);
+}
+
+TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
+{
+    using namespace chart_test;
+    auto fixed = [](double v, int decimals = 2) { return Value(wire(v, decimals)); };
+    auto quoteSet = [&](double latest) {
+        RecordSetWriter quote;
+        for (const char* name : { "zrsp", "zjcj", "zhd", "zdf", "cjsl", "jrkp", "cjje", "hsl", "zgcj", "zdcj" })
+            quote.addColumn(kFixed, name);
+        quote.addRecord({ fixed(10), fixed(latest), fixed(latest ? latest - 10 : 0), fixed(latest ? (latest - 10) * 10 : 0),
+            fixed(12.5, 1), fixed(9.9), fixed(0), fixed(1.25), fixed(latest ? 10.8 : 0), fixed(9.5) });
+        return quote;
+    };
+    RecordSetWriter detail;
+    for (const char* name : { "zhd", "zdf", "cjje", "hsl", "zgb", "ltag", "syl", "wp", "np" })
+        detail.addColumn(kFixed, name);
+    for (const char* side : { "bj", "sj" }) {
+        for (int k = 1; k <= 5; ++k)
+            detail.addColumn(kFixed, side + std::to_string(k));
+    }
+    for (const char* side : { "bl", "sl" }) {
+        for (int k = 1; k <= 5; ++k)
+            detail.addColumn(kInt, side + std::to_string(k));
+    }
+    ValueArray cells { fixed(-0.5), fixed(-5), fixed(3.2, 1), fixed(0.8), fixed(12.34), fixed(5.5, 1), fixed(0), fixed(3, 1), fixed(4, 1) };
+    for (double price : { 9.5, 9.49, 0.0, 9.47, 9.46, 9.51, 9.52, 9.53, 9.54, 9.55 })
+        cells.push_back(fixed(price));
+    for (int64_t shares : { 123456700, 200, 300, 400, 500, 600, 700, 800, 900, 1000 })
+        cells.push_back(Value(shares));
+    detail.addRecord(std::move(cells));
+
+    struct Case {
+        const char* entry;
+        double latest;
+        const char* price, *change, *percent, *volume, *high, *low;
+        const char* bid1Volume, *bid2;
+    };
+    const Case cases[] = {
+        // A fall: green, no sign; a zero level price "---"; the market value in the share count's magnitude.
+        { "600000.2", 9.5, "9.50", "-0.50", "-5.00%", "12.5万手", "10.80", "9.50", "123万", "9.49" },
+        // Shanghai-Hong Kong connect: only the best levels.
+        { "600000.6", 9.5, "9.50", "-0.50", "-5.00%", "12.5万手", "10.80", "9.50", "123万", "---" },
+        // An index quoting 0: the previous close as the price, no change.
+        { "000001.2", 0, "10.00", "0", "0.00%", "12.5万手", "", "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string entry = c.entry;
+        auto stock = entry == "600000.6" ? std::make_shared<KAVStock>("600000", "连接", 6, 3) : stockOf(entry);
+        harness.simulator().clearRequests();
+        screen = std::make_shared<RMQTKLineViewController>();
+        screen->initWithKAVStock(stock);
+        app->navigationController()->pushViewController(screen, false);
+        settle();
+        harness.dismissAlerts();
+        auto sets = rmqtSets({ quoteSet(c.latest), RecordSetWriter(), detail });
+        screen->setTopViewWithData(sets);
+        screen->setNewTopAndWuDangData(sets);
+        if (entry != "000001.2")
+            screen->setZGAndZDBaseData(sets);
+        screen->setMidView2PartWithData(sets);
+        EXPECT_EQ(top(100), c.price);
+        EXPECT_EQ(top(101), c.change);
+        EXPECT_EQ(top(102), c.percent);
+        EXPECT_EQ(top(104), c.volume);
+        if (entry == "000001.2") {
+            EXPECT_TRUE(screen->m_bHKIndexFlag);
+            EXPECT_EQ(label(screen->m_topView, 101)->textColor(), UIColor::whiteColor());
+            continue;
+        }
+        EXPECT_TRUE(label(screen->m_topView, 100)->textColor().isPatternOfImage("stocklist_bg_green.png"));
+        EXPECT_EQ(trend(141), c.high);
+        EXPECT_EQ(label(screen->m_treadFullView, 141)->textColor(), UIColor::rgb255(201, 69, 78));
+        EXPECT_EQ(trend(142), c.low);
+        EXPECT_EQ(label(screen->m_treadFullView, 142)->textColor(), UIColor::rgb255(62, 159, 52));
+        EXPECT_EQ(trend(161), "---") << "no turnover";
+        EXPECT_EQ(trend(162), "---") << "no P/E";
+        EXPECT_EQ(trend(143), "117.23亿") << "9.50 x 12.34亿";
+        EXPECT_EQ(trend(170), "52.25万");
+        EXPECT_EQ(trend(151), "3.0万手");
+        EXPECT_EQ(trend(124), c.bid1Volume);
+        EXPECT_EQ(trend(115), c.bid2);
+        EXPECT_EQ(trend(116), "---");
+    }
+}
+
+} // namespace
