@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kRefreshFlag = "use_for_kline_fresh";
+const char* const kKLineRefreshFlag = "use_for_kline_fresh";
 
 // The F10 requests by state 4..24: sub-function and whether the list form (first page of four rows) is asked.
 struct F10Request {
@@ -40,7 +40,7 @@ constexpr F10Request kF10Requests[21] = {
     { 61, false }, { 62, false }, { 63, false }, { 72, false }, { 73, false }, { 74, false }, { 75, false },
 };
 
-void spinner(bool on)
+void detailSpinner(bool on)
 {
     if (auto app = AppDelegate::shared())
         app->bShowLoading = on;
@@ -136,7 +136,7 @@ void RMQTKLineViewController::viewDidAppear(bool animated)
     if (m_flag_for_first_shuaxing == 1)
         m_flag_for_first_shuaxing = 0;
     else
-        spinner(false);
+        detailSpinner(false);
     startFreshTimer();
     if (m_lastButtonIndex >= 0 && m_lastButtonIndex <= 6)
         setYouF10Status();
@@ -145,7 +145,7 @@ void RMQTKLineViewController::viewDidAppear(bool animated)
 void RMQTKLineViewController::viewWillDisappear(bool animated)
 {
     stopFreshTimer();
-    spinner(true);
+    detailSpinner(true);
     m_KlineFullScreen = false;
     m_showBy_SellOne = false;
     AnalyticsClient::shared().endLogPageView("股票详情页面");
@@ -210,9 +210,9 @@ void RMQTKLineViewController::onCommandRefreshButton()
     bBusyingForTK = true;
     m_linkStatus = kLinkQuote;
     auto& settings = KAVUserDefoult::standerDefoult();
-    settings.setBool(true, kRefreshFlag);
+    settings.setBool(true, kKLineRefreshFlag);
     settings.saveToFile();
-    spinner(true);
+    detailSpinner(true);
     onCommandRefresh();
 }
 
@@ -273,7 +273,7 @@ std::optional<std::string> RMQTKLineViewController::buildRequestString()
     }
     if (isIndexScreen())
         return std::nullopt;
-    spinner(false);
+    detailSpinner(false);
     return f10Request(m_linkF10Status, m_stockCode);
 }
 
@@ -298,9 +298,9 @@ void RMQTKLineViewController::parsResponseWithData(const Bytes& data, int status
 {
     showRefesh(false);
     auto& settings = KAVUserDefoult::standerDefoult();
-    if (settings.getBoolForKey(kRefreshFlag)) {
-        spinner(false);
-        settings.setBool(false, kRefreshFlag);
+    if (settings.getBoolForKey(kKLineRefreshFlag)) {
+        detailSpinner(false);
+        settings.setBool(false, kKLineRefreshFlag);
         settings.saveToFile();
     }
     auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
@@ -333,7 +333,7 @@ void RMQTKLineViewController::parsResponseWithData(const Bytes& data, int status
         if (!m_kLineView)
             return;
         if (isIndexScreen())
-            spinner(false);
+            detailSpinner(false);
         m_kLineView->ParseData(sets);
         m_kLineView->setNeedsDisplay();
         afterChartReply();
@@ -373,7 +373,7 @@ bool RMQTKLineViewController::fillQuotePanes(const Sets& sets)
     if (!isIndexScreen())
         setZGAndZDBaseData(sets);
     else
-        spinner(false);
+        detailSpinner(false);
     return true;
 }
 

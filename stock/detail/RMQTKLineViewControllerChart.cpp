@@ -23,13 +23,13 @@
 
 namespace {
 
-UIColor accent() { return UIColor::rgb255(0, 160, 233); }
+UIColor chartAccent() { return UIColor::rgb255(0, 160, 233); }
 UIColor periodGrey() { return UIColor::rgb255(153, 153, 153); }
-UIColor valueGrey() { return UIColor::rgb255(51, 51, 51); }
+UIColor chartValueGrey() { return UIColor::rgb255(51, 51, 51); }
 const char* const kPeriodTitles[7] = { "日线", "周线", "月线", "5分", "15分", "30分", "60分" };
 constexpr int kIndicatorLabelTag = 301;
 
-void spinner(bool on)
+void chartSpinner(bool on)
 {
     if (auto app = AppDelegate::shared())
         app->bShowLoading = on;
@@ -155,8 +155,8 @@ void RMQTKLineViewController::ShowFenshiButton(int64_t on)
         return;
     trend->setSelected(on == 1);
     kline->setSelected(on != 1);
-    trend->setTitleColor(on == 1 ? UIColor::whiteColor() : accent(), UIControlStateNormal);
-    kline->setTitleColor(on == 1 ? accent() : UIColor::whiteColor(), UIControlStateNormal);
+    trend->setTitleColor(on == 1 ? UIColor::whiteColor() : chartAccent(), UIControlStateNormal);
+    kline->setTitleColor(on == 1 ? chartAccent() : UIColor::whiteColor(), UIControlStateNormal);
 }
 
 void RMQTKLineViewController::showFenshiLine()
@@ -194,7 +194,7 @@ void RMQTKLineViewController::KXTypesSelectAction(UIButton* button)
         lastReponsetBtn->setTitleColor(periodGrey(), UIControlStateNormal);
     }
     button->setBackgroundImage(UIImage::imageNamed("k-label.png"), UIControlStateNormal);
-    button->setTitleColor(valueGrey(), UIControlStateNormal);
+    button->setTitleColor(chartValueGrey(), UIControlStateNormal);
     lastReponsetBtn = std::dynamic_pointer_cast<UIButton>(m_kLineFullView->viewWithTag(int(button->tag())));
     int64_t position = button->tag() - kPeriodTag;
     if (position >= 0 && position < 7)
@@ -202,7 +202,7 @@ void RMQTKLineViewController::KXTypesSelectAction(UIButton* button)
     g_iShowDateTag = m_kLineTypeIndex == RMQTKLineView::kDailyPeriod ? 1 : 0;
     m_kLineView->setM_kLineTypeIndex(m_kLineTypeIndex);
     KAVUIFactory::SaveCfgValue("KLineCircleType", Value(m_kLineTypeIndex));
-    spinner(true);
+    chartSpinner(true);
     RequestKLineData();
 }
 
@@ -250,7 +250,7 @@ void RMQTKLineViewController::initUIOfRefresh(int64_t highlighted)
         button->setBackgroundColor(UIColor::whiteColor());
         button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
         button->setTitle(values[k].toString(), UIControlStateNormal);
-        button->setTitleColor(int64_t(k) == highlighted ? accent() : valueGrey(), UIControlStateNormal);
+        button->setTitleColor(int64_t(k) == highlighted ? chartAccent() : chartValueGrey(), UIControlStateNormal);
         button->setTag(kIndicatorChoiceTag + int(k));
         button->addTarget(this, &RMQTKLineViewController::buttonAction, UIControlEventTouchUpInside);
         viewOfRefresh->addSubview(button);
@@ -261,9 +261,9 @@ void RMQTKLineViewController::initUIOfRefresh(int64_t highlighted)
 void RMQTKLineViewController::refreshTheFrequency(int64_t index)
 {
     if (auto old = std::dynamic_pointer_cast<UIButton>(viewOfRefresh->viewWithTag(kIndicatorChoiceTag + int(m_lastHighletedButton))))
-        old->setTitleColor(valueGrey(), UIControlStateNormal);
+        old->setTitleColor(chartValueGrey(), UIControlStateNormal);
     if (auto now = std::dynamic_pointer_cast<UIButton>(viewOfRefresh->viewWithTag(kIndicatorChoiceTag + int(index))))
-        now->setTitleColor(accent(), UIControlStateNormal);
+        now->setTitleColor(chartAccent(), UIControlStateNormal);
     m_lastHighletedButton = index;
 }
 
@@ -292,7 +292,7 @@ void RMQTKLineViewController::youSelectedIndex(int64_t index)
     KAVUIFactory::SaveCfgValue("KLineIndexType", Value(key));
     if (auto label = std::dynamic_pointer_cast<UILabel>(m_kLineFullView->viewWithTag(kIndicatorLabelTag)))
         label->setText(indicatorLabelText(key, true));
-    spinner(true);
+    chartSpinner(true);
     RequestKLineData();
 }
 

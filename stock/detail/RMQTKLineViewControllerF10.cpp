@@ -14,7 +14,7 @@
 
 namespace {
 
-UIColor accent() { return UIColor::rgb255(0, 160, 233); }
+UIColor f10Accent() { return UIColor::rgb255(0, 160, 233); }
 const char* const kScrollFlag = "kline_F10_scroll";
 
 // The first F10 state of each tab (page one 0-3, page two 4-6) and the state whose flag says it has arrived.
@@ -33,7 +33,7 @@ std::shared_ptr<UIView> tabRow(const CGRect& frame, const std::vector<const char
         auto button = std::make_shared<UIButton>(CGRectMake(5 + double(k) * (width + 10), 4, width, 34), UIButtonType::Custom);
         button->setTitle(titles[k], UIControlStateNormal);
         button->titleLabel()->setFont(UIFont::systemFontOfSize(17));
-        button->setTitleColor(accent(), UIControlStateNormal);
+        button->setTitleColor(f10Accent(), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateSelected);
         button->setBackgroundImage(UIImage::imageNamed("SubMenubackground02.png"), UIControlStateSelected);
         button->setTag(firstTag + int(k));

@@ -21,10 +21,10 @@ namespace {
 UIColor darkGrey() { return UIColor::rgb255(43, 43, 43); }
 UIColor captionGrey() { return UIColor::rgb255(136, 136, 136); }
 UIColor paneCaptionGrey() { return UIColor::rgb255(170, 170, 170); }
-UIColor valueGrey() { return UIColor::rgb255(51, 51, 51); }
-UIColor accent() { return UIColor::rgb255(0, 160, 233); }
+UIColor paneValueGrey() { return UIColor::rgb255(51, 51, 51); }
+UIColor paneAccent() { return UIColor::rgb255(0, 160, 233); }
 UIColor levelRed() { return UIColor::rgb255(236, 76, 72); }
-UIColor pattern(const char* image) { return UIColor::colorWithPatternImage(UIImage::imageNamed(image)); }
+UIColor panePattern(const char* image) { return UIColor::colorWithPatternImage(UIImage::imageNamed(image)); }
 
 std::shared_ptr<UILabel> addLabel(UIView& parent, const CGRect& frame, const std::string& text, const UIFont& font,
     const UIColor& colour, NSTextAlignment alignment = NSTextAlignmentLeft, int tag = 0)
@@ -46,16 +46,16 @@ std::optional<RMQTFloat> number(const std::shared_ptr<RMQTTCRS>& set, const char
     return set ? set->toRMQTFloatWithFieldName(name) : std::nullopt;
 }
 
-std::string text(const std::optional<RMQTFloat>& n) { return n ? n->toString() : "--"; }
+std::string paneText(const std::optional<RMQTFloat>& n) { return n ? n->toString() : "--"; }
 double value(const std::optional<RMQTFloat>& n) { return n ? double(n->toFloat()) : 0; }
 
 // Rise, fall or unchanged of a change: its colour in the top pane and its sign.
 std::pair<UIColor, std::string> changeLook(double change)
 {
     if (change > 0.000001)
-        return { pattern("stocklist_bg_red.png"), "+" };
+        return { panePattern("stocklist_bg_red.png"), "+" };
     if (change < -0.000001)
-        return { pattern("stocklist_bg_green.png"), "" };
+        return { panePattern("stocklist_bg_green.png"), "" };
     return { UIColor::whiteColor(), "" };
 }
 
@@ -205,7 +205,7 @@ void RMQTKLineViewController::setTopView()
     addLabel(top, CGRectMake(3 * W / 5 + 1, 68, W / 5 + 5, 14), index ? "0.00" : "0.00%", small, UIColor::whiteColor(), NSTextAlignmentLeft, 112);
 
     auto line = std::make_shared<UIView>(CGRectMake(0, 90, W, 2));
-    line->setBackgroundColor(accent());
+    line->setBackgroundColor(paneAccent());
     top.addSubview(line);
     viewOffenshi = std::make_shared<UIView>(CGRectMake(0, 92, W, 36));
     viewOffenshi->setBackgroundColor(UIColor::whiteColor());
@@ -216,7 +216,7 @@ void RMQTKLineViewController::setTopView()
     for (const auto& [title, tag, x, action] : switches) {
         auto button = std::make_shared<UIButton>(CGRectMake(x, 3, width, 30), UIButtonType::Custom);
         button->setTitle(title, UIControlStateNormal);
-        button->setTitleColor(accent(), UIControlStateNormal);
+        button->setTitleColor(paneAccent(), UIControlStateNormal);
         button->setBackgroundColor(UIColor::clearColor());
         button->setBackgroundImage(UIImage::imageNamed("SubMenubackground02.png"), UIControlStateSelected);
         button->setTag(tag);
@@ -264,7 +264,7 @@ void RMQTKLineViewController::drawFenshiLine()
         int priceTag = ask ? 118 + level : 113 + level;
         int volumeTag = ask ? 128 + level : 123 + level;
         addLabel(side, CGRectMake(x + 22, y, 36, r), "", bold, levelRed(), NSTextAlignmentLeft, priceTag);
-        addLabel(side, CGRectMake(x + 56, y, 40, r), "", bold, valueGrey(), NSTextAlignmentRight, volumeTag);
+        addLabel(side, CGRectMake(x + 56, y, 40, r), "", bold, paneValueGrey(), NSTextAlignmentRight, volumeTag);
     }
     UIFont system = UIFont::systemFontOfSize(14);
     double top = 10 * r + 2;
@@ -281,7 +281,7 @@ void RMQTKLineViewController::drawFenshiLine()
     };
     for (const Detail& d : details) {
         addLabel(side, CGRectMake(d.x, d.y, d.captionWidth, 17), d.caption, system, paneCaptionGrey());
-        addLabel(side, CGRectMake(d.valueX, d.y, d.valueWidth, 17), "--", system, valueGrey(), NSTextAlignmentLeft, d.tag);
+        addLabel(side, CGRectMake(d.valueX, d.y, d.valueWidth, 17), "--", system, paneValueGrey(), NSTextAlignmentLeft, d.tag);
     }
     placeTrendSide();
 }
@@ -314,7 +314,7 @@ void RMQTKLineViewController::addNeiPangAndWaiPangForGangGu()
     };
     for (const Detail& d : details) {
         addLabel(block, CGRectMake(d.x, d.y, d.captionWidth, 17), d.caption, system, paneCaptionGrey());
-        addLabel(block, CGRectMake(d.valueX, d.y, d.valueWidth, 17), "--", system, valueGrey(), NSTextAlignmentLeft, d.tag);
+        addLabel(block, CGRectMake(d.valueX, d.y, d.valueWidth, 17), "--", system, paneValueGrey(), NSTextAlignmentLeft, d.tag);
     }
 }
 
@@ -326,8 +326,8 @@ void RMQTKLineViewController::setnavigationView(bool connect, bool hongKongOrCon
     }
     auto title = std::make_shared<UIView>(CGRectMake(0, 0, 150, 46));
     title->setBackgroundColor(UIColor::clearColor());
-    std::string text = m_stockName + "(" + m_stockCode + ")";
-    auto name = addLabel(*title, hongKongOrConnect ? CGRectMake(0, 5, 150, 30) : CGRectMake(0, 0, 150, 46), text,
+    std::string nameAndCode = m_stockName + "(" + m_stockCode + ")";
+    auto name = addLabel(*title, hongKongOrConnect ? CGRectMake(0, 5, 150, 30) : CGRectMake(0, 0, 150, 46), nameAndCode,
         UIFont::fontWithName("Helvetica-Bold", 18), UIColor::whiteColor(), NSTextAlignmentCenter);
     name->setAdjustsFontSizeToFitWidth(true);
     if (hongKongOrConnect) {
@@ -370,10 +370,10 @@ void RMQTKLineViewController::setTopViewWithData(const Sets& sets)
     auto close = number(quote, "zrsp"), latest = number(quote, "zjcj");
     fZrspPrice = float(value(close));
     auto price = labelIn(m_topView, 100);
-    std::string priceText = text(latest);
+    std::string priceText = paneText(latest);
     m_bHKIndexFlag = isIndexScreen() && std::fabs(value(latest)) <= 0.000001;
     if (m_bHKIndexFlag)
-        priceText = text(close);
+        priceText = paneText(close);
     price->setText(priceText);
     // A long price takes a smaller font, and keeps it.
     if (priceText.size() > 8)
@@ -381,15 +381,15 @@ void RMQTKLineViewController::setTopViewWithData(const Sets& sets)
     double l = value(latest), c = value(close);
     std::pair<UIColor, std::string> look { UIColor::whiteColor(), "" };
     if (l != 0 && l > c)
-        look = { pattern("stocklist_bg_red.png"), "+" };
+        look = { panePattern("stocklist_bg_red.png"), "+" };
     else if (l != 0 && l < c)
-        look = { pattern("stocklist_bg_green.png"), "" };
+        look = { panePattern("stocklist_bg_green.png"), "" };
     price->setTextColor(look.first);
-    labelIn(m_topView, 101)->setText(m_bHKIndexFlag ? "0" : text(number(quote, "zhd")));
+    labelIn(m_topView, 101)->setText(m_bHKIndexFlag ? "0" : paneText(number(quote, "zhd")));
     labelIn(m_topView, 102)->setText(percentText(look.second, m_bHKIndexFlag ? 0 : value(number(quote, "zdf"))));
     for (int tag : { 101, 102 })
         labelIn(m_topView, tag)->setTextColor(look.first);
-    labelIn(m_topView, 103)->setText(text(close));
+    labelIn(m_topView, 103)->setText(paneText(close));
     labelIn(m_topView, 103)->setTextColor(UIColor::whiteColor());
     auto volume = labelIn(m_topView, 104);
     auto shares = number(quote, "cjsl");
@@ -397,12 +397,12 @@ void RMQTKLineViewController::setTopViewWithData(const Sets& sets)
     volume->setText(volumeText);
     if (volumeText.size() > 8)
         volume->setFont(UIFont::systemFontOfSize(12));
-    labelIn(m_topView, 106)->setText(text(number(quote, "jrkp")));
+    labelIn(m_topView, 106)->setText(paneText(number(quote, "jrkp")));
     if (isIndexScreen()) {
         auto amount = number(quote, "cjje");
         labelIn(m_topView, 112)->setText(amount ? amount->toMoney() : "--");
     } else {
-        labelIn(m_topView, 112)->setText(text(number(quote, "hsl")) + "%");
+        labelIn(m_topView, 112)->setText(paneText(number(quote, "hsl")) + "%");
     }
     if (g_kLineShowFlag) {
         g_kLineShowFlag = 0;
@@ -426,7 +426,7 @@ void RMQTKLineViewController::setNewTopAndWuDangData(const Sets& sets)
     const auto& detail = sets[2];
     double change = m_bHKIndexFlag ? 0 : value(number(detail, "zhd"));
     auto [colour, sign] = changeLook(change);
-    labelIn(m_topView, 101)->setText(m_bHKIndexFlag ? "0" : text(number(detail, "zhd")));
+    labelIn(m_topView, 101)->setText(m_bHKIndexFlag ? "0" : paneText(number(detail, "zhd")));
     labelIn(m_topView, 102)->setText(percentText(sign, m_bHKIndexFlag ? 0 : value(number(detail, "zdf"))));
     for (int tag : { 101, 102 })
         labelIn(m_topView, tag)->setTextColor(colour);
@@ -434,7 +434,7 @@ void RMQTKLineViewController::setNewTopAndWuDangData(const Sets& sets)
         auto amount = number(detail, "cjje");
         labelIn(m_topView, 112)->setText(amount ? amount->toMoney() : "--");
     } else {
-        labelIn(m_topView, 112)->setText(text(number(detail, "hsl")) + "%");
+        labelIn(m_topView, 112)->setText(paneText(number(detail, "hsl")) + "%");
     }
     strWXShare = m_stockName + " " + m_stockCode + "\n最新价:" + labelIn(m_topView, 100)->text() + " 涨跌:" + labelIn(m_topView, 101)->text()
         + " 涨跌幅:" + labelIn(m_topView, 102)->text();
@@ -455,7 +455,7 @@ void RMQTKLineViewController::setNewTopAndWuDangData(const Sets& sets)
     show(162, pe && value(pe) != 0 ? pe->toString() : "---");
     for (int t : hongKong ? std::vector<int> { 162, 662 } : std::vector<int> { 162 }) {
         if (auto label = labelIn(t >= 600 ? m_addViewForGangGu : m_treadFullView, t))
-            label->setTextColor(valueGrey());
+            label->setTextColor(paneValueGrey());
     }
     setMidView5PricesWithDataNew(sets);
     if (g_kLineShowFlag) {
@@ -524,11 +524,11 @@ void RMQTKLineViewController::setZGAndZDBaseData(const Sets& sets)
     for (const auto& [name, tag] : { std::pair { "zgcj", 141 }, { "zdcj", 142 } }) {
         auto n = number(quote, name);
         double v = value(n);
-        UIColor colour = v != 0 && v > close ? UIColor::rgb255(201, 69, 78) : v != 0 && v < close ? UIColor::rgb255(62, 159, 52) : valueGrey();
+        UIColor colour = v != 0 && v > close ? UIColor::rgb255(201, 69, 78) : v != 0 && v < close ? UIColor::rgb255(62, 159, 52) : paneValueGrey();
         show(tag, v == 0 ? "---" : n->toString(), colour);
     }
     auto amount = number(quote, "cjje");
-    show(161, value(amount) == 0 ? "---" : amount->toMoney(), valueGrey());
+    show(161, value(amount) == 0 ? "---" : amount->toMoney(), paneValueGrey());
 }
 
 void RMQTKLineViewController::setMidView2PartWithData(const Sets& sets)

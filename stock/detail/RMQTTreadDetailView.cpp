@@ -14,7 +14,7 @@ namespace {
 constexpr double kHeaderHeight = 20;
 constexpr int kVisibleRows = 10;
 
-UIColor patternColour(const char* image) { return UIColor::colorWithPatternImage(UIImage::imageNamed(image)); }
+UIColor tickPatternColour(const char* image) { return UIColor::colorWithPatternImage(UIImage::imageNamed(image)); }
 
 } // namespace
 
@@ -98,9 +98,9 @@ void RMQTTreadDetailView::ParseData(const std::vector<std::shared_ptr<RMQTTCRS>>
         std::string direction = text("direct");
         auto mark = cell(CGRectMake(m + 2, y, 10, r), direction == "1" ? "B" : direction == "2" ? "S" : "-", NSTextAlignmentLeft);
         if (direction == "1")
-            mark->setTextColor(patternColour("stocklist_bg_red.png"));
+            mark->setTextColor(tickPatternColour("stocklist_bg_red.png"));
         else if (direction == "2")
-            mark->setTextColor(patternColour("stocklist_bg_green.png"));
+            mark->setTextColor(tickPatternColour("stocklist_bg_green.png"));
     }
     m_ScrollView->setContentSize(CGSizeMake(0, r * rows));
 }

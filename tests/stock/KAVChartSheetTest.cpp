@@ -26,7 +26,7 @@ using chart_test::alertTitles;
 namespace {
 
 // 2026-01-05 (a Monday) 13:10 in Beijing.
-constexpr double kAfternoon = 1767589800;
+constexpr double kSheetAfternoon = 1767589800;
 
 // Plays an owner of the chart: places it, sends its request with the instrument, hands it each reply.
 class KLineHost : public KAVViewControllers {
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         app = harness.launchToFirstScreen();
-        harness.clock().setNow(kAfternoon);
+        harness.clock().setNow(kSheetAfternoon);
         host = std::make_shared<KLineHost>();
         app->navigationController()->pushViewController(host, false);
         harness.runUntilIdle();
