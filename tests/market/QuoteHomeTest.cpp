@@ -23,6 +23,7 @@
 #include "shell/AppDelegate.h"
 #include "platform/services/DrawerController.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
@@ -117,8 +118,13 @@ protected:
         return data ? std::optional<Bytes>(*data) : std::nullopt;
     }
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
+    // What the opened screen was told: a placeholder's messages, or the stock a stock detail was opened on.
     std::vector<std::string> notes() const
     {
+        if (auto* detail = dynamic_cast<const RMQTKLineViewController*>(harness.topScreen()); detail && detail->m_myStock) {
+            const KAVStock& stock = *detail->m_myStock;
+            return { "initWithKAVStock:" + stock.code() + ":" + stock.name() + ":" + std::to_string(stock.marketID()) };
+        }
         auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
         return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
     }

@@ -15,11 +15,11 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "sim/SimMarket.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/QXWRefreshTableFooterView.h"
@@ -315,9 +315,9 @@ TEST_F(StockFinderTest, ChosenRowGoesWhereTheOpenerAsked)
             names.push_back(AppHarness::className(s.get()));
         return names;
     };
-    auto messages = [](UIViewController* screen) {
-        auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(screen);
-        return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
+    auto stockOf = [](UIViewController* screen) {
+        auto* detail = dynamic_cast<RMQTKLineViewController*>(screen);
+        return detail ? detail->m_stockCode : std::string();
     };
 
     // A delegate takes the stock; the finder stays for the delegate to pop.
@@ -340,7 +340,7 @@ TEST_F(StockFinderTest, ChosenRowGoesWhereTheOpenerAsked)
     gone.reset();
     choose(finderScreen, "600000");
     EXPECT_EQ(classes(), (std::vector<std::string> { "RMQTZXViewController", "RMQTKLineViewController" }));
-    EXPECT_EQ(messages(harness.topScreen()).front().rfind("initWithKAVStock:600000:", 0), 0u);
+    EXPECT_EQ(stockOf(harness.topScreen()), "600000");
 
     // Mode 1 from a detail that is the root: the finder pops and the detail switches stock.
     auto detail = ShellScreens::make("RMQTKLineViewController");
@@ -350,7 +350,7 @@ TEST_F(StockFinderTest, ChosenRowGoesWhereTheOpenerAsked)
     finderScreen->setFromKLineController(1);
     choose(finderScreen, "600000");
     EXPECT_EQ(stack->viewControllers().size(), 1u);
-    EXPECT_EQ(messages(detail.get()).back().rfind("switchToOtherStockWith:600000:", 0), 0u);
+    EXPECT_EQ(stockOf(detail.get()), "600000");
 
     // Mode 1 from a detail deeper in the stack: that detail is replaced by one for the chosen stock.
     auto root = ShellScreens::make("RMQTHQViewController");

@@ -13,13 +13,13 @@
 #include "platform/services/CSSearchableIndex.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimMarket.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -265,9 +265,11 @@ TEST_F(WatchListSyncTest, PickedSearchResultOpensTheStockAfterTheFirstQuotes)
     ASSERT_TRUE(harness.runUntil([&] { return AppHarness::className(harness.topScreen()) == "RMQTKLineViewController"; }));
     auto seen = functions();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "31000/10 1 000001 0 20"), seen.end());
-    auto* detail = dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen());
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->receivedMessages().front(), "initWithKAVStock:000001:上证指数:2");
+    EXPECT_EQ(detail->m_stockCode, "000001");
+    EXPECT_EQ(detail->m_stockName, "上证指数");
+    EXPECT_EQ(detail->m_marketID, 2);
     auto* root = dynamic_cast<RMQTZXViewController*>(app->navigationController()->viewControllers().front().get());
     ASSERT_TRUE(root);
     EXPECT_FALSE(root->coreSpotlightPending());
