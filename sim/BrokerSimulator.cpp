@@ -120,6 +120,7 @@ void BrokerSimulator::installStandardHandlers()
     m_trend.install(*this);
     m_news.install(*this);
     m_services.install(*this);
+    m_customerDesk.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()
