@@ -4,6 +4,7 @@
 #include "info/RMQTContentViewController.h"
 #include "info/RMQTDepartmentsViewController.h"
 #include "info/RMQTFeedbackViewController.h"
+#include "info/KAVGetNewAccountViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTNewsListViewController.h"
 #include "info/RMQTNewsViewController.h"
@@ -29,4 +30,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTDepartmentsViewController>("RMQTDepartmentsViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYYTViewController>("RMQTYYTViewController");
     KAVScreenRegistry::registerScreenClass<RMQTFeedbackViewController>("RMQTFeedbackViewController");
+    KAVScreenRegistry::registerScreenClass<KAVGetNewAccountViewController>("KAVGetNewAccountViewController");
 }
