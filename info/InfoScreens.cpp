@@ -5,6 +5,7 @@
 #include "info/RMQTDepartmentsViewController.h"
 #include "info/RMQTFeedbackViewController.h"
 #include "info/KAVGetNewAccountViewController.h"
+#include "info/RMQTOnlineServiceViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTNewsListViewController.h"
 #include "info/RMQTNewsViewController.h"
@@ -31,4 +32,5 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTYYTViewController>("RMQTYYTViewController");
     KAVScreenRegistry::registerScreenClass<RMQTFeedbackViewController>("RMQTFeedbackViewController");
     KAVScreenRegistry::registerScreenClass<KAVGetNewAccountViewController>("KAVGetNewAccountViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTOnlineServiceViewController>("RMQTOnlineServiceViewController");
 }

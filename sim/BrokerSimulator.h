@@ -20,6 +20,7 @@
 #include "sim/SimStartupConversation.h"
 #include "sim/SimServices.h"
 #include "sim/SimCustomerDesk.h"
+#include "sim/SimOnlineService.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
 
@@ -109,6 +110,8 @@ public:
     SimServices& services() { return m_services; }
     // Feedback (501/23) and the account-opening appointment (100/5, 801/2).
     SimCustomerDesk& customerDesk() { return m_customerDesk; }
+    // The on-line leave-word service on the same port.
+    SimOnlineService& onlineService() { return m_onlineService; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -161,6 +164,7 @@ private:
     SimNews m_news { m_information, m_market };
     SimServices m_services { m_tradeAccounts };
     SimCustomerDesk m_customerDesk;
+    SimOnlineService m_onlineService;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
