@@ -3,6 +3,9 @@
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
 #include "info/RMQTDepartmentsViewController.h"
+#include "info/RMQTFeedbackViewController.h"
+#include "info/KAVGetNewAccountViewController.h"
+#include "info/RMQTOnlineServiceViewController.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/RMQTNewsListViewController.h"
 #include "info/RMQTNewsViewController.h"
@@ -27,4 +30,7 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTServiceOrderViewController>("RMQTServiceOrderViewController");
     KAVScreenRegistry::registerScreenClass<RMQTDepartmentsViewController>("RMQTDepartmentsViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYYTViewController>("RMQTYYTViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTFeedbackViewController>("RMQTFeedbackViewController");
+    KAVScreenRegistry::registerScreenClass<KAVGetNewAccountViewController>("KAVGetNewAccountViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTOnlineServiceViewController>("RMQTOnlineServiceViewController");
 }

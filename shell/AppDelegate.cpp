@@ -215,6 +215,11 @@ std::string AppDelegate::contentServerBase() const
     return m_contentServerOverride ? *m_contentServerOverride : KAVUIFactory::GetCfgText("ContentServerBase");
 }
 
+std::string AppDelegate::onlineServiceBase() const
+{
+    return m_onlineServiceOverride ? *m_onlineServiceOverride : KAVUIFactory::GetCfgText("OnlineServiceBase");
+}
+
 void AppDelegate::loadMenu()
 {
     auto data = NSFileManager::defaultManager().contentsAtPath(dataFile(kMenuCacheFile));

@@ -43,6 +43,9 @@ public:
     // configuration's "ContentServerBase".
     void setContentServerOverride(std::optional<std::string> base) { m_contentServerOverride = std::move(base); }
     std::string contentServerBase() const;
+    // The on-line leave-word service's base address, resolved the same way ("OnlineServiceBase").
+    void setOnlineServiceOverride(std::optional<std::string> base) { m_onlineServiceOverride = std::move(base); }
+    std::string onlineServiceBase() const;
 
     // Life cycle.
     bool didFinishLaunchingWithOptions(UIApplication& application, const Value& launchOptions) override;
@@ -167,4 +170,5 @@ private:
     bool bShowWaiting { false };
     std::optional<std::string> m_serverOverride;
     std::optional<std::string> m_contentServerOverride;
+    std::optional<std::string> m_onlineServiceOverride;
 };

@@ -190,8 +190,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTFundAccountViewController", "开放式基金", false);
     add<Placeholder<>>("RMQTCurrencyFundViewController", "货币基金", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
-    add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
-    add<Placeholder<>>("RMQTOnlineServiceViewController", "在线客服", false);
     // Screens the quote home's lists open.
     add<MarketRankingPlaceholder>("RMQTBKHQViewController", "", false);
     add<Placeholder<>>("RMQTBoardViewController", "板块", false);

@@ -120,6 +120,7 @@ void BrokerSimulator::installStandardHandlers()
     m_trend.install(*this);
     m_news.install(*this);
     m_services.install(*this);
+    m_customerDesk.install(*this);
 }
 
 void BrokerSimulator::restoreStandardHandlers()
@@ -152,6 +153,8 @@ bool BrokerSimulator::start(int port)
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Routes match in order: the leave-word service's paths come before the application server's catch-all.
+    m_onlineService.install(*m_server);
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
     m_content.install(*m_server, [this] { return "http://" + address(); });
     m_information.installPages(*m_server);

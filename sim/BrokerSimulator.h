@@ -19,6 +19,8 @@
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
 #include "sim/SimServices.h"
+#include "sim/SimCustomerDesk.h"
+#include "sim/SimOnlineService.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
 
@@ -106,6 +108,10 @@ public:
     SimNews& news() { return m_news; }
     // Information services per customer (802) and the branches (511/1, 504/13, 504/32).
     SimServices& services() { return m_services; }
+    // Feedback (501/23) and the account-opening appointment (100/5, 801/2).
+    SimCustomerDesk& customerDesk() { return m_customerDesk; }
+    // The on-line leave-word service on the same port.
+    SimOnlineService& onlineService() { return m_onlineService; }
 
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
@@ -157,6 +163,8 @@ private:
     SimTrend m_trend { m_market };
     SimNews m_news { m_information, m_market };
     SimServices m_services { m_tradeAccounts };
+    SimCustomerDesk m_customerDesk;
+    SimOnlineService m_onlineService;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

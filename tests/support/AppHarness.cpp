@@ -162,6 +162,7 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
     auto app = AppDelegate::install();
     app->setServerAddressOverride(simulator().address());
     app->setContentServerOverride("http://" + simulator().address());
+    app->setOnlineServiceOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
     runUntilIdle();
     return app;

@@ -115,7 +115,6 @@ void registerStockTradeScreens()
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     addPlaceholder("RMQTNewStockTitleViewController", "打新");
     addPlaceholder("RMQTOtherBussViewController", "其他业务");
-    addPlaceholder("KAVGetNewAccountViewController", "预约开户");
     // The new-share order form a picked new share opens.
     addPlaceholder("KAVNewStockTradeController", "新股申购");
 }

@@ -249,6 +249,27 @@ void registerControlPictures()
     ImageCatalog::registerImage("checked", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
     ImageCatalog::registerImage("checkedbox", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
     ImageCatalog::registerImage("check", { 20, 20 }, [](CGContext& c, CGSize s) { drawCheckbox(c, s, true); });
+    // Choice buttons: an empty ring, and the ring with a red dot when chosen.
+    for (bool chosen : { false, true }) {
+        ImageCatalog::registerImage(chosen ? "rbch" : "rbnor", { 20, 20 }, [chosen](CGContext& c, CGSize s) {
+            CGRect ring = CGRectInset(CGRectMake(0, 0, s.width, s.height), 2, 2);
+            c.setFillColor(UIColor::whiteColor());
+            c.fillEllipseInRect(ring);
+            c.setStrokeColor(chosen ? rgb(228, 27, 0) : rgb(160, 160, 160));
+            c.setLineWidth(1.2);
+            c.strokeEllipseInRect(ring);
+            if (!chosen)
+                return;
+            c.setFillColor(rgb(228, 27, 0));
+            c.fillEllipseInRect(CGRectInset(ring, s.width * 0.22, s.height * 0.22));
+        });
+    }
+    // A chooser: the field that shows the chosen entry and the button with the pull-down mark beside it.
+    ImageCatalog::registerImage("displayLabel", { 40, 25 }, drawField, UIEdgeInsetsMake(6, 6, 6, 6));
+    ImageCatalog::registerImage("displayButton", { 30, 25 }, [](CGContext& c, CGSize s) {
+        drawField(c, s);
+        fillTriangle(c, CGRectMake(s.width * 0.3, s.height * 0.38, s.width * 0.4, s.height * 0.26), Direction::Down, rgb(120, 120, 120));
+    });
     ImageCatalog::registerImage("infoArrow", { 8, 13 }, [](CGContext& c, CGSize s) {
         strokeChevron(c, CGRectMake(0, 0, s.width, s.height), Direction::Right, rgb(170, 170, 170), 2);
     });
@@ -445,6 +466,19 @@ void registerControlPictures()
     registerIcon("bubble_get", { 50, 36 }, [](CGContext& c, CGSize s) { drawBubble(c, s, true, rgb(0, 150, 220), rgb(0, 120, 190)); });
     registerIcon("bubble_send", { 50, 36 }, [](CGContext& c, CGSize s) { drawBubble(c, s, false, rgb(240, 240, 240), rgb(200, 200, 200)); });
     registerSolidPicture("seperateline", { 2, 2 }, rgb(220, 220, 220));
+    // The chat's history button: a white clock face.
+    registerIcon("history", { 25, 22 }, [](CGContext& c, CGSize s) {
+        const CGFloat side = std::min(s.width, s.height) - 3;
+        CGRect face = CGRectMake((s.width - side) / 2, (s.height - side) / 2, side, side);
+        c.setStrokeColor(UIColor::whiteColor());
+        c.setLineWidth(1.6);
+        c.strokeEllipseInRect(face);
+        const CGFloat cx = CGRectGetMidX(face), cy = CGRectGetMidY(face);
+        c.moveToPoint(cx, cy - side * 0.3);
+        c.addLineToPoint(cx, cy);
+        c.addLineToPoint(cx + side * 0.25, cy);
+        c.strokePath();
+    });
 
     // The brand: a red plate with a rising line.
     registerIcon("logoOfAbout", { 80, 80 }, [](CGContext& c, CGSize s) {
