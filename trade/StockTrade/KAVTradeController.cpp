@@ -92,6 +92,13 @@ std::string holdingFieldDesc(RMQTTCRS& set, const char* name)
     return field ? field->fieldDesc : std::string();
 }
 
+// A quote number as the quote screens show it; "--" when missing.
+std::string quoteNumberText(RMQTTCRS& set, const char* name)
+{
+    auto number = set.toRMQTFloatWithFieldName(name);
+    return number ? number->toString() : std::string("--");
+}
+
 std::string tradeSession() { return KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or(""); }
 
 bool onlyDigits(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
@@ -682,9 +689,9 @@ void KAVTradeController::fillQuote(RMQTTCRS& set)
     m_iTypeID = std::strtoll(set.toStringWithFieldName("classid").value_or("0").c_str(), nullptr, 10);
     m_iPrecision = std::strtoll(set.toStringWithFieldName("precision").value_or("0").c_str(), nullptr, 10);
     setPrecision(m_iPrecision);
-    m_limitUpLabel->setText(set.toStringWithFieldName("zt").value_or("--"));
+    m_limitUpLabel->setText(quoteNumberText(set, "zt"));
     m_limitUpLabel->setTextColor(tradeFormPattern("stocklist_bg_red.png"));
-    m_limitDownLabel->setText(set.toStringWithFieldName("dt").value_or("--"));
+    m_limitDownLabel->setText(quoteNumberText(set, "dt"));
     m_limitDownLabel->setTextColor(tradeFormPattern("stocklist_bg_green.png"));
     auto base = set.toRMQTFloatWithFieldName("zrsp");
     for (int i = 0; i < 20; ++i) {
@@ -693,11 +700,11 @@ void KAVTradeController::fillQuote(RMQTTCRS& set)
             continue;
         if (i % 2 == 0) {
             auto number = set.toRMQTFloatWithFieldName(kFiveLevelKeys[i]);
-            label->setText(set.toStringWithFieldName(kFiveLevelKeys[i]).value_or("--"));
+            label->setText(quoteNumberText(set, kFiveLevelKeys[i]));
             label->setTextColor(KAVUIFactory::GetRMQTHQColor(number, base));
         } else {
-            const long long volume = std::strtoll(set.toStringWithFieldName(kFiveLevelKeys[i]).value_or("0").c_str(), nullptr, 10);
-            label->setText(stringWithFormat("%zd", volume / 100));
+            auto volume = set.toRMQTFloatWithFieldName(kFiveLevelKeys[i]);
+            label->setText(volume ? stringWithFormat("%zd", volume->value() / volume->unitReal() / 100) : std::string("--"));
         }
     }
 }
