@@ -2,6 +2,7 @@
 // new-share pick and the collateral hook, over loopback HTTP.
 #include "network/ApplicationFlags.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "tests/trade/TradeEntryRecorder.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 
@@ -15,6 +16,13 @@ std::string textOf(const ValueDictionary& dictionary, const char* key)
 
 class TradeQueryRowActionsTest : public TradeQueryFixture {
 protected:
+    // The order pages are recorders: these tests look at what the container tells them.
+    void SetUp() override
+    {
+        TradeQueryFixture::SetUp();
+        TradeEntryRecorder::install();
+    }
+
     void TearDown() override
     {
         g_gridContentDragging = 0;
