@@ -99,11 +99,11 @@ std::string quoteNumberText(RMQTTCRS& set, const char* name)
     return number ? number->toString() : std::string("--");
 }
 
-std::string tradeSession() { return KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or(""); }
+std::string orderFormSession() { return KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or(""); }
 
-bool onlyDigits(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
+bool orderFormAllDigits(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
 
-std::string digitsOf(const std::string& text)
+std::string orderFormDigits(const std::string& text)
 {
     std::string digits;
     for (char c : text) {
@@ -422,7 +422,7 @@ void KAVTradeController::tradeMakeRequest()
 std::optional<std::string> KAVTradeController::buildRequestString()
 {
     m_bRefresh = false;
-    const std::string session = "&" + tradeSession();
+    const std::string session = "&" + orderFormSession();
     switch (frameStatus) {
     case kHoldingsStep:
         return "tc_mfuncno=500&tc_sfuncno=629" + session + "&position=poststr&unlist=|market|&sign=income";
@@ -724,7 +724,7 @@ void KAVTradeController::SelectedStockForFourButton(std::shared_ptr<KAVStock> st
         return;
     view();
     m_bFillCode = true;
-    m_strStkCode = digitsOf(stock->code());
+    m_strStkCode = orderFormDigits(stock->code());
     m_strStkName = stock->name();
     m_codeField->setText(m_strStkCode);
     m_iMarkID = stock->marketID();
@@ -770,7 +770,7 @@ void KAVTradeController::clickAtIndex(RMQTTableView&, int index)
         customAlert(kNoNEEQ, "温馨提示", "确定", std::nullopt);
         return;
     }
-    const std::string code = digitsOf(row.get("code").toString());
+    const std::string code = orderFormDigits(row.get("code").toString());
     resetInputValue();
     m_iMarkID = std::strtoll(market.toString().c_str(), nullptr, 10);
     m_strStkCode = code;
@@ -797,7 +797,7 @@ void KAVTradeController::selectStock(const std::shared_ptr<KAVStock>& stock)
     if (!stock)
         return;
     m_strStkName = stock->name();
-    m_strStkCode = digitsOf(stock->code());
+    m_strStkCode = orderFormDigits(stock->code());
     m_codeField->setText(m_strStkCode);
     startLookup();
 }
@@ -850,8 +850,8 @@ void KAVTradeController::textFieldChange(UITextField* field)
     std::string text = field->text();
     if (field == m_codeField.get()) {
         // Codes are digits only: anything else would change the lookup request.
-        if (!onlyDigits(text)) {
-            text = digitsOf(text);
+        if (!orderFormAllDigits(text)) {
+            text = orderFormDigits(text);
             field->setText(text);
         }
         applyCode(text);
@@ -877,8 +877,8 @@ void KAVTradeController::textFieldChange(UITextField* field)
         return;
     }
     if (field == m_countField.get()) {
-        if (!onlyDigits(text)) {
-            text = digitsOf(text);
+        if (!orderFormAllDigits(text)) {
+            text = orderFormDigits(text);
             field->setText(text);
         }
         if (text.size() >= 10) {
