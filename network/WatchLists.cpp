@@ -91,7 +91,7 @@ bool removeStockFromWatchLists(const std::string& code, int64_t marketId, int64_
     return false;
 }
 
-bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t typeId)
+bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t typeId, bool announce)
 {
     if (!isEditableCode(code))
         return false;
@@ -100,17 +100,20 @@ bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t type
     const std::string key = currentGroupKey();
     ValueArray group = settings.getArrayForKey(key).value_or(ValueArray {});
     if (holds(group, entry)) {
-        CustomMessage::showMessage("此股票已存在！");
+        if (announce)
+            CustomMessage::showMessage("此股票已存在！");
         return false;
     }
     if (group.size() >= kGroupLimit) {
-        CustomMessage::showMessage("很抱歉，自选股最多只能添加55个！");
+        if (announce)
+            CustomMessage::showMessage("很抱歉，自选股最多只能添加55个！");
         return false;
     }
     group.insert(group.begin(), Value(entry));
     settings.setArray(std::move(group), key);
     settings.saveToFile();
-    CustomMessage::showMessage("新增自选股成功！");
+    if (announce)
+        CustomMessage::showMessage("新增自选股成功！");
     return true;
 }
 

@@ -63,18 +63,26 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132 })
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132, 900 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
 SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
 {
+    // The A-share order form's pre-check asks the delisting flag without a session: it is public.
+    if (subFunction == 26 && !request.parameters.value("authid") && request.parameters.valueOr("creditid") != "1") {
+        std::lock_guard lock(m_mutex);
+        return risk(request);
+    }
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const bool creditAsked = request.parameters.valueOr("creditid") == "1";
-    // The normal orders (4, 5, 6) serve both sides; the others are the credit account's only.
-    if (creditAsked != credit || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6))
+    // The normal orders (4, 5, 6) serve both sides, the A-share order (900) the normal side; the others are
+    // the credit account's only.
+    if (subFunction == 900 && (credit || creditAsked))
+        return SimReply::error(kNotCredit);
+    if (subFunction != 900 && (creditAsked != credit || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6)))
         return SimReply::error(kNotCredit);
     if (auto password = request.parameters.value("trdpwd")) {
         if (*password != (credit ? m_accounts.creditPassword : m_accounts.normalPassword))
@@ -89,6 +97,8 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         return information(request, credit, true);
     case 6:
         return order(request, credit);
+    case 900:
+        return shareOrder(request);
     case 26:
         return risk(request);
     case 123:
@@ -251,8 +261,13 @@ SimReply SimCreditBook::risk(const SimRequest& request)
     if (!m_book.stockOfCode(code))
         return SimReply::error(kUnknownStock);
     auto found = m_risks.find(code);
+    std::optional<std::string> info;
+    if (found != m_risks.end())
+        info = found->second;
+    else if (auto flagged = m_book.delistingStock(); flagged && flagged->code == code)
+        info = kDelistingWarning;
     auto set = setOf({ { "delist_flag", "退市标志" }, { "info", "提示信息" } });
-    set.addRecord(cells({ found != m_risks.end() ? "1" : "0", found != m_risks.end() ? found->second : std::string() }));
+    set.addRecord(cells({ info ? "1" : "0", info.value_or("") }));
     return SimReply({ set });
 }
 
@@ -333,6 +348,39 @@ SimReply SimCreditBook::order(const SimRequest& request, bool credit)
     if (!refused.empty())
         return SimReply::error(refused);
     return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::shareOrder(const SimRequest& request)
+{
+    // "stkcode" names the quote market too ("600000.2"); the book knows the bare code.
+    std::string code = request.parameters.valueOr("stkcode");
+    if (auto dot = code.find('.'); dot != std::string::npos)
+        code.resize(dot);
+    const std::string prop = request.parameters.valueOr("entrust_prop");
+    static const std::string kProps = "0QSTRUV";
+    if (prop.size() != 1 || kProps.find(prop) == std::string::npos)
+        return SimReply::error("委托属性不正确");
+    auto stock = m_book.stockOfCode(code);
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    // A market-price order trades at the last price; a limit order only inside the day's limits.
+    if (prop == "0") {
+        auto price = priceOf(request.parameters.valueOr("price"));
+        if (!price)
+            return SimReply::error(kBadPrice);
+        if (*price > stock->limitUp + 1e-9 || *price < stock->limitDown - 1e-9)
+            return SimReply::error(kOutsideLimits);
+    }
+    SimRequest plain = request;
+    plain.parameters = SimParameters();
+    for (auto& [name, value] : request.parameters.pairs()) {
+        if (name == "stkcode")
+            plain.parameters.append(name, code);
+        else if (name != "price")
+            plain.parameters.append(name, value);
+    }
+    plain.parameters.append("price", prop == "0" ? request.parameters.valueOr("price") : money(stock->price));
+    return order(plain, false);
 }
 
 SimReply SimCreditBook::creditOrder(const SimRequest& request)

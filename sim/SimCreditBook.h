@@ -6,7 +6,9 @@
 // 500/4 stock information with the maximum quantity (normal buy; credit: collateral buy, financing buy
 // "bsflag=0B&creditflag=0", short sale "bsflag=0S&creditflag=1", buy to return "bsflag=1&creditflag=0",
 // direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
-// 500/26 the delisting risk of a stock, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
+// 500/26 the delisting risk of a stock (asked with or without a session; the universe's first "ST" stock
+// is flagged), 500/900 the A-share order of the normal side ("entrust_prop" 0 limit, inside the day's
+// limits; the others at the last price), 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
 // return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
@@ -72,9 +74,12 @@ public:
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";
     static constexpr const char* kBadAmount = "还款金额不正确";
+    static constexpr const char* kOutsideLimits = "委托价格超出涨跌停限制";
+    static constexpr const char* kDelistingWarning = "该股票已被实施退市风险警示，存在终止上市风险，请谨慎交易。";
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
+    SimReply shareOrder(const SimRequest& request);
     // Fills the debts from the credit holdings on first use (lock held).
     void fill();
 

@@ -17,6 +17,13 @@ const QuoteField kServerFields[] = {
     { 2, "classid", "类别" },
     { 27, "hsl", "换手率" },
     { 33, "lastupd", "更新时间" },
+    { 6, "precision", "精度" },
+    { 24, "zt", "涨停" },
+    { 25, "dt", "跌停" },
+    { 50, "sj1", "卖一价" }, { 51, "sl1", "卖一量" }, { 52, "sj2", "卖二价" }, { 53, "sl2", "卖二量" }, { 54, "sj3", "卖三价" },
+    { 55, "sl3", "卖三量" }, { 56, "sj4", "卖四价" }, { 57, "sl4", "卖四量" }, { 58, "sj5", "卖五价" }, { 59, "sl5", "卖五量" },
+    { 70, "bj1", "买一价" }, { 71, "bl1", "买一量" }, { 72, "bj2", "买二价" }, { 73, "bl2", "买二量" }, { 74, "bj3", "买三价" },
+    { 75, "bl3", "买三量" }, { 76, "bj4", "买四价" }, { 77, "bl4", "买四量" }, { 78, "bj5", "买五价" }, { 79, "bl5", "买五量" },
 };
 
 double scaled(int64_t ticks, int decimals)
@@ -25,6 +32,22 @@ double scaled(int64_t ticks, int decimals)
     for (int n = 0; n < decimals; ++n)
         divisor *= 10;
     return double(ticks) / divisor;
+}
+
+// The five-level book around the latest price: asks one tick apart above it, bids from it down, inside the
+// day's limits (a level past a limit is empty); volumes in shares, whole lots, steady for one price.
+Value simBookCell(int id, const SimInstrument& instrument, const SimQuote& q)
+{
+    const bool ask = id < 70;
+    const int offset = ask ? id - 50 : id - 70;
+    const int level = offset / 2;
+    const int64_t ticks = ask ? q.latest + 1 + level : q.latest - level;
+    if (ticks > q.limitUp || ticks < q.limitDown || ticks <= 0)
+        return Value(int64_t(SimQuoteFields::kNoNumber));
+    if (offset % 2 == 0)
+        return Value(int64_t(SimQuoteFields::fixedWire(scaled(ticks, instrument.decimals), instrument.decimals)));
+    const uint64_t mix = uint64_t(ticks) * 2654435761u + uint64_t(id) * 40503u + uint64_t(q.instrument) * 97u;
+    return Value(int64_t(SimQuoteFields::fixedWire(double((mix % 500 + 1) * 100), 0)));
 }
 
 }
@@ -59,7 +82,7 @@ SimQuoteFields::Column SimQuoteFields::column(int id)
     }
     if (!field)
         return { id, "field" + std::to_string(id), "", ColumnType::Fixed };
-    int64_t type = id == 1 || id == 2 ? ColumnType::Int32 : id == 3 || id == 33 ? ColumnType::Text : id == 4 ? ColumnType::UnicodeText : ColumnType::Fixed;
+    int64_t type = id == 1 || id == 2 || id == 6 ? ColumnType::Int32 : id == 3 || id == 33 ? ColumnType::Text : id == 4 ? ColumnType::UnicodeText : ColumnType::Fixed;
     return { id, field->key, field->title, type };
 }
 
@@ -109,6 +132,9 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
     switch (id) {
     case 1: return Value(int64_t(instrument.market));
     case 2: return Value(int64_t(instrument.classid));
+    case 6: return Value(int64_t(instrument.decimals));
+    case 24: return Value(int64_t(fixedWire(scaled(q.limitUp, decimals), decimals)));
+    case 25: return Value(int64_t(fixedWire(scaled(q.limitDown, decimals), decimals)));
     case 3: return Value(instrument.code);
     case 4: return Value(instrument.name);
     case 33: return Value(SimMarketUniverse::lastUpdateText(q));
@@ -119,7 +145,9 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
         return Value(int64_t(magnitudeWire(sortValue(id, q))));
     case 21: case 22: case 27: case 29: case 30: case 31:
         return Value(int64_t(fixedWire(sortValue(id, q), 2)));
-    default: return Value(int64_t(kNoNumber));
+    default:
+        if ((id >= 50 && id <= 59) || (id >= 70 && id <= 79))
+            return simBookCell(id, instrument, q); return Value(int64_t(kNoNumber));
     }
 }
 

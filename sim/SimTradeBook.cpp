@@ -89,7 +89,21 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     if (kind != SimClassId::AShare && kind != SimClassId::SmallMedium && kind != SimClassId::ChiNext)
         return std::nullopt;
     Holding holding { code, market, 0, 0, 0 };
-    return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding) };
+    auto quote = universe.quote(*index, Clock::current().now());
+    const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
+    return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
+        static_cast<double>(quote.limitDown) / divisor };
+}
+
+std::optional<SimTradeBook::Stock> SimTradeBook::delistingStock() const
+{
+    for (auto& instrument : m_market.universe().instruments()) {
+        if (instrument.name.starts_with("ST")) {
+            if (auto stock = stockOfCode(instrument.code); stock && stock->name == instrument.name)
+                return stock;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string SimTradeBook::marketNameOf(const std::string& market) { return marketName(market); }

@@ -227,8 +227,13 @@ public:
         std::string name;
         std::string market;
         double price { 0 };
+        // The day's limit prices at the clock.
+        double limitUp { 0 };
+        double limitDown { 0 };
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
+    // The first special-treatment ("ST") A share of the universe: the stock flagged for delisting.
+    std::optional<Stock> delistingStock() const;
     // The latest price of a holding's stock at the clock, and a stock's name.
     double lastPrice(const Holding& holding) const;
     std::string stockName(const std::string& code, const std::string& market) const;

@@ -163,6 +163,8 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         // Business hall: header, rows and the grid.
         "zsyyt_business_myposition.png", "zsyyt_business_seviceRSS.png", "zsyyt_business_booking.png",
         "zsyyt_business_lobby.png", "zsyyt_business_hotline.png", "bg-grey-4", "bg-white-4", "account", "q&a",
+        // The A-share order form.
+        "trade_gray_search", "trade_minus", "trade_plus",
         "agreement", "service", "business-hall", "hotline",
         // Service subscription and its drop-down list.
         "function_personal.png", "btl_jt.png", "hall_address_bg_title.png", "function_edit_grey.png",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "platform/ui/UIButton.h"
+#include "tests/trade/TradeEntryRecorder.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeQueryViewController.h"
@@ -13,6 +14,13 @@ namespace {
 
 class StockTradeContainerTest : public TradeQueryFixture {
 protected:
+    // The order pages are recorders: these tests look at what the container tells them.
+    void SetUp() override
+    {
+        TradeQueryFixture::SetUp();
+        TradeEntryRecorder::install();
+    }
+
     std::shared_ptr<RMQTStockTradeViewController> openContainer(std::optional<int64_t> firstPage = std::nullopt)
     {
         app->setHasLoginStockTrade(true);

@@ -4,6 +4,7 @@
 #include "network/KAVNetwork.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "stock/detail/RMQTKLineViewController.h"
+#include "tests/trade/TradeEntryRecorder.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 
@@ -17,6 +18,13 @@ std::string textOf(const ValueDictionary& dictionary, const char* key)
 
 class TradeQueryRowActionsTest : public TradeQueryFixture {
 protected:
+    // The order pages are recorders: these tests look at what the container tells them.
+    void SetUp() override
+    {
+        TradeQueryFixture::SetUp();
+        TradeEntryRecorder::install();
+    }
+
     void TearDown() override
     {
         g_gridContentDragging = 0;

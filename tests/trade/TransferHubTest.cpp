@@ -73,9 +73,11 @@ TEST_F(TransferHubTest, OpensOnTheFirstPageWithOneAnsweredRequest)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().function.subFunction, 20);
     EXPECT_EQ(requests.back().httpStatus, 200);
+    // Which of the pages' own queries reached the server before the drop depends on the worker thread's
+    // timing; none of them is a transfer.
     for (auto& request : requests) {
         int sub = request.function.subFunction;
-        EXPECT_TRUE(sub == 20 || sub == 111) << sub;
+        EXPECT_TRUE(sub != 21 && sub != 112 && sub != 121) << sub;
     }
     auto first = std::dynamic_pointer_cast<KAVTransferController>(hub->page(0));
     ASSERT_TRUE(first);

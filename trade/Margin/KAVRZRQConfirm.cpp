@@ -51,13 +51,13 @@ std::string orderAnswerText(KAVTCRS& set, const std::string& numberField)
     return kSubmitted + set.toStringAtIndex(0).value_or("");
 }
 
-bool OrderLatch::take()
+bool OrderLatch::take(const char* unconfirmed)
 {
     if (m_armed) {
         m_armed = false;
         return true;
     }
-    showAlertMessage(kUnconfirmed, std::nullopt);
+    showAlertMessage(unconfirmed, std::nullopt);
     return false;
 }
 

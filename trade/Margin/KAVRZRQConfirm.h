@@ -51,8 +51,8 @@ class OrderLatch {
 public:
     void arm() { m_armed = true; }
     bool isArmed() const { return m_armed; }
-    // True once after arm(); otherwise shows kUnconfirmed.
-    bool take();
+    // True once after arm(); otherwise shows `unconfirmed` (where the user finds the day's orders).
+    bool take(const char* unconfirmed = kUnconfirmed);
 
 private:
     bool m_armed { false };

@@ -5,6 +5,7 @@
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
+#include "trade/StockTrade/KAVTradeController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
@@ -40,19 +41,6 @@ template<typename... Services>
 class Placeholder : public KAVPlaceholderViewController, public Services... {
 public:
     using KAVPlaceholderViewController::KAVPlaceholderViewController;
-};
-
-// The order-entry page: buy or sell by its type.
-class TradeEntryPlaceholder : public Placeholder<KAVTradeControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
-    void tradeMakeRequest() override { note("tradeMakeRequest"); }
-    void stopTimer() override { note("stopTimer"); }
-    void SelectedStockForFourButton(std::shared_ptr<KAVStock> stock) override
-    {
-        note("SelectedStockForFourButton:" + (stock ? stock->code() : std::string()));
-    }
 };
 
 class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
@@ -106,9 +94,8 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeCancelViewController>("KAVTradeCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeHoldViewController>("RMQTTradeHoldViewController");
+    KAVScreenRegistry::registerScreenClass<KAVTradeController>("KAVTradeController");
 
-    // The pages of the stock trade container and the screens they open; built by later parts of the app.
-    addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");

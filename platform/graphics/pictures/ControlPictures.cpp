@@ -233,6 +233,10 @@ void registerControlPictures()
     });
     ImageCatalog::registerImage("function_search", { 22, 22 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, UIColor::whiteColor()); });
     ImageCatalog::registerImage("search_edittext_left_icon", { 16, 16 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, rgb(150, 150, 150)); });
+    // The order form: a grey magnifier in the code field, and the minus and plus of the step buttons.
+    ImageCatalog::registerImage("trade_gray_search", { 22, 22 }, [](CGContext& c, CGSize s) { drawMagnifier(c, s, rgb(150, 150, 150)); });
+    ImageCatalog::registerImage("trade_minus", { 16, 16 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '-', 0.8); });
+    ImageCatalog::registerImage("trade_plus", { 16, 16 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '+', 0.8); });
     ImageCatalog::registerImage("function_refresh", { 22, 22 }, [](CGContext& c, CGSize s) { drawRefresh(c, s, UIColor::whiteColor()); });
     ImageCatalog::registerImage("btl_jt", { 13, 8 }, [](CGContext& c, CGSize s) {
         fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, UIColor::whiteColor());
