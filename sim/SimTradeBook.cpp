@@ -116,6 +116,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
+        return SimReply({ todayOrderSet(credit, limit, true) });
     case 627:
         return SimReply({ todayOrderSet(credit, limit) });
     case 9:
@@ -221,9 +222,9 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     if (!credit) {
         // Today's new-share subscriptions; the last one's code is not a six-character code, as some
         // counters send subscription codes, and it cannot be cancelled from the new-share list.
-        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), "093001" });
-        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), "093105" });
-        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), "093210" });
+        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), "093001", true });
+        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), "093105", true });
+        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), "093210", true });
     }
     double balance = account.cash[0].current;
     for (auto& made : account.orders) {
@@ -342,7 +343,7 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
+RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool withSubscriptions)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -355,7 +356,7 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (limit > 0 && position > limit)
             break;
-        if (order.date != day)
+        if (order.date != day || (order.subscription && !withSubscriptions))
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
         set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
@@ -397,6 +398,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.subscription)
+            continue;
         if (limit > 0 && position > limit)
             break;
         if (!inRange(order.date, from, to))
@@ -1034,6 +1037,8 @@ RecordSetWriter SimTradeBook::cancellableSet(bool credit)
         { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.subscription)
+            continue;
         if (order.date != day || order.withdrawn > 0 || order.dealt >= order.qty)
             continue;
         set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), order.ordersNo, order.time,

@@ -60,6 +60,8 @@ public:
         int64_t withdrawn { 0 };
         std::string date;
         std::string time;
+        // A new-share subscription: listed only among today's orders of 500/15.
+        bool subscription { false };
     };
     // One movement of cash.
     struct Flow {
@@ -204,7 +206,7 @@ public:
     // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
     RecordSetWriter holdingSet(bool credit);
-    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0);
+    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false);
     RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);

@@ -84,8 +84,7 @@ TEST_F(SimTradeBookTest, TodaysAndRangeQueriesFollowTheClocksDay)
     auto all = range("18", SimTradeBook::today(60), today);
     auto none = range("18", SimTradeBook::today(5), SimTradeBook::today(3));
     ASSERT_TRUE(all && none);
-    // Ten orders and deals, and today's three new-share subscriptions.
-    EXPECT_EQ(all->rowsAffected(), 13);
+    EXPECT_EQ(all->rowsAffected(), 10);
     EXPECT_EQ(none->rowsAffected(), 0);
     EXPECT_FALSE(none->isError());
     auto dates = column(*all, "entrust_date");
@@ -267,10 +266,10 @@ TEST_F(SimTradeBookTest, CardListsAnswerTheirFieldsAndHonourTheirCaps)
     const Case cases[] = {
         { "tc_mfuncno=500&tc_sfuncno=628&", "&request_num=", 1,
             { { "business_time", "成交时间" }, { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "~real_status", "成交状态" } } },
-        { "tc_mfuncno=500&tc_sfuncno=627&", "&request_num=", 5,
+        { "tc_mfuncno=500&tc_sfuncno=627&", "&request_num=", 2,
             { { "price", "委托价格" }, { "qty", "委托数量" }, { "entrust_time", "委托时间" }, { "~entrust_status", "委托状态" } } },
         { "tc_mfuncno=500&tc_sfuncno=10&", "&count=", 7, { { "occur_amount", "成交数量" }, { "init_date", "成交日期" }, { "fare0", "佣金" } } },
-        { "tc_mfuncno=500&tc_sfuncno=18&", "&count=", 13, { { "entrust_date", "委托日期" }, { "withdraw_amount", "撤单数量" } } },
+        { "tc_mfuncno=500&tc_sfuncno=18&", "&count=", 10, { { "entrust_date", "委托日期" }, { "withdraw_amount", "撤单数量" } } },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.request);

@@ -62,7 +62,10 @@ TEST_F(VoteMeetingsTest, ListKeyedByDescriptionWithoutDealtMeetings)
     ASSERT_TRUE(codes);
     EXPECT_EQ(codes->exchange_type(), "1");
     EXPECT_EQ(codes->meeting_seq(), "M2001");
-    EXPECT_TRUE(sentText(requestsOf(273).back()).find("&stock_code=603999&meeting_seq=M2001") != std::string::npos);
+    settle();
+    auto codeRequests = requestsOf(273);
+    ASSERT_EQ(codeRequests.size(), 1u);
+    EXPECT_NE(sentText(codeRequests[0]).find("&stock_code=603999&meeting_seq=M2001"), std::string::npos);
     // Back on the list: asked again.
     stack()->popViewControllerAnimated(false);
     settle();

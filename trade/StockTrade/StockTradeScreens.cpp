@@ -18,6 +18,7 @@
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 #include "trade/StockTrade/RMQTNewStockCancelViewController.h"
 #include "trade/StockTrade/RMQTOtherBussViewController.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
 #include "trade/StockTrade/RMQTVoteCodeViewController.h"
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
 #include "trade/StockTrade/RMQTVoteQueryViewController.h"
@@ -89,6 +90,7 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTVoteCodeViewController>("RMQTVoteCodeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTVoteQueryViewController>("RMQTVoteQueryViewController");
     KAVScreenRegistry::registerScreenClass<RMQTOtherBussViewController>("RMQTOtherBussViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeViewController>("RMQTTradeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTNewStockCancelViewController>("RMQTNewStockCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTChooseTradeTypeViewController>("RMQTChooseTradeTypeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
