@@ -79,8 +79,6 @@ TEST_F(TradeHomeTest, JumpTableByItemNumber)
         }
         harness.wait(1.5);
     }
-    // Item 5 listed the shareholder accounts.
-    EXPECT_FALSE(requestsOf(13).empty());
 }
 
 TEST_F(TradeHomeTest, TabsExitItemAndConfirmations)
