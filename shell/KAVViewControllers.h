@@ -194,6 +194,8 @@ public:
     void buttonClickConfirmForTradePassword();
     virtual void showTradeTimeout();
     void showNoticeLogin();
+    // The deferred time-out notice: clears the settings flag "trade_time_out", saves, shows the notice.
+    void dealTheTradeTimeOut();
     void ReLoginTrade(bool margin);
     void clearMsgBoxTimeOut();
     void resetShowTradeLogin();

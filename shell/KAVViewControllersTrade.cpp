@@ -413,6 +413,14 @@ void KAVViewControllers::showNoticeLogin()
     ReLoginTrade(false);
 }
 
+void KAVViewControllers::dealTheTradeTimeOut()
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    settings.setBool(false, "trade_time_out");
+    settings.saveToFile();
+    showNoticeLogin();
+}
+
 void KAVViewControllers::ReLoginTrade(bool margin)
 {
     if (auto* responder = UIResponder::currentFirstResponder())

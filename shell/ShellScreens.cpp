@@ -47,26 +47,6 @@ public:
     }
 };
 
-class TradeHomePlaceholder : public Placeholder<RMQTTradeViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setCurrentTradeType(int64_t type) override
-    {
-        RMQTTradeViewControllerServices::setCurrentTradeType(type);
-        note("setCurrentTradeType:" + std::to_string(type));
-    }
-    void setM_exit_for_login(int64_t state) override { note("setM_exit_for_login:" + std::to_string(state)); }
-    void updateUIStatus(int64_t type) override { note("updateUIStatus:" + std::to_string(type)); }
-    void setCurrentView() override { note("setCurrentView"); }
-    void setNavigationRightExitButtonForstock() override { note("setNavigationRightExitButtonForstock"); }
-    void transactionJumpToCorresponding(int64_t item) override { note("transactionJumpToCorresponding:" + std::to_string(item)); }
-    void viewWillAppear(bool animated) override
-    {
-        Placeholder::viewWillAppear(animated);
-        g_splashFlag = 0;
-    }
-};
-
 class ChooseTradeTypePlaceholder : public Placeholder<RMQTChooseTradeTypeViewControllerServices> {
 public:
     using Placeholder::Placeholder;
@@ -171,7 +151,6 @@ void registerPlaceholders()
     // The drawer's and the entries' top-level screens.
     add<Placeholder<RMQTHQViewControllerServices>>("RMQTHQViewController", "行情", true);
     add<WatchListPlaceholder>("RMQTZXViewController", "自选", true);
-    add<TradeHomePlaceholder>("RMQTTradeViewController", "交易", true);
     add<RiskTipsPlaceholder>("RMQTTradeRiskTipsViewController", "风险提示", true);
     add<ExitTargetPlaceholder<RMQTYYTViewControllerServices>>("RMQTYYTViewController", "掌上营业厅", true);
     add<ChooseTradeTypePlaceholder>("RMQTChooseTradeTypeViewController", "交易", true);

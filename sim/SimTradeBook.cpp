@@ -58,7 +58,7 @@ void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
-    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270 })
+    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270, 273, 275 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
 }
 
@@ -130,6 +130,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
+        return SimReply({ todayOrderSet(credit, limit, true) });
     case 627:
         return SimReply({ todayOrderSet(credit, limit) });
     case 9:
@@ -232,6 +233,13 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     order(0, "买入", account.holdings.empty() ? 0 : account.holdings[0].costPrice, 300, 300, 0, 0, "094501");
     order(1, "卖出", account.holdings.size() < 2 ? 0 : std::round(account.holdings[1].costPrice * 110) / 100, 500, 0, 0, 0,
         "100230");
+    if (!credit) {
+        // Today's new-share subscriptions; the last one's code is not a six-character code, as some
+        // counters send subscription codes, and it cannot be cancelled from the new-share list.
+        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), "093001", true });
+        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), "093105", true });
+        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), "093210", true });
+    }
     double balance = account.cash[0].current;
     for (auto& made : account.orders) {
         if (made.dealt == 0)
@@ -349,7 +357,7 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
+RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool withSubscriptions)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -362,7 +370,7 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit)
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (limit > 0 && position > limit)
             break;
-        if (order.date != day)
+        if (order.date != day || (order.subscription && !withSubscriptions))
             continue;
         std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
         set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
@@ -404,6 +412,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.subscription)
+            continue;
         if (limit > 0 && position > limit)
             break;
         if (!inRange(order.date, from, to))
@@ -625,6 +635,10 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
         return sweep(request);
     case 274:
         return meetingList();
+    case 273:
+        return voteCodeList(request);
+    case 275:
+        return castVoteList();
     case 278:
     case 270:
         return castVotes(request, subFunction);
@@ -946,6 +960,45 @@ SimReply SimTradeBook::meetingList()
     return SimReply({ set });
 }
 
+SimReply SimTradeBook::voteCodeList(const SimRequest& request)
+{
+    // One record per bill: a code with several bills comes back once per bill.
+    const std::string code = request.parameters.valueOr("stock_code");
+    const std::string seq = request.parameters.valueOr("meeting_seq");
+    auto set = setOf({ { "vote_motion", "议案编号" }, { "vote_info", "议案名称" }, { "en_refcode", "投票代码" }, { "meeting_seq", "股东大会编码" } });
+    for (auto& meeting : m_meetings) {
+        if (meeting.meetingSeq != seq || meeting.code != code)
+            continue;
+        for (auto& bill : m_bills) {
+            if (bill.meetingSeq == seq)
+                set.addRecord(cells({ bill.motion, bill.info, bill.voteCode, bill.meetingSeq }));
+        }
+    }
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::castVoteList()
+{
+    // The votes-cast cards read these descriptions.
+    auto set = setOf({ { "company_name", "公司名称" }, { "stkcode", "证券代码" }, { "meeting_name", "股东大会名称" }, { "vote_motion", "投票议案" },
+        { "vote_info", "议案名称" }, { "entrust_no", "委托编号" } });
+    for (auto& vote : m_votes) {
+        auto meeting = std::find_if(m_meetings.begin(), m_meetings.end(), [&](const Meeting& m) { return m.meetingSeq == vote.meetingSeq; });
+        auto bill = std::find_if(m_bills.begin(), m_bills.end(), [&](const Bill& b) { return b.meetingSeq == vote.meetingSeq && b.motion == vote.motion; });
+        set.addRecord(cells({ meeting == m_meetings.end() ? std::string() : meeting->companyName,
+            meeting == m_meetings.end() ? std::string() : meeting->code, meeting == m_meetings.end() ? std::string() : meeting->meetingName,
+            vote.motion, bill == m_bills.end() ? std::string() : bill->info, vote.entrustNo }));
+    }
+    return SimReply({ set });
+}
+
+void SimTradeBook::addVote(Vote vote)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_votes.push_back(std::move(vote));
+}
+
 SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
 {
     const auto& p = request.parameters;
@@ -998,6 +1051,8 @@ RecordSetWriter SimTradeBook::cancellableSet(bool credit)
         { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
+        if (order.subscription)
+            continue;
         if (order.date != day || order.withdrawn > 0 || order.dealt >= order.qty)
             continue;
         set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), order.ordersNo, order.time,

@@ -9,8 +9,8 @@
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
 // today and of a date range, 114 and 25 the bank journal of today and of a date range. And the shareholder
-// meetings open for e-voting (500/274) with their bills, and the votes cast on them (278 for markets 0
-// and 2, 270 for 1 and 3).
+// meetings open for e-voting (500/274) with their bills and vote codes (273), the votes cast on them (278
+// for markets 0 and 2, 270 for 1 and 3) and the list of votes cast (275).
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
@@ -60,6 +60,8 @@ public:
         int64_t withdrawn { 0 };
         std::string date;
         std::string time;
+        // A new-share subscription: listed only among today's orders of 500/15.
+        bool subscription { false };
     };
     // One movement of cash.
     struct Flow {
@@ -191,6 +193,8 @@ public:
     void setMeetings(std::vector<Meeting> meetings);
     std::vector<Bill> bills();
     std::vector<Vote> votes();
+    // Records a vote as cast (as the vote functions do).
+    void addVote(Vote vote);
     // The vote functions refuse votes on this bill (its row comes back without an "entrust_no").
     void refuseVotesOn(const std::string& motion);
     // The sweep (500/121) refuses this auxiliary account with an error set.
@@ -202,7 +206,7 @@ public:
     // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
     RecordSetWriter holdingSet(bool credit);
-    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0);
+    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false);
     RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
@@ -253,6 +257,9 @@ private:
     SimReply journalSet(const SimRequest& request, int subFunction);
     SimReply meetingList();
     SimReply castVotes(const SimRequest& request, int subFunction);
+    // 500/273 a meeting's vote codes (one record per bill), 500/275 the votes cast.
+    SimReply voteCodeList(const SimRequest& request);
+    SimReply castVoteList();
     // The demo customer's meetings and bills (lock held).
     void fillMeetings();
     // The demo customer's banks, fund accounts and earlier transfers (lock held).

@@ -19,6 +19,7 @@
 #include "info/RMQTXiaoXiViewController.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -192,11 +193,12 @@ TEST_F(DrawerMenuTest, RowsWithSideEffects)
     EXPECT_EQ(notice->delegate(), std::static_pointer_cast<RMQTTradeRiskTipsViewControllerDelegate>(menu));
     menu->backToMainMenu();
     harness.wait(1);
-    EXPECT_EQ(top()->className(), "RMQTTradeViewController");
-    EXPECT_EQ(top()->receivedMessages(), std::vector<std::string> { "setCurrentTradeType:0" });
+    auto* tradeHome = dynamic_cast<RMQTTradeViewController*>(harness.topScreen());
+    ASSERT_TRUE(tradeHome);
+    EXPECT_EQ(tradeHome->currentTradeType(), 0);
     KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
     choose(4);
-    EXPECT_EQ(top()->className(), "RMQTTradeViewController");
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTTradeViewController");
 
     // Account opening leaves the highlight and the centre as they are and opens the store page.
     auto stack = app->navigationController();

@@ -18,6 +18,7 @@
 #include "market/RMQTStockFinderViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
 
 #include <gtest/gtest.h>
@@ -118,10 +119,9 @@ TEST_F(EntryRoutingTest, WidgetTradeLaunchedWithTheRiskNoticeContinuesThroughThe
     KAVUserDefoult::standerDefoult().setBool(true, "hide_risk_tips");
     KAVUserDefoult::standerDefoult().saveToFile();
     auto again = second.launchToFirstScreen(launchWithURL("com.widget.tallowin://query?trade"));
-    auto* home = dynamic_cast<KAVPlaceholderViewController*>(again->navigationController()->viewControllers().front().get());
+    auto* home = dynamic_cast<RMQTTradeViewController*>(again->navigationController()->viewControllers().front().get());
     ASSERT_TRUE(home);
-    EXPECT_EQ(home->className(), "RMQTTradeViewController");
-    EXPECT_EQ(home->receivedMessages(), std::vector<std::string> { "setCurrentTradeType:0" });
+    EXPECT_EQ(home->currentTradeType(), 0);
 }
 
 TEST_F(EntryRoutingTest, WidgetURLWhileRunningOpensAtOnceAndLeavesTheHighlight)

@@ -11,6 +11,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/RMQTKLineViewController.h"
 #include "tests/support/AppHarness.h"
@@ -132,7 +133,7 @@ TEST_F(TradeDialogsTest, LogOutBoxesLeaveTheirExitStateAtTheTradeHome)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto home = std::dynamic_pointer_cast<KAVPlaceholderViewController>(ShellScreens::make("RMQTTradeViewController"));
+        auto home = std::dynamic_pointer_cast<RMQTTradeViewController>(ShellScreens::make("RMQTTradeViewController"));
         app->showCentreScreen(home, false);
         harness.wait(1);
         auto trade = push(std::make_shared<TradeScreen>());
@@ -156,11 +157,18 @@ TEST_F(TradeDialogsTest, LogOutBoxesLeaveTheirExitStateAtTheTradeHome)
             }
             ASSERT_TRUE(harness.tap(*harness.findButton("确定")));
         }
+        // The home is rebuilt and shows its confirmation a moment later.
+        harness.wait(0.3);
+        const char* confirmation = c.exitState == 1 ? RMQTTradeViewController::kLoggedOut
+            : c.exitState == 3                       ? RMQTTradeViewController::kMarginLoggedOut
+                                                     : RMQTTradeViewController::kPasswordChanged;
+        EXPECT_TRUE(harness.findLabel(confirmation));
         harness.wait(1);
         EXPECT_TRUE(loggedOut());
         EXPECT_EQ(harness.topScreen(), home.get());
-        EXPECT_EQ(home->receivedMessages(), (std::vector<std::string> { "setCurrentTradeType:0",
-            "setM_exit_for_login:" + std::to_string(c.exitState), "updateUIStatus:0", "setCurrentView" }));
+        EXPECT_EQ(home->currentTradeType(), 0);
+        EXPECT_EQ(home->m_exit_for_loginValue(), 0);
+        EXPECT_FALSE(harness.findLabel(confirmation));
         EXPECT_EQ(trade->m_Flag_ForRZRQ, 0);
     }
 }

@@ -93,8 +93,8 @@ TEST_F(PasswordChangeTest, SuccessKeepsNothingAndEndsBothLogins)
     EXPECT_FALSE(app->hasLoginStockTrade());
     EXPECT_FALSE(app->hasLoginRZRQTrade());
     EXPECT_EQ(stack()->viewControllers().size(), 1u);
-    auto messages = home()->receivedMessages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "setM_exit_for_login:2"), messages.end());
+    ASSERT_TRUE(home());
+    EXPECT_EQ(home()->m_exit_for_loginValue(), 0);
     EXPECT_FALSE(KAVParamter::shareParamter().getStringForKey("tradepassword"));
     // The old session's authid is no longer accepted.
     EXPECT_TRUE(accounts().checkSession(sent[0]).has_value());

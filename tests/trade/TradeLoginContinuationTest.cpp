@@ -50,8 +50,7 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
         { "1, A share: above the login", 0, 1, 0, 0, 1, 0, { home, login, "RMQTStockTradeViewController" }, { "setCurrectPageIndex:1" } },
         { "1, jump 8: HK pager on buy", 0, 1, 8, 0, 6, 0, { home, "HKTradeViewController" }, { "setM_BuyOrSell:0" } },
         { "1, fund: nothing", 0, 1, 0, 0, 1, 1, { home, login }, {} },
-        { "1, no stock, normal: the home jumps", 0, 1, 5, 0, 0, 0, { home },
-            { "setNavigationRightExitButtonForstock", "transactionJumpToCorresponding:5" } },
+        { "1, no stock, normal: the home jumps", 0, 1, 5, 0, 0, 0, { home, "KAVTradeQueryViewController" }, {} },
         { "1, no stock, credit: the margin menu", 0, 1, 0, 1, 0, 0, { home, "RMQTChooseTradeTypeViewController" },
             { "setM_flagForRzRq:1", "setChooseTradeType:1" } },
         { "0: the delegate hears", 0, 0, 0, 1, 0, 0, { home, login }, {} },
@@ -59,6 +58,8 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
     auto receiver = std::make_shared<Receiver>();
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The "登录成功" toast of a case before has closed.
+        harness.wait(1.5);
         showTradeHome();
         app->setHasLoginStockTrade(true);
         app->setHasLoginRZRQTrade(true);

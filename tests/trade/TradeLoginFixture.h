@@ -18,6 +18,7 @@
 #include "sim/SimParameters.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,7 @@ protected:
     std::shared_ptr<UINavigationController> stack() const { return app->navigationController(); }
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
     KAVPlaceholderViewController* topPlaceholder() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
-    KAVPlaceholderViewController* home() const
-    {
-        return dynamic_cast<KAVPlaceholderViewController*>(stack()->viewControllers().front().get());
-    }
+    RMQTTradeViewController* home() const { return dynamic_cast<RMQTTradeViewController*>(stack()->viewControllers().front().get()); }
 
     // A new login configured by the caller, pushed on the centre stack.
     std::shared_ptr<RMQTTradeLoginViewController> openLogin(const std::function<void(RMQTTradeLoginViewController&)>& configure = {})

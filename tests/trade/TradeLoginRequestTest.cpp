@@ -5,6 +5,7 @@
 #include "network/LinkParameters.h"
 #include "platform/ui/UIApplication.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 
 #include <regex>
 
@@ -176,8 +177,9 @@ TEST_F(TradeLoginRequestTest, FirstLoginAsksForTheAccountListAndLeavesOnlyAfterI
     EXPECT_TRUE(app->hasLoginStockTrade());
     EXPECT_EQ(harness.topScreen(), login.get());
     settle();
+    // The login's own two; the page the home opens afterwards asks for its list too.
     auto requests = tradeRequests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[0].function, SimFunction(500, 1));
     EXPECT_EQ(requests[1].function, SimFunction(500, 115));
     EXPECT_TRUE(requests[1].encrypted);
@@ -190,9 +192,12 @@ TEST_F(TradeLoginRequestTest, FirstLoginAsksForTheAccountListAndLeavesOnlyAfterI
     ASSERT_TRUE(list);
     EXPECT_EQ(list->rowsAffected(), 2);
     EXPECT_FALSE(login->m_bReqAccoutList());
-    EXPECT_EQ(topClass(), "RMQTTradeViewController");
-    EXPECT_EQ(home()->receivedMessages(),
-        (std::vector<std::string> { "setNavigationRightExitButtonForstock", "transactionJumpToCorresponding:3" }));
+    // The home sets its log-out item and opens item 3: the query page of the stock trade container.
+    ASSERT_TRUE(home());
+    EXPECT_TRUE(home()->navigationItem().rightBarButtonItem());
+    auto* trade = dynamic_cast<RMQTStockTradeViewController*>(harness.topScreen());
+    ASSERT_TRUE(trade);
+    EXPECT_EQ(trade->currectPageIndex(), 3);
 
     // A second login in the same session: one request.
     auto again = openLogin([](RMQTTradeLoginViewController& l) { l.setLogintype(1); l.setM_flagForFuWuDingZhi(2); });
@@ -202,7 +207,8 @@ TEST_F(TradeLoginRequestTest, FirstLoginAsksForTheAccountListAndLeavesOnlyAfterI
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].function, SimFunction(500, 1));
     EXPECT_TRUE(app->hasLoginRZRQTrade());
-    EXPECT_EQ(topClass(), "RMQTTradeViewController");
+    // Back on the page the first login opened.
+    EXPECT_EQ(topClass(), "RMQTStockTradeViewController");
 }
 
 TEST_F(TradeLoginRequestTest, AccountListRefusedKeepsTheUserOnTheScreenUntilItIsAskedAgain)

@@ -267,8 +267,7 @@ TEST_F(TradeMenuTest, AutomaticNormalLoginSendsTheCreditPasswordAndNormalAccount
     EXPECT_EQ(store.getStringForKey("tradeUserInfo"), accounts().issuedSessions().back() + "&operway=g");
     EXPECT_EQ(store.getStringForKey("tradepassword"), accounts().creditPassword);
     ASSERT_TRUE(home());
-    auto homeMessages = home()->receivedMessages();
-    EXPECT_NE(std::find(homeMessages.begin(), homeMessages.end(), "setNavigationRightExitButtonForstock"), homeMessages.end());
+    EXPECT_TRUE(home()->navigationItem().rightBarButtonItem());
     EXPECT_EQ(topClass(), "RMQTStockTradeViewController");
 }
 

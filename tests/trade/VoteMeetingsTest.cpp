@@ -3,6 +3,7 @@
 // that opens the vote codes.
 #include "network/KAVScreenRegistry.h"
 #include "tests/trade/TransferFixture.h"
+#include "trade/StockTrade/RMQTVoteCodeViewController.h"
 #include "trade/StockTrade/RMQTVoteFirstTableViewCell.h"
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
 
@@ -57,7 +58,14 @@ TEST_F(VoteMeetingsTest, ListKeyedByDescriptionWithoutDealtMeetings)
     list->didSelectRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow(1, 0));
     harness.wait(1);
     ASSERT_EQ(topClass(), "RMQTVoteCodeViewController");
-    EXPECT_EQ(topPlaceholder()->receivedMessages(), (std::vector<std::string> { "init:603999", "setExchange_type:1", "setMeeting_seq:M2001" }));
+    auto* codes = dynamic_cast<RMQTVoteCodeViewController*>(harness.topScreen());
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(codes->exchange_type(), "1");
+    EXPECT_EQ(codes->meeting_seq(), "M2001");
+    settle();
+    auto codeRequests = requestsOf(273);
+    ASSERT_EQ(codeRequests.size(), 1u);
+    EXPECT_NE(sentText(codeRequests[0]).find("&stock_code=603999&meeting_seq=M2001"), std::string::npos);
     // Back on the list: asked again.
     stack()->popViewControllerAnimated(false);
     settle();

@@ -232,23 +232,30 @@ std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
 
 // MARK: Answer
 
+bool KAVTradeQueryViewController::takeListAnswer(const Bytes& data, const char* undecodable)
+{
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(undecodable, std::nullopt);
+        return false;
+    }
+    tableData = sets[0];
+    if (tableData->isError()) {
+        showAlertMessage(tableData->getError(), std::nullopt);
+        tableData = nullptr;
+        return false;
+    }
+    return true;
+}
+
 void KAVTradeQueryViewController::parsResponseWithData(const Bytes& data, int)
 {
     if (m_flag_for_buyAndSell == 1) {
         parseLookupAnswer(data);
         return;
     }
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage(kUndecodable, std::nullopt);
+    if (!takeListAnswer(data, kUndecodable))
         return;
-    }
-    tableData = sets[0];
-    if (tableData->isError()) {
-        showAlertMessage(tableData->getError(), std::nullopt);
-        tableData = nullptr;
-        return;
-    }
     if (tableData->rowsAffected() == 0) {
         if (m_flagForNewStock == 1) {
             if (!middlelabel) {

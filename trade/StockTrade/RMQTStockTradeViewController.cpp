@@ -107,14 +107,6 @@ void RMQTStockTradeViewController::viewWillAppear(bool animated)
         PerformRequest::performAfterDelay(weak_from_this(), kTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
 }
 
-void RMQTStockTradeViewController::dealTheTradeTimeOut()
-{
-    auto& settings = KAVUserDefoult::standerDefoult();
-    settings.setBool(false, "trade_time_out");
-    settings.saveToFile();
-    showNoticeLogin();
-}
-
 void RMQTStockTradeViewController::setNavigationRightExitButton()
 {
     setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);

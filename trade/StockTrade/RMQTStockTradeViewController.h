@@ -37,7 +37,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void setNavigationRightExitButton() override;
-    void dealTheTradeTimeOut();
     void exitTradeLogin(UIButton* sender);
 
     // The query rows (types 0 to 4).

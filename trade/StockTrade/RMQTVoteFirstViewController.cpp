@@ -18,10 +18,6 @@
 
 namespace {
 
-// The fields a meeting row takes; each is keyed by its description, "market" by its name.
-const std::array<const char*, 8> kTakenFields { "company_name", "stkcode", "begin_date", "enddate", "meeting_name", "market", "meeting_seq",
-    "sort_name" };
-
 std::shared_ptr<RMQTVoteFirstTableViewCell> filledCell(std::shared_ptr<RMQTVoteFirstTableViewCell> cell, const ValueDictionary& row)
 {
     const double height = cell->assignmentLabel(row) + 20;
@@ -79,23 +75,11 @@ void RMQTVoteFirstViewController::parsResponseWithData(const Bytes& data, int)
     m_tableData = firstAnswerSet(data, kUndecodable);
     if (!m_tableData)
         return;
-    auto& set = *m_tableData;
-    std::vector<std::pair<int64_t, std::string>> keys;
-    for (int64_t i = 0; i < set.fieldCount(); ++i) {
-        std::string name = set.getFieldNameAtIndex(i);
-        if (std::find(kTakenFields.begin(), kTakenFields.end(), name) != kTakenFields.end())
-            keys.emplace_back(i, name == "market" ? name : set.getFieldDescAtIndex(i));
-    }
-    m_voteCompanyInfo.clear();
-    for (bool more = set.fetchFirst(); more; more = set.fetchNext()) {
-        if (set.toStringWithFieldName("deal_status").value_or("") == "1")
-            continue;
-        ValueDictionary row;
-        for (auto& [field, key] : keys)
-            row.set(key, Value(set.toStringAtIndex(field).value_or("")));
-        m_voteCompanyInfo.push_back(std::move(row));
-    }
-    set.fetchFirst();
+    // "market" is keyed by its name, the rest by description; meetings dealt with are left out.
+    auto fields = votePickedFields(*m_tableData, { "company_name", "stkcode", "begin_date", "enddate", "meeting_name", "market", "meeting_seq",
+        "sort_name" }, [](const std::string& name) { return name != "market"; });
+    m_voteCompanyInfo = voteFieldRows(*m_tableData, fields,
+        [](RMQTTCRS& set) { return set.toStringWithFieldName("deal_status").value_or("") == "1"; });
     initUI();
     m_tableView->reloadData();
 }
@@ -104,12 +88,7 @@ void RMQTVoteFirstViewController::initUI()
 {
     if (m_tableView)
         return;
-    m_tableView = std::make_shared<UITableView>(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, view()->bounds().size.height),
-        UITableViewStyle::Plain);
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    m_tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    view()->addSubview(m_tableView);
+    m_tableView = addVoteListTable(*this, CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, view()->bounds().size.height));
 }
 
 // MARK: Table

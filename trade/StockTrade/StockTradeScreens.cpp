@@ -17,25 +17,15 @@
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
+#include "trade/StockTrade/RMQTNewStockCancelViewController.h"
+#include "trade/StockTrade/RMQTOtherBussViewController.h"
+#include "trade/StockTrade/RMQTTradeViewController.h"
+#include "trade/StockTrade/RMQTVoteCodeViewController.h"
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
+#include "trade/StockTrade/RMQTVoteQueryViewController.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
-#include "trade/StockTrade/VoteNeighbours.h"
 
 namespace {
-
-// The vote-code and vote-query screens until they land: they note what they are told.
-class VoteCodePlaceholder : public KAVPlaceholderViewController, public RMQTVoteCodeViewControllerServices {
-public:
-    VoteCodePlaceholder() : KAVPlaceholderViewController("RMQTVoteCodeViewController", "投票代码", false) { }
-    void init(const std::string& stockCode) override { note("init:" + stockCode); }
-    void setExchange_type(const std::string& exchangeType) override { note("setExchange_type:" + exchangeType); }
-    void setMeeting_seq(const std::string& meetingSeq) override { note("setMeeting_seq:" + meetingSeq); }
-};
-
-class VoteQueryPlaceholder : public KAVPlaceholderViewController, public RMQTVoteQueryViewControllerServices {
-public:
-    VoteQueryPlaceholder() : KAVPlaceholderViewController("RMQTVoteQueryViewController", "投票查询", false) { }
-};
 
 template<typename... Services>
 class Placeholder : public KAVPlaceholderViewController, public Services... {
@@ -85,8 +75,11 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTBankTransferViewController>("RMQTBankTransferViewController");
     KAVScreenRegistry::registerScreenClass<RMQTModifyPasswordViewController>("RMQTModifyPasswordViewController");
     KAVScreenRegistry::registerScreenClass<RMQTVoteFirstViewController>("RMQTVoteFirstViewController");
-    KAVScreenRegistry::registerScreenClass<VoteCodePlaceholder>("RMQTVoteCodeViewController");
-    KAVScreenRegistry::registerScreenClass<VoteQueryPlaceholder>("RMQTVoteQueryViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTVoteCodeViewController>("RMQTVoteCodeViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTVoteQueryViewController>("RMQTVoteQueryViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTOtherBussViewController>("RMQTOtherBussViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTTradeViewController>("RMQTTradeViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewStockCancelViewController>("RMQTNewStockCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTChooseTradeTypeViewController>("RMQTChooseTradeTypeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
@@ -101,7 +94,8 @@ void registerStockTradeScreens()
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     addPlaceholder("RMQTNewStockTitleViewController", "打新");
-    addPlaceholder("RMQTOtherBussViewController", "其他业务");
+    // The exchange-listed fund menu of the other-business list.
+    addPlaceholder("RMQTCNJJViewController", "场内基金");
     // The new-share order form a picked new share opens.
     addPlaceholder("KAVNewStockTradeController", "新股申购");
 }

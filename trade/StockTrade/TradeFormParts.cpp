@@ -12,6 +12,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UIResponder.h"
 #include "shell/KAVViewControllers.h"
 
@@ -134,6 +135,44 @@ std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecoda
         return nullptr;
     }
     return sets[0];
+}
+
+std::vector<std::pair<int64_t, std::string>> votePickedFields(RMQTTCRS& set, std::initializer_list<const char*> names,
+    const std::function<bool(const std::string&)>& byDescription)
+{
+    std::vector<std::pair<int64_t, std::string>> fields;
+    for (int64_t i = 0; i < set.fieldCount(); ++i) {
+        std::string name = set.getFieldNameAtIndex(i);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            fields.emplace_back(i, byDescription(name) ? set.getFieldDescAtIndex(i) : name);
+    }
+    return fields;
+}
+
+std::vector<ValueDictionary> voteFieldRows(RMQTTCRS& set, const std::vector<std::pair<int64_t, std::string>>& fields,
+    const std::function<bool(RMQTTCRS&)>& skip)
+{
+    std::vector<ValueDictionary> rows;
+    for (bool more = set.fetchFirst(); more; more = set.fetchNext()) {
+        if (skip && skip(set))
+            continue;
+        ValueDictionary row;
+        for (auto& [field, key] : fields)
+            row.set(key, Value(set.toStringAtIndex(field).value_or("")));
+        rows.push_back(std::move(row));
+    }
+    set.fetchFirst();
+    return rows;
+}
+
+std::shared_ptr<UITableView> addVoteListTable(KAVViewControllers& screen, const CGRect& frame)
+{
+    auto table = std::make_shared<UITableView>(frame, UITableViewStyle::Plain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->setDelegate(screen.sharedAs<UITableViewDelegate>());
+    table->setDataSource(screen.sharedAs<UITableViewDataSource>());
+    screen.view()->addSubview(table);
+    return table;
 }
 
 void resignKeyboardEverywhere()

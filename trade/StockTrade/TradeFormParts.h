@@ -10,14 +10,21 @@
 
 #include "platform/foundation/Bytes.h"
 
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class KAVViewControllers;
 class RMQTTCRS;
 class UIButton;
 class UILabel;
 class UIPickerView;
+class UITableView;
 class UIView;
 
 struct TradeChooserBox {
@@ -49,5 +56,15 @@ void openVoteQuery();
 // The first record set of an answer; null after an alert: `undecodable` when no set can be read, the
 // set's own message when it is an error set.
 std::shared_ptr<RMQTTCRS> firstAnswerSet(const Bytes& data, const char* undecodable);
+// The fields of the set among `names`, in field order, each with the key its rows use: the name or the
+// description, as `byDescription` tells for that name.
+std::vector<std::pair<int64_t, std::string>> votePickedFields(RMQTTCRS& set, std::initializer_list<const char*> names,
+    const std::function<bool(const std::string&)>& byDescription);
+// One dictionary per record of the set (picked field key -> text), skipping records `skip` refuses; the
+// set is left on its first record.
+std::vector<ValueDictionary> voteFieldRows(RMQTTCRS& set, const std::vector<std::pair<int64_t, std::string>>& fields,
+    const std::function<bool(RMQTTCRS&)>& skip = {});
+// The voting screens' plain list without separators, the screen its data source and delegate, added to its view.
+std::shared_ptr<UITableView> addVoteListTable(KAVViewControllers& screen, const CGRect& frame);
 // The keyboard goes away, whichever field of the application has it.
 void resignKeyboardEverywhere();

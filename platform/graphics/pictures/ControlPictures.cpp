@@ -207,6 +207,15 @@ void registerControlPictures()
     registerButton("tab", { 40, 36 }, red);
     registerButton("edit_red_pressed", { 40, 36 }, redPressed);
     registerButton("edit_black_pressed", { 40, 36 }, blackPressed);
+    // The trade home's tab strip: the chosen half red, the other grey.
+    for (bool left : { true, false }) {
+        ImageCatalog::registerImage(left ? "button_hangqing_leftfocus" : "button_hangqing_rightfocus", { 320, 40 }, [left](CGContext& c, CGSize s) {
+            c.setFillColor(rgb(150, 150, 150));
+            c.fillRect(CGRectMake(0, 0, s.width, s.height));
+            c.setFillColor(rgb(206, 34, 34));
+            c.fillRect(CGRectMake(left ? 0 : s.width / 2, 0, s.width / 2, s.height));
+        });
+    }
 
     // Navigation bar: a dark red bar with white marks on it.
     ImageCatalog::registerImage("navgatorbarFor7.0", { 320, 64 }, [](CGContext& c, CGSize s) {
