@@ -219,6 +219,18 @@ SimReply SimCreditBook::numberAnswer(const char* field, const char* desc, const 
 
 SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool sale)
 {
+    // A subscription asks with "entrust_prop=3": the most it may subscribe of a new share of the day.
+    if (request.parameters.valueOr("entrust_prop") == "3") {
+        auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));
+        if (!share)
+            return SimReply::error(SimTradeBook::kNoNewShareQuote);
+        const bool shanghai = share->market == "1" || share->market == "3";
+        auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
+            { "market", "交易市场" }, { "~market", "市场名称" } });
+        set.addRecord(cells({ share->code, share->name, money(share->price), number(share->highAmount), shanghai ? "1" : "0",
+            shanghai ? "上海" : "深圳" }));
+        return SimReply({ set });
+    }
     auto stock = m_book.stockOfCode(request.parameters.valueOr("stkcode"));
     if (!stock)
         return SimReply::error(kUnknownStock);

@@ -4,11 +4,13 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTModifyPasswordViewController.h"
+#include "trade/StockTrade/RMQTNewStockTitleViewController.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -106,6 +108,8 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeCancelViewController>("KAVTradeCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeHoldViewController>("RMQTTradeHoldViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewStockTitleViewController>("RMQTNewStockTitleViewController");
+    KAVScreenRegistry::registerScreenClass<KAVNewStockTradeController>("KAVNewStockTradeController");
 
     // The pages of the stock trade container and the screens they open; built by later parts of the app.
     addPlaceholder<TradeEntryPlaceholder>("KAVTradeController", "买卖");
@@ -113,9 +117,6 @@ void registerStockTradeScreens()
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
-    addPlaceholder("RMQTNewStockTitleViewController", "打新");
     addPlaceholder("RMQTOtherBussViewController", "其他业务");
     addPlaceholder("KAVGetNewAccountViewController", "预约开户");
-    // The new-share order form a picked new share opens.
-    addPlaceholder("KAVNewStockTradeController", "新股申购");
 }
