@@ -69,6 +69,9 @@ void SimCreditBook::install(BrokerSimulator& simulator)
 
 SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
 {
+    // The delisting check of the one-tap new-share form travels without a session: the notice is public.
+    if (subFunction == 26 && !request.parameters.contains("fund_account"))
+        return risk(request);
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
@@ -219,15 +222,16 @@ SimReply SimCreditBook::numberAnswer(const char* field, const char* desc, const 
 
 SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool sale)
 {
-    // A subscription asks with "entrust_prop=3": the most it may subscribe of a new share of the day.
-    if (request.parameters.valueOr("entrust_prop") == "3") {
-        auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));
-        if (!share)
-            return SimReply::error(SimTradeBook::kNoNewShareQuote);
+    // A new share of the day: the most that may be subscribed (nothing is held to sell); a subscription
+    // asks with "entrust_prop=3" and gets the quote error set for any other code.
+    auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));
+    if (!share && request.parameters.valueOr("entrust_prop") == "3")
+        return SimReply::error(SimTradeBook::kNoNewShareQuote);
+    if (share) {
         const bool shanghai = share->market == "1" || share->market == "3";
         auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
             { "market", "交易市场" }, { "~market", "市场名称" } });
-        set.addRecord(cells({ share->code, share->name, money(share->price), number(share->highAmount), shanghai ? "1" : "0",
+        set.addRecord(cells({ share->code, share->name, money(share->price), number(sale ? 0 : share->highAmount), shanghai ? "1" : "0",
             shanghai ? "上海" : "深圳" }));
         return SimReply({ set });
     }
@@ -260,7 +264,7 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
 SimReply SimCreditBook::risk(const SimRequest& request)
 {
     const std::string code = request.parameters.valueOr("stkcode");
-    if (!m_book.stockOfCode(code))
+    if (!m_book.stockOfCode(code) && !m_book.newShareOfCode(code))
         return SimReply::error(kUnknownStock);
     auto found = m_risks.find(code);
     auto set = setOf({ { "delist_flag", "退市标志" }, { "info", "提示信息" } });

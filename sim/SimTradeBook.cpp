@@ -58,7 +58,7 @@ void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
-    for (int sub : { 900, 901, 23, 903, 920, 921 })
+    for (int sub : { 900, 901, 23, 903, 920, 921, 403 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return newShareAnswer(r, sub); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
@@ -306,7 +306,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
     // Screens read this set by position too: 0 currency, 1 cash, 2 usable, 3 stock value, 4 assets, 5 fetchable.
     auto set = setOf({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
         { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" },
-        { "moneytype", "币种代码" } });
+        { "moneytype", "币种代码" }, { "fundavl", "可用金额" } });
     for (auto& cash : account.cash) {
         double value = 0;
         if (cash.moneyType == "0") {
@@ -314,7 +314,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
                 value += lastPrice(holding) * static_cast<double>(holding.amount);
         }
         set.addRecord(cells({ cash.name, money(cash.current), money(cash.enable), money(value), money(cash.current + value),
-            money(cash.fetch), cash.moneyType }));
+            money(cash.fetch), cash.moneyType, money(cash.enable) }));
     }
     return set;
 }
@@ -1068,6 +1068,8 @@ SimReply SimTradeBook::newShareAnswer(const SimRequest& request, int subFunction
         return subscribe(request);
     if (subFunction == 921)
         return giveUp(request);
+    if (subFunction == 403)
+        return oneTapOrder(request);
     std::lock_guard lock(m_mutex);
     fill();
     if (subFunction == 901) {
@@ -1186,4 +1188,38 @@ SimReply SimTradeBook::giveUp(const SimRequest& request)
         return SimReply({ set });
     }
     return SimReply::error("无此中签记录");
+}
+
+SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
+{
+    // "exchange_type" here is the market id: 1 Shenzhen, 2 Shanghai.
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("stock_code");
+    const std::string side = p.valueOr("entrust_bs");
+    auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
+    if (!qty || *qty <= 0)
+        return SimReply::error("委托数量不正确");
+    if (side != "B" && side != "S")
+        return SimReply::error("买卖方向不正确");
+    auto share = newShareOfCode(code);
+    if (!share)
+        return SimReply::error(kNotNewShare);
+    const bool shanghai = share->market == "1" || share->market == "3";
+    if (p.valueOr("exchange_type") != (shanghai ? "2" : "1"))
+        return SimReply::error("交易市场不正确");
+    if (side == "S")
+        return SimReply::error("可卖数量不足");
+    std::lock_guard lock(m_mutex);
+    int64_t& quota = m_quota[shanghai ? 1 : 0];
+    if (*qty > quota)
+        return SimReply::error(kOverQuota);
+    quota -= *qty;
+    const std::string market = shanghai ? "1" : "0";
+    Subscription entry { number(m_nextContract++), share->code, share->name, market, secuidOf(m_accounts, false, market), share->price, *qty, today(),
+        number(m_nextAllotment), *qty / std::max<int64_t>(1, share->buyUnit) };
+    m_nextAllotment += entry.numbers;
+    m_subscriptions.push_back(entry);
+    auto set = setOf({ { "entrust_no", "合同号" } });
+    set.addRecord(cells({ entry.contract }));
+    return SimReply({ set });
 }

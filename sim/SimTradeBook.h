@@ -6,7 +6,7 @@
 // deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 41 fund
 // shares, 11 the fund flow of a date range, 902 today's new shares, 901 the new-share quota per exchange,
 // 900 a new-share subscription, 23 the allotment numbers, 903 the winning allotments, 920 their payment
-// state and 921 giving up (part of) one.
+// state, 921 giving up (part of) one, and 403 the one-tap new-share order.
 // It also keeps the customer's banks, fund accounts and transfer journal: 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
@@ -277,6 +277,7 @@ private:
     SimReply newShareAnswer(const SimRequest& request, int subFunction);
     SimReply subscribe(const SimRequest& request);
     SimReply giveUp(const SimRequest& request);
+    SimReply oneTapOrder(const SimRequest& request);
     // The demo winnings on first use (lock held).
     void fillWinnings();
     SimReply transferAnswer(const SimRequest& request, int subFunction);

@@ -33,19 +33,11 @@ constexpr double kNewStockRowY[] = { 10, 58, 106, 154, 202, 250, 298, 346, 394, 
 constexpr double kNewStockRowHeight = 38;
 constexpr double kNewStockViewLift = 80;
 
-// One shareholder account of the logged-in normal account.
-struct NewStockAccountRow {
-    std::string market;
-    std::string marketName;
-    std::string secuid;
-    std::string fundid;
-    std::string mainFlag;
-    bool complete { false };
-};
+}
 
-std::vector<NewStockAccountRow> newStockAccountRows()
+std::vector<KAVNewStockTradeController::ShareholderRow> KAVNewStockTradeController::shareholderRows()
 {
-    std::vector<NewStockAccountRow> rows;
+    std::vector<ShareholderRow> rows;
     auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>("tradeUserTCRS");
     if (!set)
         return rows;
@@ -60,6 +52,17 @@ std::vector<NewStockAccountRow> newStockAccountRows()
     set->fetchFirst();
     return rows;
 }
+
+std::optional<std::pair<std::string, std::string>> KAVNewStockTradeController::mainAccountOf(const std::string& market)
+{
+    for (auto& row : shareholderRows()) {
+        if (row.market == market && row.mainFlag == "1")
+            return std::make_pair(stringWithFormat("market=%@&secuid=%@", market, row.secuid), " " + row.marketName + row.secuid);
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 std::string integerText(const ValueDictionary& row, const char* key)
 {
@@ -214,7 +217,7 @@ void KAVNewStockTradeController::fillAccountList()
 {
     m_tradeAccountArray.clear();
     m_marketArray.clear();
-    auto rows = newStockAccountRows();
+    auto rows = shareholderRows();
     for (auto& row : rows) {
         if (!row.complete)
             continue;
@@ -253,12 +256,9 @@ bool KAVNewStockTradeController::selectStockForNew(const ValueDictionary& stock)
     if (auto id = marketIDOfNewShareMarket(market))
         m_marketID = *id;
     // The main account of the share's own market code; an unmatched share keeps the account shown.
-    for (auto& row : newStockAccountRows()) {
-        if (row.market == market && row.mainFlag == "1") {
-            m_gdhCode = stringWithFormat("market=%@&secuid=%@", market, row.secuid);
-            m_gdhLabel->setText(" " + row.marketName + row.secuid);
-            break;
-        }
+    if (auto account = mainAccountOf(market)) {
+        m_gdhCode = account->first;
+        m_gdhLabel->setText(account->second);
     }
     frameStatus = 0;
     makeRequest();
@@ -288,9 +288,14 @@ void KAVNewStockTradeController::SelectedStock(const std::shared_ptr<KAVStock>& 
 void KAVNewStockTradeController::showSearchController(UIButton*)
 {
     ResetInputValue();
+    pushNewShareChooser(*this, sharedAs<KAVTradeQueryDelegate>());
+}
+
+void KAVNewStockTradeController::pushNewShareChooser(UIViewController& from, std::weak_ptr<KAVTradeQueryDelegate> delegate)
+{
     auto chooser = std::make_shared<KAVTradeQueryViewController>();
     chooser->setM_flagForNewStock(1);
-    chooser->setHandleResponseDataDelegate(sharedAs<KAVTradeQueryDelegate>());
+    chooser->setHandleResponseDataDelegate(std::move(delegate));
     auto menu = std::make_shared<KAVMenu>();
     menu->setLink("tradequery?tc_mfuncno=500&tc_sfuncno=902");
     chooser->setViewMenu(menu);
@@ -298,7 +303,7 @@ void KAVNewStockTradeController::showSearchController(UIButton*)
     chooser->navigationItem().setTitle("当日新股");
     chooser->setTableViewType(1);
     chooser->newStockSetWidth();
-    if (auto stack = navigationController())
+    if (auto stack = from.navigationController())
         stack->pushViewController(chooser, true);
 }
 
@@ -323,7 +328,7 @@ void KAVNewStockTradeController::delayUserAccountList()
         m_tradeAccountPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
     }
     m_tradeAccountPicker->reloadAllComponents();
-    auto rows = newStockAccountRows();
+    auto rows = shareholderRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (" " + rows[i].marketName + rows[i].secuid == m_gdhLabel->text()) {
             m_tradeAccountPicker->selectRow(static_cast<int>(i), 0, false);
@@ -335,7 +340,7 @@ void KAVNewStockTradeController::delayUserAccountList()
 
 int KAVNewStockTradeController::numberOfRowsInComponent(UIPickerView&, int)
 {
-    return static_cast<int>(newStockAccountRows().size());
+    return static_cast<int>(shareholderRows().size());
 }
 
 std::string KAVNewStockTradeController::titleForRow(UIPickerView&, int row, int)
@@ -352,7 +357,7 @@ void KAVNewStockTradeController::choicePickViewContent(int slot)
 
 void KAVNewStockTradeController::changeTradeAccountType(int index)
 {
-    auto rows = newStockAccountRows();
+    auto rows = shareholderRows();
     if (index < 0 || static_cast<size_t>(index) >= rows.size())
         return;
     m_gdhCode = stringWithFormat("market=%@&secuid=%@", rows[index].market, rows[index].secuid);
@@ -429,7 +434,7 @@ std::string KAVNewStockTradeController::fundAccountPiece() const
 {
     if (!m_gdhCode)
         return {};
-    for (auto& row : newStockAccountRows()) {
+    for (auto& row : shareholderRows()) {
         if (!row.secuid.empty() && m_gdhCode->size() >= row.secuid.size()
             && m_gdhCode->compare(m_gdhCode->size() - row.secuid.size(), row.secuid.size(), row.secuid) == 0)
             return "&fundid=" + row.fundid;

@@ -44,6 +44,8 @@ public:
     void SelectedStock(const std::shared_ptr<KAVStock>& stock);
     // The code field's search button: the day's new shares as a chooser.
     void showSearchController(UIButton* sender);
+    // Pushes the day's new shares as a chooser whose pick goes to the delegate.
+    static void pushNewShareChooser(UIViewController& from, std::weak_ptr<KAVTradeQueryDelegate> delegate);
     void showUserAccountList(UIButton* sender);
     void delayUserAccountList();
     void choicePickViewContent(int slot) override;
@@ -62,6 +64,20 @@ public:
     bool textFieldShouldBeginEditing(UITextField& textField) override;
     void textFieldDidBeginEditing(UITextField& textField) override;
     void textFieldDidEndEditing(UITextField& textField) override;
+
+    // One shareholder account of the logged-in normal account ("tradeUserTCRS"); `complete` when the row
+    // has its market, market name and shareholder code.
+    struct ShareholderRow {
+        std::string market;
+        std::string marketName;
+        std::string secuid;
+        std::string fundid;
+        std::string mainFlag;
+        bool complete { false };
+    };
+    static std::vector<ShareholderRow> shareholderRows();
+    // The request pair "market=..&secuid=.." and the shown text of the main account of a market code.
+    static std::optional<std::pair<std::string, std::string>> mainAccountOf(const std::string& market);
 
     // 1 Shenzhen, 2 Shanghai for a new-share row's "market" (0 and 2, 1 and 3); nothing for other codes.
     static std::optional<int64_t> marketIDOfNewShareMarket(const std::string& market);
