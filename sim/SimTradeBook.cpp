@@ -1136,16 +1136,22 @@ SimReply SimTradeBook::subscribe(const SimRequest& request)
     auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
     if (!qty || *qty <= 0 || (share->buyUnit > 0 && *qty % share->buyUnit != 0) || *qty < share->lowAmount || *qty > share->highAmount)
         return SimReply::error("委托数量不正确");
+    return recordSubscription(*share, secuid, *qty, "ordersno");
+}
+
+SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField)
+{
+    const bool shanghai = share.market == "1" || share.market == "3";
     std::lock_guard lock(m_mutex);
     int64_t& quota = m_quota[shanghai ? 1 : 0];
-    if (*qty > quota)
+    if (qty > quota)
         return SimReply::error(kOverQuota);
-    quota -= *qty;
-    Subscription entry { number(m_nextContract++), share->code, share->name, market, secuid, share->price, *qty, today(), number(m_nextAllotment),
-        *qty / std::max<int64_t>(1, share->buyUnit) };
+    quota -= qty;
+    Subscription entry { number(m_nextContract++), share.code, share.name, shanghai ? "1" : "0", secuid, share.price, qty, today(),
+        number(m_nextAllotment), qty / std::max<int64_t>(1, share.buyUnit) };
     m_nextAllotment += entry.numbers;
     m_subscriptions.push_back(entry);
-    auto set = setOf({ { "ordersno", "合同号" } });
+    auto set = setOf({ { contractField, "合同号" } });
     set.addRecord(cells({ entry.contract }));
     return SimReply({ set });
 }
@@ -1209,17 +1215,5 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
         return SimReply::error("交易市场不正确");
     if (side == "S")
         return SimReply::error("可卖数量不足");
-    std::lock_guard lock(m_mutex);
-    int64_t& quota = m_quota[shanghai ? 1 : 0];
-    if (*qty > quota)
-        return SimReply::error(kOverQuota);
-    quota -= *qty;
-    const std::string market = shanghai ? "1" : "0";
-    Subscription entry { number(m_nextContract++), share->code, share->name, market, secuidOf(m_accounts, false, market), share->price, *qty, today(),
-        number(m_nextAllotment), *qty / std::max<int64_t>(1, share->buyUnit) };
-    m_nextAllotment += entry.numbers;
-    m_subscriptions.push_back(entry);
-    auto set = setOf({ { "entrust_no", "合同号" } });
-    set.addRecord(cells({ entry.contract }));
-    return SimReply({ set });
+    return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no");
 }

@@ -278,6 +278,9 @@ private:
     SimReply subscribe(const SimRequest& request);
     SimReply giveUp(const SimRequest& request);
     SimReply oneTapOrder(const SimRequest& request);
+    // Takes the quantity off the exchange's quota and records the subscription; the answer names its
+    // contract number under `contractField`.
+    SimReply recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField);
     // The demo winnings on first use (lock held).
     void fillWinnings();
     SimReply transferAnswer(const SimRequest& request, int subFunction);

@@ -53,6 +53,29 @@ std::vector<KAVNewStockTradeController::ShareholderRow> KAVNewStockTradeControll
     return rows;
 }
 
+std::vector<std::string> KAVNewStockTradeController::shareholderTexts()
+{
+    std::vector<std::string> texts;
+    for (auto& row : shareholderRows()) {
+        if (row.complete)
+            texts.push_back(" " + row.marketName + row.secuid);
+    }
+    return texts;
+}
+
+std::optional<std::pair<std::string, std::string>> KAVNewStockTradeController::accountAtIndex(int index, const std::vector<std::string>& texts)
+{
+    auto rows = shareholderRows();
+    if (index < 0 || static_cast<size_t>(index) >= rows.size())
+        return std::nullopt;
+    return std::make_pair(stringWithFormat("market=%@&secuid=%@", rows[index].market, rows[index].secuid), textAtRow(texts, index));
+}
+
+std::string KAVNewStockTradeController::textAtRow(const std::vector<std::string>& texts, int row)
+{
+    return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : std::string();
+}
+
 std::optional<std::pair<std::string, std::string>> KAVNewStockTradeController::mainAccountOf(const std::string& market)
 {
     for (auto& row : shareholderRows()) {
@@ -215,14 +238,12 @@ void KAVNewStockTradeController::buildForm()
 
 void KAVNewStockTradeController::fillAccountList()
 {
-    m_tradeAccountArray.clear();
+    m_tradeAccountArray = shareholderTexts();
     m_marketArray.clear();
     auto rows = shareholderRows();
     for (auto& row : rows) {
-        if (!row.complete)
-            continue;
-        m_tradeAccountArray.push_back(" " + row.marketName + row.secuid);
-        m_marketArray.push_back(row.market);
+        if (row.complete)
+            m_marketArray.push_back(row.market);
     }
     if (!rows.empty() && rows.front().complete)
         m_gdhLabel->setText(" " + rows.front().marketName + rows.front().secuid);
@@ -345,7 +366,7 @@ int KAVNewStockTradeController::numberOfRowsInComponent(UIPickerView&, int)
 
 std::string KAVNewStockTradeController::titleForRow(UIPickerView&, int row, int)
 {
-    return row >= 0 && static_cast<size_t>(row) < m_tradeAccountArray.size() ? m_tradeAccountArray[row] : std::string();
+    return textAtRow(m_tradeAccountArray, row);
 }
 
 void KAVNewStockTradeController::choicePickViewContent(int slot)
@@ -357,11 +378,10 @@ void KAVNewStockTradeController::choicePickViewContent(int slot)
 
 void KAVNewStockTradeController::changeTradeAccountType(int index)
 {
-    auto rows = shareholderRows();
-    if (index < 0 || static_cast<size_t>(index) >= rows.size())
-        return;
-    m_gdhCode = stringWithFormat("market=%@&secuid=%@", rows[index].market, rows[index].secuid);
-    m_gdhLabel->setText(static_cast<size_t>(index) < m_tradeAccountArray.size() ? m_tradeAccountArray[index] : std::string());
+    if (auto account = accountAtIndex(index, m_tradeAccountArray)) {
+        m_gdhCode = account->first;
+        m_gdhLabel->setText(account->second);
+    }
 }
 
 // MARK: Buttons

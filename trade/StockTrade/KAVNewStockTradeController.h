@@ -76,6 +76,11 @@ public:
         bool complete { false };
     };
     static std::vector<ShareholderRow> shareholderRows();
+    // The picker's texts: " " + market name + shareholder code of each complete row.
+    static std::vector<std::string> shareholderTexts();
+    // The picked row as the request pair and the shown text; nothing for an index outside the rows.
+    static std::optional<std::pair<std::string, std::string>> accountAtIndex(int index, const std::vector<std::string>& texts);
+    static std::string textAtRow(const std::vector<std::string>& texts, int row);
     // The request pair "market=..&secuid=.." and the shown text of the main account of a market code.
     static std::optional<std::pair<std::string, std::string>> mainAccountOf(const std::string& market);
 

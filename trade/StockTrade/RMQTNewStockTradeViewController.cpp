@@ -69,10 +69,7 @@ void RMQTNewStockTradeViewController::viewWillDidLoad()
     compressData = false;
     buildForm();
     auto rows = KAVNewStockTradeController::shareholderRows();
-    for (auto& row : rows) {
-        if (row.complete)
-            m_tradeAccountArray.push_back(" " + row.marketName + row.secuid);
-    }
+    m_tradeAccountArray = KAVNewStockTradeController::shareholderTexts();
     const KAVMessage* message = viewMessage().get();
     auto* stock = message && message->type() == 1 ? std::any_cast<std::shared_ptr<KAVStock>>(&message->data()) : nullptr;
     if (stock && *stock) {
@@ -484,7 +481,7 @@ int RMQTNewStockTradeViewController::numberOfRowsInComponent(UIPickerView&, int)
 
 std::string RMQTNewStockTradeViewController::titleForRow(UIPickerView&, int row, int)
 {
-    return row >= 0 && static_cast<size_t>(row) < m_tradeAccountArray.size() ? m_tradeAccountArray[row] : std::string();
+    return KAVNewStockTradeController::textAtRow(m_tradeAccountArray, row);
 }
 
 void RMQTNewStockTradeViewController::choicePickViewContent(int slot)
@@ -496,9 +493,8 @@ void RMQTNewStockTradeViewController::choicePickViewContent(int slot)
 
 void RMQTNewStockTradeViewController::changeTradeAccountType(int index)
 {
-    auto rows = KAVNewStockTradeController::shareholderRows();
-    if (index < 0 || static_cast<size_t>(index) >= rows.size())
-        return;
-    gdhCode = stringWithFormat("market=%@&secuid=%@", rows[index].market, rows[index].secuid);
-    m_gdhLabel->setText(static_cast<size_t>(index) < m_tradeAccountArray.size() ? m_tradeAccountArray[index] : std::string());
+    if (auto account = KAVNewStockTradeController::accountAtIndex(index, m_tradeAccountArray)) {
+        gdhCode = account->first;
+        m_gdhLabel->setText(account->second);
+    }
 }
