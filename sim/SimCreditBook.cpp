@@ -69,13 +69,20 @@ void SimCreditBook::install(BrokerSimulator& simulator)
 
 SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
 {
-    // The A-share order form's pre-check asks the delisting flag without a session: it is public.
+    // The delisting pre-check of the A-share and the one-tap new-share forms travels without a session: the
+    // notice is public.
     if (subFunction == 26 && !request.parameters.value("authid") && request.parameters.valueOr("creditid") != "1") {
         std::lock_guard lock(m_mutex);
         return risk(request);
     }
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    // A new-share subscription is an A-share order on the subscription code; the trade book keeps those.
+    if (subFunction == 900) {
+        const std::string stkcode = request.parameters.valueOr("stkcode");
+        if (m_book.newShareOfCode(stkcode.substr(0, stkcode.find('.'))))
+            return m_book.newShareAnswer(request, 900);
+    }
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const bool creditAsked = request.parameters.valueOr("creditid") == "1";
     // The normal orders (4, 5, 6) serve both sides, the A-share order (900) the normal side; the others are
@@ -229,6 +236,19 @@ SimReply SimCreditBook::numberAnswer(const char* field, const char* desc, const 
 
 SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool sale)
 {
+    // A new share of the day: the most that may be subscribed (nothing is held to sell); a subscription
+    // asks with "entrust_prop=3" and gets the quote error set for any other code.
+    auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));
+    if (!share && request.parameters.valueOr("entrust_prop") == "3")
+        return SimReply::error(SimTradeBook::kNoNewShareQuote);
+    if (share) {
+        const bool shanghai = share->market == "1" || share->market == "3";
+        auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
+            { "market", "交易市场" }, { "~market", "市场名称" } });
+        set.addRecord(cells({ share->code, share->name, money(share->price), number(sale ? 0 : share->highAmount), shanghai ? "1" : "0",
+            shanghai ? "上海" : "深圳" }));
+        return SimReply({ set });
+    }
     auto stock = m_book.stockOfCode(request.parameters.valueOr("stkcode"));
     if (!stock)
         return SimReply::error(kUnknownStock);
@@ -258,7 +278,7 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
 SimReply SimCreditBook::risk(const SimRequest& request)
 {
     const std::string code = request.parameters.valueOr("stkcode");
-    if (!m_book.stockOfCode(code))
+    if (!m_book.stockOfCode(code) && !m_book.newShareOfCode(code))
         return SimReply::error(kUnknownStock);
     auto found = m_risks.find(code);
     std::optional<std::string> info;

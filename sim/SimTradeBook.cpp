@@ -58,6 +58,9 @@ void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+    // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
+    for (int sub : { 901, 23, 903, 920, 921, 403 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return newShareAnswer(r, sub); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270, 273, 275 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
 }
@@ -311,6 +314,11 @@ void SimTradeBook::reset()
     m_normal = {};
     m_credit = {};
     m_newShares.clear();
+    m_quota[0] = 15000;
+    m_quota[1] = 22000;
+    m_subscriptions.clear();
+    m_winnings.clear();
+    m_winningsSet = false;
 }
 
 RecordSetWriter SimTradeBook::balanceSet(bool credit)
@@ -321,7 +329,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
     // Screens read this set by position too: 0 currency, 1 cash, 2 usable, 3 stock value, 4 assets, 5 fetchable.
     auto set = setOf({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
         { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" },
-        { "moneytype", "币种代码" } });
+        { "moneytype", "币种代码" }, { "fundavl", "可用金额" } });
     for (auto& cash : account.cash) {
         double value = 0;
         if (cash.moneyType == "0") {
@@ -329,7 +337,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
                 value += lastPrice(holding) * static_cast<double>(holding.amount);
         }
         set.addRecord(cells({ cash.name, money(cash.current), money(cash.enable), money(value), money(cash.current + value),
-            money(cash.fetch), cash.moneyType }));
+            money(cash.fetch), cash.moneyType, money(cash.enable) }));
     }
     return set;
 }
@@ -1088,4 +1096,194 @@ RecordSetWriter SimTradeBook::fundShareSet(bool credit)
             fund.company }));
     }
     return set;
+}
+
+// MARK: New-share subscriptions
+
+void SimTradeBook::setQuota(const std::string& exchange, int64_t amount)
+{
+    std::lock_guard lock(m_mutex);
+    m_quota[exchange == "1" ? 1 : 0] = amount;
+}
+
+std::vector<SimTradeBook::Subscription> SimTradeBook::subscriptions()
+{
+    std::lock_guard lock(m_mutex);
+    return m_subscriptions;
+}
+
+void SimTradeBook::setWinnings(std::vector<Winning> winnings)
+{
+    std::lock_guard lock(m_mutex);
+    m_winnings = std::move(winnings);
+    m_winningsSet = true;
+}
+
+std::optional<SimTradeBook::NewShare> SimTradeBook::newShareOfCode(const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    for (auto& share : m_newShares) {
+        if (share.code == code)
+            return share;
+    }
+    return std::nullopt;
+}
+
+SimReply SimTradeBook::newShareAnswer(const SimRequest& request, int subFunction)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    if (subFunction == 900)
+        return subscribe(request);
+    if (subFunction == 921)
+        return giveUp(request);
+    if (subFunction == 403)
+        return oneTapOrder(request);
+    std::lock_guard lock(m_mutex);
+    fill();
+    if (subFunction == 901) {
+        // One exchange per request; Shenzhen unless Shanghai is asked.
+        const std::string exchange = request.parameters.valueOr("exchange_type");
+        auto set = setOf({ { "exchange_type", "交易类别" }, { "enable_amount", "可申购额度" } });
+        set.addRecord(cells({ exchange == "1" ? "1" : "0", number(m_quota[exchange == "1" ? 1 : 0]) }));
+        return SimReply({ set });
+    }
+    if (subFunction == 23) {
+        auto set = setOf({ { "biz_date", "配号日期" }, { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "market", "交易市场" },
+            { "mateno", "起始配号" }, { "matchqty", "配号数量" } });
+        for (auto& entry : m_subscriptions) {
+            set.addRecord(cells({ entry.date, entry.code, entry.name, entry.market, entry.firstNumber, number(entry.numbers) }));
+        }
+        return SimReply({ set });
+    }
+    fillWinnings();
+    if (subFunction == 920) {
+        auto set = setOf({ { "market", "交易市场" }, { "init_date", "交易日期" }, { "stkcode", "证券代码" }, { "stock_name", "证券名称" },
+            { "ipo_lucky_amount", "中签数量" }, { "lucky_balance", "中签金额" }, { "issue_price", "发行价格" }, { "ipo_pacancel_amount", "被动放弃数量" },
+            { "ipo_accancel_amount", "主动放弃数量" }, { "ipo_short_balance", "认购资金缺口" }, { "ipo_info_status", "认购资金状态" },
+            { "ipo_report_flag", "申报标志" }, { "date_clear", "清算日期" } });
+        for (auto& winning : m_winnings) {
+            const int64_t kept = winning.qty - winning.givenUp;
+            set.addRecord(cells({ winning.market, winning.date, winning.code, winning.name, number(kept), money(kept * winning.price),
+                money(winning.price), "0", number(winning.givenUp), "0.00", "1", winning.givenUp > 0 ? "1" : "0", today() }));
+        }
+        return SimReply({ set });
+    }
+    auto set = setOf({ { "biz_date", "中签日期" }, { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "market", "交易市场" },
+        { "price", "中签价格" }, { "matchqty", "中签数量" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
+    for (auto& winning : m_winnings)
+        set.addRecord(cells({ winning.date, winning.code, winning.name, winning.market, money(winning.price), number(winning.qty), "0", "" }));
+    return SimReply({ set });
+}
+
+SimReply SimTradeBook::subscribe(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+        return SimReply::error(SimTradeAccounts::kWrongPassword);
+    if (p.valueOr("bsflag") != "B")
+        return SimReply::error("申购只能买入");
+    // "code.marketId": 1 Shenzhen, 2 Shanghai.
+    const std::string full = p.valueOr("stkcode");
+    const auto dot = full.find('.');
+    const std::string code = full.substr(0, dot);
+    const std::string marketId = dot == std::string::npos ? std::string() : full.substr(dot + 1);
+    auto share = newShareOfCode(code);
+    if (!share)
+        return SimReply::error(kNotNewShare);
+    const bool shanghai = share->market == "1" || share->market == "3";
+    if (marketId != (shanghai ? "2" : "1"))
+        return SimReply::error("交易市场不正确");
+    // The account pair may name the market in either code set (0/2 Shenzhen, 1/3 Shanghai).
+    const std::string market = shanghai ? "1" : "0";
+    const std::string sent = p.valueOr("market");
+    const std::string secuid = p.valueOr("secuid");
+    if (sent != market && sent != (shanghai ? "3" : "2"))
+        return SimReply::error("股东代码不正确");
+    if (secuid.empty() || secuid != secuidOf(m_accounts, false, market))
+        return SimReply::error("股东代码不正确");
+    auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
+    if (!qty || *qty <= 0 || (share->buyUnit > 0 && *qty % share->buyUnit != 0) || *qty < share->lowAmount || *qty > share->highAmount)
+        return SimReply::error("委托数量不正确");
+    return recordSubscription(*share, secuid, *qty, "ordersno");
+}
+
+SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField)
+{
+    const bool shanghai = share.market == "1" || share.market == "3";
+    std::lock_guard lock(m_mutex);
+    int64_t& quota = m_quota[shanghai ? 1 : 0];
+    if (qty > quota)
+        return SimReply::error(kOverQuota);
+    quota -= qty;
+    Subscription entry { number(m_nextContract++), share.code, share.name, shanghai ? "1" : "0", secuid, share.price, qty, today(),
+        number(m_nextAllotment), qty / std::max<int64_t>(1, share.buyUnit) };
+    m_nextAllotment += entry.numbers;
+    m_subscriptions.push_back(entry);
+    auto set = setOf({ { contractField, "合同号" } });
+    set.addRecord(cells({ entry.contract }));
+    return SimReply({ set });
+}
+
+std::vector<SimTradeBook::Winning> SimTradeBook::winnings()
+{
+    std::lock_guard lock(m_mutex);
+    fillWinnings();
+    return m_winnings;
+}
+
+void SimTradeBook::fillWinnings()
+{
+    if (m_winningsSet)
+        return;
+    m_winnings = { { today(2), "002998", "天和电子", "2", 12.30, 500 }, { today(3), "603998", "读者印务", "3", 6.20, 1000 } };
+    m_winningsSet = true;
+}
+
+SimReply SimTradeBook::giveUp(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string exchange = p.valueOr("exchange_type");
+    const std::string code = p.valueOr("stock_code");
+    auto amount = SimParameters::wholeNumber(p.valueOr("ipo_accancel_amount"));
+    std::lock_guard lock(m_mutex);
+    fillWinnings();
+    for (auto& winning : m_winnings) {
+        const bool shanghai = winning.market == "1" || winning.market == "3";
+        if (winning.code != code || exchange != (shanghai ? "1" : "0"))
+            continue;
+        const int64_t kept = winning.qty - winning.givenUp;
+        if (!amount || *amount <= 0 || *amount > kept)
+            return SimReply::error("放弃数量不正确");
+        winning.givenUp += *amount;
+        const int64_t left = winning.qty - winning.givenUp;
+        auto set = setOf({ { "ipo_accancel_amount", "主动放弃数量" }, { "tranamt", "发生金额" }, { "ipo_lucky_amount", "中签数量" },
+            { "lucky_balance", "中签金额" } });
+        set.addRecord(cells({ number(*amount), money(*amount * winning.price), number(left), money(left * winning.price) }));
+        return SimReply({ set });
+    }
+    return SimReply::error("无此中签记录");
+}
+
+SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
+{
+    // "exchange_type" here is the market id: 1 Shenzhen, 2 Shanghai.
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("stock_code");
+    const std::string side = p.valueOr("entrust_bs");
+    auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
+    if (!qty || *qty <= 0)
+        return SimReply::error("委托数量不正确");
+    if (side != "B" && side != "S")
+        return SimReply::error("买卖方向不正确");
+    auto share = newShareOfCode(code);
+    if (!share)
+        return SimReply::error(kNotNewShare);
+    const bool shanghai = share->market == "1" || share->market == "3";
+    if (p.valueOr("exchange_type") != (shanghai ? "2" : "1"))
+        return SimReply::error("交易市场不正确");
+    if (side == "S")
+        return SimReply::error("可卖数量不足");
+    return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no");
 }

@@ -4,7 +4,9 @@
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
 // 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 and 627 today's orders, 9 and 628 today's
 // deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 41 fund
-// shares, 11 the fund flow of a date range, 902 today's new shares.
+// shares, 11 the fund flow of a date range, 902 today's new shares, 901 the new-share quota per exchange,
+// 900 a new-share subscription, 23 the allotment numbers, 903 the winning allotments, 920 their payment
+// state, 921 giving up (part of) one, and 403 the one-tap new-share order.
 // It also keeps the customer's banks, fund accounts and transfer journal: 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
@@ -99,6 +101,30 @@ public:
         int64_t buyUnit { 0 };
     };
 
+    // A subscription to a new share of the day (500/900) and the allotment numbers it drew.
+    struct Subscription {
+        std::string contract;
+        std::string code;
+        std::string name;
+        std::string market;
+        std::string secuid;
+        double price { 0 };
+        int64_t qty { 0 };
+        std::string date;
+        std::string firstNumber;
+        int64_t numbers { 0 };
+    };
+    // A winning allotment: "market" 2 Shenzhen, 3 Shanghai as the winning list sends it.
+    struct Winning {
+        std::string date;
+        std::string code;
+        std::string name;
+        std::string market;
+        double price { 0 };
+        int64_t qty { 0 };
+        int64_t givenUp { 0 };
+    };
+
     // A bank account tied to a fund account; the bank list carries one record per kind it serves
     // (1 bank to securities, 2 securities to bank, 4 balance query). "moneytype" 0 人民币, 1 港元, 2 美元.
     struct Bank {
@@ -183,6 +209,16 @@ public:
     // The day's new shares; an empty list makes an empty day.
     void setNewShares(std::vector<NewShare> shares);
     std::vector<NewShare> newShares();
+    // The subscription quota left on an exchange ("exchange_type" 0 Shenzhen, 1 Shanghai).
+    void setQuota(const std::string& exchange, int64_t amount);
+    std::vector<Subscription> subscriptions();
+    void setWinnings(std::vector<Winning> winnings);
+    std::vector<Winning> winnings();
+    static constexpr const char* kNotNewShare = "该证券不是当日新股";
+    static constexpr const char* kOverQuota = "申购数量超过可申购额度";
+    static constexpr const char* kNoNewShareQuote = "错误行情结果集";
+    // The new share of the day with this code, if any.
+    std::optional<NewShare> newShareOfCode(const std::string& code);
     // The banks, fund accounts and journal (filled on first use like the rest).
     std::vector<Bank> banks();
     void setBanks(std::vector<Bank> banks);
@@ -245,8 +281,19 @@ public:
     static std::string marketNameOf(const std::string& market);
     std::string shareholderOf(bool credit, const std::string& market) const;
 
+    // The new-share functions (900 subscription, 901, 23, 903, 920, 921, 403).
+    SimReply newShareAnswer(const SimRequest& request, int subFunction);
+
 private:
     SimReply answer(const SimRequest& request, int subFunction);
+    SimReply subscribe(const SimRequest& request);
+    SimReply giveUp(const SimRequest& request);
+    SimReply oneTapOrder(const SimRequest& request);
+    // Takes the quantity off the exchange's quota and records the subscription; the answer names its
+    // contract number under `contractField`.
+    SimReply recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField);
+    // The demo winnings on first use (lock held).
+    void fillWinnings();
     SimReply transferAnswer(const SimRequest& request, int subFunction);
     SimReply bankList(const SimRequest& request);
     SimReply bankTransfer(const SimRequest& request);
@@ -280,6 +327,12 @@ private:
     Account m_credit;
     std::vector<NewShare> m_newShares;
     bool m_newSharesSet { false };
+    int64_t m_quota[2] { 15000, 22000 };
+    std::vector<Subscription> m_subscriptions;
+    std::vector<Winning> m_winnings;
+    bool m_winningsSet { false };
+    int m_nextContract { 8001 };
+    int64_t m_nextAllotment { 100000001 };
     std::vector<Bank> m_banks;
     std::vector<FundAccount> m_fundAccounts;
     std::vector<Transfer> m_journal;

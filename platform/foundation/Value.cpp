@@ -335,6 +335,12 @@ const std::string* ValueDictionary::stringForKey(std::string_view key) const
     return v ? v->text() : nullptr;
 }
 
+std::string ValueDictionary::textForKey(std::string_view key) const
+{
+    auto text = stringForKey(key);
+    return text ? *text : std::string();
+}
+
 const ValueArray* ValueDictionary::arrayForKey(std::string_view key) const
 {
     auto v = find(key);

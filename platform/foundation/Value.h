@@ -134,6 +134,8 @@ public:
     double floatForKey(std::string_view key, double absent = -1.0) const;
     bool boolForKey(std::string_view key) const;
     const std::string* stringForKey(std::string_view key) const;
+    // The text under the key, or "" when it is absent or not text.
+    std::string textForKey(std::string_view key) const;
     const ValueArray* arrayForKey(std::string_view key) const;
     const ValueDictionary* dictionaryForKey(std::string_view key) const;
 

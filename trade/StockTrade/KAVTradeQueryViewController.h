@@ -98,6 +98,9 @@ public:
     void setM_flagForCancel(int flag) { m_flagForCancel = flag; }
     void setUseDefaultColor(bool on) { useDefaultColor = on; }
     void setHandleResponseDataDelegate(std::weak_ptr<KAVTradeQueryDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Off: loading the view sends nothing; the owner asks when it shows the table (hubs that load the
+    // chosen page only).
+    void setRequestOnLoad(bool on) { m_requestOnLoad = on; }
 
     // State, for subclasses, owners and tests.
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
@@ -167,6 +170,7 @@ protected:
     int m_flagForWhichNewStock { 0 };
     int m_flagForCancel { 0 };
     bool useDefaultColor { false };
+    bool m_requestOnLoad { true };
     std::weak_ptr<KAVTradeQueryDelegate> m_delegate;
 
     // Row actions.

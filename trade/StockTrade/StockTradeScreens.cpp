@@ -4,12 +4,14 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeController.h"
 #include "trade/StockTrade/KAVTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTModifyPasswordViewController.h"
+#include "trade/StockTrade/RMQTNewStockTitleViewController.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -87,15 +89,13 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
     KAVScreenRegistry::registerScreenClass<KAVTradeCancelViewController>("KAVTradeCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeHoldViewController>("RMQTTradeHoldViewController");
-    KAVScreenRegistry::registerScreenClass<KAVTradeController>("KAVTradeController");
+    KAVScreenRegistry::registerScreenClass<RMQTNewStockTitleViewController>("RMQTNewStockTitleViewController");
+    KAVScreenRegistry::registerScreenClass<KAVNewStockTradeController>("KAVNewStockTradeController");
 
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
-    addPlaceholder("RMQTNewStockTitleViewController", "打新");
     // The exchange-listed fund menu of the other-business list.
     addPlaceholder("RMQTCNJJViewController", "场内基金");
-    // The new-share order form a picked new share opens.
-    addPlaceholder("KAVNewStockTradeController", "新股申购");
 }

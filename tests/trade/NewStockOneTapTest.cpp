@@ -1,0 +1,181 @@
+// The one-tap new-share form over loopback HTTP: a six-digit code starts funds -> information -> quota,
+// the fractions of a maximum that is no whole number of hundreds, the delisting notice paths, and the
+// buy and sell orders.
+#include "network/KAVMessage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "sim/SimCreditBook.h"
+#include "tests/trade/NewStockFixture.h"
+#include "trade/StockTrade/RMQTNewStockTradeViewController.h"
+
+namespace {
+
+class NewStockOneTapTest : public NewStockFixture {
+protected:
+    std::shared_ptr<RMQTNewStockTradeViewController> openOneTap(int64_t type, std::shared_ptr<KAVStock> stock = nullptr)
+    {
+        auto screen = std::make_shared<RMQTNewStockTradeViewController>();
+        screen->initWithType(type);
+        if (stock)
+            screen->setViewMessage(KAVMessage::messageWithSender(nullptr, stock, 1));
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    void typeCode(RMQTNewStockTradeViewController& screen, const std::string& code)
+    {
+        type(*screen.stockCode(), code);
+        settle();
+    }
+    std::vector<int> subs()
+    {
+        std::vector<int> result;
+        for (auto& [sub, text] : takeRequests())
+            result.push_back(sub);
+        return result;
+    }
+};
+
+TEST_F(NewStockOneTapTest, SixDigitCodeStartsTheChain)
+{
+    auto screen = openOneTap(0);
+    takeRequests();
+    typeCode(*screen, "60399");
+    EXPECT_TRUE(takeRequests().empty());
+    type(*screen->stockCode(), "603999");
+    settle();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].first, 2);
+    EXPECT_EQ(sent[0].second.rfind(normalSession + "&", 0), 0u) << sent[0].second;
+    EXPECT_EQ(sent[1].first, 4);
+    EXPECT_NE(sent[1].second.find("&stkcode=603999&"), std::string::npos) << sent[1].second;
+    EXPECT_EQ(sent[2].first, 901);
+    EXPECT_NE(sent[2].second.find(normalSession + "&entrust_prop=3&exchange_type=1&"), std::string::npos) << sent[2].second;
+    EXPECT_EQ(screen->stockNameTextLabel()->text(), " 读者传媒");
+    EXPECT_EQ(screen->price()->text(), "5.41");
+    EXPECT_EQ(screen->maxNum()->text(), "22000");
+    EXPECT_EQ(screen->marketValueLabel()->text(), " 22000");
+    EXPECT_EQ(screen->marketID(), 2);
+    EXPECT_EQ(screen->gdhLabel()->text(), " 上海A股A123456789");
+    EXPECT_FALSE(screen->canUsedValueLabel()->text().empty());
+    EXPECT_NE(screen->canUsedValueLabel()->text(), " ");
+    harness.screenshot("new-stock-one-tap");
+}
+
+TEST_F(NewStockOneTapTest, FractionsOfAMaximumThatIsNoWholeNumberOfHundreds)
+{
+    struct Case {
+        int tag;
+        bool sell;
+        const char* quantity;
+    };
+    const Case cases[] = {
+        { 100, false, "0" }, { 101, false, "200" }, { 102, false, "500" }, { 103, false, "788" }, { 104, false, "1000" },
+        { 104, true, "1050" }, { 101, true, "200" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(RMQTNewStockTradeViewController::fractionQuantity(c.tag, "1050", c.sell), c.quantity) << c.tag << c.sell;
+    EXPECT_EQ(RMQTNewStockTradeViewController::fractionQuantity(104, "0", false), "0");
+
+    // On the form: the server's maximum of 1050, the buttons and the 48-point "全部".
+    script(4, [] {
+        return std::vector<RecordSetWriter> { textSet({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
+                                                        { "market", "交易市场" } },
+            { { "002999", "天禾股份", "21.35", "1050", "0" } }) };
+    });
+    for (int64_t side : { 0, 1 }) {
+        SCOPED_TRACE(side);
+        if (side == 1)
+            script(5, [] {
+                return std::vector<RecordSetWriter> { textSet({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" },
+                                                                { "num", "最大数量" }, { "market", "交易市场" } },
+                    { { "002999", "天禾股份", "21.35", "1050", "0" } }) };
+            });
+        auto screen = openOneTap(side, std::make_shared<KAVStock>("002999", "天禾股份", 1, 0));
+        ASSERT_EQ(screen->maxNum()->text(), "1050");
+        EXPECT_EQ(screen->selectedFraction(), screen->fractionButton(100));
+        EXPECT_TRUE(screen->fractionButton(103)->isHidden());
+        ASSERT_TRUE(harness.tap(*screen->fractionButton(101)));
+        EXPECT_EQ(screen->num()->text(), "200");
+        ASSERT_TRUE(harness.tap(*screen->fractionButton(102)));
+        EXPECT_EQ(screen->num()->text(), "500");
+        ASSERT_TRUE(harness.tap(*screen->fractionButton(104)));
+        EXPECT_EQ(screen->num()->text(), side == 1 ? "1050" : "1000");
+        EXPECT_EQ(screen->selectedFraction(), screen->fractionButton(104));
+        EXPECT_FALSE(screen->fractionButton(101)->isSelected());
+        screen->buyAllStock();
+        EXPECT_EQ(screen->num()->text(), "1050");
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(NewStockOneTapTest, DelistNoticeAndBothOrderSides)
+{
+    sim().creditBook().setDelistingRisk("783999", "该股票存在退市风险");
+    auto screen = openOneTap(0, std::make_shared<KAVStock>("002999", "天禾股份", 1, 0));
+    // An empty price is refused before anything is sent; "市价委托" passes.
+    screen->price()->setText("");
+    takeRequests();
+    screen->IsDelist();
+    harness.runUntilIdle();
+    EXPECT_EQ(alertTitle(), KAVNewStockTradeController::kCheckPrice);
+    dismissAlerts();
+    EXPECT_TRUE(takeRequests().empty());
+
+    // No delisting flag: the check leads straight to the confirmation and the buy order.
+    screen->price()->setText("21.35");
+    screen->num()->setText("500");
+    screen->IsDelist();
+    settle();
+    EXPECT_EQ(alertTitle(), "买入确定\n您确定要买入天禾股份？\n买入价格：21.35 元\n买入数量：500 股\n");
+    auto check = takeRequests();
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_EQ(check[0].first, 26);
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 403);
+    EXPECT_EQ(sent[0].second.rfind(normalSession + "&exchange_type=1&stock_code=002999&entrust_amount=500&entrust_price=21.35&entrust_bs=B&", 0), 0u)
+        << sent[0].second;
+    auto book = sim().tradeBook().subscriptions();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book[0].contract);
+    dismissAlerts();
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    // A delisting share: "取消" ends the flow, "确定" reaches the confirmation 0.5 s later; sell side.
+    auto seller = openOneTap(1, std::make_shared<KAVStock>("783999", "读者申购", 2, 0));
+    for (const char* answer : { "取消", "确定" }) {
+        SCOPED_TRACE(answer);
+        seller->price()->setText(RMQTNewStockTradeViewController::kMarketPrice);
+        seller->num()->setText("1000");
+        seller->IsDelist();
+        settle();
+        auto texts = harness.alertTexts();
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->title, "提示信息");
+        EXPECT_EQ(texts->message, "该股票存在退市风险");
+        ASSERT_TRUE(harness.tapAlertButton(answer));
+        harness.wait(0.6);
+    }
+    EXPECT_EQ(alertTitle(), "卖出确定\n您确定要卖出读者申购？\n卖出价格：市价委托 元\n卖出数量：1000 股\n");
+    ASSERT_TRUE(harness.tapAlertButton("取消"));
+    harness.runUntilIdle();
+    seller->price()->setText("5.41");
+    seller->onCommandOK();
+    harness.runUntilIdle();
+    takeRequests();
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].second.rfind(normalSession + "&exchange_type=2&stock_code=783999&entrust_amount=1000&entrust_price=5.41&entrust_bs=S&", 0), 0u)
+        << sent[0].second;
+    EXPECT_EQ(alertTitle(), "可卖数量不足");
+}
+
+}

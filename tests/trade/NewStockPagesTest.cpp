@@ -1,0 +1,294 @@
+// The new-share menu and its five pages over loopback HTTP: the stored flags, only the chosen page asking
+// (on opening, by tab, by swipe), the quota page's one or two requests and its restart, the winning
+// allotments' translations, the give-up checks and request, and a give-up that failed in transport.
+#include "network/KAVUserDefoult.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "tests/trade/NewStockFixture.h"
+#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/StockTrade/RMQTCashAllotViewController.h"
+#include "trade/StockTrade/RMQTNewStockQueryViewController.h"
+#include "trade/StockTrade/RMQTNewStockTitleViewController.h"
+#include "trade/StockTrade/RMQTQueryNewStockEquityViewController.h"
+#include "uikit/RMQTTableView.h"
+
+namespace {
+
+class NewStockPagesTest : public NewStockFixture {
+protected:
+    // The menu, its row tapped; answers the pages opened.
+    std::shared_ptr<RMQTNewStockQueryViewController> openFromMenu(int row, bool shoot = false)
+    {
+        auto menu = std::dynamic_pointer_cast<RMQTNewStockTitleViewController>(ShellScreens::make("RMQTNewStockTitleViewController"));
+        EXPECT_TRUE(menu);
+        stack()->pushViewController(menu, false);
+        harness.wait(0.5);
+        if (shoot)
+            harness.screenshot("new-stock-menu");
+        takeRequests();
+        auto cell = menu->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        EXPECT_TRUE(cell);
+        if (cell)
+            harness.tap(*cell);
+        harness.wait(0.1);
+        auto pages = std::dynamic_pointer_cast<RMQTNewStockQueryViewController>(stack()->topViewController());
+        settle();
+        return pages;
+    }
+    int highlightedTab(RMQTNewStockQueryViewController& pages)
+    {
+        auto tab = pages.hub()->tabBar()->currentTab();
+        return tab ? tab->tag() - RMQTSubMenuView::kFirstTabTag : -1;
+    }
+    std::vector<int> subs()
+    {
+        std::vector<int> result;
+        for (auto& [sub, text] : takeRequests())
+            result.push_back(sub);
+        return result;
+    }
+    std::string sessionPart() const { return normalSession + "&entrust_prop=3&exchange_type="; }
+};
+
+TEST_F(NewStockPagesTest, MenuStoresFlagsAndOnlyTheChosenPageAsks)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    settings.setBool(false, "buy_sell");
+    settings.setBool(false, "new_stock");
+    auto pages = openFromMenu(3, true);
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(settings.getBoolForKey("buy_sell"));
+    EXPECT_TRUE(settings.getBoolForKey("new_stock"));
+    EXPECT_EQ(pages->queryType(), 3);
+    EXPECT_EQ(pages->navigationItem().title(), "新股查询");
+    EXPECT_EQ(highlightedTab(*pages), 3);
+    EXPECT_EQ(pages->hub()->currentPage(), 3);
+    EXPECT_EQ(subs(), std::vector<int> { 903 });
+    harness.screenshot("new-stock-page-3");
+
+    // Each tab asks its own page's function, and nothing else.
+    const std::vector<std::vector<int>> expected { { 902 }, { 23 }, { 901, 901 }, { 903 }, { 920 } };
+    for (int tab = 0; tab < 5; ++tab) {
+        pages->hub()->tabBar()->setClickButtonIndex(tab);
+        settle();
+        dismissAlerts();
+        EXPECT_EQ(subs(), expected[tab]) << tab;
+        EXPECT_EQ(highlightedTab(*pages), tab);
+        harness.screenshot("new-stock-page-" + std::to_string(tab));
+    }
+    // A swipe from page 1 to page 2 asks for the quota once it settles; back asks for page 1 again.
+    pages->hub()->tabBar()->setClickButtonIndex(1);
+    settle();
+    subs();
+    harness.dragBy(*pages->hub()->pageArea(), -200, 0);
+    settle();
+    EXPECT_EQ(pages->hub()->currentPage(), 2);
+    EXPECT_EQ(highlightedTab(*pages), 2);
+    EXPECT_EQ(subs(), (std::vector<int> { 901, 901 }));
+    harness.dragBy(*pages->hub()->pageArea(), 200, 0);
+    settle();
+    EXPECT_EQ(highlightedTab(*pages), 1);
+    EXPECT_EQ(subs(), std::vector<int> { 23 });
+}
+
+TEST_F(NewStockPagesTest, NewShareRowOpensTheFormInPlaceOfThePages)
+{
+    auto pages = openFromMenu(0);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(subs(), std::vector<int> { 902 });
+    auto list = std::dynamic_pointer_cast<KAVTradeQueryViewController>(pages->page(0));
+    ASSERT_TRUE(list);
+    auto& cells = list->tableView()->rowTitleCells();
+    ASSERT_EQ(cells.size(), 4u);
+    harness.tap(*cells[0]);
+    settle();
+    auto form = std::dynamic_pointer_cast<KAVNewStockTradeController>(stack()->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->stockCode()->text(), "002999");
+    EXPECT_EQ(subs(), (std::vector<int> { 4, 901 }));
+    // Back goes to the menu: the pages were taken off the stack.
+    auto below = stack()->viewControllers();
+    ASSERT_GE(below.size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RMQTNewStockTitleViewController>(below[below.size() - 2]));
+    form->num()->setText("500");
+    harness.screenshot("new-stock-form");
+}
+
+TEST_F(NewStockPagesTest, QuotaAsksEachHeldMarketShenzhenFirstAndRestarts)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> markets;
+        std::vector<std::string> exchanges;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        { "both", { "0", "1" }, { "0", "1" }, { "15000", "22000" } },
+        { "Shanghai only", { "1" }, { "1" }, { "22000" } },
+        { "Shenzhen only", { "0" }, { "0" }, { "15000" } },
+        { "neither", {}, {}, {} },
+    };
+    KAVUserDefoult::standerDefoult().setString("100200300", "your trade account");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SimTradeAccounts::Shareholder> rows;
+        for (auto* market : c.markets)
+            rows.push_back({ market, market, market == std::string("0") ? "深圳A股" : "上海A股", market == std::string("0") ? "0012345678" : "A123456789", "1" });
+        keepShareholders(rows);
+        auto pages = openFromMenu(2);
+        ASSERT_TRUE(pages);
+        auto quota = std::dynamic_pointer_cast<RMQTQueryNewStockEquityViewController>(pages->page(2));
+        ASSERT_TRUE(quota);
+        for (int round = 0; round < 2; ++round) {
+            auto sent = takeRequests();
+            ASSERT_EQ(sent.size(), c.exchanges.size()) << round;
+            for (size_t i = 0; i < sent.size(); ++i) {
+                EXPECT_EQ(sent[i].first, 901);
+                EXPECT_EQ(sent[i].second.rfind(sessionPart() + c.exchanges[i] + "&", 0), 0u) << sent[i].second;
+            }
+            // The remaining quota of each row, Shenzhen first.
+            std::vector<std::string> shown;
+            if (quota->tableView()->contents().size() > 1) {
+                for (auto& label : quota->tableView()->contents()[1])
+                    shown.push_back(label->text());
+            }
+            EXPECT_EQ(shown, c.rows);
+            // The host's next query restarts at Shenzhen.
+            pages->hub()->tabBar()->setClickButtonIndex(2);
+            settle();
+        }
+        if (c.markets.size() == 2)
+            harness.screenshot("new-stock-quota");
+        stack()->popViewControllerAnimated(false);
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+class NewStockCashAllotTest : public NewStockPagesTest {
+protected:
+    std::shared_ptr<RMQTCashAllotViewController> openAllot()
+    {
+        auto pages = openFromMenu(4);
+        EXPECT_TRUE(pages);
+        m_pages = pages;
+        auto allot = pages ? std::dynamic_pointer_cast<RMQTCashAllotViewController>(pages->page(4)) : nullptr;
+        EXPECT_TRUE(allot);
+        takeRequests();
+        return allot;
+    }
+    void take(RMQTCashAllotViewController& allot, int row)
+    {
+        auto& cells = allot.tableView()->rowTitleCells();
+        ASSERT_LT(row, static_cast<int>(cells.size()));
+        harness.tap(*cells[row]);
+        harness.runUntilIdle();
+    }
+    std::shared_ptr<RMQTNewStockQueryViewController> m_pages;
+};
+
+TEST_F(NewStockCashAllotTest, ListTranslatesItsCodes)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "market", "0", "深圳" }, { "market", "2", "深圳" }, { "market", "1", "上海" }, { "market", "3", "上海" }, { "market", "9", "9" },
+        { "ipo_info_status", "0", "认购资金不足额" }, { "ipo_info_status", "1", "认购资金足额" }, { "ipo_info_status", "2", "未处理状态" },
+        { "ipo_info_status", "5", "5" }, { "ipo_report_flag", "0", "未申报" }, { "ipo_report_flag", "1", "已申报" }, { "ipo_report_flag", "x", "x" },
+        { "issue_price", "1", "1" },
+    };
+    for (auto& [field, value, shown] : cases)
+        EXPECT_EQ(RMQTCashAllotViewController::displayText(field, value), shown) << field << "=" << value;
+
+    auto allot = openAllot();
+    ASSERT_TRUE(allot);
+    auto titles = allot->tableView()->titleArray();
+    ASSERT_EQ(titles.size(), 11u);
+    EXPECT_EQ(titles[0], "交易市场");
+    EXPECT_EQ(titles[1], "交易日期");
+    EXPECT_EQ(titles.back(), "清算日期");
+    ASSERT_EQ(allot->arrayData().size(), 2u);
+    EXPECT_EQ(allot->arrayData()[0].textForKey("market"), "深圳");
+    EXPECT_EQ(allot->arrayData()[1].textForKey("market"), "上海");
+    EXPECT_EQ(allot->arrayData()[1].textForKey("lucky_count"), "1000");
+    EXPECT_TRUE(harness.findLabel("认购资金足额"));
+    take(*allot, 1);
+    EXPECT_EQ(allot->labelStockCode()->text(), " 603998");
+    EXPECT_EQ(allot->labelStockName()->text(), " 读者印务");
+    EXPECT_EQ(allot->luckyCount(), 1000);
+    EXPECT_EQ(allot->exchangeType(), 1);
+    harness.screenshot("new-stock-cash-allot");
+}
+
+TEST_F(NewStockCashAllotTest, GiveUpChecksAndRequest)
+{
+    auto allot = openAllot();
+    ASSERT_TRUE(allot);
+    struct Case {
+        bool taken;
+        const char* count;
+        const char* message;
+    };
+    const Case cases[] = {
+        { false, "100", "股票代码不能为空" },
+        { true, "", "放弃数量不能不能为空" },
+        { true, "0", "放弃数量需大于0" },
+        { true, "00", "放弃数量需大于0" },
+        { true, "501", "放弃数量不能大于中签数量" },
+        { true, "500", "信息确认" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        if (c.taken)
+            take(*allot, 0);
+        allot->textFieldCount()->setText(c.count);
+        allot->giveupCommit();
+        harness.runUntilIdle();
+        EXPECT_TRUE(harness.findLabel(c.message));
+        if (std::string(c.message) != "信息确认")
+            allot->msgBoxDismiss();
+        harness.runUntilIdle();
+    }
+    EXPECT_TRUE(takeRequests().empty());
+    // "确定" of the confirmation gives up the whole Shenzhen allotment.
+    auto ok = harness.findButton("确定");
+    ASSERT_TRUE(ok);
+    harness.tap(*ok);
+    settle();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].first, 921);
+    EXPECT_EQ(sent[0].second.rfind(normalSession + "&exchange_type=0&stock_code=002998&ipo_accancel_amount=500&", 0), 0u) << sent[0].second;
+    EXPECT_EQ(sent[1].first, 920);
+    EXPECT_TRUE(harness.findLabel("放弃成功"));
+    EXPECT_EQ(allot->textFieldCount()->text(), "");
+    EXPECT_EQ(allot->labelStockCode()->text(), " 002998");
+    EXPECT_EQ(sim().tradeBook().winnings()[0].givenUp, 500);
+}
+
+TEST_F(NewStockCashAllotTest, GiveUpWorksAgainAfterATransportFailure)
+{
+    auto allot = openAllot();
+    ASSERT_TRUE(allot);
+    take(*allot, 1);
+    sim().addFault(SimFault(SimFault::Kind::DropConnection, 3, SimFunction(500, 921)));
+    allot->textFieldCount()->setText("1000");
+    allot->giveupCommit();
+    harness.runUntilIdle();
+    auto ok = harness.findButton("确定");
+    ASSERT_TRUE(ok);
+    harness.tap(*ok);
+    for (int i = 0; i < 20 && allot->sending(); ++i) {
+        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
+        harness.wait(0.2);
+    }
+    harness.wait(1);
+    dismissAlerts();
+    EXPECT_FALSE(allot->sending());
+    sim().clearFaults();
+    takeRequests();
+    allot->textFieldCount()->setText("1000");
+    allot->giveupCommit();
+    harness.runUntilIdle();
+    EXPECT_TRUE(harness.findLabel("信息确认"));
+}
+
+}

@@ -1,0 +1,500 @@
+#include "trade/StockTrade/RMQTNewStockTradeViewController.h"
+
+#include "market/RMQTStockFinderViewController.h"
+#include "network/KAVMainNavigation.h"
+#include "network/KAVMessage.h"
+#include "network/KAVParamter.h"
+#include "network/KAVStock.h"
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
+#include "platform/foundation/PerformRequest.h"
+#include "platform/foundation/RegexPredicate.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScreen.h"
+#include "shell/AppDelegate.h"
+#include "trade/StockTrade/KAVNewStockTradeController.h"
+#include "trade/StockTrade/TradeFormParts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kOneTapRowHeight = 38;
+constexpr int kDelistNoticeTag = 2201;
+
+// A menu-style link's pairs joined again, as the one-tap requests send them.
+std::string oneTapLinkPairs(const char* link)
+{
+    auto pairs = parseLinkParameters(std::string_view(link));
+    return pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
+}
+
+std::string oneTapSession() { return KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or(""); }
+
+}
+
+std::string RMQTNewStockTradeViewController::fractionQuantity(int tag, const std::string& maximum, bool sell)
+{
+    if (maximum == "0")
+        return "0";
+    const double m = std::atof(maximum.c_str());
+    switch (tag) {
+    case 101: return std::to_string(static_cast<int64_t>(m * 0.25) / 100 * 100);
+    case 102: return std::to_string(static_cast<int64_t>(m * 0.5) / 100 * 100);
+    case 103: return std::to_string(static_cast<int64_t>(m * 0.75 + 0.5));
+    case 104: return sell ? std::to_string(std::atoll(maximum.c_str())) : std::to_string(static_cast<int64_t>(m) / 100 * 100);
+    default: return "0";
+    }
+}
+
+// MARK: Set-up
+
+void RMQTNewStockTradeViewController::viewWillDidLoad()
+{
+    if (m_num)
+        return;
+    navigationItem().setTitle("一键打新");
+    setNavigationBackButton();
+    encryptData = true;
+    compressData = false;
+    buildForm();
+    auto rows = KAVNewStockTradeController::shareholderRows();
+    m_tradeAccountArray = KAVNewStockTradeController::shareholderTexts();
+    const KAVMessage* message = viewMessage().get();
+    auto* stock = message && message->type() == 1 ? std::any_cast<std::shared_ptr<KAVStock>>(&message->data()) : nullptr;
+    if (stock && *stock) {
+        m_stockName = (*stock)->name();
+        m_stockCode->setText((*stock)->code());
+        m_marketID = (*stock)->marketID();
+        if ((*stock)->price() > 0)
+            _quickPrice = (*stock)->price();
+        frameStatus = kFundsStep;
+        willRequestDidLoad = true;
+    } else if (!rows.empty() && rows.front().complete) {
+        m_gdhLabel->setText(" " + rows.front().marketName + rows.front().secuid);
+    }
+    auto app = AppDelegate::shared();
+    if (app && app->currentTradeStock && app->tradeBuySellType == type) {
+        auto pending = app->currentTradeStock;
+        app->currentTradeStock = nullptr;
+        selectStock(pending);
+    }
+}
+
+void RMQTNewStockTradeViewController::buildForm()
+{
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    const double valueWidth = width - 80 - 15;
+    const bool sell = type != 0;
+    const UIFont font = getDefaultFont();
+    auto rowLabel = [&](const std::string& text, double y, double x = 10, double labelWidth = 80) {
+        auto label = std::make_shared<UILabel>(CGRectMake(x, y, labelWidth, kOneTapRowHeight));
+        label->setText(text);
+        label->setFont(font);
+        contentView->addSubview(label);
+        return label;
+    };
+    auto valueLabel = [&](double y, double labelWidth) {
+        auto label = std::make_shared<UILabel>(CGRectMake(80, y, labelWidth, kOneTapRowHeight));
+        label->setFont(font);
+        label->setBackgroundColor(UIColor::colorWithWhite(0.902, 0.3));
+        label->layer().setBorderColor(UIColor::lightGrayColor());
+        label->layer().setBorderWidth(0.5);
+        contentView->addSubview(label);
+        return label;
+    };
+    auto field = [&](double y, const char* placeholder, UIKeyboardType keyboard) {
+        auto text = std::make_shared<UITextField>(CGRectMake(80, y, valueWidth, kOneTapRowHeight - 4));
+        text->setFont(font);
+        text->setPlaceholder(placeholder);
+        text->setKeyboardType(keyboard);
+        text->setBackgroundColor(UIColor::whiteColor());
+        text->layer().setBorderColor(UIColor::grayColor());
+        text->layer().setBorderWidth(0.5);
+        text->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, kOneTapRowHeight)));
+        text->setLeftViewMode(UITextFieldViewMode::Always);
+        text->setDelegate(sharedAs<UITextFieldDelegate>());
+        contentView->addSubview(text);
+        return text;
+    };
+
+    rowLabel("股票代码", 2);
+    m_stockCode = field(4, "请输入股票代码", UIKeyboardType::NumberPad);
+    m_stockCode->addTarget(this, &RMQTNewStockTradeViewController::onCodeChanged, UIControlEventEditingChanged);
+    auto search = UIButton::buttonWithType(UIButtonType::Custom);
+    search->setFrame(CGRectMake(0, 0, 26, 26));
+    search->setImage(UIImage::imageNamed("search_edittext_left_icon.png"), UIControlStateNormal);
+    search->addTarget(this, &RMQTNewStockTradeViewController::onSearch, UIControlEventTouchUpInside);
+    m_stockCode->setRightView(search);
+    m_stockCode->setRightViewMode(UITextFieldViewMode::Always);
+    rowLabel("股票名称", 42);
+    m_stockNameTextLabel = valueLabel(42, valueWidth);
+    rowLabel("股东代码", 82);
+    auto box = makeTradeChooserBox(CGRectMake(80, 82, valueWidth, kOneTapRowHeight), UIColor::blackColor(), font);
+    m_gdhLabel = box.label;
+    box.button->addTarget(this, &RMQTNewStockTradeViewController::onAccount, UIControlEventTouchUpInside);
+    contentView->addSubview(box.view);
+    rowLabel(sell ? "卖出价格" : "买入价格", 122);
+    m_price = field(125, "单位: 元", UIKeyboardType::DecimalPad);
+    rowLabel("可用金额", 160);
+    m_canUsedValueLabel = valueLabel(160, 220);
+    rowLabel("市值额度", 200);
+    m_marketValueLabel = valueLabel(200, valueWidth);
+    rowLabel(sell ? "卖出数量" : "申购数量", 240, 10, 70);
+    m_num = field(243, "单位: 股", UIKeyboardType::NumberPad);
+
+    auto caption = rowLabel(sell ? "可卖新股数量(股):" : "可申购数量(股):", 286, 10, 150);
+    caption->setTextColor(UIColor::grayColor());
+    caption->setFont(UIFont::systemFontOfSize(14));
+    m_maxNum = std::make_shared<UILabel>(CGRectMake(160, 286, width - 160 - 65, kOneTapRowHeight));
+    m_maxNum->setTextColor(UIColor::grayColor());
+    m_maxNum->setText("0");
+    contentView->addSubview(m_maxNum);
+    auto all = UIButton::buttonWithType(UIButtonType::Custom);
+    all->setFrame(CGRectMake(width - 15 - 48, 290, 48, kOneTapRowHeight - 8));
+    all->setTitle("全部", UIControlStateNormal);
+    all->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    all->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
+    all->addTarget(this, &RMQTNewStockTradeViewController::onAll, UIControlEventTouchUpInside);
+    contentView->addSubview(all);
+
+    // The fraction row: 0, 1/4, 1/2, (3/4 hidden), all.
+    const double rowY = UIScreen::mainScreen().bounds().size.height - 20 < 490 ? 316 : 346;
+    const char* const captions[] = { "0", "1/4", "1/2", "", "全部" };
+    double lastX = -1;
+    for (int i = 0; i < 5; ++i) {
+        const double x = 20 + 60 * i;
+        auto button = UIButton::buttonWithType(UIButtonType::Custom);
+        button->setFrame(CGRectMake(x, rowY, 25, 25));
+        button->setTag(kFirstFractionTag + i);
+        button->setImage(UIImage::imageNamed("progress_point.png"), UIControlStateNormal);
+        button->setImage(UIImage::imageNamed("progress_presentpoint.png"), UIControlStateSelected);
+        button->addTarget(this, &RMQTNewStockTradeViewController::buttonUpdown, UIControlEventTouchUpInside);
+        button->setHidden(i == 3);
+        m_fractionButtons.push_back(button);
+        if (i == 3)
+            continue;
+        if (lastX >= 0) {
+            auto line = std::make_shared<UIView>(CGRectMake(lastX + 25, rowY + 11.5, x - lastX - 25, 2));
+            line->setBackgroundColor(UIColor::lightGrayColor());
+            contentView->addSubview(line);
+        }
+        lastX = x;
+        auto label = std::make_shared<UILabel>(CGRectMake(x - 10, rowY + 27, 45, 18));
+        label->setText(captions[i]);
+        label->setFont(UIFont::systemFontOfSize(14));
+        label->setTextAlignment(NSTextAlignmentCenter);
+        contentView->addSubview(label);
+    }
+    for (auto& button : m_fractionButtons)
+        contentView->addSubview(button);
+    selectFraction(m_fractionButtons[0].get());
+
+    const double buttonWidth = (width - 50) / 2;
+    const double buttonY = rowY + 60;
+    auto reset = makeTradeFormButton("重置", CGRectMake(20, buttonY, buttonWidth, 45), false);
+    reset->addTarget(this, &RMQTNewStockTradeViewController::onReset, UIControlEventTouchUpInside);
+    auto submit = makeTradeFormButton(sell ? "卖出" : "申购", CGRectMake(30 + buttonWidth, buttonY, buttonWidth, 45), true);
+    submit->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
+    submit->addTarget(this, &RMQTNewStockTradeViewController::onSubmit, UIControlEventTouchUpInside);
+    for (auto& button : { reset, submit }) {
+        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
+        contentView->addSubview(button);
+    }
+}
+
+void RMQTNewStockTradeViewController::viewDidAppear(bool animated)
+{
+    // No refresh timer here: the base appearance handling is left out on purpose.
+    UIViewController::viewDidAppear(animated);
+    if (!m_stockCode->text().empty() && frameStatus == 0)
+        makeRequest();
+}
+
+// MARK: Taking a stock
+
+void RMQTNewStockTradeViewController::stockCodeFieldChange(UITextField* field)
+{
+    if (!field || field->text().size() != 6)
+        return;
+    frameStatus = kFundsStep;
+    makeRequest();
+    field->resignFirstResponder();
+}
+
+void RMQTNewStockTradeViewController::selectStock(const std::shared_ptr<KAVStock>& stock)
+{
+    auto stack = KAVMainNavigation::navigationController();
+    if (stack && std::dynamic_pointer_cast<RMQTStockFinderViewController>(stack->topViewController()))
+        stack->popViewControllerAnimated(false);
+    if (!stock)
+        return;
+    frameStatus = kFundsStep;
+    m_stockCode->setText(stock->code());
+    m_marketID = stock->marketID();
+    makeRequest();
+}
+
+void RMQTNewStockTradeViewController::takeStockInformation(KAVTCRS& set)
+{
+    m_stockName = set.toStringWithFieldName("stkname").value_or("");
+    m_stockNameTextLabel->setText(" " + m_stockName);
+    currentPrice = set.toStringWithFieldName("price").value_or("");
+    _strMarket = set.toStringWithFieldName("market").value_or("");
+    if (auto id = KAVNewStockTradeController::marketIDOfNewShareMarket(_strMarket)) {
+        m_marketID = *id;
+        if (_quickPrice > 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", _quickPrice);
+            m_price->setText(text);
+        } else {
+            m_price->setText(currentPrice);
+        }
+    }
+    m_num->setText("");
+    if (auto account = KAVNewStockTradeController::mainAccountOf(_strMarket)) {
+        gdhCode = account->first;
+        m_gdhLabel->setText(account->second);
+    }
+    currentMaxTradeCount = std::atoll(set.toStringWithFieldName("num").value_or("").c_str());
+    m_maxNum->setText(std::to_string(currentMaxTradeCount));
+}
+
+// MARK: Requests
+
+std::optional<std::string> RMQTNewStockTradeViewController::buildRequestString()
+{
+    auto code = requestParameterValue(m_stockCode->text());
+    if (!code) {
+        showAlertMessage(kIllegalParameterMessage, std::nullopt);
+        return std::nullopt;
+    }
+    switch (frameStatus) {
+    case kFundsStep:
+        return oneTapLinkPairs("tradequery?tc_mfuncno=500&tc_sfuncno=2") + "&" + oneTapSession();
+    case 0:
+        return makeTradeRequestString(type == 1 ? 5 : 4) + "&stkcode=" + *code;
+    case kQuotaStep:
+        return oneTapLinkPairs("tradequery?tc_mfuncno=500&tc_sfuncno=901&sign=~bsflag&position=poststr") + "&" + oneTapSession()
+            + "&entrust_prop=3&exchange_type=" + plainParameterValue(_strMarket);
+    case 2:
+        return "tc_mfuncno=500&tc_sfuncno=26&tc_service=300&tc_isunicode=1&stkcode=" + *code;
+    case 3: {
+        auto amount = requestParameterValue(m_num->text());
+        auto price = requestParameterValue(m_price->text());
+        if (!amount || !price) {
+            showAlertMessage(kIllegalParameterMessage, std::nullopt);
+            return std::nullopt;
+        }
+        std::string text = "tc_mfuncno=500&tc_sfuncno=403&" + oneTapSession() + "&exchange_type=" + std::to_string(m_marketID) + "&stock_code="
+            + *code + "&entrust_amount=" + *amount + "&entrust_price=" + *price + "&entrust_bs=" + (type == 1 ? "S" : "B");
+        // An order is never sent twice: a transport failure is reported, not retried.
+        noTryRequest = true;
+        ResetInputValue();
+        return text;
+    }
+    default:
+        return std::string();
+    }
+}
+
+void RMQTNewStockTradeViewController::parsResponseWithData(const Bytes& data, int)
+{
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
+    if (sets.empty())
+        return;
+    auto set = sets[0];
+    set->fetchFirst();
+    if (set->isError()) {
+        showAlertMessage(frameStatus == 0 ? std::string("无此股票数据") : set->getError().value_or(""), std::nullopt);
+        return;
+    }
+    switch (frameStatus) {
+    case kFundsStep:
+        m_canUsedValueLabel->setText(" " + set->toStringWithFieldName("fundavl").value_or(""));
+        frameStatus = 0;
+        makeRequest();
+        break;
+    case 0:
+        takeStockInformation(*set);
+        frameStatus = kQuotaStep;
+        makeRequest();
+        break;
+    case kQuotaStep:
+        m_marketValueLabel->setText(" " + set->toStringWithFieldName("enable_amount").value_or(""));
+        break;
+    case 2:
+        if (set->toStringWithFieldName("delist_flag").value_or("") != "1") {
+            onCommandOK();
+        } else {
+            auto alert = std::make_shared<UIAlertView>("提示信息", set->toStringWithFieldName("info").value_or(""), sharedAs<UIAlertViewDelegate>(),
+                "取消", std::vector<std::string> { "确定" });
+            alert->setTag(kDelistNoticeTag);
+            alert->show();
+        }
+        break;
+    case 3:
+        showAlertMessage(stringWithFormat("委托已提交，合同号：%@", set->toStringAtIndex(0).value_or("")), std::nullopt);
+        break;
+    default:
+        break;
+    }
+}
+
+void RMQTNewStockTradeViewController::requestErrorWithError(const NSError& error)
+{
+    showAlertMessage(error.domain, std::nullopt);
+}
+
+// MARK: Form
+
+void RMQTNewStockTradeViewController::selectFraction(UIButton* button)
+{
+    if (m_lastHightLightedBtn)
+        m_lastHightLightedBtn->setSelected(false);
+    m_lastHightLightedBtn = button;
+    if (button)
+        button->setSelected(true);
+}
+
+UIButton* RMQTNewStockTradeViewController::fractionButton(int tag) const
+{
+    const int index = tag - kFirstFractionTag;
+    return index >= 0 && index < static_cast<int>(m_fractionButtons.size()) ? m_fractionButtons[index].get() : nullptr;
+}
+
+void RMQTNewStockTradeViewController::buttonUpdown(UIButton* sender)
+{
+    if (!sender)
+        return;
+    selectFraction(sender);
+    m_num->setText(fractionQuantity(sender->tag(), m_maxNum->text(), type == 1));
+}
+
+void RMQTNewStockTradeViewController::buyAllStock()
+{
+    selectFraction(fractionButton(104));
+    m_num->setText(std::to_string(currentMaxTradeCount));
+}
+
+void RMQTNewStockTradeViewController::ResetInputValue()
+{
+    m_stockCode->setText("");
+    m_price->setText("");
+    m_num->setText("");
+    m_stockNameTextLabel->setText("");
+    m_marketValueLabel->setText("");
+}
+
+void RMQTNewStockTradeViewController::IsDelist()
+{
+    if (m_price->text() != kMarketPrice && !RegexPredicate::matches(m_price->text(), "\\d+|\\d+\\.\\d+?")) {
+        showAlertMessage(KAVNewStockTradeController::kCheckPrice, std::nullopt);
+        return;
+    }
+    frameStatus = 2;
+    makeRequest();
+}
+
+void RMQTNewStockTradeViewController::onCommandOK()
+{
+    if (m_stockCode->text().empty()) {
+        showAlertMessage(KAVNewStockTradeController::kChooseStock, std::nullopt);
+        return;
+    }
+    if (m_price->text() != kMarketPrice && (m_price->text().empty() || !isValidNumberText(m_price->text()))) {
+        showAlertMessage(KAVNewStockTradeController::kWrongPrice, std::nullopt);
+        return;
+    }
+    if (m_num->text().empty() || m_num->text() == "0") {
+        showAlertMessage(KAVNewStockTradeController::kEnterQuantity, std::nullopt);
+        return;
+    }
+    const bool sell = type == 1;
+    std::string title = std::string(sell ? "卖出确定\n" : "买入确定\n") + stringWithFormat(sell ? "您确定要卖出%@？\n" : "您确定要买入%@？\n", m_stockName)
+        + stringWithFormat(sell ? "卖出价格：%@ 元\n" : "买入价格：%@ 元\n", m_price->text())
+        + stringWithFormat(sell ? "卖出数量：%@ 股\n" : "买入数量：%@ 股\n", m_num->text());
+    auto sheet = std::make_shared<UIActionSheet>(title, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
+    sheet->showInView(contentView.get());
+}
+
+void RMQTNewStockTradeViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
+{
+    if (buttonIndex != 0)
+        return;
+    frameStatus = 3;
+    makeRequest();
+}
+
+void RMQTNewStockTradeViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)
+{
+    if (!alertView || alertView->tag() != kDelistNoticeTag || buttonIndex != 1)
+        return;
+    std::weak_ptr<RMQTNewStockTradeViewController> weak = sharedAs<RMQTNewStockTradeViewController>();
+    PerformRequest::performAfterDelay(weak, 0.5, [weak] {
+        if (auto self = weak.lock())
+            self->onCommandOK();
+    });
+}
+
+bool RMQTNewStockTradeViewController::textFieldShouldReturn(UITextField& textField)
+{
+    if (&textField == m_price.get())
+        textField.resignFirstResponder();
+    return true;
+}
+
+// MARK: Account picker
+
+void RMQTNewStockTradeViewController::showUserAccountList(UIButton*)
+{
+    resignKeyboardEverywhere();
+    std::weak_ptr<RMQTNewStockTradeViewController> weak = sharedAs<RMQTNewStockTradeViewController>();
+    PerformRequest::performAfterDelay(weak, 0.4, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        openListPullDown(*self, self->m_tradeAccountPicker, 1);
+        for (size_t i = 0; i < self->m_tradeAccountArray.size(); ++i) {
+            if (self->m_tradeAccountArray[i] == self->m_gdhLabel->text()) {
+                self->m_tradeAccountPicker->selectRow(static_cast<int>(i), 0, false);
+                break;
+            }
+        }
+    });
+}
+
+int RMQTNewStockTradeViewController::numberOfRowsInComponent(UIPickerView&, int)
+{
+    return static_cast<int>(KAVNewStockTradeController::shareholderRows().size());
+}
+
+std::string RMQTNewStockTradeViewController::titleForRow(UIPickerView&, int row, int)
+{
+    return KAVNewStockTradeController::textAtRow(m_tradeAccountArray, row);
+}
+
+void RMQTNewStockTradeViewController::choicePickViewContent(int slot)
+{
+    if (slot != 1 || !m_tradeAccountPicker || m_tradeAccountPicker->numberOfRowsInComponent(0) <= 0)
+        return;
+    changeTradeAccountType(m_tradeAccountPicker->selectedRowInComponent(0));
+}
+
+void RMQTNewStockTradeViewController::changeTradeAccountType(int index)
+{
+    if (auto account = KAVNewStockTradeController::accountAtIndex(index, m_tradeAccountArray)) {
+        gdhCode = account->first;
+        m_gdhLabel->setText(account->second);
+    }
+}
