@@ -21,9 +21,9 @@ namespace {
 
 using Table = XiaoXiMessageStore::Table;
 
-double screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
+double xiaoXiScreenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
-const UIColor kReadColour = UIColor::rgb255(172, 169, 174);
+const UIColor kXiaoXiReadColour = UIColor::rgb255(172, 169, 174);
 
 }
 
@@ -44,7 +44,7 @@ void RMQTXiaoXiViewController::viewDidLoad()
 
 void RMQTXiaoXiViewController::initUI()
 {
-    const double width = screenWidth();
+    const double width = xiaoXiScreenWidth();
     const double height = contentView->bounds().size.height;
 
     m_titleView = std::make_shared<RMQTNewTitleMenuView>(CGRectMake(0, 0, width, 38));
@@ -136,7 +136,7 @@ void RMQTXiaoXiViewController::swtichTitleView(int64_t index)
     if (index < 0 || index > 2)
         return;
     if (!m_bScrollView && m_pagingView)
-        m_pagingView->setContentOffset(CGPointMake(double(index) * screenWidth(), 0), false);
+        m_pagingView->setContentOffset(CGPointMake(double(index) * xiaoXiScreenWidth(), 0), false);
     m_bScrollView = false;
     m_iPageIndex = index;
     if (m_titleView)
@@ -344,7 +344,7 @@ std::shared_ptr<UITableViewCell> RMQTXiaoXiViewController::cellForRowAtIndexPath
     }
     const Value& message = (*list)[static_cast<size_t>(indexPath.row)];
     bool read = tab != 1 && message["isread"].toString() == "0";
-    cell->setTextLabel(message["msgtitle"].toString(), message["msgtime"].toString(), read ? kReadColour : UIColor::blackColor());
+    cell->setTextLabel(message["msgtitle"].toString(), message["msgtime"].toString(), read ? kXiaoXiReadColour : UIColor::blackColor());
     return cell;
 }
 

@@ -1,5 +1,7 @@
 #include "market/MarketScreens.h"
 
+#include "market/RMQTBKHQViewController.h"
+#include "market/RMQTBoardViewController.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTStockFinderViewController.h"
@@ -29,4 +31,6 @@ void registerMarketScreens()
     KAVScreenRegistry::registerScreenClass<RMQTStockFinderViewController>("RMQTStockFinderViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYuJingViewController>("RMQTYuJingViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYuJingEditViewController>("RMQTYuJingEditViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTBKHQViewController>("RMQTBKHQViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTBoardViewController>("RMQTBoardViewController");
 }

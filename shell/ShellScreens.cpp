@@ -146,13 +146,6 @@ public:
     void setM_BuyOrSell(int64_t action) override { note("setM_BuyOrSell:" + std::to_string(action)); }
 };
 
-class MarketRankingPlaceholder : public Placeholder<RMQTBKHQViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setM_selectedMarket(const std::string& market) override { note("setM_selectedMarket:" + market); }
-    void setM_selectedType(const std::string& type) override { note("setM_selectedType:" + type); }
-};
-
 template<typename Screen>
 void add(const char* className, const char* title, bool topLevel)
 {
@@ -192,8 +185,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTFeedbackViewController", "意见反馈", false);
     add<Placeholder<>>("RMQTOnlineServiceViewController", "在线客服", false);
     // Screens the quote home's lists open.
-    add<MarketRankingPlaceholder>("RMQTBKHQViewController", "", false);
-    add<Placeholder<>>("RMQTBoardViewController", "板块", false);
     add<Placeholder<>>("RMQTJJSCViewController", "开放式基金", false);
 }
 

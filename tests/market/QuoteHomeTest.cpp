@@ -1,5 +1,6 @@
 // The quote home: the market pages' request sequence and caches, the more panel, the global page, the
 // index tiles, the full ranking list and the refresh timer, against the simulator.
+#include "market/RMQTBKHQViewController.h"
 #include "market/RMQTGlobalMarketViewController.h"
 #include "market/RMQTHQMoreView.h"
 #include "market/RMQTHQViewController.h"
@@ -119,6 +120,9 @@ protected:
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
     std::vector<std::string> notes() const
     {
+        // The market ranking is reported as the values its opener set.
+        if (auto ranking = dynamic_cast<const RMQTBKHQViewController*>(harness.topScreen()))
+            return { "setM_selectedMarket:" + ranking->selectedMarket(), "setM_selectedType:" + ranking->selectedType() };
         auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
         return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
     }
