@@ -3,6 +3,7 @@
 #include "market/RMQTBKHQViewController.h"
 #include "market/RMQTBoardViewController.h"
 #include "market/RMQTEditStockViewController.h"
+#include "market/RMQTStockHoldViewController.h"
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTStockFinderViewController.h"
 #include "market/RMQTYuJingEditViewController.h"
@@ -33,4 +34,5 @@ void registerMarketScreens()
     KAVScreenRegistry::registerScreenClass<RMQTYuJingEditViewController>("RMQTYuJingEditViewController");
     KAVScreenRegistry::registerScreenClass<RMQTBKHQViewController>("RMQTBKHQViewController");
     KAVScreenRegistry::registerScreenClass<RMQTBoardViewController>("RMQTBoardViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStockHoldViewController>("RMQTStockHoldViewController");
 }

@@ -89,12 +89,6 @@ private:
     std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> m_delegate;
 };
 
-class StockHoldPlaceholder : public Placeholder<RMQTStockHoldViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void resetTimer() override { note("resetTimer"); }
-};
-
 // A screen a trade log-out returns to.
 template<typename Services>
 class ExitTargetPlaceholder : public Placeholder<Services> {
@@ -175,7 +169,7 @@ void registerPlaceholders()
     add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
-    add<StockHoldPlaceholder>("RMQTStockHoldViewController", "模拟持仓", false);
+    add<Placeholder<>>("RMQTMyHoldEditViewController", "编辑持仓", false);
     add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);
     add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);
     add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);

@@ -22,6 +22,7 @@
 #include "sim/SimMarket.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimQuoteFields.h"
+#include "tests/market/MarketListFixture.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/RMQTTitleCell.h"
 
@@ -29,32 +30,8 @@
 
 namespace {
 
-class MarketRankingTest : public ::testing::Test {
+class MarketRankingTest : public MarketListFixture {
 protected:
-    void SetUp() override
-    {
-        app = harness.launchToFirstScreen();
-        ASSERT_TRUE(app);
-        settle();
-        // The base refresh timer stays out of the page steps' way unless a test runs it.
-        KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time wifi");
-        KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time 2g/3g/4g");
-    }
-    void TearDown() override { harness.simulator().restoreStandardHandlers(); }
-    void settle()
-    {
-        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
-        harness.runUntilIdle();
-    }
-    // The requests of one function the simulator received since the last clear.
-    std::vector<SimParameters> requestsOf(int main, int sub)
-    {
-        std::vector<SimParameters> found;
-        for (auto& r : harness.simulator().requests())
-            if (r.function.mainFunction == main && r.function.subFunction == sub)
-                found.push_back(r.parameters);
-        return found;
-    }
     RMQTBKHQViewController* openRanking()
     {
         harness.simulator().clearRequests();
@@ -86,8 +63,6 @@ protected:
         settle();
     }
 
-    AppHarness harness;
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(MarketRankingTest, RankingAsksSortedPagesAndKeepsThePageAcrossSortsAndErrors)
