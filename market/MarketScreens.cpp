@@ -3,6 +3,7 @@
 #include "market/RMQTBKHQViewController.h"
 #include "market/RMQTBoardViewController.h"
 #include "market/RMQTEditStockViewController.h"
+#include "market/RMQTMyHoldEditViewController.h"
 #include "market/RMQTStockHoldViewController.h"
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTStockFinderViewController.h"
@@ -35,4 +36,5 @@ void registerMarketScreens()
     KAVScreenRegistry::registerScreenClass<RMQTBKHQViewController>("RMQTBKHQViewController");
     KAVScreenRegistry::registerScreenClass<RMQTBoardViewController>("RMQTBoardViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockHoldViewController>("RMQTStockHoldViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTMyHoldEditViewController>("RMQTMyHoldEditViewController");
 }

@@ -20,3 +20,9 @@ std::string RMQTMyHoldStore::today()
 {
     return NSDateFormatter(kDateFormat).stringFromDate(NSDate::date());
 }
+
+std::string RMQTMyHoldStore::textOf(const Value& record, size_t index)
+{
+    auto items = record.arrayValue();
+    return items && index < items->size() ? items->at(index).toString() : std::string();
+}

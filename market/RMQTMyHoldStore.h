@@ -15,6 +15,8 @@ public:
     static std::optional<ValueArray> readMyHold();
     // Stores and writes the store at once.
     static void writeMyHold(const ValueArray& holdings);
+    // Text `index` of a record; empty when the record is shorter or no array.
+    static std::string textOf(const Value& record, size_t index);
     // Today's date in the records' form.
     static std::string today();
 };

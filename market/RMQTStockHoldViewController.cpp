@@ -1,5 +1,6 @@
 #include "market/RMQTStockHoldViewController.h"
 
+#include "market/HoldPanelParts.h"
 #include "market/MarketLists.h"
 #include "market/RMQTBKHQViewController.h"
 #include "market/RMQTMyHoldStore.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr int kPanelTag = 100;
-constexpr int kPanelType = 3;
-
 // Red or green by sign; `atZero` at 0.
 UIColor holdSignColour(double value, const UIColor& atZero)
 {
@@ -47,38 +45,6 @@ UIColor holdCloseColour(const RMQTTCRS& set, std::string_view field)
     return holdSignColour(order, UIColor::blackColor());
 }
 
-std::string holdText(const Value& record, size_t index)
-{
-    auto items = record.arrayValue();
-    return items && index < items->size() ? items->at(index).toString() : std::string();
-}
-
-std::shared_ptr<UILabel> holdLabel(const CGRect& frame, const std::string& text, double size, const UIColor& colour, NSTextAlignment alignment)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
-
-std::shared_ptr<UIButton> holdButton(const CGRect& frame, const std::string& title, const char* image, const char* pressed)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setFrame(frame);
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    button->setBackgroundImage(UIImage::imageNamed(image), UIControlStateNormal);
-    button->setBackgroundImage(UIImage::imageNamed(pressed), UIControlStateHighlighted);
-    return button;
-}
-
-void alertHold(const std::string& message)
-{
-    showAlertMessage(std::string("温馨提示"), message);
-}
 
 }
 
@@ -150,12 +116,12 @@ void RMQTStockHoldViewController::createSumaryView()
     auto band = std::make_shared<UIView>(CGRectMake(0, 0, width, 100));
     band->setBackgroundColor(UIColor::rgb255(43, 43, 43));
     const UIColor titleGrey = UIColor::rgb255(170, 170, 170);
-    band->addSubview(holdLabel(CGRectMake(0, 15, 60, 40), "总市值:", 15, titleGrey, NSTextAlignmentRight));
-    band->addSubview(holdLabel(CGRectMake(0, 55, 60, 40), "总盈亏:", 15, titleGrey, NSTextAlignmentRight));
-    band->addSubview(holdLabel(CGRectMake(width / 2 - 20, 55, 80, 40), "今日盈亏:", 15, titleGrey, NSTextAlignmentRight));
-    m_totalSZValueLabel = holdLabel(CGRectMake(68, 7, width - 80, 40), "-", 30, UIColor::whiteColor(), NSTextAlignmentLeft);
-    m_totalYKValueLabel = holdLabel(CGRectMake(68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
-    m_todayYHValueLabel = holdLabel(CGRectMake(width / 2 + 68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
+    band->addSubview(holdPanelLabel(CGRectMake(0, 15, 60, 40), "总市值:", 15, titleGrey, NSTextAlignmentRight));
+    band->addSubview(holdPanelLabel(CGRectMake(0, 55, 60, 40), "总盈亏:", 15, titleGrey, NSTextAlignmentRight));
+    band->addSubview(holdPanelLabel(CGRectMake(width / 2 - 20, 55, 80, 40), "今日盈亏:", 15, titleGrey, NSTextAlignmentRight));
+    m_totalSZValueLabel = holdPanelLabel(CGRectMake(68, 7, width - 80, 40), "-", 30, UIColor::whiteColor(), NSTextAlignmentLeft);
+    m_totalYKValueLabel = holdPanelLabel(CGRectMake(68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
+    m_todayYHValueLabel = holdPanelLabel(CGRectMake(width / 2 + 68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
     band->addSubview(m_totalSZValueLabel);
     band->addSubview(m_totalYKValueLabel);
     band->addSubview(m_todayYHValueLabel);
@@ -211,7 +177,7 @@ void RMQTStockHoldViewController::createPopView()
     m_stockTable->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
     m_stockTable->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
     m_popView->addSubview(m_stockTable);
-    auto cancel = holdButton(CGRectMake(20, 10 + tableHeight - 5, bounds.size.width - 40, 45), "取 消", "button_red_short", "button_red_short_pressed");
+    auto cancel = holdPanelButton(CGRectMake(20, 10 + tableHeight - 5, bounds.size.width - 40, 45), "取 消", "button_red_short", "button_red_short_pressed");
     cancel->addTarget(this, &RMQTStockHoldViewController::popViewHide, UIControlEventTouchUpInside);
     m_popView->addSubview(cancel);
     view()->addSubview(m_popView);
@@ -232,7 +198,7 @@ std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
         std::vector<int64_t> ids = RMQTBKHQViewController::columnIds("userSelected");
         std::string codes;
         for (size_t i = 0; i < stored.size(); ++i)
-            codes += (i ? "|" : "") + plainParameterValue(holdText(stored[i], 0)) + "." + plainParameterValue(holdText(stored[i], 1));
+            codes += (i ? "|" : "") + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 1));
         return "tc_mfuncno=31000&tc_sfuncno=4&field=" + RMQTBKHQViewController::fieldTextOfIds(ids) + "&code=" + codes;
     }
     case 1:
@@ -320,13 +286,13 @@ void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& rep
         m_holdTableView->appendRowItems(texts, int(set.toIntWithFieldName("exchid")), name, code, colours);
         // Every holding of this code counts against the row.
         for (const auto& holding : stored) {
-            if (holdText(holding, 0) != code)
+            if (RMQTMyHoldStore::textOf(holding, 0) != code)
                 continue;
-            const float quantity = float(std::atoll(holdText(holding, 4).c_str()));
-            const float cost = std::strtof(holdText(holding, 3).c_str(), nullptr);
+            const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
+            const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
             marketValue += quantity * latest;
             total += quantity * (latest - cost);
-            todays += holdText(holding, 5) == today ? quantity * (latest - cost) : quantity * change;
+            todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (latest - cost) : quantity * change;
         }
     }
     m_holdTableView->SetcolumnArrayWidth();
@@ -377,27 +343,16 @@ void RMQTStockHoldViewController::clickAtIndex(RMQTTableView&, int index)
 
 void RMQTStockHoldViewController::addHoldStock()
 {
-    m_panel = std::make_shared<UIView>(CGRectMake(0, -10, 295, 280));
-    m_panel->setBackgroundColor(UIColor::rgb255(25, 25, 25));
-    m_panel->setAlpha(0.9);
-    m_panel->addSubview(holdLabel(CGRectMake(97, 0, 100, 40), "添加持仓", 22, UIColor::whiteColor(), NSTextAlignmentCenter));
+    m_panel = holdPanelView(CGRectMake(0, -10, 295, 280));
+    m_panel->addSubview(holdPanelLabel(CGRectMake(97, 0, 100, 40), "添加持仓", 22, UIColor::whiteColor(), NSTextAlignmentCenter));
     const char* titles[] = { "代码", "名称", "成本", "持仓" };
     for (int i = 0; i < 4; ++i) {
-        auto label = holdLabel(CGRectMake(20, 50 + 40 * i, 40, 30), titles[i], 17, UIColor::whiteColor(), NSTextAlignmentRight);
+        auto label = holdPanelLabel(CGRectMake(20, 50 + 40 * i, 40, 30), titles[i], 17, UIColor::whiteColor(), NSTextAlignmentRight);
         label->setHidden(i == 1);
         m_panel->addSubview(label);
     }
     auto field = [&](double y, const std::string& placeholder, UIKeyboardType keyboard) {
-        auto f = std::make_shared<UITextField>(CGRectMake(70, y, 200, 30));
-        f->setPlaceholder(placeholder);
-        f->setKeyboardType(keyboard);
-        f->setBackgroundColor(UIColor::whiteColor());
-        f->layer().setBorderColor(UIColor::grayColor());
-        f->layer().setBorderWidth(0.5);
-        f->layer().setCornerRadius(1);
-        f->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, 30)));
-        f->setLeftViewMode(UITextFieldViewMode::Always);
-        f->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(self()));
+        auto f = holdPanelField(CGRectMake(70, y, 200, 30), placeholder, keyboard, std::static_pointer_cast<UITextFieldDelegate>(self()));
         m_panel->addSubview(f);
         return f;
     };
@@ -407,13 +362,13 @@ void RMQTStockHoldViewController::addHoldStock()
     m_realNameField->setEnabled(false);
     m_priceField = field(130, "成本价", UIKeyboardType::DecimalPad);
     m_countField = field(170, "持仓量", UIKeyboardType::NumberPad);
-    auto confirm = holdButton(CGRectMake(155, 220, 120, 45), "确 定", "button_red_short", "button_red_short_pressed");
+    auto confirm = holdPanelButton(CGRectMake(155, 220, 120, 45), "确 定", "button_red_short", "button_red_short_pressed");
     confirm->addTarget(this, &RMQTStockHoldViewController::onConfirm, UIControlEventTouchUpInside);
     m_panel->addSubview(confirm);
-    auto cancel = holdButton(CGRectMake(20, 220, 120, 45), "取 消", "button_grey", "button_grey_pressed");
+    auto cancel = holdPanelButton(CGRectMake(20, 220, 120, 45), "取 消", "button_grey", "button_grey_pressed");
     cancel->addTarget(this, &RMQTStockHoldViewController::onCancel, UIControlEventTouchUpInside);
     m_panel->addSubview(cancel);
-    showTradeControllerAlertView = makeTradeBox(m_panel, kPanelTag, kPanelType);
+    showTradeControllerAlertView = makeTradeBox(m_panel, kHoldPanelTag, kHoldPanelType);
     frameStatus = 1;
 }
 

@@ -1,6 +1,7 @@
 #include "market/RMQTZXViewController.h"
 
 #include "market/GroupStockView.h"
+#include "market/MarketLists.h"
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RenameGroupNameView.h"

@@ -169,7 +169,6 @@ void registerPlaceholders()
     add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
-    add<Placeholder<>>("RMQTMyHoldEditViewController", "编辑持仓", false);
     add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);
     add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);
     add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);

@@ -1,6 +1,7 @@
 // The simulated holdings as a user meets them: the add panel's checks, search, pick and confirm lookup over
 // loopback HTTP, the stored records, the totals and their colours, and the 20-second refresh on the manual
 // clock.
+#include "market/RMQTMyHoldEditViewController.h"
 #include "market/RMQTMyHoldStore.h"
 #include "market/RMQTStockHoldViewController.h"
 #include "network/KAVMainNavigation.h"
@@ -256,4 +257,70 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
     EXPECT_TRUE(requestsOf(31000, 4).empty());
 }
 
+}
+
+namespace {
+
+std::vector<std::string> holdRecordTexts(size_t index)
+{
+    std::vector<std::string> texts;
+    auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
+    if (index < stored.size())
+        for (auto& v : *stored[index].arrayValue())
+            texts.push_back(v.toString());
+    return texts;
+}
+
+}
+
+TEST_F(StockHoldTest, EditorChangesTheTappedRecordMovesAndDeletes)
+{
+    RMQTMyHoldStore::writeMyHold({
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("10"), Value("100"), Value("20200101") }),
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("9"), Value("200"), Value("20200102") }),
+        Value(ValueArray { Value("000002"), Value("1"), Value("万科A"), Value("5"), Value("50"), Value("20200103") }),
+    });
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    hold->editHoldStock();
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTMyHoldEditViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), "编辑持仓");
+    auto& table = *editor->holdTable();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+
+    // The second of two records with one name is the one changed.
+    ASSERT_TRUE(harness.tap(*table.cellForRowAtIndexPath({ 0, 1 })));
+    harness.runUntilIdle();
+    ASSERT_TRUE(editor->panelShown());
+    EXPECT_EQ(editor->priceField()->text(), "9");
+    EXPECT_EQ(editor->countField()->text(), "200");
+    editor->priceField()->setText("");
+    confirm();
+    EXPECT_EQ(alertMessage(), "温馨提示/成本不能为空");
+    EXPECT_TRUE(editor->panelShown());
+    editor->priceField()->setText("8.5");
+    editor->countField()->setText("300");
+    confirm();
+    EXPECT_FALSE(editor->panelShown());
+    EXPECT_EQ(holdRecordTexts(1), (std::vector<std::string> { "600000", "2", "浦发银行", "8.5", "300", "20200102" }));
+    EXPECT_EQ(holdRecordTexts(0)[3], "10");
+
+    // A move to the same place changes nothing; a move to the end appends.
+    editor->moveRowAtIndexPath(table, { 0, 0 }, { 0, 0 });
+    EXPECT_EQ(holdRecordTexts(0)[5], "20200101");
+    editor->moveRowAtIndexPath(table, { 0, 0 }, { 0, 2 });
+    EXPECT_EQ(holdRecordTexts(2)[5], "20200101");
+    EXPECT_EQ(holdRecordTexts(0)[5], "20200102");
+
+    // Deleting every record leaves an empty table and the holdings screen empties its grid on return.
+    for (int n = 0; n < 3; ++n)
+        editor->commitEditingStyle(table, UITableViewCellEditingStyle::Delete, { 0, 0 });
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(RMQTMyHoldStore::readMyHold()->empty());
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
+    settle();
+    EXPECT_EQ(hold->holdTableView()->rows(), 0);
 }
