@@ -10,6 +10,8 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTNavigationController.h"
 #include "shell/ShellNeighbours.h"
 #include "shell/ShellScreens.h"
 
@@ -46,6 +48,15 @@ void openMarketRanking(const std::string& title, const std::string& market, cons
         navigation->pushViewController(screen, true);
     else
         pushControllerOnMainNavigation(screen);
+}
+
+bool stockDetailOnMainStack()
+{
+    if (auto app = AppDelegate::shared(); app && app->navigationController())
+        for (auto& screen : app->navigationController()->viewControllers())
+            if (dynamic_cast<RMQTKLineViewControllerServices*>(screen.get()))
+                return true;
+    return false;
 }
 
 bool isStockPeek(const UIViewController* screen)

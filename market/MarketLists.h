@@ -28,6 +28,8 @@ void openStockDetail(std::shared_ptr<KAVStock> stock);
 // given stack (the main navigation stack when none).
 void openMarketRanking(const std::string& title, const std::string& market, const std::string& type,
     UINavigationController* navigation = nullptr);
+// True when the main navigation stack already holds a stock detail screen.
+bool stockDetailOnMainStack();
 // True when the screen is a stock peek (or the stock detail, which the peek is made as).
 bool isStockPeek(const UIViewController* screen);
 

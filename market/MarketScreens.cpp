@@ -1,6 +1,10 @@
 #include "market/MarketScreens.h"
 
+#include "market/RMQTBKHQViewController.h"
+#include "market/RMQTBoardViewController.h"
 #include "market/RMQTEditStockViewController.h"
+#include "market/RMQTMyHoldEditViewController.h"
+#include "market/RMQTStockHoldViewController.h"
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTStockFinderViewController.h"
 #include "market/RMQTYuJingEditViewController.h"
@@ -29,4 +33,8 @@ void registerMarketScreens()
     KAVScreenRegistry::registerScreenClass<RMQTStockFinderViewController>("RMQTStockFinderViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYuJingViewController>("RMQTYuJingViewController");
     KAVScreenRegistry::registerScreenClass<RMQTYuJingEditViewController>("RMQTYuJingEditViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTBKHQViewController>("RMQTBKHQViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTBoardViewController>("RMQTBoardViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTStockHoldViewController>("RMQTStockHoldViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTMyHoldEditViewController>("RMQTMyHoldEditViewController");
 }

@@ -1,5 +1,6 @@
 #include "market/RMQTStockFinderTableViewCell.h"
 
+#include "network/KAVStock.h"
 #include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -30,4 +31,17 @@ void RMQTStockFinderTableViewCell::setStockimage(std::shared_ptr<UIImage> badge,
     };
     m_code = label(CGRectMake(27, 1, 100, 40), code);
     m_name = label(CGRectMake(110, 1, 150, 40), name);
+}
+
+bool RMQTStockFinderTableViewCell::setStock(const KAVStock& stock)
+{
+    if (!stock.hasCode() || stock.code().empty())
+        return false;
+    std::shared_ptr<UIImage> badge;
+    if (stock.marketID() == 3)
+        badge = UIImage::imageNamed("maket_hk");
+    else if (stock.marketID() == 6)
+        badge = UIImage::imageNamed("market_hgt");
+    setStockimage(badge, stock.code(), stock.name());
+    return true;
 }

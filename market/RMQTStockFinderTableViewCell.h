@@ -7,6 +7,7 @@
 
 class UIImage;
 class UIImageView;
+class KAVStock;
 class UILabel;
 
 class RMQTStockFinderTableViewCell : public UITableViewCell {
@@ -15,6 +16,9 @@ public:
 
     // Builds the row's content: the badge (none for null), the code and the name.
     void setStockimage(std::shared_ptr<UIImage> badge, const std::string& code, const std::string& name);
+    // The same for a search result: "maket_hk" for Hong Kong, "market_hgt" for the connect market; a result
+    // without a code leaves the row empty. True when the row was filled.
+    bool setStock(const KAVStock& stock);
 
     const std::shared_ptr<UILabel>& m_lblStockCode() const { return m_code; }
     const std::shared_ptr<UILabel>& m_lblStockName() const { return m_name; }

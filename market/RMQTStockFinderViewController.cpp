@@ -347,13 +347,7 @@ std::shared_ptr<UITableViewCell> RMQTStockFinderViewController::cellForRowAtInde
     const double width = UIScreen::mainScreen().bounds().size.width;
     auto check = UIButton::buttonWithType(UIButtonType::Custom);
     check->setTag(kCheckButtonTagBase + indexPath.row);
-    if (stock->hasCode() && !stock->code().empty()) {
-        std::shared_ptr<UIImage> badge;
-        if (stock->marketID() == 3)
-            badge = UIImage::imageNamed("maket_hk");
-        else if (stock->marketID() == 6)
-            badge = UIImage::imageNamed("market_hgt");
-        cell->setStockimage(badge, stock->code(), stock->name());
+    if (cell->setStock(*stock)) {
         if (m_forZixuan == 1) {
             check->setFrame(CGRectMake(width - 60, 0, 60, 44));
             // The button's highlight flag doubles as its mark: on = the stock is in a watch-list group.

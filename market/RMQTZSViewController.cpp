@@ -148,10 +148,8 @@ void RMQTZSViewController::clickAtIndex(RMQTTableView& tableView, int index)
 {
     if (tableView.contentView()->isDragging())
         return;
-    if (auto app = AppDelegate::shared(); app && app->navigationController())
-        for (auto& screen : app->navigationController()->viewControllers())
-            if (dynamic_cast<RMQTKLineViewControllerServices*>(screen.get()))
-                return;
+    if (stockDetailOnMainStack())
+        return;
     if (!m_hqrs || index < 0 || index >= m_hqrs->rowsAffected())
         return;
     m_hqrs->moveToIndex(index);

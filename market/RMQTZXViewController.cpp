@@ -1,6 +1,7 @@
 #include "market/RMQTZXViewController.h"
 
 #include "market/GroupStockView.h"
+#include "market/MarketLists.h"
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RenameGroupNameView.h"
@@ -794,11 +795,8 @@ void RMQTZXViewController::clickAtIndex(RMQTTableView& tableView, int index)
     if (tableView.contentView()->isDragging() || !m_hqrs || m_hqrs->rowsAffected() == 0)
         return;
     m_selectedIndex = index;
-    auto app = AppDelegate::shared();
-    if (app && app->navigationController())
-        for (auto& screen : app->navigationController()->viewControllers())
-            if (dynamic_cast<RMQTKLineViewControllerServices*>(screen.get()))
-                return;
+    if (stockDetailOnMainStack())
+        return;
     openStockAtRow(index);
 }
 

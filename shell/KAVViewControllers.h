@@ -250,9 +250,10 @@ protected:
     std::shared_ptr<KAVMenu> myMenu;
     std::shared_ptr<KAVMessage> message;
 
-private:
     // The weak handle timers and delayed calls keep, so that a released screen is never called back.
     std::weak_ptr<const void> owner() { return std::weak_ptr<const void>(weak_from_this().lock()); }
+
+private:
     std::shared_ptr<KAVViewControllers> self() { return sharedAs<KAVViewControllers>(); }
 
     // Pops to the root, then pushes the screen of the first root menu entry whose link has the page.

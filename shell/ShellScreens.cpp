@@ -70,12 +70,6 @@ private:
     std::weak_ptr<RMQTTradeRiskTipsViewControllerDelegate> m_delegate;
 };
 
-class StockHoldPlaceholder : public Placeholder<RMQTStockHoldViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void resetTimer() override { note("resetTimer"); }
-};
-
 // A screen a trade log-out returns to.
 template<typename Services>
 class ExitTargetPlaceholder : public Placeholder<Services> {
@@ -127,13 +121,6 @@ public:
     void setM_BuyOrSell(int64_t action) override { note("setM_BuyOrSell:" + std::to_string(action)); }
 };
 
-class MarketRankingPlaceholder : public Placeholder<RMQTBKHQViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void setM_selectedMarket(const std::string& market) override { note("setM_selectedMarket:" + market); }
-    void setM_selectedType(const std::string& type) override { note("setM_selectedType:" + type); }
-};
-
 template<typename Screen>
 void add(const char* className, const char* title, bool topLevel)
 {
@@ -162,7 +149,6 @@ void registerPlaceholders()
     add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
-    add<StockHoldPlaceholder>("RMQTStockHoldViewController", "模拟持仓", false);
     add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);
     add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);
     add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);
@@ -170,8 +156,6 @@ void registerPlaceholders()
     add<Placeholder<>>("RMQTCurrencyFundViewController", "货币基金", false);
     add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     // Screens the quote home's lists open.
-    add<MarketRankingPlaceholder>("RMQTBKHQViewController", "", false);
-    add<Placeholder<>>("RMQTBoardViewController", "板块", false);
     add<Placeholder<>>("RMQTJJSCViewController", "开放式基金", false);
 }
 

@@ -146,7 +146,6 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
     m_contentView->addSubview(m_imageView);
     m_textLabel = std::make_shared<UILabel>();
     m_textLabel->setHighlightedTextColor(UIColor::blackColor());
-    m_contentView->addSubview(m_textLabel);
     if (style != UITableViewCellStyle::Default) {
         m_detailTextLabel = std::make_shared<UILabel>();
         if (style == UITableViewCellStyle::Subtitle) {
@@ -202,6 +201,15 @@ void UITableViewCell::setSelected(bool selected, bool)
 {
     m_selected = selected;
     applySelectionLook();
+}
+
+const std::shared_ptr<UILabel>& UITableViewCell::textLabel() const
+{
+    if (!m_textLabelShown) {
+        m_textLabelShown = true;
+        m_contentView->addSubview(m_textLabel);
+    }
+    return m_textLabel;
 }
 
 void UITableViewCell::setHighlighted(bool highlighted, bool)

@@ -27,7 +27,9 @@ public:
 
     // Subviews go into the content view, which the editing control and accessory push aside.
     const std::shared_ptr<UIView>& contentView() const { return m_contentView; }
-    const std::shared_ptr<UILabel>& textLabel() const { return m_textLabel; }
+    // Made on first use, as the platform does: a cell whose text label was never asked for has no such
+    // label among its content subviews.
+    const std::shared_ptr<UILabel>& textLabel() const;
     // Null for the default style, which has no detail.
     const std::shared_ptr<UILabel>& detailTextLabel() const { return m_detailTextLabel; }
     const std::shared_ptr<UIImageView>& imageView() const { return m_imageView; }
@@ -82,6 +84,7 @@ private:
     UITableView* m_table { nullptr };
     std::shared_ptr<UIView> m_contentView;
     std::shared_ptr<UILabel> m_textLabel;
+    mutable bool m_textLabelShown { false };
     std::shared_ptr<UILabel> m_detailTextLabel;
     std::shared_ptr<UIImageView> m_imageView;
     UITableViewCellAccessoryType m_accessoryType { UITableViewCellAccessoryType::None };

@@ -1,5 +1,6 @@
 // The quote home: the market pages' request sequence and caches, the more panel, the global page, the
 // index tiles, the full ranking list and the refresh timer, against the simulator.
+#include "market/RMQTBKHQViewController.h"
 #include "market/RMQTGlobalMarketViewController.h"
 #include "market/RMQTHQMoreView.h"
 #include "market/RMQTHQViewController.h"
@@ -118,13 +119,17 @@ protected:
         return data ? std::optional<Bytes>(*data) : std::nullopt;
     }
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
-    // What the opened screen was told: a placeholder's messages, or the stock a stock detail was opened on.
+    // What the opened screen was told: a placeholder's messages, the stock a stock detail was opened on, or
+    // the market and class a ranking was opened for.
     std::vector<std::string> notes() const
     {
         if (auto* detail = dynamic_cast<const RMQTKLineViewController*>(harness.topScreen()); detail && detail->m_myStock) {
             const KAVStock& stock = *detail->m_myStock;
             return { "initWithKAVStock:" + stock.code() + ":" + stock.name() + ":" + std::to_string(stock.marketID()) };
         }
+        // The market ranking is reported as the values its opener set.
+        if (auto ranking = dynamic_cast<const RMQTBKHQViewController*>(harness.topScreen()))
+            return { "setM_selectedMarket:" + ranking->selectedMarket(), "setM_selectedType:" + ranking->selectedType() };
         auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
         return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
     }

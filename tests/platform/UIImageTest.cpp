@@ -188,7 +188,7 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
         // Market and watch-list groups.
         "groupstock_content.png", "popup_delete.png", "group_manage.png", "popup_add.png", "group_edit_done.png",
         "group_delete.png", "popup_edit.png", "ok.png", "maket_hk", "market_hgt", "addtosel", "quoteTopButton",
-        "quoteTopButtonSelected", "function_add.png", "function_search.png", "edit.png", "check.png",
+        "quoteTopButtonSelected", "function_add.png", "function_edit", "function_search.png", "edit.png", "check.png",
         // Quote home: section arrows and the index tiles' arrows.
         "arrow_expanded", "jy_fk_jt", "hk_up", "hk_down",
         // Stock finder and price alerts.

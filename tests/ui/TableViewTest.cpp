@@ -271,3 +271,20 @@ TEST(UITableView, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemUp)
 }
 
 }
+
+TEST(UITableViewCell, TextLabelJoinsTheContentOnlyWhenFirstAskedFor)
+{
+    UITableViewCell cell(UITableViewCellStyle::Default, "cell");
+    auto own = std::make_shared<UILabel>(CGRectMake(32, 0, 200, 60));
+    cell.contentView()->addSubview(own);
+    // A screen's own label is the first label of a cell whose text label nobody used.
+    std::shared_ptr<UILabel> first;
+    for (auto& view : cell.contentView()->subviews())
+        if ((first = std::dynamic_pointer_cast<UILabel>(view)))
+            break;
+    EXPECT_EQ(first, own);
+    auto text = cell.textLabel();
+    EXPECT_EQ(text->superview(), cell.contentView().get());
+    EXPECT_EQ(cell.textLabel(), text);
+    EXPECT_EQ(cell.contentView()->subviews().back(), text);
+}

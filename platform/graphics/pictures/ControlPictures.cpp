@@ -435,6 +435,7 @@ void registerControlPictures()
     };
     registerIcon("popup_edit", { 20, 20 }, pencil(rgb(120, 120, 120)));
     registerIcon("edit", { 20, 20 }, pencil(UIColor::whiteColor()));
+    registerIcon("function_edit", { 22, 22 }, pencil(UIColor::whiteColor()));
     registerIcon("group_manage", { 60, 30 }, [](CGContext& c, CGSize s) {
         fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 4, rgb(90, 90, 90), rgb(60, 60, 60), rgb(40, 40, 40));
         // Three list lines: manage the groups.

@@ -1,0 +1,517 @@
+#include "market/RMQTStockHoldViewController.h"
+
+#include "market/HoldPanelParts.h"
+#include "market/MarketLists.h"
+#include "market/RMQTBKHQViewController.h"
+#include "market/RMQTMyHoldStore.h"
+#include "market/RMQTStockFinderTableViewCell.h"
+#include "market/RMQTZXViewController.h"
+#include "network/KAVMainNavigation.h"
+#include "network/ApplicationFlags.h"
+#include "network/KAVStock.h"
+#include "network/KAVUIFactory.h"
+#include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "shell/ShellScreens.h"
+#include "uikit/CustomeAlertView.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Red or green by sign; `atZero` at 0.
+UIColor holdSignColour(double value, const UIColor& atZero)
+{
+    if (value > 0)
+        return UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_red.png"));
+    if (value < 0)
+        return UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_green.png"));
+    return atZero;
+}
+
+// Against the previous close; a zero price is black.
+UIColor holdCloseColour(const RMQTTCRS& set, std::string_view field)
+{
+    auto value = set.toRMQTFloatWithFieldName(field);
+    if (!RMQTFloatIsNonZero(value))
+        return UIColor::blackColor();
+    const int order = RMQTFloatCompare(value, set.toRMQTFloatWithFieldName("zrsp"));
+    return holdSignColour(order, UIColor::blackColor());
+}
+
+
+}
+
+// MARK: Set-up
+
+void RMQTStockHoldViewController::viewDidLoad()
+{
+    KAVViewControllers::viewDidLoad();
+    createSumaryView();
+    createDetailTableView();
+    setNavigationBackButton();
+    setHoldNavigationRightButtons();
+    frameStatus = 0;
+    auto stored = RMQTMyHoldStore::readMyHold();
+    if (stored && !stored->empty())
+        makeRequest();
+    else
+        addHoldStock1();
+    m_flag_ForEdit = 0;
+    createPopView();
+}
+
+void RMQTStockHoldViewController::viewWillAppear(bool animated)
+{
+    KAVViewControllers::viewWillAppear(animated);
+    if (m_flag_ForEdit == 1) {
+        frameStatus = 0;
+        auto stored = RMQTMyHoldStore::readMyHold();
+        if (stored && !stored->empty())
+            makeRequest();
+        else
+            m_holdTableView->RemoveAllContents();
+    }
+    m_flagFordisappear = 0;
+    startTimer();
+}
+
+void RMQTStockHoldViewController::viewWillDisappear(bool animated)
+{
+    m_holdTableView->restoreSlidePoint();
+    m_flagFordisappear = 1;
+    // The refresh stops whenever the screen leaves (back, editor, stock detail) and starts again when it
+    // comes back, so no timer outlives the screen.
+    stopTimer();
+    KAVViewControllers::viewWillDisappear(animated);
+}
+
+void RMQTStockHoldViewController::startTimer()
+{
+    if (m_timer)
+        return;
+    std::weak_ptr<RMQTStockHoldViewController> weak = self();
+    m_timer = NSTimer::scheduledTimerWithTimeInterval(kRefreshSeconds, owner(), [weak](NSTimer&) {
+        if (auto screen = weak.lock())
+            screen->shuaxingMyHold();
+    }, true);
+}
+
+void RMQTStockHoldViewController::stopTimer()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer = nullptr;
+}
+
+void RMQTStockHoldViewController::createSumaryView()
+{
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    auto band = std::make_shared<UIView>(CGRectMake(0, 0, width, 100));
+    band->setBackgroundColor(UIColor::rgb255(43, 43, 43));
+    const UIColor titleGrey = UIColor::rgb255(170, 170, 170);
+    band->addSubview(holdPanelLabel(CGRectMake(0, 15, 60, 40), "总市值:", 15, titleGrey, NSTextAlignmentRight));
+    band->addSubview(holdPanelLabel(CGRectMake(0, 55, 60, 40), "总盈亏:", 15, titleGrey, NSTextAlignmentRight));
+    band->addSubview(holdPanelLabel(CGRectMake(width / 2 - 20, 55, 80, 40), "今日盈亏:", 15, titleGrey, NSTextAlignmentRight));
+    m_totalSZValueLabel = holdPanelLabel(CGRectMake(68, 7, width - 80, 40), "-", 30, UIColor::whiteColor(), NSTextAlignmentLeft);
+    m_totalYKValueLabel = holdPanelLabel(CGRectMake(68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
+    m_todayYHValueLabel = holdPanelLabel(CGRectMake(width / 2 + 68, 55, (width - 120) / 2, 40), "-", 15, titleGrey, NSTextAlignmentLeft);
+    band->addSubview(m_totalSZValueLabel);
+    band->addSubview(m_totalYKValueLabel);
+    band->addSubview(m_todayYHValueLabel);
+    view()->addSubview(band);
+}
+
+void RMQTStockHoldViewController::createDetailTableView()
+{
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    m_holdTableView = std::make_shared<RMQTTableView>(CGRectMake(0, 100, screen.size.width, screen.size.height == 568 ? 408 : 320));
+    m_holdTableView->setBackgroundColor(UIColor::clearColor());
+    m_holdTableView->showTitleArrow(false);
+    m_holdTableView->setDelegate(std::static_pointer_cast<RMQTTableViewDelegate>(self()));
+    m_holdTableView->setFlagForZiXuan();
+    m_holdTableView->setSecondeColBackGround(true);
+    m_holdTableView->setTileAligmentCenter(true);
+    m_holdTableView->setM_flagForAllTitleAliment(1);
+    view()->addSubview(m_holdTableView);
+}
+
+void RMQTStockHoldViewController::setHoldNavigationRightButtons()
+{
+    auto container = std::make_shared<UIView>(CGRectMake(0, 0, 101.2, 44));
+    container->setBackgroundColor(UIColor::clearColor());
+    auto add = UIButton::buttonWithType(UIButtonType::Custom);
+    add->setFrame(CGRectMake(0, 0, 50.6, 44));
+    add->setImage(UIImage::imageNamed("function_add"), UIControlStateNormal);
+    add->setImageEdgeInsets(UIEdgeInsetsMake(12, 23.6, 12, 4));
+    add->addTarget(this, &RMQTStockHoldViewController::addHoldStock, UIControlEventTouchUpInside);
+    container->addSubview(add);
+    auto edit = UIButton::buttonWithType(UIButtonType::Custom);
+    edit->setFrame(CGRectMake(50.6, 0, 50.6, 44));
+    edit->setImage(UIImage::imageNamed("function_edit"), UIControlStateNormal);
+    edit->setImageEdgeInsets(UIEdgeInsetsMake(12, 4, 12, 23.6));
+    edit->addTarget(this, &RMQTStockHoldViewController::editHoldStock, UIControlEventTouchUpInside);
+    container->addSubview(edit);
+    auto space = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FixedSpace);
+    space->setWidth(-22);
+    navigationItem().setRightBarButtonItems({ space, std::make_shared<UIBarButtonItem>(container) });
+}
+
+void RMQTStockHoldViewController::createPopView()
+{
+    const CGRect bounds = UIScreen::mainScreen().bounds();
+    m_popView = std::make_shared<UIView>(bounds);
+    m_popView->setBackgroundColor(UIColor::colorWithWhite(0.6));
+    m_popView->setAlpha(0.8);
+    m_popView->setHidden(true);
+    const double tableHeight = bounds.size.height * 3 / 4;
+    m_stockTable = std::make_shared<UITableView>(CGRectMake(20, 10, bounds.size.width - 40, tableHeight), UITableViewStyle::Plain);
+    m_stockTable->layer().setCornerRadius(5);
+    m_stockTable->setTag(500);
+    m_stockTable->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+    m_stockTable->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
+    m_popView->addSubview(m_stockTable);
+    auto cancel = holdPanelButton(CGRectMake(20, 10 + tableHeight - 5, bounds.size.width - 40, 45), "取 消", "button_red_short", "button_red_short_pressed");
+    cancel->addTarget(this, &RMQTStockHoldViewController::popViewHide, UIControlEventTouchUpInside);
+    m_popView->addSubview(cancel);
+    view()->addSubview(m_popView);
+}
+
+bool RMQTStockHoldViewController::overlayShown() const
+{
+    return m_popView && !m_popView->isHidden();
+}
+
+// MARK: Requests
+
+std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
+{
+    switch (frameStatus) {
+    case 0: {
+        auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
+        std::vector<int64_t> ids = RMQTBKHQViewController::columnIds("userSelected");
+        std::string codes;
+        for (size_t i = 0; i < stored.size(); ++i)
+            codes += (i ? "|" : "") + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 1));
+        return "tc_mfuncno=31000&tc_sfuncno=4&field=" + RMQTBKHQViewController::fieldTextOfIds(ids) + "&code=" + codes;
+    }
+    case 1:
+        return "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=" + plainParameterValue(m_stockName);
+    case 2:
+        return "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=" + plainParameterValue(m_nameField->text()) + "&offset=0&count=50";
+    case 3:
+        return "tc_mfuncno=31000&tc_sfuncno=4&code=" + plainParameterValue(m_stockCode) + "." + std::to_string(m_stockMarket)
+            + "&direct=1&field=1|4|3|16|6|11";
+    default:
+        return std::nullopt;
+    }
+}
+
+void RMQTStockHoldViewController::parsResponseWithData(const Bytes& data, int)
+{
+    showRefesh(false);
+    auto set = RMQTZXViewController::quoteSetOfReply(data);
+    if (!set)
+        return;
+    switch (frameStatus) {
+    case 0: parseList(set); break;
+    case 1: parseConfirm(*set); break;
+    case 2: parseSearch(*set); break;
+    case 3: parsePrice(*set); break;
+    default: break;
+    }
+}
+
+void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& reply)
+{
+    m_holdTableView->RemoveAllContents();
+    m_hqrs = reply;
+    auto& set = *reply;
+    const auto ids = RMQTBKHQViewController::columnIds("quote");
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i == 0 || i + 1 == ids.size())
+            continue;
+        const int64_t id = ids[i];
+        titles.push_back(id == 18 ? "成交额" : id == 17 ? "成交量" : id == 21 ? "涨幅" : set.getFieldDescAtIndex(int64_t(i)));
+    }
+    m_holdTableView->appendTopTitles(titles);
+    m_holdTableView->setTitleName("股票名称");
+    m_holdTableView->SetSortedTitle(0);
+
+    const auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
+    const std::string today = RMQTMyHoldStore::today();
+    float marketValue = 0, total = 0, todays = 0;
+    for (int64_t row = 0; row < set.rowsAffected(); ++row) {
+        set.moveToIndex(row);
+        float latest = 0, change = 0;
+        std::vector<std::string> texts;
+        std::vector<UIColor> colours;
+        std::string name, code;
+        for (int64_t id : ids) {
+            std::string text = KAVUIFactory::GetFeildValuByTitleNum(id, set).value_or("");
+            UIColor colour = UIColor::blackColor();
+            switch (id) {
+            case 3: code = text; continue;
+            case 4: name = text; continue;
+            case 13: colour = holdCloseColour(set, "jrkp"); break;
+            case 14: colour = holdCloseColour(set, "zgcj"); break;
+            case 15: colour = holdCloseColour(set, "zdcj"); break;
+            case 16:
+                latest = float(quoteFieldFloat(set, "zjcj"));
+                colour = holdCloseColour(set, "zjcj");
+                break;
+            case 20:
+                change = float(quoteFieldFloat(set, "zhd"));
+                text = (change > 0 ? "+" : "") + text;
+                colour = holdSignColour(change, UIColor::blackColor());
+                break;
+            case 21: {
+                const double percent = quoteFieldFloat(set, "zdf");
+                text = (percent > 0 ? "+" : "") + text + "%";
+                colour = holdSignColour(percent, UIColor::blackColor());
+                break;
+            }
+            default: break;
+            }
+            texts.push_back(std::move(text));
+            colours.push_back(colour);
+        }
+        m_holdTableView->appendRowItems(texts, int(set.toIntWithFieldName("exchid")), name, code, colours);
+        // Every holding of this code counts against the row.
+        for (const auto& holding : stored) {
+            if (RMQTMyHoldStore::textOf(holding, 0) != code)
+                continue;
+            const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
+            const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
+            marketValue += quantity * latest;
+            total += quantity * (latest - cost);
+            todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (latest - cost) : quantity * change;
+        }
+    }
+    m_holdTableView->SetcolumnArrayWidth();
+    m_holdTableView->setappendTopTitles(titles);
+    m_holdTableView->SetSortedTitle(0);
+    m_holdTableView->loadData();
+    m_totalSZValueLabel->setText(stringWithFormat("%.2f", double(marketValue)));
+    m_totalYKValueLabel->setText(stringWithFormat("%.1f", double(total)));
+    m_totalYKValueLabel->setTextColor(holdSignColour(total, UIColor::whiteColor()));
+    m_todayYHValueLabel->setText(stringWithFormat("%.1f", double(todays)));
+    m_todayYHValueLabel->setTextColor(holdSignColour(todays, UIColor::whiteColor()));
+    m_holdTableView->resetDataTableViewOfset();
+}
+
+// MARK: Refresh and actions
+
+void RMQTStockHoldViewController::shuaxingMyHold()
+{
+    auto stored = RMQTMyHoldStore::readMyHold();
+    if (!stored || stored->empty() || showTradeControllerAlertView || m_flagFordisappear == 1)
+        return;
+    g_autoRefreshFlag = 1;
+    frameStatus = 0;
+    makeRequest();
+}
+
+void RMQTStockHoldViewController::addHoldStock1()
+{
+    addHoldStock();
+}
+
+void RMQTStockHoldViewController::editHoldStock()
+{
+    m_flag_ForEdit = 1;
+    pushControllerOnMainNavigation(ShellScreens::make("RMQTMyHoldEditViewController"));
+}
+
+void RMQTStockHoldViewController::clickAtIndex(RMQTTableView&, int index)
+{
+    if (!m_hqrs || index < 0 || index >= m_hqrs->rowsAffected())
+        return;
+    m_hqrs->moveToIndex(index);
+    openStockDetail(marketListStock(m_hqrs->toStringWithFieldName("name").value_or(""), m_hqrs->toStringWithFieldName("code").value_or(""),
+        m_hqrs->toStringWithFieldName("exchid").value_or(""), m_hqrs->toStringWithFieldName("classid").value_or("")));
+}
+
+// MARK: The add panel
+
+void RMQTStockHoldViewController::addHoldStock()
+{
+    m_panel = holdPanelView(CGRectMake(0, -10, 295, 280));
+    m_panel->addSubview(holdPanelLabel(CGRectMake(97, 0, 100, 40), "添加持仓", 22, UIColor::whiteColor(), NSTextAlignmentCenter));
+    const char* titles[] = { "代码", "名称", "成本", "持仓" };
+    for (int i = 0; i < 4; ++i) {
+        auto label = holdPanelLabel(CGRectMake(20, 50 + 40 * i, 40, 30), titles[i], 17, UIColor::whiteColor(), NSTextAlignmentRight);
+        label->setHidden(i == 1);
+        m_panel->addSubview(label);
+    }
+    auto field = [&](double y, const std::string& placeholder, UIKeyboardType keyboard) {
+        auto f = holdPanelField(CGRectMake(70, y, 200, 30), placeholder, keyboard, std::static_pointer_cast<UITextFieldDelegate>(self()));
+        m_panel->addSubview(f);
+        return f;
+    };
+    m_nameField = field(50, "输入股票代码", UIKeyboardType::NumberPad);
+    m_nameField->addTarget(this, &RMQTStockHoldViewController::stockCodeFieldChange, UIControlEventEditingChanged);
+    m_realNameField = field(90, "", UIKeyboardType::Default);
+    m_realNameField->setEnabled(false);
+    m_priceField = field(130, "成本价", UIKeyboardType::DecimalPad);
+    m_countField = field(170, "持仓量", UIKeyboardType::NumberPad);
+    auto confirm = holdPanelButton(CGRectMake(155, 220, 120, 45), "确 定", "button_red_short", "button_red_short_pressed");
+    confirm->addTarget(this, &RMQTStockHoldViewController::onConfirm, UIControlEventTouchUpInside);
+    m_panel->addSubview(confirm);
+    auto cancel = holdPanelButton(CGRectMake(20, 220, 120, 45), "取 消", "button_grey", "button_grey_pressed");
+    cancel->addTarget(this, &RMQTStockHoldViewController::onCancel, UIControlEventTouchUpInside);
+    m_panel->addSubview(cancel);
+    showTradeControllerAlertView = makeTradeBox(m_panel, kHoldPanelTag, kHoldPanelType);
+    frameStatus = 1;
+}
+
+bool RMQTStockHoldViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string&)
+{
+    // A quantity has at most 10 characters.
+    if (&textField == m_countField.get())
+        return range.location < 10;
+    return true;
+}
+
+void RMQTStockHoldViewController::stockCodeFieldChange()
+{
+    if (utf16Length(m_nameField->text()) <= 4)
+        return;
+    frameStatus = 2;
+    makeRequest();
+    m_nameField->endEditing(true);
+}
+
+void RMQTStockHoldViewController::parseSearch(RMQTTCRS& set)
+{
+    m_resoult.clear();
+    for (int64_t row = 0; row < set.rowsAffected(); ++row) {
+        set.moveToIndex(row);
+        auto stock = std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("name").value_or(""),
+            set.toIntWithFieldName("exchid"), set.toIntWithFieldName("classid"));
+        stock->setPycode(set.toStringWithFieldName("pycode"));
+        m_resoult.push_back(std::move(stock));
+    }
+    m_stockTable->reloadData();
+    view()->bringSubviewToFront(m_popView.get());
+    m_popView->setHidden(false);
+    m_nameField->endEditing(true);
+    // The panel's box is a window over the screen: it steps aside whole, so the list can be touched.
+    m_panel->setHidden(true);
+    if (showTradeControllerAlertView)
+        showTradeControllerAlertView->setHidden(true);
+}
+
+std::shared_ptr<UITableViewCell> RMQTStockHoldViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    auto cell = std::make_shared<RMQTStockFinderTableViewCell>("holdStockFinderCell");
+    cell->setFrame(CGRectMake(0, 0, tableView.frame().size.width, 44));
+    if (indexPath.row < 0 || size_t(indexPath.row) >= m_resoult.size())
+        return cell;
+    cell->setStock(*m_resoult[size_t(indexPath.row)]);
+    return cell;
+}
+
+void RMQTStockHoldViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || size_t(indexPath.row) >= m_resoult.size())
+        return;
+    const auto& stock = m_resoult[size_t(indexPath.row)];
+    if (stock->typeID() == 2) {
+        alertHold("指数不能添加");
+        return;
+    }
+    m_stockCode = stock->code();
+    m_stockMarket = stock->marketID();
+    m_nameField->setText(m_stockCode);
+    showPanelAgain();
+    frameStatus = 3;
+    makeRequest();
+}
+
+void RMQTStockHoldViewController::popViewHide()
+{
+    showPanelAgain();
+}
+
+void RMQTStockHoldViewController::showPanelAgain()
+{
+    m_popView->setHidden(true);
+    if (m_panel)
+        m_panel->setHidden(false);
+    if (showTradeControllerAlertView)
+        showTradeControllerAlertView->setHidden(false);
+}
+
+void RMQTStockHoldViewController::parsePrice(RMQTTCRS& set)
+{
+    set.moveToIndex(0);
+    if (set.rowsAffected() > 0) {
+        m_realNameField->setText(set.toStringWithFieldName("name").value_or(""));
+        m_priceField->setText(stringWithFormat("%.2f", quoteFieldFloat(set, "zjcj")));
+    }
+    frameStatus = 0;
+}
+
+void RMQTStockHoldViewController::onConfirm()
+{
+    const std::string code = m_nameField->text();
+    if (code.empty())
+        return alertHold("股票代码不能为空");
+    if (m_priceField->text().empty())
+        return alertHold("成本不能为空");
+    if (m_countField->text().empty())
+        return alertHold("持仓不能为空");
+    if (utf16Length(code) <= 4)
+        return alertHold("股票代码错误");
+    stockPrice = m_priceField->text();
+    stockCount = m_countField->text();
+    m_stockName = code;
+    m_realName = m_realNameField->text();
+    onCancel();
+    frameStatus = 1;
+    makeRequest();
+}
+
+void RMQTStockHoldViewController::onCancel()
+{
+    if (showTradeControllerAlertView)
+        showTradeControllerAlertView->dismiss();
+    showTradeControllerAlertView = nullptr;
+    m_panel = nullptr;
+}
+
+void RMQTStockHoldViewController::parseConfirm(RMQTTCRS& set)
+{
+    if (set.rowsAffected() == 0) {
+        alertHold("股票代码输入错误，不存在指定的股票");
+        return;
+    }
+    int64_t chosen = 0;
+    for (int64_t row = 0; row < set.rowsAffected(); ++row) {
+        set.moveToIndex(row);
+        if (set.toStringWithFieldName("name").value_or("") == m_realName)
+            chosen = row;
+    }
+    set.moveToIndex(chosen);
+    const std::string code = set.toStringWithFieldName("code").value_or("");
+    // A stock typed without a pick from the result list takes the market of the record found, so that
+    // it can be priced.
+    const int64_t market = code == m_stockCode && m_stockMarket != 0 ? m_stockMarket : set.toIntWithFieldName("exchid");
+    ValueArray holding { Value(code), Value(std::to_string(market)), Value(set.toStringWithFieldName("name").value_or("")), Value(stockPrice),
+        Value(stockCount), Value(RMQTMyHoldStore::today()) };
+    ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
+    stored.insert(stored.begin(), Value(std::move(holding)));
+    RMQTMyHoldStore::writeMyHold(stored);
+    alertHold("添加持仓成功");
+    frameStatus = 0;
+    makeRequest();
+}

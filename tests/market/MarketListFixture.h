@@ -1,0 +1,42 @@
+#pragma once
+// A launched app for the market-list screens: the simulator's standard answers put back after each test,
+// the base refresh timer set out of the way, and the requests of one function the simulator received.
+#include "network/KAVNetwork.h"
+#include "network/KAVUserDefoult.h"
+#include "shell/AppDelegate.h"
+#include "sim/BrokerSimulator.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class MarketListFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+        settle();
+        // The base refresh timer stays out of the way unless a test runs it.
+        KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time wifi");
+        KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time 2g/3g/4g");
+    }
+    void TearDown() override { harness.simulator().restoreStandardHandlers(); }
+    void settle()
+    {
+        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.runUntilIdle();
+    }
+    std::vector<SimParameters> requestsOf(int main, int sub)
+    {
+        std::vector<SimParameters> found;
+        for (auto& r : harness.simulator().requests())
+            if (r.function.mainFunction == main && r.function.subFunction == sub)
+                found.push_back(r.parameters);
+        return found;
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};

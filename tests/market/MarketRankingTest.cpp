@@ -1,0 +1,324 @@
+// The market ranking and the boards as a user meets them: the ranking's requests, server sort and paging,
+// the four board-list requests and their sections, and a board's members paged on the device, all over
+// loopback HTTP against the simulator.
+#include "market/MarketLists.h"
+#include "market/RMQTBKHQViewController.h"
+#include "market/RMQTBoardMoreViewController.h"
+#include "market/RMQTBoardViewController.h"
+#include "network/KAVMainNavigation.h"
+#include "network/KAVNetwork.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/KAVPlaceholderViewController.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
+#include "sim/SimMarket.h"
+#include "sim/SimMarketUniverse.h"
+#include "sim/SimQuoteFields.h"
+#include "tests/market/MarketListFixture.h"
+#include "tests/support/AppHarness.h"
+#include "uikit/RMQTTitleCell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MarketRankingTest : public MarketListFixture {
+protected:
+    RMQTBKHQViewController* openRanking()
+    {
+        harness.simulator().clearRequests();
+        openMarketRanking("沪市A股", "2", "3");
+        harness.wait(1);
+        settle();
+        return dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    }
+    // Lets a pulled strip's 2-second page step run and its request come back.
+    void pageStep()
+    {
+        harness.wait(2.1);
+        settle();
+    }
+    std::string firstCode(const RMQTBKHQViewController& screen)
+    {
+        screen.hqrs()->moveToIndex(0);
+        return screen.hqrs()->toStringWithFieldName("code").value_or("");
+    }
+    std::vector<std::string> detailNotes() const
+    {
+        auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
+        return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
+    }
+    void back()
+    {
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+        settle();
+    }
+
+};
+
+TEST_F(MarketRankingTest, RankingAsksSortedPagesAndKeepsThePageAcrossSortsAndErrors)
+{
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    auto first = requestsOf(31000, 12);
+    ASSERT_EQ(first.size(), 1u);
+    const std::pair<const char*, const char*> expected[] = { { "type", "21" }, { "direct", "1" }, { "offset", "0" }, { "count", "30" },
+        { "market", "2" }, { "class", "3" }, { "field", "4|16|21|20|11|13|14|15|17|18|3|1|2" } };
+    for (auto [key, value] : expected)
+        EXPECT_EQ(first[0].valueOr(key), value) << key;
+    EXPECT_EQ(ranking->tableView()->rows(), 30);
+    const auto& titles = ranking->tableView()->titleArray();
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[1], "涨幅");
+    EXPECT_EQ(ranking->tableView()->lastSelectedButtonTag(), 2);
+    EXPECT_FALSE(harness.screenshot("market-ranking-class").empty());
+
+    // Pull-down on page 0 asks for page 0 again; pull-up asks for offset 30.
+    struct Step {
+        int position;
+        const char* offset;
+        int64_t page;
+    };
+    const Step steps[] = { { 0, "0", 0 }, { 1, "30", 1 }, { 1, "60", 2 } };
+    for (const auto& s : steps) {
+        harness.simulator().clearRequests();
+        ranking->qxwRefreshTableDidTriggerRefresh(s.position);
+        EXPECT_TRUE(ranking->reloading());
+        pageStep();
+        auto asked = requestsOf(31000, 12);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].valueOr("offset"), s.offset);
+        EXPECT_EQ(ranking->pageNum(), s.page);
+        EXPECT_FALSE(ranking->reloading());
+    }
+
+    // A sort keeps the page; the code column always sorts ascending; the name column sorts nothing.
+    struct Sort {
+        int tag;
+        const char* type;
+        const char* direct;
+    };
+    const Sort sorts[] = { { 1, "16", "1" }, { 1, "16", "0" }, { 10, "3", "0" }, { 10, "3", "0" } };
+    for (const auto& s : sorts) {
+        harness.simulator().clearRequests();
+        auto title = s.tag == 10 ? nullptr : ranking->tableView()->topTitlesArray()[size_t(s.tag - 1)];
+        if (title)
+            ASSERT_TRUE(harness.tap(*title->btnTitleName()));
+        else
+            ranking->SortByTitle(s.tag, true);
+        settle();
+        auto asked = requestsOf(31000, 12);
+        ASSERT_EQ(asked.size(), 1u) << s.tag;
+        EXPECT_EQ(asked[0].valueOr("type"), s.type);
+        EXPECT_EQ(asked[0].valueOr("direct"), s.direct);
+        EXPECT_EQ(asked[0].valueOr("offset"), "60");
+    }
+    harness.simulator().clearRequests();
+    ranking->SortByTitle(0, true);
+    settle();
+    EXPECT_TRUE(requestsOf(31000, 12).empty());
+
+    // A failed next page leaves the page state on the page still shown.
+    harness.simulator().setHandler(31000, 12, [](const SimRequest&) { return SimReply::error("行情服务暂停"); });
+    ranking->qxwRefreshTableDidTriggerRefresh(1);
+    pageStep();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "行情服务暂停");
+    harness.dismissAlerts();
+    EXPECT_EQ(ranking->pageNum(), 2);
+    EXPECT_EQ(ranking->offset(), 60);
+    EXPECT_FALSE(ranking->reloading());
+    EXPECT_EQ(ranking->tableView()->rows(), 30);
+}
+
+TEST_F(MarketRankingTest, RankingTapOpensTheRowsStockOnceAndZeroPricesAreGrey)
+{
+    // One record with a zero open and high above a previous close that differs.
+    harness.simulator().setHandler(31000, 12, [](const SimRequest&) {
+        RecordSetWriter set;
+        const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
+        for (int id : ids) {
+            auto c = SimQuoteFields::column(id);
+            set.addColumn(c.type, c.name, c.title);
+        }
+        auto price = [](double v) { return Value(SimQuoteFields::fixedWire(v, 2)); };
+        set.addRecord({ Value(std::string("浦发银行")), price(10.50), price(-1.20), price(-0.13), price(10.63), price(0), price(0), price(10.40),
+            price(1000), price(10500), Value(std::string("600000")), Value(int64_t(2)), Value(int64_t(3)) });
+        return SimReply({ set });
+    });
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    ASSERT_EQ(ranking->tableView()->rows(), 1);
+    const auto& columns = ranking->tableView()->contents();
+    ASSERT_GE(columns.size(), 7u);
+    // The first value column shows its colour as background, the others as text colour.
+    auto image = [&](size_t column) {
+        auto colour = column == 1 ? columns[column][0]->backgroundColor() : std::optional<UIColor>(columns[column][0]->textColor());
+        return colour ? colour->patternImageName() : std::string();
+    };
+    EXPECT_EQ(columns[1][0]->text(), "-1.20%");
+    EXPECT_EQ(image(0), "stocklist_bg_green"); // latest below the close
+    EXPECT_EQ(image(1), "stocklist_bg_green"); // fall
+    EXPECT_EQ(image(4), "stocklist_bg_grey");  // zero open
+    EXPECT_EQ(image(5), "stocklist_bg_grey");  // zero high
+    EXPECT_EQ(image(6), "stocklist_bg_green"); // low below the close
+
+    ranking->clickAtIndex(*ranking->tableView(), 0);
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
+    EXPECT_EQ(detailNotes(), (std::vector<std::string> { "initWithKAVStock:600000:浦发银行:2" }));
+    // With the stock detail on the stack a second tap opens nothing.
+    const size_t depth = app->navigationController()->viewControllers().size();
+    ranking->clickAtIndex(*ranking->tableView(), 0);
+    harness.wait(1);
+    EXPECT_EQ(app->navigationController()->viewControllers().size(), depth);
+}
+
+TEST_F(MarketRankingTest, BoardListAsksFourCategoriesInOrderAndExpandsASection)
+{
+    // Two boards of one name in the concept list give one row that opens the later id.
+    harness.simulator().setHandler(501, 26, [](const SimRequest& r) {
+        RecordSetWriter set;
+        set.addColumn(ColumnType::Text, "bkid", "板块代码").addColumn(ColumnType::UnicodeText, "bkname", "板块名称");
+        const std::string category = r.parameters.valueOr("bklb");
+        set.addRecord({ Value(category + "1"), Value(std::string("板块") + category) });
+        if (category == "5000")
+            set.addRecord({ Value(std::string("5009")), Value(std::string("板块5000")) });
+        set.addRecord({ Value(category + "2"), Value(std::string("另一") + category) });
+        return SimReply({ set });
+    });
+    harness.simulator().clearRequests();
+    pushControllerOnMainNavigation(ShellScreens::make("RMQTBoardViewController"));
+    harness.wait(1);
+    settle();
+    auto* boards = dynamic_cast<RMQTBoardViewController*>(harness.topScreen());
+    ASSERT_TRUE(boards);
+    std::vector<std::string> order;
+    for (auto& p : requestsOf(501, 26))
+        order.push_back(p.valueOr("bklb"));
+    EXPECT_EQ(order, (std::vector<std::string> { "3000", "5000", "1000", "2000" }));
+    for (const char* title : { "指数板块", "概念板块", "行业板块", "地区板块" })
+        EXPECT_TRUE(harness.findLabel(title)) << title;
+    auto& table = *boards->tableView();
+    EXPECT_EQ(table.numberOfRowsInSection(1), 0);
+    auto arrowNamed = [&](const std::string& name) {
+        for (auto& view : harness.findViews<UIImageView>())
+            if (view->image() && view->image()->isNamed(name) && AppHarness::isOnScreen(*view))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(arrowNamed("arrow_expanded"));
+    ASSERT_TRUE(harness.tap(*harness.findLabel("概念板块")));
+    harness.runUntilIdle();
+    EXPECT_TRUE(boards->sectionExpanded(1));
+    EXPECT_EQ(table.numberOfRowsInSection(1), 2);
+    EXPECT_TRUE(arrowNamed("arrow_expanded"));
+    EXPECT_TRUE(arrowNamed("jy_fk_jt"));
+    EXPECT_FALSE(harness.screenshot("market-board-list").empty());
+
+    auto row = harness.findLabel("板块5000");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(harness.tap(*row));
+    harness.wait(1);
+    settle();
+    EXPECT_EQ(boards->subBlockId(), "5009");
+    auto* members = dynamic_cast<RMQTBoardMoreViewController*>(harness.topScreen());
+    ASSERT_TRUE(members);
+    EXPECT_EQ(members->title(), "板块5000");
+}
+
+TEST_F(MarketRankingTest, BoardMembersArePagedByTwentyOnTheDevice)
+{
+    const auto& universe = harness.simulator().market().universe();
+    std::vector<const SimInstrument*> stocks;
+    for (const auto& i : universe.instruments())
+        if ((i.market == 1 || i.market == 2) && i.classid != 2 && stocks.size() < 45)
+            stocks.push_back(&i);
+    ASSERT_EQ(stocks.size(), 45u);
+    harness.simulator().setHandler(501, 27, [stocks](const SimRequest&) {
+        RecordSetWriter set;
+        set.addColumn(ColumnType::Text, "bkid").addColumn(ColumnType::Text, "code", "代码").addColumn(ColumnType::Int32, "exchid", "市场");
+        for (auto* s : stocks)
+            set.addRecord({ Value(std::string("1001")), Value(s->code), Value(int64_t(s->market)) });
+        return SimReply({ set });
+    });
+    auto screen = std::make_shared<RMQTBoardMoreViewController>();
+    screen->setM_subBlockId("1001");
+    screen->setTitle("银行");
+    harness.simulator().clearRequests();
+    pushControllerOnMainNavigation(screen);
+    harness.wait(1);
+    settle();
+    auto members = requestsOf(501, 27);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].valueOr("bklb"), "1001");
+    EXPECT_EQ(members[0].valueOr("page"), "0");
+    auto quotes = requestsOf(31000, 4);
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_EQ(quotes[0].valueOr("code").substr(0, stocks[0]->code.size() + 2), stocks[0]->code + "." + std::to_string(stocks[0]->market));
+    EXPECT_EQ(quotes[0].valueOr("field"), "4|16|21|20|11|13|14|15|17|18|3|1|2");
+    EXPECT_EQ(screen->step(), 2);
+    EXPECT_EQ(screen->tableView()->rows(), 20);
+
+    // Pages of 20, 20 and 5; no request for a page; pull-up on the last page only ends the pull.
+    harness.simulator().clearRequests();
+    const int pageRows[] = { 20, 5, 5 };
+    for (int rows : pageRows) {
+        screen->qxwRefreshTableDidTriggerRefresh(1);
+        harness.wait(2.1);
+        harness.runUntilIdle();
+        EXPECT_EQ(screen->tableView()->rows(), rows);
+        EXPECT_FALSE(screen->reloading());
+    }
+    EXPECT_EQ(screen->indexStartValue(), 40);
+    screen->qxwRefreshTableDidTriggerRefresh(0);
+    harness.wait(2.1);
+    harness.runUntilIdle();
+    EXPECT_EQ(screen->indexStartValue(), 20);
+    EXPECT_TRUE(requestsOf(501, 27).empty());
+    EXPECT_FALSE(harness.screenshot("market-board-members").empty());
+
+    // The third row of the second page is the 23rd stock.
+    screen->clickAtIndex(*screen->tableView(), 2);
+    harness.wait(1);
+    auto notes = detailNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("initWithKAVStock:" + stocks[22]->code + ":", 0), 0u) << notes[0];
+}
+
+TEST_F(MarketRankingTest, EmptyBoardShowsNoDataOnEveryRefresh)
+{
+    harness.simulator().setHandler(501, 27, [](const SimRequest&) {
+        RecordSetWriter set;
+        set.addColumn(ColumnType::Text, "bkid").addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "exchid");
+        return SimReply({ set });
+    });
+    auto screen = std::make_shared<RMQTBoardMoreViewController>();
+    screen->setM_subBlockId("1999");
+    harness.simulator().clearRequests();
+    pushControllerOnMainNavigation(screen);
+    harness.wait(0.5);
+    settle();
+    EXPECT_TRUE(harness.findLabel("没有数据"));
+    EXPECT_EQ(screen->step(), 1);
+    EXPECT_TRUE(requestsOf(31000, 4).empty());
+    harness.wait(1.5);
+    EXPECT_FALSE(harness.findLabel("没有数据"));
+    screen->makeRequest();
+    harness.wait(0.2);
+    settle();
+    EXPECT_GE(requestsOf(501, 27).size(), 2u);
+    EXPECT_TRUE(harness.findLabel("没有数据"));
+}
+
+}

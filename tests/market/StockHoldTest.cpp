@@ -1,0 +1,326 @@
+// The simulated holdings as a user meets them: the add panel's checks, search, pick and confirm lookup over
+// loopback HTTP, the stored records, the totals and their colours, and the 20-second refresh on the manual
+// clock.
+#include "market/RMQTMyHoldEditViewController.h"
+#include "market/RMQTMyHoldStore.h"
+#include "market/RMQTStockHoldViewController.h"
+#include "network/KAVMainNavigation.h"
+#include "network/KAVNetwork.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
+#include "sim/SimQuoteFields.h"
+#include "tests/market/MarketListFixture.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StockHoldTest : public MarketListFixture {
+protected:
+    RMQTStockHoldViewController* open()
+    {
+        harness.simulator().clearRequests();
+        auto screen = ShellScreens::make("RMQTStockHoldViewController");
+        screen->setTitle("模拟持仓");
+        pushControllerOnMainNavigation(screen);
+        harness.wait(1);
+        settle();
+        return dynamic_cast<RMQTStockHoldViewController*>(harness.topScreen());
+    }
+    void confirm()
+    {
+        auto button = harness.findButton("确 定");
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(harness.tap(*button));
+        harness.runUntilIdle();
+        settle();
+    }
+    std::string alertMessage()
+    {
+        auto alert = harness.alertTexts();
+        std::string text = alert ? alert->title + "/" + alert->message : std::string();
+        harness.dismissAlerts();
+        harness.runUntilIdle();
+        return text;
+    }
+    static std::string colourName(const UILabel& label)
+    {
+        auto colour = label.textColor();
+        return colour.patternImage() ? colour.patternImageName() : colour == UIColor::whiteColor() ? "white" : "other";
+    }
+
+};
+
+TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHolding)
+{
+    // 31 December 2029 already belongs to the first week of 2030; the stored date keeps the calendar year.
+    harness.clock().setNow(1893375000.0);
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    EXPECT_TRUE(hold->panelShown());
+    EXPECT_TRUE(harness.findLabel("添加持仓"));
+    harness.wait(21);
+    EXPECT_TRUE(requestsOf(31000, 4).empty());
+
+    struct Case {
+        const char* code;
+        const char* cost;
+        const char* count;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "", "10", "100", "温馨提示/股票代码不能为空" },
+        { "600000", "", "100", "温馨提示/成本不能为空" },
+        { "600000", "10", "", "温馨提示/持仓不能为空" },
+        { "6000", "10", "100", "温馨提示/股票代码错误" },
+    };
+    for (const auto& c : cases) {
+        hold->nameField()->setText(c.code);
+        hold->priceField()->setText(c.cost);
+        hold->countField()->setText(c.count);
+        confirm();
+        EXPECT_EQ(alertMessage(), c.message) << c.code << c.cost << c.count;
+        EXPECT_TRUE(hold->panelShown());
+    }
+    EXPECT_FALSE(RMQTMyHoldStore::readMyHold());
+
+    // Typed without a pick from the result list: the lookup's record gives the market.
+    harness.simulator().clearRequests();
+    hold->nameField()->setText("600000");
+    hold->priceField()->setText("10.5");
+    hold->countField()->setText("100");
+    confirm();
+    auto lookups = requestsOf(31000, 10);
+    ASSERT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(lookups[0].valueOr("pattern"), "600000");
+    EXPECT_EQ(alertMessage(), "温馨提示/添加持仓成功");
+    settle();
+    auto stored = RMQTMyHoldStore::readMyHold();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    std::vector<std::string> record;
+    for (auto& v : *(*stored)[0].arrayValue())
+        record.push_back(v.toString());
+    ASSERT_EQ(record.size(), 6u);
+    EXPECT_EQ(record[0], "600000");
+    EXPECT_EQ(record[1], "2");
+    EXPECT_EQ(record[3], "10.5");
+    EXPECT_EQ(record[4], "100");
+    EXPECT_EQ(record[5], "20291231");
+    auto lists = requestsOf(31000, 4);
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().valueOr("code"), "600000.2");
+    EXPECT_EQ(hold->holdTableView()->rows(), 1);
+
+    // A lookup that finds nothing stores nothing.
+    harness.simulator().setHandler(31000, 10, [](const SimRequest&) {
+        RecordSetWriter set;
+        set.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Text, "name");
+        return SimReply({ set });
+    });
+    hold->addHoldStock();
+    hold->nameField()->setText("999999");
+    hold->priceField()->setText("1");
+    hold->countField()->setText("1");
+    confirm();
+    EXPECT_EQ(alertMessage(), "温馨提示/股票代码输入错误，不存在指定的股票");
+    EXPECT_EQ(RMQTMyHoldStore::readMyHold()->size(), 1u);
+}
+
+TEST_F(StockHoldTest, CodeSearchPickAndPriceFillThePanelAndIndexesAreRefused)
+{
+    RMQTMyHoldStore::writeMyHold({});
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    ASSERT_TRUE(hold->panelShown());
+    harness.simulator().clearRequests();
+    hold->nameField()->setText("60000");
+    hold->nameField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    settle();
+    auto searches = requestsOf(31000, 10);
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].valueOr("offset"), "0");
+    EXPECT_EQ(searches[0].valueOr("count"), "50");
+    ASSERT_TRUE(hold->overlayShown());
+    ASSERT_GT(hold->stockTable()->numberOfRowsInSection(0), 0);
+
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.tap(*hold->stockTable()->cellForRowAtIndexPath({ 0, 0 })));
+    settle();
+    EXPECT_FALSE(hold->overlayShown());
+    auto quotes = requestsOf(31000, 4);
+    ASSERT_EQ(quotes.size(), 1u);
+    EXPECT_EQ(quotes[0].valueOr("field"), "1|4|3|16|6|11");
+    EXPECT_EQ(quotes[0].valueOr("direct"), "1");
+    EXPECT_FALSE(hold->realNameField()->text().empty());
+    EXPECT_NE(hold->priceField()->text().find('.'), std::string::npos);
+
+    // An index in the results is refused.
+    harness.simulator().setHandler(31000, 10, [](const SimRequest&) {
+        RecordSetWriter set;
+        for (int id : { 3, 4, 1, 2 }) {
+            auto c = SimQuoteFields::column(id);
+            set.addColumn(c.type, c.name, c.title);
+        }
+        set.addRecord({ Value(std::string("000001")), Value(std::string("上证指数")), Value(int64_t(2)), Value(int64_t(2)) });
+        return SimReply({ set });
+    });
+    hold->nameField()->setText("00000");
+    hold->nameField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    settle();
+    ASSERT_TRUE(hold->overlayShown());
+    ASSERT_TRUE(harness.tap(*hold->stockTable()->cellForRowAtIndexPath({ 0, 0 })));
+    harness.runUntilIdle();
+    EXPECT_EQ(alertMessage(), "温馨提示/指数不能添加");
+    EXPECT_TRUE(hold->overlayShown());
+}
+
+TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown)
+{
+    const std::string today = "20260105";
+    RMQTMyHoldStore::writeMyHold({
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("10"), Value("100"), Value(today) }),
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("9"), Value("200"), Value("20200101") }),
+        Value(ValueArray { Value("000002"), Value("1"), Value("万科A"), Value("abc"), Value("50股"), Value("20200101") }),
+    });
+    struct Row {
+        const char* code;
+        const char* name;
+        int exchid;
+        double latest, change, close;
+    };
+    const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 } };
+    harness.simulator().setHandler(31000, 4, [&](const SimRequest&) {
+        RecordSetWriter set;
+        const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
+        for (int id : ids) {
+            auto c = SimQuoteFields::column(id);
+            set.addColumn(c.type, c.name, c.title);
+        }
+        auto price = [](double v) { return Value(SimQuoteFields::fixedWire(v, 2)); };
+        for (const auto& r : rows)
+            set.addRecord({ Value(std::string(r.name)), price(r.latest), price(r.change / r.close * 100), price(r.change), price(r.close), price(r.close),
+                price(r.latest), price(r.latest), price(1000), price(10000), Value(std::string(r.code)), Value(int64_t(r.exchid)), Value(int64_t(3)) });
+        return SimReply({ set });
+    });
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    EXPECT_FALSE(hold->panelShown());
+    auto lists = requestsOf(31000, 4);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].valueOr("code"), "600000.2|600000.2|000002.1");
+    EXPECT_EQ(hold->holdTableView()->rows(), 2);
+    // Market value 100×11 + 200×11 + 50×5; total 100×1 + 200×2 + 50×5 (a cost that is no number is 0);
+    // today 100×1 (added today) + 200×0.5 + 50×(−0.2).
+    EXPECT_EQ(hold->totalSZValueLabel()->text(), "3550.00");
+    EXPECT_EQ(hold->totalYKValueLabel()->text(), "750.0");
+    EXPECT_EQ(hold->todayYHValueLabel()->text(), "190.0");
+    EXPECT_EQ(colourName(*hold->totalSZValueLabel()), "white");
+    EXPECT_EQ(colourName(*hold->totalYKValueLabel()), "stocklist_bg_red");
+    EXPECT_FALSE(harness.screenshot("market-stock-hold").empty());
+
+    // A tick every 20 seconds while shown.
+    harness.simulator().clearRequests();
+    harness.wait(20.5);
+    settle();
+    EXPECT_EQ(requestsOf(31000, 4).size(), 1u);
+    // Another screen on top stops the refresh; coming back starts it again.
+    pushControllerOnMainNavigation(ShellScreens::make("RMQTKLineViewController"));
+    harness.wait(1);
+    EXPECT_FALSE(hold->timerRunning());
+    harness.simulator().clearRequests();
+    harness.wait(45);
+    settle();
+    EXPECT_TRUE(requestsOf(31000, 4).empty());
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
+    EXPECT_TRUE(hold->timerRunning());
+    harness.simulator().clearRequests();
+    harness.wait(20.5);
+    settle();
+    EXPECT_EQ(requestsOf(31000, 4).size(), 1u);
+    // While the add panel is open the tick sends nothing.
+    hold->addHoldStock();
+    harness.simulator().clearRequests();
+    harness.wait(20.5);
+    settle();
+    EXPECT_TRUE(requestsOf(31000, 4).empty());
+}
+
+}
+
+namespace {
+
+std::vector<std::string> holdRecordTexts(size_t index)
+{
+    std::vector<std::string> texts;
+    auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
+    if (index < stored.size())
+        for (auto& v : *stored[index].arrayValue())
+            texts.push_back(v.toString());
+    return texts;
+}
+
+}
+
+TEST_F(StockHoldTest, EditorChangesTheTappedRecordMovesAndDeletes)
+{
+    RMQTMyHoldStore::writeMyHold({
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("10"), Value("100"), Value("20200101") }),
+        Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("9"), Value("200"), Value("20200102") }),
+        Value(ValueArray { Value("000002"), Value("1"), Value("万科A"), Value("5"), Value("50"), Value("20200103") }),
+    });
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    hold->editHoldStock();
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTMyHoldEditViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), "编辑持仓");
+    auto& table = *editor->holdTable();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+
+    // The second of two records with one name is the one changed.
+    ASSERT_TRUE(harness.tap(*table.cellForRowAtIndexPath({ 0, 1 })));
+    harness.runUntilIdle();
+    ASSERT_TRUE(editor->panelShown());
+    EXPECT_EQ(editor->priceField()->text(), "9");
+    EXPECT_EQ(editor->countField()->text(), "200");
+    editor->priceField()->setText("");
+    confirm();
+    EXPECT_EQ(alertMessage(), "温馨提示/成本不能为空");
+    EXPECT_TRUE(editor->panelShown());
+    editor->priceField()->setText("8.5");
+    editor->countField()->setText("300");
+    confirm();
+    EXPECT_FALSE(editor->panelShown());
+    EXPECT_EQ(holdRecordTexts(1), (std::vector<std::string> { "600000", "2", "浦发银行", "8.5", "300", "20200102" }));
+    EXPECT_EQ(holdRecordTexts(0)[3], "10");
+
+    // A move to the same place changes nothing; a move to the end appends.
+    editor->moveRowAtIndexPath(table, { 0, 0 }, { 0, 0 });
+    EXPECT_EQ(holdRecordTexts(0)[5], "20200101");
+    editor->moveRowAtIndexPath(table, { 0, 0 }, { 0, 2 });
+    EXPECT_EQ(holdRecordTexts(2)[5], "20200101");
+    EXPECT_EQ(holdRecordTexts(0)[5], "20200102");
+
+    // Deleting every record leaves an empty table and the holdings screen empties its grid on return.
+    for (int n = 0; n < 3; ++n)
+        editor->commitEditingStyle(table, UITableViewCellEditingStyle::Delete, { 0, 0 });
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(RMQTMyHoldStore::readMyHold()->empty());
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
+    settle();
+    EXPECT_EQ(hold->holdTableView()->rows(), 0);
+}
