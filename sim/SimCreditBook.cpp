@@ -63,7 +63,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132 })
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132, 140, 134, 135 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -99,6 +99,12 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         return directReturn(request);
     case 127:
         return owedList();
+    case 140:
+        return collateralTransfer(request);
+    case 134:
+        return collateralList();
+    case 135:
+        return collateralCancel(request);
     default:
         return assets();
     }
@@ -167,6 +173,110 @@ void SimCreditBook::reset()
     m_financing.clear();
     m_owed.clear();
     m_risks.clear();
+    m_collateral.clear();
+    m_refusedCollateralCancels.clear();
+}
+
+std::vector<SimCreditBook::CollateralTransfer> SimCreditBook::collateralTransfers()
+{
+    std::lock_guard lock(m_mutex);
+    return m_collateral;
+}
+
+void SimCreditBook::refuseCollateralCancelOf(const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedCollateralCancels.insert(ordersNo);
+}
+
+bool SimCreditBook::moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty)
+{
+    bool taken = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) {
+        auto* holding = holdingOf(account, code);
+        if (!holding || holding->enable < qty)
+            return false;
+        holding->amount -= qty;
+        holding->enable -= qty;
+        return true;
+    });
+    if (!taken)
+        return false;
+    m_book.withAccount(!fromCredit, [&](SimTradeBook::Account& account) {
+        if (auto* holding = holdingOf(account, code)) {
+            holding->amount += qty;
+            holding->enable += qty;
+        } else {
+            account.holdings.push_back({ code, market, qty, qty, 0 });
+        }
+    });
+    return true;
+}
+
+SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string market = p.valueOr("exchange_type");
+    const std::string code = p.valueOr("stkcode");
+    const std::string direction = p.valueOr("gh_type");
+    auto qty = quantityOf(p.valueOr("occur_amount"));
+    if (!qty)
+        return SimReply::error(kBadQuantity);
+    if (direction != "1" && direction != "2")
+        return SimReply::error(kBadDirection);
+    // The credit side: the shareholder account of the market.
+    auto creditHolder = std::find_if(m_accounts.creditShareholders.begin(), m_accounts.creditShareholders.end(),
+        [&](auto& holder) { return holder.market == market; });
+    if (creditHolder == m_accounts.creditShareholders.end() || p.valueOr("market") != market
+        || p.valueOr("secuid") != creditHolder->secuid || p.valueOr("seat_no") != creditHolder->seat)
+        return SimReply::error(kWrongAccount);
+    // The counter side: the normal account, proved by its trade password.
+    auto normalHolder = std::find_if(m_accounts.normalShareholders.begin(), m_accounts.normalShareholders.end(),
+        [&](auto& holder) { return holder.market == market; });
+    if (normalHolder == m_accounts.normalShareholders.end() || p.valueOr("branch_no_df") != m_accounts.branchNo
+        || p.valueOr("fund_account_df") != m_accounts.normalAccount || p.valueOr("stock_account_df") != normalHolder->secuid
+        || p.valueOr("seat_no_df") != normalHolder->seat)
+        return SimReply::error(kWrongCounterAccount);
+    if (p.valueOr("password_df") != m_accounts.normalPassword)
+        return SimReply::error(SimTradeAccounts::kWrongPassword);
+    if (!m_book.stockOfCode(code))
+        return SimReply::error(kUnknownStock);
+    if (!moveShares(direction == "2", code, market, *qty))
+        return SimReply::error(kNoShares);
+    const std::string orderNumber = nextOrderNumber();
+    m_collateral.push_back({ orderNumber, "B" + orderNumber, code, market, creditHolder->secuid, direction, *qty });
+    return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::collateralList()
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~gh_type", "划转方向" }, { "qty", "委托数量" },
+        { "ordersno", "委托编号" }, { "secuid", "股东代码" }, { "market", "交易市场" }, { "batch_no", "批次号" },
+        { "gh_type", "划转类型" }, { "entrust_status", "委托状态" } });
+    for (auto& transfer : m_collateral) {
+        if (transfer.cancelled)
+            continue;
+        auto stock = m_book.stockOfCode(transfer.code);
+        set.addRecord(cells({ stock ? stock->name : transfer.code, transfer.code, transfer.direction == "1" ? "担保品提交" : "担保品返还",
+            number(transfer.qty), transfer.ordersNo, transfer.secuid, transfer.market, transfer.batchNo, transfer.direction, "2" }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::collateralCancel(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string number = p.valueOr("ordersno");
+    auto transfer = std::find_if(m_collateral.begin(), m_collateral.end(), [&](auto& made) { return made.ordersNo == number; });
+    if (transfer == m_collateral.end() || transfer->cancelled || m_refusedCollateralCancels.contains(number)
+        || p.valueOr("stkcode") != transfer->code || p.valueOr("market") != transfer->market || p.valueOr("batch_no") != transfer->batchNo)
+        return SimReply::error(SimTradeBook::kNotCancellable);
+    // The shares go back where they came from.
+    if (!moveShares(transfer->direction == "1", transfer->code, transfer->market, transfer->qty))
+        return SimReply::error(SimTradeBook::kNotCancellable);
+    transfer->cancelled = true;
+    auto done = setOf({ { "ordersno", "委托编号" } });
+    done.addRecord(cells({ number }));
+    return SimReply({ done });
 }
 
 double SimCreditBook::financingTotal() const

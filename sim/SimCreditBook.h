@@ -6,7 +6,7 @@
 // 500/4 stock information with the maximum quantity (normal buy; credit: collateral buy, financing buy
 // "bsflag=0B&creditflag=0", short sale "bsflag=0S&creditflag=1", buy to return "bsflag=1&creditflag=0",
 // direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
-// 500/26 the delisting risk of a stock, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
+// 500/26 the delisting risk of a stock, 500/140 collateral transfers with 500/134 their list and 500/135 their cancel, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
 // return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ public:
     void setSecuritiesOwed(std::vector<Debt> owed);
     // A stock's delisting risk text (500/26 answers "delist_flag" 1 with it).
     void setDelistingRisk(const std::string& code, const std::string& info);
+    // A collateral transfer between the normal and the credit account (500/140; "gh_type" 1 to the credit
+    // account, 2 back); the shares move at once and come back when the transfer is cancelled (500/135).
+    struct CollateralTransfer {
+        std::string ordersNo;
+        std::string batchNo;
+        std::string code;
+        std::string market;
+        std::string secuid;
+        std::string direction;
+        int64_t qty { 0 };
+        bool cancelled { false };
+    };
+    std::vector<CollateralTransfer> collateralTransfers();
+    // A cancel of this collateral transfer (500/135) is refused.
+    void refuseCollateralCancelOf(const std::string& ordersNo);
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
 
@@ -72,6 +88,8 @@ public:
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";
     static constexpr const char* kBadAmount = "还款金额不正确";
+    static constexpr const char* kBadDirection = "划转方向不正确";
+    static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
@@ -86,6 +104,11 @@ private:
     SimReply owedList();
     SimReply assets();
     SimReply risk(const SimRequest& request);
+    SimReply collateralTransfer(const SimRequest& request);
+    SimReply collateralList();
+    SimReply collateralCancel(const SimRequest& request);
+    // Moves shares between the two accounts (lock held); false when the giving side has too few.
+    bool moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty);
 
     double financingTotal() const;
     double shortValue() const;
@@ -103,5 +126,7 @@ private:
     std::vector<Debt> m_financing;
     std::vector<Debt> m_owed;
     std::map<std::string, std::string> m_risks;
+    std::vector<CollateralTransfer> m_collateral;
+    std::set<std::string> m_refusedCollateralCancels;
     int64_t m_nextOrder { 50001 };
 };
