@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr const char* kDateFormat = "yyyy/MM/dd";
+constexpr const char* kFundHistoryDateFormat = "yyyy/MM/dd";
 
 }
 
 std::string RMQTFundHistoryQueryViewController::stringFromDateNew(const NSDate& date)
 {
-    return NSDateFormatter(kDateFormat).stringFromDate(date);
+    return NSDateFormatter(kFundHistoryDateFormat).stringFromDate(date);
 }
 
 // MARK: Set-up
@@ -243,7 +243,7 @@ void RMQTFundHistoryQueryViewController::chooseDate(int slot, const std::string&
         picker->setDatePickerMode(UIDatePickerMode::Date);
         picker->setLocale("zh_CN");
     }
-    if (auto date = NSDateFormatter(kDateFormat).dateFromString(text))
+    if (auto date = NSDateFormatter(kFundHistoryDateFormat).dateFromString(text))
         picker->setDate(*date);
     InitContentOfPullDownDate(slot, 0, fresh ? picker : nullptr, 0);
 }

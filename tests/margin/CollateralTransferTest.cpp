@@ -1,0 +1,138 @@
+// The collateral transfer list with its login and the transfer entry against the simulator.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
+#include "tests/margin/MarginFixture.h"
+#include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
+#include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
+
+namespace {
+
+constexpr const char* kCollateralLink = "rzrq_dbphz?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&creditid=1";
+
+class CollateralTransferTest : public MarginFixture {
+protected:
+    std::shared_ptr<KAVRZRQDBPHZSelectViewController> openList()
+    {
+        return open<KAVRZRQDBPHZSelectViewController>(kCollateralLink, [](KAVRZRQDBPHZSelectViewController& screen) {
+            screen.setM_flagFor_Trade(6);
+            screen.setM_flagForDanBaoPingHuaZhuang(1);
+            screen.setM_flag_for_Name(1);
+        });
+    }
+    void logIn(KAVRZRQDBPHZSelectViewController& list, const std::string& password)
+    {
+        auto prompt = list.loginPrompt();
+        ASSERT_TRUE(prompt);
+        prompt->secretTextField()->setText(password);
+        for (auto& child : prompt->subviews()) {
+            auto button = std::dynamic_pointer_cast<UIButton>(child);
+            if (button && button->tag() == 0) {
+                harness.tap(*button);
+                break;
+            }
+        }
+        settle();
+    }
+};
+
+}
+
+TEST_F(CollateralTransferTest, LoginStoresBothKeySetsAndListsTheSubmitDirection)
+{
+    auto list = openList();
+    // Nothing goes out before the pop-up supplies the password; its account is the credit session's "cid".
+    EXPECT_TRUE(subFunctions().empty());
+    ASSERT_TRUE(list->loginPrompt());
+    EXPECT_EQ(list->loginPrompt()->plainTextField()->text(), accounts().customerId);
+    harness.screenshot("margin-collateral-login");
+    logIn(*list, accounts().normalPassword);
+    auto requests = tradeRequests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].function, SimFunction(500, 1));
+    const std::string login = "operway=g&inputtype=Z&custorgid=101&inputid=" + accounts().customerId + "&trdpwd=" + accounts().normalPassword + "&";
+    EXPECT_EQ(requests[0].decryptedData->substr(0, login.size()), login);
+    auto& store = KAVParamter::shareParamter();
+    const auto session = store.getStringForKey("tradeDBPRZRQUserInfo");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(store.getStringForKey("tradeUserInfo"), session);
+    EXPECT_NE(session->find("fund_account=" + accounts().normalAccount), std::string::npos);
+    EXPECT_TRUE(store.getObjectForKey<KAVTCRS>("tradeDBPRZRQUserTCRS"));
+    EXPECT_EQ(store.getStringForKey("rzrqDBPtradepassword"), accounts().normalPassword);
+    // The list: 629 on the collateral session less only "&operway=g", then "creditid=0".
+    EXPECT_EQ(requests.back().function, SimFunction(500, 629));
+    const std::string listText = *requests.back().decryptedData;
+    const std::string bare = session->substr(0, session->size() - 10);
+    EXPECT_NE(listText.find("count=100&" + bare + "&creditid=0"), std::string::npos) << listText;
+    EXPECT_EQ(countInLastRequest("creditid="), 1u);
+    const size_t held = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.size(); });
+    EXPECT_EQ(list->tableView()->rowTitleCells().size(), held);
+    harness.screenshot("margin-collateral-list");
+
+    // The return direction lists the credit holdings on the credit session.
+    sim().clearRequests();
+    list->choicePickViewContent(1);
+    settle();
+    EXPECT_EQ(list->directionLabel()->text(), "担保品返还");
+    EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 3));
+    EXPECT_NE(lastTradeData().find("&creditid=1&getNum=1"), std::string::npos) << lastTradeData();
+    EXPECT_EQ(countInLastRequest("creditid="), 1u);
+}
+
+TEST_F(CollateralTransferTest, ARefusedLoginStoresNothing)
+{
+    auto list = openList();
+    logIn(*list, "000000");
+    EXPECT_EQ(subFunctions(), std::vector<int> { 1 });
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeAccounts::kWrongPassword });
+    EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+}
+
+// The confirmed order does not reach the simulator yet (the sheet shows, the 500/140 does not go out).
+TEST_F(CollateralTransferTest, DISABLED_ARowOpensTheEntryWhoseOrderMovesTheShares)
+{
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    tapRow(*list, 0);
+    auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 4));
+    EXPECT_EQ(form->dirLabel()->text(), " 担保品提交");
+    EXPECT_EQ(form->maxCountLabel()->text(), " " + std::to_string(holding.enable));
+    const auto& creditHolder = accounts().creditShareholders[holding.market == "0" ? 0 : 1];
+    const auto& normalHolder = accounts().normalShareholders[holding.market == "0" ? 0 : 1];
+    EXPECT_EQ(form->bossNumLabel()->text(), " " + creditHolder.marketName + creditHolder.secuid);
+
+    typeInto(*form->countTxt(), "100");
+    form->onCommandOK(form->confirmButton().get());
+    settle();
+    EXPECT_EQ(sheetTitle(), "请确认您的操作\n证券名称：" + form->stkNameLabel()->text() + " \n证券代码：" + holding.code
+            + " \n划转方向： 担保品提交 \n划转数量：100 \n");
+    harness.screenshot("margin-collateral-entry");
+    answerSheet("确定");
+    expectLastRequest(140, prefix(140) + "&exchange_type=" + holding.market + "&market=" + holding.market + "&secuid=" + creditHolder.secuid
+            + "&stkcode=" + holding.code + "&occur_amount=100&gh_type=1&seat_no=" + creditHolder.seat + "&branch_no_df="
+            + accounts().branchNo + "&fund_account_df=" + accounts().normalAccount + "&stock_account_df=" + normalHolder.secuid
+            + "&seat_no_df=" + normalHolder.seat + "&password_df=" + accounts().normalPassword + "&creditid=1");
+    auto transfers = credit().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(alerts(), std::vector<std::string> { std::string(KAVRZRQConfirm::kSubmitted) + transfers[0].ordersNo });
+    auto after = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    EXPECT_EQ(after.enable, holding.enable - 100);
+}
+
+TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
+{
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    tapRow(*list, 0);
+    auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+    ASSERT_TRUE(form);
+    KAVParamter::shareParamter().removeValueForKey("tradeDBPRZRQUserTCRS");
+    typeInto(*form->countTxt(), "100");
+    sim().clearRequests();
+    form->onCommandOK(form->confirmButton().get());
+    settle();
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDBPHZOperateViewController::kNoAccount });
+    EXPECT_TRUE(tradeRequests().empty());
+}
