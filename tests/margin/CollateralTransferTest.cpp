@@ -87,8 +87,7 @@ TEST_F(CollateralTransferTest, ARefusedLoginStoresNothing)
     EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
 }
 
-// The confirmed order does not reach the simulator yet (the sheet shows, the 500/140 does not go out).
-TEST_F(CollateralTransferTest, DISABLED_ARowOpensTheEntryWhoseOrderMovesTheShares)
+TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
 {
     auto list = openList();
     logIn(*list, accounts().normalPassword);
@@ -104,7 +103,10 @@ TEST_F(CollateralTransferTest, DISABLED_ARowOpensTheEntryWhoseOrderMovesTheShare
     EXPECT_EQ(form->bossNumLabel()->text(), " " + creditHolder.marketName + creditHolder.secuid);
 
     typeInto(*form->countTxt(), "100");
-    form->onCommandOK(form->confirmButton().get());
+    // The number pad covers the buttons until the field lets go of it.
+    form->countTxt()->field()->resignFirstResponder();
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*form->confirmButton()));
     settle();
     EXPECT_EQ(sheetTitle(), "请确认您的操作\n证券名称：" + form->stkNameLabel()->text() + " \n证券代码：" + holding.code
             + " \n划转方向： 担保品提交 \n划转数量：100 \n");
@@ -130,8 +132,9 @@ TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
     ASSERT_TRUE(form);
     KAVParamter::shareParamter().removeValueForKey("tradeDBPRZRQUserTCRS");
     typeInto(*form->countTxt(), "100");
+    form->countTxt()->field()->resignFirstResponder();
     sim().clearRequests();
-    form->onCommandOK(form->confirmButton().get());
+    ASSERT_TRUE(harness.tap(*form->confirmButton()));
     settle();
     EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDBPHZOperateViewController::kNoAccount });
     EXPECT_TRUE(tradeRequests().empty());
