@@ -3,6 +3,7 @@
 #include "platform/ui/UITextField.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
+#include "trade/Margin/KAVRZRQDPPCDQureryViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
 
 namespace {
@@ -138,4 +139,55 @@ TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
     settle();
     EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDBPHZOperateViewController::kNoAccount });
     EXPECT_TRUE(tradeRequests().empty());
+}
+
+TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
+{
+    // Two transfers to the credit account, straight through the simulator's book.
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    for (int n = 0; n < 2; ++n) {
+        tapRow(*list, 0);
+        auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+        ASSERT_TRUE(form);
+        typeInto(*form->countTxt(), "100");
+        form->countTxt()->field()->resignFirstResponder();
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*form->confirmButton()));
+        settle();
+        answerSheet("确定");
+        harness.dismissAlerts();
+        harness.wait(1);
+        settle();
+    }
+    auto transfers = credit().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 2u);
+    credit().refuseCollateralCancelOf(transfers[1].ordersNo);
+
+    sim().clearRequests();
+    auto page = open<KAVRZRQDPPCDQureryViewController>(
+        "rzrq_dbpcd?tc_mfuncno=500&tc_sfuncno=134&unlist=|market|batch_no|gh_type|entrust_status|&creditid=1",
+        [](KAVRZRQDPPCDQureryViewController& screen) { screen.setM_flag_for_Name(1); });
+    // The credit session twice.
+    EXPECT_EQ(countInLastRequest(creditSession), 2u);
+    EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
+    ASSERT_EQ(page->tableView()->rowTitleCells().size(), 2u);
+    tapRow(*page, 0);
+    EXPECT_EQ(sheetTitle(), "请仔细确定撤单信息：\n股票：" + sim().tradeBook().stockOfCode(holding.code)->name + "(" + holding.code
+            + ")\n委托数量：100\n委托单号：" + transfers[0].ordersNo);
+    harness.screenshot("margin-collateral-cancel");
+    answerSheet("确定");
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 135, 134 }));
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDPPCDQureryViewController::kSubmitted });
+    harness.dismissAlerts();
+    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(page->preparedCancel(), prefix(135).substr(0, prefix(135).find("&fundid=")) + "&creditid=1&stkcode=" + holding.code
+            + "&ordersno=" + transfers[0].ordersNo + "&market=" + holding.market + "&batch_no=" + transfers[0].batchNo);
+
+    // A refused cancel shows the server's text; the list stays.
+    tapRow(*page, 0);
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeBook::kNotCancellable });
+    EXPECT_FALSE(page->isReadyToCancel);
 }

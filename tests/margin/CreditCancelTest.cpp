@@ -46,6 +46,7 @@ TEST_F(CreditCancelTest, ListsOnTheCreditSessionTwiceWithoutHiddenColumns)
     auto numbers = openOrders();
     ASSERT_EQ(numbers.size(), 3u);
     auto page = openCancelPage();
+    EXPECT_EQ(countInLastRequest(creditSession), 2u);
     EXPECT_EQ(subFunctions(), std::vector<int> { 8 });
     ASSERT_EQ(page->tableView()->rowTitleCells().size(), 3u);
     EXPECT_EQ(page->tableView()->titleName(), "全选");
