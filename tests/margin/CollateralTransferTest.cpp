@@ -4,6 +4,7 @@
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
 #include "trade/Margin/KAVRZRQDPPCDQureryViewController.h"
+#include "trade/Margin/RMQTAssureTransferViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
 
 namespace {
@@ -190,4 +191,34 @@ TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
     answerSheet("确定");
     EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeBook::kNotCancellable });
     EXPECT_FALSE(page->isReadyToCancel);
+}
+
+TEST_F(CollateralTransferTest, TheHubAsksOnlyTheShownPage)
+{
+    // With a collateral session stored (as after a login here or on the margin home).
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    stack()->popViewControllerAnimated(false);
+    settle();
+    sim().clearRequests();
+
+    for (int type : { 1, 0 }) {
+        auto hub = std::make_shared<RMQTAssureTransferViewController>(type);
+        stack()->pushViewController(hub, false);
+        settle();
+        EXPECT_EQ(subFunctions(), std::vector<int> { type == 1 ? 134 : 629 }) << type;
+        EXPECT_FALSE(hub->transferViewController()->loginPrompt());
+        // A swipe to the other page and back asks each list again.
+        auto& area = *hub->hub()->pageArea();
+        const double width = area.bounds().size.width;
+        for (int page : { 1 - type, type }) {
+            area.setContentOffset(CGPointMake(page * width, 0));
+            hub->hub()->scrollViewDidEndDecelerating(area);
+            settle();
+            EXPECT_EQ(subFunctions(), std::vector<int> { page == 1 ? 134 : 629 }) << type << page;
+        }
+        harness.screenshot(type == 1 ? "margin-collateral-hub-cancel" : "margin-collateral-hub-transfer");
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
 }

@@ -97,7 +97,7 @@ void KAVTradeQueryViewController::viewWillDidLoad()
     m_flagForTradeTimeOut = 1;
     encryptData = true;
     compressData = true;
-    willRequestDidLoad = true;
+    willRequestDidLoad = m_requestsOnLoad;
     T_pageSize = 100;
     m_flag_for_buyAndSell = 0;
     setNavigationBackButton();

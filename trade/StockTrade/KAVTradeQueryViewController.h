@@ -97,6 +97,8 @@ public:
     void setM_flagForWhichNewStock(int flag) { m_flagForWhichNewStock = flag; }
     void setM_flagForCancel(int flag) { m_flagForCancel = flag; }
     void setUseDefaultColor(bool on) { useDefaultColor = on; }
+    // Off: loading the view sends nothing (a hub that asks only its shown page asks itself).
+    void setRequestsOnLoad(bool on) { m_requestsOnLoad = on; }
     void setHandleResponseDataDelegate(std::weak_ptr<KAVTradeQueryDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // State, for subclasses, owners and tests.
@@ -164,6 +166,7 @@ protected:
     int m_flagForWhichNewStock { 0 };
     int m_flagForCancel { 0 };
     bool useDefaultColor { false };
+    bool m_requestsOnLoad { true };
     std::weak_ptr<KAVTradeQueryDelegate> m_delegate;
 
     // Row actions.
