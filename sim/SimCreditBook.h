@@ -6,7 +6,8 @@
 // 500/4 stock information with the maximum quantity (normal buy; credit: collateral buy, financing buy
 // "bsflag=0B&creditflag=0", short sale "bsflag=0S&creditflag=1", buy to return "bsflag=1&creditflag=0",
 // direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
-// 500/26 the delisting risk of a stock, 500/140 collateral transfers with 500/134 their list and 500/135 their cancel, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
+// 500/26 the delisting risk of a stock, 500/140 collateral transfers with 500/134 their list and 500/135 their cancel, 500/126 contracts and
+// 500/190 their extension, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
 // return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
@@ -71,6 +72,23 @@ public:
     std::vector<CollateralTransfer> collateralTransfers();
     // A cancel of this collateral transfer (500/135) is refused.
     void refuseCollateralCancelOf(const std::string& ordersNo);
+    // A margin contract (500/126 lists those of a type falling due in a range; 500/190 applies for the
+    // extension of the listed ones). "postpone" is the extension status: 0 may apply, 1 applied, 2 approved,
+    // 3 refused, 4 may not apply.
+    struct Contract {
+        std::string id;
+        std::string code;
+        std::string type;  // 0 financing, 1 securities lending
+        std::string status;
+        std::string postpone;
+        int64_t postponeTimes { 0 };
+        int daysToDue { 0 };
+        double amount { 0 };
+    };
+    std::vector<Contract> contracts();
+    void setContracts(std::vector<Contract> contracts);
+    // The extension answer is an error set with an empty text (as a server that gives no reason).
+    bool silentExtensionError { false };
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
 
@@ -88,6 +106,8 @@ public:
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";
     static constexpr const char* kBadAmount = "还款金额不正确";
+    static constexpr const char* kUnknownContract = "合约编号不存在";
+    static constexpr const char* kNotExtensible = "该合约不可申请展期";
     static constexpr const char* kBadDirection = "划转方向不正确";
     static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
 
@@ -106,6 +126,8 @@ private:
     SimReply risk(const SimRequest& request);
     SimReply collateralTransfer(const SimRequest& request);
     SimReply collateralList();
+    SimReply contractList(const SimRequest& request);
+    SimReply extension(const SimRequest& request);
     SimReply collateralCancel(const SimRequest& request);
     // Moves shares between the two accounts (lock held); false when the giving side has too few.
     bool moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty);
@@ -127,6 +149,8 @@ private:
     std::vector<Debt> m_owed;
     std::map<std::string, std::string> m_risks;
     std::vector<CollateralTransfer> m_collateral;
+    std::vector<Contract> m_contracts;
+    bool m_contractsSet { false };
     std::set<std::string> m_refusedCollateralCancels;
     int64_t m_nextOrder { 50001 };
 };
