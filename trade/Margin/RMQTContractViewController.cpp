@@ -4,12 +4,12 @@
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ void RMQTContractViewController::viewWillDidLoad()
     // The list is asked each time the screen is shown, not when its view loads.
     setRequestsOnLoad(false);
     KAVTradeQueryViewController::viewWillDidLoad();
-    m_strStartDate = RMQTFundHistoryQueryViewController::stringFromDateNew(NSDate::dateWithTimeIntervalSinceNow(-2592000));
-    m_strStopDate = RMQTFundHistoryQueryViewController::stringFromDateNew(NSDate::date());
+    m_strStartDate = NSDateFormatter("yyyy/MM/dd").stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-2592000));
+    m_strStopDate = NSDateFormatter("yyyy/MM/dd").stringFromDate(NSDate::date());
     if (m_query)
         return;
     const double width = UIScreen::mainScreen().bounds().size.width;
