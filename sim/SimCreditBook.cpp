@@ -63,7 +63,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132, 900 })
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132, 900, 140, 134, 135, 126, 190 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -86,10 +86,11 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const bool creditAsked = request.parameters.valueOr("creditid") == "1";
     // The normal orders (4, 5, 6) serve both sides, the A-share order (900) the normal side; the others are
-    // the credit account's only.
+    // the credit account's only. The contract functions name no "creditid"; the credit session alone marks them.
+    const bool contractFunction = subFunction == 126 || subFunction == 190;
     if (subFunction == 900 && (credit || creditAsked))
         return SimReply::error(kNotCredit);
-    if (subFunction != 900 && (creditAsked != credit || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6)))
+    if (subFunction != 900 && ((creditAsked != credit && !contractFunction) || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6)))
         return SimReply::error(kNotCredit);
     if (auto password = request.parameters.value("trdpwd")) {
         if (*password != (credit ? m_accounts.creditPassword : m_accounts.normalPassword))
@@ -116,6 +117,16 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         return directReturn(request);
     case 127:
         return owedList();
+    case 140:
+        return collateralTransfer(request);
+    case 134:
+        return collateralList();
+    case 135:
+        return collateralCancel(request);
+    case 126:
+        return contractList(request);
+    case 190:
+        return extension(request);
     default:
         return assets();
     }
@@ -123,6 +134,15 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
 
 void SimCreditBook::fill()
 {
+    if (!m_contractsSet) {
+        m_contractsSet = true;
+        // Financing contracts of every extension status, due within the month, and one lending contract.
+        auto held = m_book.withAccount(true, [](SimTradeBook::Account& account) { return account.holdings; });
+        const std::string code = held.empty() ? std::string("600000") : held[0].code;
+        m_contracts = { { "HT0001", code, "0", "0", "0", 0, -3, 15000 }, { "HT0002", code, "0", "1", "1", 1, -10, 8000 },
+            { "HT0003", code, "0", "0", "0", 0, -20, 12000 }, { "HT0004", code, "0", "2", "4", 0, -5, 3000 },
+            { "HT0005", code, "1", "0", "0", 0, -7, 6000 } };
+    }
     if (m_filled)
         return;
     m_filled = true;
@@ -184,6 +204,181 @@ void SimCreditBook::reset()
     m_financing.clear();
     m_owed.clear();
     m_risks.clear();
+    m_collateral.clear();
+    m_refusedCollateralCancels.clear();
+    m_contracts.clear();
+    m_contractsSet = false;
+}
+
+std::vector<SimCreditBook::Contract> SimCreditBook::contracts()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_contracts;
+}
+
+void SimCreditBook::setContracts(std::vector<Contract> contracts)
+{
+    std::lock_guard lock(m_mutex);
+    m_contracts = std::move(contracts);
+    m_contractsSet = true;
+}
+
+SimReply SimCreditBook::contractList(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string type = p.valueOr("compact_type");
+    const std::string from = p.valueOr("strdate");
+    const std::string to = p.valueOr("enddate");
+    if (from.size() != 8 || to.size() != 8 || p.valueOr("begin_date") != from)
+        return SimReply::error("日期格式不正确");
+    auto set = setOf({ { "stock_name", "证券名称" }, { "open_date", "开仓日期" }, { "ret_end_date", "到期日期" },
+        { "total_debit", "负债总额" }, { "compact_type", "合约类型" }, { "compact_status", "合约状态" },
+        { "compact_postpone_status", "展期状态" }, { "compact_postpone_times", "展期次数" }, { "real_compact_amount", "合约数量" },
+        { "real_compact_balance", "合约金额" }, { "real_compact_interest", "合约利息" }, { "real_compact_fare", "合约费用" },
+        { "stkcode", "证券代码" }, { "compact_id", "合约编号" } });
+    for (auto& contract : m_contracts) {
+        const std::string due = SimTradeBook::today(-contract.daysToDue);
+        if (contract.type != type || due < from || due > to)
+            continue;
+        auto stock = m_book.stockOfCode(contract.code);
+        set.addRecord(cells({ stock ? stock->name : contract.code, SimTradeBook::today(180 - contract.daysToDue), due,
+            money(contract.amount * 1.01), contract.type, contract.status, contract.postpone, number(contract.postponeTimes),
+            number(1000), money(contract.amount), money(contract.amount * 0.008), money(5), contract.code, contract.id }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::extension(const SimRequest& request)
+{
+    if (silentExtensionError)
+        return SimReply::error("");
+    const auto& p = request.parameters;
+    const std::string type = p.valueOr("compact_type");
+    std::string ids = p.valueOr("compact_id_str");
+    std::vector<Contract*> chosen;
+    for (size_t start = 0; start <= ids.size();) {
+        size_t end = ids.find(',', start);
+        const std::string id = ids.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        auto contract = std::find_if(m_contracts.begin(), m_contracts.end(), [&](auto& made) { return made.id == id && made.type == type; });
+        if (contract == m_contracts.end())
+            return SimReply::error(kUnknownContract);
+        if (contract->postpone != "0")
+            return SimReply::error(kNotExtensible);
+        chosen.push_back(&*contract);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    for (auto* contract : chosen) {
+        contract->postpone = "1";
+        ++contract->postponeTimes;
+    }
+    auto done = setOf({ { "serial_no", "流水号" } });
+    done.addRecord(cells({ nextOrderNumber() }));
+    return SimReply({ done });
+}
+
+std::vector<SimCreditBook::CollateralTransfer> SimCreditBook::collateralTransfers()
+{
+    std::lock_guard lock(m_mutex);
+    return m_collateral;
+}
+
+void SimCreditBook::refuseCollateralCancelOf(const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedCollateralCancels.insert(ordersNo);
+}
+
+bool SimCreditBook::moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty)
+{
+    bool taken = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) {
+        auto* holding = holdingOf(account, code);
+        if (!holding || holding->enable < qty)
+            return false;
+        holding->amount -= qty;
+        holding->enable -= qty;
+        return true;
+    });
+    if (!taken)
+        return false;
+    m_book.withAccount(!fromCredit, [&](SimTradeBook::Account& account) {
+        if (auto* holding = holdingOf(account, code)) {
+            holding->amount += qty;
+            holding->enable += qty;
+        } else {
+            account.holdings.push_back({ code, market, qty, qty, 0 });
+        }
+    });
+    return true;
+}
+
+SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string market = p.valueOr("exchange_type");
+    const std::string code = p.valueOr("stkcode");
+    const std::string direction = p.valueOr("gh_type");
+    auto qty = quantityOf(p.valueOr("occur_amount"));
+    if (!qty)
+        return SimReply::error(kBadQuantity);
+    if (direction != "1" && direction != "2")
+        return SimReply::error(kBadDirection);
+    // The credit side: the shareholder account of the market.
+    auto creditHolder = std::find_if(m_accounts.creditShareholders.begin(), m_accounts.creditShareholders.end(),
+        [&](auto& holder) { return holder.market == market; });
+    if (creditHolder == m_accounts.creditShareholders.end() || p.valueOr("market") != market
+        || p.valueOr("secuid") != creditHolder->secuid || p.valueOr("seat_no") != creditHolder->seat)
+        return SimReply::error(kWrongAccount);
+    // The counter side: the normal account, proved by its trade password.
+    auto normalHolder = std::find_if(m_accounts.normalShareholders.begin(), m_accounts.normalShareholders.end(),
+        [&](auto& holder) { return holder.market == market; });
+    if (normalHolder == m_accounts.normalShareholders.end() || p.valueOr("branch_no_df") != m_accounts.branchNo
+        || p.valueOr("fund_account_df") != m_accounts.normalAccount || p.valueOr("stock_account_df") != normalHolder->secuid
+        || p.valueOr("seat_no_df") != normalHolder->seat)
+        return SimReply::error(kWrongCounterAccount);
+    if (p.valueOr("password_df") != m_accounts.normalPassword)
+        return SimReply::error(SimTradeAccounts::kWrongPassword);
+    if (!m_book.stockOfCode(code))
+        return SimReply::error(kUnknownStock);
+    if (!moveShares(direction == "2", code, market, *qty))
+        return SimReply::error(kNoShares);
+    const std::string orderNumber = nextOrderNumber();
+    m_collateral.push_back({ orderNumber, "B" + orderNumber, code, market, creditHolder->secuid, direction, *qty });
+    return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+SimReply SimCreditBook::collateralList()
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~gh_type", "划转方向" }, { "qty", "委托数量" },
+        { "ordersno", "委托编号" }, { "secuid", "股东代码" }, { "market", "交易市场" }, { "batch_no", "批次号" },
+        { "gh_type", "划转类型" }, { "entrust_status", "委托状态" } });
+    for (auto& transfer : m_collateral) {
+        if (transfer.cancelled)
+            continue;
+        auto stock = m_book.stockOfCode(transfer.code);
+        set.addRecord(cells({ stock ? stock->name : transfer.code, transfer.code, transfer.direction == "1" ? "担保品提交" : "担保品返还",
+            number(transfer.qty), transfer.ordersNo, transfer.secuid, transfer.market, transfer.batchNo, transfer.direction, "2" }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::collateralCancel(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string number = p.valueOr("ordersno");
+    auto transfer = std::find_if(m_collateral.begin(), m_collateral.end(), [&](auto& made) { return made.ordersNo == number; });
+    if (transfer == m_collateral.end() || transfer->cancelled || m_refusedCollateralCancels.contains(number)
+        || p.valueOr("stkcode") != transfer->code || p.valueOr("market") != transfer->market || p.valueOr("batch_no") != transfer->batchNo)
+        return SimReply::error(SimTradeBook::kNotCancellable);
+    // The shares go back where they came from.
+    if (!moveShares(transfer->direction == "1", transfer->code, transfer->market, transfer->qty))
+        return SimReply::error(SimTradeBook::kNotCancellable);
+    transfer->cancelled = true;
+    auto done = setOf({ { "ordersno", "委托编号" } });
+    done.addRecord(cells({ number }));
+    return SimReply({ done });
 }
 
 double SimCreditBook::financingTotal() const

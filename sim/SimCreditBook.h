@@ -8,7 +8,8 @@
 // direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
 // 500/26 the delisting risk of a stock (asked with or without a session; the universe's first "ST" stock
 // is flagged), 500/900 the A-share order of the normal side ("entrust_prop" 0 limit, inside the day's
-// limits; the others at the last price), 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
+// limits; the others at the last price), 500/140 collateral transfers with 500/134 their list and 500/135
+// their cancel, 500/126 contracts and 500/190 their extension, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
 // return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,38 @@ public:
     void setSecuritiesOwed(std::vector<Debt> owed);
     // A stock's delisting risk text (500/26 answers "delist_flag" 1 with it).
     void setDelistingRisk(const std::string& code, const std::string& info);
+    // A collateral transfer between the normal and the credit account (500/140; "gh_type" 1 to the credit
+    // account, 2 back); the shares move at once and come back when the transfer is cancelled (500/135).
+    struct CollateralTransfer {
+        std::string ordersNo;
+        std::string batchNo;
+        std::string code;
+        std::string market;
+        std::string secuid;
+        std::string direction;
+        int64_t qty { 0 };
+        bool cancelled { false };
+    };
+    std::vector<CollateralTransfer> collateralTransfers();
+    // A cancel of this collateral transfer (500/135) is refused.
+    void refuseCollateralCancelOf(const std::string& ordersNo);
+    // A margin contract (500/126 lists those of a type falling due in a range; 500/190 applies for the
+    // extension of the listed ones). "postpone" is the extension status: 0 may apply, 1 applied, 2 approved,
+    // 3 refused, 4 may not apply.
+    struct Contract {
+        std::string id;
+        std::string code;
+        std::string type;  // 0 financing, 1 securities lending
+        std::string status;
+        std::string postpone;
+        int64_t postponeTimes { 0 };
+        int daysToDue { 0 };
+        double amount { 0 };
+    };
+    std::vector<Contract> contracts();
+    void setContracts(std::vector<Contract> contracts);
+    // The extension answer is an error set with an empty text (as a server that gives no reason).
+    bool silentExtensionError { false };
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
 
@@ -76,6 +110,10 @@ public:
     static constexpr const char* kBadAmount = "还款金额不正确";
     static constexpr const char* kOutsideLimits = "委托价格超出涨跌停限制";
     static constexpr const char* kDelistingWarning = "该股票已被实施退市风险警示，存在终止上市风险，请谨慎交易。";
+    static constexpr const char* kUnknownContract = "合约编号不存在";
+    static constexpr const char* kNotExtensible = "该合约不可申请展期";
+    static constexpr const char* kBadDirection = "划转方向不正确";
+    static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
@@ -91,6 +129,13 @@ private:
     SimReply owedList();
     SimReply assets();
     SimReply risk(const SimRequest& request);
+    SimReply collateralTransfer(const SimRequest& request);
+    SimReply collateralList();
+    SimReply contractList(const SimRequest& request);
+    SimReply extension(const SimRequest& request);
+    SimReply collateralCancel(const SimRequest& request);
+    // Moves shares between the two accounts (lock held); false when the giving side has too few.
+    bool moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty);
 
     double financingTotal() const;
     double shortValue() const;
@@ -108,5 +153,9 @@ private:
     std::vector<Debt> m_financing;
     std::vector<Debt> m_owed;
     std::map<std::string, std::string> m_risks;
+    std::vector<CollateralTransfer> m_collateral;
+    std::vector<Contract> m_contracts;
+    bool m_contractsSet { false };
+    std::set<std::string> m_refusedCollateralCancels;
     int64_t m_nextOrder { 50001 };
 };

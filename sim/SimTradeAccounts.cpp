@@ -71,8 +71,9 @@ RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount,
 std::optional<std::string> SimTradeAccounts::loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const
 {
     const std::string& fundAccount = credit ? creditAccount : normalAccount;
+    // The collateral login names the normal account by the customer number ("cid" of the credit session).
     if (inputType == "Z")
-        return inputId == fundAccount ? std::optional(fundAccount) : std::nullopt;
+        return inputId == fundAccount || (!credit && inputId == customerId) ? std::optional(fundAccount) : std::nullopt;
     for (auto& holder : credit ? creditShareholders : normalShareholders) {
         if (holder.inputType == inputType && withoutLetterA(holder.secuid) == inputId)
             return fundAccount;

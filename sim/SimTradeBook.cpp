@@ -56,7 +56,7 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 41, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 8, 7, 41, 902 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
     // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
     for (int sub : { 901, 23, 903, 920, 921, 403 })
@@ -128,8 +128,12 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 2:
         return SimReply({ balanceSet(credit) });
     case 3:
-    case 629:
-        return SimReply({ holdingSet(credit) });
+    case 629: {
+        // The collateral transfer lists (the normal side with "creditid=0", the credit side with "getNum")
+        // read the name as "stkname".
+        const bool collateral = request.parameters.valueOr("creditid") == "0" || request.parameters.contains("getNum");
+        return SimReply({ holdingSet(credit, collateral) });
+    }
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
@@ -147,6 +151,20 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ flowSet(credit, from, to) });
     case 626:
         return SimReply({ cancellableSet(credit) });
+    case 8:
+        if (!credit)
+            return SimReply::error(kCreditOnly);
+        return SimReply({ cancellableSet(true, true) });
+    case 7: {
+        if (!credit)
+            return SimReply::error(kCreditOnly);
+        const std::string number = request.parameters.valueOr("ordersno");
+        if (auto refused = cancelOrder(true, number))
+            return SimReply::error(*refused);
+        auto done = setOf({ { "ordersno", "委托编号" } });
+        done.addRecord(cells({ number }));
+        return SimReply({ done });
+    }
     case 41:
         return SimReply({ fundShareSet(credit) });
     case 625: {
@@ -306,6 +324,7 @@ void SimTradeBook::reset()
     m_fundAccounts.clear();
     m_journal.clear();
     m_refusedSweeps.clear();
+    m_refusedCancels.clear();
     m_meetingsSet = false;
     m_meetings.clear();
     m_bills.clear();
@@ -342,7 +361,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::holdingSet(bool credit)
+RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -352,15 +371,21 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit)
         { "current_amount", "当前数量" }, { "enable_amount", "可卖数量" }, { "cost_price", "成本价" }, { "last_price", "最新价" },
         { "market_value", "最新市值" }, { "market", "交易市场" }, { "secuid", "股东代码" }, { "~market", "市场名称" },
         { "poststr", "定位串" } });
+    // Without a description the name is read, not shown.
+    if (withStkname)
+        set.addColumn(ColumnType::UnicodeText, "stkname", "");
     int position = 1;
     for (auto& holding : account.holdings) {
         double last = lastPrice(holding);
         double amount = static_cast<double>(holding.amount);
         double income = (last - holding.costPrice) * amount;
         double ratio = holding.costPrice > 0 ? (last / holding.costPrice - 1) * 100 : 0;
-        set.addRecord(cells({ stockName(holding.code, holding.market), holding.code, money(ratio), money(income),
+        auto row = cells({ stockName(holding.code, holding.market), holding.code, money(ratio), money(income),
             number(holding.amount), number(holding.enable), money(holding.costPrice, 3), money(last), money(last * amount),
-            holding.market, secuidOf(m_accounts, credit, holding.market), marketName(holding.market), number(position++) }));
+            holding.market, secuidOf(m_accounts, credit, holding.market), marketName(holding.market), number(position++) });
+        if (withStkname)
+            row.push_back(Value(stockName(holding.code, holding.market)));
+        set.addRecord(row);
     }
     return set;
 }
@@ -600,6 +625,22 @@ void SimTradeBook::refuseSweepOf(const std::string& fundAccount)
 {
     std::lock_guard lock(m_mutex);
     m_refusedSweeps.insert(fundAccount);
+}
+
+void SimTradeBook::refuseCancelOf(const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedCancels.insert(ordersNo);
+}
+
+std::string SimTradeBook::addOpenOrder(bool credit, const std::string& code, const std::string& market, int64_t qty)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    auto& orders = (credit ? m_credit : m_normal).orders;
+    const std::string ordersNo = number((credit ? 9501 : 1501) + static_cast<int64_t>(orders.size()));
+    orders.push_back({ ordersNo, code, stockName(code, market), market, "买入", 10.00, qty, 0, 0, today(), "103000" });
+    return ordersNo;
 }
 
 SimTradeBook::Cash* SimTradeBook::mainCash(bool credit, const std::string& moneyType)
@@ -1048,15 +1089,16 @@ SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
     return SimReply({ set });
 }
 
-RecordSetWriter SimTradeBook::cancellableSet(bool credit)
+RecordSetWriter SimTradeBook::cancellableSet(bool credit, bool creditList)
 {
     std::lock_guard lock(m_mutex);
     fill();
     const std::string day = today();
-    // The cancel page keeps these fields by name.
+    // The cancel pages keep these fields by name; the credit list names the status "status_name".
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
-        { "qty", "委托数量" }, { "ordersno", "委托编号" }, { "report_time", "申报时间" }, { "~entrust_status", "委托状态" },
-        { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" } });
+        { "qty", "委托数量" }, { "ordersno", "委托编号" }, { "report_time", "申报时间" },
+        { creditList ? "status_name" : "~entrust_status", "委托状态" }, { "market", "交易市场" }, { "secuid", "股东代码" },
+        { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (order.subscription)
@@ -1077,7 +1119,7 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (order.ordersNo != ordersNo || order.date != day)
             continue;
-        if (order.withdrawn > 0 || order.dealt >= order.qty)
+        if (order.withdrawn > 0 || order.dealt >= order.qty || m_refusedCancels.contains(ordersNo))
             return std::string(kNotCancellable);
         order.withdrawn = order.qty - order.dealt;
         return std::nullopt;

@@ -235,13 +235,17 @@ public:
     void refuseVotesOn(const std::string& motion);
     // The sweep (500/121) refuses this auxiliary account with an error set.
     void refuseSweepOf(const std::string& fundAccount);
+    // A cancel of this order (500/625, 500/7) is refused as if it had just been dealt.
+    void refuseCancelOf(const std::string& ordersNo);
+    // Adds a today's order of the side that can still be cancelled; answers its number.
+    std::string addOpenOrder(bool credit, const std::string& code, const std::string& market, int64_t qty);
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
 
     // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
     // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
-    RecordSetWriter holdingSet(bool credit);
+    RecordSetWriter holdingSet(bool credit, bool withStkname = false);
     RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false);
     RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
@@ -249,11 +253,12 @@ public:
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
     RecordSetWriter fundShareSet(bool credit);
     // Today's orders with a part still open to cancel.
-    RecordSetWriter cancellableSet(bool credit);
+    RecordSetWriter cancellableSet(bool credit, bool creditList = false);
     // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or
     // withdrawn already.
     std::optional<std::string> cancelOrder(bool credit, const std::string& ordersNo);
     static constexpr const char* kUnknownOrder = "委托不存在";
+    static constexpr const char* kCreditOnly = "请使用信用账户";
     static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
     RecordSetWriter newShareSet();
 
@@ -337,6 +342,7 @@ private:
     std::vector<FundAccount> m_fundAccounts;
     std::vector<Transfer> m_journal;
     std::set<std::string> m_refusedSweeps;
+    std::set<std::string> m_refusedCancels;
     std::vector<Meeting> m_meetings;
     std::vector<Bill> m_bills;
     std::vector<Vote> m_votes;

@@ -1,5 +1,7 @@
 #include "uikit/KXAlertPrompt2.h"
 
+#include "network/LinkParameters.h"
+
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIAlertView.h"
@@ -105,7 +107,9 @@ void KXAlertPrompt2::clickAction(UIButton* button)
             warn("请输入密码");
             return;
         }
-        if (utf16Length(password) > kMaxInputLength || utf16Length(account) > kMaxInputLength) {
+        // Both go into the login request, which has no escaping.
+        if (utf16Length(password) > kMaxInputLength || utf16Length(account) > kMaxInputLength
+            || !requestParameterValue(account) || !requestParameterValue(password)) {
             warn("帐号或密码非法输入");
             return;
         }

@@ -953,3 +953,21 @@ void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
     else if (&scrollView == m_dataTableView.get())
         m_flagForPianYi = scrollView.contentOffset().x;
 }
+
+void RMQTTableView::flipSelectAll(const std::function<bool(int)>& checkable, const char* selectTitle, const char* deselectTitle)
+{
+    const bool selecting = m_titleName == selectTitle;
+    for (int i = 0; i < static_cast<int>(m_rowTitleCells.size()); ++i) {
+        if (!checkable(i))
+            continue;
+        setEmChooseBox(0);
+        if (selecting)
+            setRowToHighligntWithIndex(i);
+        else
+            setRowToNormalWithIndex(i);
+    }
+    const char* title = selecting ? deselectTitle : selectTitle;
+    setTitleName(title);
+    if (auto corner = std::dynamic_pointer_cast<UIButton>(m_topLeftTitleLabel->viewWithTag(kCornerTag)))
+        corner->setTitle(title, UIControlStateNormal);
+}

@@ -11,6 +11,7 @@
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ public:
     void doubleClickAtPoint(KAVResponse& response, CGPoint point) override { }
     void setRowToHighligntWithIndex(int index);
     void setAllRowToHightligt();
+    // The corner's select-all switch: with the corner titled `selectTitle`, ticks every row `checkable`
+    // allows and retitles the corner `deselectTitle`; otherwise unticks them and titles it back.
+    void flipSelectAll(const std::function<bool(int)>& checkable, const char* selectTitle, const char* deselectTitle);
     void setRowToNormalWithIndex(int index);
     // Rows whose first-column row view is marked, ascending.
     std::vector<int> getAllSelectedRowNum() const;

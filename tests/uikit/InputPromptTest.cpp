@@ -59,6 +59,10 @@ TEST(KXAlertPrompt2, OkIsCheckedBeforeItReachesTheDelegateAndCancelAlwaysDoes)
         { fifty, fifty, 0, "" },
         { fiftyOne, "123456", 0, "帐号或密码非法输入" },
         { "300100001", fiftyOne, 0, "帐号或密码非法输入" },
+        // Characters that would change the login request's structure.
+        { "300100001", "12&34", 0, "帐号或密码非法输入" },
+        { "3001=0001", "123456", 0, "帐号或密码非法输入" },
+        { "300100001", "12\t34", 0, "帐号或密码非法输入" },
         { "", "", 1, "" },
         { fiftyOne, fiftyOne, 1, "" },
     };

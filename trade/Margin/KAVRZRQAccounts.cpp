@@ -10,16 +10,19 @@ std::string KAVRZRQAccountRow::requestPart() const
     return stringWithFormat("market=%@&secuid=%@", plainParameterValue(market), plainParameterValue(secuid));
 }
 
-std::vector<KAVRZRQAccountRow> creditAccountRows()
+std::vector<KAVRZRQAccountRow> creditAccountRows() { return storedAccountRows("tradeRZRQUserTCRS"); }
+
+std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey)
 {
     std::vector<KAVRZRQAccountRow> rows;
-    auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>("tradeRZRQUserTCRS");
+    auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>(setKey);
     if (!set || set->isError())
         return rows;
     for (int32_t i = 0; i < set->rowsAffected(); ++i) {
         set->moveToIndex(i);
         rows.push_back({ set->toStringWithFieldName("market").value_or(""), set->toStringWithFieldName("~market").value_or(""),
-            set->toStringWithFieldName("secuid").value_or(""), set->toStringWithFieldName("fundid").value_or("") });
+            set->toStringWithFieldName("secuid").value_or(""), set->toStringWithFieldName("fundid").value_or(""),
+            set->toStringWithFieldName("seat_no").value_or("") });
     }
     // Others read the stored set from its first record.
     set->fetchFirst();

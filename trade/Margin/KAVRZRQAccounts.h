@@ -10,6 +10,7 @@ struct KAVRZRQAccountRow {
     std::string marketName; // "~market"
     std::string secuid;
     std::string fundid;
+    std::string seatNo;     // "seat_no"
 
     // "%@%@" of "~market" and "secuid", as the forms show the account.
     std::string label() const { return marketName + secuid; }
@@ -17,6 +18,8 @@ struct KAVRZRQAccountRow {
     std::string requestPart() const;
 };
 
+// Every row of a stored shareholder account set (by its key), in its order; empty without it.
+std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey);
 // Every row of the stored credit account set, in its order; empty without a credit login.
 std::vector<KAVRZRQAccountRow> creditAccountRows();
 // The first row whose "market" is the market.

@@ -291,20 +291,8 @@ void KAVFundCollectionViewContrller::SortByTitle(int tag, bool)
 {
     if (tag != RMQTTableView::kCornerTag || !m_tableView)
         return;
-    const bool selecting = m_tableView->titleName() == kSelectAll;
-    for (size_t i = 0; i < m_arrayChecked.size(); ++i) {
-        if (m_arrayChecked[i] == "0")
-            continue;
-        m_tableView->setEmChooseBox(0);
-        if (selecting)
-            m_tableView->setRowToHighligntWithIndex(static_cast<int>(i));
-        else
-            m_tableView->setRowToNormalWithIndex(static_cast<int>(i));
-    }
-    const char* title = selecting ? kDeselectAll : kSelectAll;
-    m_tableView->setTitleName(title);
-    if (auto corner = std::dynamic_pointer_cast<UIButton>(m_tableView->topLeftTitleLabel()->viewWithTag(RMQTTableView::kCornerTag)))
-        corner->setTitle(title, UIControlStateNormal);
+    m_tableView->flipSelectAll([this](int i) { return static_cast<size_t>(i) < m_arrayChecked.size() && m_arrayChecked[i] != "0"; },
+        kSelectAll, kDeselectAll);
 }
 
 // MARK: Sweep

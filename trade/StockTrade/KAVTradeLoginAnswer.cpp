@@ -43,9 +43,14 @@ std::shared_ptr<KAVTCRS> KAVTradeLoginAnswer::storeSession(Account account) cons
         auto& set = m_sets[i];
         if (set->fieldCount() < 2) {
             set->fetchFirst();
-            store.setString(set->toStringAtIndex(0).value_or("") + "&operway=g", credit ? "tradeRZRQUserInfo" : "tradeUserInfo");
+            const std::string text = set->toStringAtIndex(0).value_or("") + "&operway=g";
+            store.setString(text, credit ? "tradeRZRQUserInfo" : "tradeUserInfo");
+            if (account == Account::Collateral)
+                store.setString(text, "tradeDBPRZRQUserInfo");
             session = set;
         } else {
+            if (account == Account::Collateral)
+                store.setObject(set, "tradeDBPRZRQUserTCRS");
             store.setObject(set, credit ? "tradeRZRQUserTCRS" : "tradeUserTCRS");
         }
     }

@@ -18,8 +18,9 @@ class KAVTradeLoginAnswer {
 public:
     enum class Outcome { Undecodable, Error, OneSet, Sets };
     // Which account's keys a login writes: the normal ("tradeUserInfo", "tradeUserTCRS") or the credit
-    // account's ("tradeRZRQUserInfo", "tradeRZRQUserTCRS").
-    enum class Account { Normal, Credit };
+    // account's ("tradeRZRQUserInfo", "tradeRZRQUserTCRS"); the collateral login of the normal account writes
+    // the collateral keys ("tradeDBPRZRQUserInfo", "tradeDBPRZRQUserTCRS") and the normal account's as well.
+    enum class Account { Normal, Credit, Collateral };
 
     explicit KAVTradeLoginAnswer(const Bytes& data);
 

@@ -1,0 +1,224 @@
+// The collateral transfer list with its login and the transfer entry against the simulator.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
+#include "tests/margin/MarginFixture.h"
+#include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
+#include "trade/Margin/KAVRZRQDPPCDQureryViewController.h"
+#include "trade/Margin/RMQTAssureTransferViewController.h"
+#include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
+
+namespace {
+
+constexpr const char* kCollateralLink = "rzrq_dbphz?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&creditid=1";
+
+class CollateralTransferTest : public MarginFixture {
+protected:
+    std::shared_ptr<KAVRZRQDBPHZSelectViewController> openList()
+    {
+        return open<KAVRZRQDBPHZSelectViewController>(kCollateralLink, [](KAVRZRQDBPHZSelectViewController& screen) {
+            screen.setM_flagFor_Trade(6);
+            screen.setM_flagForDanBaoPingHuaZhuang(1);
+            screen.setM_flag_for_Name(1);
+        });
+    }
+    void logIn(KAVRZRQDBPHZSelectViewController& list, const std::string& password)
+    {
+        auto prompt = list.loginPrompt();
+        ASSERT_TRUE(prompt);
+        prompt->secretTextField()->setText(password);
+        for (auto& child : prompt->subviews()) {
+            auto button = std::dynamic_pointer_cast<UIButton>(child);
+            if (button && button->tag() == 0) {
+                harness.tap(*button);
+                break;
+            }
+        }
+        settle();
+    }
+};
+
+}
+
+TEST_F(CollateralTransferTest, LoginStoresBothKeySetsAndListsTheSubmitDirection)
+{
+    auto list = openList();
+    // Nothing goes out before the pop-up supplies the password; its account is the credit session's "cid".
+    EXPECT_TRUE(subFunctions().empty());
+    ASSERT_TRUE(list->loginPrompt());
+    EXPECT_EQ(list->loginPrompt()->plainTextField()->text(), accounts().customerId);
+    harness.screenshot("margin-collateral-login");
+    logIn(*list, accounts().normalPassword);
+    auto requests = tradeRequests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].function, SimFunction(500, 1));
+    const std::string login = "operway=g&inputtype=Z&custorgid=101&inputid=" + accounts().customerId + "&trdpwd=" + accounts().normalPassword + "&";
+    EXPECT_EQ(requests[0].decryptedData->substr(0, login.size()), login);
+    auto& store = KAVParamter::shareParamter();
+    const auto session = store.getStringForKey("tradeDBPRZRQUserInfo");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(store.getStringForKey("tradeUserInfo"), session);
+    EXPECT_NE(session->find("fund_account=" + accounts().normalAccount), std::string::npos);
+    EXPECT_TRUE(store.getObjectForKey<KAVTCRS>("tradeDBPRZRQUserTCRS"));
+    EXPECT_EQ(store.getStringForKey("rzrqDBPtradepassword"), accounts().normalPassword);
+    // The list: 629 on the collateral session less only "&operway=g", then "creditid=0".
+    EXPECT_EQ(requests.back().function, SimFunction(500, 629));
+    const std::string listText = *requests.back().decryptedData;
+    const std::string bare = session->substr(0, session->size() - 10);
+    EXPECT_NE(listText.find("count=100&" + bare + "&creditid=0"), std::string::npos) << listText;
+    EXPECT_EQ(countInLastRequest("creditid="), 1u);
+    const size_t held = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.size(); });
+    EXPECT_EQ(list->tableView()->rowTitleCells().size(), held);
+    harness.screenshot("margin-collateral-list");
+
+    // The return direction lists the credit holdings on the credit session.
+    sim().clearRequests();
+    list->choicePickViewContent(1);
+    settle();
+    EXPECT_EQ(list->directionLabel()->text(), "担保品返还");
+    EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 3));
+    EXPECT_NE(lastTradeData().find("&creditid=1&getNum=1"), std::string::npos) << lastTradeData();
+    EXPECT_EQ(countInLastRequest("creditid="), 1u);
+}
+
+TEST_F(CollateralTransferTest, ARefusedLoginStoresNothing)
+{
+    auto list = openList();
+    logIn(*list, "000000");
+    EXPECT_EQ(subFunctions(), std::vector<int> { 1 });
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeAccounts::kWrongPassword });
+    EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+}
+
+TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
+{
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    tapRow(*list, 0);
+    auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 4));
+    EXPECT_EQ(form->dirLabel()->text(), " 担保品提交");
+    EXPECT_EQ(form->maxCountLabel()->text(), " " + std::to_string(holding.enable));
+    const auto& creditHolder = accounts().creditShareholders[holding.market == "0" ? 0 : 1];
+    const auto& normalHolder = accounts().normalShareholders[holding.market == "0" ? 0 : 1];
+    EXPECT_EQ(form->bossNumLabel()->text(), " " + creditHolder.marketName + creditHolder.secuid);
+
+    typeInto(*form->countTxt(), "100");
+    // The number pad covers the buttons until the field lets go of it.
+    form->countTxt()->field()->resignFirstResponder();
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*form->confirmButton()));
+    settle();
+    EXPECT_EQ(sheetTitle(), "请确认您的操作\n证券名称：" + form->stkNameLabel()->text() + " \n证券代码：" + holding.code
+            + " \n划转方向： 担保品提交 \n划转数量：100 \n");
+    harness.screenshot("margin-collateral-entry");
+    answerSheet("确定");
+    expectLastRequest(140, prefix(140) + "&exchange_type=" + holding.market + "&market=" + holding.market + "&secuid=" + creditHolder.secuid
+            + "&stkcode=" + holding.code + "&occur_amount=100&gh_type=1&seat_no=" + creditHolder.seat + "&branch_no_df="
+            + accounts().branchNo + "&fund_account_df=" + accounts().normalAccount + "&stock_account_df=" + normalHolder.secuid
+            + "&seat_no_df=" + normalHolder.seat + "&password_df=" + accounts().normalPassword + "&creditid=1");
+    auto transfers = credit().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(alerts(), std::vector<std::string> { std::string(KAVRZRQConfirm::kSubmitted) + transfers[0].ordersNo });
+    auto after = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    EXPECT_EQ(after.enable, holding.enable - 100);
+}
+
+TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
+{
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    tapRow(*list, 0);
+    auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+    ASSERT_TRUE(form);
+    KAVParamter::shareParamter().removeValueForKey("tradeDBPRZRQUserTCRS");
+    typeInto(*form->countTxt(), "100");
+    form->countTxt()->field()->resignFirstResponder();
+    sim().clearRequests();
+    ASSERT_TRUE(harness.tap(*form->confirmButton()));
+    settle();
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDBPHZOperateViewController::kNoAccount });
+    EXPECT_TRUE(tradeRequests().empty());
+}
+
+TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
+{
+    // Two transfers to the credit account, straight through the simulator's book.
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    for (int n = 0; n < 2; ++n) {
+        tapRow(*list, 0);
+        auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+        ASSERT_TRUE(form);
+        typeInto(*form->countTxt(), "100");
+        form->countTxt()->field()->resignFirstResponder();
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*form->confirmButton()));
+        settle();
+        answerSheet("确定");
+        harness.dismissAlerts();
+        harness.wait(1);
+        settle();
+    }
+    auto transfers = credit().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 2u);
+    credit().refuseCollateralCancelOf(transfers[1].ordersNo);
+
+    sim().clearRequests();
+    auto page = open<KAVRZRQDPPCDQureryViewController>(
+        "rzrq_dbpcd?tc_mfuncno=500&tc_sfuncno=134&unlist=|market|batch_no|gh_type|entrust_status|&creditid=1",
+        [](KAVRZRQDPPCDQureryViewController& screen) { screen.setM_flag_for_Name(1); });
+    // The credit session twice.
+    EXPECT_EQ(countInLastRequest(creditSession), 2u);
+    EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
+    ASSERT_EQ(page->tableView()->rowTitleCells().size(), 2u);
+    tapRow(*page, 0);
+    EXPECT_EQ(sheetTitle(), "请仔细确定撤单信息：\n股票：" + sim().tradeBook().stockOfCode(holding.code)->name + "(" + holding.code
+            + ")\n委托数量：100\n委托单号：" + transfers[0].ordersNo);
+    harness.screenshot("margin-collateral-cancel");
+    answerSheet("确定");
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 135, 134 }));
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDPPCDQureryViewController::kSubmitted });
+    harness.dismissAlerts();
+    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(page->preparedCancel(), prefix(135).substr(0, prefix(135).find("&fundid=")) + "&creditid=1&stkcode=" + holding.code
+            + "&ordersno=" + transfers[0].ordersNo + "&market=" + holding.market + "&batch_no=" + transfers[0].batchNo);
+
+    // A refused cancel shows the server's text; the list stays.
+    tapRow(*page, 0);
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeBook::kNotCancellable });
+    EXPECT_FALSE(page->isReadyToCancel);
+}
+
+TEST_F(CollateralTransferTest, TheHubAsksOnlyTheShownPage)
+{
+    // With a collateral session stored (as after a login here or on the margin home).
+    auto list = openList();
+    logIn(*list, accounts().normalPassword);
+    stack()->popViewControllerAnimated(false);
+    settle();
+    sim().clearRequests();
+
+    for (int type : { 1, 0 }) {
+        auto hub = std::make_shared<RMQTAssureTransferViewController>(type);
+        stack()->pushViewController(hub, false);
+        settle();
+        EXPECT_EQ(subFunctions(), std::vector<int> { type == 1 ? 134 : 629 }) << type;
+        EXPECT_FALSE(hub->transferViewController()->loginPrompt());
+        // A swipe to the other page and back asks each list again.
+        auto& area = *hub->hub()->pageArea();
+        const double width = area.bounds().size.width;
+        for (int page : { 1 - type, type }) {
+            area.setContentOffset(CGPointMake(page * width, 0));
+            hub->hub()->scrollViewDidEndDecelerating(area);
+            settle();
+            EXPECT_EQ(subFunctions(), std::vector<int> { page == 1 ? 134 : 629 }) << type << page;
+        }
+        harness.screenshot(type == 1 ? "margin-collateral-hub-cancel" : "margin-collateral-hub-transfer");
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+}

@@ -1,0 +1,108 @@
+// The contract extension screen against the simulator: the dates from the clock, the list with its
+// translations and lockable rows, "全选", the request texts and the extension.
+#include "platform/ui/UIButton.h"
+#include "tests/margin/MarginFixture.h"
+#include "trade/Margin/RMQTContractViewController.h"
+
+namespace {
+
+class ContractExtensionTest : public MarginFixture {
+protected:
+    std::shared_ptr<RMQTContractViewController> openContracts(int type)
+    {
+        auto screen = std::make_shared<RMQTContractViewController>();
+        screen->setTitle(type == 0 ? "融资合约展期申请" : "融券合约展期申请");
+        screen->setEmContractType(type);
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    void tapCorner(RMQTContractViewController& screen)
+    {
+        auto corner = screen.tableView()->topLeftTitleLabel()->viewWithTag(RMQTTableView::kCornerTag);
+        ASSERT_TRUE(corner);
+        harness.tap(*corner);
+        harness.runUntilIdle();
+    }
+};
+
+}
+
+TEST_F(ContractExtensionTest, ListsTheLastThirtyDaysAndLocksRowsThatCannotApply)
+{
+    auto screen = openContracts(0);
+    const std::string from = SimTradeBook::today(30);
+    const std::string to = SimTradeBook::today();
+    EXPECT_EQ(screen->startDate(), from.substr(0, 4) + "/" + from.substr(4, 2) + "/" + from.substr(6, 2));
+    EXPECT_EQ(subFunctions(), std::vector<int> { 126 });
+    // Financing contracts only: four, of which two may apply.
+    ASSERT_EQ(screen->tableView()->rowTitleCells().size(), 4u);
+    EXPECT_EQ(screen->arrayContractNo(), (std::vector<std::string> { "HT0001", "ERROR", "HT0003", "ERROR" }));
+    auto shown = titles(*screen);
+    EXPECT_EQ(shown[0], "全选");
+    EXPECT_EQ(shown.size(), 15u);
+
+    // A locked row stays unticked; "全选" takes the others and turns into "取消".
+    harness.tap(*screen->tableView()->rowTitleCells()[1]);
+    harness.runUntilIdle();
+    EXPECT_TRUE(screen->tableView()->getAllSelectedRowNum().empty());
+    tapCorner(*screen);
+    EXPECT_EQ(screen->tableView()->getAllSelectedRowNum(), (std::vector<int> { 0, 2 }));
+    EXPECT_EQ(screen->tableView()->titleName(), "取消");
+    harness.screenshot("margin-contract-extension");
+    tapCorner(*screen);
+    EXPECT_TRUE(screen->tableView()->getAllSelectedRowNum().empty());
+}
+
+TEST_F(ContractExtensionTest, TheExtensionCarriesTheTickedContractsAndReloads)
+{
+    auto screen = openContracts(0);
+    sim().clearRequests();
+    tapCorner(*screen);
+    screen->confirmCommit();
+    settle();
+    EXPECT_EQ(screen->strSelectedContractNo(), "HT0001,HT0003");
+    screen->clickButtonOK()();
+    settle();
+    auto requests = tradeRequests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].function, SimFunction(500, 190));
+    EXPECT_EQ(requests[0].decryptedData->substr(0, creditSession.size() + 1), creditSession + "&");
+    EXPECT_NE(requests[0].decryptedData->find("&compact_type=0&compact_id_str=HT0001,HT0003"), std::string::npos);
+    EXPECT_EQ(requests[1].function, SimFunction(500, 126));
+    EXPECT_EQ(credit().contracts()[0].postpone, "1");
+    EXPECT_EQ(credit().contracts()[2].postpone, "1");
+    EXPECT_EQ(screen->arrayContractNo(), (std::vector<std::string> { "ERROR", "ERROR", "ERROR", "ERROR" }));
+}
+
+TEST_F(ContractExtensionTest, LongListsAreSentWholeAndShownCut)
+{
+    std::vector<SimCreditBook::Contract> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back({ "HTLONG" + std::to_string(1000 + i), creditHolding(0).code, "1", "0", "0", 0, -2, 1000 });
+    credit().setContracts(many);
+    auto screen = openContracts(1);
+    ASSERT_EQ(screen->tableView()->rowTitleCells().size(), 60u);
+    tapCorner(*screen);
+    screen->confirmCommit();
+    settle();
+    EXPECT_GT(screen->strSelectedContractNo().size(), RMQTContractViewController::kShownNumbersLength);
+    sim().clearRequests();
+    screen->clickButtonOK()();
+    settle();
+    // Every ticked contract got its extension.
+    for (auto& contract : credit().contracts())
+        EXPECT_EQ(contract.postpone, "1") << contract.id;
+}
+
+TEST_F(ContractExtensionTest, AnEmptyErrorTextShowsTheGeneralMessage)
+{
+    credit().silentExtensionError = true;
+    auto screen = openContracts(0);
+    tapCorner(*screen);
+    screen->confirmCommit();
+    settle();
+    screen->clickButtonOK()();
+    settle();
+    EXPECT_EQ(screen->frameStatus, 0);
+}

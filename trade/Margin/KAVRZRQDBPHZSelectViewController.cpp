@@ -1,0 +1,202 @@
+#include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
+
+#include "network/KAVMainNavigation.h"
+#include "network/KAVParamter.h"
+#include "network/KAVStock.h"
+#include "network/KAVTCRS.h"
+#include "platform/foundation/PerformRequest.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/CALayer.h"
+#include "network/LinkParameters.h"
+#include "network/RMQTTCRS.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
+#include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
+#include "trade/Margin/KAVRZRQListRow.h"
+#include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "uikit/CustomeAlertView.h"
+#include "uikit/RMQTTableView.h"
+
+namespace {
+
+constexpr const char* kCollateralSessionSuffix = "&operway=g";
+
+}
+
+bool KAVRZRQDBPHZSelectViewController::hasCollateralSession()
+{
+    auto& store = KAVParamter::shareParamter();
+    return store.getStringForKey("tradeDBPRZRQUserInfo").has_value() || store.getObjectForKey<KAVTCRS>("tradeDBPRZRQUserTCRS") != nullptr;
+}
+
+std::optional<std::string> KAVRZRQDBPHZSelectViewController::collateralLoginRequest(const std::string& account, const std::string& password)
+{
+    auto id = requestParameterValue(account);
+    auto secret = requestParameterValue(password);
+    if (!id || !secret || id->empty() || secret->empty())
+        return std::nullopt;
+    return std::string("tc_mfuncno=500&tc_sfuncno=1&operway=g") + stringWithFormat("&inputtype=%@", "Z")
+        + stringWithFormat("&custorgid=%@", "101") + stringWithFormat("&inputid=%@", *id) + stringWithFormat("&trdpwd=%@", *secret);
+}
+
+void KAVRZRQDBPHZSelectViewController::viewWillDidLoad()
+{
+    KAVTradeQueryViewController::viewWillDidLoad();
+    m_dirTypeValue = "1";
+    m_dirTypeDesc = "担保品提交";
+    if (!Account_type) {
+        const double width = UIScreen::mainScreen().bounds().size.width;
+        Account_type = std::make_shared<UILabel>(CGRectMake(13, 10, 80, 30));
+        Account_type->setText("账户类型");
+        Account_type->setFont(UIFont::systemFontOfSize(18));
+        view()->addSubview(Account_type);
+        gdhLabel = std::make_shared<UILabel>(CGRectMake(100, 10, width - 110, 30));
+        gdhLabel->setFont(UIFont::systemFontOfSize(16));
+        view()->addSubview(gdhLabel);
+    }
+    gdhLabel->setText(m_dirTypeDesc);
+    if (!hasCollateralSession()) {
+        showLoginPrompt();
+        return;
+    }
+    if (m_tableView)
+        resetTableViewFrame(m_tableView->frame());
+}
+
+void KAVRZRQDBPHZSelectViewController::showLoginPrompt()
+{
+    if (m_loginAlertView)
+        return;
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    m_prompt = std::make_shared<KXAlertPrompt2>(CGRectMake(0, 0, width - 30, 170));
+    m_prompt->layer().setCornerRadius(8);
+    m_prompt->setDelegate(sharedAs<KXAlertPrompt2Delegate>());
+    m_prompt->plainTextField()->setText(
+        getLinkParameter(KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo"), "cid").value_or(""));
+    m_loginAlertView = makeTradeBox(m_prompt, 200, 1);
+}
+
+void KAVRZRQDBPHZSelectViewController::fromKXAlertPrompt2(KXAlertPrompt2& prompt, int buttonIndex)
+{
+    if (m_loginAlertView)
+        m_loginAlertView->dismiss();
+    m_loginAlertView = nullptr;
+    if (buttonIndex == 0) {
+        strNormalLogID = prompt.plainTextField()->text();
+        strNormalLogPW = prompt.secretTextField()->text();
+        m_loginArmed = true;
+        encryptData = true;
+        compressData = false;
+        makeRequest();
+        return;
+    }
+    PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.3, [] {
+        if (auto stack = KAVMainNavigation::navigationController())
+            stack->popViewControllerAnimated(true);
+    });
+}
+
+std::optional<std::string> KAVRZRQDBPHZSelectViewController::buildRequestString()
+{
+    auto& store = KAVParamter::shareParamter();
+    if (!hasCollateralSession()) {
+        // Only credentials from the pop-up make a login; without them nothing goes out.
+        if (!m_loginArmed)
+            return std::nullopt;
+        m_loginArmed = false;
+        return collateralLoginRequest(strNormalLogID, strNormalLogPW);
+    }
+    if (!myMenu)
+        return std::nullopt;
+    auto pairs = parseLinkParameters(myMenu->link());
+    if (!pairs)
+        return std::nullopt;
+    const bool submit = m_dirTypeValue == "1";
+    pairs->set("tc_sfuncno", Value(std::string(submit ? "629" : "3")));
+    pairs->set("count", Value(stringWithFormat("%zd", T_pageSize)));
+    if (!_LastPoststr.empty() && !m_strPostionName.empty())
+        pairs->set(m_strPostionName, Value(_LastPoststr.back()));
+    pairs->remove("creditid");
+    auto request = toParamtersWithSepretor(*pairs, "&");
+    if (!request)
+        return std::nullopt;
+    std::string session = store.getStringForKey(submit ? "tradeDBPRZRQUserInfo" : "tradeRZRQUserInfo").value_or("");
+    // Exactly the marker the login appended comes off; the server's own session value stays whole.
+    if (session.size() >= std::string_view(kCollateralSessionSuffix).size()
+        && session.ends_with(kCollateralSessionSuffix))
+        session.resize(session.size() - std::string_view(kCollateralSessionSuffix).size());
+    *request += "&" + session;
+    *request += submit ? "&creditid=0" : "&creditid=1&getNum=1";
+    return request;
+}
+
+void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, int status)
+{
+    if (hasCollateralSession()) {
+        KAVTradeQueryViewController::parsResponseWithData(data, status);
+        return;
+    }
+    KAVTradeLoginAnswer answer(data);
+    if (answer.showFailure())
+        return;
+    KAVTradeQueryViewController::viewWillDidLoad();
+    if (answer.outcome() != KAVTradeLoginAnswer::Outcome::Sets)
+        return;
+    answer.storeSession(KAVTradeLoginAnswer::Account::Collateral);
+    if (!strNormalLogPW.empty())
+        KAVParamter::shareParamter().setString(strNormalLogPW, "rzrqDBPtradepassword");
+    // A login that stored nothing is not sent again by itself.
+    if (hasCollateralSession())
+        makeRequest();
+}
+
+void KAVRZRQDBPHZSelectViewController::choicePickViewContent(int row)
+{
+    if (!hasCollateralSession()) {
+        showLoginPrompt();
+        return;
+    }
+    m_dirTypeValue = row == 0 ? "1" : "2";
+    m_dirTypeDesc = row == 0 ? "担保品提交" : "担保品返还";
+    gdhLabel->setText(m_dirTypeDesc);
+    _LastPoststr.clear();
+    makeRequest();
+}
+
+void KAVRZRQDBPHZSelectViewController::clickAtIndex(RMQTTableView& tableView, int index)
+{
+    if (tableView.dataTableView() && tableView.dataTableView()->isDragging())
+        return;
+    m_selectedRowIndex = index;
+    onCommandOK();
+}
+
+void KAVRZRQDBPHZSelectViewController::onCommandOK()
+{
+    if (!hasCollateralSession()) {
+        showLoginPrompt();
+        return;
+    }
+    if (m_dirTypeValue != "1" && m_dirTypeValue != "2") {
+        showAlertMessage(kNoDirection, std::nullopt);
+        return;
+    }
+    if (!tableData || !tableData->moveToIndex(m_selectedRowIndex)) {
+        showAlertMessage(kNoInformation, std::nullopt);
+        return;
+    }
+    const std::string code = listRowText(*tableData, "stkcode");
+    if (code.empty()) {
+        showAlertMessage(kNoInformation, std::nullopt);
+        return;
+    }
+    auto stock = std::make_shared<KAVStock>();
+    stock->setName(listRowText(*tableData, "stkname"));
+    stock->setCode(code);
+    auto form = std::make_shared<KAVRZRQDBPHZOperateViewController>(m_dirTypeDesc, m_dirTypeValue, listRowText(*tableData, "enable_amount"));
+    form->setTitle("担保品划转交易");
+    form->setViewMessage(KAVMessage::messageWithSender(sharedAs<KAVRZRQDBPHZSelectViewController>(), stock, 1));
+    pushControllerOnMainNavigation(form);
+}

@@ -1,0 +1,229 @@
+#include "trade/Margin/KAVRZRQWTCDViewController.h"
+
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
+#include "network/RMQTTCRS.h"
+#include "network/TradeRequestPrefix.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/Margin/KAVRZRQConfirm.h"
+#include "uikit/RMQTTableView.h"
+
+void KAVRZRQWTCDViewController::viewDidLoad()
+{
+    KAVTradeQueryViewController::viewDidLoad();
+    m_bounced = false;
+    m_issuccessful = false;
+    m_cancelnum = 0;
+    if (m_cancelButton)
+        return;
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    m_cancelButton = std::make_shared<UIButton>(CGRectMake(10, contentView->bounds().size.height - 100, width - 20, 40), UIButtonType::Custom);
+    m_cancelButton->setTitle("撤单", UIControlStateNormal);
+    m_cancelButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
+    m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long"), UIControlStateNormal);
+    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long_pressed"), UIControlStateHighlighted);
+    m_cancelButton->addTarget(this, &KAVRZRQWTCDViewController::onCancelButton, UIControlEventTouchUpInside);
+    view()->addSubview(m_cancelButton);
+}
+
+std::optional<std::string> KAVRZRQWTCDViewController::buildRequestString()
+{
+    if (isReadyToCancel)
+        return requestSt;
+    auto list = KAVTradeQueryViewController::buildRequestString();
+    if (!list)
+        return std::nullopt;
+    return *list + stringWithFormat("&%@", KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo").value_or(""));
+}
+
+void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int)
+{
+    if (m_tableView) {
+        CGRect frame = m_tableView->frame();
+        frame.size.height = 330;
+        resetTableViewFrame(frame);
+    }
+    if (isReadyToCancel)
+        cancelAnswer(data);
+    else
+        listAnswer(data);
+}
+
+void KAVRZRQWTCDViewController::requestErrorWithError(const NSError& error)
+{
+    KAVTradeQueryViewController::requestErrorWithError(error);
+    isReadyToCancel = false;
+}
+
+void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
+{
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(kUndecodable, std::nullopt);
+        return;
+    }
+    tableData = sets[0];
+    if (tableData->isError()) {
+        showAlertMessage(tableData->getError().value_or(""), std::nullopt);
+        tableData = nullptr;
+        return;
+    }
+    m_tableView->RemoveAllContents();
+    std::vector<int64_t> fields;
+    std::vector<std::string> titles;
+    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
+        const std::string name = tableData->getFieldNameAtIndex(i);
+        const std::string title = tableData->getFieldDescAtIndex(i);
+        if (name == m_strPostionName || (!name.empty() && m_strUnlist.find(name) != std::string::npos) || title.empty())
+            continue;
+        fields.push_back(i);
+        titles.push_back(title);
+    }
+    m_tableView->setTitleName("全选");
+    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
+    m_tableView->setBSurportMultiChoice(true);
+    m_tableView->setMyTableFirstColType(1);
+    m_tableView->appendTopTitles(titles);
+    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
+    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
+        std::vector<std::string> items;
+        for (int64_t field : fields)
+            items.push_back(tableData->toStringAtIndex(field).value_or(""));
+        m_tableView->appendRowItems(items, 100, "", "", colors);
+    }
+    m_tableView->SetcolumnArrayWidth();
+    m_tableView->setappendTopTitles(titles);
+    m_tableView->SetSortedTitle(0);
+    m_tableView->loadData();
+}
+
+// MARK: Selection and confirmation
+
+void KAVRZRQWTCDViewController::onCommandOK()
+{
+    auto rows = m_tableView ? m_tableView->getAllSelectedRowNum() : std::vector<int>();
+    if (rows.empty()) {
+        showAlertMessage(kNothingTicked, std::nullopt);
+        return;
+    }
+    m_numarray.clear();
+    m_packer.clear();
+    getOrderNum(rows);
+    if (!m_numarray.empty())
+        withdrawTrade();
+}
+
+void KAVRZRQWTCDViewController::getOrderNum(const std::vector<int>& rows)
+{
+    const auto accounts = creditAccountRows();
+    for (int row : rows) {
+        if (!tableData)
+            continue;
+        if (tableData->rowsAffected() == 0) {
+            showAlertMessage(kNoRecord, std::nullopt);
+            return;
+        }
+        if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+            continue;
+        const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");
+        if (code.size() != 6) {
+            // Only orders that get a request are named in the confirmation.
+            showAlertMessage(kNotSelected, std::nullopt);
+            continue;
+        }
+        const std::string number = tableData->toStringWithFieldName("ordersno").value_or("");
+        const std::string secuid = tableData->toStringWithFieldName("secuid").value_or("");
+        std::string fundid;
+        for (auto& account : accounts) {
+            if (account.secuid == secuid) {
+                fundid = account.fundid;
+                break;
+            }
+        }
+        // Texts from the list must not add fields to the cancel.
+        m_numarray.push_back(number);
+        m_packer.push_back(makeCreditTradeRequestString(7) + stringWithFormat("&fundid=%@", plainParameterValue(fundid))
+            + stringWithFormat("&ordersno=%@", plainParameterValue(number))
+            + stringWithFormat("&market=%@&secuid=%@", plainParameterValue(tableData->toStringWithFieldName("market").value_or("")),
+                plainParameterValue(secuid))
+            + "&creditid=1");
+    }
+}
+
+void KAVRZRQWTCDViewController::withdrawTrade()
+{
+    std::string title = "您是要撤销单号为:";
+    for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
+        title += stringWithFormat("%@,", m_numarray[i]);
+    title += stringWithFormat("%@的委托单吗？", m_numarray.back());
+    m_sheet = KAVRZRQConfirm::showSheet(title, sharedAs<UIActionSheetDelegate>(), contentView.get());
+}
+
+void KAVRZRQWTCDViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
+{
+    m_sheet = nullptr;
+    if (buttonIndex == 0 && !m_packer.empty())
+        sendcancelfirst();
+    else
+        isReadyToCancel = false;
+}
+
+void KAVRZRQWTCDViewController::sendcancelfirst()
+{
+    m_issuccessful = false;
+    m_bounced = false;
+    m_cancelnum = 0;
+    requestSt = m_packer.front();
+    isReadyToCancel = true;
+    makeRequest();
+}
+
+// MARK: The run
+
+void KAVRZRQWTCDViewController::cancelAnswer(const Bytes& data)
+{
+    const int64_t total = static_cast<int64_t>(m_packer.size());
+    ++m_cancelnum;
+    isReadyToCancel = false;
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
+    if (sets.empty() && m_cancelnum >= total) {
+        showAlertMessage(kOddAnswer, std::nullopt);
+        return;
+    }
+    if (!sets.empty() && sets[0]->isError()) {
+        m_bounced = true;
+        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
+        reloadList();
+        return;
+    }
+    m_issuccessful = true;
+    if (m_cancelnum < total) {
+        requestSt = m_packer[static_cast<size_t>(m_cancelnum)];
+        isReadyToCancel = true;
+        makeRequest();
+        return;
+    }
+    showAlertMessage(kSubmitted, std::nullopt);
+    m_issuccessful = false;
+    reloadList();
+}
+
+void KAVRZRQWTCDViewController::reloadList()
+{
+    isReadyToCancel = false;
+    makeRequest();
+}
+
+void KAVRZRQWTCDViewController::SortByTitle(int tag, bool)
+{
+    // Only the corner does something: it ticks every row. The list is never sorted.
+    if (tag == RMQTTableView::kCornerTag && m_tableView)
+        m_tableView->setAllRowToHightligt();
+}
