@@ -42,6 +42,9 @@ std::string peekText(const std::shared_ptr<RMQTTCRS>& set, const char* name)
 void RMQTKLinePeekViewController::initWithKAVStock(std::shared_ptr<KAVStock> stock)
 {
     kavStock = std::move(stock);
+    // The preview may ask for its actions before its view loads.
+    if (kavStock)
+        m_bIndex = (kavStock->marketID() == 3 && kavStock->typeID() == 0) || kavStock->typeID() == 2;
 }
 
 std::shared_ptr<UILabel> RMQTKLinePeekViewController::label(int tag) const
@@ -67,8 +70,6 @@ void RMQTKLinePeekViewController::viewDidLoad()
     for (const char* side : { "sj", "bj", "sl", "bl" })
         for (int k = 0; k < 5; ++k)
             m_arrayWuDang[i++] = std::string(side) + std::to_string(side[0] == 's' ? 5 - k : k + 1);
-    if (kavStock)
-        m_bIndex = (kavStock->marketID() == 3 && kavStock->typeID() == 0) || kavStock->typeID() == 2;
     setTopView();
     drawFenshiLine();
 }
