@@ -146,7 +146,6 @@ void registerPlaceholders()
 
     // Screens pushed from the base screen class.
     add<StockDetailPlaceholder>("RMQTKLineViewController", "个股行情", false);
-    add<StockDetailPlaceholder>("RMQTKLinePeekViewController", "个股行情", false);
     add<ExitTargetPlaceholder<RMQTFoundDetailViewControllerServices>>("RMQTFoundDetailViewController", "基金详情", false);
     add<Placeholder<RMQTEditStockViewControllerServices>>("RMQTEditStockViewController", "编辑自选", false);
     add<TradeLoginPlaceholder>("RMQTTradeLoginViewController", "交易登录", false);

@@ -10,6 +10,9 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "network/WatchLists.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/PerformRequest.h"
@@ -19,6 +22,7 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/RMQTFullKlineViewController.h"
+#include "stock/detail/RMQTKLineViewCopy.h"
 #include "trade/StockTrade/KAVTradeLoginAnswer.h"
 #include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/RMQTMyRefreshControl.h"
@@ -113,6 +117,8 @@ void RMQTKLineViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
     m_flag_for_first_shuaxing = 1;
+    bIsInZXStock = isStockInWatchLists(m_stockCode, m_marketID, m_typeID);
+    showWatchListPicture();
     makeRequest();
     m_refreshControl = std::make_shared<RMQTMyRefreshControl>();
     m_refreshControl->addTarget(this, &RMQTKLineViewController::downRefresh);
@@ -126,6 +132,17 @@ void RMQTKLineViewController::viewWillAppear(bool animated)
         setKlineFullScreen(*m_myStock);
     if (m_f10view)
         m_f10view->Newsreload();
+    if (auto alert = topButton(kYuJingTag))
+        alert->setBackgroundImage(UIImage::imageNamed(inYuJingtList() ? "alarm_pressed.png" : "alarm.png"), UIControlStateNormal);
+    installTapGesture();
+    auto& settings = KAVUserDefoult::standerDefoult();
+    if (settings.getIntForKey("EnterZS") == 1) {
+        if (auto app = m_delegate.lock())
+            app->iNewGuideImage = 5;
+        showGuideView();
+        settings.setInt(0, "EnterZS");
+        settings.saveToFile();
+    }
     AnalyticsClient::shared().beginLogPageView("股票详情页面");
 }
 
@@ -146,6 +163,11 @@ void RMQTKLineViewController::viewWillDisappear(bool animated)
 {
     stopFreshTimer();
     detailSpinner(true);
+    for (auto* page : { &m_viewLeft, &m_viewRight }) {
+        if (*page)
+            (*page)->removeFromSuperview();
+        *page = nullptr;
+    }
     m_KlineFullScreen = false;
     m_showBy_SellOne = false;
     AnalyticsClient::shared().endLogPageView("股票详情页面");
@@ -166,6 +188,8 @@ void RMQTKLineViewController::switchToOtherStockWith(std::shared_ptr<KAVStock> s
     m_marketID = stock->marketID();
     m_typeID = stock->typeID();
     m_myStock = stock;
+    bIsInZXStock = isInZXStockGroupsWithCode(m_stockCode, m_marketID, m_typeID);
+    showWatchListPicture();
     resetView();
     m_pageFlags.fill(0);
     m_linkStatus = kLinkQuote;
@@ -236,13 +260,8 @@ std::optional<std::string> RMQTKLineViewController::f10Request(int64_t state, co
 
 std::string RMQTKLineViewController::uploadRequest() const
 {
-    std::string entries;
-    if (auto stocks = KAVUserDefoult::standerDefoult().getArrayForKey("your stocks")) {
-        for (const Value& entry : *stocks)
-            entries += (entries.empty() ? "" : "|") + entry.toString();
-    }
-    return "&tc_mfuncno=501&tc_sfuncno=24&Usr_id=" + KAVUIFactory::GetMacAddress() + "&Usr_optional=" + entries
-        + "&Usr_other=&index=" + std::to_string(kLinkUpload);
+    // The one upload of the default group, which leaves out entries a request may not carry.
+    return watchListUploadRequest() + "&index=" + std::to_string(kLinkUpload);
 }
 
 std::optional<std::string> RMQTKLineViewController::buildRequestString()

@@ -7,8 +7,10 @@
 // path; every reply is dispatched by the "index" it was asked with, not by the screen's current state.
 // Its own refresh timer runs while it is on show. Main thread only.
 #include "engine/RMQTKLineView.h"
+#include "market/NewGroupStockViewDelegate.h"
 #include "engine/RMQTTreadView.h"
 #include "network/KAVDictionary.h"
+#include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVViewControllers.h"
 #include "shell/ShellNeighbours.h"
@@ -31,11 +33,15 @@ class RMQTTCRS;
 class UIButton;
 class UIGestureRecognizer;
 class UILabel;
+class NewGroupStockView;
+class RMQTKLineViewCopy;
+class UIPanGestureRecognizer;
 class UIPinchGestureRecognizer;
+class UITapGestureRecognizer;
 
 class RMQTKLineViewController : public KAVViewControllers, public RMQTKLineViewControllerServices, public RMQTTreadViewTarget,
                                 public RMQTKLineViewDelegate, public RMQTKF10ViewDelegate, public RMQTKF10View2Delegate,
-                                public UIScrollViewDelegate {
+                                public UIScrollViewDelegate, public NewGroupStockViewDelegate, public UIActionSheetDelegate {
 public:
     using Sets = std::vector<std::shared_ptr<RMQTTCRS>>;
 
@@ -65,7 +71,7 @@ public:
     void setIFromZXIndex(int64_t index) override { iFromZXIndex = index; }
     void setIFromZXLeft(int64_t index) override { iFromZXLeft = index; }
     void setIFromZXRight(int64_t index) override { iFromZXRight = index; }
-    void showExitInfo() override { }
+    void showExitInfo() override;
 
     // View life cycle.
     void viewWillDidLoad() override;
@@ -137,6 +143,38 @@ public:
     void jumpToKLineControllerWithStockCode(const std::string& code, const std::string& name, int64_t marketID) override;
     void scrollViewDidScroll(UIScrollView& scrollView) override;
 
+    // Actions (RMQTKLineViewControllerActions.cpp): the watch list, the price alert, buying and selling,
+    // sharing, the exit notice and the first-use guide.
+    static constexpr int kZiXuanTag = 201, kYuJingTag = 202, kBuyTag = 203, kSellTag = 204;
+    static constexpr int kExitNoticeTag = 200;
+    void zixuanAction(UIButton* sender);
+    void yujingAction(UIButton* sender);
+    void enterBuyAction(UIButton* sender);
+    void enterSellAction(UIButton* sender);
+    // In "your stocks" or in an extra group whose name is not "NONE".
+    static bool isInZXStockGroupsWithCode(const std::string& code, int64_t marketID, int64_t typeID);
+    void addZXStockCircleWithCode(const std::string& code, int64_t marketID, const std::string& groupKey, int64_t typeID);
+    void deleteZXStockCircleWithCode(const std::string& code, int64_t marketID, int64_t typeID);
+    void shangchuangZiXuanGu();
+    void showGroupBoxAction3();
+    bool inYuJingtList() const;
+    void NewyouSelectedGroupKeyName(const std::string& key) override;
+    void NewyouSelectedClose() override;
+    void handleSingleTap(UIGestureRecognizer* recognizer);
+    void actionShare(UIButton* sender);
+    // Scene 0 a friend, 1 the timeline.
+    void shareToScene(int scene);
+    void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
+    void showClearSuccessFor_exit_login(const std::string& text);
+    void clearCachesSuccessFor_exit_login();
+    void showGuideView();
+    void showGuideImage(const std::string& imageName, int taps);
+
+    // Swiping to the neighbour stocks of the opening list.
+    void installTapGesture();
+    void callPan(UIGestureRecognizer* recognizer);
+    void changeLabelTitle(int64_t direction);
+
     // State (Part of the screen's contract with its tests and neighbours).
     std::shared_ptr<KAVStock> m_myStock;
     std::string m_stockCode;
@@ -169,6 +207,16 @@ public:
     int64_t iFromZXLeft { -1 };
     int64_t iFromZXRight { -1 };
     std::shared_ptr<RMQTTCRS> m_hqrs;
+    bool bIsInZXStock { false };
+    std::string m_selectedGroupKeyName { "your stocks" };
+    std::shared_ptr<NewGroupStockView> viewOfNewGruop;
+    std::shared_ptr<UITapGestureRecognizer> singleFingerTap;
+    std::shared_ptr<CustomeAlertView> showTradeControllerAlertView2;
+    bool m_bHaveLeftView { false };
+    bool m_bHaveRightView { false };
+    std::shared_ptr<RMQTKLineViewCopy> m_viewLeft;
+    std::shared_ptr<RMQTKLineViewCopy> m_viewRight;
+    std::shared_ptr<UIPanGestureRecognizer> m_pan;
 
     // Views.
     std::shared_ptr<UIScrollView> contentScrollView;
@@ -226,6 +274,10 @@ private:
     void placeHongKongBlock(bool shown);
     std::shared_ptr<UILabel> labelIn(const std::shared_ptr<UIView>& container, int tag) const;
     void setBarShown(bool shown);
+    void closeGroupChooser();
+    void showWatchListPicture();
+    std::shared_ptr<UIButton> topButton(int tag) const;
+    std::shared_ptr<RMQTKLineViewCopy> neighbourPage(int64_t row, double x);
 
     std::weak_ptr<const void> owner() { return std::weak_ptr<const void>(weak_from_this().lock()); }
 };

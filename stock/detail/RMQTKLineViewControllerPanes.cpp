@@ -1,5 +1,6 @@
 // The stock detail screen's stack of panes, its title view, and how each reply fills the quote panes.
 #include "stock/detail/RMQTKLineViewController.h"
+#include "stock/detail/DetailPaneParts.h"
 
 #include "network/ApplicationFlags.h"
 #include "network/KAVStock.h"
@@ -16,30 +17,18 @@
 #include <cmath>
 #include <cstdio>
 
+using detail_panes::addLabel;
+using detail_panes::captionGrey;
+using detail_panes::changeLook;
+using detail_panes::darkGrey;
+using detail_panes::levelRed;
+using detail_panes::paneAccent;
+using detail_panes::paneCaptionGrey;
+using detail_panes::panePattern;
+using detail_panes::paneValueGrey;
+using detail_panes::percentText;
+
 namespace {
-
-UIColor darkGrey() { return UIColor::rgb255(43, 43, 43); }
-UIColor captionGrey() { return UIColor::rgb255(136, 136, 136); }
-UIColor paneCaptionGrey() { return UIColor::rgb255(170, 170, 170); }
-UIColor paneValueGrey() { return UIColor::rgb255(51, 51, 51); }
-UIColor paneAccent() { return UIColor::rgb255(0, 160, 233); }
-UIColor levelRed() { return UIColor::rgb255(236, 76, 72); }
-UIColor panePattern(const char* image) { return UIColor::colorWithPatternImage(UIImage::imageNamed(image)); }
-
-std::shared_ptr<UILabel> addLabel(UIView& parent, const CGRect& frame, const std::string& text, const UIFont& font,
-    const UIColor& colour, NSTextAlignment alignment = NSTextAlignmentLeft, int tag = 0)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setText(text);
-    if (tag)
-        label->setTag(tag);
-    parent.addSubview(label);
-    return label;
-}
 
 std::optional<RMQTFloat> number(const std::shared_ptr<RMQTTCRS>& set, const char* name)
 {
@@ -48,23 +37,6 @@ std::optional<RMQTFloat> number(const std::shared_ptr<RMQTTCRS>& set, const char
 
 std::string paneText(const std::optional<RMQTFloat>& n) { return n ? n->toString() : "--"; }
 double value(const std::optional<RMQTFloat>& n) { return n ? double(n->toFloat()) : 0; }
-
-// Rise, fall or unchanged of a change: its colour in the top pane and its sign.
-std::pair<UIColor, std::string> changeLook(double change)
-{
-    if (change > 0.000001)
-        return { panePattern("stocklist_bg_red.png"), "+" };
-    if (change < -0.000001)
-        return { panePattern("stocklist_bg_green.png"), "" };
-    return { UIColor::whiteColor(), "" };
-}
-
-std::string percentText(const std::string& sign, double percent)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%.2f%%", sign.c_str(), percent);
-    return buffer;
-}
 
 } // namespace
 
@@ -137,6 +109,9 @@ void RMQTKLineViewController::viewWillDidLoad()
             button->setBackgroundImage(UIImage::imageNamed(image), UIControlStateNormal);
             button->setBackgroundImage(UIImage::imageNamed(image), UIControlStateHighlighted);
             button->setTag(tag);
+            auto act = tag == kBuyTag ? &RMQTKLineViewController::enterBuyAction : &RMQTKLineViewController::enterSellAction;
+            button->addTarget(UIControl::Action(lifetimeToken(), [this, act](UIControl* c) { (this->*act)(dynamic_cast<UIButton*>(c)); }),
+                UIControlEventTouchUpInside);
             bottomView->addSubview(button);
         }
         bottomView->setHidden(m_marketID == 6);
@@ -203,6 +178,10 @@ void RMQTKLineViewController::setTopView()
     addLabel(top, CGRectMake(2 * W / 5, 68, W / 5, 14), "", small, UIColor::whiteColor(), NSTextAlignmentLeft, 106);
     addLabel(top, CGRectMake(3 * W / 5 + 1, 31, W / 5 + 5, 14), "0", small, UIColor::whiteColor(), NSTextAlignmentLeft, 104);
     addLabel(top, CGRectMake(3 * W / 5 + 1, 68, W / 5 + 5, 14), index ? "0.00" : "0.00%", small, UIColor::whiteColor(), NSTextAlignmentLeft, 112);
+
+    auto [watch, alert] = detail_panes::addWatchAndAlertButtons(top, W, 14, "optional.png", "alarm.png");
+    watch->addTarget(UIControl::Action(lifetimeToken(), [this](UIControl* c) { zixuanAction(dynamic_cast<UIButton*>(c)); }), UIControlEventTouchUpInside);
+    alert->addTarget(UIControl::Action(lifetimeToken(), [this](UIControl* c) { yujingAction(dynamic_cast<UIButton*>(c)); }), UIControlEventTouchUpInside);
 
     auto line = std::make_shared<UIView>(CGRectMake(0, 90, W, 2));
     line->setBackgroundColor(paneAccent());

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr double kLineHeight = 30;
+constexpr double kTreadRowHeight = 30;
 constexpr int kHongKongMarket = 3;
 
-std::string text(const ValueDictionary& data, const char* key) { return data.get(key).toString(); }
+std::string treadRowText(const ValueDictionary& data, const char* key) { return data.get(key).toString(); }
 
 } // namespace
 
@@ -26,13 +26,13 @@ RMQTRotateTreadDataView::RMQTRotateTreadDataView(const CGRect& frame)
 {
     setBackgroundColor(UIColor::whiteColor());
     double a = frame.size.width;
-    m_timeView = creatLabel(10, 0, a / 5, kLineHeight);
+    m_timeView = creatLabel(10, 0, a / 5, kTreadRowHeight);
     const char* const captions[] = { "价格", "涨跌", "成交", "均价" };
     std::shared_ptr<UILabel>* values[] = { &m_priceView, &m_riseView, &m_dealView, &m_avgView };
     for (int k = 0; k < 4; ++k) {
         double x = (k + 1) * a / 5;
-        creatLabel(x, 0, a / 18, kLineHeight)->setText(captions[k]);
-        *values[k] = creatLabel(x + a / 18, 0, a / 5 - a / 18, kLineHeight);
+        creatLabel(x, 0, a / 18, kTreadRowHeight)->setText(captions[k]);
+        *values[k] = creatLabel(x + a / 18, 0, a / 5 - a / 18, kTreadRowHeight);
     }
 }
 
@@ -62,14 +62,14 @@ std::string RMQTRotateTreadDataView::stripTime(const std::string& time, int64_t 
 
 void RMQTRotateTreadDataView::setDataValue(const ValueDictionary& data, int64_t marketID)
 {
-    m_timeView->setText(stripTime(text(data, "time"), marketID));
+    m_timeView->setText(stripTime(treadRowText(data, "time"), marketID));
     m_timeView->setTextColor(UIColor::blackColor());
-    m_priceView->setText(text(data, "price"));
-    settextColor(*m_priceView, text(data, "risecolor"));
-    m_riseView->setText(text(data, "rise"));
-    settextColor(*m_riseView, text(data, "pricecolor"));
-    m_dealView->setText(text(data, "deal") + (marketID == kHongKongMarket ? "股" : "手"));
+    m_priceView->setText(treadRowText(data, "price"));
+    settextColor(*m_priceView, treadRowText(data, "risecolor"));
+    m_riseView->setText(treadRowText(data, "rise"));
+    settextColor(*m_riseView, treadRowText(data, "pricecolor"));
+    m_dealView->setText(treadRowText(data, "deal") + (marketID == kHongKongMarket ? "股" : "手"));
     m_dealView->setTextColor(UIColor::blackColor());
-    m_avgView->setText(text(data, "avg"));
-    settextColor(*m_avgView, text(data, "avgcolor"));
+    m_avgView->setText(treadRowText(data, "avg"));
+    settextColor(*m_avgView, treadRowText(data, "avgcolor"));
 }

@@ -418,6 +418,28 @@ TEST_F(WatchListTest, FirmPressPreviewsARowAndCommitsAsATap)
     EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
 }
 
+// The preview is the real stock peek: it asks for the row's quote over the loopback channel and, with
+// the finger slid up, offers the stock's actions.
+TEST_F(WatchListTest, FirmPressShowsTheStockPeekWithItsActions)
+{
+    settings().setArray(stocks(3), "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+    auto rowView = watchList()->tableView()->stockNameAndCodeArray().at(0);
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.peek(*rowView, true));
+    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.runUntilIdle();
+    bool asked = false;
+    for (const SimRequest& r : harness.simulator().requests())
+        asked = asked || (r.rawBody.find("tc_mfuncno=31000&tc_sfuncno=1&") != std::string::npos && r.rawBody.find("&index=3") != std::string::npos);
+    EXPECT_TRUE(asked);
+    // The watch-list action and cancel are offered for every row (buying and selling not for indexes).
+    for (const char* title : { "删除自选", "取消" })
+        EXPECT_TRUE(harness.findLabel(title)) << title;
+    harness.screenshot("stock-peek-actions");
+}
+
 }
 
 namespace {

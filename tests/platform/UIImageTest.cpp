@@ -160,6 +160,8 @@ TEST(UIImage, CatalogueDrawsEveryPictureTheScreensName)
     const char* const names[] = {
         // Account-opening appointment: choice buttons and choosers; the on-line service's history button.
         "rbnor", "rbch", "displayLabel", "displayButton", "history.png",
+        // Stock detail: the price-alert button.
+        "alarm.png", "alarm_pressed.png",
         // Business hall: header, rows and the grid.
         "zsyyt_business_myposition.png", "zsyyt_business_seviceRSS.png", "zsyyt_business_booking.png",
         "zsyyt_business_lobby.png", "zsyyt_business_hotline.png", "bg-grey-4", "bg-white-4", "account", "q&a",

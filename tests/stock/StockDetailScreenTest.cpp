@@ -46,6 +46,8 @@ protected:
     void SetUp() override
     {
         app = loopback_test::launchInTheAfternoon(harness, int64_t(kRefreshSeconds));
+        // The newcomer guide of the first opening is tested with the screen's actions.
+        KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
     }
 
     std::shared_ptr<KAVStock> stockOf(const std::string& entry)

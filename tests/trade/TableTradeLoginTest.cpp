@@ -21,6 +21,8 @@ TEST_F(TableTradeLoginTest, RequestKeysAndWhereItGoes)
     auto& store = KAVParamter::shareParamter();
     auto& settings = KAVUserDefoult::standerDefoult();
     settings.setString("0", "your trade account type");
+    // The stock detail's newcomer guide would cover the later cases.
+    settings.setInt(0, "EnterZS");
     struct Case {
         const char* name;
         const char* link;

@@ -178,6 +178,8 @@ TEST_F(TradeQueryRowActionsTest, LookupTypeRule)
 
 TEST_F(TradeQueryRowActionsTest, BuyAndSellGoToTheOrderPageChartAndKLineToTheDetail)
 {
+    // The stock detail's newcomer guide would cover the second detail.
+    KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
     auto page = holdingsInTradeScreen();
     ASSERT_GT(page->tableView()->rows(), 1);
     page->data()->moveToIndex(1);

@@ -77,6 +77,30 @@ void drawZoom(CGContext& c, CGSize s, bool plus)
         c.strokeLineSegments({ { m, m - d }, { m, m + d } });
 }
 
+// A bell: dome and flared rim, with the clapper below; outlined when off, filled when on.
+void drawAlarmBell(CGContext& c, CGSize s, const UIColor& color, bool filled)
+{
+    const CGFloat w = s.width, h = s.height, cx = w / 2;
+    c.moveToPoint(w * 0.15, h * 0.75);
+    c.addLineToPoint(w * 0.25, h * 0.62);
+    c.addLineToPoint(w * 0.25, h * 0.42);
+    c.addArc(cx, h * 0.42, w * 0.25, 3.14159265, 0, 0);
+    c.addLineToPoint(w * 0.75, h * 0.62);
+    c.addLineToPoint(w * 0.85, h * 0.75);
+    c.closePath();
+    if (filled) {
+        c.setFillColor(color);
+        c.fillPath();
+    } else {
+        c.setStrokeColor(color);
+        c.setLineWidth(1.5);
+        c.strokePath();
+    }
+    c.setFillColor(color);
+    c.fillEllipseInRect(CGRectMake(cx - w * 0.09, h * 0.78, w * 0.18, h * 0.14));
+    c.fillEllipseInRect(CGRectMake(cx - w * 0.05, h * 0.08, w * 0.1, h * 0.1));
+}
+
 void drawStar(CGContext& c, CGSize s, const UIColor& color, bool filled)
 {
     CGFloat cx = s.width / 2, cy = s.height / 2 + s.height * 0.04, outer = std::min(s.width, s.height) * 0.47, inner = outer * 0.42;
@@ -395,6 +419,8 @@ void registerControlPictures()
     registerIcon("star", { 20, 20 }, [](CGContext& c, CGSize s) { drawStar(c, s, rgb(246, 170, 0), true); });
     registerIcon("optional", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, UIColor::whiteColor(), false); });
     registerIcon("optional_pressed", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, rgb(255, 204, 0), true); });
+    registerIcon("alarm", { 22, 22 }, [](CGContext& c, CGSize s) { drawAlarmBell(c, s, UIColor::whiteColor(), false); });
+    registerIcon("alarm_pressed", { 22, 22 }, [](CGContext& c, CGSize s) { drawAlarmBell(c, s, rgb(255, 204, 0), true); });
     registerIcon("addtosel", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, UIColor::whiteColor(), false); });
     registerIcon("add_btn", { 22, 22 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.7); });
     registerIcon("plus", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '+', 0.6); });

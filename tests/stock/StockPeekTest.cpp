@@ -1,0 +1,148 @@
+// The stock peek against the simulator over loopback HTTP: its one request per appearance, the panels it
+// fills, the preview actions of a stock and an index, the watch-list action's notification, error boxes.
+#include "stock/detail/RMQTKLinePeekViewController.h"
+#include "stock/detail/RMQTKLineViewCopy.h"
+
+#include "network/KAVStock.h"
+#include "network/KAVUserDefoult.h"
+#include "network/WatchLists.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPreviewAction.h"
+#include "platform/ui/UIScreen.h"
+#include "shell/AppDelegate.h"
+#include "shell/RMQTNavigationController.h"
+#include "shell/ShellScreens.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimFault.h"
+#include "tests/stock/LoopbackScreenSupport.h"
+#include "tests/support/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kPeekRequest = "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=600000.2&index=3";
+
+class StockPeekTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = loopback_test::launchInTheAfternoon(harness, 5);
+        KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
+    }
+
+    void show(const std::string& code, int64_t market, int64_t type)
+    {
+        peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(ShellScreens::make("RMQTKLinePeekViewController"));
+        ASSERT_TRUE(peek) << "the real peek is registered";
+        peek->initWithKAVStock(std::make_shared<KAVStock>(code, "浦发银行", market, type));
+        harness.simulator().clearRequests();
+        app->navigationController()->pushViewController(peek, false);
+        loopback_test::settle(harness);
+    }
+    std::vector<std::string> titles()
+    {
+        std::vector<std::string> t;
+        for (const auto& item : peek->previewActionItems())
+            t.push_back(item->title());
+        return t;
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+    std::shared_ptr<RMQTKLinePeekViewController> peek;
+};
+
+TEST_F(StockPeekTest, AStockAsksOnceAndFillsQuoteBookAndFigures)
+{
+    show("600000", 2, 1);
+    EXPECT_EQ(loopback_test::sentTexts(harness), (std::vector<std::string> { kPeekRequest }));
+    EXPECT_FALSE(harness.alertTexts());
+    EXPECT_NE(peek->label(1000)->text(), "");
+    EXPECT_TRUE(peek->label(1004)->text().ends_with("手"));
+    for (int tag : { 10000, 10004, 20005, 20009, 30010, 40019, 1007, 1008, 1013 })
+        EXPECT_NE(peek->label(tag)->text(), "--") << tag;
+    // Market values carry the share count's magnitude suffix, not a stray last character.
+    const std::string value = peek->label(1009)->text();
+    EXPECT_TRUE(value.ends_with("亿") || value.ends_with("万")) << value;
+    EXPECT_EQ(titles(), (std::vector<std::string> { "添加自选", "买入", "卖出", "取消" }));
+    harness.screenshot("stock-peek");
+
+    // Each appearance asks again, no timer in between.
+    harness.simulator().clearRequests();
+    harness.wait(12);
+    loopback_test::settle(harness);
+    EXPECT_TRUE(loopback_test::sentTexts(harness).empty());
+    peek->viewWillAppear(false);
+    loopback_test::settle(harness);
+    EXPECT_EQ(loopback_test::sentTexts(harness).size(), 1u);
+}
+
+TEST_F(StockPeekTest, IndexesOfferOnlyTheWatchListAction)
+{
+    struct Case {
+        const char* code;
+        int64_t market, type;
+    } cases[] = { { "000001", 1, 2 }, { "HSI", 3, 0 } };
+    for (const Case& c : cases) {
+        show(c.code, c.market, c.type);
+        EXPECT_TRUE(peek->m_bIndex) << c.code;
+        EXPECT_EQ(titles(), (std::vector<std::string> { "添加自选", "取消" })) << c.code;
+        EXPECT_FALSE(peek->label(10000)) << "no book for an index";
+        EXPECT_EQ(peek->m_treadView->frame().size.width, UIScreen::mainScreen().bounds().size.width - 20);
+    }
+}
+
+TEST_F(StockPeekTest, TheWatchListActionPostsOnlyWhenItChangedTheList)
+{
+    KAVUserDefoult::standerDefoult().setArray(ValueArray {}, "your stocks");
+    show("600000", 2, 1);
+    int posted = 0;
+    auto token = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(token, RMQTKLinePeekViewController::kThreeDTouchNotification,
+        [&](const NSNotification&) { ++posted; });
+    peek->enterZiXuanAction();
+    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(isStockInWatchLists("600000", 2, 1));
+    EXPECT_EQ(titles()[0], "删除自选");
+    peek->enterZiXuanAction();
+    EXPECT_EQ(posted, 2);
+    EXPECT_FALSE(isStockInWatchLists("600000", 2, 1));
+
+    // A code the list refuses changes nothing and posts nothing.
+    peek->initWithKAVStock(std::make_shared<KAVStock>("6000001", "x", 2, 1));
+    peek->enterZiXuanAction();
+    EXPECT_EQ(posted, 2);
+}
+
+TEST_F(StockPeekTest, ErrorSetsShowOneBoxTitledErrorTip)
+{
+    harness.simulator().addFault(SimFault::errorSet("代码错误", 1, SimFunction(31000, 1)));
+    show("600000", 2, 1);
+    EXPECT_TRUE(harness.findLabel("错误提示"));
+    EXPECT_TRUE(harness.findLabel("代码错误"));
+    EXPECT_EQ(peek->label(1000)->text(), "") << "the panels keep what they showed";
+}
+
+TEST_F(StockPeekTest, NeighbourPagesOfAStockAnIndexAndMarketsThreeAndSix)
+{
+    const double W = UIScreen::mainScreen().bounds().size.width;
+    struct Case {
+        int64_t exchid, classid;
+        bool index, bar, barHidden;
+    } cases[] = { { 2, 1, false, true, false }, { 1, 2, true, false, false }, { 3, 1, false, false, false }, { 6, 1, false, true, true } };
+    for (const Case& c : cases) {
+        ValueDictionary d { { "zjcj", Value("10.00") }, { "zhd", Value("0.00") }, { "zdf", Value("0.00") }, { "zrsp", Value("10.00") },
+            { "jrkp", Value("9.90") }, { "exchid", Value(c.exchid) }, { "classid", Value(c.classid) } };
+        RMQTKLineViewCopy page(CGRectMake(W, 64, W, 504), Value(d));
+        EXPECT_EQ(page.m_bIndex, c.index) << c.exchid;
+        EXPECT_EQ(page.m_viewFenshi->frame().size.height, c.index ? UIScreen::mainScreen().bounds().size.height - 64 - 128 : 345) << c.exchid;
+        EXPECT_EQ(bool(page.m_buyAndSellBar), c.bar) << c.exchid;
+        if (page.m_buyAndSellBar)
+            EXPECT_EQ(page.m_buyAndSellBar->isHidden(), c.barHidden) << c.exchid;
+    }
+}
+
+} // namespace
