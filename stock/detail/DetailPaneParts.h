@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+class UIButton;
+
 namespace detail_panes {
 
 UIColor darkGrey();
@@ -42,7 +44,7 @@ void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags&
 // The quote panel's fixed parts from the line at y0 down: captions, the watch-list and alert pictures
 // (tags 201 and 202 when asked) and the white "分时"/"K线" strip. W is the panel width.
 void addQuoteCaptions(UIView& panel, double W, double y0, bool index);
-std::pair<std::shared_ptr<class UIButton>, std::shared_ptr<class UIButton>> addWatchAndAlertButtons(UIView& panel, double W,
+std::pair<std::shared_ptr<UIButton>, std::shared_ptr<UIButton>> addWatchAndAlertButtons(UIView& panel, double W,
     double y0, const std::string& watchImage, const std::string& alertImage);
 void addChartSwitchStrip(UIView& panel, double W, double lineY);
 
