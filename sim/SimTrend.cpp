@@ -213,7 +213,9 @@ SimReply SimTrend::answer(const SimRequest& request) const
 
     RecordSetWriter quote;
     quote.addRecord(quoteRow(&quote, *found, today));
-    std::optional<size_t> index = overlay ? m_market.findEntry(overlayIndexOf(instrument.market)) : std::nullopt;
+    std::optional<size_t> index;
+    if (overlay)
+        index = m_market.findEntry(overlayIndexOf(instrument.market));
     Day indexDay;
     if (index) {
         indexDay = day(*index, at);

@@ -21,6 +21,8 @@ protected:
         // The base refresh timer stays out of the way unless a test runs it.
         KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time wifi");
         KAVUserDefoult::standerDefoult().setInt(600, "auto refresh wait time 2g/3g/4g");
+        // The stock detail's newcomer guide would cover the window after the first opening.
+        KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
     }
     void TearDown() override { harness.simulator().restoreStandardHandlers(); }
     void settle()

@@ -22,6 +22,7 @@
 #include "sim/SimMarket.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimQuoteFields.h"
+#include "stock/detail/RMQTKLineViewController.h"
 #include "tests/market/MarketListFixture.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/RMQTTitleCell.h"
@@ -51,10 +52,14 @@ protected:
         screen.hqrs()->moveToIndex(0);
         return screen.hqrs()->toStringWithFieldName("code").value_or("");
     }
+    // The stock the opened stock detail shows, as its opening call named it.
     std::vector<std::string> detailNotes() const
     {
-        auto placeholder = dynamic_cast<const KAVPlaceholderViewController*>(harness.topScreen());
-        return placeholder ? placeholder->receivedMessages() : std::vector<std::string> {};
+        auto* detail = dynamic_cast<const RMQTKLineViewController*>(harness.topScreen());
+        if (!detail || !detail->m_myStock)
+            return {};
+        const KAVStock& stock = *detail->m_myStock;
+        return { "initWithKAVStock:" + stock.code() + ":" + stock.name() + ":" + std::to_string(stock.marketID()) };
     }
     void back()
     {

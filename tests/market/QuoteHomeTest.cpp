@@ -78,6 +78,8 @@ protected:
     {
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
+        // The stock detail's newcomer guide would cover the window after the first opening.
+        KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
     }
     // Opens the quote home from the drawer, as a person does, and waits for its first refresh.
     RMQTHQViewController* openHome()

@@ -271,8 +271,6 @@ std::vector<std::string> holdRecordTexts(size_t index)
     return texts;
 }
 
-}
-
 TEST_F(StockHoldTest, EditorChangesTheTappedRecordMovesAndDeletes)
 {
     RMQTMyHoldStore::writeMyHold({
@@ -324,3 +322,5 @@ TEST_F(StockHoldTest, EditorChangesTheTappedRecordMovesAndDeletes)
     settle();
     EXPECT_EQ(hold->holdTableView()->rows(), 0);
 }
+
+} // namespace

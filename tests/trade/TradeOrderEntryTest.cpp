@@ -3,6 +3,7 @@
 // pre-check's delisting notice; the contract box; no retry of a dropped order; the refresh timer; the
 // failure boxes; and the form's input rules, price types and tap bands.
 #include "market/RMQTStockFinderViewController.h"
+#include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
 #include "network/WatchLists.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         TradeQueryFixture::SetUp();
+        // Other suites of this program put a recorder in the order page's place.
+        KAVScreenRegistry::registerScreenClass<KAVTradeController>("KAVTradeController");
         auto sets = KAVTCRS::buildMuTableTCRSWithData(RecordSetWriter::body({ accounts().shareholderSet(accounts().normalAccount, false) }));
         ASSERT_EQ(sets.size(), 1u);
         KAVParamter::shareParamter().setObject(sets[0], "tradeUserTCRS");
