@@ -16,6 +16,7 @@
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,7 @@ protected:
     {
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
-        // The first start's watch list fetches its default group (again after a pull, when the drawer the
-        // first use opened took the first request with it) and its quotes.
-        auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
-        ASSERT_TRUE(watchList);
-        ASSERT_TRUE(harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }));
-        if (watchList->downloadPending())
-            watchList->downRefresh();
-        ASSERT_TRUE(harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
+        ASSERT_TRUE(firstStartWatchListSettled(harness));
         token = app->strTokenID;
         ASSERT_FALSE(token.empty());
     }

@@ -21,6 +21,7 @@
 #include "sim/RecordSetWriter.h"
 #include "stock/detail/RMQTKLineViewController.h"
 #include "sim/SimMarket.h"
+#include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/QXWRefreshTableFooterView.h"
 #include "uikit/QXWRefreshTableHeaderView.h"
@@ -42,14 +43,7 @@ protected:
     {
         app = harness.launchToFirstScreen();
         ASSERT_TRUE(app);
-        // The first start's watch list fetches its default group (again after a pull, when the drawer the
-        // first use opened took the first request with it) and its quotes.
-        auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
-        ASSERT_TRUE(watchList);
-        ASSERT_TRUE(harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }));
-        if (watchList->downloadPending())
-            watchList->downRefresh();
-        ASSERT_TRUE(harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }));
+        ASSERT_TRUE(firstStartWatchListSettled(harness));
     }
     RMQTStockFinderViewController* finder() { return dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen()); }
     std::shared_ptr<UIButton> buttonWithImage(const std::string& name)
