@@ -172,6 +172,8 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool)
         return;
     m_barHidden = hidden;
     m_bar->setHidden(hidden);
+    // The shown view is framed anew, wherever it had moved itself.
+    m_framedController = nullptr;
     if (isViewLoaded())
         view()->setNeedsLayout();
 }
@@ -216,7 +218,9 @@ void UINavigationController::installDisplayedView()
     if (!m_displayed || !isViewLoaded())
         return;
     auto shown = m_displayed->view();
-    shown->setFrame(contentFrameFor(m_displayed.get()));
+    m_framedController = m_displayed.get();
+    m_framedFrame = contentFrameFor(m_displayed.get());
+    shown->setFrame(m_framedFrame);
     if (shown->superview() != view().get())
         view()->insertSubviewBelow(shown, m_bar.get());
 }
@@ -367,8 +371,14 @@ void UINavigationController::layoutContainer()
     m_bar->setFrame(CGRectMake(0, barY, b.size.width, UINavigationBar::kHeight));
     m_bar->setBackgroundExtension(barY);
     m_bar->setHidden(m_barHidden);
-    if (m_displayed && m_displayed->isViewLoaded())
-        m_displayed->view()->setFrame(contentFrameFor(m_displayed.get()));
+    if (m_displayed && m_displayed->isViewLoaded()) {
+        const CGRect frame = contentFrameFor(m_displayed.get());
+        if (m_displayed.get() != m_framedController || frame != m_framedFrame) {
+            m_displayed->view()->setFrame(frame);
+            m_framedController = m_displayed.get();
+            m_framedFrame = frame;
+        }
+    }
     for (auto& c : m_leaving) {
         if (c != m_sliding && c->isViewLoaded() && c->view()->superview() == container.get())
             c->view()->setFrame(contentFrameFor(c.get()));

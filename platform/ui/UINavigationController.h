@@ -81,6 +81,10 @@ private:
     // Popped screens that stay children until the change that takes them off screen has run.
     Stack m_leaving;
     std::shared_ptr<UIViewController> m_displayed;
+    // The screen whose view layout last framed, and the frame it gave: layout frames the shown view again
+    // only when either changes, so a screen that moves its own view (above the keyboard) stays moved.
+    const UIViewController* m_framedController { nullptr };
+    CGRect m_framedFrame {};
     // The screen sliding out during an animated change (layout leaves its frame to the animation).
     std::shared_ptr<UIViewController> m_sliding;
     std::shared_ptr<UINavigationBar> m_bar;

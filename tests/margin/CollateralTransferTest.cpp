@@ -1,5 +1,6 @@
 // The collateral transfer list with its login and the transfer entry against the simulator.
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
@@ -34,6 +35,26 @@ protected:
             }
         }
         settle();
+    }
+    // The header box tapped, the picker turned to the row and confirmed, as a person chooses a direction.
+    void chooseDirection(KAVRZRQDBPHZSelectViewController& list, int row, const std::string& screenshot = {})
+    {
+        ASSERT_TRUE(harness.tap(*list.directionButton()));
+        harness.wait(0.5);
+        auto picker = list.directionPicker();
+        ASSERT_TRUE(picker);
+        ASSERT_FALSE(list.pullDownPanel(1)->isHidden());
+        ASSERT_EQ(picker->numberOfRowsInComponent(0), 2);
+        EXPECT_EQ(list.titleForRow(*picker, 0, 0), "担保品提交");
+        EXPECT_EQ(list.titleForRow(*picker, 1, 0), "担保品返还");
+        picker->selectRow(row, 0, false);
+        if (!screenshot.empty())
+            harness.screenshot(screenshot);
+        auto confirm = harness.findButton("确 定");
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(harness.tap(*confirm));
+        settle();
+        EXPECT_TRUE(list.pullDownPanel(1)->isHidden());
     }
 };
 
@@ -70,23 +91,55 @@ TEST_F(CollateralTransferTest, LoginStoresBothKeySetsAndListsTheSubmitDirection)
     EXPECT_EQ(list->tableView()->rowTitleCells().size(), held);
     harness.screenshot("margin-collateral-list");
 
-    // The return direction lists the credit holdings on the credit session.
+    // The return direction, chosen in the header's picker, lists the credit holdings on the credit session.
     sim().clearRequests();
-    list->choicePickViewContent(1);
-    settle();
+    chooseDirection(*list, 1, "margin-collateral-direction-picker");
     EXPECT_EQ(list->directionLabel()->text(), "担保品返还");
+    EXPECT_EQ(list->dirTypeValue(), "2");
     EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 3));
     EXPECT_NE(lastTradeData().find("&creditid=1&getNum=1"), std::string::npos) << lastTradeData();
     EXPECT_EQ(countInLastRequest("creditid="), 1u);
+    const size_t creditHeld = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) { return account.holdings.size(); });
+    EXPECT_EQ(list->tableView()->rowTitleCells().size(), creditHeld);
+    // Cancelling the picker changes nothing and asks nothing; the first row goes back to submitting.
+    sim().clearRequests();
+    ASSERT_TRUE(harness.tap(*list->directionButton()));
+    harness.wait(0.5);
+    EXPECT_EQ(list->directionPicker()->selectedRowInComponent(0), 1);
+    auto cancel = harness.findButton("取 消");
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(harness.tap(*cancel));
+    settle();
+    EXPECT_TRUE(tradeRequests().empty());
+    EXPECT_EQ(list->directionLabel()->text(), "担保品返还");
+    chooseDirection(*list, 0);
+    EXPECT_EQ(list->directionLabel()->text(), "担保品提交");
+    EXPECT_EQ(subFunctions(), std::vector<int> { 629 });
 }
 
-TEST_F(CollateralTransferTest, ARefusedLoginStoresNothing)
+TEST_F(CollateralTransferTest, ARefusedLoginStoresNothingAndLeavesHalfASecondAfterItsAlert)
 {
+    auto below = stack()->topViewController();
     auto list = openList();
+    // The header box asks for the login too, while no collateral session is stored.
+    auto first = list->loginPrompt();
+    harness.tap(*list->directionButton());
+    EXPECT_EQ(list->loginPrompt(), first);
+    EXPECT_FALSE(list->directionPicker());
     logIn(*list, "000000");
     EXPECT_EQ(subFunctions(), std::vector<int> { 1 });
     EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeAccounts::kWrongPassword });
     EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+    // The screen stays until the alert is answered, then leaves half a second later.
+    harness.wait(2);
+    EXPECT_EQ(stack()->topViewController(), list);
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    harness.wait(0.4);
+    EXPECT_EQ(stack()->topViewController(), list);
+    harness.wait(0.2);
+    harness.runUntilIdle();
+    EXPECT_EQ(stack()->topViewController(), below);
+    EXPECT_TRUE(subFunctions().empty());
 }
 
 TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
@@ -104,10 +157,16 @@ TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
     const auto& normalHolder = accounts().normalShareholders[holding.market == "0" ? 0 : 1];
     EXPECT_EQ(form->bossNumLabel()->text(), " " + creditHolder.marketName + creditHolder.secuid);
 
+    // While the quantity is typed the form stands 100 points higher and 100 taller, and comes back after.
+    const CGRect rest = form->view()->frame();
     typeInto(*form->countTxt(), "100");
-    // The number pad covers the buttons until the field lets go of it.
+    harness.wait(0.4);
+    EXPECT_EQ(form->view()->frame().origin.y, rest.origin.y - 100);
+    EXPECT_EQ(form->view()->frame().size.height, rest.size.height + 100);
+    harness.screenshot("margin-collateral-entry-lifted");
     form->countTxt()->field()->resignFirstResponder();
-    harness.runUntilIdle();
+    harness.wait(0.4);
+    EXPECT_EQ(form->view()->frame(), rest);
     ASSERT_TRUE(harness.tap(*form->confirmButton()));
     settle();
     EXPECT_EQ(sheetTitle(), "请确认您的操作\n证券名称：" + form->stkNameLabel()->text() + " \n证券代码：" + holding.code

@@ -1,6 +1,9 @@
 // The contract extension screen against the simulator: the dates from the clock, the list with its
 // translations and lockable rows, "全选", the request texts and the extension.
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDatePicker.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/RMQTContractViewController.h"
 
@@ -24,6 +27,28 @@ protected:
         harness.tap(*corner);
         harness.runUntilIdle();
     }
+    // A date button tapped, its panel checked to open on the button's date, the date turned to `daysAgo`
+    // before today and confirmed.
+    void chooseDate(RMQTContractViewController& screen, int slot, int daysAgo, const std::string& screenshot = {})
+    {
+        auto& button = slot == 1 ? *screen.startButton() : *screen.stopButton();
+        ASSERT_TRUE(harness.tap(button));
+        harness.wait(0.5);
+        auto picker = screen.datePicker(slot);
+        ASSERT_TRUE(picker);
+        EXPECT_FALSE(screen.pullDownPanel(slot)->isHidden());
+        EXPECT_EQ(picker->datePickerMode(), UIDatePickerMode::Date);
+        EXPECT_EQ(NSDateFormatter("yyyy/MM/dd").stringFromDate(picker->date()), button.currentTitle());
+        picker->setDate(NSDate::dateWithTimeIntervalSinceNow(-86400.0 * daysAgo));
+        if (!screenshot.empty())
+            harness.screenshot(screenshot);
+        auto confirm = harness.findButton("确 定");
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(harness.tap(*confirm));
+        harness.wait(0.5);
+        EXPECT_TRUE(screen.pullDownPanel(slot)->isHidden());
+    }
+    static std::string slashed(const std::string& day) { return day.substr(0, 4) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2); }
 };
 
 }
@@ -104,5 +129,60 @@ TEST_F(ContractExtensionTest, AnEmptyErrorTextShowsTheGeneralMessage)
     settle();
     screen->clickButtonOK()();
     settle();
+    EXPECT_TRUE(boxShows("错误提示", "服务器返回错误！"));
     EXPECT_EQ(screen->frameStatus, 0);
+}
+
+TEST_F(ContractExtensionTest, TheDatePanelsSetTheRangeTheQueryAsks)
+{
+    auto screen = openContracts(0);
+    sim().clearRequests();
+    chooseDate(*screen, 1, 8, "margin-contract-date-picker");
+    EXPECT_EQ(screen->startDate(), slashed(SimTradeBook::today(8)));
+    EXPECT_EQ(screen->startButton()->currentTitle(), screen->startDate());
+    chooseDate(*screen, 2, 4);
+    EXPECT_EQ(screen->stopButton()->currentTitle(), slashed(SimTradeBook::today(4)));
+    // Choosing asks nothing; "合约查询" asks the chosen range.
+    EXPECT_TRUE(tradeRequests().empty());
+    screen->queryCommit();
+    settle();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 126 });
+    EXPECT_EQ(screen->arrayContractNo(), std::vector<std::string> { "ERROR" });
+    harness.screenshot("margin-contract-date-chosen");
+    // A start later than the end is sent as chosen (and lists nothing).
+    chooseDate(*screen, 1, 2);
+    screen->queryCommit();
+    settle();
+    EXPECT_NE(lastTradeData().find("&strdate=" + SimTradeBook::today(2) + "&begin_date=" + SimTradeBook::today(2) + "&enddate="
+                  + SimTradeBook::today(4) + "&compact_type=0"),
+        std::string::npos)
+        << lastTradeData();
+    EXPECT_TRUE(screen->tableView()->rowTitleCells().empty());
+}
+
+TEST_F(ContractExtensionTest, FailedAnswersAreToldApart)
+{
+    auto screen = openContracts(0);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "undecodable", [&] { scriptRaw(126, Bytes { 9, 9, 9 }); }, "数据解析错误" },
+        { "no record set", [&] { sim().addFault(SimFault(SimFault::Kind::EmptyReply, 1, SimFunction(500, 126))); }, "数据返回为空" },
+        { "error set", [&] { sim().addFault(SimFault::errorSet("查询失败", 1, SimFunction(500, 126))); }, "查询失败" },
+        { "error set without text", [&] { sim().addFault(SimFault::errorSet("", 1, SimFunction(500, 126))); }, "服务器返回错误！" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        screen->queryCommit();
+        settle();
+        EXPECT_TRUE(boxShows("错误提示", c.message));
+        EXPECT_EQ(screen->frameStatus, 0);
+        screen->msgBoxDismiss();
+        settle();
+        sim().restoreStandardHandlers();
+    }
 }

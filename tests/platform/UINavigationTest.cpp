@@ -461,3 +461,29 @@ TEST_F(UINavigationTest, AChildReleasedByItsSiblingsAppearanceCallIsSkipped)
 }
 
 }
+
+TEST_F(UINavigationTest, AScreenThatMovesItsOwnViewKeepsItUntilTheStackLaysOutAnew)
+{
+    auto a = screen("a");
+    auto nav = showStack(a);
+    const CGRect place = a->view()->frame();
+    // As a form does to keep a field above the keyboard: higher and taller.
+    a->view()->setFrame(CGRectMake(place.origin.x, place.origin.y - 100, place.size.width, place.size.height + 100));
+    settle();
+    EXPECT_EQ(a->view()->frame().origin.y, place.origin.y - 100);
+    a->view()->setFrame(place);
+    settle();
+    EXPECT_EQ(a->view()->frame(), place);
+    // A change of the stack's own layout frames the shown view again.
+    a->view()->setFrame(CGRectOffset(place, 0, -100));
+    nav->setNavigationBarHidden(true);
+    settle();
+    EXPECT_EQ(a->view()->frame(), CGRectMake(0, 0, 320, 568));
+    // So does coming back on top.
+    a->view()->setFrame(CGRectMake(0, -100, 320, 668));
+    nav->pushViewController(screen("b"), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(a->view()->frame(), CGRectMake(0, 0, 320, 568));
+}

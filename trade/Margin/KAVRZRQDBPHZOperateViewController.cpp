@@ -42,6 +42,7 @@ void KAVRZRQDBPHZOperateViewController::viewWillDidLoad()
     m_dirLabel = value(3);
     m_maxCountLabel = value(4);
     m_countTxt = KAVTextField::TextFieldWithFrame(CGRectMake(100, 30 + 41 * 5, width - 120, 31), 12, "输入数量", UIKeyboardType::NumberPad);
+    m_countTxt->setFieldDelegate(sharedAs<KAVTextFieldDelegate>());
     view()->addSubview(m_countTxt);
     auto [cancel, confirm] = KAVRZRQForm::footButtons(UIScreen::mainScreen().bounds().size.height - 124, width);
     cancel->setTitle("取 消", UIControlStateNormal);
@@ -162,6 +163,19 @@ void KAVRZRQDBPHZOperateViewController::actionSheetClickedButtonAtIndex(UIAction
     identifer = kOrder;
     m_orderLatch.arm();
     makeRequest();
+}
+
+bool KAVRZRQDBPHZOperateViewController::myTextFieldWillShowKeyboard(KAVTextField& field)
+{
+    if (&field == m_countTxt.get() && view()->frame().origin.y >= 0)
+        setViewMovedUp(true);
+    return true;
+}
+
+void KAVRZRQDBPHZOperateViewController::myTextFieldDidHideKeyboard(KAVTextField& field)
+{
+    if (&field == m_countTxt.get() && view()->frame().origin.y < 0)
+        setViewMovedUp(false);
 }
 
 void KAVRZRQDBPHZOperateViewController::Cancel(UIButton*)

@@ -8,6 +8,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "shell/KAVViewControllers.h"
 #include "trade/Margin/KAVRZRQConfirm.h"
+#include "uikit/KAVTextFieldDelegate.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ class KAVTextField;
 class UIButton;
 class UILabel;
 
-class KAVRZRQDBPHZOperateViewController : public KAVViewControllers, public UIActionSheetDelegate {
+class KAVRZRQDBPHZOperateViewController : public KAVViewControllers, public UIActionSheetDelegate, public KAVTextFieldDelegate {
 public:
     static constexpr const char* kLookup = "KAVGetDealNumRequest";
     static constexpr const char* kOrder = "KAVDoDBPHZRequest";
@@ -33,6 +34,9 @@ public:
     void onCommandOK(UIButton* sender);
     void Cancel(UIButton* sender);
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
+    // The form rises 100 points while the quantity is typed, so the number pad leaves the buttons in sight.
+    bool myTextFieldWillShowKeyboard(KAVTextField& field) override;
+    void myTextFieldDidHideKeyboard(KAVTextField& field) override;
 
     // State and parts, for tests.
     std::string identifer { kLookup };

@@ -10,12 +10,16 @@
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
 #include "trade/Margin/KAVRZRQListRow.h"
 #include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/CustomeAlertView.h"
 #include "uikit/RMQTTableView.h"
 
@@ -52,9 +56,11 @@ void KAVRZRQDBPHZSelectViewController::viewWillDidLoad()
         Account_type->setText("账户类型");
         Account_type->setFont(UIFont::systemFontOfSize(18));
         view()->addSubview(Account_type);
-        gdhLabel = std::make_shared<UILabel>(CGRectMake(100, 10, width - 110, 30));
-        gdhLabel->setFont(UIFont::systemFontOfSize(16));
-        view()->addSubview(gdhLabel);
+        auto box = makeTradeChooserBox(CGRectMake(90, 10, width - 100, 30), UIColor::blackColor(), UIFont::systemFontOfSize(16));
+        gdhLabel = box.label;
+        m_directionButton = box.button;
+        m_directionButton->addTarget(this, &KAVRZRQDBPHZSelectViewController::showUserAccountList, UIControlEventTouchUpInside);
+        view()->addSubview(box.view);
     }
     gdhLabel->setText(m_dirTypeDesc);
     if (!hasCollateralSession()) {
@@ -92,10 +98,13 @@ void KAVRZRQDBPHZSelectViewController::fromKXAlertPrompt2(KXAlertPrompt2& prompt
         makeRequest();
         return;
     }
-    PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.3, [] {
-        if (auto stack = KAVMainNavigation::navigationController())
-            stack->popViewControllerAnimated(true);
-    });
+    PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.3, [this] { popupNavgatior(); });
+}
+
+void KAVRZRQDBPHZSelectViewController::popupNavgatior()
+{
+    if (auto stack = KAVMainNavigation::navigationController())
+        stack->popViewControllerAnimated(true);
 }
 
 std::optional<std::string> KAVRZRQDBPHZSelectViewController::buildRequestString()
@@ -139,9 +148,17 @@ void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, i
         return;
     }
     KAVTradeLoginAnswer answer(data);
-    if (answer.showFailure())
+    if (answer.outcome() == KAVTradeLoginAnswer::Outcome::Undecodable) {
+        answer.showFailure();
         return;
+    }
     KAVTradeQueryViewController::viewWillDidLoad();
+    if (answer.outcome() == KAVTradeLoginAnswer::Outcome::Error) {
+        auto alert = std::make_shared<UIAlertView>(answer.errorMessage(), "", sharedAs<UIAlertViewDelegate>(), "确定");
+        alert->setTag(kLoginRefusedTag);
+        alert->show();
+        return;
+    }
     if (answer.outcome() != KAVTradeLoginAnswer::Outcome::Sets)
         return;
     answer.storeSession(KAVTradeLoginAnswer::Account::Collateral);
@@ -152,15 +169,54 @@ void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, i
         makeRequest();
 }
 
-void KAVRZRQDBPHZSelectViewController::choicePickViewContent(int row)
+void KAVRZRQDBPHZSelectViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int)
+{
+    if (alertView && alertView->tag() == kLoginRefusedTag)
+        PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.5, [this] { popupNavgatior(); });
+}
+
+void KAVRZRQDBPHZSelectViewController::onChoiceDir()
 {
     if (!hasCollateralSession()) {
         showLoginPrompt();
         return;
     }
-    m_dirTypeValue = row == 0 ? "1" : "2";
-    m_dirTypeDesc = row == 0 ? "担保品提交" : "担保品返还";
-    gdhLabel->setText(m_dirTypeDesc);
+    if (dirChoice.count() == 0) {
+        dirChoice.setItemWithTitle("担保品提交", "1", Value());
+        dirChoice.setItemWithTitle("担保品返还", "2", Value());
+    }
+    openListPullDown(*this, m_dirPicker, 1);
+    m_dirPicker->selectRow(static_cast<int>(dirChoice.selectedIndex()), 0, false);
+}
+
+int KAVRZRQDBPHZSelectViewController::numberOfComponentsInPickerView(UIPickerView& pickerView)
+{
+    return &pickerView == m_dirPicker.get() ? 1 : 0;
+}
+
+int KAVRZRQDBPHZSelectViewController::numberOfRowsInComponent(UIPickerView& pickerView, int)
+{
+    return &pickerView == m_dirPicker.get() ? static_cast<int>(dirChoice.count()) : 0;
+}
+
+std::string KAVRZRQDBPHZSelectViewController::titleForRow(UIPickerView& pickerView, int row, int)
+{
+    if (&pickerView != m_dirPicker.get() || row < 0)
+        return {};
+    return dirChoice.moveToIndex(static_cast<uint64_t>(row)) ? dirChoice.currentTitle() : std::string();
+}
+
+void KAVRZRQDBPHZSelectViewController::choicePickViewContent(int slot)
+{
+    if (slot != 1 || !m_dirPicker || m_dirPicker->numberOfRowsInComponent(0) < 1)
+        return;
+    const int row = m_dirPicker->selectedRowInComponent(0);
+    if (row < 0)
+        return;
+    dirChoice.selectIndex(static_cast<uint64_t>(row));
+    gdhLabel->setText(row == 0 ? "担保品提交" : "担保品返还");
+    m_dirTypeDesc = dirChoice.selectedTitle();
+    m_dirTypeValue = dirChoice.selectedValue();
     _LastPoststr.clear();
     makeRequest();
 }

@@ -9,13 +9,17 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
+
+constexpr const char* kContractDateFormat = "yyyy/MM/dd";
 
 constexpr std::array<const char*, 14> kContractFields { "stock_name", "open_date", "ret_end_date", "total_debit", "compact_type",
     "compact_status", "compact_postpone_status", "compact_postpone_times", "real_compact_amount", "real_compact_balance",
@@ -49,8 +53,8 @@ void RMQTContractViewController::viewWillDidLoad()
     // The list is asked each time the screen is shown, not when its view loads.
     setRequestOnLoad(false);
     KAVTradeQueryViewController::viewWillDidLoad();
-    m_strStartDate = NSDateFormatter("yyyy/MM/dd").stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-2592000));
-    m_strStopDate = NSDateFormatter("yyyy/MM/dd").stringFromDate(NSDate::date());
+    m_strStartDate = NSDateFormatter(kContractDateFormat).stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-2592000));
+    m_strStopDate = NSDateFormatter(kContractDateFormat).stringFromDate(NSDate::date());
     if (m_query)
         return;
     const double width = UIScreen::mainScreen().bounds().size.width;
@@ -67,8 +71,9 @@ void RMQTContractViewController::viewWillDidLoad()
     }
     const double labelWidth = 110;
     const double top = contentView->bounds().size.height - 105;
-    auto row = [&](double y, const char* caption, const std::string& date, std::shared_ptr<UIButton>& dateButton,
-                   std::shared_ptr<UIButton>& action, const char* actionTitle, void (RMQTContractViewController::*call)(UIButton*)) {
+    using Action = void (RMQTContractViewController::*)(UIButton*);
+    auto row = [&](double y, const char* caption, const std::string& date, std::shared_ptr<UIButton>& dateButton, Action choose,
+                   std::shared_ptr<UIButton>& action, const char* actionTitle, Action call) {
         auto label = std::make_shared<UILabel>(CGRectMake(10, y, labelWidth, 45));
         label->setText(caption);
         label->setFont(UIFont::systemFontOfSize(18));
@@ -78,6 +83,7 @@ void RMQTContractViewController::viewWillDidLoad()
         dateButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         dateButton->setBackgroundColor(UIColor::whiteColor());
         dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+        dateButton->addTarget(this, choose, UIControlEventTouchUpInside);
         contentView->addSubview(dateButton);
         action = std::make_shared<UIButton>(CGRectMake(width - 110, y, 100, 45), UIButtonType::Custom);
         action->setTitle(actionTitle, UIControlStateNormal);
@@ -86,8 +92,10 @@ void RMQTContractViewController::viewWillDidLoad()
         action->addTarget(this, call, UIControlEventTouchUpInside);
         contentView->addSubview(action);
     };
-    row(top, "到期起始日期", m_strStartDate, m_buttonStart, m_query, "合约查询", &RMQTContractViewController::queryCommit);
-    row(top + 50, "到期结束日期", m_strStopDate, m_buttonStop, m_confirm, "展期提交", &RMQTContractViewController::confirmCommit);
+    row(top, "到期起始日期", m_strStartDate, m_buttonStart, &RMQTContractViewController::chooseBeginDate, m_query, "合约查询",
+        &RMQTContractViewController::queryCommit);
+    row(top + 50, "到期结束日期", m_strStopDate, m_buttonStop, &RMQTContractViewController::chooseEndDate, m_confirm, "展期提交",
+        &RMQTContractViewController::confirmCommit);
 }
 
 void RMQTContractViewController::viewWillAppear(bool animated)
@@ -122,7 +130,13 @@ void RMQTContractViewController::parsResponseWithData(const Bytes& data, int)
         frameStatus = 0;
     };
     if (sets.empty()) {
-        fail("数据解析错误");
+        fail(data.empty() ? "数据返回为空" : "数据解析错误");
+        return;
+    }
+    // Sets without columns carry nothing: the answer holds no record set.
+    std::erase_if(sets, [](const std::shared_ptr<KAVTCRS>& set) { return set->fieldCount() == 0; });
+    if (sets.empty()) {
+        fail("数据返回为空");
         return;
     }
     if (sets[0]->isError()) {
@@ -175,6 +189,26 @@ void RMQTContractViewController::queryCommit(UIButton*)
 {
     frameStatus = 0;
     makeRequest();
+}
+
+void RMQTContractViewController::chooseBeginDate(UIButton*)
+{
+    openTradeDatePanel(*this, 1, m_strStartDate, kContractDateFormat, 0);
+}
+
+void RMQTContractViewController::chooseEndDate(UIButton*)
+{
+    openTradeDatePanel(*this, 2, m_strStopDate, kContractDateFormat, 0);
+}
+
+void RMQTContractViewController::choicePickViewContent(int slot)
+{
+    auto picker = datePicker(slot);
+    if (!picker || (slot != 1 && slot != 2))
+        return;
+    const std::string text = NSDateFormatter(kContractDateFormat).stringFromDate(picker->date());
+    (slot == 1 ? m_strStartDate : m_strStopDate) = text;
+    (slot == 1 ? m_buttonStart : m_buttonStop)->setTitle(text, UIControlStateNormal);
 }
 
 void RMQTContractViewController::confirmCommit(UIButton*)

@@ -25,6 +25,11 @@ public:
     void parsResponseWithData(const Bytes& data, int status) override;
 
     void queryCommit(UIButton* sender = nullptr);
+    // The date buttons open the date panel of slot 1 (start) or 2 (end) on the date they show; the
+    // confirmed date becomes the button's title and the range's end. The two are not ordered.
+    void chooseBeginDate(UIButton* sender = nullptr);
+    void chooseEndDate(UIButton* sender = nullptr);
+    void choicePickViewContent(int slot) override;
     void confirmCommit(UIButton* sender = nullptr);
     // The ticked rows' contract numbers joined with ",": the whole list (sent) and the text shown.
     void reviewContractInfo(const std::vector<int>& rows);
@@ -37,6 +42,8 @@ public:
     const std::vector<std::string>& arrayContractNo() const { return m_arrayContractNo; }
     const std::string& strSelectedContractNo() const { return m_strSelectedContractNo; }
     const std::shared_ptr<UIButton>& confirmButton() const { return m_confirm; }
+    const std::shared_ptr<UIButton>& startButton() const { return m_buttonStart; }
+    const std::shared_ptr<UIButton>& stopButton() const { return m_buttonStop; }
     int64_t frameStatus { 0 };
 
 private:
