@@ -182,6 +182,16 @@ TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
     EXPECT_EQ(alerts(), std::vector<std::string> { std::string(KAVRZRQConfirm::kSubmitted) + transfers[0].ordersNo });
     auto after = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
     EXPECT_EQ(after.enable, holding.enable - 100);
+    // The form stays until the alert is answered, then goes back to the list 0.4 s later.
+    EXPECT_TRUE(form->countTxt()->getText().empty());
+    harness.wait(1);
+    EXPECT_EQ(stack()->topViewController(), form);
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    harness.wait(0.3);
+    EXPECT_EQ(stack()->topViewController(), form);
+    harness.wait(0.5);
+    harness.runUntilIdle();
+    EXPECT_EQ(stack()->topViewController(), list);
 }
 
 TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
@@ -217,7 +227,7 @@ TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
         ASSERT_TRUE(harness.tap(*form->confirmButton()));
         settle();
         answerSheet("确定");
-        harness.dismissAlerts();
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
         harness.wait(1);
         settle();
     }

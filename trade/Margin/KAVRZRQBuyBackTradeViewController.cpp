@@ -34,12 +34,8 @@ void KAVRZRQBuyBackTradeViewController::viewWillDidLoad()
     _maxQtyLabel = KAVRZRQForm::textLabel(CGRectMake(0, 0, fieldWidth, 35), "", NSTextAlignmentRight);
     fzLabel = KAVRZRQForm::textLabel(CGRectMake(0, 0, fieldWidth, 35), "", NSTextAlignmentRight);
 
-    CGRect frame = contentView->frame();
-    frame.size.height -= 100;
-    m_tableView = KAVRZRQForm::addTable(*contentView, frame, sharedAs<UITableViewDelegate>(), sharedAs<UITableViewDataSource>());
-
-    KAVRZRQForm::addFootButtons(this, *contentView, contentView->bounds().size.height - 20 - 45, width,
-        &KAVRZRQBuyBackTradeViewController::ResetInputValue, &KAVRZRQBuyBackTradeViewController::onCommandOK);
+    m_tableView = KAVRZRQForm::addTableWithFootButtons(this, *contentView, width, &KAVRZRQBuyBackTradeViewController::ResetInputValue,
+        &KAVRZRQBuyBackTradeViewController::onCommandOK);
 
     willRequestDidLoad = true;
     if (auto stock = KAVRZRQForm::openingStock(message)) {
@@ -90,14 +86,8 @@ void KAVRZRQBuyBackTradeViewController::parsResponseWithData(const Bytes& data, 
 
 void KAVRZRQBuyBackTradeViewController::parseInformation(KAVTCRS& set)
 {
-    _stockNameLabel->setText(set.toStringWithFieldName("stkname").value_or(""));
-    _maxQtyLabel->setText(set.toStringWithFieldName("num").value_or(""));
+    _strMarket = KAVRZRQForm::readStockInformation(set, *_stockNameLabel, *_maxQtyLabel, m_gdhCode, *_bossNumLabel);
     _priceText->setText(set.toStringWithFieldName("price").value_or(""));
-    _strMarket = set.toStringWithFieldName("market").value_or("");
-    if (auto row = creditAccountForMarket(_strMarket)) {
-        m_gdhCode = row->requestPart();
-        _bossNumLabel->setText(row->label());
-    }
 }
 
 void KAVRZRQBuyBackTradeViewController::onCommandOK(UIButton*)

@@ -132,9 +132,19 @@ void KAVRZRQDBPHZOperateViewController::parsResponseWithData(const Bytes& data, 
     }
     last.fetchFirst();
     const std::string number = last.toStringWithFieldName("ordersno").value_or("");
+    auto alert = std::make_shared<UIAlertView>(number.empty() ? std::string(kSent) : KAVRZRQConfirm::kSubmitted + number, "",
+        sharedAs<UIAlertViewDelegate>(), "确定");
+    alert->setTag(kSentTag);
+    alert->show();
     m_countTxt->setText("");
-    showAlertMessage(number.empty() ? std::string(kSent) : KAVRZRQConfirm::kSubmitted + number, std::nullopt);
-    PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.4, [this] { popupNavgatior(); });
+}
+
+void KAVRZRQDBPHZOperateViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int)
+{
+    m_countTxt->setText("");
+    // Back to the list once the user has read the order number.
+    if (alertView && alertView->tag() == kSentTag)
+        PerformRequest::performAfterDelay(std::weak_ptr<const void>(weak_from_this().lock()), 0.4, [this] { popupNavgatior(); });
 }
 
 void KAVRZRQDBPHZOperateViewController::onCommandOK(UIButton*)

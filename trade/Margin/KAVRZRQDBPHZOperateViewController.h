@@ -24,6 +24,7 @@ public:
     static constexpr const char* kOrder = "KAVDoDBPHZRequest";
     static constexpr const char* kNoAccount = "未找到对应的股东账户，委托未发送";
     static constexpr const char* kSent = "委托已提交,请务必在当日委托中查询确认";
+    static constexpr int kSentTag = 200;
 
     KAVRZRQDBPHZOperateViewController(std::string dirDesc, std::string dirValue, std::string mayCount);
 
@@ -34,6 +35,7 @@ public:
     void onCommandOK(UIButton* sender);
     void Cancel(UIButton* sender);
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
+    void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
     // The form rises 100 points while the quantity is typed, so the number pad leaves the buttons in sight.
     bool myTextFieldWillShowKeyboard(KAVTextField& field) override;
     void myTextFieldDidHideKeyboard(KAVTextField& field) override;

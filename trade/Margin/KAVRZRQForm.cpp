@@ -2,6 +2,8 @@
 
 #include "network/KAVMessage.h"
 #include "network/KAVStock.h"
+#include "network/KAVTCRS.h"
+#include "trade/Margin/KAVRZRQAccounts.h"
 #include "network/SharedFunctions.h"
 #include "shell/KAVViewControllers.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -63,6 +65,18 @@ std::pair<std::shared_ptr<UIButton>, std::shared_ptr<UIButton>> footButtons(doub
         return button;
     };
     return { make(20, "取消", "button_grey"), make(30 + buttonWidth, "确定", "button_red_short") };
+}
+
+std::string readStockInformation(KAVTCRS& set, UILabel& name, UILabel& maximum, std::string& accountPart, UILabel& account)
+{
+    name.setText(set.toStringWithFieldName("stkname").value_or(""));
+    maximum.setText(set.toStringWithFieldName("num").value_or(""));
+    std::string market = set.toStringWithFieldName("market").value_or("");
+    if (auto row = creditAccountForMarket(market)) {
+        accountPart = row->requestPart();
+        account.setText(row->label());
+    }
+    return market;
 }
 
 std::shared_ptr<KAVStock> openingStock(const std::shared_ptr<KAVMessage>& message)

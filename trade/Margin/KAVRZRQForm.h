@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks of the credit forms' set-up: the plain form table, the "取消" / "确定" pair at the foot of
-// the return and repayment forms, and the stock a list hands to the form it opens. Main thread only.
+// the return and repayment forms, the stock a list hands to the form it opens, and the reading of the
+// stock information answer the return forms share. Main thread only.
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/graphics/TextLayout.h"
@@ -10,6 +11,7 @@
 #include <utility>
 
 class KAVMessage;
+class KAVTCRS;
 class KAVStock;
 class KAVViewControllers;
 class RMQTCustomLabel;
@@ -46,6 +48,24 @@ void addFootButtons(Screen* screen, UIView& content, double top, double width, v
     content.addSubview(left);
     content.addSubview(right);
 }
+
+// The return forms' layout: the form table over the content view but its last 100 points, and the foot
+// buttons 20 points above its bottom.
+template <typename Screen>
+std::shared_ptr<UITableView> addTableWithFootButtons(Screen* screen, UIView& content, double width, void (Screen::*cancel)(UIButton*),
+    void (Screen::*confirm)(UIButton*))
+{
+    CGRect frame = content.frame();
+    frame.size.height -= 100;
+    auto table = addTable(content, frame, screen->template sharedAs<UITableViewDelegate>(), screen->template sharedAs<UITableViewDataSource>());
+    addFootButtons(screen, content, content.bounds().size.height - 20 - 45, width, cancel, confirm);
+    return table;
+}
+
+// The stock information answer of the return forms (500/4): its "stkname" and "num" go to the name and
+// maximum labels; answers its "market". When a credit account of that market is stored, its account part
+// becomes `accountPart` and its label the account label's text.
+std::string readStockInformation(KAVTCRS& set, UILabel& name, UILabel& maximum, std::string& accountPart, UILabel& account);
 
 // The stock of a type-1 message (a list's row); null for anything else.
 std::shared_ptr<KAVStock> openingStock(const std::shared_ptr<KAVMessage>& message);

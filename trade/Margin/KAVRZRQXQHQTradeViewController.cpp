@@ -36,12 +36,8 @@ void KAVRZRQXQHQTradeViewController::viewWillDidLoad()
     m_owedLabel = KAVRZRQForm::textLabel(CGRectMake(0, 0, 120, 31), m_debitOffer.empty() ? "0股" : stringWithFormat("%@股", m_debitOffer),
         NSTextAlignmentRight);
 
-    CGRect frame = contentView->frame();
-    frame.size.height -= 100;
-    m_tableView = KAVRZRQForm::addTable(*contentView, frame, sharedAs<UITableViewDelegate>(), sharedAs<UITableViewDataSource>());
-
-    KAVRZRQForm::addFootButtons(this, *contentView, contentView->bounds().size.height - 20 - 45, width,
-        &KAVRZRQXQHQTradeViewController::ResetInputValue, &KAVRZRQXQHQTradeViewController::onCommandOK);
+    m_tableView = KAVRZRQForm::addTableWithFootButtons(this, *contentView, width, &KAVRZRQXQHQTradeViewController::ResetInputValue,
+        &KAVRZRQXQHQTradeViewController::onCommandOK);
 
     willRequestDidLoad = true;
     if (auto stock = KAVRZRQForm::openingStock(message)) {
@@ -78,13 +74,7 @@ void KAVRZRQXQHQTradeViewController::parsResponseWithData(const Bytes& data, int
     if (!set)
         return;
     if (identifer == kInformation) {
-        _stockNameLabel->setText(set->toStringWithFieldName("stkname").value_or(""));
-        _maxQtyLabel->setText(set->toStringWithFieldName("num").value_or(""));
-        _strMarket = set->toStringWithFieldName("market").value_or("");
-        if (auto row = creditAccountForMarket(_strMarket)) {
-            m_gdhCode = row->requestPart();
-            _bossNumLabel->setText(row->label());
-        }
+        _strMarket = KAVRZRQForm::readStockInformation(*set, *_stockNameLabel, *_maxQtyLabel, m_gdhCode, *_bossNumLabel);
         return;
     }
     std::string text = KAVRZRQConfirm::orderAnswerText(*set, "orderid");
