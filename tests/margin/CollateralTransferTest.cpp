@@ -36,6 +36,19 @@ protected:
         }
         settle();
     }
+    // The screen stays while its alert shows; once the alert is answered it leaves `delay` seconds later,
+    // uncovering `below`.
+    void expectLeavesAfterAlert(const std::shared_ptr<UIViewController>& screen, const std::shared_ptr<UIViewController>& below, double delay)
+    {
+        harness.wait(1);
+        EXPECT_EQ(stack()->topViewController(), screen);
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        harness.wait(delay - 0.1);
+        EXPECT_EQ(stack()->topViewController(), screen);
+        harness.wait(0.2);
+        harness.runUntilIdle();
+        EXPECT_EQ(stack()->topViewController(), below);
+    }
     // The header box tapped, the picker turned to the row and confirmed, as a person chooses a direction.
     void chooseDirection(KAVRZRQDBPHZSelectViewController& list, int row, const std::string& screenshot = {})
     {
@@ -130,15 +143,7 @@ TEST_F(CollateralTransferTest, ARefusedLoginStoresNothingAndLeavesHalfASecondAft
     EXPECT_EQ(subFunctions(), std::vector<int> { 1 });
     EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeAccounts::kWrongPassword });
     EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
-    // The screen stays until the alert is answered, then leaves half a second later.
-    harness.wait(2);
-    EXPECT_EQ(stack()->topViewController(), list);
-    ASSERT_TRUE(harness.tapAlertButton("确定"));
-    harness.wait(0.4);
-    EXPECT_EQ(stack()->topViewController(), list);
-    harness.wait(0.2);
-    harness.runUntilIdle();
-    EXPECT_EQ(stack()->topViewController(), below);
+    expectLeavesAfterAlert(list, below, 0.5);
     EXPECT_TRUE(subFunctions().empty());
 }
 
@@ -182,16 +187,8 @@ TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
     EXPECT_EQ(alerts(), std::vector<std::string> { std::string(KAVRZRQConfirm::kSubmitted) + transfers[0].ordersNo });
     auto after = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
     EXPECT_EQ(after.enable, holding.enable - 100);
-    // The form stays until the alert is answered, then goes back to the list 0.4 s later.
     EXPECT_TRUE(form->countTxt()->getText().empty());
-    harness.wait(1);
-    EXPECT_EQ(stack()->topViewController(), form);
-    ASSERT_TRUE(harness.tapAlertButton("确定"));
-    harness.wait(0.3);
-    EXPECT_EQ(stack()->topViewController(), form);
-    harness.wait(0.5);
-    harness.runUntilIdle();
-    EXPECT_EQ(stack()->topViewController(), list);
+    expectLeavesAfterAlert(form, list, 0.4);
 }
 
 TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
