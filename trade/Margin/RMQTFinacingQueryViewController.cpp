@@ -112,8 +112,9 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     history();
 
     auto assets = KAVScreenRegistry::makeScreen(kCreditAssetsClass, creditQueryMenu(links[pages.size()]));
-    if (auto screen = std::dynamic_pointer_cast<KAVViewControllers>(assets))
-        screen->viewWillDidLoad();
+    // Loading its view builds its content, whatever screen stands under the name.
+    if (assets)
+        assets->view();
     if (auto screen = std::dynamic_pointer_cast<KAVTradeQueryViewController>(assets))
         screen->setTableViewType(1);
     add(assets);
