@@ -16,9 +16,7 @@ protected:
     std::shared_ptr<KAVDBPTransferCodeViewController> openLookup()
     {
         auto screen = std::make_shared<KAVDBPTransferCodeViewController>();
-        auto menu = std::make_shared<KAVMenu>();
-        menu->setLink(kLookupLink);
-        screen->setViewMenu(menu);
+        screen->setViewMenu(KAVMenu::withLink(kLookupLink));
         screen->viewWillDidLoad();
         screen->navigationItem().setTitle("担保品证券查询");
         stack()->pushViewController(screen, true);

@@ -7,6 +7,7 @@
 
 class KAVRZRQDBPZQSelectViewController : public KAVTradeQueryViewController {
 public:
+    KAVRZRQDBPZQSelectViewController() { m_sendsPageSize = true; }
     void initWithStockCode(const std::string& code) { tempBuf = code; }
     const std::string& stockCode() const { return tempBuf; }
 

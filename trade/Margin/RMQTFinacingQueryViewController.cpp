@@ -7,17 +7,6 @@
 #include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
-namespace {
-
-std::shared_ptr<KAVMenu> creditQueryMenu(const std::string& link)
-{
-    auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(link);
-    return menu;
-}
-
-}
-
 const std::vector<std::string>& RMQTFinacingQueryViewController::tabMenuTitles()
 {
     static const std::vector<std::string> titles { "资金查询", "股份查询", "担保品证券查询", "历史成交查询", "历史委托查询", "信用资产查询",
@@ -81,7 +70,7 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     auto add = [&](std::shared_ptr<UIViewController> screen) { pages.push_back({ titles[pages.size()], std::move(screen), {} }); };
     // A query table: its menu, the set-up the page needs before its content, its content, the first-column type.
     auto table = [&](std::shared_ptr<KAVTradeQueryViewController> screen, const std::function<void(KAVTradeQueryViewController&)>& before = {}) {
-        screen->setViewMenu(creditQueryMenu(links[pages.size()]));
+        screen->setViewMenu(KAVMenu::withLink(links[pages.size()]));
         if (before)
             before(*screen);
         screen->viewWillDidLoad();
@@ -90,7 +79,7 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     };
     auto history = [&](const std::function<void(KAVHistoryViewController&)>& before = {}) {
         auto screen = std::make_shared<KAVHistoryViewController>();
-        screen->setViewMenu(creditQueryMenu(links[pages.size()]));
+        screen->setViewMenu(KAVMenu::withLink(links[pages.size()]));
         if (before)
             before(*screen);
         screen->viewWillDidLoad();
@@ -104,14 +93,14 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setTableViewType(1); });
 
     auto lookup = std::make_shared<KAVDBPTransferCodeViewController>();
-    lookup->setViewMenu(creditQueryMenu(links[pages.size()]));
+    lookup->setViewMenu(KAVMenu::withLink(links[pages.size()]));
     lookup->viewWillDidLoad();
     add(lookup);
 
     history([](KAVHistoryViewController& screen) { screen.setM_flagFor_Trade(10); });
     history();
 
-    auto assets = KAVScreenRegistry::makeScreen(kCreditAssetsClass, creditQueryMenu(links[pages.size()]));
+    auto assets = KAVScreenRegistry::makeScreen(kCreditAssetsClass, KAVMenu::withLink(links[pages.size()]));
     // Loading its view builds its content, whatever screen stands under the name.
     if (assets)
         assets->view();

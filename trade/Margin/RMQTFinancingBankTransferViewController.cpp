@@ -6,17 +6,6 @@
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 
-namespace {
-
-std::shared_ptr<KAVMenu> creditBankMenu(const std::string& link)
-{
-    auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(link);
-    return menu;
-}
-
-}
-
 const std::vector<std::string>& RMQTFinancingBankTransferViewController::tabMenuTitles()
 {
     static const std::vector<std::string> titles { "银行转证券", "证券转银行", "银行余额", "转账查询" };
@@ -55,21 +44,21 @@ std::vector<KAVPagedHub::Page> RMQTFinancingBankTransferViewController::makePage
     auto& titles = tabMenuTitles();
     m_bankToStock = std::make_shared<KAVTransferController>();
     m_bankToStock->initWithDirection(1);
-    m_bankToStock->setViewMenu(creditBankMenu(kTransferLink));
+    m_bankToStock->setViewMenu(KAVMenu::withLink(kTransferLink));
     m_bankToStock->setType(1);
 
     m_stockToBank = std::make_shared<KAVTransferController>();
     m_stockToBank->initWithDirection(2);
-    m_stockToBank->setViewMenu(creditBankMenu(kTransferLink));
+    m_stockToBank->setViewMenu(KAVMenu::withLink(kTransferLink));
     m_stockToBank->setType(1);
 
     m_bankBalance = std::make_shared<KAVBankInquiryController>();
-    m_bankBalance->setViewMenu(creditBankMenu(kBalanceLink));
+    m_bankBalance->setViewMenu(KAVMenu::withLink(kBalanceLink));
     m_bankBalance->setCreditid(m_currentTradeType != 0 ? 1 : 0);
     m_bankBalance->viewWillDidLoad();
 
     m_transferList = std::make_shared<KAVTradeQueryViewController>();
-    m_transferList->setViewMenu(creditBankMenu(kListLink));
+    m_transferList->setViewMenu(KAVMenu::withLink(kListLink));
     m_transferList->viewWillDidLoad();
     m_transferList->setTableViewType(1);
 
