@@ -75,6 +75,10 @@ TEST_F(CreditQueryPagerTest, OpensOnTheFirstPageWithTheOpenersTabHighlighted)
         EXPECT_EQ(pager->page(i)->view()->frame(), CGRectMake(0, 0, 320, pager->tableViewHeight())) << i;
     }
     EXPECT_EQ(pager->tableViewHeight(), 568 - 20 - 40 - 44);
+    // The holdings page had its column type before its grid existed; the other tables have it.
+    EXPECT_EQ(table(*pager, 0)->tableView()->myTableFirstColType(), 1);
+    EXPECT_EQ(table(*pager, 1)->tableView()->myTableFirstColType(), 0);
+    EXPECT_EQ(table(*pager, 6)->tableView()->myTableFirstColType(), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<KAVDBPTransferCodeViewController>(pager->page(2)));
     EXPECT_TRUE(std::dynamic_pointer_cast<KAVHistoryViewController>(pager->page(9)));
 

@@ -68,13 +68,16 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     auto& links = pageLinks();
     std::vector<KAVPagedHub::Page> pages;
     auto add = [&](std::shared_ptr<UIViewController> screen) { pages.push_back({ titles[pages.size()], std::move(screen), {} }); };
-    // A query table: its menu, the set-up the page needs before its content, its content, the first-column type.
-    auto table = [&](std::shared_ptr<KAVTradeQueryViewController> screen, const std::function<void(KAVTradeQueryViewController&)>& before = {}) {
+    // A query table: its menu, the set-up the page needs before its content, its content, then the
+    // first-column type unless that was given before the grid existed.
+    auto table = [&](std::shared_ptr<KAVTradeQueryViewController> screen, const std::function<void(KAVTradeQueryViewController&)>& before = {},
+                     bool typeAfterContent = true) {
         screen->setViewMenu(KAVMenu::withLink(links[pages.size()]));
         if (before)
             before(*screen);
         screen->viewWillDidLoad();
-        screen->setTableViewType(1);
+        if (typeAfterContent)
+            screen->setTableViewType(1);
         add(std::move(screen));
     };
     auto history = [&](const std::function<void(KAVHistoryViewController&)>& before = {}) {
@@ -90,7 +93,7 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
 
     table(std::make_shared<KAVTradeQueryViewController>());
     // The holdings page is given its column type before its grid exists, so the grid keeps the default.
-    table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setTableViewType(1); });
+    table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setTableViewType(1); }, false);
 
     auto lookup = std::make_shared<KAVDBPTransferCodeViewController>();
     lookup->setViewMenu(KAVMenu::withLink(links[pages.size()]));
