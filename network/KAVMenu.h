@@ -15,6 +15,13 @@ public:
     // and "params"; a missing key leaves 0, NO or nothing.
     explicit KAVMenu(const ValueDictionary& item);
     static std::shared_ptr<KAVMenu> initWithItem(const ValueDictionary& item) { return std::make_shared<KAVMenu>(item); }
+    // A new item with only its link (the menus containers give their pages).
+    static std::shared_ptr<KAVMenu> withLink(std::string link)
+    {
+        auto menu = std::make_shared<KAVMenu>();
+        menu->setLink(std::move(link));
+        return menu;
+    }
 
     // A new item with the same eight field values.
     std::shared_ptr<KAVMenu> copy() const { return std::make_shared<KAVMenu>(*this); }

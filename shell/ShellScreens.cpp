@@ -14,6 +14,7 @@
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "trade/StockTrade/StockTradeScreens.h"
+#include "trade/Margin/MarginScreens.h"
 #include "market/MarketScreens.h"
 #include "stock/detail/StockDetailScreens.h"
 
@@ -184,6 +185,7 @@ void ShellScreens::registerAll()
     registerInfoScreens();
     registerBuiltScreens();
     registerStockTradeScreens();
+    registerMarginScreens();
     registerMarketScreens();
     registerStockDetailScreens();
 }

@@ -63,7 +63,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 132, 900, 140, 134, 135, 126, 190 })
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -127,6 +127,8 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         return contractList(request);
     case 190:
         return extension(request);
+    case 131:
+        return collateralSecurity(request);
     default:
         return assets();
     }
@@ -467,6 +469,25 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
         { "market", "交易市场" }, { "~market", "市场名称" } });
     set.addRecord(cells({ stock->code, stock->name, money(stock->price), number(most), stock->market,
         SimTradeBook::marketNameOf(stock->market) }));
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::collateralSecurity(const SimRequest& request)
+{
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "market", "交易市场" }, { "~market", "市场名称" },
+        { "assure_ratio", "担保折扣" } });
+    const std::string code = request.parameters.valueOr("stkcode");
+    // An empty code filters nothing in and lists nothing here.
+    if (code.empty())
+        return SimReply({ set });
+    auto stock = m_book.stockOfCode(code);
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    // Special-treatment shares count for nothing as collateral.
+    const bool special = stock->name.find("ST") != std::string::npos;
+    const char* const ratios[] = { special ? "0.00" : "0.70", "0.50" };
+    for (int row = 0; row < std::clamp(collateralLookupRows, 0, 2); ++row)
+        set.addRecord(cells({ stock->code, stock->name, stock->market, SimTradeBook::marketNameOf(stock->market), ratios[row] }));
     return SimReply({ set });
 }
 

@@ -11,7 +11,8 @@
 // limits; the others at the last price), 500/140 collateral transfers with 500/134 their list and 500/135
 // their cancel, 500/126 contracts and 500/190 their extension, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
-// return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay.
+// return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay, 500/131 a
+// collateral security by its code with its discount ratio ("assure_ratio").
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
 // A "trdpwd", where sent, must be the side's password. Orders fill at once at their price.
 // Thread-safe; lock order: this book, then the trade book.
@@ -91,6 +92,9 @@ public:
     void setContracts(std::vector<Contract> contracts);
     // The extension answer is an error set with an empty text (as a server that gives no reason).
     bool silentExtensionError { false };
+    // How many rows the collateral lookup (500/131) answers for a known code: 1, or 0 and 2 to try a
+    // client on answers it must ignore.
+    int collateralLookupRows { 1 };
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
 
@@ -129,6 +133,7 @@ private:
     SimReply owedList();
     SimReply assets();
     SimReply risk(const SimRequest& request);
+    SimReply collateralSecurity(const SimRequest& request);
     SimReply collateralTransfer(const SimRequest& request);
     SimReply collateralList();
     SimReply contractList(const SimRequest& request);

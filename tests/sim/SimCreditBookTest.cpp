@@ -144,4 +144,34 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
     EXPECT_EQ(field(risk, "info"), "退市整理期");
 }
 
+TEST_F(SimCreditBookTest, CollateralLookupAnswersOneRowForAKnownCode)
+{
+    auto holding = sim.tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+    auto stock = *sim.tradeBook().stockOfCode(holding.code);
+    const std::string stkcode = "&creditid=1&stkcode=";
+    auto one = ask(131, stkcode + stock.code);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->rowsAffected(), 1);
+    EXPECT_EQ(field(one, "stock_name"), stock.name);
+    EXPECT_EQ(field(one, "market"), stock.market);
+    EXPECT_EQ(field(one, "~market"), SimTradeBook::marketNameOf(stock.market));
+    EXPECT_EQ(field(one, "assure_ratio"), "0.70");
+    // A special-treatment share counts for nothing.
+    auto special = sim.tradeBook().delistingStock();
+    ASSERT_TRUE(special);
+    EXPECT_EQ(field(ask(131, stkcode + special->code), "assure_ratio"), "0.00");
+
+    // The switches, an empty and an unknown code, and the normal side.
+    for (int rows : { 0, 2 }) {
+        sim.creditBook().collateralLookupRows = rows;
+        auto set = ask(131, stkcode + stock.code);
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->rowsAffected(), rows);
+    }
+    sim.creditBook().collateralLookupRows = 1;
+    EXPECT_EQ(ask(131, stkcode)->rowsAffected(), 0);
+    EXPECT_EQ(errorOf(ask(131, stkcode + "999999")), SimCreditBook::kUnknownStock);
+    EXPECT_EQ(errorOf(ask(131, "&stkcode=" + stock.code, false)), SimCreditBook::kNotCredit);
+}
+
 }

@@ -4,6 +4,7 @@
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIScrollView.h"

@@ -68,11 +68,16 @@ int KAVPagedHub::currentPage() const
     return static_cast<int>(std::fabs(m_pageArea->contentOffset().x) / m_pageArea->bounds().size.width);
 }
 
-void KAVPagedHub::runPageAction(int index)
+void KAVPagedHub::runPageAction(int index, bool swiped)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_pages.size())
         return;
     // The page may be told to reload while it answers: keep it alive through the call.
+    if (swiped && static_cast<size_t>(index) < m_swipeActions.size() && m_swipeActions[index]) {
+        auto action = m_swipeActions[index];
+        action();
+        return;
+    }
     auto page = m_pages[index];
     if (page.action) {
         page.action();
@@ -80,6 +85,15 @@ void KAVPagedHub::runPageAction(int index)
     }
     if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(page.screen.get()))
         dispatcher->makeRequest();
+}
+
+void KAVPagedHub::setSwipeAction(int index, std::function<void()> action)
+{
+    if (index < 0)
+        return;
+    if (static_cast<size_t>(index) >= m_swipeActions.size())
+        m_swipeActions.resize(index + 1);
+    m_swipeActions[index] = std::move(action);
 }
 
 void KAVPagedHub::selectedMenuIndex(int index)
@@ -106,5 +120,5 @@ void KAVPagedHub::scrollViewDidEndDecelerating(UIScrollView& scrollView)
     int index = currentPage();
     m_tabBar->setMenuHighLightIndex(index);
     if (m_style.pageActions)
-        runPageAction(index);
+        runPageAction(index, true);
 }

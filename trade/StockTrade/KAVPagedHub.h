@@ -57,8 +57,10 @@ public:
     void scrollViewDidScroll(UIScrollView& scrollView) override;
     // From the paged area: the page it rests on gets its tab highlighted and its action.
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
-    // The page's action alone (openers call it for the first page).
-    void runPageAction(int index);
+    // The page's action alone (openers call it for the first page); `swiped` runs its swipe action.
+    void runPageAction(int index, bool swiped = false);
+    // What a swipe that comes to rest on the page does, where it differs from choosing the page's tab.
+    void setSwipeAction(int index, std::function<void()> action);
 
     const std::shared_ptr<RMQTSubMenuView>& tabBar() const { return m_tabBar; }
     const std::shared_ptr<UIScrollView>& pageArea() const { return m_pageArea; }
@@ -69,6 +71,7 @@ public:
 
 private:
     std::vector<Page> m_pages;
+    std::vector<std::function<void()>> m_swipeActions;
     Style m_style;
     std::shared_ptr<RMQTSubMenuView> m_tabBar;
     std::shared_ptr<UIScrollView> m_pageArea;

@@ -207,10 +207,8 @@ void KAVTradeQueryViewController::resetTableViewFrame()
 
 // MARK: Request
 
-std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
+std::optional<std::string> KAVTradeQueryViewController::linkRequestPairs() const
 {
-    if (m_flag_for_buyAndSell == 1)
-        return _reqstr;
     if (!myMenu)
         return std::nullopt;
     auto pairs = parseLinkParameters(myMenu->link());
@@ -220,7 +218,14 @@ std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
         pairs->set("count", Value(stringWithFormat("%zd", T_pageSize)));
     if (!_LastPoststr.empty() && !m_strPostionName.empty())
         pairs->set(m_strPostionName, Value(_LastPoststr.back()));
-    auto request = toParamtersWithSepretor(*pairs, "&");
+    return toParamtersWithSepretor(*pairs, "&");
+}
+
+std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
+{
+    if (m_flag_for_buyAndSell == 1)
+        return _reqstr;
+    auto request = linkRequestPairs();
     if (!request)
         return std::nullopt;
     bool credit = myMenu->link().find("creditid=1") != std::string::npos;

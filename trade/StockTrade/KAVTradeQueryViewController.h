@@ -127,6 +127,9 @@ protected:
     // Keeps the answer's first set in tableData; false after the alert: `undecodable` when no set can be
     // read (tableData kept), the set's own message when it is an error set (tableData emptied).
     bool takeListAnswer(const Bytes& data, const char* undecodable);
+    // The link's pairs joined with "&", the page size (when sent) and the position of the next page set;
+    // nothing without a menu or pairs.
+    std::optional<std::string> linkRequestPairs() const;
     // The shown columns of the record set: the first load's rules, or the page rebuild's plainer ones.
     std::vector<Column> shownColumns(bool firstLoad) const;
     // Puts the titles in the grid by the first-column type (`setTitleName` and the data titles).

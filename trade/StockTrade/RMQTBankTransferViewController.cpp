@@ -14,17 +14,6 @@
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
 #include "trade/StockTrade/TradeFormParts.h"
 
-namespace {
-
-std::shared_ptr<KAVMenu> menuWithLink(const std::string& link)
-{
-    auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(link);
-    return menu;
-}
-
-}
-
 const std::vector<std::string>& RMQTBankTransferViewController::tabMenuTitles()
 {
     static const std::vector<std::string> titles { "银行转证券", "证券转银行", "银行余额", "账户查询", "资金划拨", "资金汇集", "当日划拔流水",
@@ -56,30 +45,30 @@ std::vector<KAVPagedHub::Page> RMQTBankTransferViewController::makePages()
     for (int direction : { 1, 2 }) {
         auto transfer = std::make_shared<KAVTransferController>();
         transfer->initWithDirection(direction);
-        transfer->setViewMenu(menuWithLink("banktransfer"));
+        transfer->setViewMenu(KAVMenu::withLink("banktransfer"));
         transfer->setType(0);
         pages.push_back({ titles[pages.size()], transfer, {} });
     }
 
     auto balance = std::make_shared<KAVBankInquiryController>();
-    balance->setViewMenu(menuWithLink("bankbalance?tc_mfuncno=500&tc_sfuncno=67"));
+    balance->setViewMenu(KAVMenu::withLink("bankbalance?tc_mfuncno=500&tc_sfuncno=67"));
     balance->viewWillDidLoad();
     pages.push_back({ titles[2], balance, {} });
 
     auto accounts = std::make_shared<KAVTradeQueryViewController>();
-    accounts->setViewMenu(menuWithLink("tradequery?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|"));
+    accounts->setViewMenu(KAVMenu::withLink("tradequery?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|"));
     accounts->viewWillDidLoad();
     accounts->setTableViewType(1);
     pages.push_back({ titles[3], accounts, {} });
 
     auto between = std::make_shared<KAVFundTransferViewController>();
-    between->setViewMenu(menuWithLink("zjhb?tc_mfuncno=500&tc_sfuncno=112"));
+    between->setViewMenu(KAVMenu::withLink("zjhb?tc_mfuncno=500&tc_sfuncno=112"));
     between->viewWillDidLoad();
     pages.push_back({ titles[4], between, {} });
 
     auto collection = std::make_shared<KAVFundCollectionViewContrller>();
     collection->reset_m_flag_for_collection();
-    collection->setViewMenu(menuWithLink("zjhj?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|"));
+    collection->setViewMenu(KAVMenu::withLink("zjhj?tc_mfuncno=500&tc_sfuncno=111&unlist=|bankcode|"));
     collection->viewWillDidLoad();
     collection->setTableViewType(1);
     std::weak_ptr<KAVFundCollectionViewContrller> weakCollection = collection;
@@ -89,13 +78,13 @@ std::vector<KAVPagedHub::Page> RMQTBankTransferViewController::makePages()
                      } });
 
     auto journal = std::make_shared<KAVTradeQueryViewController>();
-    journal->setViewMenu(menuWithLink("tradequery?tc_mfuncno=500&tc_sfuncno=113&position=poststr"));
+    journal->setViewMenu(KAVMenu::withLink("tradequery?tc_mfuncno=500&tc_sfuncno=113&position=poststr"));
     journal->viewWillDidLoad();
     journal->setTableViewType(1);
     pages.push_back({ titles[6], journal, {} });
 
     auto journalHistory = std::make_shared<KAVHistoryViewController>();
-    journalHistory->setViewMenu(menuWithLink("hisquery?tc_mfuncno=500&tc_sfuncno=116&position=poststr"));
+    journalHistory->setViewMenu(KAVMenu::withLink("hisquery?tc_mfuncno=500&tc_sfuncno=116&position=poststr"));
     journalHistory->viewWillDidLoad();
     journalHistory->resetQueryDateViewFrame(KAVPagedHub::kTabBarHeight);
     journalHistory->setTableViewType(1);
@@ -103,12 +92,12 @@ std::vector<KAVPagedHub::Page> RMQTBankTransferViewController::makePages()
 
     auto today = std::make_shared<RMQTFundHistoryQueryViewController>();
     today->resetFlagForToday();
-    today->setViewMenu(menuWithLink("tradequery?tc_mfuncno=500&tc_sfuncno=114&position=poststr"));
+    today->setViewMenu(KAVMenu::withLink("tradequery?tc_mfuncno=500&tc_sfuncno=114&position=poststr"));
     today->viewWillDidLoad();
     pages.push_back({ titles[8], today, {} });
 
     auto history = std::make_shared<RMQTFundHistoryQueryViewController>();
-    history->setViewMenu(menuWithLink("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"));
+    history->setViewMenu(KAVMenu::withLink("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"));
     history->viewWillDidLoad();
     pages.push_back({ titles[9], history, {} });
     return pages;

@@ -1,0 +1,126 @@
+#include "trade/Margin/RMQTFinacingQueryViewController.h"
+
+#include "network/KAVMenu.h"
+#include "network/KAVScreenRegistry.h"
+#include "platform/ui/UIScreen.h"
+#include "trade/Margin/KAVDBPTransferCodeViewController.h"
+#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/StockTrade/KAVTradeQueryViewController.h"
+
+const std::vector<std::string>& RMQTFinacingQueryViewController::tabMenuTitles()
+{
+    static const std::vector<std::string> titles { "资金查询", "股份查询", "担保品证券查询", "历史成交查询", "历史委托查询", "信用资产查询",
+        "未了结融资负债查询", "未了结融券负债查询", "已了结融资负债查询", "已了结融券负债查询", "可融资标的证券查询", "可融券标的证券查询" };
+    return titles;
+}
+
+const std::vector<std::string>& RMQTFinacingQueryViewController::pageLinks()
+{
+    static const std::vector<std::string> links {
+        "tradequery?tc_mfuncno=500&tc_sfuncno=2&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&unlist=|market|&creditid=1",
+        "rzrq_dbpzq?tc_mfuncno=500&tc_sfuncno=131&creditid=1",
+        "hisquery?tc_mfuncno=500&tc_sfuncno=10&position=poststr&creditid=1",
+        "hisquery?tc_mfuncno=500&tc_sfuncno=18&position=poststr&creditid=1",
+        "rzrq_xyzccx?tc_mfuncno=500&tc_sfuncno=132&moneytype=0&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=128&position=poststr&unlist=|market|&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=129&position=poststr&unlist=|market|&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=139&position=poststr&unlist=|market|&creditid=1",
+        "hisquery?tc_mfuncno=500&tc_sfuncno=141&position=poststr&unlist=|market|&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=137&position=poststr&unlist=|market|&creditid=1",
+        "tradequery?tc_mfuncno=500&tc_sfuncno=138&position=poststr&unlist=|market|&count=100&creditid=1",
+    };
+    return links;
+}
+
+void RMQTFinacingQueryViewController::viewDidLoad()
+{
+    KAVViewControllers::viewDidLoad();
+    navigationItem().setTitle("");
+    setNavigationRightExitButton();
+    setNavigationBackButton();
+
+    fTableViewHeight = UIScreen::mainScreen().bounds().size.height - 20 - KAVPagedHub::kTabBarHeight - 44;
+    m_hub = std::make_shared<KAVPagedHub>();
+    m_hub->build(*contentView, makePages(), fTableViewHeight);
+    // A swipe frames the page it ends on again before asking it.
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    const double height = fTableViewHeight;
+    for (int index = 0; index < kPageCount; ++index) {
+        std::weak_ptr<UIViewController> weakPage = m_hub->page(index);
+        m_hub->setSwipeAction(index, [weakPage, width, height] {
+            auto screen = weakPage.lock();
+            if (!screen)
+                return;
+            screen->view()->setFrame(CGRectMake(0, 0, width, height));
+            if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()))
+                dispatcher->makeRequest();
+        });
+    }
+    createDropdownButtonOnTitle("综合查询");
+    // Only the tab is highlighted: the first page stays in view and nothing more is asked.
+    m_hub->tabBar()->setMenuHighLightIndex(currentQueryType);
+}
+
+std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
+{
+    auto& titles = tabMenuTitles();
+    auto& links = pageLinks();
+    std::vector<KAVPagedHub::Page> pages;
+    auto add = [&](std::shared_ptr<UIViewController> screen) { pages.push_back({ titles[pages.size()], std::move(screen), {} }); };
+    // A query table: its menu, the set-up the page needs before its content, its content, then the
+    // first-column type unless that was given before the grid existed.
+    auto table = [&](std::shared_ptr<KAVTradeQueryViewController> screen, const std::function<void(KAVTradeQueryViewController&)>& before = {},
+                     bool typeAfterContent = true) {
+        screen->setViewMenu(KAVMenu::withLink(links[pages.size()]));
+        if (before)
+            before(*screen);
+        screen->viewWillDidLoad();
+        if (typeAfterContent)
+            screen->setTableViewType(1);
+        add(std::move(screen));
+    };
+    auto history = [&](const std::function<void(KAVHistoryViewController&)>& before = {}) {
+        auto screen = std::make_shared<KAVHistoryViewController>();
+        screen->setViewMenu(KAVMenu::withLink(links[pages.size()]));
+        if (before)
+            before(*screen);
+        screen->viewWillDidLoad();
+        screen->resetQueryDateViewFrame(KAVPagedHub::kTabBarHeight);
+        screen->setTableViewType(1);
+        add(std::move(screen));
+    };
+
+    table(std::make_shared<KAVTradeQueryViewController>());
+    // The holdings page is given its column type before its grid exists, so the grid keeps the default.
+    table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setTableViewType(1); }, false);
+
+    auto lookup = std::make_shared<KAVDBPTransferCodeViewController>();
+    lookup->setViewMenu(KAVMenu::withLink(links[pages.size()]));
+    lookup->viewWillDidLoad();
+    add(lookup);
+
+    history([](KAVHistoryViewController& screen) { screen.setM_flagFor_Trade(10); });
+    history();
+
+    auto assets = KAVScreenRegistry::makeScreen(kCreditAssetsClass, KAVMenu::withLink(links[pages.size()]));
+    // Loading its view builds its content, whatever screen stands under the name.
+    if (assets)
+        assets->view();
+    if (auto screen = std::dynamic_pointer_cast<KAVTradeQueryViewController>(assets))
+        screen->setTableViewType(1);
+    add(assets);
+
+    table(std::make_shared<KAVTradeQueryViewController>());
+    table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setM_flag_for_Name(1); });
+    table(std::make_shared<KAVTradeQueryViewController>());
+    history();
+    table(std::make_shared<KAVTradeQueryViewController>());
+    table(std::make_shared<KAVTradeQueryViewController>());
+    return pages;
+}
+
+void RMQTFinacingQueryViewController::setNavigationRightExitButton()
+{
+    setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
+}
