@@ -172,6 +172,8 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool)
         return;
     m_barHidden = hidden;
     m_bar->setHidden(hidden);
+    // Showing or hiding the bar lays the shown screen out again, even where its place stays the same.
+    m_placed.controller.reset();
     if (isViewLoaded())
         view()->setNeedsLayout();
 }
@@ -216,9 +218,15 @@ void UINavigationController::installDisplayedView()
     if (!m_displayed || !isViewLoaded())
         return;
     auto shown = m_displayed->view();
-    shown->setFrame(contentFrameFor(m_displayed.get()));
+    placeDisplayedView();
     if (shown->superview() != view().get())
         view()->insertSubviewBelow(shown, m_bar.get());
+}
+
+void UINavigationController::placeDisplayedView()
+{
+    m_placed = { m_displayed, contentFrameFor(m_displayed.get()) };
+    m_displayed->view()->setFrame(m_placed.frame);
 }
 
 void UINavigationController::updateBar()
@@ -367,8 +375,11 @@ void UINavigationController::layoutContainer()
     m_bar->setFrame(CGRectMake(0, barY, b.size.width, UINavigationBar::kHeight));
     m_bar->setBackgroundExtension(barY);
     m_bar->setHidden(m_barHidden);
-    if (m_displayed && m_displayed->isViewLoaded())
-        m_displayed->view()->setFrame(contentFrameFor(m_displayed.get()));
+    // The shown screen is placed again only when its place has changed (the container's size, the bar):
+    // a screen that moved its own view, say out of the keyboard's way, keeps it where it put it.
+    if (m_displayed && m_displayed->isViewLoaded()
+        && (m_placed.controller.lock() != m_displayed || m_placed.frame != contentFrameFor(m_displayed.get())))
+        placeDisplayedView();
     for (auto& c : m_leaving) {
         if (c != m_sliding && c->isViewLoaded() && c->view()->superview() == container.get())
             c->view()->setFrame(contentFrameFor(c.get()));

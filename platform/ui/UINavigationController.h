@@ -75,6 +75,8 @@ private:
     void adopt(const std::shared_ptr<UIViewController>& controller);
     void release(const std::shared_ptr<UIViewController>& controller);
     void installDisplayedView();
+    // Puts the shown screen's view in its content frame and remembers that place.
+    void placeDisplayedView();
     void slideViews(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to, bool pop);
 
     Stack m_stack;
@@ -83,6 +85,11 @@ private:
     std::shared_ptr<UIViewController> m_displayed;
     // The screen sliding out during an animated change (layout leaves its frame to the animation).
     std::shared_ptr<UIViewController> m_sliding;
+    // Where layout last put the shown screen's view.
+    struct Placement {
+        std::weak_ptr<UIViewController> controller;
+        CGRect frame {};
+    } m_placed;
     std::shared_ptr<UINavigationBar> m_bar;
     bool m_barHidden { false };
     bool m_transitionPending { false };
