@@ -118,6 +118,7 @@ TEST_F(AccountAppointmentTest, ChecksRunInOrderWithTheirMessages)
         { [](auto& f) { f.nameTextField->setText("张&三"); }, "请输入真实姓名" },
         { [](auto& f) { f.cardNumTextField->setText(""); f.phoneNumTextField->setText(""); }, "请填写证件号码" },
         { [](auto& f) { f.cardNumTextField->setText("1101011990"); }, "请填写正确的证件号码" },
+        { [](auto& f) { f.cardNumTextField->setText("一二三四五六"); }, "请填写正确的证件号码" }, // 18 bytes, 6 characters
         { [](auto& f) { f.cardNumTextField->setText("1101011990010X1234"); }, "请填写写正确的证件号码" },
         { [](auto& f) { f.marketManNumText->setText("123"); }, "请填写正确的营销人员编号" },
         { [](auto& f) { f.phoneNumTextField->setText(""); }, "请输入手机号码" },
