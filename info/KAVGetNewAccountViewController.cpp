@@ -26,6 +26,8 @@ constexpr const char* kMobilePrefixes[] = { "134", "135", "136", "137", "138", "
     "158", "159", "182", "183", "187", "188", "130", "131", "132", "154", "155", "156", "185", "186", "133", "153", "189", "180" };
 constexpr int kBankSheetTag = 100;
 constexpr int kBranchSheetTag = 101;
+// The account fields sit low in the table; the whole form rises this far while one is edited.
+constexpr double kAccountFieldLift = 200;
 
 bool allDecimalDigits(std::string_view text)
 {
@@ -65,7 +67,7 @@ void KAVGetNewAccountViewController::viewWillDidLoad()
     setTitle("预约开户");
     // The session string goes with the list request, so it travels encrypted.
     encryptData = true;
-    makeRequest();
+    willRequestDidLoad = true;
 }
 
 std::shared_ptr<UIView> KAVGetNewAccountViewController::chooser(double width, std::shared_ptr<UIButton>& button,
@@ -344,7 +346,8 @@ void KAVGetNewAccountViewController::onCommandOK(UIButton*)
     const std::string card = cardNumTextField->getText();
     if (card.empty())
         return refuse("请填写证件号码");
-    if (card.size() != 15 && card.size() != 18)
+    const size_t cardLength = utf16Length(card);
+    if (cardLength != 15 && cardLength != 18)
         return refuse("请填写正确的证件号码");
     const bool letterLast = card.back() == 'X' || card.back() == 'x';
     if (!allDecimalDigits(letterLast ? std::string_view(card).substr(0, card.size() - 1) : std::string_view(card)))
@@ -405,12 +408,7 @@ bool KAVGetNewAccountViewController::myTextFieldWillShowKeyboard(KAVTextField& f
 {
     if (isAccountField(field) && !m_movedUp) {
         m_movedUp = true;
-        UIView::animateWithDuration(0.3, [this] {
-            CGRect frame = view()->frame();
-            frame.origin.y -= 200;
-            frame.size.height += 200;
-            view()->setFrame(frame);
-        });
+        setViewMovedUp(true, kAccountFieldLift);
     }
     return true;
 }
@@ -419,12 +417,7 @@ void KAVGetNewAccountViewController::myTextFieldDidHideKeyboard(KAVTextField& fi
 {
     if (isAccountField(field) && m_movedUp) {
         m_movedUp = false;
-        UIView::animateWithDuration(0.3, [this] {
-            CGRect frame = view()->frame();
-            frame.origin.y += 200;
-            frame.size.height -= 200;
-            view()->setFrame(frame);
-        });
+        setViewMovedUp(false, kAccountFieldLift);
     }
 }
 

@@ -843,13 +843,14 @@ void KAVViewControllers::onCommandOKOfPullDownDate(UIButton* button)
     onCommandOKOfPullDown(button);
 }
 
-void KAVViewControllers::setViewMovedUp(bool up)
+void KAVViewControllers::setViewMovedUp(bool up, double distance)
 {
     auto page = view();
-    UIView::animateWithDuration(0.3, [page, up] {
+    const double lift = up ? distance : -distance;
+    UIView::animateWithDuration(0.3, [page, lift] {
         CGRect frame = page->frame();
-        frame.origin.y += up ? -100 : 100;
-        frame.size.height += up ? 100 : -100;
+        frame.origin.y -= lift;
+        frame.size.height += lift;
         page->setFrame(frame);
     });
 }

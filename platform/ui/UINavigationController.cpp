@@ -172,8 +172,8 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool)
         return;
     m_barHidden = hidden;
     m_bar->setHidden(hidden);
-    // The shown view is framed anew, wherever it had moved itself.
-    m_framedController = nullptr;
+    // Showing or hiding the bar lays the shown screen out again, even where its place stays the same.
+    m_placed.controller.reset();
     if (isViewLoaded())
         view()->setNeedsLayout();
 }
@@ -218,11 +218,15 @@ void UINavigationController::installDisplayedView()
     if (!m_displayed || !isViewLoaded())
         return;
     auto shown = m_displayed->view();
-    m_framedController = m_displayed.get();
-    m_framedFrame = contentFrameFor(m_displayed.get());
-    shown->setFrame(m_framedFrame);
+    placeDisplayedView();
     if (shown->superview() != view().get())
         view()->insertSubviewBelow(shown, m_bar.get());
+}
+
+void UINavigationController::placeDisplayedView()
+{
+    m_placed = { m_displayed, contentFrameFor(m_displayed.get()) };
+    m_displayed->view()->setFrame(m_placed.frame);
 }
 
 void UINavigationController::updateBar()
@@ -371,14 +375,11 @@ void UINavigationController::layoutContainer()
     m_bar->setFrame(CGRectMake(0, barY, b.size.width, UINavigationBar::kHeight));
     m_bar->setBackgroundExtension(barY);
     m_bar->setHidden(m_barHidden);
-    if (m_displayed && m_displayed->isViewLoaded()) {
-        const CGRect frame = contentFrameFor(m_displayed.get());
-        if (m_displayed.get() != m_framedController || frame != m_framedFrame) {
-            m_displayed->view()->setFrame(frame);
-            m_framedController = m_displayed.get();
-            m_framedFrame = frame;
-        }
-    }
+    // The shown screen is placed again only when its place has changed (the container's size, the bar):
+    // a screen that moved its own view, say out of the keyboard's way, keeps it where it put it.
+    if (m_displayed && m_displayed->isViewLoaded()
+        && (m_placed.controller.lock() != m_displayed || m_placed.frame != contentFrameFor(m_displayed.get())))
+        placeDisplayedView();
     for (auto& c : m_leaving) {
         if (c != m_sliding && c->isViewLoaded() && c->view()->superview() == container.get())
             c->view()->setFrame(contentFrameFor(c.get()));

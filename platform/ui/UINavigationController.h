@@ -75,18 +75,21 @@ private:
     void adopt(const std::shared_ptr<UIViewController>& controller);
     void release(const std::shared_ptr<UIViewController>& controller);
     void installDisplayedView();
+    // Puts the shown screen's view in its content frame and remembers that place.
+    void placeDisplayedView();
     void slideViews(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to, bool pop);
 
     Stack m_stack;
     // Popped screens that stay children until the change that takes them off screen has run.
     Stack m_leaving;
     std::shared_ptr<UIViewController> m_displayed;
-    // The screen whose view layout last framed, and the frame it gave: layout frames the shown view again
-    // only when either changes, so a screen that moves its own view (above the keyboard) stays moved.
-    const UIViewController* m_framedController { nullptr };
-    CGRect m_framedFrame {};
     // The screen sliding out during an animated change (layout leaves its frame to the animation).
     std::shared_ptr<UIViewController> m_sliding;
+    // Where layout last put the shown screen's view.
+    struct Placement {
+        std::weak_ptr<UIViewController> controller;
+        CGRect frame {};
+    } m_placed;
     std::shared_ptr<UINavigationBar> m_bar;
     bool m_barHidden { false };
     bool m_transitionPending { false };

@@ -5,17 +5,21 @@
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 
 #include <cmath>
 
 namespace {
 
 // A control whose own action is a single tap keeps that tap from a single-tap recogniser of an ancestor
-// view, as the platform does from version 6 on; a text field's own tap recogniser starts editing the same way.
+// view, as the platform does from version 6 on; the own tap recognisers of a text field and of an
+// editable text view, which start editing and place the caret, keep it the same way.
 bool takesSingleTap(const UIView* touched, const UIView* recognizerView)
 {
     if (!touched || touched == recognizerView)
         return false;
+    if (auto* textView = dynamic_cast<const UITextView*>(touched))
+        return textView->isEditable();
     return dynamic_cast<const UIButton*>(touched) || dynamic_cast<const UISwitch*>(touched) || dynamic_cast<const UISegmentedControl*>(touched)
         || dynamic_cast<const UIPageControl*>(touched) || dynamic_cast<const UITextField*>(touched);
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIPickerView.h"
 #include "sim/SimCustomerDesk.h"
 #include "tests/info/InfoScreenFixture.h"
@@ -117,6 +118,7 @@ TEST_F(AccountAppointmentTest, ChecksRunInOrderWithTheirMessages)
         { [](auto& f) { f.nameTextField->setText("张&三"); }, "请输入真实姓名" },
         { [](auto& f) { f.cardNumTextField->setText(""); f.phoneNumTextField->setText(""); }, "请填写证件号码" },
         { [](auto& f) { f.cardNumTextField->setText("1101011990"); }, "请填写正确的证件号码" },
+        { [](auto& f) { f.cardNumTextField->setText("一二三四五六"); }, "请填写正确的证件号码" }, // 18 bytes, 6 characters
         { [](auto& f) { f.cardNumTextField->setText("1101011990010X1234"); }, "请填写写正确的证件号码" },
         { [](auto& f) { f.marketManNumText->setText("123"); }, "请填写正确的营销人员编号" },
         { [](auto& f) { f.phoneNumTextField->setText(""); }, "请输入手机号码" },
@@ -223,6 +225,65 @@ TEST_F(AccountAppointmentTest, AppointmentTravelsAsHexadecimalUtf16AndEveryConfi
     harness.wait(0.5);
     EXPECT_EQ(AppHarness::className(harness.topScreen()), "KAVGetNewAccountViewController");
     EXPECT_EQ(form->textField[3]->getText(), "0123456789");
+}
+
+TEST_F(AccountAppointmentTest, AccountFieldsLiftTheFormWhileEditedAndOtherFieldsDoNot)
+{
+    auto form = openForm();
+    const CGRect placed = form->view()->frame();
+    const CGRect lifted = CGRectMake(placed.origin.x, placed.origin.y - 200, placed.size.width, placed.size.height + 200);
+
+    // A personal field leaves the form where it is.
+    ASSERT_TRUE(harness.tap(*form->nameTextField->field()));
+    harness.wait(0.5);
+    EXPECT_TRUE(form->nameTextField->isFirstResponder());
+    EXPECT_EQ(form->view()->frame(), placed);
+    harness.tap(*form->nameTextField->returnKey());
+    harness.wait(0.5);
+
+    // 已开 for 深圳A shows its account field; a tap on it lifts the form for as long as it is edited.
+    form->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(3, 1), UITableViewScrollPosition::Middle, false);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*form->m_ykBtn[1]));
+    harness.runUntilIdle();
+    ASSERT_TRUE(form->textField[1]->getEnable());
+    ASSERT_TRUE(harness.tap(*form->textField[1]->field()));
+    harness.typeText("01234");
+    EXPECT_TRUE(form->textField[1]->isFirstResponder());
+    EXPECT_EQ(form->view()->frame(), lifted);
+    harness.wait(0.15);
+    const double halfway = form->view()->presentationFrame().origin.y;
+    EXPECT_LT(halfway, placed.origin.y);
+    EXPECT_GT(halfway, lifted.origin.y);
+    // Settled, it stays lifted whatever lays the screen out again.
+    for (int i = 0; i < 4; ++i) {
+        harness.wait(0.5);
+        EXPECT_EQ(form->view()->frame(), lifted);
+        EXPECT_EQ(form->view()->presentationFrame(), lifted);
+    }
+    EXPECT_TRUE(UIKeyboard::shared().isVisible());
+    harness.screenshot("info-appointment-keyboard");
+
+    // 完成 ends the editing: the form comes back down, the number kept.
+    ASSERT_TRUE(harness.tap(*form->textField[1]->returnKey()));
+    harness.wait(0.15);
+    EXPECT_EQ(form->view()->frame(), placed);
+    EXPECT_LT(form->view()->presentationFrame().origin.y, placed.origin.y);
+    harness.wait(1);
+    EXPECT_EQ(form->view()->presentationFrame(), placed);
+    EXPECT_EQ(form->textField[1]->getText(), "01234");
+
+    // Again, up to the field's full length, which ends the editing by itself.
+    form->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(3, 1), UITableViewScrollPosition::Middle, false);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*form->textField[1]->field()));
+    harness.wait(1);
+    EXPECT_EQ(form->view()->presentationFrame(), lifted);
+    harness.typeText("56789");
+    harness.wait(1);
+    EXPECT_FALSE(form->textField[1]->isFirstResponder());
+    EXPECT_EQ(form->view()->presentationFrame(), placed);
+    EXPECT_EQ(form->textField[1]->getText(), "0123456789");
 }
 
 TEST_F(AccountAppointmentTest, ResetSelectsEntryZeroAgainAndListingGrowsWithMarkets)

@@ -5,6 +5,7 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIPickerView.h"
 #include "tests/info/InfoScreenFixture.h"
 
@@ -21,23 +22,30 @@ protected:
         return screen;
     }
 
-    // The text view is focused directly: the form's tap recogniser on the scroll view takes the stand-in's taps.
+    // A tap on the field or the text view (the form's own tap recogniser leaves it to them), then the keys.
     void typeInto(UIView& field, const std::string& text)
     {
-        if (dynamic_cast<UITextView*>(&field))
-            field.becomeFirstResponder();
-        else
-            harness.tap(field);
+        ASSERT_TRUE(harness.tap(field));
         harness.wait(0.3);
+        ASSERT_TRUE(field.isFirstResponder());
         harness.typeText(text);
     }
 
-    // As a user does: a tap on the form puts the keyboard away, then 提交记录.
+    // As a user does: a tap on a blank part of the form puts the keyboard away, then 提交记录.
     void tapSubmit(RMQTFeedbackViewController& screen)
     {
-        screen.handleSingleTapFrom(nullptr);
-        harness.wait(0.6);
+        tapBlank(screen);
         harness.tap(*harness.findButton("提交记录"));
+    }
+
+    // A tap under the text view, where the form has no control.
+    void tapBlank(RMQTFeedbackViewController& screen)
+    {
+        auto& text = *screen.contentTextView();
+        const CGPoint below = CGPointMake(text.frame().origin.x + 10, CGRectGetMaxY(text.frame()) + 20);
+        ASSERT_TRUE(harness.tapAt(screen.scrollView()->convertPointToView(below, nullptr)));
+        harness.wait(0.6);
+        EXPECT_FALSE(screen.phoneField()->isFirstResponder() || text.isFirstResponder());
     }
 
     bool noticeShows(const std::string& text) const
@@ -98,6 +106,33 @@ TEST_F(FeedbackTest, SendsTypeAndTextEncodedAndClosesAfterThanks)
     EXPECT_FALSE(noticeShows("反馈成功"));
 }
 
+TEST_F(FeedbackTest, ReachedFromTheSettingsTheTextViewTakesATapAndKeysEachVisit)
+{
+    openRoot<UIViewController>("RMQTSettingViewController");
+    for (const std::string text : { "第一次", "第二次" }) {
+        ASSERT_TRUE(harness.tap(*harness.findLabel("问题反馈")));
+        harness.wait(0.5);
+        auto screen = std::dynamic_pointer_cast<RMQTFeedbackViewController>(harness.topScreen()->shared_from_this());
+        ASSERT_TRUE(screen);
+        typeInto(*screen->contentTextView(), text);
+        EXPECT_TRUE(screen->isInput());
+        EXPECT_EQ(screen->contentTextView()->text(), text);
+        EXPECT_EQ(screen->contentTextView()->textColor(), UIColor::blackColor());
+        // Raised: the scroll view ends at the keyboard and shows the text view from its top.
+        EXPECT_EQ(screen->scrollView()->contentOffset().y, screen->contentTextView()->frame().origin.y - 3);
+        EXPECT_TRUE(UIKeyboard::shared().isVisible());
+        if (text == "第一次") {
+            harness.wait(0.6); // the scroll's 0.5-second slide
+            harness.screenshot("info-feedback-typing");
+        }
+        // The back arrow: the keyboard goes with the form.
+        harness.tapAt(CGPointMake(30, 42));
+        harness.wait(0.5);
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTSettingViewController");
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    }
+}
+
 TEST_F(FeedbackTest, RefusesMissingPhoneOrBlankTextWithShortNotices)
 {
     struct Case {
@@ -136,8 +171,7 @@ TEST_F(FeedbackTest, PasteKeepsFirstFiveHundredAndPlaceholderReturnsWhenLeftBlan
     EXPECT_EQ(now, start + utf16Substring(paste, 0, 50));
 
     screen->contentTextView()->setText("  ");
-    screen->handleSingleTapFrom(nullptr);
-    harness.wait(0.6);
+    tapBlank(*screen);
     EXPECT_FALSE(screen->isInput());
     EXPECT_EQ(screen->contentTextView()->text(), RMQTFeedbackViewController::kPlaceholderText);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -94,7 +95,7 @@ TEST_F(GestureRecognizerTest, TapsCountAndFailWhenTheFingerWanders)
     EXPECT_TRUE(states.empty()) << "a drag is no tap";
 }
 
-TEST_F(GestureRecognizerTest, AButtonKeepsItsTapFromAnAncestorsSingleTap)
+TEST_F(GestureRecognizerTest, AButtonOrTextKeepsItsTapFromAnAncestorsSingleTap)
 {
     auto single = add(std::make_shared<UITapGestureRecognizer>());
     auto button = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 40), UIButtonType::Custom);
@@ -111,6 +112,23 @@ TEST_F(GestureRecognizerTest, AButtonKeepsItsTapFromAnAncestorsSingleTap)
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_TRUE(states.empty());
     field->resignFirstResponder();
+    // So does an editable text view's, whether or not it is being edited; a read-only one leaves the tap
+    // to the recogniser.
+    auto text = std::make_shared<UITextView>(CGRectMake(10, 200, 200, 60));
+    view->addSubview(text);
+    for (int i = 0; i < 2; ++i) {
+        clock->advance(1);
+        tap(CGPointMake(50, 330));
+        EXPECT_TRUE(text->isFirstResponder());
+        EXPECT_TRUE(states.empty());
+    }
+    text->resignFirstResponder();
+    text->setEditable(false);
+    clock->advance(1);
+    tap(CGPointMake(50, 330));
+    EXPECT_EQ(states, std::vector<S> { S::Ended });
+    states.clear();
+    text->removeFromSuperview();
     // Beside the button the recogniser takes the tap; a double tap is not the button's to keep.
     tap(CGPointMake(200, 300));
     EXPECT_EQ(states, std::vector<S> { S::Ended });

@@ -284,6 +284,43 @@ TEST_F(UINavigationTest, BarShowsTitlesAndTheBackButtonPopsThroughTheSubclass)
     EXPECT_EQ(nav->topViewController(), a);
 }
 
+TEST_F(UINavigationTest, AScreenThatMovesItsOwnViewKeepsItUntilItsPlaceChanges)
+{
+    auto nav = showStack(screen("A"));
+    auto b = screen("B");
+    nav->pushViewController(b, false);
+    settle();
+    const CGRect placed = b->view()->frame();
+
+    // Out of the keyboard's way: up and taller, animated. The size change lays the container out again.
+    UIView::animateWithDuration(0.3, [&] {
+        b->view()->setFrame(CGRectMake(placed.origin.x, placed.origin.y - 200, placed.size.width, placed.size.height + 200));
+    });
+    const CGRect lifted = b->view()->frame();
+    settle();
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(b->view()->frame(), lifted);
+    UIView::animateWithDuration(0.3, [&] { b->view()->setFrame(placed); });
+    clock->advance(0.5);
+    settle();
+    EXPECT_EQ(b->view()->frame(), placed);
+
+    // A change of the screen's place (the bar, a push and pop) puts it back where the stack wants it.
+    b->view()->setFrame(lifted);
+    nav->setNavigationBarHidden(true);
+    settle();
+    nav->setNavigationBarHidden(false);
+    settle();
+    EXPECT_EQ(b->view()->frame(), placed);
+    b->view()->setFrame(lifted);
+    nav->pushViewController(screen("C"), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(b->view()->frame(), placed);
+}
+
 TEST_F(UINavigationTest, ModalPresentationCoversAndUncoversTheStack)
 {
     auto a = screen("A");
