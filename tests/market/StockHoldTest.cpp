@@ -65,6 +65,20 @@ protected:
 
 };
 
+// An addition the add panel refuses, and its note (title/message), in the order the checks run.
+struct RefusedAddition {
+    const char* code;
+    const char* cost;
+    const char* count;
+    const char* message;
+};
+const RefusedAddition kRefusedAdditions[] = {
+    { "", "10", "100", "温馨提示/股票代码不能为空" },
+    { "600000", "", "100", "温馨提示/成本不能为空" },
+    { "600000", "10", "", "温馨提示/持仓不能为空" },
+    { "6000", "10", "100", "温馨提示/股票代码错误" },
+};
+
 TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHolding)
 {
     // 31 December 2029 already belongs to the first week of 2030; the stored date keeps the calendar year.
@@ -76,19 +90,7 @@ TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHold
     harness.wait(21);
     EXPECT_TRUE(requestsOf(31000, 4).empty());
 
-    struct Case {
-        const char* code;
-        const char* cost;
-        const char* count;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "", "10", "100", "温馨提示/股票代码不能为空" },
-        { "600000", "", "100", "温馨提示/成本不能为空" },
-        { "600000", "10", "", "温馨提示/持仓不能为空" },
-        { "6000", "10", "100", "温馨提示/股票代码错误" },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRefusedAdditions) {
         hold->nameField()->setText(c.code);
         hold->priceField()->setText(c.cost);
         hold->countField()->setText(c.count);
@@ -370,23 +372,14 @@ protected:
 
 TEST_F(HoldEditorAddTest, AddButtonChecksSearchesPicksAndStoresTheHoldingFirst)
 {
+    harness.simulator().clearRequests();
     auto* editor = openEditor();
     ASSERT_TRUE(editor);
+    // The editor asks the server nothing until the panel does.
+    EXPECT_TRUE(requestsOf(31000, 10).empty());
     tapAdd(*editor);
 
-    struct Case {
-        const char* code;
-        const char* cost;
-        const char* count;
-        const char* message;
-    };
-    const Case refused[] = {
-        { "", "10", "100", "温馨提示/股票代码不能为空" },
-        { "600000", "", "100", "温馨提示/成本不能为空" },
-        { "600000", "10", "", "温馨提示/持仓不能为空" },
-        { "6000", "10", "100", "温馨提示/股票代码错误" },
-    };
-    for (const auto& c : refused) {
+    for (const auto& c : kRefusedAdditions) {
         fill(*editor, c.code, c.cost, c.count);
         confirm();
         EXPECT_EQ(alertMessage(), c.message) << c.code << "/" << c.cost << "/" << c.count;
@@ -562,8 +555,9 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
         screen->countField()->setText("");
         harness.typeText("12345678901");
         EXPECT_EQ(screen->countField()->text(), c.quantityKept) << c.what;
-        if (&c == &cases[0])
+        if (&c == &cases[0]) {
             EXPECT_FALSE(harness.screenshot("market-hold-panel-typing").empty());
+        }
 
         // A tap on the panel outside the fields ends the typing and puts it back.
         ASSERT_TRUE(harness.findLabel(c.title)) << c.what;
