@@ -18,7 +18,9 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/ShellScreens.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -169,9 +171,14 @@ std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
     case 0: {
         auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
         std::vector<int64_t> ids = RMQTBKHQViewController::columnIds("userSelected");
+        // Each stock once, though several holdings may share it: a quote server answers a row per code asked.
         std::string codes;
-        for (size_t i = 0; i < stored.size(); ++i)
-            codes += (i ? "|" : "") + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 1));
+        std::set<std::string> asked;
+        for (const auto& holding : stored) {
+            std::string code = plainParameterValue(RMQTMyHoldStore::textOf(holding, 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(holding, 1));
+            if (asked.insert(code).second)
+                codes += (codes.empty() ? "" : "|") + code;
+        }
         return "tc_mfuncno=31000&tc_sfuncno=4&field=" + RMQTBKHQViewController::fieldTextOfIds(ids) + "&code=" + codes;
     }
     case 1:
@@ -212,6 +219,12 @@ void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& rep
     const auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     const std::string today = RMQTMyHoldStore::today();
     float marketValue = 0, total = 0, todays = 0;
+    struct HoldRowPrice {
+        std::string code;
+        int64_t market;
+        float latest, change;
+    };
+    std::vector<HoldRowPrice> rowPrices;
     for (int64_t row = 0; row < set.rowsAffected(); ++row) {
         set.moveToIndex(row);
         float latest = 0, change = 0;
@@ -248,16 +261,23 @@ void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& rep
             colours.push_back(colour);
         }
         m_holdTableView->appendRowItems(texts, int(set.toIntWithFieldName("exchid")), name, code, colours);
-        // Every holding of this code counts against the row.
-        for (const auto& holding : stored) {
-            if (RMQTMyHoldStore::textOf(holding, 0) != code)
-                continue;
-            const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
-            const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
-            marketValue += quantity * latest;
-            total += quantity * (latest - cost);
-            todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (latest - cost) : quantity * change;
-        }
+        rowPrices.push_back({ code, set.toIntWithFieldName("exchid"), latest, change });
+    }
+    // Each holding counts once, against the first row of its stock (its code in its market, else its code),
+    // also when the answer repeats a stock.
+    for (const auto& holding : stored) {
+        const std::string code = RMQTMyHoldStore::textOf(holding, 0);
+        const int64_t market = std::atoll(RMQTMyHoldStore::textOf(holding, 1).c_str());
+        auto row = std::find_if(rowPrices.begin(), rowPrices.end(), [&](const HoldRowPrice& r) { return r.code == code && r.market == market; });
+        if (row == rowPrices.end())
+            row = std::find_if(rowPrices.begin(), rowPrices.end(), [&](const HoldRowPrice& r) { return r.code == code; });
+        if (row == rowPrices.end())
+            continue;
+        const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
+        const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
+        marketValue += quantity * row->latest;
+        total += quantity * (row->latest - cost);
+        todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (row->latest - cost) : quantity * row->change;
     }
     m_holdTableView->SetcolumnArrayWidth();
     m_holdTableView->setappendTopTitles(titles);

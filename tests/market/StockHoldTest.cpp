@@ -205,7 +205,8 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
         int exchid;
         double latest, change, close;
     };
-    const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 } };
+    // The answer repeats a stock: its holdings still count once.
+    const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 }, { "600000", "浦发银行", 2, 11, 0.5, 10.5 } };
     harness.simulator().setHandler(31000, 4, [&](const SimRequest&) {
         RecordSetWriter set;
         const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
@@ -224,8 +225,9 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
     EXPECT_FALSE(hold->panelShown());
     auto lists = requestsOf(31000, 4);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].valueOr("code"), "600000.2|600000.2|000002.1");
-    EXPECT_EQ(hold->holdTableView()->rows(), 2);
+    // Each stock is asked once.
+    EXPECT_EQ(lists[0].valueOr("code"), "600000.2|000002.1");
+    EXPECT_EQ(hold->holdTableView()->rows(), 3);
     // Market value 100×11 + 200×11 + 50×5; total 100×1 + 200×2 + 50×5 (a cost that is no number is 0);
     // today 100×1 (added today) + 200×0.5 + 50×(−0.2).
     EXPECT_EQ(hold->totalSZValueLabel()->text(), "3550.00");
@@ -446,7 +448,7 @@ TEST_F(HoldEditorAddTest, AddButtonChecksSearchesPicksAndStoresTheHoldingFirst)
     settle();
     ASSERT_EQ(harness.topScreen(), hold);
     ASSERT_FALSE(requestsOf(31000, 4).empty());
-    EXPECT_EQ(requestsOf(31000, 4).back().valueOr("code"), "600000.2|00700.3|600000.2");
+    EXPECT_EQ(requestsOf(31000, 4).back().valueOr("code"), "600000.2|00700.3");
 }
 
 TEST_F(HoldEditorAddTest, FailedLookupsStoreNothingAndAChangeNeedsItsName)
