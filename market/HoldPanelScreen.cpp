@@ -19,6 +19,8 @@
 
 void HoldPanelScreen::openHoldPanel(const Value* changed)
 {
+    // One panel at a time: a box left behind would stay on screen with nothing to close it.
+    closePanel();
     m_changePanel = changed != nullptr;
     // A change has no code row: the rows below it stand 40 higher.
     const double shift = m_changePanel ? 40 : 0;
