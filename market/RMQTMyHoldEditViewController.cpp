@@ -22,6 +22,7 @@ void RMQTMyHoldEditViewController::viewDidLoad()
     done->setImageEdgeInsets(UIEdgeInsetsMake(8, 8, 8, 19));
     done->addTarget(this, &RMQTMyHoldEditViewController::onDone, UIControlEventTouchUpInside);
     navigationItem().setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(done));
+    setHoldNavigationRightButtons();
     createTopTitleView();
 
     const CGRect bounds = view()->bounds();
@@ -36,6 +37,22 @@ void RMQTMyHoldEditViewController::viewDidLoad()
     footer->setBackgroundColor(UIColor::whiteColor());
     m_holdTable->setTableFooterView(footer);
     view()->addSubview(m_holdTable);
+    createPopView(501);
+}
+
+void RMQTMyHoldEditViewController::setHoldNavigationRightButtons()
+{
+    auto add = UIButton::buttonWithType(UIButtonType::Custom);
+    add->setFrame(CGRectMake(0, 0, 23, 23));
+    add->setImage(UIImage::imageNamed("add_btn"), UIControlStateNormal);
+    add->addTarget(this, &RMQTMyHoldEditViewController::addHoldStock, UIControlEventTouchUpInside);
+    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(add));
+}
+
+void RMQTMyHoldEditViewController::parsResponseWithData(const Bytes& data, int)
+{
+    showRefesh(false);
+    takePanelReply(data);
 }
 
 void RMQTMyHoldEditViewController::createTopTitleView()
@@ -52,13 +69,17 @@ void RMQTMyHoldEditViewController::createTopTitleView()
 
 // MARK: Records
 
-int RMQTMyHoldEditViewController::numberOfRowsInSection(UITableView&, int)
+int RMQTMyHoldEditViewController::numberOfRowsInSection(UITableView& tableView, int section)
 {
+    if (isResultTable(tableView))
+        return HoldPanelScreen::numberOfRowsInSection(tableView, section);
     return int(RMQTMyHoldStore::readMyHold().value_or(ValueArray()).size());
 }
 
 std::shared_ptr<UITableViewCell> RMQTMyHoldEditViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
+    if (isResultTable(tableView))
+        return HoldPanelScreen::cellForRowAtIndexPath(tableView, indexPath);
     auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "MyHoldTableViewCell");
     const auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     if (indexPath.row < 0 || size_t(indexPath.row) >= stored.size())
@@ -91,7 +112,7 @@ std::shared_ptr<UITableViewCell> RMQTMyHoldEditViewController::cellForRowAtIndex
 
 void RMQTMyHoldEditViewController::commitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style, const NSIndexPath& indexPath)
 {
-    if (style != UITableViewCellEditingStyle::Delete)
+    if (isResultTable(tableView) || style != UITableViewCellEditingStyle::Delete)
         return;
     ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     if (indexPath.row < 0 || size_t(indexPath.row) >= stored.size())
@@ -105,9 +126,9 @@ void RMQTMyHoldEditViewController::commitEditingStyle(UITableView& tableView, UI
     tableView.reloadData();
 }
 
-void RMQTMyHoldEditViewController::moveRowAtIndexPath(UITableView&, const NSIndexPath& from, const NSIndexPath& to)
+void RMQTMyHoldEditViewController::moveRowAtIndexPath(UITableView& tableView, const NSIndexPath& from, const NSIndexPath& to)
 {
-    if (from.row == to.row)
+    if (isResultTable(tableView) || from.row == to.row)
         return;
     ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     if (from.row < 0 || size_t(from.row) >= stored.size() || to.row < 0)
@@ -120,70 +141,44 @@ void RMQTMyHoldEditViewController::moveRowAtIndexPath(UITableView&, const NSInde
 
 void RMQTMyHoldEditViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
+    if (isResultTable(tableView))
+        return HoldPanelScreen::didSelectRowAtIndexPath(tableView, indexPath);
     tableView.deselectRowAtIndexPath(indexPath, true);
     selectRecordIndex = indexPath.row;
     isModifyMyHold = true;
     addHoldStock();
 }
 
-// MARK: The change panel
+// MARK: The panel
 
 void RMQTMyHoldEditViewController::addHoldStock()
 {
+    const bool change = isModifyMyHold;
+    isModifyMyHold = false;
+    if (!change) {
+        openHoldPanel(nullptr);
+        return;
+    }
     const auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     if (selectRecordIndex < 0 || size_t(selectRecordIndex) >= stored.size())
         return;
-    const Value& record = stored[size_t(selectRecordIndex)];
-    m_panel = holdPanelView(CGRectMake(0, -10, 295, 240));
-    m_panel->addSubview(holdPanelLabel(CGRectMake(97, 0, 100, 40), "编辑", 22, UIColor::whiteColor(), NSTextAlignmentCenter));
-    const char* titles[] = { "名称", "成本", "持仓" };
-    for (int i = 0; i < 3; ++i)
-        m_panel->addSubview(holdPanelLabel(CGRectMake(20, 50 + 40 * i, 40, 30), titles[i], 17, UIColor::whiteColor(), NSTextAlignmentRight));
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self());
-    m_realNameField = holdPanelField(CGRectMake(70, 50, 200, 30), "", UIKeyboardType::Default, delegate);
-    m_realNameField->setEnabled(false);
-    m_realNameField->setText(RMQTMyHoldStore::textOf(record, 2));
-    m_priceField = holdPanelField(CGRectMake(70, 90, 200, 30), "成本价", UIKeyboardType::DecimalPad, delegate);
-    m_priceField->setText(RMQTMyHoldStore::textOf(record, 3));
-    m_countField = holdPanelField(CGRectMake(70, 130, 200, 30), "持仓量", UIKeyboardType::NumberPad, delegate);
-    m_countField->setText(RMQTMyHoldStore::textOf(record, 4));
-    for (auto& field : { m_realNameField, m_priceField, m_countField })
-        m_panel->addSubview(field);
-    auto confirm = holdPanelButton(CGRectMake(155, 180, 120, 45), "确 定", "button_red_short", "button_red_short_pressed");
-    confirm->addTarget(this, &RMQTMyHoldEditViewController::onConfirm, UIControlEventTouchUpInside);
-    m_panel->addSubview(confirm);
-    auto cancel = holdPanelButton(CGRectMake(20, 180, 120, 45), "取 消", "button_grey", "button_grey_pressed");
-    cancel->addTarget(this, &RMQTMyHoldEditViewController::onCancel, UIControlEventTouchUpInside);
-    m_panel->addSubview(cancel);
-    showTradeControllerAlertView = makeTradeBox(m_panel, kHoldPanelTag, kHoldPanelType);
-    frameStatus = 1;
+    openHoldPanel(&stored[size_t(selectRecordIndex)]);
 }
 
-void RMQTMyHoldEditViewController::onConfirm()
+void RMQTMyHoldEditViewController::holdingChanged(const std::string& cost, const std::string& count)
 {
-    if (m_realNameField->text().empty())
-        return alertHold("名称不能为空");
-    if (m_priceField->text().empty())
-        return alertHold("成本不能为空");
-    if (m_countField->text().empty())
-        return alertHold("持仓不能为空");
     ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     // The tapped record changes, also when another record has the same name.
     if (selectRecordIndex >= 0 && size_t(selectRecordIndex) < stored.size()) {
         const Value& old = stored[size_t(selectRecordIndex)];
         stored[size_t(selectRecordIndex)] = Value(ValueArray { Value(RMQTMyHoldStore::textOf(old, 0)), Value(RMQTMyHoldStore::textOf(old, 1)),
-            Value(RMQTMyHoldStore::textOf(old, 2)), Value(m_priceField->text()), Value(m_countField->text()), Value(RMQTMyHoldStore::textOf(old, 5)) });
+            Value(RMQTMyHoldStore::textOf(old, 2)), Value(cost), Value(count), Value(RMQTMyHoldStore::textOf(old, 5)) });
         RMQTMyHoldStore::writeMyHold(stored);
     }
-    onCancel();
     m_holdTable->reloadData();
 }
 
-void RMQTMyHoldEditViewController::onCancel()
+void RMQTMyHoldEditViewController::holdingAdded()
 {
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->dismiss();
-    showTradeControllerAlertView = nullptr;
-    m_panel = nullptr;
-    isModifyMyHold = false;
+    m_holdTable->reloadData();
 }

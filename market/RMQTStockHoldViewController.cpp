@@ -4,7 +4,6 @@
 #include "market/MarketLists.h"
 #include "market/RMQTBKHQViewController.h"
 #include "market/RMQTMyHoldStore.h"
-#include "market/RMQTStockFinderTableViewCell.h"
 #include "market/RMQTZXViewController.h"
 #include "network/KAVMainNavigation.h"
 #include "network/ApplicationFlags.h"
@@ -15,13 +14,13 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ShellScreens.h"
-#include "uikit/CustomeAlertView.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -53,6 +52,7 @@ UIColor holdCloseColour(const RMQTTCRS& set, std::string_view field)
 void RMQTStockHoldViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
+    setQuantityLimited(true);
     createSumaryView();
     createDetailTableView();
     setNavigationBackButton();
@@ -64,7 +64,7 @@ void RMQTStockHoldViewController::viewDidLoad()
     else
         addHoldStock1();
     m_flag_ForEdit = 0;
-    createPopView();
+    createPopView(500);
 }
 
 void RMQTStockHoldViewController::viewWillAppear(bool animated)
@@ -163,31 +163,6 @@ void RMQTStockHoldViewController::setHoldNavigationRightButtons()
     navigationItem().setRightBarButtonItems({ space, std::make_shared<UIBarButtonItem>(container) });
 }
 
-void RMQTStockHoldViewController::createPopView()
-{
-    const CGRect bounds = UIScreen::mainScreen().bounds();
-    m_popView = std::make_shared<UIView>(bounds);
-    m_popView->setBackgroundColor(UIColor::colorWithWhite(0.6));
-    m_popView->setAlpha(0.8);
-    m_popView->setHidden(true);
-    const double tableHeight = bounds.size.height * 3 / 4;
-    m_stockTable = std::make_shared<UITableView>(CGRectMake(20, 10, bounds.size.width - 40, tableHeight), UITableViewStyle::Plain);
-    m_stockTable->layer().setCornerRadius(5);
-    m_stockTable->setTag(500);
-    m_stockTable->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
-    m_stockTable->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
-    m_popView->addSubview(m_stockTable);
-    auto cancel = holdPanelButton(CGRectMake(20, 10 + tableHeight - 5, bounds.size.width - 40, 45), "取 消", "button_red_short", "button_red_short_pressed");
-    cancel->addTarget(this, &RMQTStockHoldViewController::popViewHide, UIControlEventTouchUpInside);
-    m_popView->addSubview(cancel);
-    view()->addSubview(m_popView);
-}
-
-bool RMQTStockHoldViewController::overlayShown() const
-{
-    return m_popView && !m_popView->isHidden();
-}
-
 // MARK: Requests
 
 std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
@@ -196,18 +171,20 @@ std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
     case 0: {
         auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
         std::vector<int64_t> ids = RMQTBKHQViewController::columnIds("userSelected");
+        // Each stock once, though several holdings may share it: a quote server answers a row per code asked.
         std::string codes;
-        for (size_t i = 0; i < stored.size(); ++i)
-            codes += (i ? "|" : "") + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(stored[i], 1));
+        std::set<std::string> asked;
+        for (const auto& holding : stored) {
+            std::string code = plainParameterValue(RMQTMyHoldStore::textOf(holding, 0)) + "." + plainParameterValue(RMQTMyHoldStore::textOf(holding, 1));
+            if (asked.insert(code).second)
+                codes += (codes.empty() ? "" : "|") + code;
+        }
         return "tc_mfuncno=31000&tc_sfuncno=4&field=" + RMQTBKHQViewController::fieldTextOfIds(ids) + "&code=" + codes;
     }
     case 1:
-        return "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=" + plainParameterValue(m_stockName);
     case 2:
-        return "tc_mfuncno=31000&tc_sfuncno=10&type=1&pattern=" + plainParameterValue(m_nameField->text()) + "&offset=0&count=50";
     case 3:
-        return "tc_mfuncno=31000&tc_sfuncno=4&code=" + plainParameterValue(m_stockCode) + "." + std::to_string(m_stockMarket)
-            + "&direct=1&field=1|4|3|16|6|11";
+        return panelRequestString();
     default:
         return std::nullopt;
     }
@@ -216,16 +193,10 @@ std::optional<std::string> RMQTStockHoldViewController::buildRequestString()
 void RMQTStockHoldViewController::parsResponseWithData(const Bytes& data, int)
 {
     showRefesh(false);
-    auto set = RMQTZXViewController::quoteSetOfReply(data);
-    if (!set)
-        return;
-    switch (frameStatus) {
-    case 0: parseList(set); break;
-    case 1: parseConfirm(*set); break;
-    case 2: parseSearch(*set); break;
-    case 3: parsePrice(*set); break;
-    default: break;
-    }
+    if (frameStatus != 0)
+        return takePanelReply(data);
+    if (auto set = RMQTZXViewController::quoteSetOfReply(data))
+        parseList(set);
 }
 
 void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& reply)
@@ -248,6 +219,12 @@ void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& rep
     const auto stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     const std::string today = RMQTMyHoldStore::today();
     float marketValue = 0, total = 0, todays = 0;
+    struct HoldRowPrice {
+        std::string code;
+        int64_t market;
+        float latest, change;
+    };
+    std::vector<HoldRowPrice> rowPrices;
     for (int64_t row = 0; row < set.rowsAffected(); ++row) {
         set.moveToIndex(row);
         float latest = 0, change = 0;
@@ -284,16 +261,23 @@ void RMQTStockHoldViewController::parseList(const std::shared_ptr<RMQTTCRS>& rep
             colours.push_back(colour);
         }
         m_holdTableView->appendRowItems(texts, int(set.toIntWithFieldName("exchid")), name, code, colours);
-        // Every holding of this code counts against the row.
-        for (const auto& holding : stored) {
-            if (RMQTMyHoldStore::textOf(holding, 0) != code)
-                continue;
-            const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
-            const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
-            marketValue += quantity * latest;
-            total += quantity * (latest - cost);
-            todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (latest - cost) : quantity * change;
-        }
+        rowPrices.push_back({ code, set.toIntWithFieldName("exchid"), latest, change });
+    }
+    // Each holding counts once, against the first row of its stock (its code in its market, else its code),
+    // also when the answer repeats a stock.
+    for (const auto& holding : stored) {
+        const std::string code = RMQTMyHoldStore::textOf(holding, 0);
+        const int64_t market = std::atoll(RMQTMyHoldStore::textOf(holding, 1).c_str());
+        auto row = std::find_if(rowPrices.begin(), rowPrices.end(), [&](const HoldRowPrice& r) { return r.code == code && r.market == market; });
+        if (row == rowPrices.end())
+            row = std::find_if(rowPrices.begin(), rowPrices.end(), [&](const HoldRowPrice& r) { return r.code == code; });
+        if (row == rowPrices.end())
+            continue;
+        const float quantity = float(std::atoll(RMQTMyHoldStore::textOf(holding, 4).c_str()));
+        const float cost = std::strtof(RMQTMyHoldStore::textOf(holding, 3).c_str(), nullptr);
+        marketValue += quantity * row->latest;
+        total += quantity * (row->latest - cost);
+        todays += RMQTMyHoldStore::textOf(holding, 5) == today ? quantity * (row->latest - cost) : quantity * row->change;
     }
     m_holdTableView->SetcolumnArrayWidth();
     m_holdTableView->setappendTopTitles(titles);
@@ -343,175 +327,11 @@ void RMQTStockHoldViewController::clickAtIndex(RMQTTableView&, int index)
 
 void RMQTStockHoldViewController::addHoldStock()
 {
-    m_panel = holdPanelView(CGRectMake(0, -10, 295, 280));
-    m_panel->addSubview(holdPanelLabel(CGRectMake(97, 0, 100, 40), "添加持仓", 22, UIColor::whiteColor(), NSTextAlignmentCenter));
-    const char* titles[] = { "代码", "名称", "成本", "持仓" };
-    for (int i = 0; i < 4; ++i) {
-        auto label = holdPanelLabel(CGRectMake(20, 50 + 40 * i, 40, 30), titles[i], 17, UIColor::whiteColor(), NSTextAlignmentRight);
-        label->setHidden(i == 1);
-        m_panel->addSubview(label);
-    }
-    auto field = [&](double y, const std::string& placeholder, UIKeyboardType keyboard) {
-        auto f = holdPanelField(CGRectMake(70, y, 200, 30), placeholder, keyboard, std::static_pointer_cast<UITextFieldDelegate>(self()));
-        m_panel->addSubview(f);
-        return f;
-    };
-    m_nameField = field(50, "输入股票代码", UIKeyboardType::NumberPad);
-    m_nameField->addTarget(this, &RMQTStockHoldViewController::stockCodeFieldChange, UIControlEventEditingChanged);
-    m_realNameField = field(90, "", UIKeyboardType::Default);
-    m_realNameField->setEnabled(false);
-    m_priceField = field(130, "成本价", UIKeyboardType::DecimalPad);
-    m_countField = field(170, "持仓量", UIKeyboardType::NumberPad);
-    auto confirm = holdPanelButton(CGRectMake(155, 220, 120, 45), "确 定", "button_red_short", "button_red_short_pressed");
-    confirm->addTarget(this, &RMQTStockHoldViewController::onConfirm, UIControlEventTouchUpInside);
-    m_panel->addSubview(confirm);
-    auto cancel = holdPanelButton(CGRectMake(20, 220, 120, 45), "取 消", "button_grey", "button_grey_pressed");
-    cancel->addTarget(this, &RMQTStockHoldViewController::onCancel, UIControlEventTouchUpInside);
-    m_panel->addSubview(cancel);
-    showTradeControllerAlertView = makeTradeBox(m_panel, kHoldPanelTag, kHoldPanelType);
-    frameStatus = 1;
+    openHoldPanel(nullptr);
 }
 
-bool RMQTStockHoldViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string&)
+void RMQTStockHoldViewController::holdingAdded()
 {
-    // A quantity has at most 10 characters.
-    if (&textField == m_countField.get())
-        return range.location < 10;
-    return true;
-}
-
-void RMQTStockHoldViewController::stockCodeFieldChange()
-{
-    if (utf16Length(m_nameField->text()) <= 4)
-        return;
-    frameStatus = 2;
-    makeRequest();
-    m_nameField->endEditing(true);
-}
-
-void RMQTStockHoldViewController::parseSearch(RMQTTCRS& set)
-{
-    m_resoult.clear();
-    for (int64_t row = 0; row < set.rowsAffected(); ++row) {
-        set.moveToIndex(row);
-        auto stock = std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("name").value_or(""),
-            set.toIntWithFieldName("exchid"), set.toIntWithFieldName("classid"));
-        stock->setPycode(set.toStringWithFieldName("pycode"));
-        m_resoult.push_back(std::move(stock));
-    }
-    m_stockTable->reloadData();
-    view()->bringSubviewToFront(m_popView.get());
-    m_popView->setHidden(false);
-    m_nameField->endEditing(true);
-    // The panel's box is a window over the screen: it steps aside whole, so the list can be touched.
-    m_panel->setHidden(true);
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->setHidden(true);
-}
-
-std::shared_ptr<UITableViewCell> RMQTStockHoldViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
-{
-    auto cell = std::make_shared<RMQTStockFinderTableViewCell>("holdStockFinderCell");
-    cell->setFrame(CGRectMake(0, 0, tableView.frame().size.width, 44));
-    if (indexPath.row < 0 || size_t(indexPath.row) >= m_resoult.size())
-        return cell;
-    cell->setStock(*m_resoult[size_t(indexPath.row)]);
-    return cell;
-}
-
-void RMQTStockHoldViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || size_t(indexPath.row) >= m_resoult.size())
-        return;
-    const auto& stock = m_resoult[size_t(indexPath.row)];
-    if (stock->typeID() == 2) {
-        alertHold("指数不能添加");
-        return;
-    }
-    m_stockCode = stock->code();
-    m_stockMarket = stock->marketID();
-    m_nameField->setText(m_stockCode);
-    showPanelAgain();
-    frameStatus = 3;
-    makeRequest();
-}
-
-void RMQTStockHoldViewController::popViewHide()
-{
-    showPanelAgain();
-}
-
-void RMQTStockHoldViewController::showPanelAgain()
-{
-    m_popView->setHidden(true);
-    if (m_panel)
-        m_panel->setHidden(false);
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->setHidden(false);
-}
-
-void RMQTStockHoldViewController::parsePrice(RMQTTCRS& set)
-{
-    set.moveToIndex(0);
-    if (set.rowsAffected() > 0) {
-        m_realNameField->setText(set.toStringWithFieldName("name").value_or(""));
-        m_priceField->setText(stringWithFormat("%.2f", quoteFieldFloat(set, "zjcj")));
-    }
-    frameStatus = 0;
-}
-
-void RMQTStockHoldViewController::onConfirm()
-{
-    const std::string code = m_nameField->text();
-    if (code.empty())
-        return alertHold("股票代码不能为空");
-    if (m_priceField->text().empty())
-        return alertHold("成本不能为空");
-    if (m_countField->text().empty())
-        return alertHold("持仓不能为空");
-    if (utf16Length(code) <= 4)
-        return alertHold("股票代码错误");
-    stockPrice = m_priceField->text();
-    stockCount = m_countField->text();
-    m_stockName = code;
-    m_realName = m_realNameField->text();
-    onCancel();
-    frameStatus = 1;
-    makeRequest();
-}
-
-void RMQTStockHoldViewController::onCancel()
-{
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->dismiss();
-    showTradeControllerAlertView = nullptr;
-    m_panel = nullptr;
-}
-
-void RMQTStockHoldViewController::parseConfirm(RMQTTCRS& set)
-{
-    if (set.rowsAffected() == 0) {
-        alertHold("股票代码输入错误，不存在指定的股票");
-        return;
-    }
-    int64_t chosen = 0;
-    for (int64_t row = 0; row < set.rowsAffected(); ++row) {
-        set.moveToIndex(row);
-        if (set.toStringWithFieldName("name").value_or("") == m_realName)
-            chosen = row;
-    }
-    set.moveToIndex(chosen);
-    const std::string code = set.toStringWithFieldName("code").value_or("");
-    // A stock typed without a pick from the result list takes the market of the record found, so that
-    // it can be priced.
-    const int64_t market = code == m_stockCode && m_stockMarket != 0 ? m_stockMarket : set.toIntWithFieldName("exchid");
-    ValueArray holding { Value(code), Value(std::to_string(market)), Value(set.toStringWithFieldName("name").value_or("")), Value(stockPrice),
-        Value(stockCount), Value(RMQTMyHoldStore::today()) };
-    ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
-    stored.insert(stored.begin(), Value(std::move(holding)));
-    RMQTMyHoldStore::writeMyHold(stored);
-    alertHold("添加持仓成功");
     frameStatus = 0;
     makeRequest();
 }

@@ -26,10 +26,12 @@ class KeyboardKeys : public UIView {
 public:
     KeyboardKeys() { setBackgroundColor(UIColor::rgb255(209, 213, 219)); }
     bool digits() const { return m_digits; }
-    void setDigits(bool digits)
+    bool decimalPoint() const { return m_digits && m_point; }
+    void setDigits(bool digits, bool point)
     {
-        if (digits != m_digits) {
+        if (digits != m_digits || point != m_point) {
             m_digits = digits;
+            m_point = point;
             setNeedsDisplay();
         }
     }
@@ -64,11 +66,11 @@ public:
     }
 
 private:
-    // The number pad: three columns of four rows, the bottom-left key empty (no return key) and the
-    // bottom-right one deleting, as the platform draws it.
+    // The number pad: three columns of four rows, the bottom-left key empty (no return key) or, on the
+    // decimal pad, the decimal point, and the bottom-right one deleting, as the platform draws it.
     void drawDigits(CGContext& c)
     {
-        static const char* keys[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "⌫" };
+        const char* keys[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", m_point ? "." : "", "0", "⌫" };
         CGRect b = bounds();
         double keyWidth = b.size.width / 3, keyHeight = b.size.height / 4;
         TextStyle style { UIFont::systemFontOfSize(24) };
@@ -76,7 +78,7 @@ private:
         style.numberOfLines = 1;
         for (int i = 0; i < 12; ++i) {
             CGRect key = CGRectMake((i % 3) * keyWidth, (i / 3) * keyHeight, keyWidth, keyHeight);
-            bool plain = i == 9 || i == 11;
+            bool plain = (i == 9 && !m_point) || i == 11;
             c.setFillColor(plain ? UIColor::rgb255(209, 213, 219) : UIColor::whiteColor());
             c.fillRect(CGRectInset(key, 0.5, 0.5));
             c.drawText(keys[i], CGRectOffset(key, 0, keyHeight / 2 - 15), style);
@@ -84,6 +86,7 @@ private:
     }
 
     bool m_digits { false };
+    bool m_point { false };
 };
 
 }
@@ -166,12 +169,17 @@ bool UIKeyboard::showsNumberPad() const
     return m_visible && m_inputView && m_inputView == m_keys && std::static_pointer_cast<KeyboardKeys>(m_keys)->digits();
 }
 
-void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad)
+bool UIKeyboard::showsDecimalPoint() const
+{
+    return showsNumberPad() && std::static_pointer_cast<KeyboardKeys>(m_keys)->decimalPoint();
+}
+
+void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad, bool decimalPoint)
 {
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
     if (!inputView) {
-        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad);
+        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad, decimalPoint);
         inputView = m_keys;
     }
     if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView)

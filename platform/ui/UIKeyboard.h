@@ -45,10 +45,12 @@ public:
     std::shared_ptr<UIView> inputView() const { return m_inputView; }
 
     // Called by the text inputs as they become and stop being first responder. Without an input view of
-    // their own, numberPad shows the digit keys instead of the letters.
-    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad = false);
-    // Whether the standard keys show as the number pad.
+    // their own, numberPad shows the digit keys instead of the letters, with decimalPoint the decimal
+    // pad's point in the bottom-left key.
+    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad = false, bool decimalPoint = false);
+    // Whether the standard keys show as the number pad, and whether as the decimal pad.
     bool showsNumberPad() const;
+    bool showsDecimalPoint() const;
     void hide();
 
     static std::string stringFromRect(const CGRect& rect);

@@ -149,7 +149,8 @@ bool UITextField::becomeFirstResponder()
     post(UITextFieldTextDidBeginEditingNotification, *this);
     if (isFirstResponder())
         UIKeyboard::shared().show(m_inputView, m_inputAccessoryView,
-            m_keyboardType == UIKeyboardType::NumberPad || m_keyboardType == UIKeyboardType::PhonePad);
+            m_keyboardType == UIKeyboardType::NumberPad || m_keyboardType == UIKeyboardType::PhonePad || m_keyboardType == UIKeyboardType::DecimalPad,
+            m_keyboardType == UIKeyboardType::DecimalPad);
     return true;
 }
 

@@ -11,17 +11,21 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimFault.h"
 #include "sim/SimQuoteFields.h"
 #include "tests/market/MarketListFixture.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -61,6 +65,20 @@ protected:
 
 };
 
+// An addition the add panel refuses, and its note (title/message), in the order the checks run.
+struct RefusedAddition {
+    const char* code;
+    const char* cost;
+    const char* count;
+    const char* message;
+};
+const RefusedAddition kRefusedAdditions[] = {
+    { "", "10", "100", "温馨提示/股票代码不能为空" },
+    { "600000", "", "100", "温馨提示/成本不能为空" },
+    { "600000", "10", "", "温馨提示/持仓不能为空" },
+    { "6000", "10", "100", "温馨提示/股票代码错误" },
+};
+
 TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHolding)
 {
     // 31 December 2029 already belongs to the first week of 2030; the stored date keeps the calendar year.
@@ -72,19 +90,7 @@ TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHold
     harness.wait(21);
     EXPECT_TRUE(requestsOf(31000, 4).empty());
 
-    struct Case {
-        const char* code;
-        const char* cost;
-        const char* count;
-        const char* message;
-    };
-    const Case cases[] = {
-        { "", "10", "100", "温馨提示/股票代码不能为空" },
-        { "600000", "", "100", "温馨提示/成本不能为空" },
-        { "600000", "10", "", "温馨提示/持仓不能为空" },
-        { "6000", "10", "100", "温馨提示/股票代码错误" },
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRefusedAdditions) {
         hold->nameField()->setText(c.code);
         hold->priceField()->setText(c.cost);
         hold->countField()->setText(c.count);
@@ -199,7 +205,8 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
         int exchid;
         double latest, change, close;
     };
-    const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 } };
+    // The answer repeats a stock: its holdings still count once.
+    const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 }, { "600000", "浦发银行", 2, 11, 0.5, 10.5 } };
     harness.simulator().setHandler(31000, 4, [&](const SimRequest&) {
         RecordSetWriter set;
         const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
@@ -218,8 +225,9 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
     EXPECT_FALSE(hold->panelShown());
     auto lists = requestsOf(31000, 4);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].valueOr("code"), "600000.2|600000.2|000002.1");
-    EXPECT_EQ(hold->holdTableView()->rows(), 2);
+    // Each stock is asked once.
+    EXPECT_EQ(lists[0].valueOr("code"), "600000.2|000002.1");
+    EXPECT_EQ(hold->holdTableView()->rows(), 3);
     // Market value 100×11 + 200×11 + 50×5; total 100×1 + 200×2 + 50×5 (a cost that is no number is 0);
     // today 100×1 (added today) + 200×0.5 + 50×(−0.2).
     EXPECT_EQ(hold->totalSZValueLabel()->text(), "3550.00");
@@ -321,6 +329,249 @@ TEST_F(StockHoldTest, EditorChangesTheTappedRecordMovesAndDeletes)
     harness.wait(1);
     settle();
     EXPECT_EQ(hold->holdTableView()->rows(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The editor over one stored holding, opened from the holdings screen's edit button.
+class HoldEditorAddTest : public StockHoldTest {
+protected:
+    RMQTMyHoldEditViewController* openEditor()
+    {
+        RMQTMyHoldStore::writeMyHold({ Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("10"), Value("100"), Value("20200101") }) });
+        hold = open();
+        if (!hold)
+            return nullptr;
+        auto items = hold->navigationItem().rightBarButtonItems();
+        if (items.empty() || !items.back()->customView() || items.back()->customView()->subviews().size() < 2)
+            return nullptr;
+        harness.tap(*items.back()->customView()->subviews()[1]);
+        harness.wait(1);
+        return dynamic_cast<RMQTMyHoldEditViewController*>(harness.topScreen());
+    }
+    // The editor's add button, as a user taps it.
+    void tapAdd(RMQTMyHoldEditViewController& editor)
+    {
+        auto item = editor.navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(item && item->customView());
+        ASSERT_TRUE(harness.tap(*item->customView()));
+        harness.runUntilIdle();
+        ASSERT_TRUE(editor.panelShown());
+        ASSERT_TRUE(harness.findLabel("添加持仓"));
+    }
+    void fill(HoldPanelScreen& screen, const char* code, const char* cost, const char* count)
+    {
+        screen.nameField()->setText(code);
+        screen.priceField()->setText(cost);
+        screen.countField()->setText(count);
+    }
+    size_t storedCount() { return RMQTMyHoldStore::readMyHold().value_or(ValueArray()).size(); }
+
+    RMQTStockHoldViewController* hold { nullptr };
+};
+
+TEST_F(HoldEditorAddTest, AddButtonChecksSearchesPicksAndStoresTheHoldingFirst)
+{
+    harness.simulator().clearRequests();
+    auto* editor = openEditor();
+    ASSERT_TRUE(editor);
+    // The editor asks the server nothing until the panel does.
+    EXPECT_TRUE(requestsOf(31000, 10).empty());
+    tapAdd(*editor);
+
+    for (const auto& c : kRefusedAdditions) {
+        fill(*editor, c.code, c.cost, c.count);
+        confirm();
+        EXPECT_EQ(alertMessage(), c.message) << c.code << "/" << c.cost << "/" << c.count;
+        EXPECT_TRUE(editor->panelShown());
+    }
+    EXPECT_EQ(storedCount(), 1u);
+
+    // Five digits search; the pick is priced and its market is the one stored.
+    harness.simulator().clearRequests();
+    fill(*editor, "", "", "");
+    editor->nameField()->setText("00700");
+    editor->nameField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    settle();
+    ASSERT_EQ(requestsOf(31000, 10).size(), 1u);
+    EXPECT_EQ(requestsOf(31000, 10)[0].valueOr("count"), "50");
+    ASSERT_TRUE(editor->overlayShown());
+    ASSERT_TRUE(harness.tap(*editor->stockTable()->cellForRowAtIndexPath({ 0, 0 })));
+    settle();
+    EXPECT_FALSE(editor->overlayShown());
+    ASSERT_EQ(requestsOf(31000, 4).size(), 1u);
+    EXPECT_EQ(requestsOf(31000, 4)[0].valueOr("code"), "00700.3");
+    const std::string name = editor->realNameField()->text();
+    const std::string price = editor->priceField()->text();
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(price.find('.'), std::string::npos);
+    editor->countField()->setText("12345678901");
+    harness.simulator().clearRequests();
+    confirm();
+    EXPECT_FALSE(editor->panelShown());
+    ASSERT_EQ(requestsOf(31000, 10).size(), 1u);
+    EXPECT_EQ(requestsOf(31000, 10)[0].valueOr("pattern"), "00700");
+    EXPECT_EQ(alertMessage(), "温馨提示/添加持仓成功");
+    EXPECT_EQ(holdRecordTexts(0), (std::vector<std::string> { "00700", "3", name, price, "12345678901", RMQTMyHoldStore::today() }));
+    EXPECT_EQ(holdRecordTexts(1)[0], "600000");
+    auto& table = *editor->holdTable();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(table.cellForRowAtIndexPath({ 0, 0 })->viewWithTag(400));
+    EXPECT_FALSE(harness.screenshot("market-hold-editor").empty());
+
+    // A result list closed without a pick: the typed code is still looked up, and takes the market of
+    // the record found.
+    tapAdd(*editor);
+    editor->nameField()->setText("60000");
+    editor->nameField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    settle();
+    ASSERT_TRUE(editor->overlayShown());
+    editor->popViewHide();
+    EXPECT_FALSE(editor->overlayShown());
+    harness.simulator().clearRequests();
+    fill(*editor, "600000", "9.5", "300");
+    confirm();
+    ASSERT_EQ(requestsOf(31000, 10).size(), 1u);
+    EXPECT_EQ(alertMessage(), "温馨提示/添加持仓成功");
+    auto typed = holdRecordTexts(0);
+    ASSERT_EQ(typed.size(), 6u);
+    EXPECT_EQ(typed[0] + "/" + typed[1] + "/" + typed[3] + "/" + typed[4] + "/" + typed[5], "600000/2/9.5/300/" + RMQTMyHoldStore::today());
+    EXPECT_FALSE(typed[2].empty());
+    EXPECT_EQ(table.numberOfRowsInSection(0), 3);
+
+    // Back on the holdings screen the list asks for every stored holding.
+    harness.simulator().clearRequests();
+    editor->onDone();
+    harness.wait(1);
+    settle();
+    ASSERT_EQ(harness.topScreen(), hold);
+    ASSERT_FALSE(requestsOf(31000, 4).empty());
+    EXPECT_EQ(requestsOf(31000, 4).back().valueOr("code"), "600000.2|00700.3");
+}
+
+TEST_F(HoldEditorAddTest, FailedLookupsStoreNothingAndAChangeNeedsItsName)
+{
+    auto* editor = openEditor();
+    ASSERT_TRUE(editor);
+    struct Case {
+        std::function<void(BrokerSimulator&)> arrange;
+        const char* message;
+    };
+    const Case failures[] = {
+        { [](BrokerSimulator& sim) {
+             sim.setHandler(31000, 10, [](const SimRequest&) {
+                 RecordSetWriter set;
+                 set.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Text, "name");
+                 return SimReply({ set });
+             });
+         },
+            "温馨提示/股票代码输入错误，不存在指定的股票" },
+        { [](BrokerSimulator& sim) { sim.addFault(SimFault::errorSet("查询失败", 1, SimFunction { 31000, 10 })); }, "查询失败/" },
+        { [](BrokerSimulator& sim) {
+             sim.setHandler(31000, 10, [](const SimRequest&) {
+                 SimReply reply;
+                 reply.rawBody = Bytes { 4, 4, 4 };
+                 return reply;
+             });
+         },
+            "数据解析错误/" },
+    };
+    for (const auto& c : failures) {
+        tapAdd(*editor);
+        fill(*editor, "600000", "1", "1");
+        c.arrange(harness.simulator());
+        confirm();
+        EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_EQ(storedCount(), 1u);
+        EXPECT_EQ(editor->holdTable()->numberOfRowsInSection(0), 1);
+        harness.simulator().restoreStandardHandlers();
+    }
+
+    // The change panel has no code row; its name must not be empty.
+    ASSERT_TRUE(harness.tap(*editor->holdTable()->cellForRowAtIndexPath({ 0, 0 })));
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.findLabel("编辑"));
+    EXPECT_FALSE(AppHarness::isOnScreen(*editor->nameField()));
+    editor->realNameField()->setText("");
+    confirm();
+    EXPECT_EQ(alertMessage(), "温馨提示/名称不能为空");
+    EXPECT_TRUE(editor->panelShown());
+    editor->onCancel();
+    EXPECT_EQ(holdRecordTexts(0), (std::vector<std::string> { "600000", "2", "浦发银行", "10", "100", "20200101" }));
+}
+
+TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
+{
+    auto* editor = openEditor();
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char* what;
+        const char* title;
+        double height;
+        // The holdings screen's quantity takes at most 10 characters.
+        const char* quantityKept;
+    };
+    const Case cases[] = {
+        { "editor addition", "添加持仓", 280, "12345678901" },
+        { "editor change", "编辑", 240, "12345678901" },
+        { "holdings addition", "添加持仓", 280, "1234567890" },
+    };
+    for (const auto& c : cases) {
+        HoldPanelScreen* screen = editor;
+        if (std::string(c.what) == "editor addition") {
+            tapAdd(*editor);
+        } else if (std::string(c.what) == "editor change") {
+            ASSERT_TRUE(harness.tap(*editor->holdTable()->cellForRowAtIndexPath({ 0, 0 })));
+            harness.runUntilIdle();
+        } else {
+            editor->onDone();
+            harness.wait(1);
+            settle();
+            ASSERT_EQ(harness.topScreen(), hold);
+            hold->addHoldStock();
+            harness.runUntilIdle();
+            screen = hold;
+        }
+        auto panel = screen->panel();
+        ASSERT_TRUE(panel) << c.what;
+        EXPECT_GT(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+
+        ASSERT_TRUE(harness.tap(*screen->priceField()));
+        harness.wait(0.5);
+        EXPECT_TRUE(screen->priceField()->isFirstResponder()) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        EXPECT_EQ(panel->frame().size.height, c.height) << c.what;
+        // The buttons stand clear of the keyboard.
+        auto confirmButton = harness.findButton("确 定");
+        ASSERT_TRUE(confirmButton);
+        ASSERT_TRUE(UIKeyboard::shared().isVisible());
+        EXPECT_LE(AppHarness::screenCentre(*confirmButton).y + 22.5, UIKeyboard::shared().frame().origin.y) << c.what;
+
+        // Moving to the next field keeps the panel up and the typing in the new field.
+        ASSERT_TRUE(harness.tap(*screen->countField()));
+        harness.wait(0.5);
+        EXPECT_TRUE(screen->countField()->isFirstResponder()) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        screen->countField()->setText("");
+        harness.typeText("12345678901");
+        EXPECT_EQ(screen->countField()->text(), c.quantityKept) << c.what;
+        if (&c == &cases[0]) {
+            EXPECT_FALSE(harness.screenshot("market-hold-panel-typing").empty());
+        }
+
+        // A tap on the panel outside the fields ends the typing and puts it back.
+        ASSERT_TRUE(harness.findLabel(c.title)) << c.what;
+        ASSERT_TRUE(harness.tapAt(panel->convertPointToView(CGPointMake(5, 100), nullptr)));
+        harness.wait(0.5);
+        EXPECT_FALSE(screen->countField()->isFirstResponder()) << c.what;
+        EXPECT_FALSE(UIKeyboard::shared().isVisible()) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRestY) << c.what;
+        EXPECT_EQ(panel->frame().size.height, c.height) << c.what;
+        screen->onCancel();
+        harness.runUntilIdle();
+    }
 }
 
 } // namespace

@@ -139,8 +139,17 @@ TEST(UITextField, NumberPadFieldsShowTheDigitKeys)
     EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
     harness.tap(*scene.field);
     EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
+    EXPECT_FALSE(UIKeyboard::shared().showsDecimalPoint());
     scene.field->resignFirstResponder();
     EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
+    // The decimal pad is the number pad with the point in its bottom-left key.
+    scene.field->setKeyboardType(UIKeyboardType::DecimalPad);
+    harness.tap(*scene.field);
+    EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
+    EXPECT_TRUE(UIKeyboard::shared().showsDecimalPoint());
+    harness.screenshot("ui-decimal-pad");
+    harness.tap(*scene.other);
+    EXPECT_FALSE(UIKeyboard::shared().showsDecimalPoint());
 }
 
 TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)

@@ -1,0 +1,100 @@
+#pragma once
+// The panel the simulated-holdings screens share: the holdings screen opens it to add a holding, the
+// holding editor to add one or to change the cost and quantity of a stored one. An addition finds the stock
+// by a code search (a result overlay; a pick prices it) and stores the holding, newest first, after a confirm
+// lookup of the code. While a field is edited the panel stands higher, clear of the keyboard; a tap on the
+// panel ends the editing and puts it back. The panel's requests go through the screen's request cycle with
+// frameStatus 1 (confirm lookup), 2 (code search) and 3 (price quote). Main thread only.
+#include "network/RMQTTCRS.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "shell/KAVViewControllers.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KAVStock;
+class UIGestureRecognizer;
+
+class HoldPanelScreen : public KAVViewControllers, public UITextFieldDelegate, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    // Where the panel's top stands once a tap has put it back, and while a field is edited.
+    static constexpr double kPanelRestY = -10;
+    static constexpr double kPanelRaisedY = -40;
+
+    void onConfirm();
+    void onCancel();
+    // The overlay's cancel: back to the panel without a pick.
+    void popViewHide();
+    // Every edit of the code: more than 4 characters start the code search.
+    void stockCodeFieldChange();
+    // A tap on the panel.
+    void handleGesture(UIGestureRecognizer* gesture);
+
+    void textFieldDidBeginEditing(UITextField& textField) override;
+    bool shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string& replacement) override;
+
+    // The overlay's result table.
+    int numberOfRowsInSection(UITableView& tableView, int section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    // State, for the screens' tests.
+    const std::shared_ptr<UIView>& panel() const { return m_panel; }
+    const std::shared_ptr<UITextField>& nameField() const { return m_nameField; }
+    const std::shared_ptr<UITextField>& realNameField() const { return m_realNameField; }
+    const std::shared_ptr<UITextField>& priceField() const { return m_priceField; }
+    const std::shared_ptr<UITextField>& countField() const { return m_countField; }
+    const std::shared_ptr<UITableView>& stockTable() const { return m_stockTable; }
+    bool panelShown() const { return showTradeControllerAlertView != nullptr; }
+    bool overlayShown() const;
+
+protected:
+    // Builds and shows the panel: an addition when `changed` is null, else a change of that stored record
+    // (titled "编辑", code hidden, name shown, the rows below the code 40 higher, the panel 240 high).
+    void openHoldPanel(const Value* changed);
+    // The hidden search-result overlay over the screen, its table tagged `tableTag`.
+    void createPopView(int tableTag);
+    // The panel's request by frameStatus: 2 code search, 3 price quote, any other the confirm lookup.
+    std::optional<std::string> panelRequestString() const;
+    // The reply to the panel's request in flight.
+    void takePanelReply(const Bytes& data);
+    // The quantity takes at most 10 characters (the holdings screen's panel).
+    void setQuantityLimited(bool limited) { m_quantityLimited = limited; }
+    bool isChangePanel() const { return m_changePanel; }
+
+    // After the confirm lookup stored a new holding (before the "添加持仓成功" note).
+    virtual void holdingAdded() { }
+    // A confirmed change with its cost and quantity texts.
+    virtual void holdingChanged(const std::string& cost, const std::string& count) { }
+
+private:
+    std::shared_ptr<HoldPanelScreen> self() { return sharedAs<HoldPanelScreen>(); }
+    void closePanel();
+    void showPanelAgain();
+    void parseSearch(RMQTTCRS& set);
+    void parsePrice(RMQTTCRS& set);
+    void parseConfirm(RMQTTCRS& set);
+
+    std::shared_ptr<UIView> m_panel;
+    std::shared_ptr<UITextField> m_nameField;
+    std::shared_ptr<UITextField> m_realNameField;
+    std::shared_ptr<UITextField> m_priceField;
+    std::shared_ptr<UITextField> m_countField;
+    bool m_changePanel { false };
+    bool m_quantityLimited { false };
+    // Copies of cost, quantity, code and name taken on confirm.
+    std::string stockPrice;
+    std::string stockCount;
+    std::string m_stockName;
+    std::string m_realName;
+    std::shared_ptr<UIView> m_popView;
+    std::shared_ptr<UITableView> m_stockTable;
+    std::vector<std::shared_ptr<KAVStock>> m_resoult;
+    // The stock last picked in the result list.
+    std::string m_stockCode;
+    int64_t m_stockMarket { 0 };
+};
