@@ -843,13 +843,13 @@ void KAVViewControllers::onCommandOKOfPullDownDate(UIButton* button)
     onCommandOKOfPullDown(button);
 }
 
-void KAVViewControllers::setViewMovedUp(bool up)
+void KAVViewControllers::setViewMovedUp(bool up, double lift)
 {
     auto page = view();
-    UIView::animateWithDuration(0.3, [page, up] {
+    UIView::animateWithDuration(0.3, [page, up, lift] {
         CGRect frame = page->frame();
-        frame.origin.y += up ? -100 : 100;
-        frame.size.height += up ? 100 : -100;
+        frame.origin.y += up ? -lift : lift;
+        frame.size.height += up ? lift : -lift;
         page->setFrame(frame);
     });
 }
