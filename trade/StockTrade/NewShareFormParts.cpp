@@ -13,6 +13,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITouch.h"
+#include "platform/ui/UIView.h"
 #include "shell/KAVViewControllers.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
@@ -163,7 +164,14 @@ void NewShareFormKeys::lift(bool up)
     if (m_lifted == up)
         return;
     m_lifted = up;
-    m_form.setViewMovedUp(up, kLift);
+    // Only the place changes: the base screen's lift also grows the view, and a screen at the top of a
+    // navigation stack that changes size is laid out again by the stack, which undoes the move.
+    auto root = m_form.view();
+    UIView::animateWithDuration(0.3, [root, up] {
+        CGRect frame = root->frame();
+        frame.origin.y += up ? -kLift : kLift;
+        root->setFrame(frame);
+    });
 }
 
 void NewShareFormKeys::endEditing(std::initializer_list<UITextField*> fields)

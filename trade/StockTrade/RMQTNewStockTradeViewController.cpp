@@ -292,7 +292,7 @@ std::optional<std::string> RMQTNewStockTradeViewController::buildRequestString()
         return "tc_mfuncno=500&tc_sfuncno=26&tc_service=300&tc_isunicode=1&stkcode=" + *code;
     case 3: {
         auto amount = requestParameterValue(m_num->text());
-        auto price = requestParameterValue(priceParameter());
+        auto price = priceParameter();
         if (!amount || !price) {
             showAlertMessage(kIllegalParameterMessage, std::nullopt);
             return std::nullopt;
@@ -322,12 +322,13 @@ std::string RMQTNewStockTradeViewController::refreshRequest() const
     return text + "&" + oneTapSession() + "&entrust_prop=3" + (m_marketID == 1 ? "&exchange_type=0" : "&exchange_type=1");
 }
 
-std::string RMQTNewStockTradeViewController::priceParameter() const
+std::optional<std::string> RMQTNewStockTradeViewController::priceParameter() const
 {
-    // The request carries ASCII only: the market-price text travels encoded, as the server reads Chinese text.
+    // The request carries ASCII only: the market-price text travels encoded, as the server reads Chinese
+    // text (Base64 letters, "|", "/" and "=" keep the request's structure).
     const std::string& price = m_price->text();
     const bool ascii = std::all_of(price.begin(), price.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? price : requestTextGBK(price);
+    return ascii ? requestParameterValue(price) : std::optional<std::string>(requestTextGBK(price));
 }
 
 void RMQTNewStockTradeViewController::onCommandRefresh()

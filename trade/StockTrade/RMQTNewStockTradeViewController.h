@@ -96,8 +96,9 @@ private:
     void PreKeyboardWillShow();
     void keyboardWillHide();
     std::string refreshRequest() const;
-    // The price as it travels: a number as it is, the market-price text encoded.
-    std::string priceParameter() const;
+    // The price as it travels: a number as it is, the market-price text encoded; nothing for a text
+    // that would break the request.
+    std::optional<std::string> priceParameter() const;
 
     int64_t type { 0 };
     std::shared_ptr<UITextField> m_stockCode;
