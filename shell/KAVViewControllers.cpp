@@ -854,6 +854,17 @@ void KAVViewControllers::setViewMovedUp(bool up, double lift)
     });
 }
 
+void KAVViewControllers::removeToolbarForContent()
+{
+    if (!toolbar || !toolbar->superview())
+        return;
+    const double height = toolbar->frame().size.height;
+    toolbar->removeFromSuperview();
+    CGRect frame = contentView->frame();
+    frame.size.height += height;
+    contentView->setFrame(frame);
+}
+
 // MARK: Text measuring
 
 CGSize KAVViewControllers::getFontSize(const std::string& text, const UIFont& font)

@@ -70,6 +70,7 @@ void RMQTNewStockTradeViewController::viewWillDidLoad()
         return;
     navigationItem().setTitle("一键打新");
     setNavigationBackButton();
+    removeToolbarForContent();
     encryptData = true;
     compressData = false;
     buildForm();
