@@ -277,6 +277,16 @@ TEST_F(NewStockOneTapTest, DoneKeyAndLiftWhileTyping)
         EXPECT_FALSE(screen->keys()->doneKey()->isShown());
         EXPECT_EQ(screen->view()->frame().origin.y, restingY);
     }
+
+    // A tap on the form's background ends the editing too; a tap into a field does not.
+    ASSERT_TRUE(harness.tap(*screen->num()));
+    harness.wait(0.5);
+    EXPECT_TRUE(screen->num()->isFirstResponder());
+    ASSERT_TRUE(harness.tapAt(screen->contentView->convertPointToView(CGPointMake(160, 316), nullptr)));
+    harness.wait(0.5);
+    EXPECT_FALSE(screen->num()->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_EQ(screen->view()->frame().origin.y, restingY);
 }
 
 TEST_F(NewStockOneTapTest, MenuLinkRefreshRequest)

@@ -76,7 +76,7 @@ void KAVNewStockTradeController::viewWillDidLoad()
     compressData = false;
     m_account.fill(m_gdhLabel);
     m_keys = std::make_unique<NewShareFormKeys>(*this, UIControl::Action(this, &KAVNewStockTradeController::endFieldEditing));
-    m_keys->endEditingOnTap(*contentView, false);
+    m_keys->endEditingOnTap(*contentView);
     std::weak_ptr<KAVNewStockTradeController> weak = sharedAs<KAVNewStockTradeController>();
     NSNotificationCenter::defaultCenter().addObserver(weak, "Notification_GetStockInfo", [weak](const NSNotification& note) {
         if (auto self = weak.lock())

@@ -196,7 +196,7 @@ public:
 
 }
 
-void NewShareFormKeys::endEditingOnTap(UIView& view, bool onlyOnView)
+void NewShareFormKeys::endEditingOnTap(UIView& view)
 {
     auto done = m_done;
     m_tap = std::make_shared<UITapGestureRecognizer>(
@@ -204,10 +204,8 @@ void NewShareFormKeys::endEditingOnTap(UIView& view, bool onlyOnView)
     m_tap->setCancelsTouchesInView(false);
     m_tap->setDelaysTouchesBegan(false);
     m_tap->setDelaysTouchesEnded(false);
-    if (onlyOnView) {
-        m_tapFilter = std::make_shared<NewShareTapOnViewOnly>();
-        m_tap->setDelegate(m_tapFilter);
-    }
+    m_tapFilter = std::make_shared<NewShareTapOnViewOnly>();
+    m_tap->setDelegate(m_tapFilter);
     view.addGestureRecognizer(m_tap);
 }
 

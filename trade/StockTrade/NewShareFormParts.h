@@ -95,9 +95,9 @@ public:
     const std::shared_ptr<KAVKeyboardDoneKey>& doneKey() const { return m_key; }
     // Ends the editing of the fields that have the keyboard and takes the key away.
     void endEditing(std::initializer_list<UITextField*> fields);
-    // One tap on the view (touches neither cancelled nor delayed) runs `done`; with `onlyOnView` a touch on
-    // one of its subviews is not taken.
-    void endEditingOnTap(UIView& view, bool onlyOnView);
+    // One tap on the view itself (touches neither cancelled nor delayed) runs `done`; a touch on one of its
+    // subviews (a field being tapped into, a button) is not taken.
+    void endEditingOnTap(UIView& view);
 
 private:
     KAVViewControllers& m_form;

@@ -38,9 +38,9 @@ constexpr double kOneTapRowHeight = 38;
 constexpr int kDelistNoticeTag = 2201;
 
 // A menu-style link's pairs joined again, as the one-tap requests send them.
-std::string oneTapLinkPairs(const char* link)
+std::string oneTapLinkPairs(std::string_view link)
 {
-    auto pairs = parseLinkParameters(std::string_view(link));
+    auto pairs = parseLinkParameters(link);
     return pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
 }
 
@@ -88,7 +88,7 @@ void RMQTNewStockTradeViewController::viewWillDidLoad()
         willRequestDidLoad = true;
     }
     m_keys = std::make_unique<NewShareFormKeys>(*this, UIControl::Action(this, &RMQTNewStockTradeViewController::Done));
-    m_keys->endEditingOnTap(*contentView, true);
+    m_keys->endEditingOnTap(*contentView);
     observeNotifications();
     auto app = AppDelegate::shared();
     if (app && app->currentTradeStock && app->tradeBuySellType == type) {
@@ -316,8 +316,7 @@ std::string RMQTNewStockTradeViewController::refreshRequest() const
     if (!menu || menu->link().empty())
         return {};
     const std::string& link = menu->link();
-    auto pairs = parseLinkParameters(std::string_view(link));
-    std::string text = pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
+    const std::string text = oneTapLinkPairs(link);
     if (link.ends_with("creditid=1"))
         return text + "&" + KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo").value_or("");
     return text + "&" + oneTapSession() + "&entrust_prop=3" + (m_marketID == 1 ? "&exchange_type=0" : "&exchange_type=1");
