@@ -55,9 +55,7 @@ void RMQTContentViewController::setTitleList(std::shared_ptr<RMQTTCRS> list, int
 
 std::string RMQTContentViewController::eventNote(const std::string& title)
 {
-    std::string note = base64EncodedStringGBK(title).value_or("");
-    std::replace(note.begin(), note.end(), '+', '|');
-    return note;
+    return requestTextGBK(title);
 }
 
 // MARK: Set-up

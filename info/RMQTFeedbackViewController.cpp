@@ -27,14 +27,6 @@
 
 namespace {
 
-// Type and text travel as Base64 of GB 18030 with "|" in place of "+".
-std::string encodedFeedbackText(const std::string& text)
-{
-    std::string encoded = base64EncodedStringGBK(text).value_or("");
-    std::replace(encoded.begin(), encoded.end(), '+', '|');
-    return encoded;
-}
-
 std::string trimmedFeedback(const std::string& text)
 {
     const char* blanks = " \t\r\n";
@@ -165,8 +157,8 @@ void RMQTFeedbackViewController::showPlaceholder()
 std::optional<std::string> RMQTFeedbackViewController::buildRequestString()
 {
     const std::string phone = plainParameterValue(m_textFieldPhone->text());
-    const std::string type = encodedFeedbackText(m_txtfieldTitle->text());
-    const std::string content = encodedFeedbackText(m_txtViewForContent->text());
+    const std::string type = requestTextGBK(m_txtfieldTitle->text());
+    const std::string content = requestTextGBK(m_txtViewForContent->text());
     m_txtViewForContent->setText("");
     auto& device = UIDevice::currentDevice();
     return "tc_mfuncno=501&tc_sfuncno=23&Usr_id=" + phone + "&Feedback_type=" + type + "&Feedback_content=" + content

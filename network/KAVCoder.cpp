@@ -132,6 +132,13 @@ std::optional<std::string> base64EncodedStringGBK(std::string_view text)
     return base64Encode(encoded);
 }
 
+std::string requestTextGBK(std::string_view text)
+{
+    std::string encoded = base64EncodedStringGBK(text).value_or("");
+    std::replace(encoded.begin(), encoded.end(), '+', '|');
+    return encoded;
+}
+
 bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey)
 {
     return NSPropertyListSerialization::writePropertyList(Value(ValueArray { Value(wrappedKey) }), path);

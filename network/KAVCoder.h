@@ -80,3 +80,6 @@ bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey);
 // The text in GB 18030 (what cannot be encoded is replaced), then Base64 on one line; nullopt for an
 // empty text. Request bodies must be ASCII, so Chinese text travels this way.
 std::optional<std::string> base64EncodedStringGBK(std::string_view text);
+// Chinese text as a request value: base64EncodedStringGBK with "|" for "+" (the request format reads
+// "+" as a space); "" for an empty text.
+std::string requestTextGBK(std::string_view text);

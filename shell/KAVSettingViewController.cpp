@@ -49,11 +49,7 @@ int KAVSettingViewController::serverIndexForName(const std::optional<std::string
 void KAVSettingViewController::viewWillDidLoad()
 {
     // The page has no toolbar: the content takes its place.
-    double toolbarHeight = toolbar ? toolbar->frame().size.height : 0;
-    if (toolbar)
-        toolbar->removeFromSuperview();
-    CGRect content = contentView->frame();
-    contentView->setFrame(CGRectMake(content.origin.x, content.origin.y, content.size.width, content.size.height + toolbarHeight));
+    removeToolbarForContent();
 
     m_myTableView = std::make_shared<UITableView>(contentView->bounds(), UITableViewStyle::Grouped);
     m_myTableView->setTableHeaderView(std::make_shared<UIView>(CGRectMake(0, 0, m_myTableView->bounds().size.width, 0.01)));

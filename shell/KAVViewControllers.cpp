@@ -843,16 +843,26 @@ void KAVViewControllers::onCommandOKOfPullDownDate(UIButton* button)
     onCommandOKOfPullDown(button);
 }
 
-void KAVViewControllers::setViewMovedUp(bool up, double distance)
+void KAVViewControllers::setViewMovedUp(bool up, double lift)
 {
     auto page = view();
-    const double lift = up ? distance : -distance;
-    UIView::animateWithDuration(0.3, [page, lift] {
+    UIView::animateWithDuration(0.3, [page, up, lift] {
         CGRect frame = page->frame();
-        frame.origin.y -= lift;
-        frame.size.height += lift;
+        frame.origin.y += up ? -lift : lift;
+        frame.size.height += up ? lift : -lift;
         page->setFrame(frame);
     });
+}
+
+void KAVViewControllers::removeToolbarForContent()
+{
+    if (!toolbar || !toolbar->superview())
+        return;
+    const double height = toolbar->frame().size.height;
+    toolbar->removeFromSuperview();
+    CGRect frame = contentView->frame();
+    frame.size.height += height;
+    contentView->setFrame(frame);
 }
 
 // MARK: Text measuring

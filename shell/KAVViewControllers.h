@@ -160,9 +160,11 @@ public:
     std::shared_ptr<UIPickerView> listPicker(int slot) const;
     std::shared_ptr<UIDatePicker> datePicker(int slot) const;
 
-    // Moves the screen's view 100 points (or the distance) up and makes it as much taller (up), or the
-    // reverse, in a 0.3-second animation: a form's lower fields stay above the keyboard.
-    void setViewMovedUp(bool up, double distance = 100);
+    // Moves the screen's view 100 (or `lift`) points up and makes it as much taller (up), or the reverse,
+    // in a 0.3-second animation: a form's lower fields stay above the keyboard.
+    void setViewMovedUp(bool up, double lift = 100);
+    // Takes the toolbar away and gives its height to the content view (pages that have no toolbar).
+    void removeToolbarForContent();
 
     // Text measuring: the bounding size of the text in the font within 1000 x 5000 (or width x 5000) points.
     static CGSize getFontSize(const std::string& text, const UIFont& font);

@@ -20,16 +20,6 @@ void SimCustomerDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(801, 2, [this](const SimRequest& r) { return takeAppointment(r); });
 }
 
-std::optional<std::string> SimCustomerDesk::decodeFeedbackText(const std::string& text)
-{
-    std::string base64 = text;
-    std::replace(base64.begin(), base64.end(), '|', '+');
-    auto bytes = base64Decode(base64);
-    if (!bytes)
-        return std::nullopt;
-    return gb18030ToUtf8(*bytes);
-}
-
 std::optional<std::string> SimCustomerDesk::decodeHexUtf16(const std::string& hex)
 {
     if (hex.size() % 4 != 0)
@@ -53,8 +43,8 @@ std::optional<std::string> SimCustomerDesk::decodeHexUtf16(const std::string& he
 
 SimReply SimCustomerDesk::takeFeedback(const SimRequest& request)
 {
-    auto type = decodeFeedbackText(request.parameters.valueOr("Feedback_type"));
-    auto content = decodeFeedbackText(request.parameters.valueOr("Feedback_content"));
+    auto type = SimParameters::gbkText(request.parameters.valueOr("Feedback_type"));
+    auto content = SimParameters::gbkText(request.parameters.valueOr("Feedback_content"));
     auto user = request.parameters.valueOr("Usr_id");
     std::lock_guard lock(m_mutex);
     const bool taken = !m_refuseFeedback && type && content && !user.empty();

@@ -40,8 +40,6 @@ public:
     // Whether feedback is refused ("ER_Int" 0).
     void setRefuseFeedback(bool refuse);
 
-    // "+"-to-"|" Base64 of GB 18030 back to UTF-8; nothing when it is not such a text.
-    static std::optional<std::string> decodeFeedbackText(const std::string& text);
     // Lower-case hexadecimal of UTF-16LE back to UTF-8; nothing when malformed.
     static std::optional<std::string> decodeHexUtf16(const std::string& hex);
 

@@ -1,6 +1,10 @@
 #include "sim/SimParameters.h"
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/StringUtilities.h"
+#include "platform/foundation/TextEncoding.h"
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -68,4 +72,14 @@ std::optional<int64_t> SimParameters::wholeNumber(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+std::optional<std::string> SimParameters::gbkText(std::string_view text)
+{
+    std::string base64(text);
+    std::replace(base64.begin(), base64.end(), '|', '+');
+    auto bytes = base64Decode(base64);
+    if (!bytes)
+        return std::nullopt;
+    return gb18030ToUtf8(*bytes);
 }

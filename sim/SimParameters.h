@@ -29,6 +29,9 @@ public:
     // A value read as a whole decimal number: nothing when empty, not all digits (a leading "-" aside) or
     // out of range.
     static std::optional<int64_t> wholeNumber(std::string_view text);
+    // Chinese text as the client sends it (Base64 of its GB 18030 bytes, "|" for "+"), read back; nothing
+    // when it is no such text.
+    static std::optional<std::string> gbkText(std::string_view text);
 
     const std::vector<Pair>& pairs() const { return m_pairs; }
     bool empty() const { return m_pairs.empty(); }

@@ -1251,7 +1251,8 @@ SimReply SimTradeBook::subscribe(const SimRequest& request)
     return recordSubscription(*share, secuid, *qty, "ordersno");
 }
 
-SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField)
+SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField,
+    std::string priceText)
 {
     const bool shanghai = share.market == "1" || share.market == "3";
     std::lock_guard lock(m_mutex);
@@ -1260,7 +1261,7 @@ SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::stri
         return SimReply::error(kOverQuota);
     quota -= qty;
     Subscription entry { number(m_nextContract++), share.code, share.name, shanghai ? "1" : "0", secuid, share.price, qty, today(),
-        number(m_nextAllotment), qty / std::max<int64_t>(1, share.buyUnit) };
+        number(m_nextAllotment), qty / std::max<int64_t>(1, share.buyUnit), std::move(priceText) };
     m_nextAllotment += entry.numbers;
     m_subscriptions.push_back(entry);
     auto set = setOf({ { contractField, "合同号" } });
@@ -1308,6 +1309,18 @@ SimReply SimTradeBook::giveUp(const SimRequest& request)
     return SimReply::error("无此中签记录");
 }
 
+namespace {
+
+// "12" or "12.5": digits with at most one inner point.
+bool oneTapDecimalPrice(std::string_view text)
+{
+    const size_t point = text.find('.');
+    auto digits = [](std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    return point == std::string_view::npos ? digits(text) : digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
+}
+
 SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
 {
     // "exchange_type" here is the market id: 1 Shenzhen, 2 Shanghai.
@@ -1319,6 +1332,14 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
         return SimReply::error("委托数量不正确");
     if (side != "B" && side != "S")
         return SimReply::error("买卖方向不正确");
+    // A limit price travels as a number; the market price as Chinese text, encoded as the client sends it.
+    std::string price = p.valueOr("entrust_price");
+    if (!oneTapDecimalPrice(price)) {
+        auto text = SimParameters::gbkText(price);
+        if (!text || *text != kMarketPriceText)
+            return SimReply::error("委托价格不正确");
+        price = *text;
+    }
     auto share = newShareOfCode(code);
     if (!share)
         return SimReply::error(kNotNewShare);
@@ -1327,5 +1348,5 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
         return SimReply::error("交易市场不正确");
     if (side == "S")
         return SimReply::error("可卖数量不足");
-    return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no");
+    return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no", price);
 }

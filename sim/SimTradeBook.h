@@ -113,6 +113,8 @@ public:
         std::string date;
         std::string firstNumber;
         int64_t numbers { 0 };
+        // The one-tap order's price as the server read it: a number, or "市价委托" for the market price.
+        std::string priceText;
     };
     // A winning allotment: "market" 2 Shenzhen, 3 Shanghai as the winning list sends it.
     struct Winning {
@@ -215,6 +217,7 @@ public:
     void setWinnings(std::vector<Winning> winnings);
     std::vector<Winning> winnings();
     static constexpr const char* kNotNewShare = "该证券不是当日新股";
+    static constexpr const char* kMarketPriceText = "市价委托";
     static constexpr const char* kOverQuota = "申购数量超过可申购额度";
     static constexpr const char* kNoNewShareQuote = "错误行情结果集";
     // The new share of the day with this code, if any.
@@ -296,7 +299,8 @@ private:
     SimReply oneTapOrder(const SimRequest& request);
     // Takes the quantity off the exchange's quota and records the subscription; the answer names its
     // contract number under `contractField`.
-    SimReply recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField);
+    SimReply recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField,
+        std::string priceText = {});
     // The demo winnings on first use (lock held).
     void fillWinnings();
     SimReply transferAnswer(const SimRequest& request, int subFunction);

@@ -178,12 +178,20 @@ void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView>
 {
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
+    bool padChanged = false;
     if (!inputView) {
-        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad, decimalPoint);
+        auto keys = std::static_pointer_cast<KeyboardKeys>(m_keys);
+        padChanged = keys->digits() != numberPad;
+        keys->setDigits(numberPad, decimalPoint);
         inputView = m_keys;
     }
-    if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView)
+    if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView) {
+        // Another input with the same keys keeps the keyboard as it is; a change between the letters and
+        // the digits is another keyboard, announced as the system announces one.
+        if (padChanged)
+            post(UIKeyboardWillShowNotification, frame(), frame());
         return;
+    }
     if (!m_window)
         m_window = std::make_shared<KeyboardWindow>();
     m_window->setWindowLevel(UIWindowLevelKeyboard);

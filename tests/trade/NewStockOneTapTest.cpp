@@ -1,12 +1,18 @@
 // The one-tap new-share form over loopback HTTP: a six-digit code starts funds -> information -> quota,
-// the fractions of a maximum that is no whole number of hundreds, the delisting notice paths, and the
-// buy and sell orders.
+// the fractions of a maximum that is no whole number of hundreds, the delisting notice paths, the buy and
+// sell orders, the market-price order, the 完成 key with the lift, and the menu's refresh request.
+#include "network/KAVCoder.h"
+#include "platform/foundation/Base64.h"
+#include "network/KAVMenu.h"
 #include "network/KAVMessage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
+#include "shell/ShellScreens.h"
 #include "sim/SimCreditBook.h"
 #include "tests/trade/NewStockFixture.h"
 #include "trade/StockTrade/RMQTNewStockTradeViewController.h"
+#include "uikit/KAVKeyboardDoneKey.h"
 
 namespace {
 
@@ -176,6 +182,168 @@ TEST_F(NewStockOneTapTest, DelistNoticeAndBothOrderSides)
     EXPECT_EQ(sent[0].second.rfind(normalSession + "&exchange_type=2&stock_code=783999&entrust_amount=1000&entrust_price=5.41&entrust_bs=S&", 0), 0u)
         << sent[0].second;
     EXPECT_EQ(alertTitle(), "可卖数量不足");
+}
+
+TEST_F(NewStockOneTapTest, MarketPriceOrderReachesTheServerIntact)
+{
+    auto screen = openOneTap(0, std::make_shared<KAVStock>("002999", "天禾股份", 1, 0));
+    screen->price()->setText(RMQTNewStockTradeViewController::kMarketPrice);
+    screen->num()->setText("500");
+    takeRequests();
+    screen->IsDelist();
+    settle();
+    EXPECT_EQ(alertTitle(), "买入确定\n您确定要买入天禾股份？\n买入价格：市价委托 元\n买入数量：500 股\n");
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].first, 26);
+    EXPECT_EQ(sent[1].first, 403);
+    // The request carries ASCII only: the Chinese price goes as Base64 of its GB 18030 bytes, "|" for "+".
+    const std::string encoded = requestTextGBK("市价委托");
+    EXPECT_EQ(encoded, base64Encode(Bytes { 0xCA, 0xD0, 0xBC, 0xDB, 0xCE, 0xAF, 0xCD, 0xD0 }));
+    EXPECT_NE(sent[1].second.find("&entrust_amount=500&entrust_price=" + encoded + "&entrust_bs=B&"), std::string::npos) << sent[1].second;
+    auto book = sim().tradeBook().subscriptions();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].priceText, "市价委托");
+    EXPECT_EQ(book[0].qty, 500);
+    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book[0].contract);
+    dismissAlerts();
+
+    // A price the server cannot read is refused and the refusal shown.
+    screen->price()->setText("21.35");
+    screen->num()->setText("500");
+    screen->stockCode()->setText("002999");
+    screen->IsDelist();
+    settle();
+    sim().setHandler(500, 403, [this](const SimRequest& request) {
+        SimRequest changed = request;
+        SimParameters parameters;
+        for (auto& [name, value] : request.parameters.pairs())
+            parameters.append(name, name == "entrust_price" ? "5|" : value);
+        changed.parameters = parameters;
+        return sim().tradeBook().newShareAnswer(changed, 403);
+    });
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    EXPECT_EQ(alertTitle(), "委托价格不正确");
+    EXPECT_EQ(sim().tradeBook().subscriptions().size(), 1u);
+    sim().restoreStandardHandlers();
+}
+
+TEST_F(NewStockOneTapTest, DoneKeyAndLiftWhileTyping)
+{
+    auto screen = openOneTap(0);
+    const double restingY = screen->view()->frame().origin.y;
+    // The code's number pad gets the key 0.2 s after the keyboard shows; the view stays.
+    ASSERT_TRUE(harness.tap(*screen->stockCode()));
+    harness.wait(0.1);
+    ASSERT_TRUE(screen->keys() && screen->keys()->doneKey());
+    EXPECT_FALSE(screen->keys()->doneKey()->isShown());
+    harness.wait(0.2);
+    EXPECT_TRUE(UIKeyboard::shared().isVisible());
+    EXPECT_TRUE(screen->keys()->doneKey()->isShown());
+    harness.wait(0.4);
+    EXPECT_EQ(screen->view()->frame().origin.y, restingY);
+    ASSERT_TRUE(harness.tap(*screen->keys()->doneKey()->button()));
+    harness.wait(0.5);
+    EXPECT_FALSE(screen->stockCode()->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_FALSE(screen->keys()->doneKey()->isShown());
+
+    // The quantity: the key and an 80-point lift, once, however often the keyboard shows; the price's
+    // keyboard has no key but keeps the lift; the keyboard going puts the view back.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(harness.tap(*screen->num()));
+        harness.wait(0.5);
+        EXPECT_TRUE(screen->keys()->doneKey()->isShown());
+        EXPECT_TRUE(screen->keys()->isLifted());
+        EXPECT_EQ(screen->view()->frame().origin.y, restingY - 80);
+        harness.screenshot("new-stock-one-tap-done-key");
+        ASSERT_TRUE(harness.tap(*screen->price()));
+        harness.wait(0.5);
+        EXPECT_TRUE(screen->price()->isFirstResponder());
+        EXPECT_FALSE(screen->keys()->doneKey()->isShown());
+        EXPECT_EQ(screen->view()->frame().origin.y, restingY - 80);
+        ASSERT_TRUE(harness.tap(*screen->num()));
+        harness.wait(0.5);
+        ASSERT_TRUE(screen->keys()->doneKey()->isShown());
+        harness.typeText("300");
+        ASSERT_TRUE(harness.tap(*screen->keys()->doneKey()->button()));
+        harness.wait(0.5);
+        EXPECT_EQ(screen->num()->text(), round == 0 ? "300" : "300300");
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(screen->keys()->doneKey()->isShown());
+        EXPECT_EQ(screen->view()->frame().origin.y, restingY);
+    }
+
+    // A tap on the form's background ends the editing too; a tap into a field does not.
+    ASSERT_TRUE(harness.tap(*screen->num()));
+    harness.wait(0.5);
+    EXPECT_TRUE(screen->num()->isFirstResponder());
+    ASSERT_TRUE(harness.tapAt(screen->contentView->convertPointToView(CGPointMake(160, 316), nullptr)));
+    harness.wait(0.5);
+    EXPECT_FALSE(screen->num()->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_EQ(screen->view()->frame().origin.y, restingY);
+}
+
+TEST_F(NewStockOneTapTest, MenuLinkRefreshRequest)
+{
+    // Without a menu nothing is sent.
+    auto plain = openOneTap(0, std::make_shared<KAVStock>("002999", "天禾股份", 1, 0));
+    takeRequests();
+    plain->onCommandRefresh();
+    settle();
+    EXPECT_TRUE(takeRequests().empty());
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    // Made by name with a menu, as a caller opens it: the link's pairs, the session and the market.
+    auto menu = std::make_shared<KAVMenu>();
+    menu->setLink("tradequery?tc_mfuncno=500&tc_sfuncno=901&sign=~bsflag");
+    auto screen = std::dynamic_pointer_cast<RMQTNewStockTradeViewController>(ShellScreens::make("RMQTNewStockTradeViewController", menu));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->orderType(), 0);
+    stack()->pushViewController(screen, false);
+    settle();
+    struct Case {
+        const char* code;
+        const char* exchange;
+    };
+    for (const Case& c : { Case { "002999", "0" }, Case { "603999", "1" } }) {
+        SCOPED_TRACE(c.code);
+        type(*screen->stockCode(), c.code);
+        settle();
+        takeRequests();
+        const std::string quota = screen->marketValueLabel()->text();
+        screen->onCommandRefresh();
+        settle();
+        auto sent = takeRequests();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].first, 901);
+        EXPECT_EQ(sent[0].second.rfind("sign=~bsflag&" + normalSession + "&entrust_prop=3&exchange_type=" + c.exchange + "&", 0), 0u) << sent[0].second;
+        EXPECT_EQ(screen->marketValueLabel()->text(), quota);
+        EXPECT_FALSE(harness.alertTexts());
+    }
+    // An error set is shown.
+    sim().addFault(SimFault::errorSet("额度查询失败", 1, SimFunction(500, 901)));
+    screen->onCommandRefresh();
+    settle();
+    EXPECT_EQ(alertTitle(), "额度查询失败");
+    dismissAlerts();
+    takeRequests();
+
+    // A credit link takes the credit session instead, without the market.
+    menu->setLink("tradequery?tc_mfuncno=500&tc_sfuncno=901&creditid=1");
+    KAVParamter::shareParamter().setString("credit_code=C1&credit_session=S1", "tradeRZRQUserInfo");
+    screen->onCommandRefresh();
+    settle();
+    auto sent = takeRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].second.rfind("creditid=1&credit_code=C1&credit_session=S1&softName=", 0), 0u) << sent[0].second;
+    dismissAlerts();
 }
 
 }

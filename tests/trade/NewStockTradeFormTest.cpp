@@ -1,8 +1,12 @@
 // The new-share subscription form over loopback HTTP: the share taken from the list's notification, the
 // 500/4 -> 500/901 chain, the account match by market code and "main_flag", the checks in order, the
-// confirmation and the 500/900 order, and an order refused until an account is chosen.
+// confirmation and the 500/900 order, an order refused until an account is chosen, and the quantity's
+// keyboard with its 完成 key and lift.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "tests/trade/NewStockFixture.h"
+#include "uikit/KAVKeyboardDoneKey.h"
 
 namespace {
 
@@ -159,6 +163,27 @@ TEST_F(NewStockTradeFormTest, ChecksComeInOrder)
     }
     settle();
     EXPECT_TRUE(takeRequests().empty());
+}
+
+TEST_F(NewStockTradeFormTest, QuantityKeyboardHasTheDoneKeyAndLifts)
+{
+    auto form = openForm();
+    postShare(shareOfCode("002999"));
+    const double restingY = form->view()->frame().origin.y;
+    // The code and the price are not edited here.
+    EXPECT_FALSE(harness.tap(*form->stockCode()) && form->stockCode()->isFirstResponder());
+    ASSERT_TRUE(harness.tap(*form->num()));
+    harness.wait(0.5);
+    ASSERT_TRUE(form->keys() && form->keys()->doneKey());
+    EXPECT_TRUE(form->keys()->doneKey()->isShown());
+    EXPECT_EQ(form->view()->frame().origin.y, restingY - 80);
+    harness.typeText("500");
+    ASSERT_TRUE(harness.tap(*form->keys()->doneKey()->button()));
+    harness.wait(0.5);
+    EXPECT_EQ(form->num()->text(), "500");
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_FALSE(form->keys()->doneKey()->isShown());
+    EXPECT_EQ(form->view()->frame().origin.y, restingY);
 }
 
 TEST_F(NewStockTradeFormTest, QuoteErrorSetIsSilentOthersAreShown)

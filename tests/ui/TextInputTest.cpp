@@ -133,13 +133,19 @@ TEST(UITextField, NumberPadFieldsShowTheDigitKeys)
     harness.wait(0.3);
     EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
     harness.screenshot("ui-number-pad");
-    // Moving to a field with the standard keyboard brings the letters back, and again the digits.
+    // Moving to a field with the standard keyboard brings the letters back, and again the digits; each
+    // change of keys is announced as a keyboard about to show, in place.
+    scene.log->events.clear();
+    scene.frames.clear();
     harness.tap(*scene.other);
     EXPECT_TRUE(UIKeyboard::shared().isVisible());
     EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
     harness.tap(*scene.field);
     EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
     EXPECT_FALSE(UIKeyboard::shared().showsDecimalPoint());
+    EXPECT_EQ(std::count(scene.log->events.begin(), scene.log->events.end(), "KeyboardWillShowNotification"), 2);
+    ASSERT_EQ(scene.frames.size(), 2u);
+    EXPECT_EQ(scene.frames[1], CGRectMake(0, 568 - 216, 320, 216));
     scene.field->resignFirstResponder();
     EXPECT_FALSE(UIKeyboard::shared().showsNumberPad());
     // The decimal pad is the number pad with the point in its bottom-left key.

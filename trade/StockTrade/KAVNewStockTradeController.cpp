@@ -22,7 +22,6 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "trade/StockTrade/TradeFormParts.h"
-#include "uikit/KAVKeyboardDoneKey.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,58 +30,7 @@ namespace {
 
 constexpr double kNewStockRowY[] = { 10, 58, 106, 154, 202, 250, 298, 346, 394, 437 };
 constexpr double kNewStockRowHeight = 38;
-constexpr double kNewStockViewLift = 80;
 
-}
-
-std::vector<KAVNewStockTradeController::ShareholderRow> KAVNewStockTradeController::shareholderRows()
-{
-    std::vector<ShareholderRow> rows;
-    auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>("tradeUserTCRS");
-    if (!set)
-        return rows;
-    for (int64_t i = 0; i < set->rowsAffected(); ++i) {
-        set->moveToIndex(i);
-        auto market = set->toStringWithFieldName("market");
-        auto name = set->toStringWithFieldName("~market");
-        auto secuid = set->toStringWithFieldName("secuid");
-        rows.push_back({ market.value_or(""), name.value_or(""), secuid.value_or(""), set->toStringWithFieldName("fundid").value_or(""),
-            set->toStringWithFieldName("main_flag").value_or(""), market && name && secuid });
-    }
-    set->fetchFirst();
-    return rows;
-}
-
-std::vector<std::string> KAVNewStockTradeController::shareholderTexts()
-{
-    std::vector<std::string> texts;
-    for (auto& row : shareholderRows()) {
-        if (row.complete)
-            texts.push_back(" " + row.marketName + row.secuid);
-    }
-    return texts;
-}
-
-std::optional<std::pair<std::string, std::string>> KAVNewStockTradeController::accountAtIndex(int index, const std::vector<std::string>& texts)
-{
-    auto rows = shareholderRows();
-    if (index < 0 || static_cast<size_t>(index) >= rows.size())
-        return std::nullopt;
-    return std::make_pair(stringWithFormat("market=%@&secuid=%@", rows[index].market, rows[index].secuid), textAtRow(texts, index));
-}
-
-std::string KAVNewStockTradeController::textAtRow(const std::vector<std::string>& texts, int row)
-{
-    return row >= 0 && static_cast<size_t>(row) < texts.size() ? texts[row] : std::string();
-}
-
-std::optional<std::pair<std::string, std::string>> KAVNewStockTradeController::mainAccountOf(const std::string& market)
-{
-    for (auto& row : shareholderRows()) {
-        if (row.market == market && row.mainFlag == "1")
-            return std::make_pair(stringWithFormat("market=%@&secuid=%@", market, row.secuid), " " + row.marketName + row.secuid);
-    }
-    return std::nullopt;
 }
 
 namespace {
@@ -126,7 +74,9 @@ void KAVNewStockTradeController::viewWillDidLoad()
     buildForm();
     encryptData = true;
     compressData = false;
-    fillAccountList();
+    m_account.fill(m_gdhLabel);
+    m_keys = std::make_unique<NewShareFormKeys>(*this, UIControl::Action(this, &KAVNewStockTradeController::endFieldEditing));
+    m_keys->endEditingOnTap(*contentView);
     std::weak_ptr<KAVNewStockTradeController> weak = sharedAs<KAVNewStockTradeController>();
     NSNotificationCenter::defaultCenter().addObserver(weak, "Notification_GetStockInfo", [weak](const NSNotification& note) {
         if (auto self = weak.lock())
@@ -173,12 +123,7 @@ void KAVNewStockTradeController::buildForm()
 
     m_stockCode = field(0);
     styleNewStockBox(*m_stockCode);
-    auto search = UIButton::buttonWithType(UIButtonType::Custom);
-    search->setFrame(CGRectMake(0, 0, 26, 26));
-    search->setImage(UIImage::imageNamed("search_edittext_left_icon.png"), UIControlStateNormal);
-    search->addTarget(this, &KAVNewStockTradeController::onSearch, UIControlEventTouchUpInside);
-    m_stockCode->setRightView(search);
-    m_stockCode->setRightViewMode(UITextFieldViewMode::Always);
+    addNewShareSearchButton(*m_stockCode, UIControl::Action(this, &KAVNewStockTradeController::onSearch));
     m_stockNameTextLabel = valueLabel(1);
 
     auto box = makeTradeChooserBox(CGRectMake(85, kNewStockRowY[2], valueWidth, kNewStockRowHeight), UIColor::blackColor(), font);
@@ -208,25 +153,10 @@ void KAVNewStockTradeController::buildForm()
     m_maxNum->setFont(font);
     m_maxNum->setText("0");
     contentView->addSubview(m_maxNum);
-    auto all = UIButton::buttonWithType(UIButtonType::Custom);
-    all->setFrame(CGRectMake(width - 15 - 50, kNewStockRowY[9] + 4, 50, kNewStockRowHeight - 8));
-    all->setTitle("全部", UIControlStateNormal);
-    all->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    all->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
-    all->addTarget(this, &KAVNewStockTradeController::onAll, UIControlEventTouchUpInside);
-    contentView->addSubview(all);
-
-    const double buttonWidth = (width - 50) / 2;
-    const double buttonY = kNewStockRowY[9] + kNewStockRowHeight + 15;
-    auto reset = makeTradeFormButton("重置", CGRectMake(20, buttonY, buttonWidth, 45), false);
-    reset->addTarget(this, &KAVNewStockTradeController::onReset, UIControlEventTouchUpInside);
-    auto subscribe = makeTradeFormButton("申购", CGRectMake(30 + buttonWidth, buttonY, buttonWidth, 45), true);
-    subscribe->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
-    subscribe->addTarget(this, &KAVNewStockTradeController::onSubscribe, UIControlEventTouchUpInside);
-    for (auto& button : { reset, subscribe }) {
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-        contentView->addSubview(button);
-    }
+    contentView->addSubview(makeNewShareAllButton(CGRectMake(width - 15 - 50, kNewStockRowY[9] + 4, 50, kNewStockRowHeight - 8),
+        UIControl::Action(this, &KAVNewStockTradeController::onAll)));
+    addNewShareFormButtons(*contentView, kNewStockRowY[9] + kNewStockRowHeight + 15, "申购", UIControl::Action(this, &KAVNewStockTradeController::onReset),
+        UIControl::Action(this, &KAVNewStockTradeController::onSubscribe));
 
     // Small screens scroll the form so that the buttons stay reachable.
     const double height = UIScreen::mainScreen().bounds().size.height;
@@ -234,19 +164,6 @@ void KAVNewStockTradeController::buildForm()
         const double grow = height < 500 ? 170 : height < 600 ? 80 : 0;
         scroll->setContentSize(CGSizeMake(width, scroll->bounds().size.height + grow));
     }
-}
-
-void KAVNewStockTradeController::fillAccountList()
-{
-    m_tradeAccountArray = shareholderTexts();
-    m_marketArray.clear();
-    auto rows = shareholderRows();
-    for (auto& row : rows) {
-        if (row.complete)
-            m_marketArray.push_back(row.market);
-    }
-    if (!rows.empty() && rows.front().complete)
-        m_gdhLabel->setText(" " + rows.front().marketName + rows.front().secuid);
 }
 
 void KAVNewStockTradeController::takePendingTradeStock()
@@ -277,10 +194,7 @@ bool KAVNewStockTradeController::selectStockForNew(const ValueDictionary& stock)
     if (auto id = marketIDOfNewShareMarket(market))
         m_marketID = *id;
     // The main account of the share's own market code; an unmatched share keeps the account shown.
-    if (auto account = mainAccountOf(market)) {
-        m_gdhCode = account->first;
-        m_gdhLabel->setText(account->second);
-    }
+    m_account.takeMainAccountOf(market);
     frameStatus = 0;
     makeRequest();
     return true;
@@ -332,56 +246,27 @@ void KAVNewStockTradeController::pushNewShareChooser(UIViewController& from, std
 
 void KAVNewStockTradeController::showUserAccountList(UIButton*)
 {
-    resignKeyboardEverywhere();
-    std::weak_ptr<KAVNewStockTradeController> weak = sharedAs<KAVNewStockTradeController>();
-    PerformRequest::performAfterDelay(weak, 0.4, [weak] {
-        if (auto self = weak.lock())
-            self->delayUserAccountList();
-    });
-}
-
-void KAVNewStockTradeController::delayUserAccountList()
-{
-    if (!m_tradeAccountPicker) {
-        m_tradeAccountPicker = std::make_shared<UIPickerView>();
-        m_tradeAccountPicker->setShowsSelectionIndicator(true);
-        m_tradeAccountPicker->setDelegate(sharedAs<UIPickerViewDelegate>());
-        m_tradeAccountPicker->setDataSource(sharedAs<UIPickerViewDataSource>());
-    }
-    m_tradeAccountPicker->reloadAllComponents();
-    auto rows = shareholderRows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (" " + rows[i].marketName + rows[i].secuid == m_gdhLabel->text()) {
-            m_tradeAccountPicker->selectRow(static_cast<int>(i), 0, false);
-            break;
-        }
-    }
-    InitContentOfPullDown(1, -10, m_tradeAccountPicker, 44, -2);
+    m_account.open(*this);
 }
 
 int KAVNewStockTradeController::numberOfRowsInComponent(UIPickerView&, int)
 {
-    return static_cast<int>(shareholderRows().size());
+    return m_account.rowCount();
 }
 
 std::string KAVNewStockTradeController::titleForRow(UIPickerView&, int row, int)
 {
-    return textAtRow(m_tradeAccountArray, row);
+    return m_account.titleForRow(row);
 }
 
 void KAVNewStockTradeController::choicePickViewContent(int slot)
 {
-    if (slot != 1 || !m_tradeAccountPicker || m_tradeAccountPicker->numberOfRowsInComponent(0) <= 0)
-        return;
-    changeTradeAccountType(m_tradeAccountPicker->selectedRowInComponent(0));
+    m_account.confirm(slot);
 }
 
 void KAVNewStockTradeController::changeTradeAccountType(int index)
 {
-    if (auto account = accountAtIndex(index, m_tradeAccountArray)) {
-        m_gdhCode = account->first;
-        m_gdhLabel->setText(account->second);
-    }
+    m_account.choose(index);
 }
 
 // MARK: Buttons
@@ -417,26 +302,17 @@ void KAVNewStockTradeController::IsDelist()
 void KAVNewStockTradeController::onCommandOK()
 {
     endFieldEditing();
-    if (m_stockCode->text().empty()) {
-        showAlertMessage(kChooseStock, std::nullopt);
-        return;
-    }
-    if (m_price->text().empty() || !isValidNumberText(m_price->text())) {
-        showAlertMessage(kWrongPrice, std::nullopt);
-        return;
-    }
-    if (m_num->text().empty() || m_num->text() == "0") {
-        showAlertMessage(kEnterQuantity, std::nullopt);
+    if (auto problem = newShareFieldProblem(m_stockCode->text(), m_price->text(), m_num->text(), nullptr)) {
+        showAlertMessage(*problem, std::nullopt);
         return;
     }
     // Without a shareholder account the order would name none: the user picks one first.
-    if (!m_gdhCode) {
+    if (!m_account.code()) {
         showAlertMessage(kChooseAccount, std::nullopt);
         return;
     }
-    std::string title = "买入确定\n" + stringWithFormat("您确定要买入%@？\n", m_stockName) + stringWithFormat("买入价格：%@ 元\n", m_price->text())
-        + stringWithFormat("买入数量：%@ 股\n", m_num->text());
-    auto sheet = std::make_shared<UIActionSheet>(title, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
+    auto sheet = std::make_shared<UIActionSheet>(newShareConfirmTitle(false, m_stockName, m_price->text(), m_num->text()),
+        sharedAs<UIActionSheetDelegate>(), "取消", "确定");
     sheet->showInView(contentView.get());
 }
 
@@ -449,18 +325,6 @@ void KAVNewStockTradeController::actionSheetClickedButtonAtIndex(UIActionSheet*,
 }
 
 // MARK: Requests
-
-std::string KAVNewStockTradeController::fundAccountPiece() const
-{
-    if (!m_gdhCode)
-        return {};
-    for (auto& row : shareholderRows()) {
-        if (!row.secuid.empty() && m_gdhCode->size() >= row.secuid.size()
-            && m_gdhCode->compare(m_gdhCode->size() - row.secuid.size(), row.secuid.size(), row.secuid) == 0)
-            return "&fundid=" + row.fundid;
-    }
-    return {};
-}
 
 std::optional<std::string> KAVNewStockTradeController::buildRequestString()
 {
@@ -481,12 +345,13 @@ std::optional<std::string> KAVNewStockTradeController::buildRequestString()
         auto password = requestParameterValue(KAVParamter::shareParamter().getStringForKey("tradepassword").value_or(""));
         auto price = requestParameterValue(m_price->text());
         auto qty = requestParameterValue(m_num->text());
-        if (!password || !price || !qty || !m_gdhCode) {
+        const auto& account = m_account.code();
+        if (!password || !price || !qty || !account) {
             showAlertMessage(kIllegalParameterMessage, std::nullopt);
             return std::nullopt;
         }
-        std::string text = makeTradeRequestString(900) + "&tc_service=300&tc_isunicode=1" + fundAccountPiece() + "&trdpwd=" + *password
-            + "&bsflag=B" + "&price=" + *price + "&qty=" + *qty + "&stkcode=" + *code + "." + std::to_string(m_marketID) + "&" + *m_gdhCode;
+        std::string text = makeTradeRequestString(900) + "&tc_service=300&tc_isunicode=1" + m_account.fundAccountPiece() + "&trdpwd=" + *password
+            + "&bsflag=B" + "&price=" + *price + "&qty=" + *qty + "&stkcode=" + *code + "." + std::to_string(m_marketID) + "&" + *account;
         // An order is never sent twice: a transport failure is reported, not retried.
         noTryRequest = true;
         ResetInputValue();
@@ -544,51 +409,23 @@ bool KAVNewStockTradeController::textFieldShouldBeginEditing(UITextField& textFi
 
 void KAVNewStockTradeController::textFieldDidBeginEditing(UITextField& textField)
 {
-    if (&textField == m_num.get()) {
-        if (!m_doneKey)
-            m_doneKey = std::make_shared<KAVKeyboardDoneKey>(UIControl::Action(this, &KAVNewStockTradeController::endFieldEditing));
-        std::weak_ptr<KAVNewStockTradeController> weak = sharedAs<KAVNewStockTradeController>();
-        PerformRequest::performAfterDelay(weak, 0.2, [weak] {
-            auto self = weak.lock();
-            if (!self || !self->m_doneKey || self->m_doneKey->isShown() || !self->m_num->isFirstResponder())
-                return;
-            const double width = UIScreen::mainScreen().bounds().size.width;
-            self->m_doneKey->showAt(CGRectMake(0, self->contentView->bounds().size.height + 12, width / 3, 50));
-        });
-    } else if (m_doneKey) {
-        m_doneKey->remove();
-    }
+    if (&textField == m_num.get())
+        m_keys->showKeySoon([this] { return m_num->isFirstResponder(); });
+    else
+        m_keys->removeKey();
     if (&textField != m_stockCode.get())
-        moveViewUp(true);
+        m_keys->lift(true);
 }
 
 void KAVNewStockTradeController::textFieldDidEndEditing(UITextField& textField)
 {
-    if (m_doneKey && &textField == m_num.get())
-        m_doneKey->remove();
+    if (&textField == m_num.get())
+        m_keys->removeKey();
     if (&textField != m_stockCode.get())
-        moveViewUp(false);
-}
-
-void KAVNewStockTradeController::moveViewUp(bool up)
-{
-    if (m_viewMovedUp == up)
-        return;
-    m_viewMovedUp = up;
-    auto root = view();
-    UIView::animateWithDuration(0.3, [root, up] {
-        CGRect frame = root->frame();
-        frame.origin.y += up ? -kNewStockViewLift : kNewStockViewLift;
-        root->setFrame(frame);
-    });
+        m_keys->lift(false);
 }
 
 void KAVNewStockTradeController::endFieldEditing()
 {
-    for (auto* field : { m_num.get(), m_stockCode.get(), m_price.get() }) {
-        if (field && field->isFirstResponder())
-            field->resignFirstResponder();
-    }
-    if (m_doneKey)
-        m_doneKey->remove();
+    m_keys->endEditing({ m_num.get(), m_stockCode.get(), m_price.get() });
 }

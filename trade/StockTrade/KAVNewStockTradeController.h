@@ -11,13 +11,13 @@
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/StockTrade/NewShareFormParts.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class KAVKeyboardDoneKey;
 class UIButton;
 class UILabel;
 class UIPickerView;
@@ -25,10 +25,10 @@ class UIPickerView;
 class KAVNewStockTradeController : public KAVViewControllers, public KAVTradeQueryDelegate, public RMQTStockFinderViewControllerDelegate,
                                    public UIActionSheetDelegate, public UITextFieldDelegate {
 public:
-    static constexpr const char* kCheckPrice = "请检查价格是否正确";
-    static constexpr const char* kChooseStock = "请选择股票";
-    static constexpr const char* kWrongPrice = "价格输入错误";
-    static constexpr const char* kEnterQuantity = "请输入数量";
+    static constexpr const char* kCheckPrice = kNewShareCheckPrice;
+    static constexpr const char* kChooseStock = kNewShareChooseStock;
+    static constexpr const char* kWrongPrice = kNewShareWrongPrice;
+    static constexpr const char* kEnterQuantity = kNewShareEnterQuantity;
     static constexpr const char* kChooseAccount = "请选择股东代码";
 
     ~KAVNewStockTradeController() override;
@@ -65,32 +65,13 @@ public:
     void textFieldDidBeginEditing(UITextField& textField) override;
     void textFieldDidEndEditing(UITextField& textField) override;
 
-    // One shareholder account of the logged-in normal account ("tradeUserTCRS"); `complete` when the row
-    // has its market, market name and shareholder code.
-    struct ShareholderRow {
-        std::string market;
-        std::string marketName;
-        std::string secuid;
-        std::string fundid;
-        std::string mainFlag;
-        bool complete { false };
-    };
-    static std::vector<ShareholderRow> shareholderRows();
-    // The picker's texts: " " + market name + shareholder code of each complete row.
-    static std::vector<std::string> shareholderTexts();
-    // The picked row as the request pair and the shown text; nothing for an index outside the rows.
-    static std::optional<std::pair<std::string, std::string>> accountAtIndex(int index, const std::vector<std::string>& texts);
-    static std::string textAtRow(const std::vector<std::string>& texts, int row);
-    // The request pair "market=..&secuid=.." and the shown text of the main account of a market code.
-    static std::optional<std::pair<std::string, std::string>> mainAccountOf(const std::string& market);
-
     // 1 Shenzhen, 2 Shanghai for a new-share row's "market" (0 and 2, 1 and 3); nothing for other codes.
     static std::optional<int64_t> marketIDOfNewShareMarket(const std::string& market);
 
     const std::shared_ptr<UITextField>& stockCode() const { return m_stockCode; }
     const std::shared_ptr<UILabel>& stockNameTextLabel() const { return m_stockNameTextLabel; }
     const std::shared_ptr<UILabel>& gdhLabel() const { return m_gdhLabel; }
-    const std::optional<std::string>& gdhCode() const { return m_gdhCode; }
+    const std::optional<std::string>& gdhCode() const { return m_account.code(); }
     const std::shared_ptr<UITextField>& price() const { return m_price; }
     const std::shared_ptr<UILabel>& labelBuyLimitUp() const { return m_labelBuyLimitUp; }
     const std::shared_ptr<UILabel>& labelBuyLimitDown() const { return m_labelBuyLimitDown; }
@@ -99,19 +80,16 @@ public:
     const std::shared_ptr<UITextField>& num() const { return m_num; }
     const std::shared_ptr<UILabel>& maxNum() const { return m_maxNum; }
     const std::shared_ptr<UIButton>& accountButton() const { return m_accountButton; }
-    const std::shared_ptr<UIPickerView>& tradeAccountPicker() const { return m_tradeAccountPicker; }
-    const std::vector<std::string>& tradeAccountArray() const { return m_tradeAccountArray; }
+    const std::shared_ptr<UIPickerView>& tradeAccountPicker() const { return m_account.picker(); }
+    const std::vector<std::string>& tradeAccountArray() const { return m_account.accountTexts(); }
+    const NewShareFormKeys* keys() const { return m_keys.get(); }
     int64_t currentMaxTradeCount() const { return m_currentMaxTradeCount; }
     int64_t marketID() const { return m_marketID; }
     int64_t step() const { return frameStatus; }
 
 private:
     void buildForm();
-    void fillAccountList();
     void takePendingTradeStock();
-    // The fund-account piece of the order for the chosen account.
-    std::string fundAccountPiece() const;
-    void moveViewUp(bool up);
     void endFieldEditing();
     void onSearch(UIButton* sender) { showSearchController(sender); }
     void onAccount(UIButton* sender) { showUserAccountList(sender); }
@@ -122,7 +100,7 @@ private:
     std::shared_ptr<UITextField> m_stockCode;
     std::shared_ptr<UILabel> m_stockNameTextLabel;
     std::shared_ptr<UILabel> m_gdhLabel;
-    std::optional<std::string> m_gdhCode;
+    NewShareAccountChoice m_account;
     std::shared_ptr<UITextField> m_price;
     std::shared_ptr<UILabel> m_labelBuyLimitUp;
     std::shared_ptr<UILabel> m_labelBuyLimitDown;
@@ -131,12 +109,8 @@ private:
     std::shared_ptr<UITextField> m_num;
     std::shared_ptr<UILabel> m_maxNum;
     std::shared_ptr<UIButton> m_accountButton;
-    std::shared_ptr<UIPickerView> m_tradeAccountPicker;
-    std::shared_ptr<KAVKeyboardDoneKey> m_doneKey;
-    std::vector<std::string> m_tradeAccountArray;
-    std::vector<std::string> m_marketArray;
+    std::unique_ptr<NewShareFormKeys> m_keys;
     std::string m_stockName;
     int64_t m_currentMaxTradeCount { 0 };
     int64_t m_marketID { 0 };
-    bool m_viewMovedUp { false };
 };

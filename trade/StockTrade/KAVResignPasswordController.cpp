@@ -225,11 +225,5 @@ void KAVResignPasswordController::setViewMovedUp(bool up)
     if (up == m_movedUp)
         return;
     m_movedUp = up;
-    auto root = view();
-    UIView::animateWithDuration(0.3, [root, up] {
-        CGRect frame = root->frame();
-        frame.origin.y += up ? -kLift : kLift;
-        frame.size.height += up ? kLift : -kLift;
-        root->setFrame(frame);
-    });
+    KAVViewControllers::setViewMovedUp(up, kLift);
 }

@@ -86,13 +86,7 @@ void KAVTradeQueryViewController::viewWillDidLoad()
         return;
     }
     // The grid takes the toolbar's place.
-    if (toolbar && toolbar->superview()) {
-        double height = toolbar->frame().size.height;
-        toolbar->removeFromSuperview();
-        CGRect frame = contentView->frame();
-        frame.size.height += height;
-        contentView->setFrame(frame);
-    }
+    removeToolbarForContent();
     contentView->setBackgroundColor(UIColor::rgb255(246, 246, 246));
     m_flagForTradeTimeOut = 1;
     encryptData = true;

@@ -1,7 +1,9 @@
 #include "trade/StockTrade/RMQTNewStockTradeViewController.h"
 
 #include "market/RMQTStockFinderViewController.h"
+#include "network/KAVCoder.h"
 #include "network/KAVMainNavigation.h"
+#include "network/KAVMenu.h"
 #include "network/KAVMessage.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
@@ -9,12 +11,14 @@
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "network/TradeRequestPrefix.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/foundation/RegexPredicate.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPickerView.h"
@@ -23,6 +27,7 @@
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/TradeFormParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +38,9 @@ constexpr double kOneTapRowHeight = 38;
 constexpr int kDelistNoticeTag = 2201;
 
 // A menu-style link's pairs joined again, as the one-tap requests send them.
-std::string oneTapLinkPairs(const char* link)
+std::string oneTapLinkPairs(std::string_view link)
 {
-    auto pairs = parseLinkParameters(std::string_view(link));
+    auto pairs = parseLinkParameters(link);
     return pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
 }
 
@@ -65,13 +70,14 @@ void RMQTNewStockTradeViewController::viewWillDidLoad()
         return;
     navigationItem().setTitle("一键打新");
     setNavigationBackButton();
+    removeToolbarForContent();
     encryptData = true;
     compressData = false;
     buildForm();
-    auto rows = KAVNewStockTradeController::shareholderRows();
-    m_tradeAccountArray = KAVNewStockTradeController::shareholderTexts();
     const KAVMessage* message = viewMessage().get();
     auto* stock = message && message->type() == 1 ? std::any_cast<std::shared_ptr<KAVStock>>(&message->data()) : nullptr;
+    // Without a stock handed in the first account is shown.
+    m_account.fill(m_gdhLabel, !(stock && *stock));
     if (stock && *stock) {
         m_stockName = (*stock)->name();
         m_stockCode->setText((*stock)->code());
@@ -80,15 +86,29 @@ void RMQTNewStockTradeViewController::viewWillDidLoad()
             _quickPrice = (*stock)->price();
         frameStatus = kFundsStep;
         willRequestDidLoad = true;
-    } else if (!rows.empty() && rows.front().complete) {
-        m_gdhLabel->setText(" " + rows.front().marketName + rows.front().secuid);
     }
+    m_keys = std::make_unique<NewShareFormKeys>(*this, UIControl::Action(this, &RMQTNewStockTradeViewController::Done));
+    m_keys->endEditingOnTap(*contentView);
+    observeNotifications();
     auto app = AppDelegate::shared();
     if (app && app->currentTradeStock && app->tradeBuySellType == type) {
         auto pending = app->currentTradeStock;
         app->currentTradeStock = nullptr;
         selectStock(pending);
     }
+}
+
+RMQTNewStockTradeViewController::~RMQTNewStockTradeViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(std::weak_ptr<const void>(weak_from_this()));
+}
+
+void RMQTNewStockTradeViewController::observeNotifications()
+{
+    std::weak_ptr<const void> owner = weak_from_this();
+    auto& centre = NSNotificationCenter::defaultCenter();
+    centre.addObserver(owner, UIKeyboardWillShowNotification, [this](const NSNotification&) { PreKeyboardWillShow(); });
+    centre.addObserver(owner, UIKeyboardWillHideNotification, [this](const NSNotification&) { keyboardWillHide(); });
 }
 
 void RMQTNewStockTradeViewController::buildForm()
@@ -131,12 +151,7 @@ void RMQTNewStockTradeViewController::buildForm()
     rowLabel("股票代码", 2);
     m_stockCode = field(4, "请输入股票代码", UIKeyboardType::NumberPad);
     m_stockCode->addTarget(this, &RMQTNewStockTradeViewController::onCodeChanged, UIControlEventEditingChanged);
-    auto search = UIButton::buttonWithType(UIButtonType::Custom);
-    search->setFrame(CGRectMake(0, 0, 26, 26));
-    search->setImage(UIImage::imageNamed("search_edittext_left_icon.png"), UIControlStateNormal);
-    search->addTarget(this, &RMQTNewStockTradeViewController::onSearch, UIControlEventTouchUpInside);
-    m_stockCode->setRightView(search);
-    m_stockCode->setRightViewMode(UITextFieldViewMode::Always);
+    addNewShareSearchButton(*m_stockCode, UIControl::Action(this, &RMQTNewStockTradeViewController::onSearch));
     rowLabel("股票名称", 42);
     m_stockNameTextLabel = valueLabel(42, valueWidth);
     rowLabel("股东代码", 82);
@@ -160,13 +175,8 @@ void RMQTNewStockTradeViewController::buildForm()
     m_maxNum->setTextColor(UIColor::grayColor());
     m_maxNum->setText("0");
     contentView->addSubview(m_maxNum);
-    auto all = UIButton::buttonWithType(UIButtonType::Custom);
-    all->setFrame(CGRectMake(width - 15 - 48, 290, 48, kOneTapRowHeight - 8));
-    all->setTitle("全部", UIControlStateNormal);
-    all->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    all->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
-    all->addTarget(this, &RMQTNewStockTradeViewController::onAll, UIControlEventTouchUpInside);
-    contentView->addSubview(all);
+    contentView->addSubview(
+        makeNewShareAllButton(CGRectMake(width - 15 - 48, 290, 48, kOneTapRowHeight - 8), UIControl::Action(this, &RMQTNewStockTradeViewController::onAll)));
 
     // The fraction row: 0, 1/4, 1/2, (3/4 hidden), all.
     const double rowY = UIScreen::mainScreen().bounds().size.height - 20 < 490 ? 316 : 346;
@@ -200,17 +210,8 @@ void RMQTNewStockTradeViewController::buildForm()
         contentView->addSubview(button);
     selectFraction(m_fractionButtons[0].get());
 
-    const double buttonWidth = (width - 50) / 2;
-    const double buttonY = rowY + 60;
-    auto reset = makeTradeFormButton("重置", CGRectMake(20, buttonY, buttonWidth, 45), false);
-    reset->addTarget(this, &RMQTNewStockTradeViewController::onReset, UIControlEventTouchUpInside);
-    auto submit = makeTradeFormButton(sell ? "卖出" : "申购", CGRectMake(30 + buttonWidth, buttonY, buttonWidth, 45), true);
-    submit->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
-    submit->addTarget(this, &RMQTNewStockTradeViewController::onSubmit, UIControlEventTouchUpInside);
-    for (auto& button : { reset, submit }) {
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-        contentView->addSubview(button);
-    }
+    addNewShareFormButtons(*contentView, rowY + 60, sell ? "卖出" : "申购", UIControl::Action(this, &RMQTNewStockTradeViewController::onReset),
+        UIControl::Action(this, &RMQTNewStockTradeViewController::onSubmit));
 }
 
 void RMQTNewStockTradeViewController::viewDidAppear(bool animated)
@@ -262,10 +263,7 @@ void RMQTNewStockTradeViewController::takeStockInformation(KAVTCRS& set)
         }
     }
     m_num->setText("");
-    if (auto account = KAVNewStockTradeController::mainAccountOf(_strMarket)) {
-        gdhCode = account->first;
-        m_gdhLabel->setText(account->second);
-    }
+    m_account.takeMainAccountOf(_strMarket);
     currentMaxTradeCount = std::atoll(set.toStringWithFieldName("num").value_or("").c_str());
     m_maxNum->setText(std::to_string(currentMaxTradeCount));
 }
@@ -280,6 +278,10 @@ std::optional<std::string> RMQTNewStockTradeViewController::buildRequestString()
         return std::nullopt;
     }
     switch (frameStatus) {
+    case kRefreshStep: {
+        auto text = refreshRequest();
+        return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    }
     case kFundsStep:
         return oneTapLinkPairs("tradequery?tc_mfuncno=500&tc_sfuncno=2") + "&" + oneTapSession();
     case 0:
@@ -291,7 +293,7 @@ std::optional<std::string> RMQTNewStockTradeViewController::buildRequestString()
         return "tc_mfuncno=500&tc_sfuncno=26&tc_service=300&tc_isunicode=1&stkcode=" + *code;
     case 3: {
         auto amount = requestParameterValue(m_num->text());
-        auto price = requestParameterValue(m_price->text());
+        auto price = priceParameter();
         if (!amount || !price) {
             showAlertMessage(kIllegalParameterMessage, std::nullopt);
             return std::nullopt;
@@ -306,6 +308,33 @@ std::optional<std::string> RMQTNewStockTradeViewController::buildRequestString()
     default:
         return std::string();
     }
+}
+
+std::string RMQTNewStockTradeViewController::refreshRequest() const
+{
+    const auto& menu = viewMenu();
+    if (!menu || menu->link().empty())
+        return {};
+    const std::string& link = menu->link();
+    const std::string text = oneTapLinkPairs(link);
+    if (link.ends_with("creditid=1"))
+        return text + "&" + KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo").value_or("");
+    return text + "&" + oneTapSession() + "&entrust_prop=3" + (m_marketID == 1 ? "&exchange_type=0" : "&exchange_type=1");
+}
+
+std::optional<std::string> RMQTNewStockTradeViewController::priceParameter() const
+{
+    // The request carries ASCII only: the market-price text travels encoded, as the server reads Chinese
+    // text (Base64 letters, "|", "/" and "=" keep the request's structure).
+    const std::string& price = m_price->text();
+    const bool ascii = std::all_of(price.begin(), price.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? requestParameterValue(price) : std::optional<std::string>(requestTextGBK(price));
+}
+
+void RMQTNewStockTradeViewController::onCommandRefresh()
+{
+    frameStatus = kRefreshStep;
+    makeRequest();
 }
 
 void RMQTNewStockTradeViewController::parsResponseWithData(const Bytes& data, int)
@@ -408,23 +437,12 @@ void RMQTNewStockTradeViewController::IsDelist()
 
 void RMQTNewStockTradeViewController::onCommandOK()
 {
-    if (m_stockCode->text().empty()) {
-        showAlertMessage(KAVNewStockTradeController::kChooseStock, std::nullopt);
+    if (auto problem = newShareFieldProblem(m_stockCode->text(), m_price->text(), m_num->text(), kMarketPrice)) {
+        showAlertMessage(*problem, std::nullopt);
         return;
     }
-    if (m_price->text() != kMarketPrice && (m_price->text().empty() || !isValidNumberText(m_price->text()))) {
-        showAlertMessage(KAVNewStockTradeController::kWrongPrice, std::nullopt);
-        return;
-    }
-    if (m_num->text().empty() || m_num->text() == "0") {
-        showAlertMessage(KAVNewStockTradeController::kEnterQuantity, std::nullopt);
-        return;
-    }
-    const bool sell = type == 1;
-    std::string title = std::string(sell ? "卖出确定\n" : "买入确定\n") + stringWithFormat(sell ? "您确定要卖出%@？\n" : "您确定要买入%@？\n", m_stockName)
-        + stringWithFormat(sell ? "卖出价格：%@ 元\n" : "买入价格：%@ 元\n", m_price->text())
-        + stringWithFormat(sell ? "卖出数量：%@ 股\n" : "买入数量：%@ 股\n", m_num->text());
-    auto sheet = std::make_shared<UIActionSheet>(title, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
+    auto sheet = std::make_shared<UIActionSheet>(newShareConfirmTitle(type != 0, m_stockName, m_price->text(), m_num->text()),
+        sharedAs<UIActionSheetDelegate>(), "取消", "确定");
     sheet->showInView(contentView.get());
 }
 
@@ -454,47 +472,67 @@ bool RMQTNewStockTradeViewController::textFieldShouldReturn(UITextField& textFie
     return true;
 }
 
+// MARK: Keyboard
+
+void RMQTNewStockTradeViewController::textFieldDidBeginEditing(UITextField& textField)
+{
+    m_editing = &textField;
+    // The key belongs to the number pads of the code and the quantity; the price's keyboard has none.
+    if (&textField != m_stockCode.get() && &textField != m_num.get())
+        m_keys->removeKey();
+}
+
+void RMQTNewStockTradeViewController::textFieldDidEndEditing(UITextField& textField)
+{
+    if (m_editing == &textField)
+        m_editing = nullptr;
+    Done();
+}
+
+void RMQTNewStockTradeViewController::Done()
+{
+    m_keys->endEditing({ m_num.get(), m_price.get(), m_stockCode.get() });
+}
+
+void RMQTNewStockTradeViewController::PreKeyboardWillShow()
+{
+    if (!m_editing)
+        return;
+    if (m_editing == m_stockCode.get() || m_editing == m_num.get())
+        m_keys->showKeySoon([this] { return m_editing && (m_editing == m_stockCode.get() || m_editing == m_num.get()); });
+    if (m_editing != m_stockCode.get())
+        m_keys->lift(true);
+}
+
+void RMQTNewStockTradeViewController::keyboardWillHide()
+{
+    m_keys->removeKey();
+    m_keys->lift(false);
+}
+
 // MARK: Account picker
 
 void RMQTNewStockTradeViewController::showUserAccountList(UIButton*)
 {
-    resignKeyboardEverywhere();
-    std::weak_ptr<RMQTNewStockTradeViewController> weak = sharedAs<RMQTNewStockTradeViewController>();
-    PerformRequest::performAfterDelay(weak, 0.4, [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        openListPullDown(*self, self->m_tradeAccountPicker, 1);
-        for (size_t i = 0; i < self->m_tradeAccountArray.size(); ++i) {
-            if (self->m_tradeAccountArray[i] == self->m_gdhLabel->text()) {
-                self->m_tradeAccountPicker->selectRow(static_cast<int>(i), 0, false);
-                break;
-            }
-        }
-    });
+    m_account.open(*this);
 }
 
 int RMQTNewStockTradeViewController::numberOfRowsInComponent(UIPickerView&, int)
 {
-    return static_cast<int>(KAVNewStockTradeController::shareholderRows().size());
+    return m_account.rowCount();
 }
 
 std::string RMQTNewStockTradeViewController::titleForRow(UIPickerView&, int row, int)
 {
-    return KAVNewStockTradeController::textAtRow(m_tradeAccountArray, row);
+    return m_account.titleForRow(row);
 }
 
 void RMQTNewStockTradeViewController::choicePickViewContent(int slot)
 {
-    if (slot != 1 || !m_tradeAccountPicker || m_tradeAccountPicker->numberOfRowsInComponent(0) <= 0)
-        return;
-    changeTradeAccountType(m_tradeAccountPicker->selectedRowInComponent(0));
+    m_account.confirm(slot);
 }
 
 void RMQTNewStockTradeViewController::changeTradeAccountType(int index)
 {
-    if (auto account = KAVNewStockTradeController::accountAtIndex(index, m_tradeAccountArray)) {
-        gdhCode = account->first;
-        m_gdhLabel->setText(account->second);
-    }
+    m_account.choose(index);
 }

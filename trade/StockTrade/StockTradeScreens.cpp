@@ -12,6 +12,7 @@
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTModifyPasswordViewController.h"
 #include "trade/StockTrade/RMQTNewStockTitleViewController.h"
+#include "trade/StockTrade/RMQTNewStockTradeViewController.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -91,6 +92,8 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTTradeHoldViewController>("RMQTTradeHoldViewController");
     KAVScreenRegistry::registerScreenClass<RMQTNewStockTitleViewController>("RMQTNewStockTitleViewController");
     KAVScreenRegistry::registerScreenClass<KAVNewStockTradeController>("KAVNewStockTradeController");
+    // No screen of the app opens the one-tap form; a caller that names it gets the buy side with its menu.
+    KAVScreenRegistry::registerScreenClass<RMQTNewStockTradeViewController>("RMQTNewStockTradeViewController");
 
     // Opened from the logins, the notice and the trade menu.
     addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
