@@ -4,6 +4,7 @@
 #include "network/KAVParamter.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"

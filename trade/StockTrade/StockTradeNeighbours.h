@@ -65,6 +65,16 @@ public:
     virtual void setM_currentTradeType(int64_t type) { }
 };
 
+// The credit account's bank transfer hub, opened from the margin home's 银证转账 rows.
+class RMQTFinancingBankTransferViewControllerServices {
+public:
+    virtual ~RMQTFinancingBankTransferViewControllerServices() = default;
+    // The page shown first, 0-3.
+    virtual void initWithType(int64_t type) { }
+    // The margin home's account-kind marker.
+    virtual void setM_currentTradeType(int64_t type) { }
+};
+
 // The NEEQ and income-certificate pager.
 class UIPageMainViewControllerServices {
 public:

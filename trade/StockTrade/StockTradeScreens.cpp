@@ -4,6 +4,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeController.h"
@@ -35,7 +36,7 @@ public:
     using KAVPlaceholderViewController::KAVPlaceholderViewController;
 };
 
-class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
+class FinancingBankTransferPlaceholder : public Placeholder<RMQTFinancingBankTransferViewControllerServices> {
 public:
     using Placeholder::Placeholder;
     void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
@@ -58,6 +59,9 @@ public:
 template<typename Screen = Placeholder<>>
 void addPlaceholder(const char* className, const char* title)
 {
+    // A screen registered already is the real one: a placeholder never takes its place.
+    if (KAVScreenRegistry::isRegistered(className))
+        return;
     std::string name = className;
     std::string text = title;
     KAVScreenRegistry::registerScreen(name, [name, text](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
@@ -92,8 +96,11 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTNewStockTitleViewController>("RMQTNewStockTitleViewController");
     KAVScreenRegistry::registerScreenClass<KAVNewStockTradeController>("KAVNewStockTradeController");
 
-    // Opened from the logins, the notice and the trade menu.
-    addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
+    KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
+
+    // Opened from the margin home's option tables.
+    addPlaceholder<FinancingBankTransferPlaceholder>("RMQTFinancingBankTransferViewController", "银证转账");
+    addPlaceholder("KAVDBPTransferCodeViewController", "担保品证券查询");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     // The exchange-listed fund menu of the other-business list.
