@@ -128,9 +128,8 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     case 190:
         return extension(request);
     case 128:
-        return openFinancingList();
     case 129:
-        return openShortList();
+        return openDebtList(subFunction == 128);
     case 137:
     case 138:
         return targetList(request, subFunction == 137);
@@ -774,34 +773,24 @@ SimReply SimCreditBook::assets()
 
 // MARK: Credit lists
 
-SimReply SimCreditBook::openFinancingList()
+SimReply SimCreditBook::openDebtList(bool financing)
 {
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" }, { "debt_balance", "未还金额" },
-        { "~market", "交易市场" }, { "market", "市场代码" }, { "poststr", "定位串" } });
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" },
+        { financing ? "debt_balance" : "debt_amount", financing ? "未还金额" : "未还数量" }, { "~market", "交易市场" }, { "market", "市场代码" },
+        { "poststr", "定位串" } });
     int position = 1;
-    for (auto& debt : m_financing) {
-        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), debt.code, SimTradeBook::today(10 + position), money(debt.amount),
-            SimTradeBook::marketNameOf(debt.market), debt.market, number(position) }));
+    for (auto& debt : financing ? m_financing : m_owed) {
+        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), debt.code, SimTradeBook::today(10 + position),
+            financing ? money(debt.amount) : number(debt.shares), SimTradeBook::marketNameOf(debt.market), debt.market, number(position) }));
         ++position;
     }
-    // Debts the counter books under no exchange it knows (transferred in from elsewhere): the list shows
-    // them so, and the app leaves them out.
-    for (const char* code : { "400002", "420003" }) {
-        set.addRecord(cells({ "非交易所证券", code, SimTradeBook::today(60), money(1000), SimTradeBook::marketNameOf("9"), "9", number(position) }));
-        ++position;
-    }
-    return SimReply({ set });
-}
-
-SimReply SimCreditBook::openShortList()
-{
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" }, { "debt_amount", "未还数量" },
-        { "~market", "交易市场" }, { "market", "市场代码" }, { "poststr", "定位串" } });
-    int position = 1;
-    for (auto& owed : m_owed) {
-        set.addRecord(cells({ m_book.stockName(owed.code, owed.market), owed.code, SimTradeBook::today(5 + position), number(owed.shares),
-            SimTradeBook::marketNameOf(owed.market), owed.market, number(position) }));
-        ++position;
+    // Financing debts the counter books under no exchange it knows (transferred in from elsewhere): the
+    // list shows them so, and the app leaves them out.
+    if (financing) {
+        for (const char* code : { "400002", "420003" }) {
+            set.addRecord(cells({ "非交易所证券", code, SimTradeBook::today(60), money(1000), SimTradeBook::marketNameOf("9"), "9", number(position) }));
+            ++position;
+        }
     }
     return SimReply({ set });
 }

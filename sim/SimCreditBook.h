@@ -142,8 +142,7 @@ private:
     SimReply collateralCancel(const SimRequest& request);
     // 500/128 open financing debts, 129 open short-sale debts, 137 and 138 the stocks that may be bought on
     // financing or sold short, 139 and 141 financing and short-sale debts settled in the request's range.
-    SimReply openFinancingList();
-    SimReply openShortList();
+    SimReply openDebtList(bool financing);
     SimReply targetList(const SimRequest& request, bool financing);
     SimReply settledList(const SimRequest& request, bool financing);
     // Moves shares between the two accounts (lock held); false when the giving side has too few.

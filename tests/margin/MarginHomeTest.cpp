@@ -125,11 +125,14 @@ TEST_F(MarginHomeTest, OpensOnEachKindOfFirstPageWithOnlyTheLastRequestAnswered)
         EXPECT_EQ(home->remarkLabel()->isHidden(), c.type != 13);
         auto requests = tradeRequests();
         ASSERT_FALSE(requests.empty());
-        // The home asks nothing of its own (no login); the last request is the answered page's.
+        // The home asks nothing of its own (no login). Which dropped requests reached the server, and in which
+        // order, is the worker thread's timing; the answered page's request reached it on the credit session.
         for (auto& request : requests)
             EXPECT_NE(request.function.subFunction, 1);
-        EXPECT_EQ(requests.back().function.subFunction, kPageRequests.at(c.answeredPage));
-        EXPECT_NE(requests.back().decryptedData->find(creditSession), std::string::npos);
+        auto asked = std::find_if(requests.begin(), requests.end(),
+            [&](const SimRequest& request) { return request.function.subFunction == kPageRequests.at(c.answeredPage); });
+        ASSERT_NE(asked, requests.end());
+        EXPECT_NE(asked->decryptedData->find(creditSession), std::string::npos);
         // Every other list page's request was dropped: its table stayed empty.
         for (int page : { 4, 5, 6, 7, 8, 10 }) {
             auto list = std::dynamic_pointer_cast<KAVTradeQueryViewController>(home->page(page));
@@ -495,4 +498,23 @@ TEST_F(MarginHomeTest, ATimeOutWithThePopUpOpenClosesItOnTheReLogin)
     EXPECT_TRUE(harness.findViews<KXAlertPrompt2>().empty());
     EXPECT_EQ(topClass(), "RMQTTradeViewController");
     EXPECT_FALSE(app->hasLoginRZRQTrade());
+}
+
+TEST_F(MarginHomeTest, TheCreditTransferListAnswersOnTheCreditSessionOnly)
+{
+    // The credit account's bank journal (the bank hub's "转账查询" list).
+    auto list = open("tradequery?tc_mfuncno=500&tc_sfuncno=22&creditid=1");
+    ASSERT_TRUE(list->data());
+    ASSERT_EQ(list->data()->rowsAffected(), 1);
+    ASSERT_EQ(list->pageRows().size(), 1u);
+    const auto& row = list->pageRows()[0];
+    EXPECT_NE(std::find(row.begin(), row.end(), "银行转证券"), row.end());
+    EXPECT_NE(std::find(row.begin(), row.end(), "30000.00"), row.end());
+    EXPECT_NE(std::find(row.begin(), row.end(), accounts().creditAccount), row.end());
+
+    // On the normal session the list is refused.
+    stack()->popViewControllerAnimated(false);
+    harness.wait(0.5);
+    open("tradequery?tc_mfuncno=500&tc_sfuncno=22");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { SimTradeBook::kCreditOnly });
 }

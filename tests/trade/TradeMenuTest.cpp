@@ -418,6 +418,8 @@ TEST_F(TradeMenuTest, MarginMenuToastAndRows)
         EXPECT_EQ(home->hub()->currentPage(), row);
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
+        // Whatever the home's pages answered stays out of the next tap's way.
+        harness.dismissAlerts();
     }
 
     // Opened from the normal menu's row: no toast.

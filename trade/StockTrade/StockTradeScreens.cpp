@@ -59,9 +59,6 @@ public:
 template<typename Screen = Placeholder<>>
 void addPlaceholder(const char* className, const char* title)
 {
-    // A screen registered already is the real one: a placeholder never takes its place.
-    if (KAVScreenRegistry::isRegistered(className))
-        return;
     std::string name = className;
     std::string text = title;
     KAVScreenRegistry::registerScreen(name, [name, text](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
@@ -98,9 +95,11 @@ void registerStockTradeScreens()
 
     KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
 
-    // Opened from the margin home's option tables.
-    addPlaceholder<FinancingBankTransferPlaceholder>("RMQTFinancingBankTransferViewController", "银证转账");
-    addPlaceholder("KAVDBPTransferCodeViewController", "担保品证券查询");
+    // Opened from the margin home's option tables; a real screen registered before them keeps its place.
+    if (!KAVScreenRegistry::isRegistered("RMQTFinancingBankTransferViewController"))
+        addPlaceholder<FinancingBankTransferPlaceholder>("RMQTFinancingBankTransferViewController", "银证转账");
+    if (!KAVScreenRegistry::isRegistered("KAVDBPTransferCodeViewController"))
+        addPlaceholder("KAVDBPTransferCodeViewController", "担保品证券查询");
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     // The exchange-listed fund menu of the other-business list.
