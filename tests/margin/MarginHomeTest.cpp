@@ -1,6 +1,7 @@
 // The margin home "融资融券" over loopback HTTP: its first page, the tab and swipe rules of its sixteen
 // pages, the twelve credit queries it pushes, and the collateral login pop-up.
 #include "network/KAVScreenRegistry.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -151,6 +152,15 @@ TEST_F(MarginHomeTest, OpensOnEachKindOfFirstPageWithOnlyTheLastRequestAnswered)
     EXPECT_EQ(plain->hub()->currentPage(), 0);
     EXPECT_EQ(plain->currentTradeTypeMarker(), 0);
     harness.screenshot("margin-home-order-page");
+
+    // The exit item is the margin log-out.
+    auto item = plain->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(item && item->customView());
+    auto buttons = item->customView()->subviews();
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_TRUE(harness.tap(*buttons[0]));
+    harness.wait(0.5);
+    EXPECT_TRUE(harness.findLabel("确定退出融资融券吗？"));
 }
 
 TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageScreens)
