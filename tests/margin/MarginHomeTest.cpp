@@ -16,6 +16,7 @@
 #include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -25,7 +26,7 @@ const std::map<int, int> kPageRequests { { 4, 8 }, { 5, 15 }, { 6, 9 }, { 7, 127
 
 class MarginHomeTest : public MarginFixture {
 protected:
-    std::shared_ptr<RMQTFinancingViewController> openHome(int type)
+    std::shared_ptr<RMQTFinancingViewController> openHome(int type, bool quiet = true)
     {
         auto home = std::dynamic_pointer_cast<RMQTFinancingViewController>(KAVScreenRegistry::makeScreen("RMQTFinancingViewController"));
         EXPECT_TRUE(home);
@@ -34,7 +35,25 @@ protected:
         sim().clearRequests();
         stack()->pushViewController(home, false);
         settle();
+        if (quiet)
+            quietServer();
         return home;
+    }
+
+    // The pages' dropped load-time requests may still reach the server after the app has its answer (a
+    // transfer already under way when it was dropped); the rules below count only what comes after them.
+    void quietServer()
+    {
+        size_t seen = sim().requestCount();
+        auto since = std::chrono::steady_clock::now();
+        harness.runUntil([&] {
+            if (sim().requestCount() != seen) {
+                seen = sim().requestCount();
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+        });
+        sim().clearRequests();
     }
 
     void chooseTab(RMQTFinancingViewController& home, int index)
@@ -118,7 +137,7 @@ TEST_F(MarginHomeTest, OpensOnEachKindOfFirstPageWithOnlyTheLastRequestAnswered)
     };
     for (const Case c : { Case { 0, 10 }, Case { 2, 10 }, Case { 4, 4 }, Case { 6, 6 }, Case { 11, 10 }, Case { 13, 10 }, Case { 15, 10 } }) {
         SCOPED_TRACE(c.type);
-        auto home = openHome(c.type);
+        auto home = openHome(c.type, false);
         ASSERT_EQ(home->hub()->pages().size(), 16u);
         EXPECT_EQ(home->navigationItem().title(), "融资融券");
         EXPECT_EQ(home->hub()->currentPage(), c.type);
