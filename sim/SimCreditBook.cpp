@@ -63,7 +63,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190 })
+    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
 }
 
@@ -129,6 +129,15 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         return extension(request);
     case 131:
         return collateralSecurity(request);
+    case 128:
+    case 129:
+        return openDebtList(subFunction == 128);
+    case 137:
+    case 138:
+        return targetList(request, subFunction == 137);
+    case 139:
+    case 141:
+        return settledList(request, subFunction == 139);
     default:
         return assets();
     }
@@ -780,5 +789,68 @@ SimReply SimCreditBook::assets()
     set.addRecord(cells({ money(cash.enable), money(debt), money(assets), money(debt), money(owedValue),
         money(std::max(0.0, financingLine - debt)), money(std::max(0.0, shortLine - owedValue)),
         liabilities > 0 ? money(assets / liabilities * 100) : std::string("0.00") }));
+    return SimReply({ set });
+}
+
+// MARK: Credit lists
+
+SimReply SimCreditBook::openDebtList(bool financing)
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" },
+        { financing ? "debt_balance" : "debt_amount", financing ? "未还金额" : "未还数量" }, { "~market", "交易市场" }, { "market", "市场代码" },
+        { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& debt : financing ? m_financing : m_owed) {
+        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), debt.code, SimTradeBook::today(10 + position),
+            financing ? money(debt.amount) : number(debt.shares), SimTradeBook::marketNameOf(debt.market), debt.market, number(position) }));
+        ++position;
+    }
+    // Financing debts the counter books under no exchange it knows (transferred in from elsewhere): the
+    // list shows them so, and the app leaves them out.
+    if (financing) {
+        for (const char* code : { "400002", "420003" }) {
+            set.addRecord(cells({ "非交易所证券", code, SimTradeBook::today(60), money(1000), SimTradeBook::marketNameOf("9"), "9", number(position) }));
+            ++position;
+        }
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::targetList(const SimRequest& request, bool financing)
+{
+    // Enough targets for several pages of the list; "count", where sent, caps the answer.
+    const int64_t limit = SimParameters::wholeNumber(request.parameters.valueOr("count")).value_or(0);
+    const size_t count = financing ? kFinancingTargets : kShortTargets;
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" },
+        { financing ? "fin_ratio" : "slo_ratio", financing ? "融资保证金比例" : "融券保证金比例" }, { "status", "状态" },
+        { "~market", "交易市场" }, { "market", "市场代码" }, { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& stock : m_book.aShares(count)) {
+        if (limit > 0 && position > limit)
+            break;
+        set.addRecord(cells({ stock.name, stock.code, financing ? "1.00" : "0.50", "正常", SimTradeBook::marketNameOf(stock.market),
+            stock.market, number(position++) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCreditBook::settledList(const SimRequest& request, bool financing)
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" }, { "close_date", "了结日期" },
+        { financing ? "fin_balance" : "slo_amount", financing ? "融资金额" : "融券数量" }, { "~market", "交易市场" }, { "market", "市场代码" },
+        { "poststr", "定位串" } });
+    // Debts settled some days ago: the query's date range picks among them by the day they were settled.
+    const int settledDaysAgo[] = { 3, 12, 40, 75 };
+    auto stocks = m_book.aShares(std::size(settledDaysAgo) + (financing ? 0 : 4));
+    int position = 1;
+    for (size_t i = 0; i < std::size(settledDaysAgo) && i + (financing ? 0 : 4) < stocks.size(); ++i) {
+        auto& stock = stocks[i + (financing ? 0 : 4)];
+        const std::string closed = SimTradeBook::today(settledDaysAgo[i]);
+        if (!SimTradeBook::requestCoversDate(request, closed))
+            continue;
+        set.addRecord(cells({ stock.name, stock.code, SimTradeBook::today(settledDaysAgo[i] + 30), closed,
+            financing ? money(5000.0 * static_cast<double>(i + 1)) : number(100 * static_cast<int64_t>(i + 1)),
+            SimTradeBook::marketNameOf(stock.market), stock.market, number(position++) }));
+    }
     return SimReply({ set });
 }

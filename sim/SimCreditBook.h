@@ -12,7 +12,9 @@
 // their cancel, 500/126 contracts and 500/190 their extension, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
 // return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay, 500/131 a
-// collateral security by its code with its discount ratio ("assure_ratio").
+// collateral security by its code with its discount ratio ("assure_ratio"), 500/128 and 129 the open financing
+// and short-sale debts (128 also lists debts under no known exchange), 137 and 138 the financing and short-sale
+// targets, 139 and 141 the debts settled in a date range.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
 // A "trdpwd", where sent, must be the side's password. Orders fill at once at their price.
 // Thread-safe; lock order: this book, then the trade book.
@@ -98,6 +100,10 @@ public:
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
 
+    // How many stocks the financing (500/137) and short-sale (500/138) target lists name.
+    static constexpr size_t kFinancingTargets = 45;
+    static constexpr size_t kShortTargets = 30;
+
     static constexpr const char* kUnknownStock = "证券代码不存在";
     static constexpr const char* kWrongAccount = "股东代码不正确";
     static constexpr const char* kNotCredit = "请使用信用账户";
@@ -139,6 +145,11 @@ private:
     SimReply contractList(const SimRequest& request);
     SimReply extension(const SimRequest& request);
     SimReply collateralCancel(const SimRequest& request);
+    // 500/128 open financing debts, 129 open short-sale debts, 137 and 138 the stocks that may be bought on
+    // financing or sold short, 139 and 141 financing and short-sale debts settled in the request's range.
+    SimReply openDebtList(bool financing);
+    SimReply targetList(const SimRequest& request, bool financing);
+    SimReply settledList(const SimRequest& request, bool financing);
     // Moves shares between the two accounts (lock held); false when the giving side has too few.
     bool moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty);
 

@@ -61,7 +61,7 @@ void SimTradeBook::install(BrokerSimulator& simulator)
     // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
     for (int sub : { 901, 23, 903, 920, 921, 403 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return newShareAnswer(r, sub); });
-    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 274, 278, 270, 273, 275 })
+    for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 22, 274, 278, 270, 273, 275 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
 }
 
@@ -96,6 +96,24 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
     return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
         static_cast<double>(quote.limitDown) / divisor };
+}
+
+std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
+{
+    std::vector<Stock> stocks;
+    for (auto& instrument : m_market.universe().instruments()) {
+        if (stocks.size() >= count)
+            break;
+        if (auto stock = stockOfCode(instrument.code); stock && stock->name == instrument.name)
+            stocks.push_back(*stock);
+    }
+    return stocks;
+}
+
+bool SimTradeBook::requestCoversDate(const SimRequest& request, const std::string& date)
+{
+    const auto& p = request.parameters;
+    return inRange(date, rangeEnd(p.valueOr("strdate", p.valueOr("begin_date"))), rangeEnd(p.valueOr("enddate")));
 }
 
 std::optional<SimTradeBook::Stock> SimTradeBook::delistingStock() const
@@ -580,6 +598,8 @@ void SimTradeBook::fillTransfers()
     bank(12, "141020", "证券转银行", main, "工商银行", 3000.00);
     bank(8, "100512", "银行转证券", main + "1", "建设银行", 8000.00);
     bank(0, "091230", "银行转证券", main, "工商银行", 2000.00);
+    m_journal.push_back({ number(m_nextSerial++), today(15), "103020", true, true, "银行转证券", m_accounts.creditAccount, {}, "工商银行", "0",
+        30000.00, {} });
     fund(6, "103000", main, main + "1", 5000.00);
     fund(0, "092500", main + "2", main, 1000.00);
 }
@@ -904,7 +924,9 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
     const auto& p = request.parameters;
     const bool credit = p.valueOr("creditid") == "1";
     const bool todayOnly = subFunction == 113 || subFunction == 114;
-    const bool bankJournal = subFunction == 114 || subFunction == 25;
+    const bool bankJournal = subFunction == 114 || subFunction == 25 || subFunction == 22;
+    if (subFunction == 22 && (!credit || p.valueOr("fund_account") != m_accounts.creditAccount))
+        return SimReply::error(kCreditOnly);
     const std::string from = todayOnly ? today() : rangeEnd(p.valueOr("strdate", p.valueOr("begin_date")));
     const std::string to = todayOnly ? today() : rangeEnd(p.valueOr("enddate"));
     // The bank journals are of one fund account: the last one named (the history query names it after the session).

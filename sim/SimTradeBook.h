@@ -10,7 +10,8 @@
 // It also keeps the customer's banks, fund accounts and transfer journal: 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
-// today and of a date range, 114 and 25 the bank journal of today and of a date range. And the shareholder
+// today and of a date range, 114 and 25 the bank journal of today and of a date range, 22 the credit
+// account's bank journal. And the shareholder
 // meetings open for e-voting (500/274) with their bills and vote codes (273), the votes cast on them (278
 // for markets 0 and 2, 270 for 1 and 3) and the list of votes cast (275).
 // Each request must carry a session string issued by SimTradeAccounts; its "fund_account" names the side.
@@ -280,6 +281,11 @@ public:
         double limitDown { 0 };
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
+    // The universe's first A shares (at most `count`), in universe order.
+    std::vector<Stock> aShares(size_t count) const;
+    // Whether a day "yyyyMMdd" lies in the request's date range ("strdate" or "begin_date" to "enddate",
+    // inclusive; an end that is not eight digits is open).
+    static bool requestCoversDate(const SimRequest& request, const std::string& date);
     // The first special-treatment ("ST") A share of the universe: the stock flagged for delisting.
     std::optional<Stock> delistingStock() const;
     // The latest price of a holding's stock at the clock, and a stock's name.

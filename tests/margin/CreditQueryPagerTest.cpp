@@ -2,7 +2,6 @@
 // asks nothing beyond the pages' own load-time lists (only the last of which is answered); a tab asks its
 // page with the page's link on the credit session; a swipe frames the page again and asks it.
 #include "network/KAVScreenRegistry.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "tests/margin/CreditHubFixture.h"
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
@@ -25,11 +24,6 @@ protected:
                     { { "600000", "浦发银行", "1", std::to_string(sub) }, { "000001", "平安银行", "0", "200" } }) };
             });
         }
-        // Until the credit-asset list is in this build, a plain query table stands in for it, so that its
-        // page is seen to be asked with its link.
-        const char* assets = RMQTFinacingQueryViewController::kCreditAssetsClass;
-        if (std::dynamic_pointer_cast<KAVPlaceholderViewController>(KAVScreenRegistry::makeScreen(assets)))
-            KAVScreenRegistry::registerScreenClass<KAVTradeQueryViewController>(assets);
     }
 
     std::shared_ptr<RMQTFinacingQueryViewController> openPager(int type)

@@ -5,6 +5,7 @@
 #include "platform/ui/UILabel.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -410,10 +411,15 @@ TEST_F(TradeMenuTest, MarginMenuToastAndRows)
     for (int row : { 0, 6, 15 }) {
         SCOPED_TRACE(row);
         choose(*margin, kList, row);
-        EXPECT_EQ(topClass(), "RMQTFinancingViewController");
-        EXPECT_EQ(topMessages(), (std::vector<std::string> { "initWithType:" + std::to_string(row), "setM_currentTradeType:1" }));
+        auto* home = dynamic_cast<RMQTFinancingViewController*>(harness.topScreen());
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->firstPage(), row);
+        EXPECT_EQ(home->currentTradeTypeMarker(), 1);
+        EXPECT_EQ(home->hub()->currentPage(), row);
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
+        // Whatever the home's pages answered stays out of the next tap's way.
+        harness.dismissAlerts();
     }
 
     // Opened from the normal menu's row: no toast.

@@ -2,6 +2,7 @@
 // open, tab and swipe page actions, the collection page's own action, and transfer pages that never send
 // a transfer again when they are shown again.
 #include "network/KAVScreenRegistry.h"
+#include "tests/trade/PagedHubDriver.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
@@ -24,20 +25,12 @@ protected:
     }
 
     KAVPagedHub& pages() { return *hub->hub(); }
-    // Taps the tab as a person does when it is in sight of the strip, else as the strip's own tap.
     void chooseTab(int index)
     {
-        auto tab = pages().tabBar()->tabAtIndex(index);
-        ASSERT_TRUE(tab);
-        auto& strip = *pages().tabBar()->m_submenuView();
-        double x = tab->frame().origin.x - strip.contentOffset().x;
-        if (x >= 0 && x + tab->frame().size.width <= strip.bounds().size.width)
-            harness.tap(*tab);
-        else
-            pages().tabBar()->setClickButtonIndex(index);
+        tapHubTab(harness, pages(), index);
         settle();
     }
-    int highlightedTab() { return pages().tabBar()->currentTab() ? pages().tabBar()->currentTab()->tag() - RMQTSubMenuView::kFirstTabTag : -1; }
+    int highlightedTab() { return highlightedHubTab(pages()); }
     // The sub-functions of the trade requests received since the count.
     std::vector<int> subFunctionsSince(size_t count)
     {

@@ -4,32 +4,20 @@
 #include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
+#include "trade/Margin/KAVRZRQXYZCSelectViewController.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
+// The pages are the margin home's query table, in its order and with its links.
 const std::vector<std::string>& RMQTFinacingQueryViewController::tabMenuTitles()
 {
-    static const std::vector<std::string> titles { "资金查询", "股份查询", "担保品证券查询", "历史成交查询", "历史委托查询", "信用资产查询",
-        "未了结融资负债查询", "未了结融券负债查询", "已了结融资负债查询", "已了结融券负债查询", "可融资标的证券查询", "可融券标的证券查询" };
-    return titles;
+    return RMQTFinancingViewController::queryOptions();
 }
 
 const std::vector<std::string>& RMQTFinacingQueryViewController::pageLinks()
 {
-    static const std::vector<std::string> links {
-        "tradequery?tc_mfuncno=500&tc_sfuncno=2&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&unlist=|market|&creditid=1",
-        "rzrq_dbpzq?tc_mfuncno=500&tc_sfuncno=131&creditid=1",
-        "hisquery?tc_mfuncno=500&tc_sfuncno=10&position=poststr&creditid=1",
-        "hisquery?tc_mfuncno=500&tc_sfuncno=18&position=poststr&creditid=1",
-        "rzrq_xyzccx?tc_mfuncno=500&tc_sfuncno=132&moneytype=0&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=128&position=poststr&unlist=|market|&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=129&position=poststr&unlist=|market|&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=139&position=poststr&unlist=|market|&creditid=1",
-        "hisquery?tc_mfuncno=500&tc_sfuncno=141&position=poststr&unlist=|market|&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=137&position=poststr&unlist=|market|&creditid=1",
-        "tradequery?tc_mfuncno=500&tc_sfuncno=138&position=poststr&unlist=|market|&count=100&creditid=1",
-    };
+    static const std::vector<std::string> links(RMQTFinancingViewController::queryLinks().begin(), RMQTFinancingViewController::queryLinks().end());
     return links;
 }
 
@@ -103,13 +91,7 @@ std::vector<KAVPagedHub::Page> RMQTFinacingQueryViewController::makePages()
     history([](KAVHistoryViewController& screen) { screen.setM_flagFor_Trade(10); });
     history();
 
-    auto assets = KAVScreenRegistry::makeScreen(kCreditAssetsClass, KAVMenu::withLink(links[pages.size()]));
-    // Loading its view builds its content, whatever screen stands under the name.
-    if (assets)
-        assets->view();
-    if (auto screen = std::dynamic_pointer_cast<KAVTradeQueryViewController>(assets))
-        screen->setTableViewType(1);
-    add(assets);
+    table(std::make_shared<KAVRZRQXYZCSelectViewController>());
 
     table(std::make_shared<KAVTradeQueryViewController>());
     table(std::make_shared<KAVTradeQueryViewController>(), [](KAVTradeQueryViewController& screen) { screen.setM_flag_for_Name(1); });

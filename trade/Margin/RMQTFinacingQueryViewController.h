@@ -13,8 +13,6 @@
 class RMQTFinacingQueryViewController : public KAVViewControllers {
 public:
     static constexpr int kPageCount = 12;
-    // The credit-asset page belongs to the margin home's screens; it is made by its class name.
-    static constexpr const char* kCreditAssetsClass = "KAVRZRQXYZCSelectViewController";
 
     // The tab highlighted when the view loads (the first page is shown whatever it is).
     void initWithType(int type) { currentQueryType = type; }

@@ -101,6 +101,8 @@ void KAVPagedHub::selectedMenuIndex(int index)
     if (!m_pageArea)
         return;
     m_pageArea->setContentOffset(CGPointMake(index * m_pageArea->bounds().size.width, 0), false);
+    if (m_style.chosen)
+        m_style.chosen(index, false);
     if (m_style.pageActions)
         runPageAction(index);
 }
@@ -119,6 +121,8 @@ void KAVPagedHub::scrollViewDidEndDecelerating(UIScrollView& scrollView)
         scrollView.endEditing(true);
     int index = currentPage();
     m_tabBar->setMenuHighLightIndex(index);
+    if (m_style.chosen)
+        m_style.chosen(index, true);
     if (m_style.pageActions)
         runPageAction(index, true);
 }

@@ -37,6 +37,9 @@ public:
         bool pageActions { true };
         // A swipe that ends on a page puts the keyboard away.
         bool endEditingOnSwipe { false };
+        // Told of every choice after the area has moved (a tab tap, swiped false; a swipe at rest, true),
+        // before the page's action: hubs whose pages differ by how they were reached.
+        std::function<void(int index, bool swiped)> chosen;
     };
 
     struct Page {

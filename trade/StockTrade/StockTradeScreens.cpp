@@ -4,6 +4,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeController.h"
@@ -34,13 +35,6 @@ template<typename... Services>
 class Placeholder : public KAVPlaceholderViewController, public Services... {
 public:
     using KAVPlaceholderViewController::KAVPlaceholderViewController;
-};
-
-class FinancingPlaceholder : public Placeholder<RMQTFinancingViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
-    void setM_currentTradeType(int64_t type) override { note("setM_currentTradeType:" + std::to_string(type)); }
 };
 
 class PageMainPlaceholder : public Placeholder<UIPageMainViewControllerServices> {
@@ -95,8 +89,8 @@ void registerStockTradeScreens()
     // No screen of the app opens the one-tap form; a caller that names it gets the buy side with its menu.
     KAVScreenRegistry::registerScreenClass<RMQTNewStockTradeViewController>("RMQTNewStockTradeViewController");
 
-    // Opened from the logins, the notice and the trade menu.
-    addPlaceholder<FinancingPlaceholder>("RMQTFinancingViewController", "融资融券");
+    KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
+
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     // The exchange-listed fund menu of the other-business list.
