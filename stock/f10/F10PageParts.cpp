@@ -48,6 +48,19 @@ std::shared_ptr<UIView> addPage(UIScrollView& area, const CGRect& frame)
     return page;
 }
 
+F10Style::LoadingOverlay showLoading(UIView& page, double width, double height)
+{
+    auto overlay = F10Style::loadingOverlay(width, height);
+    page.addSubview(overlay.view);
+    return overlay;
+}
+
+void dropLoading(F10Style::LoadingOverlay& overlay)
+{
+    overlay.remove();
+    overlay = {};
+}
+
 int pageInFront(const UIScrollView& area)
 {
     return int(std::fabs(area.contentOffset().x) / area.frame().size.width);

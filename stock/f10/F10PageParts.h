@@ -4,6 +4,7 @@
 // caption beside a read-only text. Each view keeps its own pages, fields and order; these only build.
 // Main thread only.
 #include "platform/graphics/Geometry.h"
+#include "stock/f10/F10Style.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,10 @@ std::shared_ptr<RMQTSubMenuView> tabBar(double width, double height, const std::
 std::shared_ptr<UIScrollView> pagingArea(const CGRect& frame, bool bounces, std::weak_ptr<UIScrollViewDelegate> delegate);
 // A white page added to the paging area.
 std::shared_ptr<UIView> addPage(UIScrollView& area, const CGRect& frame);
+// The loading layer laid over the top of a page until its first reply.
+F10Style::LoadingOverlay showLoading(UIView& page, double width, double height);
+// Takes the loading layer off for good, at a page's first reply.
+void dropLoading(F10Style::LoadingOverlay& overlay);
 // The page the paging area shows after the user swiped.
 int pageInFront(const UIScrollView& area);
 void setPageHeight(UIView& page, double height);

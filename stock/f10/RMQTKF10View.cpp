@@ -180,16 +180,14 @@ void RMQTKF10View::addListPage(ListPage& page, double x, void (RMQTKF10View::*ac
     button->addTarget(this, action, UIControlEventTouchUpInside);
     view->addSubview(button);
 
-    page.overlay = F10Style::loadingOverlay(w, kListPageHeight);
-    view->addSubview(page.overlay.view);
+    page.overlay = F10PageParts::showLoading(*view, w, kListPageHeight);
 }
 
 void RMQTKF10View::addFinanceView()
 {
     double w = frame().size.width;
     financeView = F10PageParts::addPage(*detailsScrollView, CGRectMake(2 * w, 0, w, kFinanceLoadingHeight));
-    m_financeOverlay = F10Style::loadingOverlay(w, 80);
-    financeView->addSubview(m_financeOverlay.view);
+    m_financeOverlay = F10PageParts::showLoading(*financeView, w, 80);
     double y = 80;
     for (int i = 0; i < 4; ++i) {
         auto header = std::make_shared<RMQTFinanceDetailCell>(CGRectMake(0, y, w, 40));
@@ -207,8 +205,7 @@ void RMQTKF10View::addMainBusinessView()
 {
     double w = frame().size.width;
     mainBusinessView = F10PageParts::addPage(*detailsScrollView, CGRectMake(3 * w, 0, w, kMainLoadingHeight));
-    m_mainOverlay = F10Style::loadingOverlay(w, 80);
-    mainBusinessView->addSubview(m_mainOverlay.view);
+    m_mainOverlay = F10PageParts::showLoading(*mainBusinessView, w, 80);
     double y = 80;
     for (int i = 0; i < 3; ++i) {
         auto title = std::make_shared<RMQTMainBusinessTitleCell>(CGRectMake(0, y, w, 50));
@@ -341,8 +338,7 @@ void RMQTKF10View::buildFinanceStatement(int index, const Sets& sets)
     double w = frame().size.width;
     double& h = fFinanceViewHeight;
     if (index == 0) {
-        m_financeOverlay.remove();
-        m_financeOverlay = {};
+        F10PageParts::dropLoading(m_financeOverlay);
         // A refresh rebuilds the page from the top; only the placeholders still waiting stay.
         std::vector<const UIView*> waiting;
         for (int later = 1; later < 4; ++later)
@@ -409,8 +405,7 @@ void RMQTKF10View::buildMainBusinessBlock(int block, const Sets& sets)
     double w = frame().size.width;
     double& h = fMainBusinessViewHeight;
     if (block == 0) {
-        m_mainOverlay.remove();
-        m_mainOverlay = {};
+        F10PageParts::dropLoading(m_mainOverlay);
         std::vector<const UIView*> waiting { m_MainYeWu.get(), m_lblTitlejinyin.get(), m_lblTitleProduceName.get() };
         for (int later = 1; later < 3; ++later)
             waiting.insert(waiting.end(), { m_mainPlaceholders[later].view.get(), m_mainPlaceholders[later].gap.get() });
@@ -504,7 +499,8 @@ void RMQTKF10View::ParseMainBusinessData_YWJS(const Sets& sets)
     set->moveToIndex(0);
     // Each text block is at least 60 points high, its caption as high as its text.
     auto block = [&](const char* title, const char* field, double width, bool clips) {
-        F10PageParts::addCaptionedText(*mainBusinessView, h, { 0, 45, 35, width, 60, true, clips }, title, F10PageParts::fieldText(set, field));
+        std::string text = F10PageParts::fieldText(set, field);
+        F10PageParts::addCaptionedText(*mainBusinessView, h, { 0, 45, 35, width, 60, true, clips }, title, text);
     };
     block("经营范围", "COREBUSINESSSCOPE", w - 40, false);
     auto line = std::make_shared<UIView>(CGRectMake(0, h, w, 1));
@@ -561,7 +557,8 @@ void RMQTKF10View::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 
 void RMQTKF10View::adjustViewByMenuIndex(int64_t index)
 {
-    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, index >= 0 && index < 4 ? std::optional(pageHeight(index)) : std::nullopt);
+    auto front = index >= 0 && index < 4 ? std::optional(pageHeight(index)) : std::nullopt;
+    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, front);
     if (auto target = delegate())
         target->adjustF10ViewAction();
 }

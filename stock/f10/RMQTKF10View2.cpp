@@ -111,8 +111,7 @@ void RMQTKF10View2::addStudyReportView()
     m_tableViewStudyReport->setDelegate(as<UITableViewDelegate>());
     studyReportView->addSubview(m_tableViewStudyReport);
 
-    m_studyOverlay = F10Style::loadingOverlay(w, 80);
-    studyReportView->addSubview(m_studyOverlay.view);
+    m_studyOverlay = F10PageParts::showLoading(*studyReportView, w, 80);
     m_LabelPingJiaGuJia = F10Style::bandLabel(CGRectMake(0, 80, w, 40), "  评价估价");
     m_spaceViewForStudyReport = F10Style::spaceView(CGRectMake(0, 120, w, 40));
     m_studyLine1 = F10Style::line(CGRectMake(0, 160, w, 1), 243);
@@ -144,8 +143,7 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
     double w = frame().size.width;
     double s = F10Style::screenWidth();
     double& h = fStudyReportViewHeight;
-    m_studyOverlay.remove();
-    m_studyOverlay = {};
+    F10PageParts::dropLoading(m_studyOverlay);
     F10PageParts::takeOff(m_LabelPingJiaGuJia);
     F10PageParts::takeOff(m_spaceViewForStudyReport);
     F10PageParts::takeOff(m_studyLine1);
@@ -316,8 +314,7 @@ void RMQTKF10View2::addCompanyDetailView()
 {
     double w = frame().size.width;
     companyDetailView = F10PageParts::addPage(*detailsScrollView, CGRectMake(0, 0, w, 510));
-    m_profileOverlay = F10Style::loadingOverlay(w, 80);
-    companyDetailView->addSubview(m_profileOverlay.view);
+    m_profileOverlay = F10PageParts::showLoading(*companyDetailView, w, 80);
     m_LabelCompanyJianJie = F10Style::bandLabel(CGRectMake(0, 80, w, 40), "  公司简介");
     companyDetailView->addSubview(m_LabelCompanyJianJie);
     for (int i = 0; i < 7; ++i) {
@@ -337,8 +334,7 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    m_profileOverlay.remove();
-    m_profileOverlay = {};
+    F10PageParts::dropLoading(m_profileOverlay);
     // A refresh rebuilds the page from the top; only the placeholders still waiting stay.
     F10Style::clearPageExcept(*companyDetailView, { m_introductionRow.get(), m_LabelComPanyGaoGuan.get() });
     m_LabelCompanyJianJie.reset();
@@ -368,7 +364,8 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ2(const Sets& sets)
     double& h = fCompanyDetailViewHeight;
     F10PageParts::takeOff(m_introductionRow);
     h -= 90;
-    F10PageParts::addCaptionedText(*companyDetailView, h, { 10, 80, 90, 220, 46, false, true }, "公司简介", F10PageParts::fieldText(F10PageParts::firstSetFromTop(sets), "ComProfile"));
+    std::string introduction = F10PageParts::fieldText(F10PageParts::firstSetFromTop(sets), "ComProfile");
+    F10PageParts::addCaptionedText(*companyDetailView, h, { 10, 80, 90, 220, 46, false, true }, "公司简介", introduction);
     companyDetailView->addSubview(F10Style::line(CGRectMake(0, h, w, 1), 243));
     h += 1;
     F10PageParts::placeNext(m_LabelComPanyGaoGuan, h, 40);
@@ -413,8 +410,7 @@ void RMQTKF10View2::addDiagnoseView()
 {
     double w = frame().size.width;
     diagnoseView = F10PageParts::addPage(*detailsScrollView, CGRectMake(2 * w, 0, w, 0));
-    m_diagnoseOverlay = F10Style::loadingOverlay(w, 80);
-    diagnoseView->addSubview(m_diagnoseOverlay.view);
+    m_diagnoseOverlay = F10PageParts::showLoading(*diagnoseView, w, 80);
     layDiagnosisItems(80);
 }
 
@@ -454,8 +450,7 @@ void RMQTKF10View2::addStars(UIView& row, int64_t count)
 void RMQTKF10View2::ParseDiagnoselData_Like(const Sets& sets)
 {
     double w = frame().size.width;
-    m_diagnoseOverlay.remove();
-    m_diagnoseOverlay = {};
+    F10PageParts::dropLoading(m_diagnoseOverlay);
     F10Style::clearPageExcept(*diagnoseView, {});
     diagnoseView->setFrame(CGRectMake(2 * w, 0, w, 0));
     layDiagnosisItems(0);
@@ -631,7 +626,8 @@ void RMQTKF10View2::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 
 void RMQTKF10View2::adjustViewByMenuIndex(int64_t index)
 {
-    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, index >= 0 && index < 3 ? std::optional(pageHeight(index)) : std::nullopt);
+    auto front = index >= 0 && index < 3 ? std::optional(pageHeight(index)) : std::nullopt;
+    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, front);
     if (auto target = delegate())
         target->adjustF10View2Action();
 }
