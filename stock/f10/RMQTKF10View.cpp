@@ -8,12 +8,11 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
-#include "platform/ui/UITextView.h"
 #include "stock/f10/F10NewsContent.h"
+#include "stock/f10/F10PageParts.h"
 #include "stock/f10/RMQTFinanceDetailCell.h"
 #include "stock/f10/RMQTMainBusinessCell.h"
 #include "stock/f10/RMQTMainBusinessTitleCell.h"
-#include "uikit/UITextViewMeasureHeight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,36 +67,6 @@ const char* const kCategories[3] = { "按行业", "按产品", "按地区" };
 // What each main-business reply after the first steps back over.
 constexpr double kMainStepBack[3] = { 0, 310, 240 };
 
-std::shared_ptr<RMQTTCRS> firstSet(const RMQTKF10View::Sets& sets)
-{
-    return sets.empty() ? nullptr : sets[0];
-}
-
-std::string fieldText(RMQTTCRS* set, const char* field)
-{
-    if (!set || set->rowsAffected() == 0)
-        return {};
-    return set->toStringWithFieldName(field).value_or("");
-}
-
-void removeView(std::shared_ptr<UIView>& view)
-{
-    if (view)
-        view->removeFromSuperview();
-    view.reset();
-}
-
-// Places a placeholder at y if it still exists; the running height moves on either way.
-void moveTo(const std::shared_ptr<UIView>& view, double& h, double height)
-{
-    if (view) {
-        CGRect frame = view->frame();
-        frame.origin.y = h;
-        view->setFrame(frame);
-    }
-    h += height;
-}
-
 // A decimal text rounded to `places` as written (half away from zero); nothing when it is not a plain
 // decimal number.
 std::optional<std::string> roundDecimal(const std::string& text, size_t places)
@@ -151,26 +120,6 @@ UIColor patternColour(const char* image)
     return UIColor::colorWithPatternImage(UIImage::imageNamed(image));
 }
 
-std::shared_ptr<UILabel> caption(const CGRect& frame, const std::string& text)
-{
-    auto label = F10Style::label(frame, text, F10Style::text(), UIFont::systemFontOfSize(18));
-    label->setBackgroundColor(UIColor::whiteColor());
-    label->setNumberOfLines(0);
-    label->setLineBreakMode(NSLineBreakByWordWrapping);
-    return label;
-}
-
-std::shared_ptr<UITextView> readOnlyText(const CGRect& frame, const std::string& text)
-{
-    auto view = std::make_shared<UITextView>(frame);
-    view->setEditable(false);
-    view->setBackgroundColor(UIColor::whiteColor());
-    view->setTextColor(F10Style::text());
-    view->setFont(UIFont::systemFontOfSize(18));
-    view->setText(text);
-    return view;
-}
-
 } // namespace
 
 RMQTKF10View::RMQTKF10View(const CGRect& frame, const std::string& stockName, const std::string& stockCode) : RMQTKF10View(frame)
@@ -188,25 +137,9 @@ void RMQTKF10View::build()
 {
     double w = frame().size.width;
     double h = frame().size.height;
-    std::vector<std::string> titles { "新闻", "公告", "财务", "主营" };
-    g_subMenuBoxedStyle = 1;
-    m_subMenu = std::make_shared<RMQTSubMenuView>(CGRectMake(0, 0, w, kTabBarHeight), titles);
-    m_subMenu->m_submenuView()->setBackgroundColor(UIColor::whiteColor());
-    m_subMenu->m_blueLine()->setHidden(true);
-    m_subMenu->resetButtonFrame(titles);
-    m_subMenu->setm_flagForSetContent();
-    m_subMenu->setButtonTitleColor(4);
-    m_subMenu->setDelegate(as<SubMenuViewDelegate>());
-    m_subMenu->setMenuHighLightIndex(0);
+    m_subMenu = F10PageParts::tabBar(w, kTabBarHeight, { "新闻", "公告", "财务", "主营" }, 4, as<SubMenuViewDelegate>());
     addSubview(m_subMenu);
-
-    detailsScrollView = std::make_shared<UIScrollView>(CGRectMake(0, kTabBarHeight, w, h - kTabBarHeight));
-    detailsScrollView->setPagingEnabled(true);
-    detailsScrollView->setShowsHorizontalScrollIndicator(false);
-    detailsScrollView->setShowsVerticalScrollIndicator(false);
-    detailsScrollView->setBounces(false);
-    detailsScrollView->setBackgroundColor(UIColor::clearColor());
-    detailsScrollView->setDelegate(as<UITableViewDelegate>());
+    detailsScrollView = F10PageParts::pagingArea(CGRectMake(0, kTabBarHeight, w, h - kTabBarHeight), false, as<UITableViewDelegate>());
     addSubview(detailsScrollView);
 
     addCompanyNewsView();
@@ -230,10 +163,8 @@ void RMQTKF10View::addListPage(ListPage& page, double x, void (RMQTKF10View::*ac
 {
     double w = frame().size.width;
     auto& view = *page.page;
-    view = std::make_shared<UIView>(CGRectMake(x, 0, w, kListPageHeight));
-    view->setBackgroundColor(UIColor::whiteColor());
+    view = F10PageParts::addPage(*detailsScrollView, CGRectMake(x, 0, w, kListPageHeight));
     view->setClipsToBounds(true);
-    detailsScrollView->addSubview(view);
 
     auto& table = *page.table;
     table = std::make_shared<UITableView>(CGRectMake(0, 0, w, 240), UITableViewStyle::Plain);
@@ -249,18 +180,14 @@ void RMQTKF10View::addListPage(ListPage& page, double x, void (RMQTKF10View::*ac
     button->addTarget(this, action, UIControlEventTouchUpInside);
     view->addSubview(button);
 
-    page.overlay = F10Style::loadingOverlay(w, kListPageHeight);
-    view->addSubview(page.overlay.view);
+    page.overlay = F10PageParts::showLoading(*view, w, kListPageHeight);
 }
 
 void RMQTKF10View::addFinanceView()
 {
     double w = frame().size.width;
-    financeView = std::make_shared<UIView>(CGRectMake(2 * w, 0, w, kFinanceLoadingHeight));
-    financeView->setBackgroundColor(UIColor::whiteColor());
-    detailsScrollView->addSubview(financeView);
-    m_financeOverlay = F10Style::loadingOverlay(w, 80);
-    financeView->addSubview(m_financeOverlay.view);
+    financeView = F10PageParts::addPage(*detailsScrollView, CGRectMake(2 * w, 0, w, kFinanceLoadingHeight));
+    m_financeOverlay = F10PageParts::showLoading(*financeView, w, 80);
     double y = 80;
     for (int i = 0; i < 4; ++i) {
         auto header = std::make_shared<RMQTFinanceDetailCell>(CGRectMake(0, y, w, 40));
@@ -277,11 +204,8 @@ void RMQTKF10View::addFinanceView()
 void RMQTKF10View::addMainBusinessView()
 {
     double w = frame().size.width;
-    mainBusinessView = std::make_shared<UIView>(CGRectMake(3 * w, 0, w, kMainLoadingHeight));
-    mainBusinessView->setBackgroundColor(UIColor::whiteColor());
-    detailsScrollView->addSubview(mainBusinessView);
-    m_mainOverlay = F10Style::loadingOverlay(w, 80);
-    mainBusinessView->addSubview(m_mainOverlay.view);
+    mainBusinessView = F10PageParts::addPage(*detailsScrollView, CGRectMake(3 * w, 0, w, kMainLoadingHeight));
+    m_mainOverlay = F10PageParts::showLoading(*mainBusinessView, w, 80);
     double y = 80;
     for (int i = 0; i < 3; ++i) {
         auto title = std::make_shared<RMQTMainBusinessTitleCell>(CGRectMake(0, y, w, 50));
@@ -292,8 +216,8 @@ void RMQTKF10View::addMainBusinessView()
         y += 70;
     }
     m_MainYeWu = F10Style::bandLabel(CGRectMake(0, 290, w, 50), "  业务简介");
-    m_lblTitlejinyin = caption(CGRectMake(0, 340, 45, 60), "经营范围");
-    m_lblTitleProduceName = caption(CGRectMake(0, 400, 45, 60), "产品名称");
+    m_lblTitlejinyin = F10PageParts::caption(CGRectMake(0, 340, 45, 60), "经营范围", true);
+    m_lblTitleProduceName = F10PageParts::caption(CGRectMake(0, 400, 45, 60), "产品名称", true);
     mainBusinessView->addSubview(m_MainYeWu);
     mainBusinessView->addSubview(m_lblTitlejinyin);
     mainBusinessView->addSubview(m_lblTitleProduceName);
@@ -341,13 +265,13 @@ void RMQTKF10View::ParseAnnouncementData(const Sets& sets)
 void RMQTKF10View::fillListPage(ListPage& page, std::shared_ptr<RMQTTCRS>& kept, const Sets& sets)
 {
     page.overlay.remove();
-    kept = firstSet(sets);
+    kept = F10PageParts::firstSet(sets);
     auto& table = **page.table;
     auto& button = **page.button;
     double w = frame().size.width;
     table.setFrame(CGRectMake(0, 0, w, 240));
     button.setFrame(CGRectMake(0, 240, w, 40));
-    bool rows = kept && kept->rowsAffected() > 0;
+    bool rows = F10PageParts::hasRows(kept);
     table.setHidden(!rows);
     button.setHidden(!rows);
     if (!rows && !page.emptyLabel) {
@@ -356,7 +280,7 @@ void RMQTKF10View::fillListPage(ListPage& page, std::shared_ptr<RMQTTCRS>& kept,
     }
     if (page.emptyLabel)
         page.emptyLabel->setHidden(rows);
-    setPageHeight(**page.page, 240 + 40);
+    F10PageParts::setPageHeight(**page.page, 240 + 40);
     table.reloadData();
 }
 
@@ -414,20 +338,19 @@ void RMQTKF10View::buildFinanceStatement(int index, const Sets& sets)
     double w = frame().size.width;
     double& h = fFinanceViewHeight;
     if (index == 0) {
-        m_financeOverlay.remove();
-        m_financeOverlay = {};
+        F10PageParts::dropLoading(m_financeOverlay);
         // A refresh rebuilds the page from the top; only the placeholders still waiting stay.
         std::vector<const UIView*> waiting;
         for (int later = 1; later < 4; ++later)
             waiting.insert(waiting.end(), { m_financePlaceholders[later].view.get(), m_financePlaceholders[later].gap.get() });
         F10Style::clearPageExcept(*financeView, waiting);
-        setPageHeight(*financeView, 0);
+        F10PageParts::setPageHeight(*financeView, 0);
         h = 0;
     } else {
         h -= statement(index).stepBack;
     }
-    removeView(m_financePlaceholders[index].view);
-    removeView(m_financePlaceholders[index].gap);
+    F10PageParts::takeOff(m_financePlaceholders[index].view);
+    F10PageParts::takeOff(m_financePlaceholders[index].gap);
 
     auto row = [&](const std::string& title, const std::string& value, bool header) {
         auto cell = std::make_shared<RMQTFinanceDetailCell>(CGRectMake(0, h, w, 40));
@@ -440,11 +363,9 @@ void RMQTKF10View::buildFinanceStatement(int index, const Sets& sets)
     };
     const Statement& s = statement(index);
     row(s.title, s.unit, true);
-    auto set = firstSet(sets);
-    if (set)
-        set->moveToIndex(0);
+    auto set = F10PageParts::firstSetFromTop(sets);
     for (auto& [title, field] : s.items) {
-        std::string text = fieldText(set.get(), field);
+        std::string text = F10PageParts::fieldText(set, field);
         if (index > 0) {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, "%0.3f", std::strtod(text.c_str(), nullptr));
@@ -453,10 +374,10 @@ void RMQTKF10View::buildFinanceStatement(int index, const Sets& sets)
         row(title, text, false);
     }
     for (int later = index + 1; later < 4; ++later) {
-        moveTo(m_financePlaceholders[later].view, h, 40);
-        moveTo(m_financePlaceholders[later].gap, h, 20);
+        F10PageParts::placeNext(m_financePlaceholders[later].view, h, 40);
+        F10PageParts::placeNext(m_financePlaceholders[later].gap, h, 20);
     }
-    setPageHeight(*financeView, h);
+    F10PageParts::setPageHeight(*financeView, h);
 }
 
 // Main business.
@@ -484,35 +405,34 @@ void RMQTKF10View::buildMainBusinessBlock(int block, const Sets& sets)
     double w = frame().size.width;
     double& h = fMainBusinessViewHeight;
     if (block == 0) {
-        m_mainOverlay.remove();
-        m_mainOverlay = {};
+        F10PageParts::dropLoading(m_mainOverlay);
         std::vector<const UIView*> waiting { m_MainYeWu.get(), m_lblTitlejinyin.get(), m_lblTitleProduceName.get() };
         for (int later = 1; later < 3; ++later)
             waiting.insert(waiting.end(), { m_mainPlaceholders[later].view.get(), m_mainPlaceholders[later].gap.get() });
         F10Style::clearPageExcept(*mainBusinessView, waiting);
-        setPageHeight(*mainBusinessView, 0);
+        F10PageParts::setPageHeight(*mainBusinessView, 0);
         h = 0;
     } else {
         h -= kMainStepBack[block];
     }
-    removeView(m_mainPlaceholders[block].view);
-    removeView(m_mainPlaceholders[block].gap);
+    F10PageParts::takeOff(m_mainPlaceholders[block].view);
+    F10PageParts::takeOff(m_mainPlaceholders[block].gap);
 
     auto title = std::make_shared<RMQTMainBusinessTitleCell>(CGRectMake(0, h, w, 50));
     title->m_lblTitle_up->setText(kCategories[block]);
     mainBusinessView->addSubview(title);
     h += 50;
 
-    auto set = firstSet(sets);
-    if (!set || set->rowsAffected() == 0) {
+    auto set = F10PageParts::firstSet(sets);
+    if (!F10PageParts::hasRows(set)) {
         mainBusinessView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
     } else {
         for (int r = 0; r < set->rowsAffected(); ++r) {
             set->moveToIndex(r);
             auto cell = std::make_shared<RMQTMainBusinessCell>(CGRectMake(0, h, w, 50));
-            cell->m_lblTitle->setText(fieldText(set.get(), "BUSSINESSNATURE"));
-            auto figure = [&](const char* field) { return dealDecimalPointData(fieldText(set.get(), field)); };
+            cell->m_lblTitle->setText(F10PageParts::fieldText(set, "BUSSINESSNATURE"));
+            auto figure = [&](const char* field) { return dealDecimalPointData(F10PageParts::fieldText(set, field)); };
             // An amount: its font shrinks as the figure grows.
             auto amount = [&](UILabel& label, const char* field) {
                 std::string value = figure(field);
@@ -549,45 +469,38 @@ void RMQTKF10View::buildMainBusinessBlock(int block, const Sets& sets)
         }
     }
     for (int later = block + 1; later < 3; ++later) {
-        moveTo(m_mainPlaceholders[later].view, h, 50);
-        moveTo(m_mainPlaceholders[later].gap, h, 20);
+        F10PageParts::placeNext(m_mainPlaceholders[later].view, h, 50);
+        F10PageParts::placeNext(m_mainPlaceholders[later].gap, h, 20);
     }
-    moveTo(m_MainYeWu, h, 50);
-    moveTo(m_lblTitlejinyin, h, 60);
-    moveTo(m_lblTitleProduceName, h, 60);
-    setPageHeight(*mainBusinessView, h);
+    F10PageParts::placeNext(m_MainYeWu, h, 50);
+    F10PageParts::placeNext(m_lblTitlejinyin, h, 60);
+    F10PageParts::placeNext(m_lblTitleProduceName, h, 60);
+    F10PageParts::setPageHeight(*mainBusinessView, h);
 }
 
 void RMQTKF10View::ParseMainBusinessData_YWJS(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fMainBusinessViewHeight;
-    removeView(m_MainYeWu);
-    removeView(m_lblTitlejinyin);
-    removeView(m_lblTitleProduceName);
+    F10PageParts::takeOff(m_MainYeWu);
+    F10PageParts::takeOff(m_lblTitlejinyin);
+    F10PageParts::takeOff(m_lblTitleProduceName);
     h -= 170;
     mainBusinessView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 50), "  业务简介"));
     h += 50;
 
-    auto set = firstSet(sets);
-    if (!set || set->rowsAffected() == 0) {
+    auto set = F10PageParts::firstSet(sets);
+    if (!F10PageParts::hasRows(set)) {
         mainBusinessView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
-        setPageHeight(*mainBusinessView, h);
+        F10PageParts::setPageHeight(*mainBusinessView, h);
         return;
     }
     set->moveToIndex(0);
     // Each text block is at least 60 points high, its caption as high as its text.
     auto block = [&](const char* title, const char* field, double width, bool clips) {
-        auto label = caption(CGRectMake(0, h, 45, 60), title);
-        auto text = readOnlyText(CGRectMake(35, h, width, 0), fieldText(set.get(), field));
-        text->setClipsToBounds(clips);
-        double b = std::max(double(float(fittingHeightOfUITextView(*text))), 60.0);
-        label->setFrame(CGRectMake(0, h, 45, b));
-        text->setFrame(CGRectMake(35, h, width, b));
-        mainBusinessView->addSubview(label);
-        mainBusinessView->addSubview(text);
-        h += b;
+        std::string text = F10PageParts::fieldText(set, field);
+        F10PageParts::addCaptionedText(*mainBusinessView, h, { 0, 45, 35, width, 60, true, clips }, title, text);
     };
     block("经营范围", "COREBUSINESSSCOPE", w - 40, false);
     auto line = std::make_shared<UIView>(CGRectMake(0, h, w, 1));
@@ -595,7 +508,7 @@ void RMQTKF10View::ParseMainBusinessData_YWJS(const Sets& sets)
     mainBusinessView->addSubview(line);
     h += 1;
     block("产品名称", "COREPRODUCT", 280, true);
-    setPageHeight(*mainBusinessView, h);
+    F10PageParts::setPageHeight(*mainBusinessView, h);
 }
 
 // Bringing a page to the front.
@@ -604,13 +517,6 @@ double RMQTKF10View::pageHeight(int64_t index) const
 {
     const std::shared_ptr<UIView>* pages[4] = { &companyNewsView, &announcementView, &financeView, &mainBusinessView };
     return index >= 0 && index < 4 ? (*pages[index])->frame().size.height : 0;
-}
-
-void RMQTKF10View::setPageHeight(UIView& page, double height)
-{
-    CGRect frame = page.frame();
-    frame.size.height = height;
-    page.setFrame(frame);
 }
 
 void RMQTKF10View::selectedMenu(RMQTSubMenuView&, int index)
@@ -638,7 +544,7 @@ void RMQTKF10View::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView != detailsScrollView.get())
         return;
-    int index = int(std::fabs(scrollView.contentOffset().x) / scrollView.frame().size.width);
+    int index = F10PageParts::pageInFront(scrollView);
     m_subMenu->setMenuHighLightIndex(index);
     resetLastIndex(index);
     adjustViewByMenuIndex(index);
@@ -651,14 +557,8 @@ void RMQTKF10View::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 
 void RMQTKF10View::adjustViewByMenuIndex(int64_t index)
 {
-    CGRect own = frame();
-    if (index >= 0 && index < 4) {
-        own.size.height = pageHeight(index) + kTabBarHeight;
-        setFrame(own);
-    }
-    CGRect paging = detailsScrollView->frame();
-    paging.size.height = own.size.height - kTabBarHeight;
-    detailsScrollView->setFrame(paging);
+    auto front = index >= 0 && index < 4 ? std::optional(pageHeight(index)) : std::nullopt;
+    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, front);
     if (auto target = delegate())
         target->adjustF10ViewAction();
 }

@@ -128,7 +128,6 @@ private:
     void resetLastIndex(int64_t index);
     void buildFinanceStatement(int statement, const Sets& sets);
     void buildMainBusinessBlock(int block, const Sets& sets);
-    void setPageHeight(UIView& page, double height);
     // This view as the delegate of its parts, for as long as it lives.
     template<typename T>
     std::shared_ptr<T> as() { return std::shared_ptr<T>(lifetimeToken().lock(), static_cast<T*>(this)); }

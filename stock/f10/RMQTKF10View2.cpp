@@ -10,6 +10,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextView.h"
 #include "stock/f10/F10NewsContent.h"
+#include "stock/f10/F10PageParts.h"
 #include "stock/f10/RMQTCompGGIntroduceCell.h"
 #include "stock/f10/RMQTCompIntroduceCell.h"
 #include "stock/f10/RMQTDiagnoseViewCell.h"
@@ -46,24 +47,6 @@ const std::pair<const char*, int> kScoreItems[6] = { { "F0101", 3 }, { "F0102", 
 const int kPerformerItems[6] = { 4, 6, 10, 12, 16, 18 };
 const char* const kPerformerFields[6] = { "F0111", "F0112", "F0113", "F0114", "F0115", "F0116" };
 
-std::shared_ptr<RMQTTCRS> firstNonEmptySet(const RMQTKF10View2::Sets& sets)
-{
-    auto set = sets.empty() ? nullptr : sets[0];
-    if (set)
-        set->moveToIndex(0);
-    return set;
-}
-
-bool hasRows(const std::shared_ptr<RMQTTCRS>& set)
-{
-    return set && set->rowsAffected() > 0;
-}
-
-std::string fieldText(const std::shared_ptr<RMQTTCRS>& set, const char* field)
-{
-    return hasRows(set) ? set->toStringWithFieldName(field).value_or("") : std::string();
-}
-
 // The whole-number value of a text, as far as it reads as one (0 when it does not).
 int64_t integerValue(const std::string& text)
 {
@@ -80,32 +63,6 @@ std::string twoDecimals(float value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     return buffer;
-}
-
-void takeOffView(std::shared_ptr<UIView>& view)
-{
-    if (view)
-        view->removeFromSuperview();
-    view.reset();
-}
-
-void moveTo(const std::shared_ptr<UIView>& view, double y)
-{
-    if (!view)
-        return;
-    CGRect frame = view->frame();
-    frame.origin.y = y;
-    view->setFrame(frame);
-}
-
-std::shared_ptr<UITextView> textItem(const CGRect& frame)
-{
-    auto view = std::make_shared<UITextView>(frame);
-    view->setEditable(false);
-    view->setFont(UIFont::systemFontOfSize(18));
-    view->setTextColor(F10Style::text());
-    view->setBackgroundColor(UIColor::whiteColor());
-    return view;
 }
 
 } // namespace
@@ -125,25 +82,9 @@ void RMQTKF10View2::build()
 {
     double w = frame().size.width;
     double h = frame().size.height;
-    std::vector<std::string> titles { "简况", "研报", "诊断" };
-    g_subMenuBoxedStyle = 1;
-    m_subMenu = std::make_shared<RMQTSubMenuView>(CGRectMake(0, 0, w, kTabBarHeight), titles);
-    m_subMenu->m_submenuView()->setBackgroundColor(UIColor::whiteColor());
-    m_subMenu->m_blueLine()->setHidden(true);
-    m_subMenu->resetButtonFrame(titles);
-    m_subMenu->setm_flagForSetContent();
-    m_subMenu->setButtonTitleColor(3);
-    m_subMenu->setDelegate(as<SubMenuViewDelegate>());
-    m_subMenu->setMenuHighLightIndex(0);
+    m_subMenu = F10PageParts::tabBar(w, kTabBarHeight, { "简况", "研报", "诊断" }, 3, as<SubMenuViewDelegate>());
     addSubview(m_subMenu);
-
-    detailsScrollView = std::make_shared<UIScrollView>(CGRectMake(0, kTabBarHeight, w, h - kTabBarHeight));
-    detailsScrollView->setPagingEnabled(true);
-    detailsScrollView->setShowsHorizontalScrollIndicator(false);
-    detailsScrollView->setShowsVerticalScrollIndicator(false);
-    detailsScrollView->setBounces(true);
-    detailsScrollView->setBackgroundColor(UIColor::clearColor());
-    detailsScrollView->setDelegate(as<UITableViewDelegate>());
+    detailsScrollView = F10PageParts::pagingArea(CGRectMake(0, kTabBarHeight, w, h - kTabBarHeight), true, as<UITableViewDelegate>());
     detailsScrollView->setContentSize(CGSizeMake(3 * w, 0));
     addSubview(detailsScrollView);
 
@@ -158,10 +99,8 @@ void RMQTKF10View2::addStudyReportView()
 {
     double w = frame().size.width;
     double ratingWidth = (F10Style::screenWidth() - 60) / 5;
-    studyReportView = std::make_shared<UIView>(CGRectMake(w, 0, w, 323));
-    studyReportView->setBackgroundColor(UIColor::whiteColor());
+    studyReportView = F10PageParts::addPage(*detailsScrollView, CGRectMake(w, 0, w, 323));
     studyReportView->setClipsToBounds(true);
-    detailsScrollView->addSubview(studyReportView);
 
     m_tableViewStudyReport = std::make_shared<UITableView>(CGRectMake(0, 0, w, 0), UITableViewStyle::Plain);
     m_tableViewStudyReport->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
@@ -172,8 +111,7 @@ void RMQTKF10View2::addStudyReportView()
     m_tableViewStudyReport->setDelegate(as<UITableViewDelegate>());
     studyReportView->addSubview(m_tableViewStudyReport);
 
-    m_studyOverlay = F10Style::loadingOverlay(w, 80);
-    studyReportView->addSubview(m_studyOverlay.view);
+    m_studyOverlay = F10PageParts::showLoading(*studyReportView, w, 80);
     m_LabelPingJiaGuJia = F10Style::bandLabel(CGRectMake(0, 80, w, 40), "  评价估价");
     m_spaceViewForStudyReport = F10Style::spaceView(CGRectMake(0, 120, w, 40));
     m_studyLine1 = F10Style::line(CGRectMake(0, 160, w, 1), 243);
@@ -181,8 +119,7 @@ void RMQTKF10View2::addStudyReportView()
         studyReportView->addSubview(*view);
     m_ratingTitles.clear();
     for (int i = 0; i < 5; ++i) {
-        auto title = F10Style::label(CGRectMake(60 + i * ratingWidth, 161, ratingWidth, 40), kRatings[i], F10Style::text(),
-            UIFont::systemFontOfSize(17), NSTextAlignmentCenter);
+        auto title = countLabel(60 + i * ratingWidth, 161, ratingWidth, kRatings[i]);
         title->setTag(kFirstRatingTag + i);
         m_ratingTitles.push_back(title);
         studyReportView->addSubview(title);
@@ -206,11 +143,10 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
     double w = frame().size.width;
     double s = F10Style::screenWidth();
     double& h = fStudyReportViewHeight;
-    m_studyOverlay.remove();
-    m_studyOverlay = {};
-    takeOffView(m_LabelPingJiaGuJia);
-    takeOffView(m_spaceViewForStudyReport);
-    takeOffView(m_studyLine1);
+    F10PageParts::dropLoading(m_studyOverlay);
+    F10PageParts::takeOff(m_LabelPingJiaGuJia);
+    F10PageParts::takeOff(m_spaceViewForStudyReport);
+    F10PageParts::takeOff(m_studyLine1);
     // A refresh rebuilds the page from the top: only the list and the placeholders still waiting stay.
     std::vector<const UIView*> waiting { m_tableViewStudyReport.get(), m_studyLine2.get(), m_stuDylabelBenJi.get(), m_studyLine3.get(),
         m_studyLabelShangJI.get(), m_studyYanJuReport.get() };
@@ -224,14 +160,14 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
     studyReportView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  评价估价"));
     h += 40;
 
-    auto set = firstNonEmptySet(sets);
-    if (!hasRows(set)) {
+    auto set = F10PageParts::firstSetFromTop(sets);
+    if (!F10PageParts::hasRows(set)) {
         studyReportView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
     } else {
-        std::string p = twoDecimals(floatValue(fieldText(set, "CLOSINGPRICE")));
-        std::string a = fieldText(set, "AVGPRICE");
-        std::string c = twoDecimals(floatValue(fieldText(set, "PriceChange")));
+        std::string p = twoDecimals(floatValue(F10PageParts::fieldText(set, "CLOSINGPRICE")));
+        std::string a = F10PageParts::fieldText(set, "AVGPRICE");
+        std::string c = twoDecimals(floatValue(F10PageParts::fieldText(set, "PriceChange")));
         TextAttributes plain, red;
         plain.foregroundColor = F10Style::text();
         red.foregroundColor = UIColor::redColor();
@@ -252,19 +188,12 @@ void RMQTKF10View2::ParseStudyReportData_PJGJ(const Sets& sets)
         h += 1;
     }
     for (auto& title : m_ratingTitles)
-        moveTo(title, h);
+        F10PageParts::moveTo(title, h);
     h += 40;
-    moveTo(m_studyLine2, h);
-    h += 1;
-    moveTo(m_stuDylabelBenJi, h);
-    h += 40;
-    moveTo(m_studyLine3, h);
-    h += 1;
-    moveTo(m_studyLabelShangJI, h);
-    h += 40;
-    moveTo(m_studyYanJuReport, h);
-    h += 40;
-    setPageHeight(*studyReportView, h);
+    F10PageParts::placeNext(m_studyLine2, h, 1);
+    F10PageParts::placeNext(m_stuDylabelBenJi, h, 40);
+    F10PageParts::placeNext(m_studyLine3, h, 1);
+    placeLastQuarterAndReports(h);
 }
 
 void RMQTKF10View2::ParseStudyReportData_BJDPJ(const Sets& sets)
@@ -276,15 +205,15 @@ void RMQTKF10View2::ParseStudyReportData_BJDPJ(const Sets& sets)
     for (auto& title : m_ratingTitles)
         title->removeFromSuperview();
     m_ratingTitles.clear();
-    takeOffView(m_studyLine2);
-    takeOffView(m_studyLine3);
-    takeOffView(m_stuDylabelBenJi);
+    F10PageParts::takeOff(m_studyLine2);
+    F10PageParts::takeOff(m_studyLine3);
+    F10PageParts::takeOff(m_stuDylabelBenJi);
 
     for (int i = 0; i < 5; ++i)
         studyReportView->addSubview(countLabel(60 + i * ratingWidth, h, ratingWidth, kRatings[i]));
-    auto set = firstNonEmptySet(sets);
+    auto set = F10PageParts::firstSetFromTop(sets);
     // 5 is buy, 1 sell; the cursor moves in fixed 50-point steps whatever the screen width.
-    float rating = floatValue(fieldText(set, "COMPOSITERATINGVAL"));
+    float rating = floatValue(F10PageParts::fieldText(set, "COMPOSITERATINGVAL"));
     auto cursor = std::make_shared<UIImageView>(UIImage::imageNamed("cursorarrow.png"));
     cursor->setFrame(CGRectMake((5 - rating) * 50 + 60, h, 9, 5));
     ratingCursor = cursor;
@@ -292,36 +221,37 @@ void RMQTKF10View2::ParseStudyReportData_BJDPJ(const Sets& sets)
     h += 40;
     studyReportView->addSubview(F10Style::line(CGRectMake(0, h, w, 1), 243));
     h += 1;
-    studyReportView->addSubview(countLabel(10, h, ratingWidth, "本季"));
-    for (int i = 0; i < 5; ++i)
-        studyReportView->addSubview(countLabel(10 + (i + 1) * ratingWidth, h, ratingWidth, fieldText(set, kCountFields[i])));
-    h += 40;
-    studyReportView->addSubview(F10Style::line(CGRectMake(0, h, w, 1), 243));
-    h += 1;
-    moveTo(m_studyLabelShangJI, h);
-    h += 40;
-    moveTo(m_studyYanJuReport, h);
-    h += 40;
-    setPageHeight(*studyReportView, h);
+    addCountsRow(h, "本季", ratingWidth, set);
+    placeLastQuarterAndReports(h);
 }
 
 void RMQTKF10View2::ParseStudyReportData_SJDPJ(const Sets& sets)
 {
-    double w = frame().size.width;
     double ratingWidth = (F10Style::screenWidth() - 60) / 5;
     double& h = fStudyReportViewHeight;
     h -= 80;
-    takeOffView(m_studyLabelShangJI);
-    auto set = firstNonEmptySet(sets);
-    studyReportView->addSubview(countLabel(10, h, ratingWidth + 10, "上季"));
+    F10PageParts::takeOff(m_studyLabelShangJI);
+    addCountsRow(h, "上季", ratingWidth + 10, F10PageParts::firstSetFromTop(sets));
+    F10PageParts::placeNext(m_studyYanJuReport, h, 40);
+    F10PageParts::setPageHeight(*studyReportView, h);
+}
+
+void RMQTKF10View2::addCountsRow(double& h, const std::string& title, double titleWidth, const std::shared_ptr<RMQTTCRS>& set)
+{
+    double ratingWidth = (F10Style::screenWidth() - 60) / 5;
+    studyReportView->addSubview(countLabel(10, h, titleWidth, title));
     for (int i = 0; i < 5; ++i)
-        studyReportView->addSubview(countLabel(10 + (i + 1) * ratingWidth, h, ratingWidth, fieldText(set, kCountFields[i])));
+        studyReportView->addSubview(countLabel(10 + (i + 1) * ratingWidth, h, ratingWidth, F10PageParts::fieldText(set, kCountFields[i])));
     h += 40;
-    studyReportView->addSubview(F10Style::line(CGRectMake(0, h, w, 1), 243));
+    studyReportView->addSubview(F10Style::line(CGRectMake(0, h, frame().size.width, 1), 243));
     h += 1;
-    moveTo(m_studyYanJuReport, h);
-    h += 40;
-    setPageHeight(*studyReportView, h);
+}
+
+void RMQTKF10View2::placeLastQuarterAndReports(double& h)
+{
+    F10PageParts::placeNext(m_studyLabelShangJI, h, 40);
+    F10PageParts::placeNext(m_studyYanJuReport, h, 40);
+    F10PageParts::setPageHeight(*studyReportView, h);
 }
 
 void RMQTKF10View2::ParseStudyReportData_LIST(const Sets& sets)
@@ -329,15 +259,14 @@ void RMQTKF10View2::ParseStudyReportData_LIST(const Sets& sets)
     double w = frame().size.width;
     double& h = fStudyReportViewHeight;
     h -= 40;
-    m_reports = sets.empty() ? nullptr : sets[0];
+    m_reports = F10PageParts::firstSet(sets);
     if (!m_studyYanJuReport) {
         m_studyYanJuReport = F10Style::bandLabel(CGRectMake(0, h, w, 40), "  研究报告");
         studyReportView->addSubview(m_studyYanJuReport);
     }
-    moveTo(m_studyYanJuReport, h);
-    h += 40;
+    F10PageParts::placeNext(m_studyYanJuReport, h, 40);
     // What an earlier list left below it goes.
-    takeOffView(m_moreReports);
+    F10PageParts::takeOff(m_moreReports);
     int rows = m_reports ? m_reports->rowsAffected() : 0;
     int shown = std::min(rows, 4);
     m_tableViewStudyReport->setFrame(CGRectMake(0, h, w, 60 * shown));
@@ -354,7 +283,7 @@ void RMQTKF10View2::ParseStudyReportData_LIST(const Sets& sets)
     }
     if (m_moreReports)
         studyReportView->addSubview(m_moreReports);
-    setPageHeight(*studyReportView, h);
+    F10PageParts::setPageHeight(*studyReportView, h);
     m_tableViewStudyReport->reloadData();
 }
 
@@ -384,11 +313,8 @@ void RMQTKF10View2::showmoreNewsBtnAction(UIButton*)
 void RMQTKF10View2::addCompanyDetailView()
 {
     double w = frame().size.width;
-    companyDetailView = std::make_shared<UIView>(CGRectMake(0, 0, w, 510));
-    companyDetailView->setBackgroundColor(UIColor::whiteColor());
-    detailsScrollView->addSubview(companyDetailView);
-    m_profileOverlay = F10Style::loadingOverlay(w, 80);
-    companyDetailView->addSubview(m_profileOverlay.view);
+    companyDetailView = F10PageParts::addPage(*detailsScrollView, CGRectMake(0, 0, w, 510));
+    m_profileOverlay = F10PageParts::showLoading(*companyDetailView, w, 80);
     m_LabelCompanyJianJie = F10Style::bandLabel(CGRectMake(0, 80, w, 40), "  公司简介");
     companyDetailView->addSubview(m_LabelCompanyJianJie);
     for (int i = 0; i < 7; ++i) {
@@ -408,8 +334,7 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    m_profileOverlay.remove();
-    m_profileOverlay = {};
+    F10PageParts::dropLoading(m_profileOverlay);
     // A refresh rebuilds the page from the top; only the placeholders still waiting stay.
     F10Style::clearPageExcept(*companyDetailView, { m_introductionRow.get(), m_LabelComPanyGaoGuan.get() });
     m_LabelCompanyJianJie.reset();
@@ -417,10 +342,10 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ(const Sets& sets)
     h = 0;
     companyDetailView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  公司简介"));
     h += 40;
-    auto set = firstNonEmptySet(sets);
+    auto set = F10PageParts::firstSetFromTop(sets);
     for (int i = 0; i < 6; ++i) {
         // The server's records separate several values with these two characters.
-        std::string value = stringByReplacingOccurrencesOfString(fieldText(set, kProfileFields[i]), "\u00a3\u00aa", ";");
+        std::string value = stringByReplacingOccurrencesOfString(F10PageParts::fieldText(set, kProfileFields[i]), "\u00a3\u00aa", ";");
         double rowHeight = std::max(double(float(RMQTCompIntroduceCell::calculateValueHeight(value) + 10)), 50.0);
         auto row = std::make_shared<RMQTCompIntroduceCell>(CGRectMake(0, h, w, rowHeight));
         row->m_lblTitle->setText(kProfileItems[i]);
@@ -428,47 +353,35 @@ void RMQTKF10View2::ParseCompanyDetailData_JJ(const Sets& sets)
         companyDetailView->addSubview(row);
         h += rowHeight;
     }
-    moveTo(m_introductionRow, h);
-    h += 50;
-    moveTo(m_LabelComPanyGaoGuan, h);
-    h += 40;
-    setPageHeight(*companyDetailView, h);
+    F10PageParts::placeNext(m_introductionRow, h, 50);
+    F10PageParts::placeNext(m_LabelComPanyGaoGuan, h, 40);
+    F10PageParts::setPageHeight(*companyDetailView, h);
 }
 
 void RMQTKF10View2::ParseCompanyDetailData_JJ2(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    takeOffView(m_introductionRow);
+    F10PageParts::takeOff(m_introductionRow);
     h -= 90;
-    auto caption = F10Style::label(CGRectMake(10, h, 80, 46), "公司简介", F10Style::text(), UIFont::systemFontOfSize(18));
-    caption->setBackgroundColor(UIColor::whiteColor());
-    auto text = textItem(CGRectMake(90, h, 220, 0));
-    text->setClipsToBounds(true);
-    text->setText(fieldText(firstNonEmptySet(sets), "ComProfile"));
-    double b = std::max(double(float(fittingHeightOfUITextView(*text))), 46.0);
-    caption->setFrame(CGRectMake(10, h, 80, b));
-    text->setFrame(CGRectMake(90, h, 220, b));
-    companyDetailView->addSubview(caption);
-    companyDetailView->addSubview(text);
-    h += b;
+    std::string introduction = F10PageParts::fieldText(F10PageParts::firstSetFromTop(sets), "ComProfile");
+    F10PageParts::addCaptionedText(*companyDetailView, h, { 10, 80, 90, 220, 46, false, true }, "公司简介", introduction);
     companyDetailView->addSubview(F10Style::line(CGRectMake(0, h, w, 1), 243));
     h += 1;
-    moveTo(m_LabelComPanyGaoGuan, h);
-    h += 40;
-    setPageHeight(*companyDetailView, h);
+    F10PageParts::placeNext(m_LabelComPanyGaoGuan, h, 40);
+    F10PageParts::setPageHeight(*companyDetailView, h);
 }
 
 void RMQTKF10View2::ParseCompanyDetailData_GG(const Sets& sets)
 {
     double w = frame().size.width;
     double& h = fCompanyDetailViewHeight;
-    takeOffView(m_LabelComPanyGaoGuan);
+    F10PageParts::takeOff(m_LabelComPanyGaoGuan);
     h -= 40;
     companyDetailView->addSubview(F10Style::bandLabel(CGRectMake(0, h, w, 40), "  公司高管"));
     h += 40;
-    auto set = firstNonEmptySet(sets);
-    if (!hasRows(set)) {
+    auto set = F10PageParts::firstSetFromTop(sets);
+    if (!F10PageParts::hasRows(set)) {
         companyDetailView->addSubview(F10Style::noRecordLabel(CGRectMake(0, h, w, 40)));
         h += 40;
     } else {
@@ -488,7 +401,7 @@ void RMQTKF10View2::ParseCompanyDetailData_GG(const Sets& sets)
             addRow(text("LEADERNAME"), text("POSITIONNAME"), text("GENDER"), text("EDUCATION"));
         }
     }
-    setPageHeight(*companyDetailView, h);
+    F10PageParts::setPageHeight(*companyDetailView, h);
 }
 
 // Diagnosis page.
@@ -496,11 +409,8 @@ void RMQTKF10View2::ParseCompanyDetailData_GG(const Sets& sets)
 void RMQTKF10View2::addDiagnoseView()
 {
     double w = frame().size.width;
-    diagnoseView = std::make_shared<UIView>(CGRectMake(2 * w, 0, w, 0));
-    diagnoseView->setBackgroundColor(UIColor::whiteColor());
-    detailsScrollView->addSubview(diagnoseView);
-    m_diagnoseOverlay = F10Style::loadingOverlay(w, 80);
-    diagnoseView->addSubview(m_diagnoseOverlay.view);
+    diagnoseView = F10PageParts::addPage(*detailsScrollView, CGRectMake(2 * w, 0, w, 0));
+    m_diagnoseOverlay = F10PageParts::showLoading(*diagnoseView, w, 80);
     layDiagnosisItems(80);
 }
 
@@ -518,14 +428,14 @@ void RMQTKF10View2::layDiagnosisItems(double y0)
                 row->setBackgroundColor(F10Style::band());
             view = row;
         } else {
-            view = textItem(CGRectMake(0, y, w, 20));
+            view = F10PageParts::readOnlyText(CGRectMake(0, y, w, 20));
         }
         m_items.push_back(view);
         diagnoseView->addSubview(view);
         y += 50;
     }
     fDiagnoseViewHeight = y;
-    setPageHeight(*diagnoseView, y);
+    F10PageParts::setPageHeight(*diagnoseView, y);
 }
 
 void RMQTKF10View2::addStars(UIView& row, int64_t count)
@@ -540,21 +450,20 @@ void RMQTKF10View2::addStars(UIView& row, int64_t count)
 void RMQTKF10View2::ParseDiagnoselData_Like(const Sets& sets)
 {
     double w = frame().size.width;
-    m_diagnoseOverlay.remove();
-    m_diagnoseOverlay = {};
+    F10PageParts::dropLoading(m_diagnoseOverlay);
     F10Style::clearPageExcept(*diagnoseView, {});
     diagnoseView->setFrame(CGRectMake(2 * w, 0, w, 0));
     layDiagnosisItems(0);
-    auto set = firstNonEmptySet(sets);
-    int64_t stars = integerValue(fieldText(set, "star"));
-    if (hasRows(set) && stars >= 1)
+    auto set = F10PageParts::firstSetFromTop(sets);
+    int64_t stars = integerValue(F10PageParts::fieldText(set, "star"));
+    if (F10PageParts::hasRows(set) && stars >= 1)
         addStars(*m_items[kLikeItem], stars);
 }
 
 void RMQTKF10View2::ParseDiagnoselData_JBM(const Sets& sets)
 {
-    auto set = firstNonEmptySet(sets);
-    if (!hasRows(set))
+    auto set = F10PageParts::firstSetFromTop(sets);
+    if (!F10PageParts::hasRows(set))
         return;
     for (int r = 0; r < set->rowsAffected(); ++r) {
         set->moveToIndex(r);
@@ -580,17 +489,17 @@ void RMQTKF10View2::ParseDiagnoselData_JBM(const Sets& sets)
         item.setFrame(frame);
     }
     fDiagnoseViewHeight = 800 + measured;
-    setPageHeight(*diagnoseView, fDiagnoseViewHeight);
+    F10PageParts::setPageHeight(*diagnoseView, fDiagnoseViewHeight);
 }
 
 void RMQTKF10View2::ParseDiagnoselData_JSM(const Sets& sets)
 {
-    auto set = firstNonEmptySet(sets);
-    if (!hasRows(set))
+    auto set = F10PageParts::firstSetFromTop(sets);
+    if (!F10PageParts::hasRows(set))
         return;
     m_bxzjArray.clear();
     for (int i = 0; i < 6; ++i) {
-        m_bxzjArray.push_back(componentsSeparatedByString(fieldText(set, kPerformerFields[i]), "|"));
+        m_bxzjArray.push_back(componentsSeparatedByString(F10PageParts::fieldText(set, kPerformerFields[i]), "|"));
         auto& entry = m_bxzjArray.back();
         auto& row = *m_items[kPerformerItems[i]];
         // Only an entry that names a code and a market opens a stock; any other shows its name alone.
@@ -613,11 +522,11 @@ void RMQTKF10View2::ParseDiagnoselData_JSM(const Sets& sets)
 
 void RMQTKF10View2::ParseDiagnoselData_JGRT(const Sets& sets)
 {
-    auto set = firstNonEmptySet(sets);
-    if (!hasRows(set))
+    auto set = F10PageParts::firstSetFromTop(sets);
+    if (!F10PageParts::hasRows(set))
         return;
     for (auto& [field, item] : kScoreItems) {
-        int64_t stars = integerValue(fieldText(set, field));
+        int64_t stars = integerValue(F10PageParts::fieldText(set, field));
         if (stars > 0)
             addStars(*m_items[item], stars);
     }
@@ -679,13 +588,6 @@ double RMQTKF10View2::pageHeight(int64_t index) const
     return index >= 0 && index < 3 ? (*pages[index])->frame().size.height : 0;
 }
 
-void RMQTKF10View2::setPageHeight(UIView& page, double height)
-{
-    CGRect frame = page.frame();
-    frame.size.height = height;
-    page.setFrame(frame);
-}
-
 void RMQTKF10View2::selectedMenu(RMQTSubMenuView&, int index)
 {
     detailsScrollView->setContentOffset(CGPointMake(index * frame().size.width, 0));
@@ -710,7 +612,7 @@ void RMQTKF10View2::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView != detailsScrollView.get())
         return;
-    int index = int(std::fabs(scrollView.contentOffset().x) / scrollView.frame().size.width);
+    int index = F10PageParts::pageInFront(scrollView);
     m_subMenu->setMenuHighLightIndex(index);
     auto target = delegate();
     if (target)
@@ -724,14 +626,8 @@ void RMQTKF10View2::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 
 void RMQTKF10View2::adjustViewByMenuIndex(int64_t index)
 {
-    CGRect own = frame();
-    if (index >= 0 && index < 3) {
-        own.size.height = pageHeight(index) + kTabBarHeight;
-        setFrame(own);
-    }
-    CGRect paging = detailsScrollView->frame();
-    paging.size.height = own.size.height - kTabBarHeight;
-    detailsScrollView->setFrame(paging);
+    auto front = index >= 0 && index < 3 ? std::optional(pageHeight(index)) : std::nullopt;
+    F10PageParts::fitToPage(*this, *detailsScrollView, kTabBarHeight, front);
     if (auto target = delegate())
         target->adjustF10View2Action();
 }

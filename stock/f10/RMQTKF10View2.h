@@ -120,8 +120,11 @@ private:
     // The nineteen items from y0 down; the page's height follows.
     void layDiagnosisItems(double y0);
     void addStars(UIView& row, int64_t count);
-    void setPageHeight(UIView& page, double height);
     std::shared_ptr<UILabel> countLabel(double x, double y, double width, const std::string& text);
+    // A quarter's row of agency counts under its title, and the line below it.
+    void addCountsRow(double& h, const std::string& title, double titleWidth, const std::shared_ptr<RMQTTCRS>& set);
+    // The last-quarter placeholder and the reports band, where still waiting, below h; the page ends there.
+    void placeLastQuarterAndReports(double& h);
     template<typename T>
     std::shared_ptr<T> as() { return std::shared_ptr<T>(lifetimeToken().lock(), static_cast<T*>(this)); }
 

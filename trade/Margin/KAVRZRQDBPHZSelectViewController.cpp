@@ -9,6 +9,7 @@
 #include "platform/ui/CALayer.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
