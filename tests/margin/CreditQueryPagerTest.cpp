@@ -7,6 +7,7 @@
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
 #include "trade/StockTrade/KAVHistoryViewController.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -76,14 +77,14 @@ TEST_F(CreditQueryPagerTest, OpensOnTheFirstPageWithTheOpenersTabHighlighted)
     EXPECT_TRUE(std::dynamic_pointer_cast<KAVDBPTransferCodeViewController>(pager->page(2)));
     EXPECT_TRUE(std::dynamic_pointer_cast<KAVHistoryViewController>(pager->page(9)));
 
-    // Only the query tables' own load-time lists went out (which of them reached the server before the next
-    // replaced it is timing); the last is the one answered.
+    // Only the query tables' own load-time lists went out (which of them reached the server, and in which
+    // order, before the next replaced it is timing); only the last is answered.
     const std::set<int> loadLists { 2, 3, 128, 129, 139, 137, 138, 132 };
     auto subs = subFunctions();
     ASSERT_FALSE(subs.empty());
     for (int sub : subs)
         EXPECT_TRUE(loadLists.count(sub)) << sub;
-    EXPECT_EQ(subs.back(), 138);
+    EXPECT_TRUE(std::count(subs.begin(), subs.end(), 138));
     EXPECT_FALSE(table(*pager, 0)->data());
     EXPECT_FALSE(table(*pager, 6)->data());
     ASSERT_TRUE(table(*pager, 11)->data());

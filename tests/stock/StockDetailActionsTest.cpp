@@ -107,6 +107,8 @@ TEST_F(StockDetailActionsTest, AddingFollowsTheWatchListRulesAndUploadsTheDefaul
     harness.simulator().clearRequests();
     ASSERT_TRUE(harness.tap(*button(RMQTKLineViewController::kZiXuanTag)));
     EXPECT_FALSE(screen->viewOfNewGruop);
+    // The upload travels on the channel's own thread: wait for it to reach the simulator.
+    harness.runUntil([&] { return !sent().empty(); });
     auto requests = sent();
     ASSERT_GE(requests.size(), 1u);
     EXPECT_NE(requests[0].find("tc_mfuncno=501&tc_sfuncno=24&Usr_id="), std::string::npos);
