@@ -5,8 +5,9 @@
 #include "market/RMQTBKHQViewController.h"
 #include "market/RMQTMyHoldStore.h"
 #include "market/RMQTZXViewController.h"
-#include "network/KAVMainNavigation.h"
 #include "network/ApplicationFlags.h"
+#include "network/KAVMainNavigation.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVStock.h"
 #include "network/KAVUIFactory.h"
 #include "network/LinkParameters.h"
@@ -297,6 +298,9 @@ void RMQTStockHoldViewController::shuaxingMyHold()
 {
     auto stored = RMQTMyHoldStore::readMyHold();
     if (!stored || stored->empty() || showTradeControllerAlertView || m_flagFordisappear == 1)
+        return;
+    // A confirm lookup under way would be replaced by the refresh and its holding never stored.
+    if (frameStatus != 0 && KAVNetwork::shareNetwork().isRequestPendingOf(this))
         return;
     g_autoRefreshFlag = 1;
     frameStatus = 0;

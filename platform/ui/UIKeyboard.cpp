@@ -178,19 +178,14 @@ void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView>
 {
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
-    bool padChanged = false;
     if (!inputView) {
-        auto keys = std::static_pointer_cast<KeyboardKeys>(m_keys);
-        padChanged = keys->digits() != numberPad || keys->decimalPoint() != (numberPad && decimalPoint);
-        keys->setDigits(numberPad, decimalPoint);
+        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad, decimalPoint);
         inputView = m_keys;
     }
     if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView) {
-        // Another input with the same keys keeps the keyboard as it is; a change between the letters and
-        // the digits (or the pad with and without its point) is another keyboard, announced as the system
-        // announces one.
-        if (padChanged)
-            post(UIKeyboardWillShowNotification, frame(), frame());
+        // Another input taking over keeps the keyboard in place, but the system announces it as a keyboard
+        // about to show all the same (with whatever keys the new input asks for).
+        post(UIKeyboardWillShowNotification, frame(), frame());
         return;
     }
     if (!m_window)

@@ -1,5 +1,6 @@
 // The margin home "融资融券" over loopback HTTP: its first page, the tab and swipe rules of its sixteen
 // pages, the twelve credit queries it pushes, and the collateral login pop-up.
+#include "network/KAVNetwork.h"
 #include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -502,6 +503,23 @@ TEST_F(MarginHomeTest, AnswersOfTheLoginThatStoreNothing)
     EXPECT_FALSE(store.getStringForKey("rzrqDBPtradepassword"));
     EXPECT_EQ(harness.alertTexts()->message, RMQTFinancingViewController::kLoginSucceeded);
     sim().restoreStandardHandlers();
+}
+
+TEST_F(MarginHomeTest, ALoginLostOnTheWireForgetsTheTypedPassword)
+{
+    auto home = openHome(11);
+    sim().addFault(SimFault(SimFault::Kind::DropConnection, -1, SimFunction { 500, 1 }));
+    chooseRow(*home, RMQTFinancingViewController::kAssureTransferPage, 0);
+    answerPrompt(*home, 0, "123456");
+    // Each resend waits its delay on the clock; the last failure reaches the screen.
+    for (int attempt = 0; attempt <= KAVNetwork::kMaxResends; ++attempt) {
+        harness.wait(KAVNetwork::kRetryDelaySeconds + 0.5);
+        settle();
+    }
+    EXPECT_FALSE(home->holdsLoginTexts());
+    EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+    sim().clearFaults();
+    dismissAlerts();
 }
 
 TEST_F(MarginHomeTest, ATimeOutWithThePopUpOpenClosesItOnTheReLogin)

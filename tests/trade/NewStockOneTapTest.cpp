@@ -278,9 +278,15 @@ TEST_F(NewStockOneTapTest, DoneKeyAndLiftWhileTyping)
         EXPECT_EQ(screen->view()->frame().origin.y, restingY);
     }
 
-    // A tap on the form's background ends the editing too; a tap into a field does not.
+    // From the code straight to the quantity (the same keys): the key comes back and the form lifts.
+    ASSERT_TRUE(harness.tap(*screen->stockCode()));
+    harness.wait(0.5);
     ASSERT_TRUE(harness.tap(*screen->num()));
     harness.wait(0.5);
+    EXPECT_TRUE(screen->keys()->doneKey()->isShown());
+    EXPECT_EQ(screen->view()->frame().origin.y, restingY - 80);
+
+    // A tap on the form's background ends the editing too; a tap into a field does not.
     EXPECT_TRUE(screen->num()->isFirstResponder());
     ASSERT_TRUE(harness.tapAt(screen->contentView->convertPointToView(CGPointMake(160, 316), nullptr)));
     harness.wait(0.5);

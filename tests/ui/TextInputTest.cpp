@@ -111,10 +111,11 @@ TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
     EXPECT_TRUE(scene.other->isFirstResponder());
     EXPECT_TRUE(UIKeyboard::shared().isVisible()) << "moving between inputs keeps the keyboard up";
 
+    // Taking over the shown keyboard is announced as a keyboard about to show, as the system does.
     scene.log->events.clear();
     scene.field->becomeFirstResponder();
     harness.typeText("34\n");
-    expected = { "shouldBegin", "didBegin", "shouldChange 2,0 3", "EditingChanged", "shouldChange 3,0 4", "EditingChanged", "shouldReturn",
+    expected = { "shouldBegin", "didBegin", "KeyboardWillShowNotification", "shouldChange 2,0 3", "EditingChanged", "shouldChange 3,0 4", "EditingChanged", "shouldReturn",
         "EditingDidEndOnExit", "shouldEnd", "didEnd", "KeyboardWillHideNotification" };
     EXPECT_EQ(scene.log->events, expected);
     EXPECT_EQ(scene.field->text(), "1234");

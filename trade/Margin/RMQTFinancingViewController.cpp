@@ -2,6 +2,7 @@
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVTCRS.h"
@@ -32,13 +33,6 @@
 #include <utility>
 
 namespace {
-
-std::shared_ptr<KAVMenu> financingMenu(const std::string& link)
-{
-    auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(link);
-    return menu;
-}
 
 double financingScreenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
@@ -181,7 +175,7 @@ std::vector<KAVPagedHub::Page> RMQTFinancingViewController::makePages()
     std::vector<KAVPagedHub::Page> pages;
     auto add = [&](std::shared_ptr<KAVViewControllers> screen) {
         if (screen) {
-            screen->setViewMenu(financingMenu(pages.size() == kPasswordPage ? links[10] : links[pages.size()]));
+            screen->setViewMenu(KAVMenu::withLink(pages.size() == kPasswordPage ? links[10] : links[pages.size()]));
             // Loading the view builds the page's content (and sends the request of a page that loads with one).
             screen->view();
         }
@@ -340,7 +334,7 @@ void RMQTFinancingViewController::showQueryViewController(int row)
 {
     if (row < 0 || row >= static_cast<int>(queryLinks().size()))
         return;
-    auto menu = financingMenu(queryLinks()[row]);
+    auto menu = KAVMenu::withLink(queryLinks()[row]);
     std::shared_ptr<KAVViewControllers> screen;
     switch (row) {
     case 2:
@@ -441,13 +435,14 @@ std::optional<std::string> RMQTFinancingViewController::buildRequestString()
 {
     if (KAVRZRQDBPHZSelectViewController::hasCollateralSession() || !m_loginArmed)
         return KAVViewControllers::buildRequestString();
-    m_loginArmed = false;
+    // Stays armed until its answer or its failure: a resend after a lost connection builds it again.
     return KAVRZRQDBPHZSelectViewController::collateralLoginRequest(m_loginAccount, m_loginPassword);
 }
 
 void RMQTFinancingViewController::parsResponseWithData(const Bytes& data, int)
 {
     const std::string password = std::exchange(m_loginPassword, std::string());
+    forgetLoginTexts();
     if (KAVRZRQDBPHZSelectViewController::hasCollateralSession())
         return;
     KAVTradeLoginAnswer answer(data);
@@ -494,4 +489,20 @@ void RMQTFinancingViewController::closeLoginPrompt()
         m_loginAlertView->dismiss();
     m_loginAlertView = nullptr;
     m_prompt = nullptr;
+    // The typed secret lives no longer than the login it is for (its answer still stores it).
+    if (!KAVNetwork::shareNetwork().isRequestPendingOf(this))
+        forgetLoginTexts();
+}
+
+void RMQTFinancingViewController::forgetLoginTexts()
+{
+    m_loginArmed = false;
+    m_loginAccount.clear();
+    m_loginPassword.clear();
+}
+
+void RMQTFinancingViewController::requestErrorWithError(const NSError& error)
+{
+    forgetLoginTexts();
+    KAVViewControllers::requestErrorWithError(error);
 }

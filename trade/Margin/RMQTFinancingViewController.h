@@ -64,6 +64,7 @@ public:
     void fromKXAlertPrompt2(KXAlertPrompt2& prompt, int buttonIndex) override;
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
     void processYourSelfThings() override;
+    void requestErrorWithError(const NSError& error) override;
 
     void showQueryViewController(int row);
     void showContractController(int row);
@@ -82,6 +83,8 @@ public:
     std::shared_ptr<UITableView> optionTable(int page) const;
     const std::shared_ptr<UILabel>& remarkLabel() const { return m_labelRemark; }
     const std::shared_ptr<KXAlertPrompt2>& loginPrompt() const { return m_prompt; }
+    // Whether a typed account or password is still held (only while its login is under way).
+    bool holdsLoginTexts() const { return !m_loginAccount.empty() || !m_loginPassword.empty(); }
     const std::shared_ptr<CustomeAlertView>& loginAlertView() const { return m_loginAlertView; }
     int isTransfer() const { return m_isTransfer; }
 
@@ -91,6 +94,7 @@ private:
     std::vector<KAVPagedHub::Page> makePages();
     std::shared_ptr<UITableView> makeOptionTable(const CGRect& frame, int page);
     void closeLoginPrompt();
+    void forgetLoginTexts();
 
     int currentTradeType { 0 };
     int64_t m_currentTradeType { 0 };

@@ -164,8 +164,7 @@ void NewShareFormKeys::lift(bool up)
     if (m_lifted == up)
         return;
     m_lifted = up;
-    // Only the place changes: the base screen's lift also grows the view, and a screen at the top of a
-    // navigation stack that changes size is laid out again by the stack, which undoes the move.
+    // Only the place changes (the base screen's lift also grows the view): the form keeps its height.
     auto root = m_form.view();
     UIView::animateWithDuration(0.3, [root, up] {
         CGRect frame = root->frame();
