@@ -1,4 +1,5 @@
 // The collateral transfer list with its login and the transfer entry against the simulator.
+#include "network/KAVNetwork.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextField.h"
@@ -145,6 +146,21 @@ TEST_F(CollateralTransferTest, ARefusedLoginStoresNothingAndLeavesHalfASecondAft
     EXPECT_FALSE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
     expectLeavesAfterAlert(list, below, 0.5);
     EXPECT_TRUE(subFunctions().empty());
+}
+
+TEST_F(CollateralTransferTest, ALoginLostOnTheWireIsSentAgainAndItsTextsForgotten)
+{
+    auto list = openList();
+    sim().addFault(SimFault(SimFault::Kind::DropConnection, 1, SimFunction { 500, 1 }));
+    logIn(*list, accounts().normalPassword);
+    harness.wait(KAVNetwork::kRetryDelaySeconds + 0.5);
+    settle();
+    size_t logins = 0;
+    for (auto& request : sim().requests())
+        logins += request.function == SimFunction(500, 1);
+    EXPECT_EQ(logins, 2u);
+    EXPECT_TRUE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+    EXPECT_FALSE(list->holdsLoginTexts());
 }
 
 TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)

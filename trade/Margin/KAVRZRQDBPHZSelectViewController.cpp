@@ -113,9 +113,9 @@ std::optional<std::string> KAVRZRQDBPHZSelectViewController::buildRequestString(
     auto& store = KAVParamter::shareParamter();
     if (!hasCollateralSession()) {
         // Only credentials from the pop-up make a login; without them nothing goes out.
+        // Armed until its answer or failure: a resend after a lost connection builds it again.
         if (!m_loginArmed)
             return std::nullopt;
-        m_loginArmed = false;
         return collateralLoginRequest(strNormalLogID, strNormalLogPW);
     }
     if (!myMenu)
@@ -148,6 +148,10 @@ void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, i
         KAVTradeQueryViewController::parsResponseWithData(data, status);
         return;
     }
+    // The typed secret lives no longer than the login it is for.
+    const std::string password = std::exchange(strNormalLogPW, std::string());
+    strNormalLogID.clear();
+    m_loginArmed = false;
     KAVTradeLoginAnswer answer(data);
     if (answer.outcome() == KAVTradeLoginAnswer::Outcome::Undecodable) {
         answer.showFailure();
@@ -163,11 +167,19 @@ void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, i
     if (answer.outcome() != KAVTradeLoginAnswer::Outcome::Sets)
         return;
     answer.storeSession(KAVTradeLoginAnswer::Account::Collateral);
-    if (!strNormalLogPW.empty())
-        KAVParamter::shareParamter().setString(strNormalLogPW, "rzrqDBPtradepassword");
+    if (!password.empty())
+        KAVParamter::shareParamter().setString(password, "rzrqDBPtradepassword");
     // A login that stored nothing is not sent again by itself.
     if (hasCollateralSession())
         makeRequest();
+}
+
+void KAVRZRQDBPHZSelectViewController::requestErrorWithError(const NSError& error)
+{
+    m_loginArmed = false;
+    strNormalLogID.clear();
+    strNormalLogPW.clear();
+    KAVTradeQueryViewController::requestErrorWithError(error);
 }
 
 void KAVRZRQDBPHZSelectViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int)

@@ -30,6 +30,7 @@ public:
     void viewWillDidLoad() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
+    void requestErrorWithError(const NSError& error) override;
 
     void fromKXAlertPrompt2(KXAlertPrompt2& prompt, int buttonIndex) override;
     void showLoginPrompt();
@@ -52,6 +53,8 @@ public:
     const std::shared_ptr<UIButton>& directionButton() const { return m_directionButton; }
     const std::shared_ptr<UIPickerView>& directionPicker() const { return m_dirPicker; }
     const std::shared_ptr<KXAlertPrompt2>& loginPrompt() const { return m_prompt; }
+    // Whether a typed account or password is still held (only while its login is under way).
+    bool holdsLoginTexts() const { return !strNormalLogID.empty() || !strNormalLogPW.empty(); }
 
 private:
     void popupNavgatior();
