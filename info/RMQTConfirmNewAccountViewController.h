@@ -3,6 +3,7 @@
 // appointment as 801/2, the whole form text in one parameter as hexadecimal UTF-16LE. Every "确定" sends
 // it again; "取消" returns to the form. Main thread only.
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVViewControllers.h"
 

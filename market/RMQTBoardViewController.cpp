@@ -5,6 +5,7 @@
 #include "network/KAVNetwork.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"

@@ -147,7 +147,8 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
         return Value(int64_t(fixedWire(sortValue(id, q), 2)));
     default:
         if ((id >= 50 && id <= 59) || (id >= 70 && id <= 79))
-            return simBookCell(id, instrument, q); return Value(int64_t(kNoNumber));
+            return simBookCell(id, instrument, q);
+        return Value(int64_t(kNoNumber));
     }
 }
 

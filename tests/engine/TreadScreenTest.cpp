@@ -84,9 +84,12 @@ protected:
 TEST_F(TreadScreenTest, AfternoonTrendFromTheSimulatorWithCrossHair)
 {
     request();
-    auto sent = harness.simulator().lastRequest();
+    // The app's own start-up quotes may reach the simulator after the trend's request: take the trend's.
+    std::optional<SimRequest> sent;
+    for (const SimRequest& r : harness.simulator().requests())
+        if (r.function == SimFunction(31000, 1))
+            sent = r;
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->function, SimFunction(31000, 1));
     for (auto [name, value] : { std::pair { "freq", "2" }, { "addup", "0" }, { "time", "0" }, { "data", "0" },
              { "maxvol", "999999999" }, { "code", "600000.2" } })
         EXPECT_EQ(sent->parameters.valueOr(name), value) << name;

@@ -3,6 +3,7 @@
 #include "info/RMQTFeedbackViewController.h"
 #include "network/KAVCoder.h"
 #include "network/KAVUserDefoult.h"
+#include "platform/foundation/TextEncoding.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIKeyboard.h"

@@ -3,6 +3,7 @@
 #include "info/RMQTOnlineServiceViewController.h"
 #include "network/KAVUIFactory.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/foundation/TextEncoding.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "sim/SimOnlineService.h"

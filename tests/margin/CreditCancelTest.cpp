@@ -78,8 +78,9 @@ TEST_F(CreditCancelTest, CancelsTheTickedOrdersOneAfterAnother)
     // Each cancel names its order, its shareholder account and the fund id once.
     sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
         for (auto& order : account.orders) {
-            if (std::find(numbers.begin(), numbers.end(), order.ordersNo) != numbers.end())
+            if (std::find(numbers.begin(), numbers.end(), order.ordersNo) != numbers.end()) {
                 EXPECT_GT(order.withdrawn, 0) << order.ordersNo;
+            }
         }
     });
     EXPECT_TRUE(page->tableView()->rowTitleCells().empty());

@@ -111,10 +111,12 @@ TEST_F(CreditQueryPagerTest, EachTabAsksItsPageWithItsLinkOnTheCreditSession)
         const std::string text = lastTradeData();
         const std::string start = expectedStart(i);
         EXPECT_EQ(text.substr(0, start.size()), start) << i << "\n" << text;
-        if (auto history = std::dynamic_pointer_cast<KAVHistoryViewController>(pager->page(i)))
+        if (auto history = std::dynamic_pointer_cast<KAVHistoryViewController>(pager->page(i))) {
             EXPECT_NE(text.find(creditSession + "&strdate="), std::string::npos) << i << " " << text;
-        if (i == 2)
+        }
+        if (i == 2) {
             EXPECT_NE(text.find(creditSession + "&stkcode="), std::string::npos) << text;
+        }
     }
     // A debt page shows its rows without the market code.
     auto debts = table(*pager, 6);

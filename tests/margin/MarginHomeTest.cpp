@@ -207,8 +207,9 @@ TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageSc
         EXPECT_EQ(subFunctions(), asked);
         EXPECT_EQ(home->hub()->currentPage(), n);
         EXPECT_EQ(home->remarkLabel()->isHidden(), n != 13);
-        if (page)
+        if (page) {
             EXPECT_TRUE(CGRectEqualToRect(page->view()->frame(), odd));
+        }
 
         // Swiped onto from the page before: the same requests, and the page screen framed to the page.
         if (n == 0)
@@ -224,8 +225,9 @@ TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageSc
         EXPECT_EQ(highlightedHubTab(*home->hub()), n);
         EXPECT_EQ(subFunctions(), asked);
         EXPECT_EQ(home->remarkLabel()->isHidden(), n != 13);
-        if (page)
+        if (page) {
             EXPECT_TRUE(framedAsPage(*page));
+        }
         if (n == 13) {
             EXPECT_EQ(home->remarkLabel()->text(), RMQTFinancingViewController::remarkText());
             harness.screenshot("margin-home-contract-remark");
@@ -288,8 +290,9 @@ TEST_F(MarginHomeTest, EveryQueryRowPushesItsListOnTheCreditSession)
             EXPECT_NE(lastTradeData().find(creditSession), std::string::npos) << lastTradeData();
             EXPECT_TRUE(harness.alertTexts() == std::nullopt) << harness.alertTexts()->title;
         }
-        if (c.dated)
+        if (c.dated) {
             EXPECT_NE(lastTradeData().find("strdate="), std::string::npos);
+        }
 
         auto* list = dynamic_cast<KAVTradeQueryViewController*>(screen);
         switch (c.row) {

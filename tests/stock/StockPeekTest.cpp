@@ -140,8 +140,9 @@ TEST_F(StockPeekTest, NeighbourPagesOfAStockAnIndexAndMarketsThreeAndSix)
         EXPECT_EQ(page.m_bIndex, c.index) << c.exchid;
         EXPECT_EQ(page.m_viewFenshi->frame().size.height, c.index ? UIScreen::mainScreen().bounds().size.height - 64 - 128 : 345) << c.exchid;
         EXPECT_EQ(bool(page.m_buyAndSellBar), c.bar) << c.exchid;
-        if (page.m_buyAndSellBar)
+        if (page.m_buyAndSellBar) {
             EXPECT_EQ(page.m_buyAndSellBar->isHidden(), c.barHidden) << c.exchid;
+        }
     }
 }
 

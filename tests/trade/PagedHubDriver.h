@@ -1,6 +1,7 @@
 #pragma once
 // Drives a paged hub as a person does: a tab tapped where the strip shows it (else the strip's own tap),
 // and the tab the bar highlights.
+#include "platform/ui/UIButton.h"
 #include "tests/support/AppHarness.h"
 #include "trade/StockTrade/KAVPagedHub.h"
 #include "uikit/RMQTSubMenuView.h"

@@ -4,6 +4,7 @@
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/foundation/StringFormat.h"
@@ -14,6 +15,7 @@
 #include "trade/Margin/KAVRZRQAccounts.h"
 #include "trade/Margin/KAVRZRQForm.h"
 #include "uikit/KAVTextField.h"
+#include "uikit/RMQTCustomLabel.h"
 
 KAVRZRQDBPHZOperateViewController::KAVRZRQDBPHZOperateViewController(std::string dirDesc, std::string dirValue, std::string mayCount)
     : strDirDesc(std::move(dirDesc))

@@ -3,6 +3,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
 #include "network/RMQTTCRS.h"
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
