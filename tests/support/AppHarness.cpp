@@ -248,6 +248,32 @@ bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSec
     }, realSeconds);
 }
 
+bool AppHarness::isWorkUnderWay()
+{
+    return HTTPClient::shared().pendingCount() > 0 || NSOperationQueue::background().operationCount() > 0;
+}
+
+bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds, double step)
+{
+    // A safety bound for a transfer that never ends: every transfer has its own time-out, shorter than this.
+    constexpr double kLongestTransferSeconds = 2 * KAVNetwork::kRequestTimeoutSeconds;
+    for (double moved = 0;;) {
+        runUntilIdle();
+        if (predicate())
+            return true;
+        if (isWorkUnderWay()) {
+            // Finished as soon as the outcome is in (or the predicate holds), not after a fixed time.
+            if (!runUntil([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
+                return false;
+            continue;
+        }
+        if (moved >= clockSeconds)
+            return false;
+        m_clock->advance(step);
+        moved += step;
+    }
+}
+
 void AppHarness::runUntilIdle()
 {
     HeadlessHost::runUntilIdle();
