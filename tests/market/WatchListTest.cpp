@@ -428,7 +428,7 @@ TEST_F(WatchListTest, FirmPressShowsTheStockPeekWithItsActions)
     auto rowView = watchList()->tableView()->stockNameAndCodeArray().at(0);
     harness.simulator().clearRequests();
     ASSERT_TRUE(harness.peek(*rowView, true));
-    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.runUntilIdle();
     bool asked = false;
     for (const SimRequest& r : harness.simulator().requests())

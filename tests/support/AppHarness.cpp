@@ -191,15 +191,15 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
                 // The first screen's own requests (the watch list's server copy, then its quotes) are answered:
                 // a reply's handler may send the next request, so quiet must survive handling what came in.
                 // The drawer the first use opened may have cancelled a request already on its way to the
-                // server; a pull on the watch list follows it on the same loopback, so it is in before a
+                // server; the watch list is pulled again, and that dropped request is answered too before a
                 // test counts requests.
                 if (auto* watchList = dynamic_cast<RMQTZXViewControllerServices*>(topScreen()))
                     if (auto* screen = dynamic_cast<KAVViewControllers*>(watchList))
                         screen->makeRequest();
                 for (int i = 0; i < 10; ++i) {
-                    runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+                    waitForReplies();
                     runUntilIdle();
-                    if (!KAVNetwork::shareNetwork().isNetWorking())
+                    if (!KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay())
                         break;
                 }
             }
@@ -250,7 +250,13 @@ bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSec
 
 bool AppHarness::isWorkUnderWay()
 {
-    return HTTPClient::shared().pendingCount() > 0 || NSOperationQueue::background().operationCount() > 0;
+    auto& client = HTTPClient::shared();
+    return client.pendingCount() > 0 || client.transfersUnderWay() > 0 || NSOperationQueue::background().operationCount() > 0;
+}
+
+bool AppHarness::waitForReplies(double realSeconds)
+{
+    return runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
 }
 
 bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds, double step)
