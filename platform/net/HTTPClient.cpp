@@ -170,6 +170,8 @@ void HTTPClient::workerLoop()
         curl_multi_remove_handle(multi, it->second->handle());
         running.erase(it);
         --m_transfersUnderWay;
+        // One waiting on the count hears of it (a dropped transfer has no outcome of its own to post).
+        NSRunLoop::main().post([] {});
     };
     for (;;) {
         std::vector<std::unique_ptr<CurlTransfer>> added;

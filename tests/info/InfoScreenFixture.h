@@ -26,7 +26,7 @@ protected:
     // Runs until no request is in flight.
     void settle()
     {
-        harness.waitForReplies();
+        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
         harness.runUntilIdle();
     }
 

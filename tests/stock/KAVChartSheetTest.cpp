@@ -255,8 +255,8 @@ TEST_F(ChartSheetTest, DismissalDropsThePendingRequest)
     harness.runUntilIdle();
     EXPECT_FALSE(KAVNetwork::shareNetwork().isNetWorking());
     EXPECT_FALSE(sheetChart());
-    // The late answer reaches no one.
-    harness.runUntil([] { return false; }, 1.5);
+    // The late answer (once every transfer is over) reaches no one.
+    ASSERT_TRUE(harness.waitForReplies());
     EXPECT_EQ(day->chartHQRS(), shown);
     EXPECT_TRUE(alertTitles().empty());
 }

@@ -1,5 +1,6 @@
 #include "tests/support/AppHarness.h"
 
+#include <chrono>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -256,7 +257,18 @@ bool AppHarness::isWorkUnderWay()
 
 bool AppHarness::waitForReplies(double realSeconds)
 {
-    return runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
+    return runUntilPolled([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
+}
+
+bool AppHarness::runUntilPolled(const std::function<bool()>& predicate, double realSeconds)
+{
+    // A background job ends without a word to the main loop: the wait looks again every few milliseconds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    do {
+        if (runUntil(predicate, 0.01))
+            return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds, double step)
@@ -269,7 +281,7 @@ bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, doubl
             return true;
         if (isWorkUnderWay()) {
             // Finished as soon as the outcome is in (or the predicate holds), not after a fixed time.
-            if (!runUntil([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
+            if (!runUntilPolled([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
                 return false;
             continue;
         }

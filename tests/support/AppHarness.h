@@ -139,6 +139,8 @@ public:
 
 private:
     void resetPlatform();
+    // runUntil, also seeing a change no task announces (the end of a background job).
+    bool runUntilPolled(const std::function<bool()>& predicate, double realSeconds);
     std::shared_ptr<UIDialogWindow> frontDialog() const;
     void passFirstUse();
 
