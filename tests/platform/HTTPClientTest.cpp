@@ -155,6 +155,20 @@ protected:
         return outcome;
     }
 
+    // Starts the request, counting its callbacks, and waits without turning the main loop until the server
+    // has received it.
+    std::shared_ptr<Outcome> startUntilTheServerHasIt(const std::shared_ptr<HTTPRequest>& request)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
+        request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
+        request->startAsynchronous();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return outcome;
+    }
+
     LoopbackServer server;
 };
 }
@@ -315,14 +329,8 @@ TEST_F(HTTPClientTest, ACancelledRequestWhoseOutcomeWasAlreadyOnItsWayFailsAsCan
 {
     auto request = HTTPRequest::requestWithURL(server.url());
     request->appendPostData(bytesFromString("x=1"));
-    auto outcome = std::make_shared<Outcome>();
-    request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
-    request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
-    request->startAsynchronous();
     // The server answers and the worker posts the outcome, while the main loop does not turn.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto outcome = startUntilTheServerHasIt(request);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     request->cancel();
     NSRunLoop::main().runUntil([&] { return outcome->failed + outcome->finished > 0; }, 5);
@@ -337,13 +345,7 @@ TEST_F(HTTPClientTest, ACancelledRequestAlreadyWrittenRunsToItsAnswerWithoutASec
 {
     auto request = HTTPRequest::requestWithURL(server.url("/slow"));
     request->appendPostData(bytesFromString("x=1"));
-    auto outcome = std::make_shared<Outcome>();
-    request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
-    request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
-    request->startAsynchronous();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto outcome = startUntilTheServerHasIt(request);
     ASSERT_EQ(server.received().size(), 1u);
     request->cancel();
     NSRunLoop::main().runUntil([&] { return outcome->failed > 0; }, 5);
