@@ -142,6 +142,12 @@ HTTPResponse CurlTransfer::perform()
     return result(curl_easy_perform(m_easy));
 }
 
+bool CurlTransfer::requestSent() const
+{
+    long written = 0;
+    return m_easy && curl_easy_getinfo(m_easy, CURLINFO_REQUEST_SIZE, &written) == CURLE_OK && written > 0;
+}
+
 HTTPResponse CurlTransfer::result(int curlCode)
 {
     HTTPResponse response;

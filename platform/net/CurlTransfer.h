@@ -34,6 +34,8 @@ public:
     uint64_t id() const { return m_id; }
     // Runs the transfer on the calling thread.
     HTTPResponse perform();
+    // Whether any of the request has been written to the connection.
+    bool requestSent() const;
     // The response once the handle finished with the given libcurl code.
     HTTPResponse result(int curlCode);
 

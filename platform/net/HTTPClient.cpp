@@ -82,6 +82,7 @@ void HTTPClient::stopWorker()
     std::lock_guard lock(m_mutex);
     m_toAdd.clear();
     m_toCancel.clear();
+    m_transfersUnderWay = 0;
     m_stop = false;
 }
 
@@ -106,6 +107,7 @@ void HTTPClient::start(const std::shared_ptr<HTTPRequest>& request)
     {
         std::lock_guard lock(m_mutex);
         m_toAdd.push_back(std::move(transfer));
+        ++m_transfersUnderWay;
     }
     ensureWorker();
     curl_multi_wakeup(static_cast<CURLM*>(m_multi));
@@ -167,6 +169,9 @@ void HTTPClient::workerLoop()
             return;
         curl_multi_remove_handle(multi, it->second->handle());
         running.erase(it);
+        --m_transfersUnderWay;
+        // One waiting on the count hears of it (a dropped transfer has no outcome of its own to post).
+        NSRunLoop::main().post([] {});
     };
     for (;;) {
         std::vector<std::unique_ptr<CurlTransfer>> added;
@@ -183,8 +188,13 @@ void HTTPClient::workerLoop()
             uint64_t id = transfer->id();
             running[id] = std::move(transfer);
         }
-        for (uint64_t id : cancelled)
-            drop(id);
+        // A cancelled request not yet written goes no further; one already written is answered by its server
+        // whatever the client does, so it runs to its end (its outcome finds nothing pending).
+        for (uint64_t id : cancelled) {
+            auto it = running.find(id);
+            if (it != running.end() && !it->second->requestSent())
+                drop(id);
+        }
 
         int stillRunning = 0;
         curl_multi_perform(multi, &stillRunning);

@@ -6,6 +6,7 @@
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/HTTPResponse.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -28,6 +29,10 @@ public:
     void cancelAll();
     // Requests started and not yet delivered.
     size_t pendingCount() const { return m_pending.size(); }
+    // Transfers the worker still holds, cancelled ones included (any thread). A cancelled request that is
+    // already on the wire runs on until its answer (which goes nowhere): a server then handles it before
+    // this count falls, never at some later moment.
+    size_t transfersUnderWay() const { return m_transfersUnderWay.load(); }
 
     // Blocking transfers on the calling thread (any thread).
     static HTTPResponse sendSynchronousRequest(const HTTPRequest& request);
@@ -53,6 +58,7 @@ private:
     std::vector<std::unique_ptr<CurlTransfer>> m_toAdd;
     std::vector<uint64_t> m_toCancel;
     bool m_stop { false };
+    std::atomic<size_t> m_transfersUnderWay { 0 };
 
     void* m_multi { nullptr };
     std::thread m_worker;

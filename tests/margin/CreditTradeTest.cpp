@@ -332,10 +332,7 @@ TEST_F(CreditTradeTest, AnOrderWhoseConnectionBreaksIsNotSentAgain)
     // The connection breaks after the server took the order; the request core tries the request again.
     sim().addFault(SimFault(SimFault::Kind::DropConnection, 1, SimFunction { 500, 123 }));
     harness.tapAlertButton("确定");
-    for (int i = 0; i < 20 && alerts().empty(); ++i) {
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
-        harness.wait(0.2);
-    }
+    harness.runWithClockUntil([&] { return !alerts().empty(); }, 4, 0.2);
     harness.wait(2);
     EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQConfirm::kUnconfirmed });
     EXPECT_FALSE(form->sureToTrade);

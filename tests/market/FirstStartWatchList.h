@@ -12,11 +12,11 @@ inline ::testing::AssertionResult firstStartWatchListSettled(AppHarness& harness
     auto* watchList = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
     if (!watchList)
         return ::testing::AssertionFailure() << "the first screen is not the watch list";
-    if (!harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }))
+    if (!harness.waitForReplies())
         return ::testing::AssertionFailure() << "the first requests never ended";
     if (watchList->downloadPending())
         watchList->downRefresh();
-    if (!harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking(); }))
+    if (!harness.runUntil([&] { return !watchList->downloadPending() && !KAVNetwork::shareNetwork().isNetWorking() && !AppHarness::isWorkUnderWay(); }))
         return ::testing::AssertionFailure() << "the default group was never downloaded";
     return ::testing::AssertionSuccess();
 }

@@ -27,7 +27,7 @@ protected:
     void TearDown() override { harness.simulator().restoreStandardHandlers(); }
     void settle()
     {
-        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.waitForReplies();
         harness.runUntilIdle();
     }
     std::vector<SimParameters> requestsOf(int main, int sub)

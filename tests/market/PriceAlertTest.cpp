@@ -35,7 +35,7 @@ protected:
     }
     bool quiet()
     {
-        return harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        return harness.waitForReplies();
     }
     // The first shares of the simulated market as alerts (market id, code).
     std::vector<std::pair<std::string, std::string>> shares(size_t n)

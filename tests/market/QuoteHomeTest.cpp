@@ -95,7 +95,7 @@ protected:
     RMQTHQViewController* home() const { return dynamic_cast<RMQTHQViewController*>(harness.topScreen()); }
     bool quiet()
     {
-        return harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        return harness.waitForReplies();
     }
     void tapTab(int index)
     {

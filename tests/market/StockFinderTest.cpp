@@ -79,7 +79,7 @@ protected:
     }
     bool quiet()
     {
-        return harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        return harness.waitForReplies();
     }
     // A search for the text, as the keyboard's search key sends it, answered.
     void search(const std::string& text)

@@ -45,7 +45,7 @@ protected:
     RMQTZXViewController* watchList() { return dynamic_cast<RMQTZXViewController*>(harness.topScreen()); }
     bool quiet()
     {
-        return harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        return harness.waitForReplies();
     }
     bool waitForRows(int rows)
     {

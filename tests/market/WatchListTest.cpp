@@ -279,10 +279,10 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     harness.wait(interval + 0.1);
     ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }));
     app->bShowLeftController = true;
-    harness.runUntil([&] { return false; }, 0.3);
+    ASSERT_TRUE(harness.waitForReplies());
     before = quoteRequests().size();
     harness.wait(interval + 0.1);
-    harness.runUntil([&] { return false; }, 0.3);
+    ASSERT_TRUE(harness.waitForReplies());
     EXPECT_EQ(quoteRequests().size(), before);
     app->bShowLeftController = false;
 
@@ -428,7 +428,7 @@ TEST_F(WatchListTest, FirmPressShowsTheStockPeekWithItsActions)
     auto rowView = watchList()->tableView()->stockNameAndCodeArray().at(0);
     harness.simulator().clearRequests();
     ASSERT_TRUE(harness.peek(*rowView, true));
-    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.runUntilIdle();
     bool asked = false;
     for (const SimRequest& r : harness.simulator().requests())

@@ -24,10 +24,7 @@ TEST(KAVNetworkInApp, AnAppStartedOfflineLogsInOnceTheNetworkIsBack)
 
     // The splash's login fails at once: the user reads a transfer failure, not a lasting "unreachable" that
     // would stay after the network is back, and the splash's retry path ends on the network settings.
-    ASSERT_TRUE(harness.runUntil([&] {
-        harness.wait(0.1);
-        return dynamic_cast<KAVSettingViewController*>(harness.topScreen()) != nullptr;
-    }, 20));
+    ASSERT_TRUE(harness.runWithClockUntil([&] { return dynamic_cast<KAVSettingViewController*>(harness.topScreen()) != nullptr; }));
     EXPECT_EQ(sim.requestCount(), 0u);
     EXPECT_FALSE(KAVNetwork::shareNetwork().WIFIIsOn());
     EXPECT_TRUE(KAVNetwork::shareNetwork().isNetWorkingNormal());
@@ -40,12 +37,11 @@ TEST(KAVNetworkInApp, AnAppStartedOfflineLogsInOnceTheNetworkIsBack)
     while (!UIAlertView::visibleAlerts().empty())
         ASSERT_TRUE(harness.tapAlertButton("确定"));
     app->navigationController()->popViewControllerAnimated(false);
-    ASSERT_TRUE(harness.runUntil([&] {
-        harness.wait(0.1);
+    ASSERT_TRUE(harness.runWithClockUntil([&] {
         auto top = harness.topScreen();
         return sim.requestCount() >= 3 && top && !dynamic_cast<RMQTLoginViewControllerServices*>(top)
             && !dynamic_cast<KAVSettingViewController*>(top);
-    }, 20));
+    }));
     EXPECT_EQ(sim.requests()[0].function, BrokerSimulator::sessionLogin);
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }

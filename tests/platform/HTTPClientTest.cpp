@@ -76,6 +76,15 @@ public:
     }
 
     std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // "/slow" answers now.
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_release.notify_all();
+    }
     std::vector<Received> received()
     {
         std::lock_guard lock(m_mutex);
@@ -143,6 +152,20 @@ protected:
         request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
         request->startAsynchronous();
         NSRunLoop::main().runUntil([&] { return outcome->finished + outcome->failed > 0; }, timeout);
+        return outcome;
+    }
+
+    // Starts the request, counting its callbacks, and waits without turning the main loop until the server
+    // has received it.
+    std::shared_ptr<Outcome> startUntilTheServerHasIt(const std::shared_ptr<HTTPRequest>& request)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
+        request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
+        request->startAsynchronous();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return outcome;
     }
 
@@ -306,14 +329,8 @@ TEST_F(HTTPClientTest, ACancelledRequestWhoseOutcomeWasAlreadyOnItsWayFailsAsCan
 {
     auto request = HTTPRequest::requestWithURL(server.url());
     request->appendPostData(bytesFromString("x=1"));
-    auto outcome = std::make_shared<Outcome>();
-    request->setCompletionBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->finished; });
-    request->setFailedBlock([outcome](const std::shared_ptr<HTTPRequest>&) { ++outcome->failed; });
-    request->startAsynchronous();
     // The server answers and the worker posts the outcome, while the main loop does not turn.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.received().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto outcome = startUntilTheServerHasIt(request);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     request->cancel();
     NSRunLoop::main().runUntil([&] { return outcome->failed + outcome->finished > 0; }, 5);
@@ -322,6 +339,26 @@ TEST_F(HTTPClientTest, ACancelledRequestWhoseOutcomeWasAlreadyOnItsWayFailsAsCan
     EXPECT_EQ(outcome->failed, 1);
     ASSERT_TRUE(request->error());
     EXPECT_EQ(request->error()->code, RequestCancelledErrorType);
+}
+
+TEST_F(HTTPClientTest, ACancelledRequestAlreadyWrittenRunsToItsAnswerWithoutASecondCallback)
+{
+    auto request = HTTPRequest::requestWithURL(server.url("/slow"));
+    request->appendPostData(bytesFromString("x=1"));
+    auto outcome = startUntilTheServerHasIt(request);
+    ASSERT_EQ(server.received().size(), 1u);
+    request->cancel();
+    NSRunLoop::main().runUntil([&] { return outcome->failed > 0; }, 5);
+    ASSERT_TRUE(request->error());
+    EXPECT_EQ(request->error()->code, RequestCancelledErrorType);
+    // The server has it and will answer: the transfer is under way until then, so whoever waits for the
+    // transfers to end sees the server's part done too.
+    EXPECT_EQ(HTTPClient::shared().transfersUnderWay(), 1u);
+    server.release();
+    EXPECT_TRUE(NSRunLoop::main().runUntil([] { return HTTPClient::shared().transfersUnderWay() == 0; }, 5));
+    EXPECT_EQ(outcome->failed, 1);
+    EXPECT_EQ(outcome->finished, 0);
+    EXPECT_EQ(HTTPClient::shared().pendingCount(), 0u);
 }
 
 TEST_F(HTTPClientTest, ARequestWithoutPersistentConnectionTakesAFreshOneAndLeavesNoneBehind)

@@ -253,7 +253,8 @@ TEST_F(BaseScreenTest, ReleasedScreenIsNeverCalledBack)
     }
     harness.wait(1);
     EXPECT_TRUE(weak.expired());
-    harness.runUntil([] { return false; }, 0.5);
+    // Its answer, had it come, would be in once every transfer is over.
+    ASSERT_TRUE(harness.waitForReplies());
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
 

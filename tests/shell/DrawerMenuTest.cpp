@@ -236,7 +236,7 @@ TEST_F(DrawerMenuTest, OpeningTheDrawerDropsThePendingRequestAndClosingSendsNoth
     EXPECT_FALSE(app->bShowLeftController);
     EXPECT_FALSE(KAVNetwork::shareNetwork().isNetWorking());
     EXPECT_EQ(harness.simulator().requestCount(), requests);
-    harness.runUntil([] { return false; }, 1.5);
+    ASSERT_TRUE(harness.waitForReplies());
     EXPECT_FALSE(dispatcher->answered);
 }
 

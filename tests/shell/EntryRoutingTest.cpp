@@ -55,7 +55,7 @@ protected:
     // Whether the message centre asked for its system messages since the log was cleared.
     bool systemMessagesAsked()
     {
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.waitForReplies();
         for (auto& request : harness.simulator().requests())
             if (request.function == SimFunction { 505, 1 })
                 return true;
@@ -279,7 +279,7 @@ TEST_F(EntryRoutingTest, PushTappedFromTheBackgroundOpensTheMessageCentreAtItsTa
     EXPECT_FALSE(app->bForeground);
 
     // A push for the shown tab while the message centre is on top refreshes it.
-    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.simulator().clearRequests();
     application.deliverRemoteNotification(Value(payload(1)));
     EXPECT_TRUE(systemMessagesAsked());
@@ -315,7 +315,7 @@ TEST_F(EntryRoutingTest, BadgeAtActivationRefreshesTheMessageCentreOrMarksTheDra
 
     app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"));
     harness.wait(1);
-    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.simulator().clearRequests();
     application.enterBackground();
     application.enterForeground();

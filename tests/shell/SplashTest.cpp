@@ -214,10 +214,7 @@ TEST(Splash, ALoginThatCannotBeSentOpensTheNetworkSettingsAndReturningStartsAgai
     ASSERT_TRUE(splash);
     EXPECT_EQ(splash->tryTimes(), 1);
     // The transfer fails; the request core's retry builds the login again: the server is out of reach.
-    ASSERT_TRUE(harness.runUntil([&] {
-        harness.wait(0.1);
-        return !UIAlertView::visibleAlerts().empty();
-    }));
+    ASSERT_TRUE(harness.runWithClockUntil([&] { return !UIAlertView::visibleAlerts().empty(); }));
     harness.wait(0.5);
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "登录失败！" });
     EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "您的网络连接不成功！请尝试手动选择接入点或者退出！");
@@ -412,13 +409,9 @@ TEST_P(SplashOutageTest, OneFailureOneSettingsScreenAndALaterAttemptLogsIn)
     auto app = harness.launchApp();
     auto* splash = splashOnTop(harness);
     ASSERT_TRUE(splash);
-    ASSERT_TRUE(harness.runUntil([&] {
-        harness.wait(0.1);
-        return !UIAlertView::visibleAlerts().empty();
-    }, 20));
-    // Past the retry that becoming active schedules, and more replies could come in.
-    for (int i = 0; i < 40; ++i)
-        harness.runUntil([&] { harness.wait(0.1); return false; }, 0.05);
+    ASSERT_TRUE(harness.runWithClockUntil([&] { return !UIAlertView::visibleAlerts().empty(); }));
+    // Past the retry that becoming active schedules, with every reply that follows it in.
+    harness.runWithClockUntil([] { return false; }, 4);
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "登录失败！" });
     EXPECT_TRUE(dynamic_cast<KAVSettingViewController*>(harness.topScreen()));
     EXPECT_EQ(settingsScreens(*app), 1u);
@@ -435,10 +428,7 @@ TEST_P(SplashOutageTest, OneFailureOneSettingsScreenAndALaterAttemptLogsIn)
     ASSERT_TRUE(harness.tapAlertButton("确定"));
     app->navigationController()->popViewControllerAnimated(false);
     harness.runUntilIdle();
-    EXPECT_TRUE(harness.runUntil([&] {
-        harness.wait(0.1);
-        return topClassName(harness) == "RMQTZXViewController";
-    }, 20)) << ::testing::PrintToString(alertTitles()) << ::testing::PrintToString(functionsSent(sim));
+    EXPECT_TRUE(harness.runWithClockUntil([&] { return topClassName(harness) == "RMQTZXViewController"; })) << ::testing::PrintToString(alertTitles()) << ::testing::PrintToString(functionsSent(sim));
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
 

@@ -250,9 +250,9 @@ TEST_F(TradeDialogsTest, DropDownMenuOpensAnotherTradeScreenOrOnlyCloses)
     KAVParamter::shareParamter().setString(accounts.issuedSessions().back() + "&operway=g", "tradeUserInfo");
     auto trade = push(std::dynamic_pointer_cast<KAVViewControllers>(ShellScreens::make("RMQTStockTradeViewController")));
     ASSERT_TRUE(trade);
-    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.wait(0.5);
-    harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     ASSERT_FALSE(anyBoxShown());
     trade->createDropdownButtonOnTitle("股票交易");
     auto titleView = trade->navigationItem().titleView();

@@ -234,10 +234,8 @@ TEST_F(ChartSheetTest, UndecodableReplyAndTransportFailureEndTheSheet)
     size_t before = historyRequests();
     gesture(*day, 120);
 
-    ASSERT_TRUE(harness.runUntil([&] {
-        harness.wait(0.2);
-        return !alertTitles().empty();
-    }));
+    // Each failure is in before the clock moves on to the retry it schedules.
+    ASSERT_TRUE(harness.runWithClockUntil([&] { return !alertTitles().empty(); }));
     EXPECT_FALSE(alertTitles().front().empty());
     EXPECT_GT(historyRequests(), before + 1) << "the channel tried again before giving up";
     harness.dismissAlerts();
@@ -257,8 +255,8 @@ TEST_F(ChartSheetTest, DismissalDropsThePendingRequest)
     harness.runUntilIdle();
     EXPECT_FALSE(KAVNetwork::shareNetwork().isNetWorking());
     EXPECT_FALSE(sheetChart());
-    // The late answer reaches no one.
-    harness.runUntil([] { return false; }, 1.5);
+    // The late answer (once every transfer is over) reaches no one.
+    ASSERT_TRUE(harness.waitForReplies());
     EXPECT_EQ(day->chartHQRS(), shown);
     EXPECT_TRUE(alertTitles().empty());
 }

@@ -31,9 +31,9 @@ inline std::shared_ptr<AppDelegate> launchInTheAfternoon(AppHarness& harness, in
 inline void settle(AppHarness& harness)
 {
     for (int round = 0; round < 40; ++round) {
-        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.waitForReplies();
         harness.runUntilIdle();
-        if (!KAVNetwork::shareNetwork().isNetWorking())
+        if (!KAVNetwork::shareNetwork().isNetWorking() && !AppHarness::isWorkUnderWay())
             return;
     }
 }

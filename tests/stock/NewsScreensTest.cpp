@@ -49,7 +49,7 @@ protected:
 
     bool settled()
     {
-        return harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }) && (harness.runUntilIdle(), true);
+        return harness.waitForReplies() && (harness.runUntilIdle(), true);
     }
 
     std::shared_ptr<RMQTF10NewsListViewController> openList(const std::string& code, int64_t type)

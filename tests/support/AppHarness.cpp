@@ -1,5 +1,6 @@
 #include "tests/support/AppHarness.h"
 
+#include <chrono>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -191,15 +192,15 @@ bool AppHarness::waitForFirstScreen(double clockSeconds)
                 // The first screen's own requests (the watch list's server copy, then its quotes) are answered:
                 // a reply's handler may send the next request, so quiet must survive handling what came in.
                 // The drawer the first use opened may have cancelled a request already on its way to the
-                // server; a pull on the watch list follows it on the same loopback, so it is in before a
+                // server; the watch list is pulled again, and that dropped request is answered too before a
                 // test counts requests.
                 if (auto* watchList = dynamic_cast<RMQTZXViewControllerServices*>(topScreen()))
                     if (auto* screen = dynamic_cast<KAVViewControllers*>(watchList))
                         screen->makeRequest();
                 for (int i = 0; i < 10; ++i) {
-                    runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 5);
+                    waitForReplies();
                     runUntilIdle();
-                    if (!KAVNetwork::shareNetwork().isNetWorking())
+                    if (!KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay())
                         break;
                 }
             }
@@ -246,6 +247,49 @@ bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSec
         HeadlessHost::runUntilIdle();
         return predicate();
     }, realSeconds);
+}
+
+bool AppHarness::isWorkUnderWay()
+{
+    auto& client = HTTPClient::shared();
+    return client.pendingCount() > 0 || client.transfersUnderWay() > 0 || NSOperationQueue::background().operationCount() > 0;
+}
+
+bool AppHarness::waitForReplies(double realSeconds)
+{
+    return runUntilPolled([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
+}
+
+bool AppHarness::runUntilPolled(const std::function<bool()>& predicate, double realSeconds)
+{
+    // A background job ends without a word to the main loop: the wait looks again every few milliseconds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    do {
+        if (runUntil(predicate, 0.01))
+            return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds, double step)
+{
+    // A safety bound for a transfer that never ends: every transfer has its own time-out, shorter than this.
+    constexpr double kLongestTransferSeconds = 2 * KAVNetwork::kRequestTimeoutSeconds;
+    for (double moved = 0;;) {
+        runUntilIdle();
+        if (predicate())
+            return true;
+        if (isWorkUnderWay()) {
+            // Finished as soon as the outcome is in (or the predicate holds), not after a fixed time.
+            if (!runUntilPolled([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
+                return false;
+            continue;
+        }
+        if (moved >= clockSeconds)
+            return false;
+        m_clock->advance(step);
+        moved += step;
+    }
 }
 
 void AppHarness::runUntilIdle()

@@ -50,6 +50,17 @@ public:
     // Turns the main loop, waiting in real time for replies, until the predicate holds (at most the
     // seconds given); answers whether it holds.
     bool runUntil(const std::function<bool()>& predicate, double realSeconds = 10);
+    // Turns the main loop until the request channel has nothing pending and no transfer is under way (see
+    // isWorkUnderWay), at most the given real seconds; answers whether that holds.
+    bool waitForReplies(double realSeconds = 10);
+    // Runs the app until the predicate holds, moving the clock on in steps (for the app's timers: retries,
+    // countdowns, refreshes) only while no transfer or background job is under way: a reply is awaited in
+    // real time before the clock moves again, so no timer fires ahead of a reply it must follow, however
+    // slow the machine. At most the given seconds of the app's clock; answers whether the predicate holds.
+    bool runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds = 30, double step = 0.1);
+    // Whether a transfer (a cancelled one on the wire too) or a background job is under way: when none is,
+    // every request that reached the simulator has been answered and logged there.
+    static bool isWorkUnderWay();
     // The temporary folder TALVEX_HOME points at for this test.
     const std::string& homeDirectory() const { return m_home; }
 
@@ -128,6 +139,8 @@ public:
 
 private:
     void resetPlatform();
+    // runUntil, also seeing a change no task announces (the end of a background job).
+    bool runUntilPolled(const std::function<bool()>& predicate, double realSeconds);
     std::shared_ptr<UIDialogWindow> frontDialog() const;
     void passFirstUse();
 

@@ -52,7 +52,7 @@ TEST_F(FundHistoryQueryTest, TodayForTheChosenFundAccount)
     EXPECT_EQ(page->selectIndex(), 1u);
     EXPECT_EQ(page->bankNameLabel()->text(), "建设银行");
     ASSERT_TRUE(harness.tap(*page->queryButton()));
-    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.wait(0.2);
     auto texts = harness.visibleTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), RMQTFundHistoryQueryViewController::kNoRecords), texts.end());

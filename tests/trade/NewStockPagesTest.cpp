@@ -276,10 +276,7 @@ TEST_F(NewStockCashAllotTest, GiveUpWorksAgainAfterATransportFailure)
     auto ok = harness.findButton("确定");
     ASSERT_TRUE(ok);
     harness.tap(*ok);
-    for (int i = 0; i < 20 && allot->sending(); ++i) {
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
-        harness.wait(0.2);
-    }
+    harness.runWithClockUntil([&] { return !allot->sending(); }, 4, 0.2);
     harness.wait(1);
     dismissAlerts();
     EXPECT_FALSE(allot->sending());

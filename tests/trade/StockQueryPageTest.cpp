@@ -254,7 +254,7 @@ TEST_F(StockQueryPageTest, FailuresKeepTheCardsAndNoRecordsEmptiesThem)
     // No records: the cards go and the toast says so.
     script(627, [] { return std::vector<RecordSetWriter> { textSet({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" } }, {}) }; });
     page->makeRequest();
-    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.runUntilIdle();
     EXPECT_TRUE(page->arrayQueryList().empty());
     EXPECT_TRUE(page->arrayQueryListMore().empty());

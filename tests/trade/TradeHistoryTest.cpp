@@ -117,7 +117,7 @@ TEST_F(TradeHistoryTest, PlainTableErrorsAndTheWinningListsMarket)
     answer = 2;
     harness.wait(3);
     harness.tap(*winning->queryButton());
-    harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+    harness.waitForReplies();
     harness.wait(0.2);
     auto texts = harness.visibleTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "没有相关记录!"), texts.end());

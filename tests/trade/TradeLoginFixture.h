@@ -99,12 +99,14 @@ protected:
         harness.tap(*button);
         settle();
     }
+    // Every reply in, and every request the app dropped on the way answered too (so that the simulator's log
+    // is complete), before the clock moves on; twice, for the requests the first replies lead to.
     void settle()
     {
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
-        harness.wait(0.5);
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
-        harness.wait(0.5);
+        for (int round = 0; round < 2; ++round) {
+            harness.waitForReplies();
+            harness.wait(0.5);
+        }
     }
 
     // The trade requests received (500/x), oldest first.

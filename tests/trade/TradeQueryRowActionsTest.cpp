@@ -217,7 +217,7 @@ TEST_F(TradeQueryRowActionsTest, BuyAndSellGoToTheOrderPageChartAndKLineToTheDet
     auto* kLineDetail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(kLineDetail);
     for (int step = 0; step < 50 && kLineDetail->m_show_type != 2; ++step) {
-        harness.runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.waitForReplies();
         harness.wait(0.1);
     }
     EXPECT_EQ(kLineDetail->m_show_type, 2);
@@ -276,10 +276,7 @@ TEST_F(TradeQueryRowActionsTest, LookupEndsOnErrorsAndTransportFailures)
     tapRow(*screen, 0);
     tapBar(*screen, 2);
     // The request core resends a few times on the clock before it reports the failure.
-    for (int i = 0; i < 30 && screen->inLookup(); ++i) {
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); }, 2);
-        harness.wait(1);
-    }
+    harness.runWithClockUntil([&] { return !screen->inLookup(); }, 30, 1);
     EXPECT_FALSE(screen->inLookup());
     EXPECT_TRUE(screen->fourButtonBar()->isHidden());
     EXPECT_EQ(topClass(), "KAVTradeQueryViewController");

@@ -286,7 +286,7 @@ TEST_F(TradeQueryTest, UndecodableErrorAndEmptyAnswersAfterAGoodOne)
     for (auto step : { Step { 1, { "数据解析错误!" }, true, false }, Step { 2, { "查询失败" }, false, false }, Step { 3, {}, true, true } }) {
         answer = step.answer;
         screen->makeRequest();
-        harness.runUntil([&] { return !KAVNetwork::shareNetwork().isNetWorking(); });
+        harness.waitForReplies();
         harness.wait(0.2);
         auto texts = harness.visibleTexts();
         EXPECT_EQ(std::find(texts.begin(), texts.end(), "没有相关记录!") != texts.end(), step.noRecordsNote) << step.answer;

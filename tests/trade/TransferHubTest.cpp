@@ -11,6 +11,8 @@
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 class TransferHubTest : public TransferFixture {
@@ -61,11 +63,13 @@ TEST_F(TransferHubTest, OpensOnTheFirstPageWithOneAnsweredRequest)
     EXPECT_EQ(highlightedTab(), 0);
     EXPECT_EQ(pages().currentPage(), 0);
     // The pages that load by themselves were dropped for the first page's bank list: whatever of theirs
-    // reached the server before the drop, only the bank list was answered to the app.
+    // reached the server before the drop, only the bank list was answered to the app (the pages below hold
+    // nothing). The server answers a dropped query on another connection at the same time as the bank
+    // list, so the order of its log says nothing about which request the app kept.
     auto requests = tradeRequests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().function.subFunction, 20);
-    EXPECT_EQ(requests.back().httpStatus, 200);
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const SimRequest& request) {
+        return request.function.subFunction == 20 && request.httpStatus == 200;
+    }));
     // Which of the pages' own queries reached the server before the drop depends on the worker thread's
     // timing; none of them is a transfer.
     for (auto& request : requests) {
