@@ -18,7 +18,6 @@
 #include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
 
-#include <chrono>
 #include <map>
 
 namespace {
@@ -46,15 +45,7 @@ protected:
     // transfer already under way when it was dropped); the rules below count only what comes after them.
     void quietServer()
     {
-        size_t seen = sim().requestCount();
-        auto since = std::chrono::steady_clock::now();
-        harness.runUntil([&] {
-            if (sim().requestCount() != seen) {
-                seen = sim().requestCount();
-                since = std::chrono::steady_clock::now();
-            }
-            return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
-        });
+        harness.waitForReplies();
         sim().clearRequests();
     }
 
