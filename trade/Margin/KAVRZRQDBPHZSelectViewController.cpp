@@ -166,9 +166,7 @@ void KAVRZRQDBPHZSelectViewController::parsResponseWithData(const Bytes& data, i
     }
     if (answer.outcome() != KAVTradeLoginAnswer::Outcome::Sets)
         return;
-    answer.storeSession(KAVTradeLoginAnswer::Account::Collateral);
-    if (!password.empty())
-        KAVParamter::shareParamter().setString(password, "rzrqDBPtradepassword");
+    answer.storeCollateralLogin(password);
     // A login that stored nothing is not sent again by itself.
     if (hasCollateralSession())
         makeRequest();

@@ -460,12 +460,7 @@ void RMQTFinancingViewController::parsResponseWithData(const Bytes& data, int)
     case KAVTradeLoginAnswer::Outcome::Sets:
         break;
     }
-    answer.storeSession(KAVTradeLoginAnswer::Account::Collateral);
-    auto& sets = answer.sets();
-    for (size_t i = 0; i < 2 && i < sets.size(); ++i) {
-        if (sets[i]->fieldCount() >= 2)
-            KAVParamter::shareParamter().setString(password, "rzrqDBPtradepassword");
-    }
+    answer.storeCollateralLogin(password);
     auto alert = std::make_shared<UIAlertView>("", kLoginSucceeded, sharedAs<UIAlertViewDelegate>(), "确定");
     alert->show();
 }

@@ -5,6 +5,8 @@
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
 
+#include <algorithm>
+
 KAVTradeLoginAnswer::KAVTradeLoginAnswer(const Bytes& data)
     : m_sets(KAVTCRS::buildMuTableTCRSWithData(data))
 {
@@ -55,6 +57,17 @@ std::shared_ptr<KAVTCRS> KAVTradeLoginAnswer::storeSession(Account account) cons
         }
     }
     return session;
+}
+
+void KAVTradeLoginAnswer::storeCollateralLogin(const std::string& password) const
+{
+    if (m_outcome != Outcome::Sets)
+        return;
+    storeSession(Account::Collateral);
+    const bool accountSet = std::any_of(m_sets.begin(), m_sets.begin() + std::min<size_t>(2, m_sets.size()),
+        [](const std::shared_ptr<KAVTCRS>& set) { return set->fieldCount() >= 2; });
+    if (accountSet && !password.empty())
+        KAVParamter::shareParamter().setString(password, "rzrqDBPtradepassword");
 }
 
 namespace {

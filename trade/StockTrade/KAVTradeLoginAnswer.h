@@ -35,6 +35,9 @@ public:
     // With outcome Sets: stores the session string and the account set of sets 0 and 1 under the account's
     // keys and answers the session set read last (null when neither was one).
     std::shared_ptr<KAVTCRS> storeSession(Account account) const;
+    // The collateral login's keys: the session as above, and the typed password under "rzrqDBPtradepassword"
+    // when sets 0 and 1 hold an account set and a password was typed.
+    void storeCollateralLogin(const std::string& password) const;
 
     // The "fund_account" of the first row of the customer's fund-account list ("actListTCRS") whose
     // "asset_prop" is the kind ("0" normal, "7" credit); nothing when no row matches or the list is absent.
