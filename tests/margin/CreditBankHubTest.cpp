@@ -7,6 +7,8 @@
 #include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 
+#include <algorithm>
+
 namespace {
 
 class CreditBankHubTest : public CreditHubFixture {
@@ -62,7 +64,10 @@ TEST_F(CreditBankHubTest, OpensOnTheOpenersPageWithOnlyItsRequestAnswered)
         EXPECT_EQ(pages.currentPage(), c.row) << c.row;
         auto requests = tradeRequests();
         ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back().function.subFunction, c.lastSub) << c.row;
+        // Dropped requests are answered on other server threads, so the log's order is no guide: the shown
+        // page's request is among them, and below only its page has an answer.
+        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const auto& request) { return request.function.subFunction == c.lastSub; }))
+            << c.row;
         // Every page of this hub asks with the credit account, and none moves money on opening.
         for (auto& request : requests) {
             EXPECT_TRUE(isCredit(request.decryptedData.value_or(""), creditSession)) << c.row << " " << request.function.subFunction;
