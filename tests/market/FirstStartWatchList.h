@@ -3,6 +3,8 @@
 // the first use opened took the first request with it) and its quotes.
 #include "market/RMQTZXViewController.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVUserDefoult.h"
+#include "shell/AppDelegate.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,3 +22,34 @@ inline ::testing::AssertionResult firstStartWatchListSettled(AppHarness& harness
         return ::testing::AssertionFailure() << "the default group was never downloaded";
     return ::testing::AssertionSuccess();
 }
+
+// A launched app whose first screen is the watch list.
+class WatchListScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = harness.launchApp();
+        ASSERT_TRUE(app);
+    }
+    // The first screen, refreshed by a pull: the drawer the first use opened took the first request with it.
+    bool firstScreen()
+    {
+        if (!harness.waitForFirstScreen() || !watchList())
+            return false;
+        watchList()->downRefresh();
+        return true;
+    }
+    KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
+    RMQTZXViewController* watchList() { return dynamic_cast<RMQTZXViewController*>(harness.topScreen()); }
+    // Until the list shows that many rows and no quote request is in flight (a later reply rebuilds the
+    // row views, so a test holds on to a row only once the list is quiet).
+    bool waitForRows(int rows)
+    {
+        return harness.runUntil([&] {
+            return watchList() && watchList()->tableView()->rows() == rows && !KAVNetwork::shareNetwork().isNetWorking();
+        });
+    }
+
+    AppHarness harness;
+    std::shared_ptr<AppDelegate> app;
+};

@@ -20,36 +20,18 @@
 #include "sim/SimContentServer.h"
 #include "sim/SimMarket.h"
 #include "stock/detail/RMQTKLineViewController.h"
+#include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class WatchListSyncTest : public ::testing::Test {
+class WatchListSyncTest : public WatchListScreenFixture {
 protected:
-    void SetUp() override
-    {
-        app = harness.launchApp();
-        ASSERT_TRUE(app);
-    }
-    // The first screen, refreshed by a pull: the drawer the first use opened took the first request with it.
-    bool firstScreen()
-    {
-        if (!harness.waitForFirstScreen() || !watchList())
-            return false;
-        watchList()->downRefresh();
-        return true;
-    }
-    KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
-    RMQTZXViewController* watchList() { return dynamic_cast<RMQTZXViewController*>(harness.topScreen()); }
     bool quiet()
     {
         return harness.waitForReplies();
-    }
-    bool waitForRows(int rows)
-    {
-        return harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() == rows && !KAVNetwork::shareNetwork().isNetWorking(); });
     }
     // The simulated stocks as entries "code.market.type", Shanghai and Shenzhen shares only.
     ValueArray stocks(size_t n)
@@ -87,8 +69,6 @@ protected:
         harness.runUntilIdle();
     }
 
-    AppHarness harness;
-    std::shared_ptr<AppDelegate> app;
 };
 
 std::string joined(const ValueArray& entries)

@@ -19,6 +19,7 @@
 #include "sim/SimMarket.h"
 #include "sim/SimQuoteFields.h"
 #include "stock/detail/RMQTKLineViewController.h"
+#include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +36,8 @@ ValueArray texts(std::initializer_list<const char*> items)
     return array;
 }
 
-class WatchListTest : public ::testing::Test {
+class WatchListTest : public WatchListScreenFixture {
 protected:
-    void SetUp() override
-    {
-        app = harness.launchApp();
-        ASSERT_TRUE(app);
-    }
-    // The first screen, refreshed by a pull: the drawer the first use opened took the first request with it.
-    bool firstScreen()
-    {
-        if (!harness.waitForFirstScreen() || !watchList())
-            return false;
-        watchList()->downRefresh();
-        return true;
-    }
-    KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
     // The first n stocks of the simulated universe as group entries "code.market.type".
     ValueArray stocks(size_t n)
     {
@@ -63,7 +50,6 @@ protected:
         }
         return entries;
     }
-    RMQTZXViewController* watchList() { return dynamic_cast<RMQTZXViewController*>(harness.topScreen()); }
     std::vector<std::string> quoteRequests()
     {
         std::vector<std::string> codes;
@@ -72,17 +58,7 @@ protected:
                 codes.push_back(r.parameters.valueOr("code"));
         return codes;
     }
-    // Until the list shows that many rows and no quote request is in flight (a later reply rebuilds the
-    // row views, so a test holds on to a row only once the list is quiet).
-    bool waitForRows(int rows)
-    {
-        return harness.runUntil([&] {
-            return watchList() && watchList()->tableView()->rows() == rows && !KAVNetwork::shareNetwork().isNetWorking();
-        });
-    }
 
-    AppHarness harness;
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(WatchListTest, GroupStorageRules)
