@@ -77,6 +77,19 @@ void drawZoom(CGContext& c, CGSize s, bool plus)
         c.strokeLineSegments({ { m, m - d }, { m, m + d } });
 }
 
+// The current path filled with the colour, or outlined in it at the line width.
+void fillOrOutlinePath(CGContext& c, const UIColor& color, bool filled, double lineWidth)
+{
+    if (filled) {
+        c.setFillColor(color);
+        c.fillPath();
+    } else {
+        c.setStrokeColor(color);
+        c.setLineWidth(lineWidth);
+        c.strokePath();
+    }
+}
+
 // A bell: dome and flared rim, with the clapper below; outlined when off, filled when on.
 void drawAlarmBell(CGContext& c, CGSize s, const UIColor& color, bool filled)
 {
@@ -88,14 +101,7 @@ void drawAlarmBell(CGContext& c, CGSize s, const UIColor& color, bool filled)
     c.addLineToPoint(w * 0.75, h * 0.62);
     c.addLineToPoint(w * 0.85, h * 0.75);
     c.closePath();
-    if (filled) {
-        c.setFillColor(color);
-        c.fillPath();
-    } else {
-        c.setStrokeColor(color);
-        c.setLineWidth(1.5);
-        c.strokePath();
-    }
+    fillOrOutlinePath(c, color, filled, 1.5);
     c.setFillColor(color);
     c.fillEllipseInRect(CGRectMake(cx - w * 0.09, h * 0.78, w * 0.18, h * 0.14));
     c.fillEllipseInRect(CGRectMake(cx - w * 0.05, h * 0.08, w * 0.1, h * 0.1));
@@ -111,15 +117,8 @@ void drawStar(CGContext& c, CGSize s, const UIColor& color, bool filled)
     }
     c.addLines(points);
     c.closePath();
-    if (filled) {
-        c.setFillColor(color);
-        c.fillPath();
-    } else {
-        c.setStrokeColor(color);
-        c.setLineWidth(1.2);
-        c.setLineJoin(kCGLineJoinRound);
-        c.strokePath();
-    }
+    c.setLineJoin(kCGLineJoinRound);
+    fillOrOutlinePath(c, color, filled, 1.2);
 }
 
 // A plus, minus or cross of the given colour, centred, its arms a fraction of the size long.
