@@ -96,9 +96,11 @@ TEST_F(CreditBankHubTest, TheBalancePageFollowsTheHomesAccountMarker)
         auto hub = openHub(2, tradeType);
         ASSERT_TRUE(hub);
         EXPECT_EQ(hub->bankBalaceViewController()->creditid(), tradeType);
-        const std::string balanceList = lastTextOf(20);
-        EXPECT_TRUE(isCredit(balanceList, tradeType ? creditSession : normalSession)) << tradeType << " " << balanceList;
-        EXPECT_EQ(balanceList.find("creditid=1") != std::string::npos, tradeType == 1) << balanceList;
+        // The transfer pages' own bank lists (credit) may reach the log after the balance page's one.
+        const auto bankLists = textsOf(20);
+        EXPECT_TRUE(std::any_of(bankLists.begin(), bankLists.end(), [&](const std::string& text) {
+            return isCredit(text, tradeType ? creditSession : normalSession) && (text.find("creditid=1") != std::string::npos) == (tradeType == 1);
+        })) << tradeType;
         EXPECT_FALSE(hub->bankBalaceViewController()->bankData().empty()) << tradeType;
         // The other three pages stay on the credit account whatever the marker.
         for (int page : { 0, 1, 3 }) {

@@ -39,14 +39,14 @@ protected:
         auto tab = hub.tabBar()->currentTab();
         return tab ? tab->tag() - RMQTSubMenuView::kFirstTabTag : -1;
     }
-    // The text the last trade request of this sub-function carried past its function pairs.
-    std::string lastTextOf(int sub)
+    // The texts the trade requests of this sub-function carried past their function pairs, in log order.
+    std::vector<std::string> textsOf(int sub)
     {
-        auto requests = tradeRequests();
-        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-            if (it->function.subFunction == sub)
-                return it->decryptedData.value_or(it->clearPart);
+        std::vector<std::string> texts;
+        for (auto& request : tradeRequests()) {
+            if (request.function.subFunction == sub)
+                texts.push_back(request.decryptedData.value_or(request.clearPart));
         }
-        return {};
+        return texts;
     }
 };
