@@ -262,7 +262,8 @@ TEST_F(StockFinderTest, CheckButtonsAddAndRemoveAndUploadTheDefaultGroup)
 
     harness.simulator().clearRequests();
     harness.tap(*check);
-    EXPECT_TRUE(screen->uploadPending());
+    // The tap sends the upload; how long it stays pending depends on the machine, so wait for it to arrive.
+    ASSERT_TRUE(harness.runUntil([&] { return !harness.simulator().requests().empty(); }));
     ASSERT_TRUE(quiet());
     EXPECT_FALSE(screen->uploadPending());
     EXPECT_TRUE(check->imageForState(UIControlStateNormal)->isNamed("search_list_checked2"));

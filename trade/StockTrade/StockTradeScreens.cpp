@@ -79,6 +79,7 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTNewStockCancelViewController>("RMQTNewStockCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTChooseTradeTypeViewController>("RMQTChooseTradeTypeViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockTradeViewController>("RMQTStockTradeViewController");
+    KAVScreenRegistry::registerScreenClass<KAVTradeController>("KAVTradeController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryViewController>("RMQTStockQueryViewController");
     KAVScreenRegistry::registerScreenClass<RMQTStockQueryMoreViewController>("RMQTStockQueryMoreViewController");
     KAVScreenRegistry::registerScreenClass<RMQTTradeQueryViewController>("RMQTTradeQueryViewController");
