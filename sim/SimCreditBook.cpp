@@ -1,5 +1,6 @@
 #include "sim/SimCreditBook.h"
 
+#include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimParameters.h"
 #include "sim/SimTextSet.h"
@@ -567,7 +568,7 @@ SimReply SimCreditBook::order(const SimRequest& request, bool credit)
         auto& cash = yuan(account);
         auto* holding = holdingOf(account, terms.stock.code);
         if (buy) {
-            if (terms.qty % 100 != 0)
+            if (!isWholeBoardLots(terms.qty))
                 return kNotLots;
             if (amount > cash.enable)
                 return kNoCash;
@@ -646,7 +647,7 @@ SimReply SimCreditBook::creditOrder(const SimRequest& request)
     Debt* owed = owedOf(terms.stock.code);
     if (buy && !financing && !owed)
         return SimReply::error(kNothingOwed);
-    if (buy && financing && terms.qty % 100 != 0)
+    if (buy && financing && !isWholeBoardLots(terms.qty))
         return SimReply::error(kNotLots);
     if (buy && financing && amount > financingLine - financingTotal() + 1e-9)
         return SimReply::error(kNoFinancing);

@@ -92,7 +92,7 @@ protected:
 TEST_F(KLineViewTest, PeriodsIndicatorsAndTheStoredPeriod)
 {
     auto view = makeView();
-    EXPECT_EQ(view->m_kLineTypeIndex, 0) << "no stored period counts as 0";
+    EXPECT_EQ(view->m_kLineTypeIndex, 5) << "the shipped configuration starts on the day period";
     const std::pair<const char*, int64_t> periods[11] = { { "1分钟", 256 }, { "5分钟", 257 }, { "15分钟", 259 },
         { "30分钟", 262 }, { "60分钟", 268 }, { "日线", 513 }, { "周线", 769 }, { "月线", 1025 }, { "季线", 1027 },
         { "半年线", 1030 }, { "年线", 1036 } };
@@ -110,7 +110,7 @@ TEST_F(KLineViewTest, PeriodsIndicatorsAndTheStoredPeriod)
     }
     EXPECT_EQ(view->m_kLineDraw.m_iViewWidth, 319);
 
-    for (auto [stored, index] : { std::pair<int64_t, int64_t> { 11, 5 }, { -1, 5 }, { 7, 7 }, { 10, 10 } }) {
+    for (auto [stored, index] : { std::pair<int64_t, int64_t> { 11, 5 }, { -1, 5 }, { 0, 0 }, { 7, 7 }, { 10, 10 } }) {
         setKLineConfig("KLineCircleType", Value(stored));
         EXPECT_EQ(makeView()->m_kLineTypeIndex, index) << "stored " << stored;
     }

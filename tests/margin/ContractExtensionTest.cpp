@@ -149,15 +149,14 @@ TEST_F(ContractExtensionTest, TheDatePanelsSetTheRangeTheQueryAsks)
     EXPECT_EQ(subFunctions(), std::vector<int> { 126 });
     EXPECT_EQ(screen->arrayContractNo(), std::vector<std::string> { "ERROR" });
     harness.screenshot("margin-contract-date-chosen");
-    // A start later than the end is sent as chosen (and lists nothing).
+    // A start later than the end is told, not asked.
     chooseDate(*screen, 1, 2);
     screen->queryCommit();
     settle();
-    EXPECT_NE(lastTradeData().find("&strdate=" + SimTradeBook::today(2) + "&begin_date=" + SimTradeBook::today(2) + "&enddate="
-                  + SimTradeBook::today(4) + "&compact_type=0"),
-        std::string::npos)
-        << lastTradeData();
-    EXPECT_TRUE(screen->tableView()->rowTitleCells().empty());
+    EXPECT_TRUE(subFunctions().empty());
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "起始日期不能大于截止日期");
 }
 
 TEST_F(ContractExtensionTest, FailedAnswersAreToldApart)

@@ -123,7 +123,7 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
         lent += priceOf(owed.code) * static_cast<double>(owed.shares);
     struct Case {
         int kind;
-        const char* all; // the "全部" point
+        const char* all; // the "全部" point and the "全部" button: whole lots to buy, the odd shares kept to sell
     };
     const Case cases[] = { { 0, "1000" }, { 1, "1050" }, { 2, "1000" }, { 3, "1050" } };
     for (auto& c : cases) {
@@ -149,9 +149,15 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
         }
         harness.tap(*form->point(1));
         harness.tap(*form->allButton());
-        EXPECT_EQ(form->num()->getText(), "1050");
+        EXPECT_EQ(form->num()->getText(), c.all);
         EXPECT_TRUE(form->point(4)->isSelected());
         EXPECT_FALSE(form->point(1)->isSelected());
+        // The server takes what the button filled.
+        tapSide(*form);
+        answerSheet("确定");
+        ASSERT_EQ(alerts().size(), 1u);
+        EXPECT_EQ(alerts()[0].rfind("委托已提交，合同号：", 0), 0u) << alerts()[0];
+        dismissAlerts();
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
     }
@@ -202,7 +208,7 @@ TEST_F(CreditTradeTest, PriceAndQuantityChecks)
     }
 }
 
-TEST_F(CreditTradeTest, RefusedOrdersShowTheServersTextWithTheFormEmpty)
+TEST_F(CreditTradeTest, RefusedOrdersShowTheServersTextAndKeepTheEntry)
 {
     auto holding = creditHolding(0);
     struct Case {
@@ -222,18 +228,23 @@ TEST_F(CreditTradeTest, RefusedOrdersShowTheServersTextWithTheFormEmpty)
         enterCode(*form, holding.code);
         form->num()->setText(c.quantity);
         auto ordersBefore = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); });
+        const std::string price = form->price()->getText();
         tapSide(*form);
         answerSheet("确定");
         EXPECT_EQ(alerts(), std::vector<std::string> { c.text });
-        EXPECT_EQ(form->stockCode()->getText(), "");
-        EXPECT_EQ(form->num()->getText(), "");
+        // The entry stays to be corrected.
+        EXPECT_EQ(form->stockCode()->getText(), holding.code);
+        EXPECT_EQ(form->price()->getText(), price);
+        EXPECT_EQ(form->num()->getText(), c.quantity);
         EXPECT_FALSE(form->sureToTrade);
         EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); }), ordersBefore);
         dismissAlerts();
         // An unknown code: the form's own text, and nothing else changes.
+        const std::string most = form->maxNum()->text();
         enterCode(*form, "999999");
         EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQCreditTradeViewController::kUnknownStock });
-        EXPECT_EQ(form->maxNum()->text(), "0");
+        EXPECT_EQ(form->maxNum()->text(), most);
+        EXPECT_EQ(form->price()->getText(), price);
         dismissAlerts();
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);

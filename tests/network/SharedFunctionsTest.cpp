@@ -1,3 +1,4 @@
+#include "network/BoardLot.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
@@ -194,6 +195,41 @@ TEST(ChStrCompare, PinyinInitialsThenFirstCharacters)
     EXPECT_EQ(chineseStrCompare::sortLetter(u'\u9FA5'), 'y');
     EXPECT_EQ(chineseStrCompare::sortLetter(u'\u9FA6'), 0);
     EXPECT_EQ(chineseStrCompare::sortLetter(u'\u0141'), 0x41);
+}
+
+// The board lot rule shared by the order forms and the simulator's exchange.
+TEST(BoardLot, FilledQuantitiesBuyWholeLotsAndSellAWholeHoldingWithItsOddShares)
+{
+    struct Case {
+        double maximum;
+        double fraction;
+        bool buy;
+        int64_t filled;
+    };
+    const Case cases[] = {
+        { 5731, 1, true, 5700 },
+        { 5731, 1, false, 5731 },
+        { 5731, 0.5, true, 2800 },
+        { 5731, 0.5, false, 2800 },
+        { 5731, 0.25, true, 1400 },
+        { 1050, 0.25, false, 200 },
+        { 99, 1, true, 0 },
+        { 99, 1, false, 99 },
+        { 99, 0.5, false, 0 },
+        { 1050.7, 1, false, 1050 },
+        { 0, 1, true, 0 },
+        { -300, 1, false, 0 },
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(filledOrderQuantity(c.maximum, c.fraction, c.buy), c.filled)
+            << c.maximum << " x " << c.fraction << (c.buy ? " buy" : " sell");
+    }
+    for (int64_t filled : { 5700, 2800, 1400, 0 })
+        EXPECT_TRUE(isWholeBoardLots(filled)) << filled;
+    for (int64_t odd : { 5731, 99, 150 })
+        EXPECT_FALSE(isWholeBoardLots(odd)) << odd;
+    EXPECT_EQ(wholeBoardLots(5731), 5700);
+    EXPECT_EQ(wholeBoardLots(-1), 0);
 }
 
 }

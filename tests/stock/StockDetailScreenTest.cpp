@@ -164,8 +164,17 @@ TEST_F(StockDetailScreenTest, KLineOnShowAsksTheQuoteThenTheKLine)
     harness.simulator().clearRequests();
     ASSERT_TRUE(harness.tap(*kline));
     settle();
-    // The stored period (the configuration starts at 0) goes with the request.
+    // A user who never chose a period meets the day K-line with its button lit, not one-minute bars.
+    EXPECT_EQ(screen->m_kLineTypeIndex, 5);
+    EXPECT_EQ(screen->m_kLineView->m_kLineTypeIndex, 5);
+    auto day = std::dynamic_pointer_cast<UIButton>(screen->m_kLineFullView->viewWithTag(RMQTKLineViewController::kPeriodTag));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->titleForState(UIControlStateNormal).value_or(""), "日线");
+    EXPECT_EQ(screen->lastReponsetBtn, day);
+    EXPECT_TRUE(day->backgroundImageForState(UIControlStateNormal)) << "the chosen period is lit";
+    // The stored period goes with the request.
     int64_t stored = screen->m_kLineView->m_KXTypes[screen->m_kLineTypeIndex].KAVKXType_VALUE;
+    EXPECT_EQ(stored, 513);
     std::string kLine = "tc_mfuncno=31000&tc_sfuncno=2&direct=1&time=0&type=" + std::to_string(stored)
         + "&data=0&count=320&techname=&code=600000.2&index=1";
     EXPECT_EQ(sent(), (std::vector<std::string> { kLine, f10(63, 20) }));

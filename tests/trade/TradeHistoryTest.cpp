@@ -1,9 +1,18 @@
 // The date-range query over loopback HTTP: nothing sent at open, the range from the clock, the query lock,
-// the date panels, the plain table and its failures.
+// the date panels, the plain table and its failures; and every date-range bar of the trade and credit
+// queries refusing a start after the end, or after today, through the one range check.
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "tests/trade/TradeQueryFixture.h"
+#include "trade/Margin/RMQTContractViewController.h"
+#include "trade/Margin/RMQTFinacingQueryViewController.h"
 #include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/StockTrade/RMQTBankHistoryViewController.h"
+#include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
+#include "trade/StockTrade/RMQTStockQueryViewController.h"
+
+#include <functional>
 
 namespace {
 
@@ -60,17 +69,15 @@ TEST_F(TradeHistoryTest, DatePanelsSetTheRangeAsChosen)
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->datePickerMode(), UIDatePickerMode::Date);
     EXPECT_EQ(NSDateFormatter("yyyy/MM/dd").stringFromDate(picker->date()), "2025/12/06");
-    // A start later than the end is sent as chosen.
-    picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString("2026/02/01"));
+    picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString("2025/12/20"));
     auto ok = harness.findButton("确 定");
     ASSERT_TRUE(ok);
     harness.tap(*ok);
     harness.wait(0.5);
-    EXPECT_EQ(screen->startDateText(), "2026/02/01");
-    EXPECT_EQ(screen->startButton()->currentTitle(), "2026/02/01");
+    EXPECT_EQ(screen->startDateText(), "2025/12/20");
+    EXPECT_EQ(screen->startButton()->currentTitle(), "2025/12/20");
     query(*screen);
-    EXPECT_NE(lastTradeData().find("&strdate=20260201&enddate=20260105&begin_date=20260201"), std::string::npos);
-    EXPECT_EQ(screen->tableView()->rows(), 0); // nothing after the end
+    EXPECT_NE(lastTradeData().find("&strdate=20251220&enddate=20260105&begin_date=20251220"), std::string::npos);
     // The end panel opens on its own date.
     ASSERT_TRUE(harness.tap(*screen->stopButton()));
     harness.wait(0.5);
@@ -147,4 +154,121 @@ TEST_F(TradeHistoryTest, ContainersLiftTheBarAndShortenTheGrid)
     for (auto& view : screen->view()->subviews())
         bars += view == screen->dateBar();
     EXPECT_EQ(bars, 1);
+}
+
+namespace {
+
+// A screen's date-range bar as the user meets it.
+struct RangeBar {
+    std::shared_ptr<UIViewController> screen;
+    std::shared_ptr<UIButton> start;
+    std::shared_ptr<UIButton> stop;
+    std::shared_ptr<UIButton> query;
+};
+
+class DateRangeQueryTest : public TradeQueryFixture {
+protected:
+    void SetUp() override
+    {
+        TradeQueryFixture::SetUp();
+        KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
+    }
+
+    template <typename Screen>
+    RangeBar history(const std::string& link)
+    {
+        auto screen = open<Screen>(link, [](Screen& page) { page.viewWillDidLoad(); });
+        return { screen, screen->startButton(), screen->stopButton(), screen->queryButton() };
+    }
+    RangeBar cards(int64_t kind)
+    {
+        auto page = RMQTStockQueryViewController::initWithType(kind);
+        stack()->pushViewController(page, false);
+        settle();
+        return { page, page->startButton(), page->endButton(), page->searchButton() };
+    }
+    RangeBar contracts()
+    {
+        auto screen = std::make_shared<RMQTContractViewController>();
+        screen->setTitle("融资合约展期申请");
+        stack()->pushViewController(screen, false);
+        settle();
+        return { screen, screen->startButton(), screen->stopButton(), harness.findButton("合约查询") };
+    }
+
+    // Opens the date chooser behind the button, turns it to the day ("yyyy/MM/dd") and confirms it.
+    void choose(UIButton& button, const std::string& day)
+    {
+        ASSERT_TRUE(harness.tap(button));
+        harness.wait(0.5);
+        std::shared_ptr<UIDatePicker> picker;
+        for (auto& shown : harness.findViews<UIDatePicker>()) {
+            if (AppHarness::isOnScreen(*shown))
+                picker = shown;
+        }
+        ASSERT_TRUE(picker);
+        picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString(day));
+        auto confirm = harness.findButton("确 定");
+        if (!confirm)
+            confirm = harness.findButton("确定");
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(harness.tap(*confirm));
+        harness.wait(0.5);
+    }
+};
+
+}
+
+TEST_F(DateRangeQueryTest, EveryRangeBarRefusesAStartAfterTheEndOrAfterToday)
+{
+    struct Bar {
+        const char* name;
+        std::function<RangeBar()> open;
+    };
+    const Bar bars[] = {
+        { "fund flow history", [&] { return history<KAVHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr"); } },
+        { "credit history", [&] { return history<KAVHistoryViewController>(RMQTFinacingQueryViewController::pageLinks()[4]); } },
+        { "history deals", [&] { return cards(RMQTStockQueryViewController::HistoryDeals); } },
+        { "history orders", [&] { return cards(RMQTStockQueryViewController::HistoryOrders); } },
+        { "transfer history", [&] { return history<RMQTFundHistoryQueryViewController>("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"); } },
+        { "bank transfer history", [&] { return history<RMQTBankHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=25"); } },
+        { "credit contracts", [&] { return contracts(); } },
+    };
+    // The manual clock's today is 2026/01/05.
+    struct Range {
+        const char* name;
+        const char* start;
+        const char* stop;
+        bool asked;
+    };
+    const Range ranges[] = {
+        { "start after the end", "2026/01/01", "2025/12/20", false },
+        { "start after today", "2026/01/06", "2026/01/05", false },
+        { "one day", "2026/01/05", "2026/01/05", true },
+    };
+    for (auto& bar : bars) {
+        for (auto& range : ranges) {
+            SCOPED_TRACE(std::string(bar.name) + ", " + range.name);
+            auto shown = bar.open();
+            ASSERT_TRUE(shown.start && shown.stop && shown.query);
+            choose(*shown.start, range.start);
+            choose(*shown.stop, range.stop);
+            sim().clearRequests();
+            ASSERT_TRUE(harness.tap(*shown.query));
+            settle();
+            auto alert = harness.alertTexts();
+            if (range.asked) {
+                EXPECT_FALSE(tradeRequests().empty());
+                EXPECT_FALSE(alert && alert->message == "起始日期不能大于截止日期");
+            } else {
+                EXPECT_TRUE(tradeRequests().empty());
+                ASSERT_TRUE(alert);
+                EXPECT_EQ(alert->title, "系统提示");
+                EXPECT_EQ(alert->message, "起始日期不能大于截止日期");
+            }
+            dismissAlerts();
+            stack()->popViewControllerAnimated(false);
+            harness.wait(0.5);
+        }
+    }
 }

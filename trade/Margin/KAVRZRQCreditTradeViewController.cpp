@@ -1,5 +1,6 @@
 #include "trade/Margin/KAVRZRQCreditTradeViewController.h"
 
+#include "network/BoardLot.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
@@ -21,8 +22,6 @@
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr const char* kCellIdentifier = "DisplayCell_ID";
@@ -30,9 +29,6 @@ constexpr int kPointCount = 5;
 constexpr int kHiddenPoint = 3;
 
 std::string sideWord(bool buy) { return buy ? "买入" : "卖出"; }
-
-// A whole number of shares as the form writes it, rounded down to lots of 100.
-int64_t wholeLots(double shares) { return static_cast<int64_t>(std::trunc(shares)) / 100 * 100; }
 
 }
 
@@ -230,8 +226,6 @@ std::string KAVRZRQCreditTradeViewController::orderRequest()
         request += "&entrust_type=7";
     else if (type == 2)
         request += "&entrust_type=6";
-    // The form is empty again while the order travels.
-    Reset();
     return request;
 }
 
@@ -245,10 +239,13 @@ void KAVRZRQCreditTradeViewController::parsResponseWithData(const Bytes& data, i
     auto& set = *first;
     if (sureToTrade) {
         sureToTrade = false;
-        if (set.isError())
+        // A refused order leaves the entry for correction; an accepted one empties the form.
+        if (set.isError()) {
             showAlertMessage(set.getError(), std::nullopt);
-        else
-            showAlertMessage(stringWithFormat("委托已提交，合同号：%@", set.toStringAtIndex(0).value_or("")), std::nullopt);
+            return;
+        }
+        Reset();
+        showAlertMessage(stringWithFormat("委托已提交，合同号：%@", set.toStringAtIndex(0).value_or("")), std::nullopt);
         return;
     }
     if (isGetRisk) {
@@ -373,10 +370,10 @@ void KAVRZRQCreditTradeViewController::buttonUpdown(UIButton* sender)
     int64_t quantity = 0;
     if (m_maxNum->text() != "0") {
         switch (sender->tag() - kFirstPointTag) {
-        case 1: quantity = wholeLots(most * 0.25); break;
-        case 2: quantity = wholeLots(most * 0.5); break;
+        case 1: quantity = filledOrderQuantity(most, 0.25, isBuyKind()); break;
+        case 2: quantity = filledOrderQuantity(most, 0.5, isBuyKind()); break;
         case 3: quantity = static_cast<int64_t>(most * 0.75 + 0.5); break;
-        case 4: quantity = isBuyKind() ? wholeLots(most) : static_cast<int64_t>(most); break;
+        case 4: quantity = filledOrderQuantity(most, 1, isBuyKind()); break;
         default: break;
         }
     }
@@ -385,9 +382,10 @@ void KAVRZRQCreditTradeViewController::buttonUpdown(UIButton* sender)
 
 void KAVRZRQCreditTradeViewController::showall(UIButton*)
 {
+    // The same quantity as the "全部" point: whole lots to buy, the whole holding with its odd shares to sell.
     highlightPoint(m_points[4].get());
     const double most = Value(m_maxNum->text()).toDouble();
-    int64_t quantity = m_maxNum->text() == "0" ? 0 : static_cast<int64_t>(most + 0.5);
+    int64_t quantity = m_maxNum->text() == "0" ? 0 : filledOrderQuantity(most, 1, isBuyKind());
     m_num->setText(stringWithFormat("%d", static_cast<int>(quantity)));
 }
 

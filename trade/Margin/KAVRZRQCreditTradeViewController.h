@@ -3,8 +3,9 @@
 // 1 collateral sell, 2 financing buy, 3 short sale. Typing the sixth digit of a code asks the stock's
 // information with the maximum quantity (500/4, or 500/5 for kind 1); the user picks the shareholder
 // account, fills price and quantity (quick points), confirms in a sheet, and the order goes out (500/6 for
-// kinds 0 and 1, 500/123 for 2 and 3) with the form emptied at once. Kind 0 also arms the delisting-risk
-// check (500/26), which answers a text that stops the next confirmed order. Every request is encrypted.
+// kinds 0 and 1, 500/123 for 2 and 3); an accepted order empties the form, a refused one leaves it for
+// correction. Kind 0 also arms the delisting-risk check (500/26), which answers a text that stops the next
+// confirmed order. Every request is encrypted.
 // Main thread only.
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"

@@ -187,6 +187,8 @@ void RMQTContractViewController::parsResponseWithData(const Bytes& data, int)
 
 void RMQTContractViewController::queryCommit(UIButton*)
 {
+    if (!checkQueryDateRange(m_strStartDate, m_strStopDate, kContractDateFormat))
+        return;
     frameStatus = 0;
     makeRequest();
 }

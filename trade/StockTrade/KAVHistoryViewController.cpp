@@ -95,6 +95,8 @@ void KAVHistoryViewController::choicePickViewContent(int slot)
 
 void KAVHistoryViewController::searchData(UIButton* sender)
 {
+    if (!checkQueryDateRange(startDate, stopDate, kDateFormat))
+        return;
     makeRequest();
     restQueryButton(sender, kQueryLockSeconds);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVSheetPicker.h"
 #include "uikit/RMQTTableView.h"
@@ -86,7 +87,12 @@ std::optional<std::string> RMQTBankHistoryViewController::buildRequestString()
         textWithout(startDate, '.'));
 }
 
-void RMQTBankHistoryViewController::searchData(UIButton*) { makeRequest(); }
+void RMQTBankHistoryViewController::searchData(UIButton*)
+{
+    if (!checkQueryDateRange(startDate, stopDate, kBankDateFormat))
+        return;
+    makeRequest();
+}
 
 void RMQTBankHistoryViewController::chooseBeginDate(UIButton*) { chooseDate(1, startDate); }
 void RMQTBankHistoryViewController::chooseEndDate(UIButton*) { chooseDate(2, stopDate); }

@@ -1,4 +1,5 @@
 #include "trade/StockTrade/RMQTFundHistoryChoiceMenuView.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 #include "trade/StockTrade/TradeFormParts.h"
 
 #include "network/LinkParameters.h"
@@ -198,10 +199,8 @@ std::string RMQTFundHistoryChoiceMenuView::titleForRow(UIPickerView&, int row, i
 
 void RMQTFundHistoryChoiceMenuView::ConfirmPressed(UIButton*)
 {
-    if (m_endDate.timeIntervalSinceDate(m_startDate) < 0) {
-        showAlertMessage("系统提示", "起始日期不能大于截止日期");
+    if (!checkQueryDateRange(m_startDate, m_endDate))
         return;
-    }
     if (m_bankData.empty() || m_selectIndex >= m_bankData.size())
         return;
     auto delegate = m_delegate.lock();

@@ -13,6 +13,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
@@ -227,6 +228,8 @@ void RMQTFundHistoryQueryViewController::searchData(UIButton*)
         makeRequest();
         return;
     }
+    if (!todayMode() && !checkQueryDateRange(startDate, stopDate, kFundHistoryDateFormat))
+        return;
     frameStatus = 1;
     makeRequest();
 }

@@ -1,6 +1,7 @@
 #include "trade/StockTrade/RMQTNewStockTradeViewController.h"
 
 #include "market/RMQTStockFinderViewController.h"
+#include "network/BoardLot.h"
 #include "network/KAVCoder.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
@@ -54,10 +55,10 @@ std::string RMQTNewStockTradeViewController::fractionQuantity(int tag, const std
         return "0";
     const double m = std::atof(maximum.c_str());
     switch (tag) {
-    case 101: return std::to_string(static_cast<int64_t>(m * 0.25) / 100 * 100);
-    case 102: return std::to_string(static_cast<int64_t>(m * 0.5) / 100 * 100);
+    case 101: return std::to_string(filledOrderQuantity(m, 0.25, !sell));
+    case 102: return std::to_string(filledOrderQuantity(m, 0.5, !sell));
     case 103: return std::to_string(static_cast<int64_t>(m * 0.75 + 0.5));
-    case 104: return sell ? std::to_string(std::atoll(maximum.c_str())) : std::to_string(static_cast<int64_t>(m) / 100 * 100);
+    case 104: return std::to_string(filledOrderQuantity(m, 1, !sell));
     default: return "0";
     }
 }

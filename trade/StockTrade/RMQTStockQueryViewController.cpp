@@ -142,6 +142,8 @@ void RMQTStockQueryViewController::choicePickViewContent(int slot)
 
 void RMQTStockQueryViewController::searchData(UIButton* sender)
 {
+    if (!checkQueryDateRange(m_startDate, m_stopDate, kDateFormat))
+        return;
     makeRequest();
     restQueryButton(sender, kSearchLockSeconds);
 }

@@ -1,5 +1,7 @@
 #include "trade/StockTrade/TradeDatePanel.h"
 
+#include "network/SharedFunctions.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIButton.h"
@@ -18,6 +20,22 @@ void openTradeDatePanel(KAVViewControllers& screen, int slot, const std::string&
             picker->setDate(*date);
     }
     screen.InitContentOfPullDownDate(slot, 0, picker, lift);
+}
+
+bool checkQueryDateRange(const NSDate& start, const NSDate& end)
+{
+    if (end.timeIntervalSinceDate(start) >= 0)
+        return true;
+    showAlertMessage("系统提示", "起始日期不能大于截止日期");
+    return false;
+}
+
+bool checkQueryDateRange(const std::string& start, const std::string& end, const char* format)
+{
+    NSDateFormatter formatter(format);
+    auto from = formatter.dateFromString(start);
+    auto to = formatter.dateFromString(end);
+    return !from || !to || checkQueryDateRange(*from, *to);
 }
 
 void restQueryButton(UIButton* button, double seconds)
