@@ -17,7 +17,7 @@
 
 namespace {
 
-RMQTTreadView* s_registeredView = nullptr;
+RMQTTreadView* s_registeredTreadView = nullptr;
 
 constexpr const char* kFillError = "补点错误!";
 constexpr int64_t kNoNumberWire = 999999999;
@@ -32,7 +32,7 @@ bool inLunchBreak(int64_t hhmm) { return hhmm >= 1131 && hhmm <= 1300; }
 
 bool isPriceWire(int64_t wire) { return wire >= 1 && wire < kNoNumberWire; }
 
-std::string utf8(const char16_t* text) { return utf16ToUtf8(std::u16string_view(text, size_t(wideStrLen(text)))); }
+std::string treadUtf8(const char16_t* text) { return utf16ToUtf8(std::u16string_view(text, size_t(wideStrLen(text)))); }
 
 void copyText(char16_t* dst, int32_t n, const std::string& text)
 {
@@ -62,19 +62,19 @@ std::string replaceFirst(std::string text, const std::string& what, const std::s
 
 void invalidateTreadView()
 {
-    if (s_registeredView)
-        s_registeredView->setNeedsDisplay();
+    if (s_registeredTreadView)
+        s_registeredTreadView->setNeedsDisplay();
 }
 
-RMQTTreadView* RMQTTreadView::registeredView() { return s_registeredView; }
+RMQTTreadView* RMQTTreadView::registeredView() { return s_registeredTreadView; }
 
-void RMQTTreadView::SetGTreadView() { s_registeredView = this; }
+void RMQTTreadView::SetGTreadView() { s_registeredTreadView = this; }
 
 RMQTTreadView::RMQTTreadView(const CGRect& frame, int64_t stockType)
     : UIView(frame)
     , m_stockType(stockType)
 {
-    s_registeredView = this;
+    s_registeredTreadView = this;
     m_treadDraw.CreateChart();
     auto doubleTap = std::make_shared<UITapGestureRecognizer>();
     doubleTap->setNumberOfTapsRequired(2);
@@ -89,8 +89,8 @@ RMQTTreadView::RMQTTreadView(const CGRect& frame, int64_t stockType)
 
 RMQTTreadView::~RMQTTreadView()
 {
-    if (s_registeredView == this)
-        s_registeredView = nullptr;
+    if (s_registeredTreadView == this)
+        s_registeredTreadView = nullptr;
 }
 
 // ---- Request ----
@@ -388,10 +388,10 @@ std::string RMQTTreadView::comperStr(const std::string& a, const std::string& b)
 ValueDictionary RMQTTreadView::analysis(const _TreadData& data) const
 {
     ValueDictionary values;
-    std::string time = utf8(data.time);
+    std::string time = treadUtf8(data.time);
     if (!time.empty())
         values.set("time", time.size() > 1 && time[1] == ':' ? time.substr(0, 4) : time);
-    std::string price = utf8(data.PricePri), close = utf8(data.PriceClose);
+    std::string price = treadUtf8(data.PricePri), close = treadUtf8(data.PriceClose);
     values.set("price", price);
     values.set("pricecolor", std::to_string(data.Color[0]));
     std::string rising = comperStr(price, close);
@@ -406,9 +406,9 @@ ValueDictionary RMQTTreadView::analysis(const _TreadData& data) const
     } else {
         values.set("rise", "--");
     }
-    std::string deal = replaceFirst(replaceFirst(utf8(data.PriceDeal), "万万", "万"), "万万", "万");
+    std::string deal = replaceFirst(replaceFirst(treadUtf8(data.PriceDeal), "万万", "万"), "万万", "万");
     values.set("deal", deal);
-    values.set("avg", utf8(data.PriceAvg));
+    values.set("avg", treadUtf8(data.PriceAvg));
     values.set("avgcolor", std::to_string(data.Color[2]));
     return values;
 }
