@@ -19,7 +19,6 @@
 namespace {
 
 constexpr char kKeyAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr size_t kSessionKeyLength = 16;
 // Deflate never expands data by more than about 1032 to 1.
 constexpr uint64_t kMaximumInflateRatio = 1032;
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// The session key's length in characters; the server unwraps keys of this length only.
+constexpr size_t kSessionKeyLength = 16;
+
 // The key record of the reserved operations.
 struct _kav_key_ {
     uint64_t length { 0 };

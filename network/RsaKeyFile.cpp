@@ -101,6 +101,9 @@ bool rsaTransformBuffer(const RsaKeyHolder& holder, const uint8_t* input, size_t
     // Every result is written at the modulus's full width, so that the blocks of a longer input can be
     // told apart again (a result with zero top words would otherwise be shorter than its neighbours).
     size_t width = modulus.wordCount();
+    std::optional<RsaPrivateTransformKey> transformKey;
+    if (holder.privateKey)
+        transformKey = rsaPrivateTransformKey(*holder.privateKey);
     size_t written = 0;
     bool ok = true;
     for (size_t at = 0; at < words.size() && ok;) {
@@ -111,7 +114,11 @@ bool rsaTransformBuffer(const RsaKeyHolder& holder, const uint8_t* input, size_t
             ok = false;
             break;
         }
-        auto result = holder.privateKey ? rsaPrivateTransform(*holder.privateKey, m) : rsaPublicTransform(*holder.publicKey, m);
+        std::optional<BigInt> result;
+        if (!holder.privateKey)
+            result = rsaPublicTransform(*holder.publicKey, m);
+        else if (transformKey)
+            result = rsaPrivateTransform(*transformKey, m);
         if (!result || written + width * 4 > capacity) {
             ok = false;
             break;
@@ -138,25 +145,39 @@ std::optional<BigInt> rsaPublicTransform(const RsaPublicKey& key, const BigInt& 
 
 std::optional<BigInt> rsaPrivateTransform(const RsaPrivateKey& key, const BigInt& m)
 {
+    auto transformKey = rsaPrivateTransformKey(key);
+    if (!transformKey)
+        return std::nullopt;
+    return rsaPrivateTransform(*transformKey, m);
+}
+
+std::optional<RsaPrivateTransformKey> rsaPrivateTransformKey(const RsaPrivateKey& key)
+{
     const BigInt one = BigInt::fromSmall(1);
     BigInt p1 = key.p - one, q1 = key.q - one;
     auto d = BigInt::modInverse(key.e, p1 * q1);
     auto pInverse = BigInt::modInverse(key.p, key.q);
     if (!d || !pInverse)
         return std::nullopt;
-    BigInt mp, mq, dp, dq;
+    RsaPrivateTransformKey transformKey { key.p, key.q, {}, {}, *pInverse };
+    BigInt::divide(*d, p1, nullptr, &transformKey.dp);
+    BigInt::divide(*d, q1, nullptr, &transformKey.dq);
+    return transformKey;
+}
+
+std::optional<BigInt> rsaPrivateTransform(const RsaPrivateTransformKey& key, const BigInt& m)
+{
+    BigInt mp, mq;
     BigInt::divide(m, key.p, nullptr, &mp);
     BigInt::divide(m, key.q, nullptr, &mq);
-    BigInt::divide(*d, p1, nullptr, &dp);
-    BigInt::divide(*d, q1, nullptr, &dq);
-    auto m1 = BigInt::modPow(mp, dp, key.p);
-    auto m2 = BigInt::modPow(mq, dq, key.q);
+    auto m1 = BigInt::modPow(mp, key.dp, key.p);
+    auto m2 = BigInt::modPow(mq, key.dq, key.q);
     if (!m1 || !m2)
         return std::nullopt;
     if (*m2 < *m1)
         *m2 = *m2 + key.q;
     BigInt h;
-    BigInt::divide((*m2 - *m1) * *pInverse, key.q, nullptr, &h);
+    BigInt::divide((*m2 - *m1) * key.pInverse, key.q, nullptr, &h);
     // With p above q the difference can still be negative after one q; bring h into [0, q).
     if (h.isNegative())
         h = h + key.q;

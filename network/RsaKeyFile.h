@@ -62,3 +62,16 @@ bool rsaTransformBuffer(const RsaKeyHolder& holder, const uint8_t* input, size_t
 std::optional<BigInt> rsaPublicTransform(const RsaPublicKey& key, const BigInt& m);
 // m^d mod n with d = e^-1 mod (p - 1)(q - 1), through the Chinese remainder theorem.
 std::optional<BigInt> rsaPrivateTransform(const RsaPrivateKey& key, const BigInt& m);
+
+// What the private transform derives from a key before it starts (d mod (p - 1), d mod (q - 1) and
+// p^-1 mod q), worked out once for a key that transforms many blocks.
+struct RsaPrivateTransformKey {
+    BigInt p;
+    BigInt q;
+    BigInt dp;
+    BigInt dq;
+    BigInt pInverse;
+};
+// nullopt when e has no inverse mod (p - 1)(q - 1) or p none mod q.
+std::optional<RsaPrivateTransformKey> rsaPrivateTransformKey(const RsaPrivateKey& key);
+std::optional<BigInt> rsaPrivateTransform(const RsaPrivateTransformKey& key, const BigInt& m);

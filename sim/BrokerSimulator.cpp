@@ -4,16 +4,14 @@
 #include "network/KAVCoder.h"
 #include "platform/foundation/Clock.h"
 #include "sim/SimSessionKey.h"
+#include "sim/SimSockets.h"
 #include "sim/RsaKeyGenerator.h"
 
 #include <httplib.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -23,33 +21,18 @@ namespace {
 constexpr size_t kMaximumBodyLength = 1 << 20;
 
 // Calls `action` with each descriptor of a connection whose ends are these ports (every connection to
-// the local port when no remote port is given) until it answers true. The HTTP layer does not hand out
-// its sockets, so the descriptors are found by their addresses.
-void forEachConnection(int localPort, std::optional<int> remotePort, const std::function<bool(int fd)>& action)
+// the local port when no remote port is given) until it answers true.
+void forEachServerConnection(int localPort, std::optional<int> remotePort, const std::function<bool(int fd)>& action)
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (...) {
-            continue;
-        }
-        sockaddr_in local {}, peer {};
-        socklen_t localLength = sizeof local, peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
-            continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-            continue;
-        if (ntohs(local.sin_port) == localPort && (!remotePort || ntohs(peer.sin_port) == *remotePort) && action(fd))
-            return;
-    }
+    forEachConnection([&](int fd, int local, int remote) {
+        return local == localPort && (!remotePort || remote == *remotePort) && action(fd);
+    });
 }
 
 // Closes the server side of such connections, so the client gets no response at all.
 void shutDownConnections(int localPort, std::optional<int> remotePort)
 {
-    forEachConnection(localPort, remotePort, [&](int fd) {
+    forEachServerConnection(localPort, remotePort, [&](int fd) {
         shutdown(fd, SHUT_RDWR);
         return remotePort.has_value();
     });
@@ -60,7 +43,7 @@ void shutDownConnections(int localPort, std::optional<int> remotePort)
 std::optional<uint64_t> connectionIdentity(int localPort, int remotePort)
 {
     std::optional<uint64_t> identity;
-    forEachConnection(localPort, remotePort, [&](int fd) {
+    forEachServerConnection(localPort, remotePort, [&](int fd) {
         struct stat status {};
         if (fstat(fd, &status) == 0)
             identity = static_cast<uint64_t>(status.st_ino);
@@ -105,6 +88,7 @@ BrokerSimulator::BrokerSimulator()
     : m_privateKey(loadSimPrivateKey())
 {
     installStandardHandlers();
+    m_standardHandlers = m_handlers;
 }
 
 void BrokerSimulator::installStandardHandlers()
@@ -125,11 +109,10 @@ void BrokerSimulator::installStandardHandlers()
 
 void BrokerSimulator::restoreStandardHandlers()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_handlers.clear();
-    }
-    installStandardHandlers();
+    // One assignment under the lock: a request meets either the table before or the standard one, never
+    // a table half refilled.
+    std::lock_guard lock(m_mutex);
+    m_handlers = m_standardHandlers;
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }
@@ -148,6 +131,9 @@ bool BrokerSimulator::start(int port)
     }
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(kMaximumBodyLength);
+    // Replies are small and the client waits for each: sent at once, not held back for the delayed
+    // acknowledgement of the request (accepted connections take the option from the listening socket).
+    m_server->set_tcp_nodelay(true);
     // Address reuse only: two simulators must never share a port.
     m_server->set_socket_options([](int socket) {
         int yes = 1;

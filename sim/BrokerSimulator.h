@@ -5,7 +5,7 @@
 // Tests run it in-process: start() on a free port, point the client at address(), read requests().
 // Handlers run on the server's threads one at a time; every public operation is thread-safe.
 // Time (request stamps, session idle limit) comes from Clock::current().
-#include "network/RsaKeyFile.h"
+#include "sim/SimSessionKey.h"
 #include "sim/SimCompanyData.h"
 #include "sim/SimCreditBook.h"
 #include "sim/SimContentServer.h"
@@ -64,7 +64,8 @@ public:
     void addHandler(int mainFunction, int subFunction, Handler handler);
     // Puts another answer in place of a function's handler (tests that script a reply).
     void setHandler(int mainFunction, int subFunction, Handler handler);
-    // Forgets every handler and installs the standard ones again (after tests replaced some).
+    // Puts the standard handler table back in one step (after tests replaced some): a request meets the
+    // table before or the standard one, never one half refilled.
     void restoreStandardHandlers();
     bool hasHandler(int mainFunction, int subFunction) const;
 
@@ -77,7 +78,7 @@ public:
     void setSessionIdleLimit(double seconds);
     size_t sessionCount() const;
     // The private half of the session-key pair; nullptr when its file could not be read.
-    const RsaKeyHolder* privateKey() const { return m_privateKey ? &*m_privateKey : nullptr; }
+    const SimPrivateKey* privateKey() const { return m_privateKey ? &*m_privateKey : nullptr; }
 
     // Fault switches, applied in the order added.
     void addFault(SimFault fault);
@@ -142,6 +143,8 @@ private:
 
     mutable std::mutex m_mutex; // sessions, handlers, faults, log
     std::map<SimFunction, Handler> m_handlers;
+    // The table as set up by the constructor, which restoreStandardHandlers() puts back.
+    std::map<SimFunction, Handler> m_standardHandlers;
     std::map<std::string, Session> m_sessions;
     double m_sessionIdleLimit { 0 };
     std::vector<SimFault> m_faults;
@@ -150,7 +153,7 @@ private:
     std::set<uint64_t> m_connections;
 
     std::mutex m_dispatchMutex; // handlers run one at a time
-    std::optional<RsaKeyHolder> m_privateKey;
+    std::optional<SimPrivateKey> m_privateKey;
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;
     SimMarket m_market;

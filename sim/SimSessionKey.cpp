@@ -1,11 +1,13 @@
 #include "sim/SimSessionKey.h"
 
+#include "network/KAVCoder.h"
 #include "platform/foundation/Hex.h"
 #include "sim/RsaKeyGenerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -20,7 +22,15 @@ std::string encodePrivateKeyText(const RsaPrivateKey& key, int32_t keySize)
     return text;
 }
 
-std::optional<RsaKeyHolder> parsePrivateKeyText(std::string_view text)
+std::optional<SimPrivateKey> makeSimPrivateKey(const RsaPrivateKey& key, int32_t keySize)
+{
+    auto transform = rsaPrivateTransformKey(key);
+    if (!transform)
+        return std::nullopt;
+    return SimPrivateKey { key, *transform, keySize };
+}
+
+std::optional<SimPrivateKey> parsePrivateKeyText(std::string_view text)
 {
     std::optional<int32_t> keySize;
     std::optional<BigInt> n, e, p, q;
@@ -52,15 +62,12 @@ std::optional<RsaKeyHolder> parsePrivateKeyText(std::string_view text)
     }
     if (!keySize || !n || !e || !p || !q || BigInt::multiply(*p, *q) != *n)
         return std::nullopt;
-    RsaKeyHolder holder;
-    holder.privateKey = RsaPrivateKey { *n, *e, *p, *q };
-    holder.keySize = *keySize;
-    return holder;
+    return makeSimPrivateKey(RsaPrivateKey { *n, *e, *p, *q }, *keySize);
 }
 
 std::string simPrivateKeyPath() { return TALVEX_SIM_KEY_FILE; }
 
-std::optional<RsaKeyHolder> loadSimPrivateKey(const std::string& path)
+std::optional<SimPrivateKey> loadSimPrivateKey(const std::string& path)
 {
     std::ifstream file(path);
     if (!file)
@@ -72,116 +79,123 @@ std::optional<RsaKeyHolder> loadSimPrivateKey(const std::string& path)
 
 namespace {
 
-// Reads wrapped blocks back into the words they carried: [length in bytes][data words], each block holding
-// at most `blockWords` of them. The blocks may be written at the modulus's full width or, as the key-file
-// rule has it, with only the words each result uses; the split of the short form is found by trying the
-// widest block first, each candidate proven by its decryption fitting the words still expected.
-class BlockReader {
+// What the client wraps: [16][the key's characters as little-endian words].
+constexpr size_t kWrappedWords = 1 + (kSessionKeyLength + 3) / 4;
+
+// Reads the blocks of a wrapped session key back into the words they carried. The client cuts those
+// words into blocks of `blockWords` and writes each result at the modulus's full width or, as the key-file
+// rule has it, with only the words the result uses. The short form's split is found block by block: the
+// widest width whose decryption fits the words that block carries is taken, and never gone back on (a
+// wrong width fits only by chance). Every place and width is decrypted at most once for both forms
+// together.
+class WrappedKeyReader {
 public:
-    BlockReader(const RsaPrivateKey& key, const Bytes& bytes, size_t blockWords)
+    WrappedKeyReader(const SimPrivateKey& key, const Bytes& bytes, size_t blockWords)
         : m_key(key)
-        , m_bytes(bytes)
+        , m_width(key.key.n.wordCount())
         , m_blockWords(blockWords)
-        , m_width(key.n.wordCount())
+        , m_blocks((kWrappedWords + blockWords - 1) / blockWords)
     {
+        m_words.resize(bytes.size() / 4);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            m_words[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
     }
 
-    // The words when the blocks are all `width` words wide, or split as the short form allows.
-    std::optional<std::vector<uint32_t>> read(bool fullWidth)
+    std::optional<std::vector<uint32_t>> readFullWidth()
     {
-        m_plain.clear();
-        m_expected = 0;
-        m_failed.clear();
-        if (fullWidth ? readFull() : readShort(0))
-            return m_plain;
-        return std::nullopt;
+        if (m_words.size() != m_blocks * m_width)
+            return std::nullopt;
+        std::vector<uint32_t> plain;
+        for (size_t block = 0; block < m_blocks; ++block) {
+            if (!take(block, block * m_width, m_width, plain))
+                return std::nullopt;
+        }
+        return plain;
     }
+
+    std::optional<std::vector<uint32_t>> readShort()
+    {
+        std::vector<uint32_t> plain;
+        size_t at = 0;
+        for (size_t block = 0; block < m_blocks; ++block) {
+            // Every later block needs at least one word and can hold at most the modulus's width.
+            size_t remaining = m_words.size() - at, later = m_blocks - 1 - block;
+            if (remaining < later + 1)
+                return std::nullopt;
+            size_t widest = std::min(m_width, remaining - later);
+            size_t narrowest = remaining > later * m_width ? remaining - later * m_width : 1;
+            std::optional<size_t> taken;
+            // A result written short ends in a word it uses.
+            for (size_t width = widest; width >= narrowest && !taken; --width) {
+                if (m_words[at + width - 1] != 0 && take(block, at, width, plain))
+                    taken = width;
+            }
+            if (!taken)
+                return std::nullopt;
+            at += *taken;
+        }
+        return plain;
+    }
+
+    size_t transforms() const { return m_transforms; }
 
 private:
-    // Decrypts the words at [at, at + words * 4) and appends what it carries; false when it cannot be a block.
-    bool take(size_t at, size_t words)
+    // Decrypts the words [at, at + width) as block `block` and appends the words it carries; false when
+    // they cannot be that block.
+    bool take(size_t block, size_t at, size_t width, std::vector<uint32_t>& plain)
     {
-        std::vector<uint32_t> block(words);
-        for (size_t i = 0; i < words * 4; ++i)
-            block[i / 4] |= uint32_t(m_bytes[at + i]) << (8 * (i % 4));
-        BigInt c = BigInt::fromWords(block.data(), block.size());
-        if (c >= m_key.n)
-            return false;
-        auto m = rsaPrivateTransform(m_key, c);
-        if (!m)
-            return false;
-        if (m_plain.empty())
-            m_expected = 1 + (size_t(m->word(0)) + 3) / 4;
-        size_t count = std::min(m_blockWords, m_expected - m_plain.size());
-        if (count == 0 || m->wordCount() > count)
+        const std::optional<BigInt>& m = decrypted(at, width);
+        size_t count = std::min(m_blockWords, kWrappedWords - block * m_blockWords);
+        if (!m || m->wordCount() > count || (block == 0 && m->word(0) != kSessionKeyLength))
             return false;
         for (size_t i = 0; i < count; ++i)
-            m_plain.push_back(m->word(i));
+            plain.push_back(m->word(i));
         return true;
     }
 
-    bool readFull()
+    const std::optional<BigInt>& decrypted(size_t at, size_t width)
     {
-        size_t bytesPerBlock = m_width * 4;
-        if (m_bytes.size() % bytesPerBlock != 0)
-            return false;
-        for (size_t at = 0; at < m_bytes.size(); at += bytesPerBlock) {
-            if (!take(at, m_width))
-                return false;
+        auto [found, fresh] = m_decrypted.try_emplace({ at, width });
+        if (fresh) {
+            BigInt c = BigInt::fromWords(m_words.data() + at, width);
+            if (c < m_key.key.n) {
+                ++m_transforms;
+                found->second = rsaPrivateTransform(m_key.transform, c);
+            }
         }
-        return m_plain.size() == m_expected;
+        return found->second;
     }
 
-    bool readShort(size_t at)
-    {
-        if (at == m_bytes.size())
-            return !m_plain.empty() && m_plain.size() == m_expected;
-        // What follows a place depends only on where it is and how many words are read by then.
-        auto state = std::make_pair(at, m_plain.size());
-        if (m_failed.count(state))
-            return false;
-        size_t words = m_plain.size();
-        size_t expected = m_expected;
-        for (size_t width = std::min(m_width, (m_bytes.size() - at) / 4); width >= 1; --width) {
-            if (take(at, width) && readShort(at + width * 4))
-                return true;
-            m_plain.resize(words);
-            m_expected = expected;
-        }
-        m_failed.insert(state);
-        return false;
-    }
-
-    const RsaPrivateKey& m_key;
-    const Bytes& m_bytes;
-    size_t m_blockWords;
+    const SimPrivateKey& m_key;
     size_t m_width;
-    std::vector<uint32_t> m_plain;
-    size_t m_expected { 0 };
-    std::set<std::pair<size_t, size_t>> m_failed;
+    size_t m_blockWords;
+    size_t m_blocks;
+    std::vector<uint32_t> m_words;
+    // By place and width, so that the two forms never decrypt the same words twice.
+    std::map<std::pair<size_t, size_t>, std::optional<BigInt>> m_decrypted;
+    size_t m_transforms { 0 };
 };
 
 }
 
-std::optional<std::string> unwrapSessionKey(const RsaKeyHolder& holder, std::string_view hex)
+std::optional<std::string> unwrapSessionKey(const SimPrivateKey& key, std::string_view hex, size_t* transforms)
 {
-    if (!holder.privateKey)
-        return std::nullopt;
     auto bytes = hexDecode(hex);
-    int64_t blockWords = int64_t(holder.keySize) / 4 - 1;
+    int64_t blockWords = int64_t(key.keySize) / 4 - 1;
     // Whole words, within the client's output room.
     if (!bytes || bytes->empty() || bytes->size() % 4 != 0 || bytes->size() > kRsaOutputCapacity
-        || holder.privateKey->n.wordCount() == 0 || blockWords < 1)
+        || key.key.n.wordCount() == 0 || blockWords < 1)
         return std::nullopt;
-    BlockReader reader(*holder.privateKey, *bytes, size_t(blockWords));
-    auto plain = reader.read(true);
+    WrappedKeyReader reader(key, *bytes, size_t(blockWords));
+    auto plain = reader.readFullWidth();
     if (!plain)
-        plain = reader.read(false);
+        plain = reader.readShort();
+    if (transforms)
+        *transforms = reader.transforms();
     if (!plain)
         return std::nullopt;
-    size_t length = (*plain)[0];
-    std::string key;
-    for (size_t i = 0; i < length; ++i)
-        key.push_back(char((*plain)[1 + i / 4] >> (8 * (i % 4))));
-    return key;
+    std::string sessionKey;
+    for (size_t i = 0; i < kSessionKeyLength; ++i)
+        sessionKey.push_back(char((*plain)[1 + i / 4] >> (8 * (i % 4))));
+    return sessionKey;
 }

@@ -63,10 +63,9 @@ SimReply SimStartupConversation::sessionLogin(BrokerSimulator& simulator, const 
     auto wrapped = request.parameters.value("userKey");
     if (!wrapped || wrapped->empty())
         return SimReply::error("缺少会话密钥");
-    const RsaKeyHolder* holder = simulator.privateKey();
-    auto key = holder ? unwrapSessionKey(*holder, *wrapped) : std::nullopt;
-    // The envelope cipher needs a key of at least six characters.
-    if (!key || key->size() < 6)
+    const SimPrivateKey* privateKey = simulator.privateKey();
+    auto key = privateKey ? unwrapSessionKey(*privateKey, *wrapped) : std::nullopt;
+    if (!key)
         return SimReply::error("会话密钥无效");
 
     RecordSetWriter set;

@@ -67,6 +67,8 @@ CurlTransfer::CurlTransfer(HTTPRequestSpec request, uint64_t id)
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Requests are small and each waits for its answer: sent at once, never held back by Nagle's rule.
+    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
     // Loopback servers (the simulator) never go through a proxy set in the environment.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     // libcurl sends a request again, unasked, when a reused connection dies before any answer. Only a

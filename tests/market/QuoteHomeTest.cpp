@@ -103,12 +103,13 @@ protected:
         harness.wait(0.5);
         quiet();
     }
-    // The quote requests received ("4" or "12" and the request's parameters).
+    // The quote requests received ("4" or "12" and the request's parameters); a screen pushed over the home
+    // (the K-line screen's own trend refresh, 31000/1) asks other functions.
     std::vector<std::pair<int, SimParameters>> quoteRequests()
     {
         std::vector<std::pair<int, SimParameters>> list;
         for (auto& r : harness.simulator().requests())
-            if (r.function.mainFunction == 31000)
+            if (r.function.mainFunction == 31000 && (r.function.subFunction == 4 || r.function.subFunction == 12))
                 list.emplace_back(r.function.subFunction, r.parameters);
         return list;
     }

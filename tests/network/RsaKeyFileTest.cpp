@@ -73,7 +73,7 @@ Bytes validFile(const RsaPrivateKey& key, int32_t keySize) { return encodeKeyFil
 RsaPrivateKey shippedPrivateKey()
 {
     auto holder = loadSimPrivateKey();
-    return holder ? *holder->privateKey : RsaPrivateKey {};
+    return holder ? holder->key : RsaPrivateKey {};
 }
 
 Bytes bodyOfWords(const std::vector<uint32_t>& words)
@@ -95,8 +95,8 @@ TEST_F(RsaKeyFileTest, ShippedKeyLoadsAndMatchesTheSimulatorsPrivateKey)
     EXPECT_FALSE(holder.privateKey);
     auto simKey = loadSimPrivateKey();
     ASSERT_TRUE(simKey);
-    EXPECT_EQ(holder.publicKey->n, simKey->privateKey->n);
-    EXPECT_EQ(holder.publicKey->e, simKey->privateKey->e);
+    EXPECT_EQ(holder.publicKey->n, simKey->key.n);
+    EXPECT_EQ(holder.publicKey->e, simKey->key.e);
     EXPECT_EQ(simKey->keySize, 128);
 }
 
@@ -186,10 +186,9 @@ TEST_F(RsaKeyFileTest, WrapsAndUnwrapsInOneAndTwoBlocks)
         size_t width = key.n.wordCount() * 4;
         EXPECT_EQ(length, c.blocks * width) << c.bits;
 
-        RsaKeyHolder privateHolder;
-        privateHolder.privateKey = key;
-        privateHolder.keySize = c.keySize;
-        EXPECT_EQ(unwrapSessionKey(privateHolder, hexEncode(out, length, true)), sessionKey) << c.bits;
+        auto privateKey = makeSimPrivateKey(key, c.keySize);
+        ASSERT_TRUE(privateKey);
+        EXPECT_EQ(unwrapSessionKey(*privateKey, hexEncode(out, length, true)), sessionKey) << c.bits;
 
         // OpenSSL's raw RSA decryption of every block gives back [16][key words] in block-sized pieces.
         Bytes plain;
@@ -284,20 +283,69 @@ TEST_F(RsaKeyFileTest, TheSimulatorUnwrapsTheShortFormToo)
     for (const auto& c : cases) {
         RsaKeyHolder holder;
         ASSERT_TRUE(loadRsaKeyFile(holder, write(validFile(c.key, c.keySize))));
-        RsaKeyHolder privateHolder;
-        privateHolder.privateKey = c.key;
-        privateHolder.keySize = c.keySize;
+        auto privateKey = makeSimPrivateKey(c.key, c.keySize);
+        ASSERT_TRUE(privateKey);
         for (int i = 0; i < 12; ++i) {
             std::string sessionKey = "Qx9+/abcDEF0" + std::to_string(1000 + i * 37);
             uint8_t out[kRsaOutputCapacity];
             size_t length = 0;
             ASSERT_TRUE(rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(sessionKey.data()), sessionKey.size(), out, sizeof out, &length));
             std::string shortText = shortForm(out, length, c.key.n.wordCount() * 4, dropped);
-            EXPECT_EQ(unwrapSessionKey(privateHolder, shortText), sessionKey) << c.keySize << " " << shortText;
-            EXPECT_EQ(unwrapSessionKey(privateHolder, hexEncode(out, length, true)), sessionKey);
+            EXPECT_EQ(unwrapSessionKey(*privateKey, shortText), sessionKey) << c.keySize << " " << shortText;
+            EXPECT_EQ(unwrapSessionKey(*privateKey, hexEncode(out, length, true)), sessionKey);
         }
     }
     EXPECT_GT(dropped, 0u) << "some result was written short";
+}
+
+
+// A body chosen by any client costs the simulator a few transforms, not one for every width at every
+// offset: each block of the session key is decrypted at no more than one place and width per try.
+// Rubbish, all ones, and a genuine first block followed by rubbish (which gets the reader past the first
+// block) at every length the output room allows.
+TEST_F(RsaKeyFileTest, AHostileWrappedKeyCostsAFewTransformsAtMost)
+{
+    struct Case {
+        RsaPrivateKey key;
+        int32_t keySize;
+        size_t limit;
+    };
+    // The shipped key takes the session key in one block: one transform. Key size 12 cuts it into three
+    // blocks of a six-word modulus: at most six widths for each block but the last, one for it, and the
+    // three full-width blocks.
+    const Case cases[] = { { shippedPrivateKey(), 128, 1 }, { generateRsaKey(161, seeded(42)), 12, 16 } };
+    const std::string sessionKey = "Qx9+/abcDEF01234";
+    std::mt19937 rng(43);
+    for (const auto& c : cases) {
+        auto privateKey = makeSimPrivateKey(c.key, c.keySize);
+        ASSERT_TRUE(privateKey);
+        RsaKeyHolder holder;
+        ASSERT_TRUE(loadRsaKeyFile(holder, write(validFile(c.key, c.keySize))));
+        uint8_t genuine[kRsaOutputCapacity];
+        size_t length = 0;
+        ASSERT_TRUE(rsaTransformBuffer(holder, reinterpret_cast<const uint8_t*>(sessionKey.data()), sessionKey.size(), genuine, sizeof genuine, &length));
+        size_t width = c.key.n.wordCount() * 4;
+        size_t most = 0;
+        for (size_t size = 4; size <= kRsaOutputCapacity; size += 4) {
+            Bytes rubbish(size), ones(size, 0xff);
+            for (auto& b : rubbish)
+                b = uint8_t(rng());
+            Bytes genuineStart = rubbish;
+            std::copy_n(genuine, std::min(size, width), genuineStart.begin());
+            for (const Bytes* body : { &rubbish, &ones, &genuineStart }) {
+                size_t transforms = 0;
+                auto unwrapped = unwrapSessionKey(*privateKey, hexEncode(*body, true), &transforms);
+                EXPECT_LE(transforms, c.limit) << c.keySize << " " << hexEncode(*body, true);
+                most = std::max(most, transforms);
+                if (unwrapped)
+                    EXPECT_EQ(Bytes(genuine, genuine + length), *body);
+            }
+        }
+        EXPECT_GT(most, 0u) << c.keySize;
+        size_t transforms = 0;
+        EXPECT_EQ(unwrapSessionKey(*privateKey, hexEncode(genuine, length, true), &transforms), sessionKey);
+        EXPECT_EQ(transforms, length / width) << "the genuine text is read at once";
+    }
 }
 
 }

@@ -7,7 +7,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -373,6 +375,49 @@ TEST_F(SimTest, RequestLogKeepsEveryRequestInOrder)
     EXPECT_EQ(log[2].httpStatus, 200);
     sim.clearRequests();
     EXPECT_EQ(sim.requestCount(), 0u);
+}
+
+// Tests put the standard handlers back while the app may still be asking: every request must meet either
+// the scripted table or the standard one. 100/5 is among the last functions the standard set installs, so
+// a table emptied and refilled in place would leave it missing longest.
+TEST_F(SimTest, RestoringTheHandlersNeverLeavesAFunctionUnanswered)
+{
+    std::string body = plainBody("tc_mfuncno=100&tc_sfuncno=5", login());
+    constexpr int kThreads = 4, kRequestsEach = 25;
+    std::atomic<int> finished { 0 };
+    std::vector<std::vector<std::string>> errors(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", sim.port());
+            client.set_keep_alive(true);
+            // A busy machine may be slow to answer; only a wrong answer counts.
+            client.set_read_timeout(120, 0);
+            for (int i = 0; i < kRequestsEach; ++i) {
+                auto reply = client.Post("/", body, "application/octet-stream");
+                errors[t].push_back(reply ? errorOf(Bytes(reply->body.begin(), reply->body.end())) : "no answer");
+            }
+            ++finished;
+        });
+    }
+    int restores = 0;
+    while (finished < kThreads) {
+        sim.setHandler(100, 5, [](const SimRequest&) { return SimReply::error("scripted"); });
+        sim.restoreStandardHandlers();
+        ++restores;
+        // Leaves the table's lock free now and then for the requests under way.
+        std::this_thread::yield();
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_GT(restores, 0);
+    for (const auto& answers : errors) {
+        ASSERT_EQ(answers.size(), size_t(kRequestsEach));
+        for (const auto& error : answers)
+            EXPECT_TRUE(error.empty() || error == "scripted") << error;
+    }
+    EXPECT_TRUE(sim.hasHandler(100, 5));
+    EXPECT_EQ(errorOf(post(body).body), "");
 }
 
 TEST(BrokerSimulatorTest, ListensOnLoopbackOnly)

@@ -5,9 +5,14 @@
 #include "network/KAVTCRS.h"
 #include "network/KAVTree.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimSockets.h"
 #include "tests/network/ChannelFixture.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -87,6 +92,44 @@ TEST_F(ChannelAgainstSimulatorTest, ExpiredSessionIsRenewedAndTheRequestResent)
     EXPECT_EQ(log[2].replyEtag, "0,0,0,0");
     EXPECT_NE(log[2].session, old);
     EXPECT_EQ(log[2].session, KAVParamter::shareParamter().getStringForKey("loginSession"));
+}
+
+
+// Small replies to small requests: neither end may hold a segment back for the other's delayed
+// acknowledgement. Looked at from inside a handler, while the request's connection is surely open at
+// both ends (the app's end waiting for the answer, the simulator's end about to send it).
+TEST_F(ChannelAgainstSimulatorTest, BothEndsOfAConnectionSendWithoutDelay)
+{
+    login();
+    struct End {
+        bool server;
+        int noDelay;
+    };
+    std::mutex mutex;
+    std::vector<End> ends;
+    sim.setHandler(800, 1, [&](const SimRequest& request) {
+        std::lock_guard lock(mutex);
+        forEachConnection([&](int fd, int localPort, int remotePort) {
+            if (localPort == sim.port() || remotePort == sim.port()) {
+                int noDelay = 0;
+                socklen_t length = sizeof noDelay;
+                getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length);
+                ends.push_back({ localPort == sim.port(), noDelay });
+            }
+            return false;
+        });
+        return SimReply({ sim.market().priceAlertSet(request.parameters.valueOr("xgacc")) });
+    });
+    send("tc_mfuncno=800&tc_sfuncno=1&xgacc=token");
+    ASSERT_EQ(sim.lastRequest()->function, (SimFunction { 800, 1 }));
+    std::lock_guard lock(mutex);
+    bool server = false, client = false;
+    for (const auto& end : ends) {
+        (end.server ? server : client) = true;
+        EXPECT_EQ(end.noDelay, 1) << (end.server ? "simulator's end" : "app's end");
+    }
+    EXPECT_TRUE(server);
+    EXPECT_TRUE(client);
 }
 
 }
