@@ -3,6 +3,7 @@
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "uikit/ShowBigKeyView.h"
@@ -93,14 +94,18 @@ void RMQTFingerboard::drawNumberBoard()
         const std::string& name = dataOfFunctionKeys[i];
         auto key = addKey(CGRectMake(3 * k + 87, 5 + kRowStep * i, 60, kKeyHeight), name, name + "_pressed");
         key->setTag(200 + int(i));
+        if (i == 0)
+            key->setAccessibilityLabel(UIKeyboardDeleteKeyLabel);
         key->addTarget(this, &RMQTFingerboard::functionkeyAction, UIControlEventTouchUpInside);
     }
     auto letters = addKey(CGRectMake(72, kBottomRow, k, kKeyHeight), "keyboard_letter.png", "keyboard_letter_pressed.png");
+    letters->setAccessibilityLabel(UIKeyboardMoreKeyLabel);
     letters->addTarget(this, &RMQTFingerboard::setCharaterInputMode, UIControlEventTouchUpInside);
     auto zero = addKey(CGRectMake(77 + k, kBottomRow, k, kKeyHeight), "number_middle.png", "number_middle_pressed.png");
     setKeyTitle(*zero, "0", 18);
     zero->addTarget(this, &RMQTFingerboard::keyInSideAction, UIControlEventTouchUpInside);
     auto search = addKey(CGRectMake(82 + 2 * k, kBottomRow, k + 65, kKeyHeight), "keyboard_search.png", "keyboard_search_pressed.png");
+    search->setAccessibilityLabel(UIKeyboardReturnKeyLabel);
     search->addTarget(this, &RMQTFingerboard::searchAction, UIControlEventTouchUpInside);
 }
 
@@ -124,8 +129,10 @@ void RMQTFingerboard::drawCharacterBoard()
         letterKey(dataOfCharRow_3[n], 55 + gap + n * (kLetterWidth + gap), 110.5);
 
     auto digits = addKey(CGRectMake(5, 110.5, 50, kKeyHeight), "letter_number.png", "letter_number_pressed.png");
+    digits->setAccessibilityLabel(UIKeyboardMoreKeyLabel);
     digits->addTarget(this, &RMQTFingerboard::setNumInputMode, UIControlEventTouchUpInside);
     auto back = addKey(CGRectMake(w - 55, 110.5, 50, kKeyHeight), "letter_back.png", "letter_back_pressed.png");
+    back->setAccessibilityLabel(UIKeyboardDeleteKeyLabel);
     back->addTarget(this, &RMQTFingerboard::delOneCharater, UIControlEventTouchUpInside);
     auto clear = addKey(CGRectMake(5, kBottomRow, 60, kKeyHeight), "letter_delete.png", "letter_delete_pressed.png");
     clear->addTarget(this, &RMQTFingerboard::clearInputContent, UIControlEventTouchUpInside);
@@ -134,6 +141,7 @@ void RMQTFingerboard::drawCharacterBoard()
     space->addTarget(this, &RMQTFingerboard::keyInSideAction, UIControlEventTouchUpInside);
     auto search = addKey(CGRectMake((w - 80) / 2 + 75, kBottomRow, (w - 80) / 2, kKeyHeight), "keyboard_search.png",
         "keyboard_search_pressed.png");
+    search->setAccessibilityLabel(UIKeyboardReturnKeyLabel);
     search->addTarget(this, &RMQTFingerboard::searchAction, UIControlEventTouchUpInside);
 }
 

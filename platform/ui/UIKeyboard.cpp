@@ -3,10 +3,12 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/graphics/CGContext.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -21,72 +23,236 @@ public:
     }
 };
 
-// The picture of the standard keys; typing reaches the first responder from the host or the tests.
-class KeyboardKeys : public UIView {
+// One key of the standard keyboards: it acts when a finger lifts on it, anywhere in its cell (the gaps
+// between the drawn keys belong to the nearest key, as on the phone).
+class KeyboardKey : public UIControl {
 public:
-    KeyboardKeys() { setBackgroundColor(UIColor::rgb255(209, 213, 219)); }
-    bool digits() const { return m_digits; }
-    bool decimalPoint() const { return m_digits && m_point; }
-    void setDigits(bool digits, bool point)
+    enum class Look { Character, Function, Action, Bar };
+    KeyboardKey(const std::string& title, const std::string& label, Look look, double fontSize)
+        : m_title(title), m_look(look), m_fontSize(fontSize)
     {
-        if (digits != m_digits || point != m_point) {
-            m_digits = digits;
-            m_point = point;
-            setNeedsDisplay();
-        }
+        setAccessibilityLabel(label);
+        setBackgroundColor(std::nullopt);
     }
+    const std::string& title() const { return m_title; }
     void drawRect(CGContext& c) override
     {
-        if (m_digits) {
-            drawDigits(c);
-            return;
-        }
-        static const char* rows[] = { "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM" };
         CGRect b = bounds();
-        double keyWidth = (b.size.width - 6) / 10, keyHeight = 42, gap = 12;
-        TextStyle style { UIFont::systemFontOfSize(18) };
-        style.alignment = NSTextAlignmentCenter;
-        style.numberOfLines = 1;
-        for (int r = 0; r < 3; ++r) {
-            std::string keys = rows[r];
-            double x = (b.size.width - keys.size() * keyWidth) / 2;
-            for (char k : keys) {
-                CGRect key = CGRectMake(x + 3, 10 + r * (keyHeight + gap), keyWidth - 6, keyHeight);
-                c.setFillColor(UIColor::whiteColor());
-                c.addRoundedRect(key, 5);
-                c.fillPath();
-                c.drawText(std::string(1, k), CGRectOffset(key, 0, 10), style);
-                x += keyWidth;
-            }
+        UIColor fill = UIColor::whiteColor(), text = UIColor::blackColor();
+        switch (m_look) {
+        case Look::Character: fill = isHighlighted() ? UIColor::rgb255(171, 178, 189) : UIColor::whiteColor(); break;
+        case Look::Function: fill = isHighlighted() ? UIColor::whiteColor() : UIColor::rgb255(171, 178, 189); break;
+        case Look::Action:
+            fill = isHighlighted() ? UIColor::rgb255(171, 178, 189) : UIColor::rgb255(0, 122, 255);
+            text = UIColor::whiteColor();
+            break;
+        case Look::Bar: text = isHighlighted() ? UIColor::rgb255(171, 178, 189) : UIColor::rgb255(0, 122, 255); break;
         }
-        CGRect space = CGRectMake(b.size.width / 4, 10 + 3 * (keyHeight + gap), b.size.width / 2, keyHeight);
-        c.setFillColor(UIColor::whiteColor());
-        c.addRoundedRect(space, 5);
-        c.fillPath();
+        CGRect key = m_look == Look::Bar ? b : CGRectMake(3, 5, b.size.width - 6, b.size.height - 10);
+        if (m_look != Look::Bar) {
+            // The thin shadow under each key.
+            c.setFillColor(UIColor::rgb255(136, 138, 142));
+            c.addRoundedRect(CGRectOffset(key, 0, 1), 5);
+            c.fillPath();
+            c.setFillColor(fill);
+            c.addRoundedRect(key, 5);
+            c.fillPath();
+        }
+        TextStyle style { m_look == Look::Character ? UIFont::systemFontOfSize(m_fontSize) : UIFont::boldSystemFontOfSize(m_fontSize) };
+        style.color = text;
+        style.alignment = m_look == Look::Bar ? NSTextAlignmentRight : NSTextAlignmentCenter;
+        style.numberOfLines = 1;
+        double lineHeight = m_fontSize * 1.3;
+        CGRect line = CGRectMake(key.origin.x, key.origin.y + (key.size.height - lineHeight) / 2, key.size.width - (m_look == Look::Bar ? 15 : 0), lineHeight);
+        c.drawText(m_title, line, style);
     }
 
 private:
-    // The number pad: three columns of four rows, the bottom-left key empty (no return key) or, on the
-    // decimal pad, the decimal point, and the bottom-right one deleting, as the platform draws it.
-    void drawDigits(CGContext& c)
+    std::string m_title;
+    Look m_look;
+    double m_fontSize;
+};
+
+// The standard keys in their layouts. A key typed reaches the first responder as a desktop key does
+// (insertText, deleteBackward, "\n" for the return key); the number pads' done key ends editing.
+class KeyboardKeys : public UIView {
+public:
+    enum class Layout { Letters, Digits, Symbols, NumberPad, DecimalPad };
+
+    KeyboardKeys() { setBackgroundColor(UIColor::rgb255(209, 213, 219)); }
+    Layout layout() const { return m_layout; }
+    void setType(UIKeyboardType type, UIReturnKeyType returnKey)
     {
-        const char* keys[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", m_point ? "." : "", "0", "⌫" };
-        CGRect b = bounds();
-        double keyWidth = b.size.width / 3, keyHeight = b.size.height / 4;
-        TextStyle style { UIFont::systemFontOfSize(24) };
-        style.alignment = NSTextAlignmentCenter;
-        style.numberOfLines = 1;
-        for (int i = 0; i < 12; ++i) {
-            CGRect key = CGRectMake((i % 3) * keyWidth, (i / 3) * keyHeight, keyWidth, keyHeight);
-            bool plain = (i == 9 && !m_point) || i == 11;
-            c.setFillColor(plain ? UIColor::rgb255(209, 213, 219) : UIColor::whiteColor());
-            c.fillRect(CGRectInset(key, 0.5, 0.5));
-            c.drawText(keys[i], CGRectOffset(key, 0, keyHeight / 2 - 15), style);
+        switch (type) {
+        case UIKeyboardType::NumberPad:
+        case UIKeyboardType::PhonePad: m_layout = Layout::NumberPad; break;
+        case UIKeyboardType::DecimalPad: m_layout = Layout::DecimalPad; break;
+        case UIKeyboardType::NumbersAndPunctuation: m_layout = Layout::Digits; break;
+        default: m_layout = Layout::Letters; break;
+        }
+        m_returnKey = returnKey;
+        m_shifted = false;
+        rebuild();
+    }
+    void layoutSubviews() override
+    {
+        if (bounds().size != m_builtFor)
+            rebuild();
+    }
+
+private:
+    using Look = KeyboardKey::Look;
+    enum class Action { Type, Shift, ToLetters, ToDigits, ToSymbols, Delete, Return, Done };
+
+    void rebuild()
+    {
+        for (auto& key : m_keys)
+            key->removeFromSuperview();
+        m_keys.clear();
+        m_builtFor = bounds().size;
+        if (m_layout == Layout::NumberPad || m_layout == Layout::DecimalPad)
+            buildPad();
+        else
+            buildBoard();
+        setNeedsDisplay();
+    }
+
+    void addKey(const CGRect& frame, const std::string& title, const std::string& label, Look look, double fontSize, Action action,
+        const std::string& typed = {})
+    {
+        auto key = std::make_shared<KeyboardKey>(title, label, look, fontSize);
+        key->setFrame(frame);
+        key->addTarget(UIControl::Action(lifetimeToken(), [this, action, typed](UIControl*) { pressed(action, typed); }), UIControlEventTouchUpInside);
+        addSubview(key);
+        m_keys.push_back(std::move(key));
+    }
+
+    // The letters, digits or symbols: three rows of characters, the third between two function keys, and
+    // a bottom row with the layout key, the space bar and the return key.
+    void buildBoard()
+    {
+        static const char* letters[] = { "qwertyuiop", "asdfghjkl", "zxcvbnm" };
+        static const std::vector<std::string> digits[] = {
+            { "1", "2", "3", "4", "5", "6", "7", "8", "9", "0" },
+            { "-", "/", ":", ";", "(", ")", "$", "&", "@", "\"" },
+            { ".", ",", "?", "!", "'" } };
+        static const std::vector<std::string> symbols[] = {
+            { "[", "]", "{", "}", "#", "%", "^", "*", "+", "=" },
+            { "_", "\\", "|", "~", "<", ">", "€", "£", "¥", "•" },
+            { ".", ",", "?", "!", "'" } };
+        const double w = bounds().size.width, rowStep = 54, top = 0, keyHeight = 54, unit = w / 10;
+        for (int r = 0; r < 3; ++r) {
+            std::vector<std::string> row;
+            if (m_layout == Layout::Letters) {
+                for (char k : std::string(letters[r]))
+                    row.push_back(std::string(1, m_shifted ? char(k - 'a' + 'A') : k));
+            } else {
+                row = m_layout == Layout::Digits ? digits[r] : symbols[r];
+            }
+            double y = top + r * rowStep;
+            // The third row of the digits and symbols has wider keys, as it holds only five.
+            double width = (r == 2 && m_layout != Layout::Letters) ? unit * 1.4 : unit;
+            double x = (w - row.size() * width) / 2;
+            for (auto& k : row) {
+                addKey(CGRectMake(x, y, width, keyHeight), k, k, Look::Character, 22, Action::Type, k);
+                x += width;
+            }
+        }
+        double y = top + 2 * rowStep, side = unit * 1.3;
+        if (m_layout == Layout::Letters)
+            addKey(CGRectMake(0, y, side, keyHeight), m_shifted ? "⬆" : "⇧", UIKeyboardShiftKeyLabel, Look::Function, 20, Action::Shift);
+        else if (m_layout == Layout::Digits)
+            addKey(CGRectMake(0, y, side, keyHeight), "#+=", UIKeyboardMoreKeyLabel, Look::Function, 15, Action::ToSymbols);
+        else
+            addKey(CGRectMake(0, y, side, keyHeight), "123", UIKeyboardMoreKeyLabel, Look::Function, 15, Action::ToDigits);
+        addKey(CGRectMake(w - side, y, side, keyHeight), "⌫", UIKeyboardDeleteKeyLabel, Look::Function, 20, Action::Delete);
+        y += rowStep;
+        const double quarter = w / 4;
+        if (m_layout == Layout::Letters)
+            addKey(CGRectMake(0, y, quarter, keyHeight), "123", UIKeyboardMoreKeyLabel, Look::Function, 15, Action::ToDigits);
+        else
+            addKey(CGRectMake(0, y, quarter, keyHeight), "ABC", UIKeyboardMoreKeyLabel, Look::Function, 15, Action::ToLetters);
+        addKey(CGRectMake(quarter, y, w / 2, keyHeight), "空格", " ", Look::Character, 15, Action::Type, " ");
+        addKey(CGRectMake(3 * quarter, y, quarter, keyHeight), returnTitle(), UIKeyboardReturnKeyLabel,
+            m_returnKey == UIReturnKeyType::Default ? Look::Function : Look::Action, 15, Action::Return);
+    }
+
+    // The number pads: three columns of four rows, the bottom-right key deleting; the number pad's empty
+    // bottom-left key is its done key, the decimal pad has the point there and a done bar above the keys.
+    void buildPad()
+    {
+        const double w = bounds().size.width, h = bounds().size.height;
+        const bool decimal = m_layout == Layout::DecimalPad;
+        const double bar = decimal ? 40 : 0;
+        const double keyWidth = w / 3, keyHeight = (h - bar) / 4;
+        if (decimal)
+            addKey(CGRectMake(w / 2, 0, w / 2, bar), "完成", UIKeyboardReturnKeyLabel, Look::Bar, 17, Action::Done);
+        const char* digits = "123456789";
+        for (int i = 0; i < 9; ++i) {
+            std::string k(1, digits[i]);
+            addKey(CGRectMake((i % 3) * keyWidth, bar + (i / 3) * keyHeight, keyWidth, keyHeight), k, k, Look::Character, 24, Action::Type, k);
+        }
+        double y = bar + 3 * keyHeight;
+        if (decimal)
+            addKey(CGRectMake(0, y, keyWidth, keyHeight), ".", ".", Look::Character, 24, Action::Type, ".");
+        else
+            addKey(CGRectMake(0, y, keyWidth, keyHeight), "完成", UIKeyboardReturnKeyLabel, Look::Function, 20, Action::Done);
+        addKey(CGRectMake(keyWidth, y, keyWidth, keyHeight), "0", "0", Look::Character, 24, Action::Type, "0");
+        addKey(CGRectMake(2 * keyWidth, y, w - 2 * keyWidth, keyHeight), "⌫", UIKeyboardDeleteKeyLabel, Look::Function, 22, Action::Delete);
+    }
+
+    std::string returnTitle() const
+    {
+        switch (m_returnKey) {
+        case UIReturnKeyType::Go: return "前往";
+        case UIReturnKeyType::Google:
+        case UIReturnKeyType::Yahoo:
+        case UIReturnKeyType::Search: return "搜索";
+        case UIReturnKeyType::Join: return "加入";
+        case UIReturnKeyType::Next: return "下一项";
+        case UIReturnKeyType::Route: return "路线";
+        case UIReturnKeyType::Send: return "发送";
+        case UIReturnKeyType::Done: return "完成";
+        case UIReturnKeyType::EmergencyCall: return "紧急";
+        case UIReturnKeyType::Default: break;
+        }
+        return "换行";
+    }
+
+    void pressed(Action action, const std::string& typed)
+    {
+        auto keep = sharedAs<UIView>();
+        switch (action) {
+        case Action::Shift: m_shifted = !m_shifted; rebuild(); return;
+        case Action::ToLetters: m_layout = Layout::Letters; m_shifted = false; rebuild(); return;
+        case Action::ToDigits: m_layout = Layout::Digits; rebuild(); return;
+        case Action::ToSymbols: m_layout = Layout::Symbols; rebuild(); return;
+        default: break;
+        }
+        UIResponder* responder = UIResponder::currentFirstResponder();
+        if (!responder)
+            return;
+        switch (action) {
+        case Action::Type:
+            // A shifted letter shifts one key only.
+            if (m_shifted) {
+                m_shifted = false;
+                rebuild();
+            }
+            responder->insertText(typed);
+            break;
+        case Action::Delete: responder->deleteBackward(); break;
+        case Action::Return: responder->insertText("\n"); break;
+        case Action::Done: responder->resignFirstResponder(); break;
+        default: break;
         }
     }
 
-    bool m_digits { false };
-    bool m_point { false };
+    Layout m_layout { Layout::Letters };
+    UIReturnKeyType m_returnKey { UIReturnKeyType::Default };
+    bool m_shifted { false };
+    CGSize m_builtFor;
+    std::vector<std::shared_ptr<KeyboardKey>> m_keys;
 };
 
 }
@@ -152,6 +318,8 @@ void UIKeyboard::layout()
         y += m_accessoryView->bounds().size.height;
     }
     m_inputView->setFrame(CGRectMake(0, y, f.size.width, CGRectGetMaxY(f) - y));
+    // The keys are there to be touched as soon as the keyboard shows.
+    m_inputView->layoutIfNeeded();
 }
 
 void UIKeyboard::post(const char* name, const CGRect& begin, const CGRect& end)
@@ -166,20 +334,23 @@ void UIKeyboard::post(const char* name, const CGRect& begin, const CGRect& end)
 
 bool UIKeyboard::showsNumberPad() const
 {
-    return m_visible && m_inputView && m_inputView == m_keys && std::static_pointer_cast<KeyboardKeys>(m_keys)->digits();
+    if (!m_visible || !m_inputView || m_inputView != m_keys)
+        return false;
+    auto layout = std::static_pointer_cast<KeyboardKeys>(m_keys)->layout();
+    return layout == KeyboardKeys::Layout::NumberPad || layout == KeyboardKeys::Layout::DecimalPad;
 }
 
 bool UIKeyboard::showsDecimalPoint() const
 {
-    return showsNumberPad() && std::static_pointer_cast<KeyboardKeys>(m_keys)->decimalPoint();
+    return showsNumberPad() && std::static_pointer_cast<KeyboardKeys>(m_keys)->layout() == KeyboardKeys::Layout::DecimalPad;
 }
 
-void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad, bool decimalPoint)
+void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, UIKeyboardType type, UIReturnKeyType returnKey)
 {
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
     if (!inputView) {
-        std::static_pointer_cast<KeyboardKeys>(m_keys)->setDigits(numberPad, decimalPoint);
+        std::static_pointer_cast<KeyboardKeys>(m_keys)->setType(type, returnKey);
         inputView = m_keys;
     }
     if (m_visible && inputView == m_inputView && accessoryView == m_accessoryView) {

@@ -3,7 +3,9 @@
 // screen, 216 points high (or as high as the input's own input view), in a window of its own that is the
 // application's frontmost while it shows, so screens can add keys (a "完成" button) to it. It posts the
 // will-show / did-show / will-hide / did-hide notifications with its frames, the did- ones after the
-// 0.25-second slide. Typed text reaches the first responder through insertText. Main thread only.
+// 0.25-second slide. Its keys are views that take taps: a key typed by touch reaches the first responder
+// through insertText and deleteBackward, as a desktop key does; every layout has a delete and a return or
+// done key. Main thread only.
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Geometry.h"
 
@@ -13,6 +15,17 @@
 class NSTimer;
 class UIView;
 class UIWindow;
+
+enum class UIKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
+enum class UIReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
+
+// The accessibility labels of the keys that type no character of their own (a character key is labelled
+// with what it types): the shift key, the keys that change between letters, digits and symbols, the
+// delete key, and the return key (the done key of the number pads).
+inline constexpr const char* UIKeyboardShiftKeyLabel = "shift";
+inline constexpr const char* UIKeyboardMoreKeyLabel = "more";
+inline constexpr const char* UIKeyboardDeleteKeyLabel = "delete";
+inline constexpr const char* UIKeyboardReturnKeyLabel = "return";
 
 inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
@@ -45,9 +58,12 @@ public:
     std::shared_ptr<UIView> inputView() const { return m_inputView; }
 
     // Called by the text inputs as they become and stop being first responder. Without an input view of
-    // their own, numberPad shows the digit keys instead of the letters, with decimalPoint the decimal
-    // pad's point in the bottom-left key.
-    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, bool numberPad = false, bool decimalPoint = false);
+    // their own the standard keys show in the layout of the keyboard type: the letters (shift, delete, a
+    // key to the digits and symbols, the return key titled by its type), the digits and punctuation first
+    // for NumbersAndPunctuation, the number pad (its bottom-left key "完成" ends editing) for the number
+    // and phone pads, and the decimal pad (the point bottom-left, a "完成" bar above the keys).
+    void show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView,
+        UIKeyboardType type = UIKeyboardType::Default, UIReturnKeyType returnKey = UIReturnKeyType::Default);
     // Whether the standard keys show as the number pad, and whether as the decimal pad.
     bool showsNumberPad() const;
     bool showsDecimalPoint() const;

@@ -148,9 +148,7 @@ bool UITextField::becomeFirstResponder()
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     post(UITextFieldTextDidBeginEditingNotification, *this);
     if (isFirstResponder())
-        UIKeyboard::shared().show(m_inputView, m_inputAccessoryView,
-            m_keyboardType == UIKeyboardType::NumberPad || m_keyboardType == UIKeyboardType::PhonePad || m_keyboardType == UIKeyboardType::DecimalPad,
-            m_keyboardType == UIKeyboardType::DecimalPad);
+        UIKeyboard::shared().show(m_inputView, m_inputAccessoryView, m_keyboardType, m_returnKeyType);
     return true;
 }
 

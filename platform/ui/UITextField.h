@@ -7,6 +7,7 @@
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIKeyboard.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +16,6 @@ class UITextField;
 
 enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class UITextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
-enum class UIKeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
-enum class UIReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 inline constexpr const char* UITextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
 inline constexpr const char* UITextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";

@@ -96,6 +96,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<UIView> viewWithTag(int tag);
+    // What the view is called for assistive tools (a key's character, "delete"); empty when unnamed.
+    const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
 
     // Input switches.
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
@@ -262,6 +265,7 @@ private:
     UIViewContentMode m_contentMode { UIViewContentMode::ScaleToFill };
     CALayer m_layer { this };
     int m_tag { 0 };
+    std::string m_accessibilityLabel;
     bool m_userInteractionEnabled { true };
     bool m_multipleTouchEnabled { false };
     bool m_exclusiveTouch { false };

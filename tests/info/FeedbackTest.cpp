@@ -23,13 +23,14 @@ protected:
         return screen;
     }
 
-    // A tap on the field or the text view (the form's own tap recogniser leaves it to them), then the keys.
+    // A tap on the field or the text view (the form's own tap recogniser leaves it to them), then the keys:
+    // the feedback is Chinese, which comes through an input method as desktop keys do.
     void typeInto(UIView& field, const std::string& text)
     {
         ASSERT_TRUE(harness.tap(field));
         harness.wait(0.3);
         ASSERT_TRUE(field.isFirstResponder());
-        harness.typeText(text);
+        harness.typeWithDesktopKeys(text);
     }
 
     // As a user does: a tap on a blank part of the form puts the keyboard away, then 提交记录.

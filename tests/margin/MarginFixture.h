@@ -4,6 +4,7 @@
 // confirm and read the trade requests the way a person and the server see them.
 #include "network/KAVTCRS.h"
 #include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIKeyboard.h"
 #include "sim/SimCreditBook.h"
 #include "sim/SimTextSet.h"
 #include "tests/trade/TradeQueryFixture.h"
@@ -53,7 +54,7 @@ protected:
     {
         ASSERT_TRUE(harness.tap(*field.field()));
         for (size_t n = field.field()->text().size(); n > 0; --n)
-            field.field()->deleteBackward();
+            harness.tapKey(UIKeyboardDeleteKeyLabel);
         harness.typeText(text);
         harness.runUntilIdle();
     }

@@ -17,6 +17,7 @@
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 #include "tests/market/FirstStartWatchList.h"
+#include "platform/ui/UIKeyboard.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -276,7 +277,17 @@ TEST_F(PriceAlertTest, EditorAddsOrModifiesAndTellsTheUser)
     harness.tap(*harness.findButton("确认"));
     EXPECT_NE(boxText().find("预警条件不能为空"), std::string::npos);
     harness.tap(*harness.findButton("确定"));
-    editor->textFieldHigh()->setText("12.5");
+    // The price typed on the decimal pad by touch, a slip deleted, and the pad put away by its done key.
+    ASSERT_TRUE(harness.tap(*editor->textFieldHigh()));
+    harness.wait(0.3);
+    EXPECT_TRUE(UIKeyboard::shared().showsDecimalPoint());
+    harness.typeText("12.57");
+    harness.tapKey(UIKeyboardDeleteKeyLabel);
+    EXPECT_EQ(editor->textFieldHigh()->text(), "12.5");
+    harness.screenshot("price-alert-decimal-pad");
+    harness.typeText("\n");
+    harness.wait(0.5);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
     harness.simulator().clearRequests();
     harness.tap(*harness.findButton("确认"));
     ASSERT_TRUE(quiet());

@@ -22,6 +22,8 @@
 #include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 
+#include "platform/ui/UIKeyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -155,6 +157,22 @@ TEST_F(WatchListTest, PickerDeleteMakesTheDefaultGroupCurrentAndRenameWarns)
     EXPECT_EQ(alert->message, "长度不能超过十个字！");
     EXPECT_TRUE(harness.tapAlertButton("确定"));
     EXPECT_TRUE(row->isRenaming());
+
+    // Renamed by touch: the letter keyboard's delete empties the field, its keys type the name, its
+    // return key ends editing, and the confirm control stores the name without its spaces.
+    ASSERT_TRUE(harness.tap(*row->middleField));
+    ASSERT_TRUE(row->middleField->isFirstResponder());
+    for (int n = 0; n < 11; ++n)
+        harness.tapKey(UIKeyboardDeleteKeyLabel);
+    EXPECT_EQ(row->middleField->text(), "");
+    harness.typeText("Tech 1");
+    harness.screenshot("watchlist-group-rename-keyboard");
+    harness.typeText("\n");
+    EXPECT_FALSE(row->middleField->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    ASSERT_TRUE(harness.tap(*row->rightButtonAboveForOk));
+    EXPECT_FALSE(row->isRenaming());
+    EXPECT_EQ(watchListGroupName(watchListGroup("your stocks1")), "Tech1");
 
     // Deleting a group that is not current still makes "your stocks" current.
     row->celllLeftAction(nullptr);

@@ -1,6 +1,7 @@
 #include "tests/support/AppHarness.h"
 
 #include <chrono>
+#include <map>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -533,12 +534,14 @@ bool AppHarness::anyScrollViewMoving() const
     return false;
 }
 
-void AppHarness::typeText(const std::string& text)
+namespace {
+
+// The characters of a text one at a time, as a keyboard sends them.
+std::vector<std::string> utf8Characters(const std::string& text)
 {
-    runUntilIdle();
+    std::vector<std::string> out;
     size_t i = 0;
     while (i < text.size()) {
-        // One UTF-8 character at a time, as a keyboard sends it.
         size_t length = 1;
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0xF0)
@@ -547,8 +550,90 @@ void AppHarness::typeText(const std::string& text)
             length = 3;
         else if (c >= 0xC0)
             length = 2;
-        std::string character = text.substr(i, length);
+        out.push_back(text.substr(i, length));
         i += length;
+    }
+    return out;
+}
+
+// The name a key goes by: its accessibility label, else a button's title.
+std::string keyName(const UIView& view)
+{
+    if (!view.accessibilityLabel().empty())
+        return view.accessibilityLabel();
+    if (auto* button = dynamic_cast<const UIButton*>(&view))
+        return button->currentTitle();
+    return {};
+}
+
+}
+
+std::vector<std::shared_ptr<UIView>> AppHarness::keyboardKeys() const
+{
+    std::vector<std::shared_ptr<UIView>> keys;
+    auto window = UIKeyboard::shared().keyboardWindow();
+    if (!window)
+        return keys;
+    UIApplication::sharedApplication().layoutWindows();
+    std::vector<std::shared_ptr<UIView>> views;
+    collect(window, views);
+    for (auto& view : views) {
+        if (view != window && !keyName(*view).empty() && isOnScreen(*view))
+            keys.push_back(view);
+    }
+    return keys;
+}
+
+bool AppHarness::tapKey(const std::string& name)
+{
+    runUntilIdle();
+    auto shown = [&] {
+        std::string names;
+        for (auto& key : keyboardKeys())
+            names += (names.empty() ? "" : " ") + keyName(*key);
+        return names;
+    };
+    if (!UIKeyboard::shared().keyboardWindow()) {
+        ADD_FAILURE() << "no keyboard on screen to type \"" << name << "\" with";
+        return false;
+    }
+    // Each layout (known by the keys it shows) has its shift and layout keys tried in turn until the key
+    // turns up or every layout reached has been seen through.
+    std::map<std::string, size_t> tried;
+    for (int step = 0; step < 16; ++step) {
+        std::vector<std::shared_ptr<UIView>> switches;
+        for (auto& key : keyboardKeys()) {
+            std::string keyLabel = keyName(*key);
+            if (keyLabel == name) {
+                tap(*key);
+                return true;
+            }
+            if (keyLabel == UIKeyboardShiftKeyLabel || keyLabel == UIKeyboardMoreKeyLabel)
+                switches.push_back(key);
+        }
+        size_t& next = tried[shown()];
+        if (next >= switches.size())
+            break;
+        tap(*switches[next++]);
+    }
+    ADD_FAILURE() << "the keyboard on screen has no key \"" << (name == "\n" ? "\\n" : name) << "\" in any of its layouts (last shown: "
+                  << shown() << ")";
+    return false;
+}
+
+void AppHarness::typeText(const std::string& text)
+{
+    runUntilIdle();
+    for (auto& character : utf8Characters(text)) {
+        if (!tapKey(character == "\n" ? std::string(UIKeyboardReturnKeyLabel) : character))
+            return;
+    }
+}
+
+void AppHarness::typeWithDesktopKeys(const std::string& text)
+{
+    runUntilIdle();
+    for (auto& character : utf8Characters(text)) {
         if (auto* responder = UIResponder::currentFirstResponder())
             responder->insertText(character);
         runUntilIdle();

@@ -122,8 +122,19 @@ public:
     // Closes every system alert with its first button, then runs until idle.
     void dismissAlerts();
 
-    // Keyboard text for the first responder, one character at a time.
+    // Types as a finger does: each character by a tap on the key of the keyboard on screen that types it
+    // (the standard keys or a field's own input view), changing layout with its shift and layout keys
+    // first where needed; "\n" taps the return (or done) key. A character the keyboard shown cannot type
+    // fails the test, naming it, and ends the typing.
     void typeText(const std::string& text);
+    // Taps the key of the keyboard on screen with this name (a character, or a key label such as
+    // UIKeyboardDeleteKeyLabel), changing layout first where needed; a missing key fails the test.
+    bool tapKey(const std::string& name);
+    // The keys of the keyboard on screen (views named by an accessibility label or a button title).
+    std::vector<std::shared_ptr<UIView>> keyboardKeys() const;
+    // Keyboard text as the desktop keys of the window host send it: straight to the first responder,
+    // whatever keyboard shows (for text a phone user types through an input method, such as Chinese).
+    void typeWithDesktopKeys(const std::string& text);
     // The screen's centre of a view.
     static CGPoint screenCentre(const UIView& view);
 

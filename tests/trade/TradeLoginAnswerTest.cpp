@@ -208,7 +208,7 @@ TEST_F(TradeLoginAnswerTest, TypeListShanghaiPrefixAndRememberedPanel)
     EXPECT_EQ(login->nameTextField()->text(), "A");
     // Deleting the "A" brings it back.
     harness.tap(*login->nameTextField());
-    login->nameTextField()->deleteBackward();
+    harness.tapKey(UIKeyboardDeleteKeyLabel);
     EXPECT_EQ(login->nameTextField()->text(), "A");
     harness.typeText("12");
     EXPECT_EQ(login->nameTextField()->text(), "A12");

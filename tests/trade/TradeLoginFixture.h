@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(harness.tap(field));
         ASSERT_TRUE(field.isFirstResponder());
         for (size_t n = field.text().size(); n > 0; --n)
-            field.deleteBackward();
+            harness.tapKey(UIKeyboardDeleteKeyLabel);
         harness.typeText(text);
     }
 

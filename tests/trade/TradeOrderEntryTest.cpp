@@ -9,6 +9,7 @@
 #include "network/WatchLists.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "shell/AppDelegate.h"
@@ -140,8 +141,21 @@ TEST_F(TradeOrderEntryTest, BuyFromTypedCodeThroughTheOrder)
     harness.screenshot("trade-order-buy-stock");
 
     typeInto(*page->countField(), "100");
+    // The number pad covers 买 入 until its 完成 key puts it away.
+    harness.wait(0.3);
+    auto commit = harness.findButton("买 入");
+    ASSERT_TRUE(commit);
+    auto done = harness.findButton("完成");
+    ASSERT_TRUE(done) << "the number pad shows its 完成 key";
+    EXPECT_TRUE(CGRectContainsPoint(UIKeyboard::shared().frame(), AppHarness::screenCentre(*done))) << "the 完成 key lies on the pad";
+    EXPECT_GE(AppHarness::screenCentre(*commit).y, UIKeyboard::shared().frame().origin.y) << "the keyboard covers the commit button";
+    harness.screenshot("trade-order-number-pad");
+    ASSERT_TRUE(harness.tap(*done));
+    harness.wait(0.5);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_FALSE(harness.findButton("完成"));
     AnalyticsClient::shared().resetForTesting();
-    page->tradeCommit(nullptr);
+    ASSERT_TRUE(harness.tap(*commit));
     settle();
     EXPECT_EQ(functionsSent(), (std::vector<std::string> { "500/26" }));
     ASSERT_FALSE(AnalyticsClient::shared().events().empty());

@@ -11,8 +11,11 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,7 @@ TEST(UITextField, TapTypeAndReturnRunTheDelegateEventsAndKeyboardInOrder)
     keyboardWindow->addSubview(doneKey);
     ASSERT_TRUE(harness.tap(*harness.findButton("完成")));
     EXPECT_EQ(done, 1);
+    doneKey->removeFromSuperview();
     // Taps above the keyboard still reach the app.
     harness.tap(*scene.other);
     EXPECT_TRUE(scene.other->isFirstResponder());
@@ -166,10 +170,12 @@ TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
     scene.field->setKeyboardType(UIKeyboardType::NumberPad);
     scene.field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     scene.field->becomeFirstResponder();
-    harness.typeText("12a345678");
+    harness.typeText("12");
+    harness.typeWithDesktopKeys("a");
+    harness.typeText("345678");
     EXPECT_EQ(scene.field->text(), "123456") << "letters never reach a number pad; the seventh digit is refused";
     scene.log->events.clear();
-    scene.field->deleteBackward();
+    harness.tapKey(UIKeyboardDeleteKeyLabel);
     EXPECT_EQ(scene.log->events, (std::vector<std::string> { "shouldChange 5,1 ", "EditingChanged" }));
 
     scene.log->allowEnd = false;
@@ -214,7 +220,7 @@ TEST(UITextField, ASecureFieldFocusedAgainReplacesItsTextWithTheFirstKey)
     // A delete as the first key empties it; a plain field keeps appending.
     harness.tap(*scene.other);
     harness.tap(*scene.field);
-    scene.field->deleteBackward();
+    harness.tapKey(UIKeyboardDeleteKeyLabel);
     EXPECT_EQ(scene.field->text(), "");
     scene.field->setSecureTextEntry(false);
     harness.typeText("12");
@@ -230,8 +236,13 @@ TEST(UITextView, EditsScrollAndTellsItsDelegate)
     InputScene scene;
     ASSERT_TRUE(harness.tap(*scene.note));
     EXPECT_TRUE(scene.note->isFirstResponder());
-    harness.typeText("好");
+    // Chinese comes through an input method, which reaches the view as a desktop key does.
+    harness.typeWithDesktopKeys("好");
     EXPECT_EQ(scene.log->events.back(), "textViewDidChange 好");
+    // The return key of the letters types a line end into a text view.
+    harness.typeText("\n");
+    EXPECT_EQ(scene.note->text(), "好\n");
+    harness.tapKey(UIKeyboardDeleteKeyLabel);
     for (int i = 0; i < 6; ++i)
         scene.note->insertText("\n第" + std::to_string(i) + "行");
     EXPECT_GT(scene.note->contentSize().height, 60);
@@ -241,6 +252,64 @@ TEST(UITextView, EditsScrollAndTellsItsDelegate)
     EXPECT_FALSE(scene.note->isFirstResponder());
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
     ASSERT_FALSE(harness.screenshot("text-inputs").empty());
+}
+
+// Every layout of the standard keyboard types by taps on its keys, deletes, and ends editing with its
+// return or done key; a key reaches the field on the same path as the desktop key.
+TEST(UIKeyboard, KeysTypeDeleteAndFinishOnEveryLayout)
+{
+    struct Case {
+        UIKeyboardType type;
+        UIReturnKeyType returnKey;
+        const char* typed;
+        const char* afterDelete;
+        const char* notTypeable;
+    };
+    const Case cases[] = {
+        { UIKeyboardType::Default, UIReturnKeyType::Done, "Ab-1.?", "Ab-1.", "好" },
+        { UIKeyboardType::NumbersAndPunctuation, UIReturnKeyType::Default, "12.5", "12.", "好" },
+        { UIKeyboardType::NumberPad, UIReturnKeyType::Default, "0123", "012", "." },
+        { UIKeyboardType::DecimalPad, UIReturnKeyType::Default, "12.5", "12.", "a" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        AppHarness harness;
+        InputScene scene;
+        scene.field->setKeyboardType(c.type);
+        scene.field->setReturnKeyType(c.returnKey);
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*scene.field));
+        scene.log->events.clear();
+        harness.typeText(c.typed);
+        EXPECT_EQ(scene.field->text(), c.typed);
+        // The delegate's part (the other field sends no control events to the log).
+        std::vector<std::string> byTouch;
+        std::copy_if(scene.log->events.begin(), scene.log->events.end(), std::back_inserter(byTouch), [](const std::string& e) { return e != "EditingChanged"; });
+        harness.tapKey(UIKeyboardDeleteKeyLabel);
+        EXPECT_EQ(scene.field->text(), c.afterDelete);
+
+        // The same text by desktop keys into the other field asks and tells the delegate the same.
+        scene.other->setKeyboardType(c.type);
+        scene.other->setDelegate(scene.log);
+        ASSERT_TRUE(harness.tap(*scene.other));
+        scene.log->events.clear();
+        harness.typeWithDesktopKeys(c.typed);
+        EXPECT_EQ(scene.log->events, byTouch);
+        ASSERT_TRUE(harness.tap(*scene.field));
+
+        // A character the layout has no key for fails the typing, naming it.
+        EXPECT_NONFATAL_FAILURE(harness.typeText(c.notTypeable), "no key \"" + std::string(c.notTypeable) + "\"");
+        harness.screenshot(std::string("keyboard-") + std::to_string(static_cast<int>(c.type)));
+
+        scene.log->events.clear();
+        harness.typeText("\n");
+        EXPECT_FALSE(scene.field->isFirstResponder()) << "the return or done key ends editing";
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        if (c.type == UIKeyboardType::Default || c.type == UIKeyboardType::NumbersAndPunctuation)
+            EXPECT_EQ(scene.log->events.front(), "shouldReturn") << "the letters' return key asks the delegate first";
+        else
+            EXPECT_EQ(scene.log->events.front(), "shouldEnd") << "the pads' done key ends editing";
+    }
 }
 
 }

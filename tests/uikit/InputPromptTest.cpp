@@ -161,7 +161,8 @@ TEST(KAVAlertTextView, TextViewSitsUnderTheTitleAndTakesSeveralLines)
     alert->show();
     harness.runUntilIdle();
     EXPECT_TRUE(alert->textView()->isFirstResponder());
-    harness.typeText("行情刷新太慢\n希望改进");
+    // Chinese through an input method, which reaches the view as desktop keys do.
+    harness.typeWithDesktopKeys("行情刷新太慢\n希望改进");
     EXPECT_EQ(alert->textView()->text(), "行情刷新太慢\n希望改进");
     EXPECT_EQ(alert->textView()->frame().size.height, KAVAlertTextView::kTextViewHeight);
     EXPECT_TRUE(AppHarness::isOnScreen(*alert->textView()));

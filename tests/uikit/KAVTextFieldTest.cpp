@@ -176,7 +176,8 @@ TEST(KAVTextField, ClearButtonAndReturnKeyReachTheDelegate)
     s.delegate->events.clear();
     s.field->field()->clearButtonTapped();
     EXPECT_EQ(s.field->getText(), "");
-    s.harness.typeText("\n");
+    // The number pad has no return key: the desktop's return key reaches the delegate.
+    s.harness.typeWithDesktopKeys("\n");
     EXPECT_FALSE(s.field->isFirstResponder());
     EXPECT_EQ(s.delegate->events, (std::vector<std::string> { "clear", "return", "willHide", "didHide" }));
 }

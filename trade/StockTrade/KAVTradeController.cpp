@@ -157,7 +157,7 @@ void KAVTradeController::viewWillDidLoad()
             m_bAddDone = false;
             if (!m_doneKey->isShown()) {
                 const double width = UIScreen::mainScreen().bounds().size.width;
-                m_doneKey->showAt(CGRectMake(0, contentView->bounds().size.height + 12, width / 3, 50));
+                m_doneKey->showAt(CGRectMake(0, m_shownContentHeight + 12, width / 3, 50));
             }
         });
     });
@@ -329,6 +329,7 @@ void KAVTradeController::buildForm()
 
     // The lower panel; on a short screen the content scrolls to show a panel of at least 195 points.
     double contentHeight = contentView->bounds().size.height;
+    m_shownContentHeight = contentHeight;
     double h = contentHeight - 368 - 40;
     if (h < 195) {
         const double first = h;

@@ -164,6 +164,9 @@ private:
     bool m_bFillCode { false };
     bool m_bFromSearch { false };
     bool m_bAddDone { false };
+    // The content view's height as the screen shows it, before a short screen makes it scroll: the 完成
+    // key sits that far down (plus 12), over the number pad's empty bottom-left key.
+    double m_shownContentHeight { 0 };
     std::shared_ptr<NSTimer> m_timerTrade;
     std::vector<ValueDictionary> m_arrayDataList;
     std::vector<std::string> m_arrayAccount;
