@@ -262,7 +262,8 @@ TEST_F(StockFinderTest, CheckButtonsAddAndRemoveAndUploadTheDefaultGroup)
 
     harness.simulator().clearRequests();
     harness.tap(*check);
-    EXPECT_TRUE(screen->uploadPending());
+    // The tap's own turns of the loop may already have brought the upload's reply back.
+    EXPECT_TRUE(screen->uploadPending() || !harness.simulator().requests().empty());
     ASSERT_TRUE(quiet());
     EXPECT_FALSE(screen->uploadPending());
     EXPECT_TRUE(check->imageForState(UIControlStateNormal)->isNamed("search_list_checked2"));
