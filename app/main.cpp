@@ -56,6 +56,7 @@ Options:
   --headless [DIR]    no window: write screenshots of the splash, the screen after it, the first
                       screen and the open drawer to DIR (a folder under /tmp when not given)
   --open-url URL      launch as the widget does (com.widget.tallowin://query?market, ...)
+                      when an app already runs on the home folder, it gets the URL and this start ends
   --help              this text
 
 In the window:
