@@ -2,9 +2,12 @@
 // simulator started in this process on loopback; shows the phone's screen in a window, or with
 // --headless writes screenshots of it.
 #include "network/KAVNetwork.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
+#include "platform/services/AppURLHandoff.h"
 #include "platform/services/AppURLListener.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +56,7 @@ Options:
   --headless [DIR]    no window: write screenshots of the splash, the screen after it, the first
                       screen and the open drawer to DIR (a folder under /tmp when not given)
   --open-url URL      launch as the widget does (com.widget.tallowin://query?market, ...)
+                      when an app already runs on the home folder, it gets the URL and this start ends
   --help              this text
 
 In the window:
@@ -161,10 +166,43 @@ int runHeadless(const std::string& folder, const std::shared_ptr<AppDelegate>& a
     return 0;
 }
 
+// The name of a running process ("talvex"), for telling the user which app holds the home folder.
+std::string processName(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name.empty() ? std::string("talvex") : name;
+}
+
+// A second start on a home folder where an app already runs: its URL goes to that app, and it ends
+// without touching the folder, so the two never overwrite each other's files.
+int handToRunningApp(int pid, const std::optional<std::string>& url)
+{
+    const std::string running = processName(pid) + " (process " + std::to_string(pid) + ")";
+    const std::string home = AppHome::root();
+    if (!url) {
+        std::fprintf(stderr, "talvex: %s already runs on %s; this start ends\n", running.c_str(), home.c_str());
+        return 0;
+    }
+    if (AppURLHandoff::sendToRunningApp(*url) == std::optional<bool>(true)) {
+        std::fprintf(stderr, "talvex: %s already runs on %s and opens %s; this start ends\n", running.c_str(), home.c_str(), url->c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "talvex: %s already runs on %s and did not take %s; this start ends\n", running.c_str(), home.c_str(), url->c_str());
+    return 1;
+}
+
 int run(const Options& options)
 {
-    if (options.home)
-        setenv("TALVEX_HOME", options.home->c_str(), 1);
+    // One app per home folder: the socket the widget reaches the app through is also the claim on it.
+    NSFileManager::defaultManager().createDirectoryAtPath(AppHome::root());
+    AppURLListener widgetURLs({ AppDelegate::kWidgetScheme });
+    // Another start may have claimed the folder between the look and the claim.
+    if (!widgetURLs.start()) {
+        if (auto running = AppURLHandoff::runningAppProcess())
+            return handToRunningApp(*running, options.openURL);
+    }
 
     // Without a server the app talks to the simulator in this process.
     std::unique_ptr<BrokerSimulator> simulator;
@@ -194,9 +232,6 @@ int run(const Options& options)
     UIApplication::sharedApplication().launch(launchOptions);
     if (options.openURL)
         UIApplication::sharedApplication().deliverURL(*options.openURL);
-    // The widget hands its URLs to the running app through this socket.
-    AppURLListener widgetURLs({ AppDelegate::kWidgetScheme });
-    widgetURLs.start();
 
     int status = 0;
     if (options.headlessFolder || !WindowHost::displayAvailable()) {
@@ -228,5 +263,10 @@ int main(int argc, char** argv)
         help();
         return 0;
     }
+    if (options->home)
+        setenv("TALVEX_HOME", options->home->c_str(), 1);
+    // A start on a home folder where an app already runs ends here, with its one line.
+    if (auto running = AppURLHandoff::runningAppProcess())
+        return handToRunningApp(*running, options->openURL);
     return runProcessEntry([&] { return run(*options); });
 }

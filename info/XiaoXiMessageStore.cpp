@@ -1,6 +1,8 @@
 #include "info/XiaoXiMessageStore.h"
 
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/SqliteDatabase.h"
 
@@ -35,15 +37,26 @@ std::shared_ptr<SqliteDatabase> XiaoXiMessageStore::openDB()
 bool XiaoXiMessageStore::execSql(const std::string& sql, const ValueArray& parameters)
 {
     auto database = openDB();
-    if (!database)
-        return false;
-    bool done = KAVUserDefoult::execSql(*database, sql, parameters);
-    database->close();
+    bool done = database && KAVUserDefoult::execSql(*database, sql, parameters);
+    if (database)
+        database->close();
+    // Messages marked read or received that were not kept come back at the next start: the user hears of it.
+    if (!done)
+        showWriteFailureOnce("数据库", path());
     return done;
 }
 
 void XiaoXiMessageStore::checkDB()
 {
+    // A store cut short or overwritten starts empty, as on a first start; nothing else is touched.
+    if (NSFileManager::defaultManager().fileExistsAtPath(path())) {
+        auto database = openDB();
+        if (database && !database->isIntact()) {
+            database->close();
+            showDamagedFileOnce("数据库", path());
+            NSFileManager::defaultManager().removeItemAtPath(path());
+        }
+    }
     for (Table table : { Table::System, Table::Custom })
         execSql(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(table)
             + " (NO INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER , msgid TEXT, msgtype TEXT, msgtime TEXT, msgtitle TEXT,"

@@ -2,8 +2,9 @@
 // The message centre's local store "msginfo.sqlite" in the documents folder: two tables of one layout,
 // system_message (system messages) and custom_message (personal messages). Every statement opens the
 // file, runs and closes it again. Values reach SQL only as bound parameters; table names come from the
-// fixed pair. Failures are logged ("数据库打开失败", "数据库操作数据失败!") and never reach the user.
-// Main thread only.
+// fixed pair. Failures are logged ("数据库打开失败", "数据库操作数据失败!"); a write that failed is told
+// by the once-per-run write-failure notice, a damaged store found by checkDB is started anew. Main
+// thread only.
 #include "platform/foundation/Value.h"
 
 #include <cstdint>

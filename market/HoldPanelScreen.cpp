@@ -302,7 +302,8 @@ void HoldPanelScreen::parseConfirm(RMQTTCRS& set)
         Value(stockCount), Value(RMQTMyHoldStore::today()) };
     ValueArray stored = RMQTMyHoldStore::readMyHold().value_or(ValueArray());
     stored.insert(stored.begin(), Value(std::move(holding)));
-    RMQTMyHoldStore::writeMyHold(stored);
+    const bool saved = RMQTMyHoldStore::writeMyHold(stored);
     holdingAdded();
-    alertHold("添加持仓成功");
+    if (saved)
+        alertHold("添加持仓成功");
 }

@@ -1,5 +1,6 @@
 #include "market/RMQTMyHoldStore.h"
 
+#include "network/SharedFunctions.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -9,11 +10,13 @@ std::optional<ValueArray> RMQTMyHoldStore::readMyHold()
     return NSUserDefaults::standardUserDefaults().arrayForKey(kKey);
 }
 
-void RMQTMyHoldStore::writeMyHold(const ValueArray& holdings)
+bool RMQTMyHoldStore::writeMyHold(const ValueArray& holdings)
 {
     auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(Value(holdings), kKey);
-    defaults.synchronize();
+    if (defaults.setObject(Value(holdings), kKey))
+        return true;
+    showWriteFailureOnce("偏好设置文件", defaults.filePath());
+    return false;
 }
 
 std::string RMQTMyHoldStore::today()

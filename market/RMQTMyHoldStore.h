@@ -13,8 +13,8 @@ public:
     static constexpr const char* kDateFormat = "yyyyMMdd";
 
     static std::optional<ValueArray> readMyHold();
-    // Stores and writes the store at once.
-    static void writeMyHold(const ValueArray& holdings);
+    // Stores and writes the store at once; false, with the write-failure notice, when it was not written.
+    static bool writeMyHold(const ValueArray& holdings);
     // Text `index` of a record; empty when the record is shorter or no array.
     static std::string textOf(const Value& record, size_t index);
     // Today's date in the records' form.

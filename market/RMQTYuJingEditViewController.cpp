@@ -190,8 +190,13 @@ void RMQTYuJingEditViewController::setData()
         if (int64_t(alertFloatValue(alertText(alert, "markid"))) != m_stock->marketID() || alertText(alert, "code") != code)
             continue;
         m_modify = true;
-        m_textFieldHigh->setText(stringWithFormat("%.3f", alertFloatValue(alertText(alert, "high"))));
-        m_textFieldLow->setText(stringWithFormat("%.3f", alertFloatValue(alertText(alert, "low"))));
+        // A target the alert does not have stays empty, so a change sends it empty as an add does.
+        auto price = [&](const char* key) {
+            const std::string text = alertText(alert, key);
+            return text.empty() ? text : stringWithFormat("%.3f", alertFloatValue(text));
+        };
+        m_textFieldHigh->setText(price("high"));
+        m_textFieldLow->setText(price("low"));
         m_textFieldPercent->setText(alertText(alert, "percent"));
         break;
     }

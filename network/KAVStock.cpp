@@ -2,6 +2,7 @@
 
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/StringFormat.h"
@@ -101,12 +102,20 @@ KAVStock::StockList& KAVStock::historyStocks()
     if (!history) {
         history.emplace();
         // The file is written whenever the app saves its state, so a new run picks up where the last ended.
-        auto path = stringByAppendingPathComponent(applicationDataFolder(), kHistoryFile);
-        if (auto data = NSFileManager::defaultManager().contentsAtPath(path))
+        auto path = historyPath();
+        if (auto data = NSFileManager::defaultManager().contentsAtPath(path)) {
             if (auto stocks = KAVCoder::decodeDataArray<KAVStock>(*data))
                 *history = std::move(*stocks);
+            else
+                showDamagedFileOnce("历史记录文件", path);
+        }
     }
     return *history;
+}
+
+std::string KAVStock::historyPath()
+{
+    return stringByAppendingPathComponent(applicationDataFolder(), kHistoryFile);
 }
 
 bool KAVStock::history(const StockList& stocks, const std::string& fileName)

@@ -55,6 +55,8 @@ public:
 
     // The viewed-stock history: the same list for the whole process, read back from its file on first use.
     static StockList& historyStocks();
+    // Documents/<bundle identifier>/KAVStocksDB.plist, where the history is kept.
+    static std::string historyPath();
     // Archives the list and writes it atomically to the file of that name in the data folder.
     static bool history(const StockList& stocks, const std::string& fileName);
     // Forgets the history, so the next use reads the file again as a new process would.

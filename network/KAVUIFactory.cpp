@@ -68,9 +68,13 @@ std::string KAVUIFactory::GetDocumentsDirectory()
 std::optional<ValueDictionary> KAVUIFactory::GetCfg()
 {
     const std::string path = GetFilePath();
-    if (NSFileManager::defaultManager().fileExistsAtPath(path)) {
+    bool isDirectory = false;
+    if (NSFileManager::defaultManager().fileExistsAtPath(path, &isDirectory)) {
         if (auto config = NSPropertyListSerialization::dictionaryWithContentsOfFile(path))
             return config;
+        // A copy cut short is made anew from the resource, as on the first start.
+        if (!isDirectory)
+            showDamagedFileOnce("配置文件", path);
     }
     auto seed = resourceConfig();
     if (!seed)

@@ -105,12 +105,14 @@ void KAVUserDefoult::load()
 {
     m_ServerAddress = builtInServerTable();
     auto data = NSFileManager::defaultManager().contentsAtPath(archivePath());
-    if (data) {
-        // An unreadable archive leaves the settings empty; the start-up check below still runs.
-        if (auto settings = KAVCoder::decodeData(*data); settings && settings->isDictionary())
-            _dictionary = *settings->dictionaryValue();
+    auto settings = data ? KAVCoder::decodeData(*data) : std::nullopt;
+    if (settings && settings->isDictionary()) {
+        _dictionary = *settings->dictionaryValue();
         checkServer();
     } else {
+        // An archive cut short or overwritten starts over as on a first start, and only the archive does.
+        if (data)
+            showDamagedFileOnce("设置文件", archivePath());
         defoultSetting();
     }
     checkfunds();
@@ -324,11 +326,15 @@ void KAVUserDefoult::deleteSQLLite()
         logLine("数据库打开失败");
         return;
     }
+    bool done = true;
     for (const char* table : kMessageTables) {
-        execSql(*database, std::string("delete from ") + table);
-        execSql(*database, "update sqlite_sequence SET seq = 0 where name = ?", std::string(table));
+        done = execSql(*database, std::string("delete from ") + table) && done;
+        done = execSql(*database, "update sqlite_sequence SET seq = 0 where name = ?", std::string(table)) && done;
     }
     database->close();
+    // Messages the user cleared would come back at the next start.
+    if (!done)
+        showWriteFailureOnce("数据库", path);
 }
 
 bool KAVUserDefoult::execSql(SqliteDatabase& database, const std::string& sql, const std::optional<std::string>& parameter)

@@ -26,6 +26,7 @@ void showAlertMessage(const std::optional<std::string>& title, const std::option
 
 namespace {
 bool g_writeFailureShown = false;
+bool g_damagedFileShown = false;
 }
 
 bool showWriteFailureOnce(const std::string& what, const std::string& path)
@@ -37,9 +38,19 @@ bool showWriteFailureOnce(const std::string& what, const std::string& path)
     return true;
 }
 
+bool showDamagedFileOnce(const std::string& what, const std::string& path)
+{
+    if (g_damagedFileShown)
+        return false;
+    g_damagedFileShown = true;
+    showAlertMessage("系统提示", "读取" + what + path + "失败，文件已损坏，已恢复为初始状态");
+    return true;
+}
+
 void resetWriteFailureForTesting()
 {
     g_writeFailureShown = false;
+    g_damagedFileShown = false;
 }
 
 UIFont getDefaultFont()
@@ -56,8 +67,8 @@ void saveUserData()
 {
     KAVUserDefoult::standerDefoult().saveToFile();
     auto& history = KAVStock::historyStocks();
-    if (!history.empty())
-        KAVStock::history(history, "KAVStocksDB.plist");
+    if (!history.empty() && !KAVStock::history(history, "KAVStocksDB.plist"))
+        showWriteFailureOnce("历史记录文件", KAVStock::historyPath());
 }
 
 bool isNewsRead(const std::optional<std::string>& newsId)

@@ -22,7 +22,10 @@ void showAlertMessage(const std::optional<std::string>& title, const std::option
 // Tells the user that one of the app's files could not be written (`what` names it, e.g. "配置文件"),
 // once per run: a read-only home fails every write, and one alert says it. Answers whether it was shown.
 bool showWriteFailureOnce(const std::string& what, const std::string& path);
-// Lets the next write failure be told again (tests).
+// Tells the user that one of the app's files was found damaged at start and begins anew as on a fresh
+// install, once per run however many are. Answers whether it was shown.
+bool showDamagedFileOnce(const std::string& what, const std::string& path);
+// Lets the next write failure and damaged file be told again (tests).
 void resetWriteFailureForTesting();
 
 // "Arial" at the settings size "defoult font size", and 2 points smaller.

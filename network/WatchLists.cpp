@@ -111,8 +111,8 @@ bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t type
     }
     group.insert(group.begin(), Value(entry));
     settings.setArray(std::move(group), key);
-    settings.saveToFile();
-    if (announce)
+    // An add that did not reach the disk is told by the write-failure notice, never as a success.
+    if (settings.saveToFile() && announce)
         CustomMessage::showMessage("新增自选股成功！");
     return true;
 }

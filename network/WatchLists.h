@@ -18,7 +18,8 @@ bool isStockInWatchLists(const std::string& code, int64_t marketId, int64_t type
 // Removes the stock from the first active group holding it (group 0 first); kept in memory, not saved.
 bool removeStockFromWatchLists(const std::string& code, int64_t marketId, int64_t typeId);
 // Puts the stock first in the current group and saves the settings archive; at most 55 per group.
-// `announce` off: no fading message either way (an add that follows another action).
+// `announce` off: no fading message either way (an add that follows another action). The success
+// message is shown only when the archive was written.
 bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t typeId, bool announce = true);
 
 // Group storage shared by the watch-list screen, its editor and the group pickers.

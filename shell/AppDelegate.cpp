@@ -109,7 +109,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     PushClient::shared().startApp(KAVUIFactory::GetCfgValue("PushAccessId").toInt(), KAVUIFactory::GetCfgText("PushAccessKey"));
 
     auto& preferences = NSUserDefaults::standardUserDefaults();
-    if (preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
+    // A damaged preference store starts empty on its own; the app's other files are still good, and a
+    // first run's clean-up would throw them away.
+    if (preferences.startedFromDamagedFile())
+        showDamagedFileOnce("偏好设置文件", preferences.filePath());
+    else if (preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
         firstRunCleanUp();
     preferences.setObject(Value(std::string(kFirstRunMarker)), kFirstRunMarkerKey);
     // Without the marker on disk the next start counts as a first run and wipes the store again.
@@ -226,6 +230,9 @@ void AppDelegate::loadMenu()
     if (!data)
         return;
     auto sets = KAVTCRS::buildMuTableTCRSWithData(*data);
+    // A cache cut short counts as none: the menu comes from the server as on a first start.
+    if (sets.empty())
+        showDamagedFileOnce("缓存文件", dataFile(kMenuCacheFile));
     for (auto& set : sets) {
         if (set->isError())
             break;

@@ -354,7 +354,8 @@ void RMQTLoginViewController::parsResponseWithData(const Bytes& data, int)
             if (set->RecordsetInfo() == "sys.menu")
                 fillMenuBlocks(*set);
         }
-        NSFileManager::defaultManager().createFileAtPath(menuCachePath(), data);
+        if (!NSFileManager::defaultManager().createFileAtPath(menuCachePath(), data))
+            showWriteFailureOnce("缓存文件", menuCachePath());
         frameStatus = MenuHandled;
         break;
     }

@@ -130,8 +130,9 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
         server.Get("/UploadImage/AppAdImage/" + fileName(path), picture(*bytes));
     }
     server.Get(R"(/ads/.*\.html)", [this](const httplib::Request&, httplib::Response& response) {
-        if (int delay = pageDelayMilliseconds.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (holdPages.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         response.set_content("<html><body><h1>新客理财节</h1><p>开户即享专属理财产品。</p></body></html>", "text/html; charset=utf-8");
     });
 }

@@ -39,8 +39,8 @@ public:
     bool cloudUrls { true };
     bool startupAdvertOpen { true };
     bool stockAdvertOpen { true };
-    // How long the served web pages take to answer (a page test sees the loading state).
-    std::atomic<int> pageDelayMilliseconds { 0 };
+    // While on, the served web pages wait to answer (a page test sees the loading state), at most 30 seconds.
+    std::atomic<bool> holdPages { false };
 
     // Advert-list and picture requests received.
     size_t advertListRequests() const { return m_listRequests; }

@@ -6,10 +6,32 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+std::mutex gReadOnlyLock;
+std::string gReadOnlyFolder;
+}
+
+void NSFileManager::setReadOnlyFolderForTesting(const std::string& folder)
+{
+    std::lock_guard lock(gReadOnlyLock);
+    gReadOnlyFolder = folder;
+    while (gReadOnlyFolder.size() > 1 && gReadOnlyFolder.back() == '/')
+        gReadOnlyFolder.pop_back();
+}
+
+bool NSFileManager::isReadOnlyForTesting(const std::string& path)
+{
+    std::lock_guard lock(gReadOnlyLock);
+    if (gReadOnlyFolder.empty() || path.compare(0, gReadOnlyFolder.size(), gReadOnlyFolder) != 0)
+        return false;
+    return path.size() == gReadOnlyFolder.size() || path[gReadOnlyFolder.size()] == '/';
+}
 
 NSFileManager& NSFileManager::defaultManager()
 {
@@ -112,6 +134,10 @@ std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) cons
 bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode) const
 {
     static std::atomic<unsigned> counter { 0 };
+    if (isReadOnlyForTesting(path)) {
+        errno = EROFS;
+        return false;
+    }
     std::string temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)

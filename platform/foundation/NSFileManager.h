@@ -1,7 +1,9 @@
 #pragma once
 // Files and folders, as the platform's file manager offers them. Every operation answers failure as a value
 // (false, std::nullopt, an empty list); none throws. Writes go to a temporary file that is then renamed
-// over the target, so a reader sees the old or the new content, never a part.
+// over the target, so a reader sees the old or the new content, never a part. Every file the app keeps is
+// written through createFileAtPath (SQLite stores open through SqliteDatabase, which honours the same
+// read-only fault).
 #include "platform/foundation/Bytes.h"
 
 #include <optional>
@@ -29,4 +31,10 @@ public:
     // Atomic write with the given permission bits; the folder must exist.
     bool createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode = 0644) const;
     bool createFileAtPath(const std::string& path, std::string_view contents, unsigned mode = 0644) const;
+
+    // Makes every write beneath the folder fail as on a read-only disk, which permission bits cannot
+    // do for a test run as root; the empty text ends it.
+    static void setReadOnlyFolderForTesting(const std::string& folder);
+    // Whether a write to the path fails for that reason.
+    static bool isReadOnlyForTesting(const std::string& path);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/PathUtilities.h"
 
@@ -37,6 +38,8 @@ NSUserDefaults::NSUserDefaults()
     auto stored = NSPropertyListSerialization::propertyListWithContentsOfFile(m_path);
     if (stored && stored->dictionaryValue())
         m_values = *stored->dictionaryValue();
+    else
+        m_damagedFile = NSFileManager::defaultManager().fileExistsAtPath(m_path);
 }
 
 Value NSUserDefaults::objectForKey(std::string_view key) const
@@ -88,15 +91,13 @@ bool NSUserDefaults::setObject(Value value, std::string_view key)
         m_values.remove(key);
     else
         m_values.set(key, std::move(value));
-    save();
-    return true;
+    return save();
 }
 
-void NSUserDefaults::removeObjectForKey(std::string_view key)
+bool NSUserDefaults::removeObjectForKey(std::string_view key)
 {
     std::lock_guard lock(m_lock);
-    if (m_values.remove(key))
-        save();
+    return !m_values.remove(key) || save();
 }
 
 ValueDictionary NSUserDefaults::dictionaryRepresentation() const

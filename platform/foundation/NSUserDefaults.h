@@ -26,19 +26,23 @@ public:
     double doubleForKey(std::string_view key) const;
     float floatForKey(std::string_view key) const { return static_cast<float>(doubleForKey(key)); }
 
-    // A null value removes the key. A value with no property-list form (a null inside) is refused: false.
+    // A null value removes the key. A value with no property-list form (a null inside) is refused: false;
+    // false too when the store could not be written (the value is kept for this run).
     bool setObject(Value value, std::string_view key);
     void setInteger(int64_t value, std::string_view key) { setObject(Value(value), key); }
     void setBool(bool value, std::string_view key) { setObject(Value(value), key); }
     void setDouble(double value, std::string_view key) { setObject(Value(value), key); }
     void setFloat(float value, std::string_view key) { setObject(Value(value), key); }
-    void removeObjectForKey(std::string_view key);
+    // False when the store could not be written.
+    bool removeObjectForKey(std::string_view key);
 
     ValueDictionary dictionaryRepresentation() const;
     // Writes the store; false when the file could not be written.
     bool synchronize();
 
     std::string filePath() const { return m_path; }
+    // The file was there but held no store (cut short, overwritten): this run started from an empty store.
+    bool startedFromDamagedFile() const { return m_damagedFile; }
 
 private:
     NSUserDefaults();
@@ -47,4 +51,5 @@ private:
     mutable std::mutex m_lock;
     std::string m_path;
     ValueDictionary m_values;
+    bool m_damagedFile { false };
 };

@@ -1,11 +1,15 @@
 #include "platform/foundation/SqliteDatabase.h"
 
+#include "platform/foundation/NSFileManager.h"
+
 #include <sqlite3.h>
 
 std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path)
 {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // On a read-only disk a store that exists can still be read, and every write to it fails.
+    int flags = NSFileManager::isReadOnlyForTesting(path) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     std::shared_ptr<sqlite3> handle(raw, [](sqlite3* db) { sqlite3_close_v2(db); });
     if (rc != SQLITE_OK)
         return nullptr;
@@ -34,6 +38,12 @@ bool SqliteDatabase::exec(std::string_view sql)
     if (!m_handle)
         return false;
     return sqlite3_exec(m_handle.get(), std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteDatabase::isIntact()
+{
+    auto check = prepare("PRAGMA quick_check");
+    return check && check->step() == SqliteStatement::Step::Row && check->columnText(0) == "ok";
 }
 
 std::string SqliteDatabase::lastError() const

@@ -18,6 +18,10 @@ public:
     // Runs fixed statement text (one or more statements, no parameters); false on failure.
     bool exec(std::string_view sql);
 
+    // Whether the file is a database whose pages all read back (SQLite's quick check); a file cut short
+    // or overwritten is not.
+    bool isIntact();
+
     std::string lastError() const;
     int64_t lastInsertRowId() const;
     int changes() const;

@@ -59,20 +59,43 @@ bool AppURLHandoff::peerIsSameUser(int fd)
 
 std::string AppURLHandoff::socketPath() { return stringByAppendingPathComponent(AppHome::root(), "openurl.sock"); }
 
-std::optional<bool> AppURLHandoff::sendToRunningApp(const std::string& url, const std::string& socket)
+namespace {
+
+// A socket connected to the app listening there; -1 when none listens.
+int connectTo(const std::string& socket)
 {
-    if (url.empty() || url.size() >= kMaximumLineLength || url.find_first_of("\r\n") != std::string::npos)
-        return false;
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     // A path too long for a socket address: no app can listen there.
     if (socket.size() >= sizeof address.sun_path)
-        return std::nullopt;
+        return -1;
     std::memcpy(address.sun_path, socket.data(), socket.size());
-    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.get() < 0)
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+}
+
+std::optional<int> AppURLHandoff::runningAppProcess(const std::string& socket)
+{
+    Descriptor fd(connectTo(socket));
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (fd.get() < 0 || ::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::geteuid())
         return std::nullopt;
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return static_cast<int>(peer.pid);
+}
+
+std::optional<bool> AppURLHandoff::sendToRunningApp(const std::string& url, const std::string& socket)
+{
+    if (url.empty() || url.size() >= kMaximumLineLength || url.find_first_of("\r\n") != std::string::npos)
+        return false;
+    Descriptor fd(connectTo(socket));
+    if (fd.get() < 0)
         return std::nullopt;
     // A socket someone else made in our home folder is not our app.
     if (!peerIsSameUser(fd.get()))

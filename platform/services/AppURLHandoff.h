@@ -19,6 +19,8 @@ public:
     // The socket of the application whose home folder is AppHome::root().
     static std::string socketPath();
 
+    // The process of the app of this user listening on the socket; nullopt when none listens.
+    static std::optional<int> runningAppProcess(const std::string& socket = socketPath());
     // Sends the URL to the app listening on the socket: its answer (true when it took the URL), or
     // nullopt when no app listens there. A URL that cannot be one line is not sent (false).
     static std::optional<bool> sendToRunningApp(const std::string& url, const std::string& socket = socketPath());

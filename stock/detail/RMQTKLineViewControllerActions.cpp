@@ -160,11 +160,12 @@ void RMQTKLineViewController::addZXStockCircleWithCode(const std::string& code, 
     }
     group.insert(group.begin(), Value(entry));
     settings.setArray(std::move(group), groupKey);
-    showClearSuccess("新增自选股成功！");
+    // An add that did not reach the disk is told by the write-failure notice, never as a success.
+    if (settings.saveToFile())
+        showClearSuccess("新增自选股成功！");
     shangchuangZiXuanGu();
     bIsInZXStock = true;
     showWatchListPicture();
-    settings.saveToFile();
 }
 
 void RMQTKLineViewController::deleteZXStockCircleWithCode(const std::string& code, int64_t marketID, int64_t typeID)
@@ -186,8 +187,8 @@ void RMQTKLineViewController::deleteZXStockCircleWithCode(const std::string& cod
         if (group.size() != before)
             settings.setArray(std::move(group), key);
     }
-    showClearSuccess("删除自选股成功！");
-    settings.saveToFile();
+    if (settings.saveToFile())
+        showClearSuccess("删除自选股成功！");
     shangchuangZiXuanGu();
 }
 

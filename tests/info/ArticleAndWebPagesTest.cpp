@@ -148,7 +148,7 @@ protected:
 
 TEST_F(WebPagesTest, TheAdvertPageLoadsItsLinkUnderAnOverlayThatGoesWithTheLoad)
 {
-    sim().content().pageDelayMilliseconds = 500;
+    sim().content().holdPages = true;
     auto page = std::make_shared<RMQTAdsWebViewController>();
     page->setStrWapURL(servedPage());
     push(page);
@@ -157,6 +157,7 @@ TEST_F(WebPagesTest, TheAdvertPageLoadsItsLinkUnderAnOverlayThatGoesWithTheLoad)
     EXPECT_TRUE(page->activityIndicator()->isAnimating());
     EXPECT_EQ(page->title(), "详情");
     harness.screenshot("info-web-page-loading");
+    sim().content().holdPages = false;
     ASSERT_TRUE(loadEnded(*page->webView()));
     harness.runUntilIdle();
     EXPECT_FALSE(page->overlay());
@@ -199,7 +200,7 @@ TEST_F(WebPagesTest, TheAdvertPageTellsOfAFailedOrRefusedLoad)
 
 TEST_F(WebPagesTest, TheWealthMallPageLoadsUnderItsTaggedOverlayAndOnlyFlashesAFailure)
 {
-    sim().content().pageDelayMilliseconds = 500;
+    sim().content().holdPages = true;
     auto open = [this](const std::string& url) {
         auto page = std::dynamic_pointer_cast<RMQTOpeningAccountViewController>(ShellScreens::make("RMQTOpeningAccountViewController"));
         page->setM_wapUrl(url);
@@ -215,6 +216,7 @@ TEST_F(WebPagesTest, TheWealthMallPageLoadsUnderItsTaggedOverlayAndOnlyFlashesAF
     EXPECT_EQ(app->drawerController()->openDrawerGestureModeMask(), 14u);
     EXPECT_EQ(app->drawerController()->closeDrawerGestureModeMask(), 126u);
     harness.screenshot("info-wealth-mall-loading");
+    sim().content().holdPages = false;
     ASSERT_TRUE(loadEnded(*page->webView()));
     harness.runUntilIdle();
     EXPECT_FALSE(page->view()->viewWithTag(RMQTOpeningAccountViewController::kOverlayTag));

@@ -5,6 +5,7 @@
 #include "info/XiaoXiMessageStore.h"
 #include "info/XiaoXiTableViewCell.h"
 #include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -105,6 +106,41 @@ TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReply
     EXPECT_TRUE(sends(requestsOf(505, 1).back(), "&begin_id=0&"));
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), -1);
     EXPECT_EQ(centre->arrayDataOne().size(), 2u);
+}
+
+TEST_F(MessageCentreTest, AReadMarkTheDiskRefusedIsToldOnceAndADamagedStoreStartsAnew)
+{
+    auto centre = openCentre();
+    ASSERT_EQ(XiaoXiMessageStore::queryTable(Table::System).size(), 3u);
+    app->navigationController()->popViewControllerAnimated(false);
+    settle();
+
+    // Marks that cannot be written: the first failure of the run is told, the next is not again.
+    NSFileManager::setReadOnlyFolderForTesting(harness.homeDirectory());
+    const std::string notice = "写入数据库" + XiaoXiMessageStore::path() + "失败，请检查次目录是否具有读写权限";
+    EXPECT_FALSE(XiaoXiMessageStore::markRead(Table::System, 3));
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, notice);
+    harness.dismissAlerts();
+    EXPECT_FALSE(XiaoXiMessageStore::markRead(Table::System, 2));
+    EXPECT_FALSE(harness.alertTexts());
+    NSFileManager::setReadOnlyFolderForTesting("");
+    EXPECT_EQ(XiaoXiMessageStore::queryTable(Table::System)[0]["isread"], Value("1")) << "nothing was marked";
+
+    // A store cut short by a crash mid-write: the centre starts it anew and tells the user once.
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(XiaoXiMessageStore::path());
+    ASSERT_TRUE(bytes && bytes->size() > 100);
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(XiaoXiMessageStore::path(), Bytes(bytes->begin(), bytes->begin() + 100)));
+    KAVUserDefoult::standerDefoult().setInt(0, "Msg_System_ID");
+    sim().clearRequests();
+    centre = openCentre();
+    alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "读取数据库" + XiaoXiMessageStore::path() + "失败，文件已损坏，已恢复为初始状态");
+    harness.dismissAlerts();
+    settle();
+    EXPECT_EQ(XiaoXiMessageStore::queryTable(Table::System).size(), 3u) << "the messages came again from the server";
 }
 
 TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)

@@ -300,20 +300,40 @@ TEST_F(PriceAlertTest, EditorAddsOrModifiesAndTellsTheUser)
     ASSERT_TRUE(quiet());
     ASSERT_EQ(harness.simulator().market().priceAlerts(token).size(), 1u);
 
-    // Modify: the stock has an alert now; its empty fall-to price shows 0.000 and is sent as shown.
-    auto again = RMQTYuJingEditViewController::make();
-    again->setMyStock(std::make_shared<KAVStock>(s[0].second, "", std::stoll(s[0].first), 0));
-    app->navigationController()->pushViewController(again, false);
-    harness.wait(0.5);
-    ASSERT_TRUE(quiet());
-    EXPECT_TRUE(again->bModify());
-    EXPECT_EQ(again->textFieldLow()->text(), "0.000");
-    harness.simulator().clearRequests();
-    again->submitEdit(nullptr);
-    ASSERT_TRUE(quiet());
-    EXPECT_EQ(sent(), std::vector<std::string> { "800/6 cmdstr=" + token + "," + s[0].first + "," + s[0].second + ",12.500,0.000,,,15,1" });
-    EXPECT_NE(boxText().find("修改预警成功！"), std::string::npos);
-    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].low, "0.000");
+    // Modify: a target the alert does not have stays empty in its field and is sent empty, so a change
+    // keeps only the targets the user set: first the rise-to price alone, then the fall-to price alone.
+    auto modify = [&](const std::string& shownHigh, const std::string& shownLow, const std::optional<std::pair<std::string, std::string>>& typed,
+                      const std::string& sentTargets) {
+        SCOPED_TRACE(sentTargets);
+        auto again = RMQTYuJingEditViewController::make();
+        again->setMyStock(std::make_shared<KAVStock>(s[0].second, "", std::stoll(s[0].first), 0));
+        app->navigationController()->pushViewController(again, false);
+        harness.wait(0.5);
+        ASSERT_TRUE(quiet());
+        EXPECT_TRUE(again->bModify());
+        EXPECT_EQ(again->textFieldHigh()->text(), shownHigh);
+        EXPECT_EQ(again->textFieldLow()->text(), shownLow);
+        if (typed) {
+            again->textFieldHigh()->setText(typed->first);
+            again->textFieldLow()->setText(typed->second);
+        }
+        harness.simulator().clearRequests();
+        again->submitEdit(nullptr);
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(sent(), std::vector<std::string> { "800/6 cmdstr=" + token + "," + s[0].first + "," + s[0].second + "," + sentTargets + ",,15,1" });
+        EXPECT_NE(boxText().find("修改预警成功！"), std::string::npos);
+        // The editor leaves by itself after its message.
+        harness.wait(1.8);
+        EXPECT_NE(harness.topScreen(), again.get());
+    };
+    modify("12.500", "", std::nullopt, "12.500,,");
+    ASSERT_EQ(harness.simulator().market().priceAlerts(token).size(), 1u);
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].low, "");
+    modify("12.500", "", std::pair<std::string, std::string>("", "9.8"), ",9.8,");
+    modify("", "9.800", std::nullopt, ",9.800,");
+    ASSERT_EQ(harness.simulator().market().priceAlerts(token).size(), 1u);
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].high, "");
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].low, "9.800");
 
     // Before the quote arrived: refused with the network message.
     auto early = RMQTYuJingEditViewController::make();

@@ -598,7 +598,9 @@ TEST_F(QuoteHomeTest, TimerRefreshesTheShownPageAndStopsWhenTheScreenLeaves)
     harness.simulator().clearRequests();
     harness.wait(12);
     EXPECT_FALSE(quoteHome->refreshTimer());
-    EXPECT_TRUE(quoteRequests().empty());
+    // The detail screen on top asks for its own stock's quote (31000/1); the home's lists are 4 and 12.
+    for (auto& [subFunction, parameters] : quoteRequests())
+        EXPECT_TRUE(subFunction != 4 && subFunction != 12) << subFunction;
 }
 
 TEST_F(QuoteHomeTest, RankingListRequestTitlesAndCacheByListKind)

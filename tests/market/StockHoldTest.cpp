@@ -8,6 +8,8 @@
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -141,6 +143,29 @@ TEST_F(StockHoldTest, EmptyStoreOpensThePanelWhoseChecksAndLookupStoreATypedHold
     confirm();
     EXPECT_EQ(alertMessage(), "温馨提示/股票代码输入错误，不存在指定的股票");
     EXPECT_EQ(RMQTMyHoldStore::readMyHold()->size(), 1u);
+}
+
+TEST_F(StockHoldTest, AHoldingTheDiskRefusedIsToldOnceAndNeverReportedAdded)
+{
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    NSFileManager::setReadOnlyFolderForTesting(harness.homeDirectory());
+    const std::string notice = "系统提示/写入偏好设置文件" + NSUserDefaults::standardUserDefaults().filePath() + "失败，请检查次目录是否具有读写权限";
+    for (const char* code : { "600000", "000001" }) {
+        SCOPED_TRACE(code);
+        if (!hold->panelShown())
+            hold->addHoldStock();
+        hold->nameField()->setText(code);
+        hold->priceField()->setText("10.5");
+        hold->countField()->setText("100");
+        confirm();
+        // The first failure of the run is told, the second not again; neither is a success.
+        EXPECT_EQ(alertMessage(), std::string(code) == "600000" ? notice : std::string());
+        EXPECT_FALSE(harness.alertTexts());
+    }
+    NSFileManager::setReadOnlyFolderForTesting("");
+    NSUserDefaults::resetForTesting();
+    EXPECT_FALSE(RMQTMyHoldStore::readMyHold()) << "nothing was kept";
 }
 
 TEST_F(StockHoldTest, CodeSearchPickAndPriceFillThePanelAndIndexesAreRefused)

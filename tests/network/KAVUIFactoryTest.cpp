@@ -5,6 +5,7 @@
 #include "network/KAVUIFactory.h"
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/RegexPredicate.h"
 #include "platform/graphics/UIImage.h"
@@ -80,6 +81,25 @@ TEST_F(UIFactory, WriteFailureAlertsOncePerProcess)
     EXPECT_FALSE(KAVUIFactory::SaveConfig(config));
     EXPECT_FALSE(KAVUIFactory::SaveConfig(config));
     const std::string expected = "系统提示|写入配置文件" + KAVUIFactory::GetFilePath() + "失败，请检查次目录是否具有读写权限|确定";
+    EXPECT_EQ(alertTexts(), std::vector<std::string> { expected });
+}
+
+TEST_F(UIFactory, ACopyCutShortIsMadeAnewFromTheResourceAndToldOnce)
+{
+    auto config = KAVUIFactory::GetCfg();
+    ASSERT_TRUE(config);
+    config->set("KLineCircleType", Value(int64_t(3)));
+    ASSERT_TRUE(KAVUIFactory::SaveConfig(config));
+    auto whole = NSFileManager::defaultManager().contentsAtPath(KAVUIFactory::GetFilePath());
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(KAVUIFactory::GetFilePath(), Bytes(whole->begin(), whole->begin() + whole->size() / 2)));
+    resetSingletons();
+    auto fresh = KAVUIFactory::GetCfg();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->contains("KLineCircleType") && fresh->intForKey("KLineCircleType") == 3);
+    EXPECT_EQ(KAVUIFactory::GetCfgText("Version"), "4.0.0");
+    EXPECT_TRUE(KAVUIFactory::GetCfg()) << "read again from the new copy";
+    const std::string expected = "系统提示|读取配置文件" + KAVUIFactory::GetFilePath() + "失败，文件已损坏，已恢复为初始状态|确定";
     EXPECT_EQ(alertTexts(), std::vector<std::string> { expected });
 }
 

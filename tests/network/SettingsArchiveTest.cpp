@@ -1,9 +1,11 @@
 #include "network/KAVCoder.h"
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SqliteDatabase.h"
+#include "platform/ui/UIAlertView.h"
 #include "tests/network/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -140,14 +142,28 @@ TEST_F(SettingsArchive, FundFiltersSurviveAndMissingOnesComeBack)
     EXPECT_EQ(archiveOnDisk(home())->get("leveljijin"), Value("不限"));
 }
 
-TEST_F(SettingsArchive, UnreadableArchiveLeavesTheSettingsEmptyButTheServerChecked)
+TEST_F(SettingsArchive, AnArchiveCutShortStartsAsOnAFirstRunAndIsToldOnce)
 {
-    NSFileManager::defaultManager().createDirectoryAtPath(home() + "/Documents/com.talvex.app");
-    NSFileManager::defaultManager().createFileAtPath(home() + "/Documents/com.talvex.app/kavdb2.plist", std::string_view("garbage"));
-    auto& settings = KAVUserDefoult::standerDefoult();
-    EXPECT_EQ(settings.getIntForKey("auto refresh wait time wifi"), -1);
-    EXPECT_EQ(settings.getStringForKey("the server you are using"), "Ostrel电信服务器");
-    EXPECT_EQ(settings.getStringForKey("mold"), "不限");
+    // A whole archive of an earlier run, then the first half of it, as a crash while writing in place leaves it.
+    KAVUserDefoult::standerDefoult().setInt(20, "defoult font size");
+    ASSERT_TRUE(KAVUserDefoult::standerDefoult().saveToFile());
+    const std::string path = KAVUserDefoult::standerDefoult().archivePath();
+    auto whole = NSFileManager::defaultManager().contentsAtPath(path);
+    ASSERT_TRUE(whole);
+    for (const Bytes& damaged : { Bytes(whole->begin(), whole->begin() + whole->size() / 2), bytesFromString("garbage") }) {
+        ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, damaged));
+        resetSingletons();
+        resetNotices();
+        auto& settings = KAVUserDefoult::standerDefoult();
+        expectSameSettings(settings.allSettings(), firstRunSettings());
+        auto onDisk = archiveOnDisk(home());
+        ASSERT_TRUE(onDisk) << "the fresh archive is written in its place";
+        expectSameSettings(*onDisk, firstRunSettings());
+        std::vector<std::string> told;
+        for (auto& alert : UIAlertView::visibleAlerts())
+            told.push_back(alert->message());
+        EXPECT_EQ(told, std::vector<std::string> { "读取设置文件" + path + "失败，文件已损坏，已恢复为初始状态" });
+    }
 }
 
 TEST_F(SettingsArchive, FirstRunCarriesTheOldPreferencesOver)

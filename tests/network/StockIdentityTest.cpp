@@ -7,6 +7,8 @@
 #include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/foundation/NSKeyedUnarchiver.h"
 
+#include "platform/ui/UIAlertView.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,12 +88,13 @@ TEST_F(History, WrittenAndReadBackByTheNextProcess)
     EXPECT_EQ(restored[1]->name(), "腾讯控股");
 }
 
-TEST_F(History, UnreadableFileLeavesItEmpty)
+TEST_F(History, UnreadableFileLeavesItEmptyAndIsToldOnce)
 {
     std::string folder = home() + "/Documents/com.talvex.app";
     NSFileManager::defaultManager().createDirectoryAtPath(folder);
     NSFileManager::defaultManager().createFileAtPath(folder + "/KAVStocksDB.plist", std::string_view("not an archive"));
     EXPECT_TRUE(KAVStock::historyStocks().empty());
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
 }
 
 TEST(VersionStrings, CompareTable)

@@ -3,9 +3,11 @@
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/UIAlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,12 @@ protected:
         m_home = ::mkdtemp(pattern);
         ::setenv("TALVEX_HOME", m_home.c_str(), 1);
         resetSingletons();
+        resetNotices();
     }
     void TearDown() override
     {
         resetSingletons();
+        resetNotices();
         NSFileManager::defaultManager().removeItemAtPath(m_home);
         ::unsetenv("TALVEX_HOME");
     }
@@ -35,6 +39,12 @@ protected:
         KAVParamter::resetForTesting();
         KAVStock::resetForTesting();
         KAVUserDefoult::resetForTesting();
+    }
+    // Closes the alerts a test left and lets the once-per-run notices be told again.
+    static void resetNotices()
+    {
+        UIAlertView::resetForTesting();
+        resetWriteFailureForTesting();
     }
     const std::string& home() const { return m_home; }
 

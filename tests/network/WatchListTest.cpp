@@ -117,6 +117,32 @@ TEST_F(SharedUI, WatchListCallsAndTheirMessages)
     EXPECT_EQ(group("your stocks"), (ValueArray { "600000.1.1" }));
 }
 
+TEST_F(SharedUI, AnAddTheDiskRefusedIsToldOnceAndNeverAsASuccess)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    setGroup("your stocks", {});
+    NSFileManager::setReadOnlyFolderForTesting(harness.homeDirectory());
+    const std::string notice = "写入设置文件" + settings.archivePath() + "失败，请检查次目录是否具有读写权限";
+    for (const char* code : { "600036", "600037" }) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(addStockToWatchList(code, 1, 1));
+        EXPECT_EQ(message(), "");
+        auto alert = harness.alertTexts();
+        // The first failure of the run is told; the second adds nothing to say.
+        if (std::string(code) == "600036") {
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->message, notice);
+            harness.dismissAlerts();
+        } else {
+            EXPECT_FALSE(alert);
+        }
+    }
+    EXPECT_EQ(group("your stocks"), (ValueArray { "600037.1.1", "600036.1.1" })) << "kept for this run";
+    NSFileManager::setReadOnlyFolderForTesting("");
+    KAVUserDefoult::resetForTesting();
+    EXPECT_EQ(group("your stocks"), ValueArray {});
+}
+
 TEST_F(SharedUI, WatchListGroupLimit)
 {
     auto& settings = KAVUserDefoult::standerDefoult();

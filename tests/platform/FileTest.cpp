@@ -76,3 +76,26 @@ TEST(NSBundle, ResourcesFromTheVariable)
     ::unsetenv("TALVEX_RESOURCES");
     NSBundle::resetForTesting();
 }
+
+TEST(NSFileManager, AReadOnlyFolderFailsEveryWriteBeneathItAndKeepsTheOldContent)
+{
+    TempHome home;
+    auto& files = NSFileManager::defaultManager();
+    std::string docs = AppHome::documents();
+    std::string file = stringByAppendingPathComponent(docs, "a.plist");
+    ASSERT_TRUE(files.createFileAtPath(file, "kept"));
+    NSFileManager::setReadOnlyFolderForTesting(home.path() + "/");
+    EXPECT_FALSE(files.createFileAtPath(file, "lost"));
+    EXPECT_FALSE(files.createFileAtPath(docs + "/new", "lost"));
+    EXPECT_EQ(files.contentsAtPath(file), bytesFromString("kept"));
+    EXPECT_FALSE(files.fileExistsAtPath(docs + "/new"));
+    // A folder whose name only begins with the read-only one is another folder.
+    ASSERT_TRUE(files.createDirectoryAtPath(home.path() + "-other"));
+    EXPECT_TRUE(files.createFileAtPath(home.path() + "-other/x", "y"));
+    EXPECT_TRUE(files.removeItemAtPath(home.path() + "-other"));
+    NSFileManager::setReadOnlyFolderForTesting("");
+    EXPECT_TRUE(files.createFileAtPath(file, "written"));
+    EXPECT_EQ(files.contentsAtPath(file), bytesFromString("written"));
+    // No temporary file is left beside the target, written or not.
+    EXPECT_EQ(*files.contentsOfDirectoryAtPath(docs), (std::vector<std::string> { "a.plist" }));
+}

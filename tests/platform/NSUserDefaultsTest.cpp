@@ -60,10 +60,27 @@ TEST_F(NSUserDefaultsTest, SurvivesARestartAndClearsKeyByKey)
 TEST_F(NSUserDefaultsTest, ACorruptFileStartsEmpty)
 {
     std::string path = NSUserDefaults::standardUserDefaults().filePath();
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults().startedFromDamagedFile()) << "no file is no damage";
     NSUserDefaults::resetForTesting();
     ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, "not a property list"));
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().dictionaryRepresentation().empty());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().startedFromDamagedFile());
     NSUserDefaults::standardUserDefaults().setInteger(1, "k");
     NSUserDefaults::resetForTesting();
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().integerForKey("k"), 1);
+}
+
+TEST_F(NSUserDefaultsTest, AChangeTheDiskRefusedAnswersFalseAndLivesOnlyInThisRun)
+{
+    auto& d = NSUserDefaults::standardUserDefaults();
+    ASSERT_TRUE(d.setObject(Value("kept"), "k"));
+    NSFileManager::setReadOnlyFolderForTesting(home.path());
+    EXPECT_FALSE(d.setObject(Value("lost"), "k"));
+    EXPECT_EQ(d.stringForKey("k"), std::optional<std::string>("lost"));
+    EXPECT_FALSE(d.removeObjectForKey("k"));
+    EXPECT_TRUE(d.removeObjectForKey("never there")) << "nothing to write";
+    EXPECT_FALSE(d.synchronize());
+    NSFileManager::setReadOnlyFolderForTesting("");
+    NSUserDefaults::resetForTesting();
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("k"), std::optional<std::string>("kept"));
 }

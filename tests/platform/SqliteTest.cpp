@@ -1,3 +1,4 @@
+#include "platform/foundation/Bytes.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "TempHome.h"
 
@@ -63,4 +64,59 @@ TEST(SqliteDatabase, ErrorsAreValues)
     statement->bindInt(1, 42);  // the statement keeps its connection
     ASSERT_EQ(statement->step(), SqliteStatement::Step::Row);
     EXPECT_EQ(statement->columnInt(0), 42);
+}
+
+TEST(SqliteDatabase, AReadOnlyFolderKeepsTheStoreReadableAndFailsEveryWrite)
+{
+    TempHome home;
+    const std::string path = home.path() + "/db.sqlite";
+    {
+        auto db = SqliteDatabase::open(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("create table t (v text)"));
+        ASSERT_TRUE(db->exec("insert into t values ('kept')"));
+        EXPECT_TRUE(db->isIntact());
+    }
+    NSFileManager::setReadOnlyFolderForTesting(home.path());
+    auto db = SqliteDatabase::open(path);
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->exec("insert into t values ('lost')"));
+    auto select = db->prepare("select count(*) from t");
+    ASSERT_TRUE(select);
+    ASSERT_EQ(select->step(), SqliteStatement::Step::Row);
+    EXPECT_EQ(select->columnInt(0), 1);
+    // A store that is not there cannot be made.
+    EXPECT_FALSE(SqliteDatabase::open(home.path() + "/new.sqlite"));
+    NSFileManager::setReadOnlyFolderForTesting("");
+}
+
+TEST(SqliteDatabase, AFileCutShortIsNotIntact)
+{
+    TempHome home;
+    const std::string path = home.path() + "/db.sqlite";
+    {
+        auto db = SqliteDatabase::open(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("create table t (v text)"));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(db->exec("insert into t values ('a row long enough to fill more than one page of the file')"));
+    }
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(path);
+    ASSERT_TRUE(bytes && bytes->size() > 8192);
+    struct Case {
+        const char* what;
+        Bytes contents;
+    };
+    const Case cases[] = {
+        { "cut mid-page", Bytes(bytes->begin(), bytes->begin() + 5000) },
+        { "cut to its header", Bytes(bytes->begin(), bytes->begin() + 50) },
+        { "not a database", bytesFromString("not a database at all, just text") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, c.contents));
+        auto db = SqliteDatabase::open(path);
+        ASSERT_TRUE(db);
+        EXPECT_FALSE(db->isIntact());
+    }
 }

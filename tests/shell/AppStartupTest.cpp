@@ -4,6 +4,7 @@
 #include "network/KAVCoder.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVParamter.h"
+#include "network/KAVStock.h"
 #include "network/KAVTree.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSFileManager.h"
@@ -27,6 +28,8 @@
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -140,6 +143,59 @@ TEST(AppStartup, SecondStartOfTheSameBuildWipesNothing)
     harness.launchApp();
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("some preference"), "kept");
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(dataFile("KAVStocksDB.plist")));
+}
+
+// A file of the app cut short, as a crash in the middle of writing it in place would leave it.
+void cutShort(const std::string& path)
+{
+    auto bytes = NSFileManager::defaultManager().contentsAtPath(path);
+    ASSERT_TRUE(bytes && bytes->size() > 4) << path;
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, Bytes(bytes->begin(), bytes->begin() + bytes->size() / 2)));
+}
+
+TEST(AppStartup, AFileCutShortStartsAnewAloneAndIsToldOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string()> path;
+    };
+    const Case cases[] = {
+        { "设置文件", [] { return KAVUserDefoult::standerDefoult().archivePath(); } },
+        { "偏好设置文件", [] { return NSUserDefaults::standardUserDefaults().filePath(); } },
+        { "历史记录文件", [] { return KAVStock::historyPath(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness harness;
+        // What an earlier run of this build left: a changed setting, a preference and one viewed stock.
+        auto& settings = KAVUserDefoult::standerDefoult();
+        settings.setInt(20, "defoult font size");
+        ASSERT_TRUE(settings.saveToFile());
+        auto& preferences = NSUserDefaults::standardUserDefaults();
+        ASSERT_TRUE(preferences.setObject(Value(std::string(AppDelegate::kFirstRunMarker)), AppDelegate::kFirstRunMarkerKey));
+        ASSERT_TRUE(preferences.setObject(Value(std::string("kept")), "some preference"));
+        ASSERT_TRUE(KAVStock::history({ std::make_shared<KAVStock>("600000", "浦发银行", 2, 1) }, "KAVStocksDB.plist"));
+        const std::string damaged = c.path();
+        cutShort(damaged);
+        KAVUserDefoult::resetForTesting();
+        NSUserDefaults::resetForTesting();
+        KAVStock::resetForTesting();
+
+        harness.launchApp();
+        KAVStock::historyStocks();
+        harness.runUntilIdle();
+        std::vector<std::string> told;
+        for (auto& alert : UIAlertView::visibleAlerts())
+            told.push_back(alert->title() + ":" + alert->message());
+        EXPECT_EQ(told, std::vector<std::string> { std::string("系统提示:读取") + c.what + damaged + "失败，文件已损坏，已恢复为初始状态" });
+        // The damaged file begins as on a first start; the others keep what they held.
+        const bool archive = c.what == cases[0].what, store = c.what == cases[1].what, history = c.what == cases[2].what;
+        EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("defoult font size"), archive ? 17 : 20);
+        EXPECT_EQ(KAVUserDefoult::standerDefoult().getArrayForKey("your stocks1"), std::optional<ValueArray>(ValueArray { "NONE" }));
+        EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("some preference"), store ? std::nullopt : std::optional<std::string>("kept"));
+        EXPECT_EQ(KAVStock::historyStocks().size(), history ? 0u : 1u);
+        EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(KAVStock::historyPath())) << "no first-run clean-up";
+    }
 }
 
 // Launches without the harness's server override, so the stored choice decides.

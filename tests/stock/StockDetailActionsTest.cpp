@@ -9,6 +9,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "network/WatchLists.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/services/AnalyticsClient.h"
@@ -118,6 +119,30 @@ TEST_F(StockDetailActionsTest, AddingFollowsTheWatchListRulesAndUploadsTheDefaul
     EXPECT_EQ(screen->m_linkStatus, RMQTKLineViewController::kLinkQuote);
     EXPECT_TRUE(screen->bIsInZXStock);
     EXPECT_EQ(button(RMQTKLineViewController::kZiXuanTag)->backgroundImageForState(UIControlStateNormal), UIImage::imageNamed("optional_pressed.png"));
+}
+
+TEST_F(StockDetailActionsTest, AChangeTheDiskRefusedShowsTheWriteNoticeOnceInsteadOfTheSuccess)
+{
+    for (int slot = 1; slot <= 4; ++slot)
+        store(watchListSlotKey(slot), entries({ "NONE" }));
+    store("your stocks", entries({}));
+    open("600000", 2, 1);
+    NSFileManager::setReadOnlyFolderForTesting(harness.homeDirectory());
+    const std::string notice = "写入设置文件" + KAVUserDefoult::standerDefoult().archivePath() + "失败，请检查次目录是否具有读写权限";
+
+    screen->addZXStockCircleWithCode("600000", 2, "your stocks", 1);
+    EXPECT_FALSE(shows("新增自选股成功！"));
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, notice);
+    harness.dismissAlerts();
+    settle();
+    harness.wait(1.1);
+
+    screen->deleteZXStockCircleWithCode("600000", 2, 1);
+    EXPECT_FALSE(shows("删除自选股成功！"));
+    EXPECT_FALSE(harness.alertTexts()) << "the notice is told once a run";
+    settle();
 }
 
 TEST_F(StockDetailActionsTest, AFullGroupRefusesWithTheLimitAlert)

@@ -13,7 +13,9 @@
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSOperationQueue.h"
@@ -140,6 +142,8 @@ void AppHarness::resetPlatform()
     NSNotificationCenter::resetForTesting();
     AppHome::resetForTesting();
     NSUserDefaults::resetForTesting();
+    NSFileManager::setReadOnlyFolderForTesting("");
+    resetWriteFailureForTesting();
     URLOpener::resetForTesting();
     UIScreen::resetForTesting();
     UINavigationBar::resetAppearanceForTesting();

@@ -1,0 +1,178 @@
+// Two real starts of the app program on one home folder: the second hands its URL to the first over the
+// folder's socket and ends without writing anything, and what the first changes afterwards is what the
+// folder keeps when the first ends.
+#include "network/KAVCoder.h"
+#include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/services/AppURLHandoff.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+// Named, so that nothing here meets a helper of the same name in another test of the batch.
+namespace one_app_per_home {
+
+namespace fs = std::filesystem;
+
+// Polls the condition until it holds or the bound passes; the bound only ends a broken run.
+bool waitFor(const std::function<bool()>& condition, double bound)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A start of the app program in a window (on SDL's display-less driver, so it runs until told to quit),
+// its standard error kept in a file.
+class AppProcess {
+public:
+    AppProcess(const std::vector<std::string>& arguments, const std::string& errorFile)
+    {
+        std::vector<std::string> argv { TALVEX_PROGRAM };
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> pointers;
+        for (auto& argument : argv)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        std::vector<std::string> environment { "DISPLAY=:talvex-test", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
+        for (char** variable = environ; *variable; ++variable) {
+            std::string text = *variable;
+            if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 && text.rfind("SDL_", 0) != 0
+                && text.rfind("TALVEX_HOME=", 0) != 0)
+                environment.push_back(text);
+        }
+        std::vector<char*> environmentPointers;
+        for (auto& variable : environment)
+            environmentPointers.push_back(variable.data());
+        environmentPointers.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environmentPointers.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~AppProcess()
+    {
+        if (m_pid > 0 && !m_status) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int pid() const { return m_pid; }
+    // The exit status once the process ended within the bound.
+    std::optional<int> waitForExit(double bound)
+    {
+        waitFor([&] {
+            int status = 0;
+            if (!m_status && ::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return m_status.has_value();
+        }, bound);
+        return m_status;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    std::optional<int> m_status;
+};
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What an app that was killed leaves: a socket file nobody listens on.
+void leaveSocketBehind(const std::string& path)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+class OneAppPerHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = (fs::temp_directory_path() / ("talvex-one-app-" + std::to_string(::getpid()))).string();
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    std::string archivePath() const
+    {
+        return home + "/Documents/" + NSBundle::kBundleIdentifier + "/" + KAVUserDefoult::kArchiveFile;
+    }
+    // The setting as the archive on disk holds it.
+    bool archiveSays(const char* key) const
+    {
+        auto data = NSFileManager::defaultManager().contentsAtPath(archivePath());
+        auto settings = data ? KAVCoder::decodeData(*data) : std::nullopt;
+        return settings && (*settings)[key].toBool();
+    }
+
+    std::string home;
+};
+
+TEST_F(OneAppPerHomeTest, ASecondStartHandsItsURLToTheRunningAppAndEndsWithoutWriting)
+{
+    const std::string socket = home + "/openurl.sock";
+    // The first start takes over the socket a killed app left behind.
+    leaveSocketBehind(socket);
+    AppProcess first({ "--home", home }, home + "/first.err");
+    ASSERT_GT(first.pid(), 0);
+    ASSERT_TRUE(waitFor([&] { return AppURLHandoff::runningAppProcess(socket) == first.pid(); }, 60)) << fileText(home + "/first.err");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(archivePath()); }, 60));
+    EXPECT_FALSE(archiveSays("first_use")) << "the market screen has not been opened yet";
+
+    // The second start ends at once with one line naming the running app, and its URL opens the market
+    // screen in the first, which marks the screen as seen in the settings.
+    AppProcess second({ "--home", home, "--open-url", "com.widget.tallowin://query?market" }, home + "/second.err");
+    ASSERT_GT(second.pid(), 0);
+    EXPECT_EQ(second.waitForExit(60), std::optional<int>(0));
+    const std::string said = fileText(home + "/second.err");
+    EXPECT_NE(said.find("talvex (process " + std::to_string(first.pid()) + ") already runs on " + home), std::string::npos) << said;
+    EXPECT_NE(said.find("opens com.widget.tallowin://query?market"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(waitFor([&] { return archiveSays("first_use"); }, 60)) << fileText(home + "/first.err");
+
+    // The first app is still the one on the folder, and what it saved on its way out keeps its change.
+    EXPECT_EQ(AppURLHandoff::runningAppProcess(socket), std::optional<int>(first.pid()));
+    ::kill(first.pid(), SIGTERM);
+    EXPECT_EQ(first.waitForExit(60), std::optional<int>(0)) << fileText(home + "/first.err");
+    EXPECT_TRUE(archiveSays("first_use"));
+    EXPECT_FALSE(fs::exists(socket)) << "the app removes its socket when it ends";
+}
+
+}
