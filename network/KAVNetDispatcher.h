@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+// The trade server's answer to a trade request whose session it does not know.
+inline constexpr const char* kTradeSessionInvalidMessage = "交易会话无效，请重新登录";
+
 class KAVNetDispatcher {
 public:
     virtual ~KAVNetDispatcher() = default;
@@ -24,6 +27,12 @@ public:
     virtual void parsResponseWithData(const Bytes& data, int status) { }
     // A failed transfer: the domain text is the message for the user.
     virtual void requestErrorWithError(const NSError& error) { }
+    // A reply of the server came for the object's request; told just before parsResponseWithData.
+    virtual void requestDidAnswer() { }
+    // The trade server answered the object's trade request with the message that it knows the request's trade
+    // session no more (it was restarted); `credit` tells whether the request carried the credit account's
+    // session. Answers whether the object took care of it; otherwise the answer reaches parsResponseWithData.
+    virtual bool tradeSessionDidEnd(const std::string& message, bool credit) { return false; }
 
     // Whether the object refreshes by timer.
     virtual bool autoRequest() { return false; }

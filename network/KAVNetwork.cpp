@@ -152,7 +152,8 @@ void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool 
         m_reloginRounds = 0;
     }
     cancel();
-    auto body = formatRequestDataWithObject(dispatcher);
+    bool creditSession = false;
+    auto body = formatRequestDataWithObject(dispatcher, &creditSession);
     if (!body)
         return;
     updateSendFlushWithDataLenght(static_cast<int64_t>(body->size()), _netType);
@@ -160,7 +161,7 @@ void KAVNetwork::send(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool 
     if (mustNotRepeat(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()), *dispatcher))
         request->setShouldAttemptPersistentConnection(false);
     _queque.addOperation(request);
-    _tq.push_back({ request.get(), dispatcher });
+    _tq.push_back({ request.get(), dispatcher, creditSession });
     m_isdoRatoShowActivity = rotated;
     startNetwork(rotated);
 }
@@ -222,7 +223,7 @@ bool KAVNetwork::mustNotRepeat(std::string_view requestText, KAVNetDispatcher& d
 
 // MARK: Framing
 
-std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher)
+std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool* creditSession)
 {
     if (!dispatcher)
         return std::nullopt;
@@ -234,6 +235,10 @@ std::optional<Bytes> KAVNetwork::formatRequestDataWithObject(const std::shared_p
     // Every trade request keeps the trade login alive, whether or not it can be sent.
     if (isTradeRequestText(s))
         startFreshTimer();
+    if (creditSession) {
+        auto credit = KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo");
+        *creditSession = credit && !credit->empty() && s.find(*credit) != std::string::npos;
+    }
 
     auto& settings = KAVUserDefoult::standerDefoult();
     s += stringWithFormat("&softName=%@&sysVer=%@", "iphone-4.0", KAVUserDefoult::getConstantVersion());
@@ -350,19 +355,35 @@ void KAVNetwork::updaeGetFlushWithDataLenght(int64_t length, int64_t netType)
 
 // MARK: Replies
 
-std::optional<std::weak_ptr<KAVNetDispatcher>> KAVNetwork::takePending(const HTTPRequest& request)
+std::optional<std::weak_ptr<KAVNetDispatcher>> KAVNetwork::takePending(const HTTPRequest& request, bool* creditSession)
 {
     auto it = std::find_if(_tq.begin(), _tq.end(), [&](const Pending& pending) { return pending.request == &request; });
     if (it == _tq.end())
         return std::nullopt;
     auto dispatcher = it->dispatcher;
+    if (creditSession)
+        *creditSession = it->creditSession;
     _tq.erase(it);
     return dispatcher;
 }
 
+bool KAVNetwork::tradeSessionEnded(KAVNetDispatcher& dispatcher, const HTTPRequest& request, const Bytes& body, bool creditSession)
+{
+    const Bytes& sent = request.postBody();
+    if (!isTradeRequestText(std::string_view(reinterpret_cast<const char*>(sent.data()), sent.size())))
+        return false;
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(body);
+    if (sets.empty() || !sets[0]->isError())
+        return false;
+    sets[0]->fetchFirst();
+    auto message = sets[0]->getError();
+    return message == kTradeSessionInvalidMessage && dispatcher.tradeSessionDidEnd(*message, creditSession);
+}
+
 void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
 {
-    auto recorded = takePending(*request);
+    bool creditSession = false;
+    auto recorded = takePending(*request, &creditSession);
     // A cancelled request is forgotten without notice, even when its reply was already on its way.
     if (!recorded && !takeOrphan(*request))
         return;
@@ -408,8 +429,12 @@ void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
             if (!error) {
                 if (dispatcher && !fromSelf)
                     m_reloginRounds = 0;
-                if (dispatcher)
-                    dispatcher->parsResponseWithData(*body, status);
+                if (!dispatcher)
+                    return;
+                dispatcher->requestDidAnswer();
+                if (!fromSelf && tradeSessionEnded(*dispatcher, *request, *body, creditSession))
+                    return;
+                dispatcher->parsResponseWithData(*body, status);
                 return;
             }
         } else {

@@ -61,7 +61,8 @@ public:
     void setNetType(int64_t type) { _netType = type; }
 
     // Framing.
-    std::optional<Bytes> formatRequestDataWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher);
+    // `creditSession`, when given, learns whether the request carries the credit account's trade session.
+    std::optional<Bytes> formatRequestDataWithObject(const std::shared_ptr<KAVNetDispatcher>& dispatcher, bool* creditSession = nullptr);
     // "http://" + address + "/", unless the address already has either end.
     static std::string getHttpUrl(std::string_view address);
     std::shared_ptr<HTTPRequest> requestWithData(const Bytes& body) const;
@@ -110,6 +111,8 @@ private:
     struct Pending {
         const HTTPRequest* request { nullptr };
         std::weak_ptr<KAVNetDispatcher> dispatcher;
+        // The request carries the credit account's trade session.
+        bool creditSession { false };
     };
     enum ReplyError { NoError = 0, IllegalData = 101, SessionTimeout = 102, BadResult = 103, DecryptFailed = 104,
         UncompressFailed = 105 };
@@ -131,7 +134,10 @@ private:
     static std::shared_ptr<HTTPRequest> postRequest(const std::string& url, const Bytes& body,
         const std::optional<std::string>& onlineHost);
     // Removes and answers the dispatcher recorded for the request; nothing when none was recorded.
-    std::optional<std::weak_ptr<KAVNetDispatcher>> takePending(const HTTPRequest& request);
+    std::optional<std::weak_ptr<KAVNetDispatcher>> takePending(const HTTPRequest& request, bool* creditSession = nullptr);
+    // Whether a trade request's reply says that the trade server no longer knows its session; then the
+    // dispatcher is told (and answers whether it dealt with it).
+    static bool tradeSessionEnded(KAVNetDispatcher& dispatcher, const HTTPRequest& request, const Bytes& body, bool creditSession);
     bool isSelf(const std::shared_ptr<KAVNetDispatcher>& dispatcher) const { return dispatcher.get() == this; }
     // An automatic resend of the dispatcher's request, unless it already had its share: then it hears the error.
     bool resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatcher, const NSError& error);

@@ -18,10 +18,11 @@ constexpr const char* kReadNewsKey = "you readed";
 constexpr size_t kReadNewsLimit = 1000;
 }
 
-void showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message)
+std::shared_ptr<UIAlertView> showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message)
 {
     auto alert = std::make_shared<UIAlertView>(title.value_or(""), message.value_or(""), std::weak_ptr<UIAlertViewDelegate>(), "确定");
     alert->show();
+    return alert;
 }
 
 namespace {

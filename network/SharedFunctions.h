@@ -15,9 +15,10 @@
 #include <vector>
 
 class KAVMenu;
+class UIAlertView;
 
-// A system alert with the title and message and the one button "确定", shown at once.
-void showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message);
+// A system alert with the title and message and the one button "确定", shown at once; answers it.
+std::shared_ptr<UIAlertView> showAlertMessage(const std::optional<std::string>& title, const std::optional<std::string>& message);
 
 // Tells the user that one of the app's files could not be written (`what` names it, e.g. "配置文件"),
 // once per run: a read-only home fails every write, and one alert says it. Answers whether it was shown.

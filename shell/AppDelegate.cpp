@@ -447,12 +447,17 @@ void AppDelegate::showAlertMessage(const std::optional<std::string>& title, cons
     ::showAlertMessage(title, message);
 }
 
-void AppDelegate::StartShowTradeTimeOut()
+void AppDelegate::endTradeLogins()
 {
-    // The trade session ends now, whatever is on top; the box or the later notice only tells the user.
     setHasLoginStockTrade(false);
     setHasLoginRZRQTrade(false);
     clearTradeSecrets();
+}
+
+void AppDelegate::StartShowTradeTimeOut()
+{
+    // The trade session ends now, whatever is on top; the box or the later notice only tells the user.
+    endTradeLogins();
     if (auto* screen = dynamic_cast<KAVViewControllers*>(topScreen().get())) {
         screen->showTradeTimeout();
         return;

@@ -119,6 +119,9 @@ public:
     std::shared_ptr<UIViewController> topScreen() const;
     void setHasLoginStockTrade(bool on) { m_hasLoginStockTrade = on; }
     void setHasLoginRZRQTrade(bool on) { m_hasLoginRZRQTrade = on; }
+    // Both trade accounts logged out and their passwords and sessions dropped (log-out, time-out, a
+    // session the trade server no longer knows).
+    void endTradeLogins();
     int32_t flagForToday() const { return m_flagForToday; }
 
     std::shared_ptr<KAVStock> currentTradeStock;

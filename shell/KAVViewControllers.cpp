@@ -169,7 +169,16 @@ void KAVViewControllers::makeRequest()
 
 void KAVViewControllers::requestErrorWithError(const NSError& error)
 {
-    showAlertMessage(error.domain, std::nullopt);
+    if (auto shown = m_requestErrorAlert.lock(); shown && shown->isVisible())
+        return;
+    m_requestErrorAlert = showAlertMessage(error.domain, std::nullopt);
+}
+
+void KAVViewControllers::requestDidAnswer()
+{
+    if (auto shown = m_requestErrorAlert.lock(); shown && shown->isVisible())
+        shown->dismissWithClickedButtonIndex(0, false);
+    m_requestErrorAlert.reset();
 }
 
 // MARK: Refresh timer

@@ -55,8 +55,15 @@ public:
     void makeRequest() override;
     std::optional<std::string> buildRequestString() override { return std::nullopt; }
     void parsResponseWithData(const Bytes& data, int status) override { }
-    // A plain alert with the error's domain as title and the button "确定".
+    // A plain alert with the error's domain as title and the button "确定"; none while this screen's last one
+    // is still up (a refresh that keeps failing would stack them).
     void requestErrorWithError(const NSError& error) override;
+    // A reply takes the screen's error alert away.
+    void requestDidAnswer() override;
+    // The trade login ends as on log-out, and the trade login of that account shows over this screen, which
+    // shows again once the user has logged in.
+    bool tradeSessionDidEnd(const std::string& message, bool credit) override;
+    const std::weak_ptr<UIAlertView>& requestErrorAlert() const { return m_requestErrorAlert; }
     bool autoRequest() override { return m_autoRequest; }
     bool noTryAgian() override { return noTryRequest; }
     void resetTryAgian() override { noTryRequest = false; }
@@ -279,6 +286,8 @@ private:
 
     bool m_autoRequest { false };
     std::shared_ptr<NSTimer> m_timer;
+    // The alert of this screen's last failed request, while it is up (a shown alert keeps itself).
+    std::weak_ptr<UIAlertView> m_requestErrorAlert;
     std::recursive_mutex m_requestLock;
     std::function<void()> m_clickButtonOK;
     std::function<void()> m_clickButtonCancel;

@@ -341,9 +341,7 @@ void KAVViewControllers::buttonClickConfirmForTradePassword()
     auto stack = centreNavigation();
     if (!app || !stack)
         return;
-    app->setHasLoginStockTrade(false);
-    app->setHasLoginRZRQTrade(false);
-    clearTradeSecrets();
+    app->endTradeLogins();
     auto root = stack->viewControllers().empty() ? nullptr : stack->viewControllers().front();
     stack->popToRootViewControllerAnimated(true);
     // Another root than the trade home only returns to that root.
@@ -359,11 +357,10 @@ void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
 {
     auto app = AppDelegate::shared();
     auto stack = centreNavigation();
-    if (app) {
-        app->setHasLoginRZRQTrade(false);
-        app->setHasLoginStockTrade(false);
-    }
-    clearTradeSecrets();
+    if (app)
+        app->endTradeLogins();
+    else
+        clearTradeSecrets();
     if (!stack || stack->viewControllers().empty())
         return;
     auto screens = stack->viewControllers();
@@ -392,6 +389,30 @@ void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
     }
     // No screen to return to: the stack goes back to its root rather than leaving trade screens up.
     stack->popToRootViewControllerAnimated(true);
+}
+
+// MARK: A trade session the server no longer knows
+
+bool KAVViewControllers::tradeSessionDidEnd(const std::string& message, bool credit)
+{
+    auto keep = self();
+    auto app = AppDelegate::shared();
+    if (app)
+        app->endTradeLogins();
+    else
+        clearTradeSecrets();
+    // A login already on top (another screen's answer came first) serves this screen too.
+    if (app && dynamic_cast<RMQTTradeLoginViewControllerServices*>(app->topScreen().get()))
+        return true;
+    showAlertMessage(message, std::nullopt);
+    std::shared_ptr<UIViewController> screen;
+    if (auto login = ShellScreens::makeAs<RMQTTradeLoginViewControllerServices>("RMQTTradeLoginViewController", &screen)) {
+        login->setLogintype(credit ? 1 : 0);
+        // Logged in again, the login goes and this screen shows again.
+        login->setM_flagForFuWuDingZhi(2);
+    }
+    pushControllerOnMainNavigation(screen);
+    return true;
 }
 
 // MARK: Time-out

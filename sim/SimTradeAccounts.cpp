@@ -144,6 +144,12 @@ std::vector<std::string> SimTradeAccounts::issuedSessions() const
     return m_issued;
 }
 
+void SimTradeAccounts::expireSessions()
+{
+    std::lock_guard lock(m_mutex);
+    m_authIds.clear();
+}
+
 SimReply SimTradeAccounts::fundAccountList(const SimRequest& request) const
 {
     if (auto refused = checkSession(request))

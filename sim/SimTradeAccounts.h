@@ -81,6 +81,9 @@ public:
     std::optional<SimReply> checkSession(const SimRequest& request) const;
     // The session strings issued so far, oldest first.
     std::vector<std::string> issuedSessions() const;
+    // Forgets every issued session, as a restarted server does: later 500 requests carrying one are answered
+    // with kNoSession until the next login.
+    void expireSessions();
 
 private:
     SimReply tradeLogin(const SimRequest& request);

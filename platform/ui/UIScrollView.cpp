@@ -13,6 +13,10 @@ namespace {
 constexpr double kDragThreshold = 10;
 constexpr double kAnimationDuration = 0.3;
 constexpr double kFrameInterval = 1.0 / 60;
+// The shortest time between two moves from which a finger's speed is measured.
+constexpr double kMinimumSampleInterval = 0.004;
+// The least friction a coasting fling gets, whatever rate is set.
+constexpr double kSlowestDecelerationRate = 0.999;
 
 // The touch a scroll view is dragging by; an enclosing scroll view leaves it alone, so the innermost
 // scroll view that can move in the finger's direction wins.
@@ -305,6 +309,7 @@ void UIScrollView::panMoved(CGPoint location, double timestamp)
         m_dragStartLocation = location;
         m_dragStartOffset = contentOffset();
         m_lastLocation = location;
+        m_fingerLocation = location;
         m_lastTime = timestamp;
         updateRunLoopMode();
         if (auto d = delegate())
@@ -312,19 +317,23 @@ void UIScrollView::panMoved(CGPoint location, double timestamp)
         return;
     }
     double dt = timestamp - m_lastTime;
-    if (location.x == m_lastLocation.x && location.y == m_lastLocation.y) {
+    if (location.x == m_fingerLocation.x && location.y == m_fingerLocation.y) {
         // A resting finger throws nothing.
         m_velocity = CGPointZero;
+        m_lastLocation = location;
         m_lastTime = timestamp;
         return;
     }
-    if (dt > 0) {
+    m_fingerLocation = location;
+    // Moves that come closer together than a finger's sampling (the short drag of a wheel notch, events
+    // delivered in one go) say nothing of its speed: they count with the next move that comes later.
+    if (dt >= kMinimumSampleInterval) {
         CGPoint instant = CGPointMake((location.x - m_lastLocation.x) / dt, (location.y - m_lastLocation.y) / dt);
         // Smooth over the last few moves, as a finger's speed is noisy.
         m_velocity = CGPointMake(0.8 * instant.x + 0.2 * m_velocity.x, 0.8 * instant.y + 0.2 * m_velocity.y);
+        m_lastLocation = location;
+        m_lastTime = timestamp;
     }
-    m_lastLocation = location;
-    m_lastTime = timestamp;
 
     double tx = location.x - m_dragStartLocation.x, ty = location.y - m_dragStartLocation.y;
     if (m_directionalLock && m_lockedAxis == 0 && (std::fabs(tx) > 2 || std::fabs(ty) > 2))
@@ -363,10 +372,15 @@ CGPoint UIScrollView::targetForRelease(CGPoint velocity) const
         if (canScrollVertically())
             target.y = pageFor(offset.y, page.height, velocity.y);
     } else {
-        // The distance a fling coasts at this deceleration rate (per millisecond).
-        double coast = m_decelerationRate / (1 - m_decelerationRate);
-        target.x += velocity.x * coast;
-        target.y += velocity.y * coast;
+        // The distance a fling coasts at this deceleration rate (per millisecond). A rate of 1 or more (no
+        // friction) would coast without end: the content then coasts as far as the slowest friction allows,
+        // and an axis without velocity does not coast at all.
+        double rate = std::clamp(m_decelerationRate, 0.0, kSlowestDecelerationRate);
+        double coast = rate / (1 - rate);
+        if (velocity.x != 0)
+            target.x += velocity.x * coast;
+        if (velocity.y != 0)
+            target.y += velocity.y * coast;
     }
     return clampedOffset(target);
 }

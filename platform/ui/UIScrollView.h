@@ -163,8 +163,10 @@ private:
     CGPoint m_dragStartLocation;
     int m_lockedAxis { 0 }; // 0 none, 1 horizontal, 2 vertical
     CGPoint m_velocity;
+    // Where and when the finger's speed was last measured, and where it is now.
     CGPoint m_lastLocation;
     double m_lastTime { 0 };
+    CGPoint m_fingerLocation;
     // Deceleration.
     CGPoint m_decelerationFrom;
     CGPoint m_decelerationTarget;

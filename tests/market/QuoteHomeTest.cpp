@@ -17,6 +17,7 @@
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -122,6 +123,18 @@ protected:
         return data ? std::optional<Bytes>(*data) : std::nullopt;
     }
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
+    // The "更多" button of a ranking section of the first market page, scrolled into view.
+    std::shared_ptr<UIButton> moreButton(int section)
+    {
+        auto table = home()->marketPage(0)->tableView();
+        table->setContentOffset(CGPointMake(0, table->rectForHeaderInSection(section).origin.y));
+        harness.runUntilIdle();
+        std::shared_ptr<UIButton> more;
+        for (auto& view : table->headerViewForSection(section)->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(view))
+                more = button;
+        return more;
+    }
     // What the opened screen was told: a placeholder's messages, the stock a stock detail was opened on, or
     // the market and class a ranking was opened for.
     std::vector<std::string> notes() const
@@ -620,17 +633,10 @@ TEST_F(QuoteHomeTest, RankingListRequestTitlesAndCacheByListKind)
         { 3, 27, "1", "换手率榜", "换手率", "hsl" },
         { 4, 22, "1", "振幅榜", "振幅", "zfbonce" },
     };
-    auto page = home()->marketPage(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         harness.simulator().clearRequests();
-        page->tableView()->setContentOffset(CGPointMake(0, page->tableView()->rectForHeaderInSection(c.section).origin.y));
-        harness.runUntilIdle();
-        auto header = page->tableView()->headerViewForSection(c.section);
-        std::shared_ptr<UIButton> more;
-        for (auto& view : header->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(view))
-                more = button;
+        auto more = moreButton(c.section);
         ASSERT_TRUE(more);
         ASSERT_TRUE(harness.tap(*more));
         harness.wait(1);
@@ -769,6 +775,90 @@ TEST_F(QuoteHomeTest, FirmPressPreviewsRowsAndTilesAndCommitsAsATap)
     harness.wait(1);
     EXPECT_EQ(topClass(), "RMQTKLineViewController");
     EXPECT_EQ(notes(), std::vector<std::string> { "initWithKAVStock:399006:创业板指:1" });
+}
+
+}
+
+namespace {
+
+// The full ranking keeps scrolling and opening its rows however often it is dragged: thrown by a finger, again,
+// and by the wheel (whose short drag comes all at one moment), each time followed by a tap that opens the row's
+// stock, and the same again after coming back; dragged on to its end, its last row opens too.
+TEST_F(QuoteHomeTest, RankingListScrollsAndOpensItsRowsAfterEveryDrag)
+{
+    ASSERT_TRUE(openHome());
+    auto more = moreButton(1);
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(harness.tap(*more));
+    harness.wait(1);
+    quiet();
+    auto* list = dynamic_cast<RMQTNewMoreViewController*>(harness.topScreen());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->rows().size(), 100u);
+    auto table = list->tableView();
+    const CGPoint middle = AppHarness::screenCentre(*table);
+
+    // A notch of the window host's wheel: a short drag whose moves and lift all come at one moment.
+    auto wheel = [&](double dy) {
+        auto& application = UIApplication::sharedApplication();
+        ASSERT_TRUE(application.sendTouch(2, UITouchPhase::Began, middle));
+        for (int i = 1; i <= 4; ++i)
+            application.sendTouch(2, UITouchPhase::Moved, CGPointMake(middle.x, middle.y + dy * i / 4));
+        application.sendTouch(2, UITouchPhase::Ended, CGPointMake(middle.x, middle.y + dy));
+        harness.runUntilIdle();
+        for (int i = 0; i < 600 && harness.anyScrollViewMoving(); ++i)
+            harness.wait(1.0 / 60);
+    };
+    // Taps the first row wholly on screen and answers the stock it shows.
+    auto tapVisibleRow = [&]() -> std::string {
+        for (auto& ip : table->indexPathsForVisibleRows()) {
+            auto cell = table->cellForRowAtIndexPath(ip);
+            CGRect shown = cell->convertRectToView(cell->bounds(), nullptr);
+            if (shown.origin.y < AppHarness::screenCentre(*table).y - table->bounds().size.height / 2 + 40)
+                continue;
+            std::string code = list->rows().at(ip.row).code;
+            EXPECT_TRUE(harness.tap(*cell));
+            harness.wait(1);
+            return code;
+        }
+        return {};
+    };
+
+    // Down the list by thrown drags and the wheel, twice.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto moved = [&](double from) { return table->contentOffset().y - from; };
+        const double start = table->contentOffset().y;
+        harness.dragBy(*table, 0, -80);
+        const double afterFirst = table->contentOffset().y;
+        EXPECT_GT(moved(start), 0);
+        EXPECT_FALSE(table->isDragging());
+        EXPECT_FALSE(table->isDecelerating());
+        harness.dragBy(*table, 0, -80);
+        const double afterSecond = table->contentOffset().y;
+        EXPECT_GT(moved(afterFirst), 0);
+        wheel(-80);
+        EXPECT_GT(moved(afterSecond), 0);
+        EXPECT_FALSE(table->isDragging());
+
+        std::string code = tapVisibleRow();
+        ASSERT_FALSE(code.empty());
+        EXPECT_EQ(topClass(), "RMQTKLineViewController");
+        auto opened = notes();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened[0].rfind("initWithKAVStock:" + code + ":", 0), 0u) << opened[0];
+        back();
+        ASSERT_EQ(harness.topScreen(), list);
+    }
+    // Dragged on to the end, the last row shows and opens its stock too.
+    for (int i = 0; i < 30 && table->contentOffset().y < table->maximumContentOffset().y; ++i)
+        harness.dragBy(*table, 0, -300);
+    EXPECT_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+    auto last = table->cellForRowAtIndexPath({ 0, 99 });
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(harness.tap(*last));
+    harness.wait(1);
+    EXPECT_EQ(notes(), std::vector<std::string> { "initWithKAVStock:" + list->rows().at(99).code + ":" + list->rows().at(99).name + ":" + list->rows().at(99).exchid });
 }
 
 }

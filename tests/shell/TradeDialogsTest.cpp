@@ -214,6 +214,12 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         auto detail = push(std::make_shared<StockDetail>());
         app->setHasLoginStockTrade(c.normal);
         app->setHasLoginRZRQTrade(c.margin);
+        if (c.normal) {
+            // A session the server issued, as a login leaves it: the trade screen's requests are answered.
+            auto& accounts = harness.simulator().tradeAccounts();
+            accounts.sessionSet(accounts.normalAccount, false);
+            KAVParamter::shareParamter().setString(accounts.issuedSessions().back() + "&operway=g", "tradeUserInfo");
+        }
         KAVUserDefoult::standerDefoult().setBool(c.riskAccepted, "hide_risk_tips");
         auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         detail->tradeWithStock(stock, c.action, c.stockFund);

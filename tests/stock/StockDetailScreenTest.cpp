@@ -14,6 +14,7 @@
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -590,3 +591,50 @@ TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
 }
 
 } // namespace
+
+namespace {
+
+// With the server gone, the refresh ticks go on failing, and the screen shows one network alert however
+// many ticks fail while it is up; a reply takes it away, and so does a tap, after which the next failure
+// shows it once again.
+TEST_F(StockDetailScreenTest, ARefreshErrorAlertShowsOnceWhileItIsUp)
+{
+    open("600000.2");
+    auto shownAlerts = [] {
+        std::vector<std::string> titles;
+        for (auto& alert : UIAlertView::visibleAlerts())
+            titles.push_back(alert->title());
+        return titles;
+    };
+    auto ticks = [&](int count) {
+        harness.runWithClockUntil([] { return false; }, count * kRefreshSeconds + 0.5);
+        settle();
+    };
+    const std::vector<std::string> one { "网络故障,请刷新!" };
+
+    harness.simulator().addFault(SimFault(SimFault::Kind::DropConnection, -1));
+    harness.simulator().clearRequests();
+    ticks(4);
+    EXPECT_EQ(shownAlerts(), one);
+    const size_t tried = harness.simulator().requestCount();
+    ticks(3);
+    EXPECT_EQ(shownAlerts(), one);
+    EXPECT_GT(harness.simulator().requestCount(), tried) << "the refresh goes on under the alert";
+
+    // The server answers again: the alert goes by itself.
+    harness.simulator().clearFaults();
+    ticks(1);
+    EXPECT_TRUE(shownAlerts().empty());
+
+    harness.simulator().addFault(SimFault(SimFault::Kind::DropConnection, -1));
+    ticks(2);
+    EXPECT_EQ(shownAlerts(), one);
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    harness.runUntilIdle();
+    EXPECT_TRUE(shownAlerts().empty());
+    ticks(3);
+    EXPECT_EQ(shownAlerts(), one);
+    harness.simulator().clearFaults();
+}
+
+}

@@ -1,6 +1,6 @@
 // The assets page against the simulator: the balance first and the holdings after its answer, the
 // balance read by position under the currency tabs, the profit-and-loss colours, the fund list on
-// demand, and the failures.
+// demand, the failures, and a trade session the server no longer knows.
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "sim/SimFault.h"
@@ -163,5 +163,53 @@ TEST_F(TradeHoldTest, Failures)
         sim().restoreStandardHandlers();
     }
 }
+
+
+// A trade server that no longer knows the trade session (it was restarted): the answer ends the trade login as a
+// log-out does, the trade login shows over the page, and once logged in again the user carries on there.
+TEST_F(TradeHoldTest, AnUnknownSessionEndsTheLoginAndTheUserLogsInAgainAndCarriesOn)
+{
+    auto& store = KAVParamter::shareParamter();
+    auto login = openLogin([](RMQTTradeLoginViewController& l) { l.setM_flagForFuWuDingZhi(2); });
+    logIn(*login, accounts().normalAccount, accounts().normalPassword);
+    ASSERT_TRUE(app->hasLoginStockTrade());
+    auto page = openPage();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(alertTitles().empty());
+    ASSERT_FALSE(page->moneyRows().empty());
+
+    // Twice: the second restart finds the login of the first recovery.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        accounts().expireSessions();
+        sim().clearRequests();
+        page->makeRequest();
+        settle();
+        EXPECT_EQ(subFunctions(), std::vector<int> { 2 });
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { "交易会话无效，请重新登录" });
+        EXPECT_FALSE(app->hasLoginStockTrade());
+        EXPECT_FALSE(app->hasLoginRZRQTrade());
+        EXPECT_FALSE(store.getStringForKey("tradeUserInfo"));
+        EXPECT_FALSE(store.getStringForKey("tradepassword"));
+        ASSERT_EQ(topClass(), "RMQTTradeLoginViewController");
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        harness.runUntilIdle();
+        EXPECT_TRUE(alertTitles().empty());
+
+        auto again = std::dynamic_pointer_cast<RMQTTradeLoginViewController>(stack()->topViewController());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->logintype(), 0);
+        logIn(*again, accounts().normalAccount, accounts().normalPassword);
+        EXPECT_TRUE(app->hasLoginStockTrade());
+        EXPECT_EQ(stack()->topViewController(), page);
+        subFunctions();
+        page->makeRequest();
+        settle();
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(subFunctions(), (std::vector<int> { 2, 629 }));
+        EXPECT_FALSE(page->moneyRows().empty());
+    }
+}
+
 
 }

@@ -57,8 +57,11 @@ protected:
             accounts().sessionSet(accounts().normalAccount, false);
             store.setString(accounts().issuedSessions().back() + "&operway=g", "tradeUserInfo");
         }
-        if (state == Login::Credit)
+        if (state == Login::Credit) {
             store.setString(accounts().creditPassword, "tradeRZRQpassword");
+            accounts().sessionSet(accounts().creditAccount, true);
+            store.setString(accounts().issuedSessions().back() + "&operway=g", "tradeRZRQUserInfo");
+        }
     }
 
     std::shared_ptr<RMQTChooseTradeTypeViewController> openMenu(bool margin = false, bool fromRow = false)

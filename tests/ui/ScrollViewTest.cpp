@@ -303,6 +303,68 @@ TEST(UIScrollView, DefaultModeTimersWaitWhileContentIsDraggedOrCoastsAndCommonMo
     common->invalidate();
 }
 
+// A rate without friction (1, as list screens set it) must not make a fling coast for ever: each throw comes to
+// rest within the content, leaves the tracking mode and lets the next drag and a tap on the content through.
+TEST(UIScrollView, AFlingAtTheRateWithoutFrictionComesToRestAndTheNextDragAndTapWork)
+{
+    AppHarness harness;
+    ScrollScene scene(CGSizeMake(320, 6000));
+    scene.scroll->setDecelerationRate(1.0);
+    int taps = 0;
+    auto button = std::make_shared<UIButton>(CGRectMake(0, 0, 320, 6000), UIButtonType::Custom);
+    button->addTarget(UIControl::Action([&](UIControl*) { ++taps; }), UIControlEventTouchUpInside);
+    scene.scroll->addSubview(button);
+    double last = scene.scroll->contentOffset().y;
+    const double low = scene.scroll->minimumContentOffset().y, high = scene.scroll->maximumContentOffset().y;
+    for (int fling = 0; fling < 3; ++fling) {
+        SCOPED_TRACE(fling);
+        harness.dragBy(*scene.scroll, 0, -60);
+        EXPECT_FALSE(scene.scroll->isDecelerating());
+        EXPECT_FALSE(scene.scroll->isDragging());
+        EXPECT_EQ(NSRunLoop::main().currentMode(), NSDefaultRunLoopMode);
+        CGPoint offset = scene.scroll->contentOffset();
+        EXPECT_EQ(offset.x, 0);
+        EXPECT_GT(offset.y, last);
+        EXPECT_GE(offset.y, low);
+        EXPECT_LE(offset.y, high);
+        last = offset.y;
+        EXPECT_TRUE(harness.tap(*scene.scroll));
+        harness.wait(0.5);
+        EXPECT_EQ(taps, fling + 1);
+    }
+    // Thrown the other way, it coasts back as far.
+    harness.dragBy(*scene.scroll, 0, 60);
+    EXPECT_FALSE(scene.scroll->isDecelerating());
+    EXPECT_LT(scene.scroll->contentOffset().y, last);
+}
+
+// The window host's wheel notch is a short drag whose moves come a fraction of a millisecond apart: it moves the
+// content by its own length and throws nothing, however short the time between the moves.
+TEST(UIScrollView, MovesInQuickSuccessionMoveTheContentWithoutThrowingIt)
+{
+    AppHarness harness;
+    ScrollScene scene(CGSizeMake(320, 6000));
+    auto& app = UIApplication::sharedApplication();
+    const CGPoint from = AppHarness::screenCentre(*scene.scroll);
+    for (int notch = 1; notch <= 2; ++notch) {
+        SCOPED_TRACE(notch);
+        ASSERT_TRUE(app.sendTouch(2, UITouchPhase::Began, from));
+        for (int i = 1; i <= 4; ++i) {
+            harness.clock().advance(0.0001);
+            app.sendTouch(2, UITouchPhase::Moved, CGPointMake(from.x, from.y - 20 * i));
+        }
+        harness.clock().advance(0.0001);
+        app.sendTouch(2, UITouchPhase::Ended, CGPointMake(from.x, from.y - 80));
+        harness.runUntilIdle();
+        EXPECT_FALSE(scene.scroll->isDecelerating());
+        EXPECT_EQ(NSRunLoop::main().currentMode(), NSDefaultRunLoopMode);
+        // The drag takes over after its first move, which only passes the threshold.
+        EXPECT_EQ(scene.scroll->contentOffset().y, 60 * notch);
+        harness.wait(1);
+        EXPECT_EQ(scene.scroll->contentOffset().y, 60 * notch);
+    }
+}
+
 TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop)
 {
     AppHarness harness;

@@ -287,7 +287,7 @@ void KAVRZRQCreditTradeViewController::chooseAccount(const std::string& market)
 
 void KAVRZRQCreditTradeViewController::requestErrorWithError(const NSError& error)
 {
-    showAlertMessage(error.domain, std::nullopt);
+    KAVViewControllers::requestErrorWithError(error);
     sureToTrade = false;
 }
 

@@ -184,7 +184,7 @@ void KAVFundTransferViewController::parsResponseWithData(const Bytes& data, int)
 
 void KAVFundTransferViewController::requestErrorWithError(const NSError& error)
 {
-    showAlertMessage(error.domain, std::nullopt);
+    KAVViewControllers::requestErrorWithError(error);
     sureToTrade = false;
     m_sent = Step::None;
 }

@@ -150,7 +150,7 @@ void RMQTFundHistoryQueryViewController::parsResponseWithData(const Bytes& data,
 void RMQTFundHistoryQueryViewController::requestErrorWithError(const NSError& error)
 {
     frameStatus = 0;
-    showAlertMessage(error.domain, std::nullopt);
+    KAVViewControllers::requestErrorWithError(error);
 }
 
 void RMQTFundHistoryQueryViewController::readAccounts(KAVTCRS& set)

@@ -48,7 +48,7 @@ void RMQTNewStockCancelViewController::parsResponseWithData(const Bytes& data, i
 
 void RMQTNewStockCancelViewController::requestErrorWithError(const NSError& error)
 {
-    showAlertMessage(error.domain, std::nullopt);
+    KAVViewControllers::requestErrorWithError(error);
     m_isReadyToCancel = false;
 }
 

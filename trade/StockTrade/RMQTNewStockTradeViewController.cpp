@@ -383,7 +383,7 @@ void RMQTNewStockTradeViewController::parsResponseWithData(const Bytes& data, in
 
 void RMQTNewStockTradeViewController::requestErrorWithError(const NSError& error)
 {
-    showAlertMessage(error.domain, std::nullopt);
+    KAVViewControllers::requestErrorWithError(error);
 }
 
 // MARK: Form
