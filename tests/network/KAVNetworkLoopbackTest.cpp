@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -108,7 +110,10 @@ protected:
         socklen_t length = sizeof address;
         ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
+        // The socket stays bound, never listening, until the program ends: a connection is refused, and no
+        // server of a test running beside this one can take the port over and answer.
+        static std::vector<int> held;
+        held.push_back(fd);
         return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     }
     static SimFault fault(SimFault::Kind kind, int times = 1)
@@ -531,7 +536,10 @@ TEST_F(KAVNetworkLoopbackTest, AWaitingRetryEndsWithTheRequestThatReplacesOrCanc
         EXPECT_EQ(failing->builds, 1) << ending;
         EXPECT_TRUE(failing->replies.empty()) << ending;
         EXPECT_TRUE(failing->errors.empty()) << ending;
-        EXPECT_EQ(sim.requestCount(), ending == NewRequest ? 1u : 0u) << ending;
+        std::string seen;
+        for (auto& request : sim.requests())
+            seen += " " + std::to_string(request.function.mainFunction) + "/" + std::to_string(request.function.subFunction) + ":" + request.decryptedData.value_or(request.clearPart);
+        EXPECT_EQ(sim.requestCount(), ending == NewRequest ? 1u : 0u) << ending << seen;
     }
     EXPECT_TRUE(host->alerts.empty());
 }

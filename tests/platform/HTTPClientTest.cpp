@@ -5,6 +5,8 @@
 #include "platform/net/Reachability.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -117,7 +119,10 @@ int closedPort()
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
+    // Kept bound (never listening) until the program ends, so no server of a test running beside this
+    // one can take the port and answer.
+    static std::vector<int> held;
+    held.push_back(fd);
     return ntohs(address.sin_port);
 }
 
