@@ -447,6 +447,11 @@ BrokerSimulator::Answer BrokerSimulator::encode(const SimReply& reply, const Sim
 
 void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Response& httpResponse)
 {
+    ++m_underWay;
+    struct Done {
+        std::atomic<int>& count;
+        ~Done() { --count; }
+    } done { m_underWay };
     double now = Clock::current().now();
     SimRequest request = SimRequest::decode(httpRequest.body, [&](const std::string& session) {
         return liveSessionKey(session, now);

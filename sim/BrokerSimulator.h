@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,6 +90,9 @@ public:
     std::optional<SimRequest> lastRequest() const;
     size_t requestCount() const;
     void clearRequests();
+    // Requests received and not yet answered (one held by a delay fault among them); a request is logged
+    // only when its answer is decided, so a test that shares the simulator waits for none before its own.
+    int requestsUnderWay() const { return m_underWay.load(); }
 
     // Settings and state of the start-up conversation (login, push account, menu).
     SimStartupConversation& startup() { return m_startup; }
@@ -175,4 +179,5 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopSignal;
     bool m_stopping { false };
+    std::atomic<int> m_underWay { 0 };
 };

@@ -1,10 +1,15 @@
 #include "platform/net/HTTPRequestQueue.h"
 
+#include "platform/net/HTTPClient.h"
+
 #include <algorithm>
 
 HTTPRequestQueue::HTTPRequestQueue()
     : m_state(std::make_shared<State>())
 {
+    // A queue kept by a long-lived object is destroyed at exit, cancelling what still runs: the client
+    // must outlive it, so it is made first.
+    HTTPClient::shared();
 }
 
 HTTPRequestQueue::~HTTPRequestQueue()

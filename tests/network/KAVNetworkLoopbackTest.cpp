@@ -42,6 +42,9 @@ protected:
         ChannelTest::SetUp();
         ASSERT_TRUE(server && server->isRunning());
         sim.clearFaults();
+        // The simulator serves the whole suite: a request an earlier test left held by a delay is logged
+        // when it ends, so it must end before this test reads the log.
+        ASSERT_TRUE(waitFor([] { return server->requestsUnderWay() == 0; }));
         sim.clearRequests();
         sim.expireSessions();
         sim.restoreStandardHandlers();
