@@ -8,6 +8,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "network/TradeSecretCheck.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
@@ -20,6 +21,9 @@ namespace {
 
 std::shared_ptr<KAVNetwork>& instance()
 {
+    // The channel's queue cancels what still runs when the channel is destroyed at exit, so the HTTP
+    // client must outlive it: made first, it is destroyed last.
+    [[maybe_unused]] static HTTPClient& client = HTTPClient::shared();
     static std::shared_ptr<KAVNetwork> network;
     return network;
 }

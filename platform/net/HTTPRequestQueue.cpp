@@ -7,8 +7,7 @@
 HTTPRequestQueue::HTTPRequestQueue()
     : m_state(std::make_shared<State>())
 {
-    // A queue kept by a long-lived object is destroyed at exit, cancelling what still runs: the client
-    // must outlive it, so it is made first.
+    // A queue cancels what still runs when it is destroyed, so the client is made before it.
     HTTPClient::shared();
 }
 
