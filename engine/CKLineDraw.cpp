@@ -3,8 +3,8 @@
 #include "engine/ChartCrossHairGrid.h"
 #include "engine/PhFormat.h"
 #include "engine/PhText.h"
-#include "engine/PhTime.h"
 #include "engine/RMQTKLineView.h"
+#include "network/PhTime.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "engine/PhColor.h"
 #include "engine/PhFormat.h"
 #include "engine/PhText.h"
-#include "engine/PhTime.h"
+#include "network/PhTime.h"
 
 #include <algorithm>
 #include <cmath>

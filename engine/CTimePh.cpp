@@ -1,6 +1,6 @@
 #include "engine/CTimePh.h"
 
-#include "engine/PhTime.h"
+#include "network/PhTime.h"
 
 CTimePh::CTimePh(int year, int month, int day, int hour, int minute, int second, int milliseconds)
     : m_nYear(static_cast<uint16_t>(year))

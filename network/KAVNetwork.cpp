@@ -1,12 +1,12 @@
 #include "network/KAVNetwork.h"
 
-#include "engine/PhTime.h"
 #include "network/ApplicationFlags.h"
 #include "network/KAVCoder.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
+#include "network/PhTime.h"
 #include "network/TradeSecretCheck.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/foundation/NSTimer.h"

@@ -4,8 +4,8 @@
 #include "engine/CDCPh.h"
 #include "engine/CKLineDraw.h"
 #include "engine/PhText.h"
-#include "engine/PhTime.h"
 #include "engine/RecordingDCBackend.h"
+#include "network/PhTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The K-line view: its periods and indicator titles, the request text before and after a reply, the
 // reply's field mapping into records, error replies, the long press and double tap with the popup
 // values, and the redraw bridge.
-#include "engine/PhTime.h"
 #include "engine/RMQTKLineView.h"
 #include "network/KAVUIFactory.h"
+#include "network/PhTime.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIWindow.h"
 #include "sim/RecordSetWriter.h"

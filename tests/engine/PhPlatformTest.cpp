@@ -2,8 +2,8 @@
 #include "engine/PhColor.h"
 #include "engine/PhFormat.h"
 #include "engine/PhText.h"
-#include "engine/PhTime.h"
 #include "engine/phvector.h"
+#include "network/PhTime.h"
 
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSTimeZone.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's time functions: a millisecond tick counter, the current time in seconds, and calendar
 // conversions between seconds since 1970-01-01 00:00:00 and calendar fields (no time zone applied).
-// Wall time comes from Clock::current(), so tests can drive it with a manual clock.
+// Wall time comes from Clock::current(), so tests can drive it with a manual clock. They sit here, below
+// the engine, because the request core times its trade-inactivity timer with currentTimeSeconds.
 #include <cstdint>
 
 // Calendar fields as the conversions fill and read them.

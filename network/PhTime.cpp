@@ -1,4 +1,4 @@
-#include "engine/PhTime.h"
+#include "network/PhTime.h"
 
 #include "platform/foundation/NSCalendar.h"
 
