@@ -1,11 +1,11 @@
 #include "network/WatchLists.h"
 
+#include "network/CustomMessage.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TextEncoding.h"
-#include "uikit/CustomMessage.h"
 
 #include <algorithm>
 #include <iterator>

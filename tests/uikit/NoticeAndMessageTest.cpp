@@ -2,10 +2,10 @@
 #include "tests/support/AppHarness.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
+#include "network/CustomMessage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
-#include "uikit/CustomMessage.h"
 #include "uikit/RMQTNoticeView.h"
 
 #include <gtest/gtest.h>

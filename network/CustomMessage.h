@@ -1,6 +1,7 @@
 #pragma once
 // A short text in a black box on the key window that fades away over two seconds; several may show
-// at once, each fading by itself. Holds no state. Main thread only.
+// at once, each fading by itself. Holds no state. Main thread only. It lives in the request core, whose
+// watch-list functions report with it.
 #include "platform/ui/UIView.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "uikit/CustomMessage.h"
+#include "network/CustomMessage.h"
 
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIApplication.h"
