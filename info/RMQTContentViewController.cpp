@@ -1,6 +1,6 @@
 #include "info/RMQTContentViewController.h"
 
-#include "info/InfoReply.h"
+#include "network/InfoReply.h"
 #include "network/KAVCoder.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"

@@ -1,7 +1,7 @@
 #include "info/RMQTInfoContentController.h"
 
-#include "info/InfoReply.h"
 #include "info/RMQTAdsWebViewController.h"
+#include "network/InfoReply.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"

@@ -1,8 +1,8 @@
 #include "info/RMQTXiaoXiViewController.h"
 
-#include "info/InfoReply.h"
 #include "info/RMQTInfoContentController.h"
 #include "info/XiaoXiTableViewCell.h"
+#include "network/InfoReply.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"

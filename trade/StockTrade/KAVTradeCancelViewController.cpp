@@ -1,6 +1,6 @@
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 
-#include "info/InfoReply.h"
+#include "network/InfoReply.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"

@@ -1,7 +1,7 @@
 #include "trade/StockTrade/KAVTradeController.h"
 
-#include "info/InfoReply.h"
 #include "market/RMQTStockFinderViewController.h"
+#include "network/InfoReply.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
 #include "network/KAVStock.h"

@@ -1,7 +1,7 @@
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/TradeFormParts.h"
 
-#include "info/InfoReply.h"
+#include "network/InfoReply.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
 #include "network/RMQTTCRS.h"

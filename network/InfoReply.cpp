@@ -1,4 +1,4 @@
-#include "info/InfoReply.h"
+#include "network/InfoReply.h"
 
 #include "network/RMQTTCRS.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the first record set of an information reply, with the three failures the information
 // screens tell apart: a body that does not decode ("数据解析错误"), a body with no record set
-// ("数据返回为空": sets without columns carry nothing and do not count) and an error set.
+// ("数据返回为空": sets without columns carry nothing and do not count) and an error set. Trade screens
+// read their replies with it too, so it lives in the request core.
 #include "platform/foundation/Bytes.h"
 
 #include <memory>
