@@ -15,8 +15,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
 #include "uikit/CustomeAlertView.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVServerChoice.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "shell/KAVTradeSecrets.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/SetRefreshViewController.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
-#include "trade/StockTrade/TradeLoginRequest.h"
+#include "shell/TradeLoginRequest.h"
 #include "uikit/CustomeAlertView.h"
 
 namespace {

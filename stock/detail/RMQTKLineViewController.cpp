@@ -19,12 +19,12 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
+#include "shell/TradeLoginRequest.h"
 #include "stock/detail/RMQTFullKlineViewController.h"
 #include "stock/detail/RMQTKLineViewCopy.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
-#include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/RMQTMyRefreshControl.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // login leaves it (session string, account set, "your trade account", the delegate's flag).
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UIAlertView.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "tests/info/InfoScreenFixture.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
 
 class ServiceOrderFixture : public InfoScreenFixture {
 protected:

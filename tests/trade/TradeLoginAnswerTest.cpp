@@ -6,12 +6,12 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "network/KAVUIFactory.h"
 #include "platform/services/URLOpener.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
 
 #include <sys/stat.h>
 

@@ -13,6 +13,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
 #include "trade/Margin/KAVRZRQBuyBackQueryViewController.h"
 #include "trade/Margin/KAVRZRQCreditTradeViewController.h"
@@ -27,7 +28,6 @@
 #include "trade/Margin/RMQTFinancingBankTransferViewController.h"
 #include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
 #include <utility>

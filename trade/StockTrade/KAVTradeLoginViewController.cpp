@@ -14,9 +14,9 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIToolbar.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
-#include "trade/StockTrade/TradeLoginRequest.h"
+#include "shell/TradeLoginRequest.h"
 #include "uikit/KAVTextField.h"
 
 namespace {

@@ -29,10 +29,10 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
+#include "shell/KAVTradeLoginAnswer.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "shell/TradeLoginRequest.h"
 #include "trade/StockTrade/TradeFormParts.h"
-#include "trade/StockTrade/TradeLoginRequest.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <algorithm>

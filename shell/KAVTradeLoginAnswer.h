@@ -4,6 +4,7 @@
 // single set (the server finishes the login elsewhere), or sets to store. Of those, sets 0 and 1 are read
 // by their field count: a set with fewer than two fields is the session (its first text, followed by
 // "&operway=g", becomes the account's session string), a set with two or more the account record set.
+// The shell's settings page logs in too, so the answer lives here, below every screen folder that reads it.
 // Main thread only.
 #include "platform/foundation/Bytes.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the trade logins share on the way out: the login button's start (nothing while a request is in
 // flight; encrypted, not compressed), the check of the typed account and password before they go into
-// a request, and the normal-account login with the held margin password. Main thread only.
+// a request, and the normal-account login with the held margin password. The shell's settings page and the
+// stock and trade screens share it. Main thread only.
 #include <optional>
 #include <string>
 #include <utility>

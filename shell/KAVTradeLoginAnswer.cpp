@@ -1,4 +1,4 @@
-#include "trade/StockTrade/KAVTradeLoginAnswer.h"
+#include "shell/KAVTradeLoginAnswer.h"
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"

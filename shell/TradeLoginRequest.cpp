@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TradeLoginRequest.h"
+#include "shell/TradeLoginRequest.h"
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
