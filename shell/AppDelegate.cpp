@@ -467,6 +467,15 @@ void AppDelegate::StartShowTradeTimeOut()
     settings.saveToFile();
 }
 
+void AppDelegate::openStockAdvert(const std::string& link)
+{
+    std::shared_ptr<UIViewController> page;
+    if (auto ads = ShellScreens::makeAs<RMQTAdsWebViewControllerServices>("RMQTAdsWebViewController", &page))
+        ads->setStrWapURL(link);
+    if (page)
+        pushControllerOnMainNavigation(page);
+}
+
 // MARK: Entries
 
 void AppDelegate::showCentreScreen(const std::shared_ptr<UIViewController>& screen, bool withCloseAnimation)

@@ -12,6 +12,7 @@
 #include "platform/services/CSSearchableIndex.h"
 #include "platform/services/DrawerController.h"
 #include "platform/ui/UIApplication.h"
+#include "uikit/StockAdvertHost.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +25,8 @@ class RMQTMainMenuViewController;
 class RMQTNavigationController;
 class UIWindow;
 
-class AppDelegate : public UIApplicationDelegate, public KAVNetworkHost, public std::enable_shared_from_this<AppDelegate> {
+class AppDelegate : public UIApplicationDelegate, public KAVNetworkHost, public StockAdvertHost,
+                    public std::enable_shared_from_this<AppDelegate> {
 public:
     static constexpr const char* kWidgetScheme = "com.widget.tallowin";
     static constexpr const char* kFirstRunMarkerKey = "veslin-shezhi";
@@ -99,6 +101,12 @@ public:
     bool hasLoginStockTrade() override { return m_hasLoginStockTrade; }
     bool hasLoginRZRQTrade() override { return m_hasLoginRZRQTrade; }
     void StartShowTradeTimeOut() override;
+
+    // The report grid's stock advert.
+    bool stockAdvertOpen() const override { return bAdsStockOpen; }
+    std::string stockAdvertPicture() const override { return strAdsStockPic; }
+    std::string stockAdvertLink() const override { return strAdsStockNet; }
+    void openStockAdvert(const std::string& link) override;
 
     std::shared_ptr<UIViewController> getm_objectForZixuan() const { return m_objectForZiXuan.lock(); }
     void resetm_objectForZiXuan() { m_objectForZiXuan.reset(); }

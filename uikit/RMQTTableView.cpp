@@ -1,6 +1,5 @@
 #include "uikit/RMQTTableView.h"
 
-#include "network/KAVMainNavigation.h"
 #include "network/KAVUIFactory.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/TextLayout.h"
@@ -8,12 +7,10 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "shell/AppDelegate.h"
-#include "shell/ShellNeighbours.h"
-#include "shell/ShellScreens.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTitleCell.h"
+#include "uikit/StockAdvertHost.h"
 
 #include <algorithm>
 #include <array>
@@ -606,10 +603,10 @@ void RMQTTableView::appendColItems(const std::vector<std::shared_ptr<UILabel>>& 
 // The stock advert under the last row, while the rows leave room for the whole picture.
 void RMQTTableView::placeStockAdvert()
 {
-    auto app = AppDelegate::shared();
-    if (!m_bZXFlag || !app || !app->bAdsStockOpen)
+    auto host = StockAdvertHost::shared();
+    if (!m_bZXFlag || !host || !host->stockAdvertOpen())
         return;
-    auto image = KAVUIFactory::loadImage(app->strAdsStockPic);
+    auto image = KAVUIFactory::loadImage(host->stockAdvertPicture());
     if (!image || image->size().width <= 0)
         return;
     double width = tableScreenWidth();
@@ -643,15 +640,11 @@ void RMQTTableView::placeStockAdvert()
 // Opens the advert page once, until the screen calls resetAdsState.
 void RMQTTableView::gotoOpenAccount()
 {
-    auto app = AppDelegate::shared();
-    if (m_bClickAds || !app || utf16Length(app->strAdsStockNet) < 6)
+    auto host = StockAdvertHost::shared();
+    if (m_bClickAds || !host || utf16Length(host->stockAdvertLink()) < 6)
         return;
     m_bClickAds = true;
-    std::shared_ptr<UIViewController> page;
-    if (auto ads = ShellScreens::makeAs<RMQTAdsWebViewControllerServices>("RMQTAdsWebViewController", &page))
-        ads->setStrWapURL(app->strAdsStockNet);
-    if (page)
-        pushControllerOnMainNavigation(page);
+    host->openStockAdvert(host->stockAdvertLink());
 }
 
 // Configuration ------------------------------------------------------------------------------------
