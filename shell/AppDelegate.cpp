@@ -69,7 +69,7 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
     return std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication().delegate());
 }
 
-std::shared_ptr<AppDelegate> AppDelegate::install()
+std::shared_ptr<AppDelegate> AppDelegate::installDelegate()
 {
     auto app = std::make_shared<AppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
@@ -80,7 +80,6 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
         auto delegate = weak.lock();
         return delegate ? delegate->navigationController() : nullptr;
     });
-    ShellScreens::registerAll();
     // The home-screen quick actions.
     UIApplication::sharedApplication().setShortcutItems({
         { "3dtouch.zixuan", "自选", "", "MainMenu_zixuan", {} },

@@ -37,7 +37,10 @@ public:
     static std::shared_ptr<AppDelegate> shared();
     // Makes the delegate, installs it as the application's and the request channel's host, and registers
     // the screens every subsystem opens by class name. The app then starts with UIApplication::launch.
+    // Defined by the composition root (app/), the one place that names every subsystem.
     static std::shared_ptr<AppDelegate> install();
+    // What install does before the screens: the delegate, its hosts and the entries it answers.
+    static std::shared_ptr<AppDelegate> installDelegate();
 
     // A server address that wins over the stored choice (the command line, or the in-process simulator).
     void setServerAddressOverride(std::optional<std::string> address) { m_serverOverride = std::move(address); }

@@ -5,7 +5,6 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "platform/foundation/PerformRequest.h"
-#include "info/InfoScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/SettingsScreens.h"
@@ -13,10 +12,6 @@
 #include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
-#include "trade/StockTrade/StockTradeScreens.h"
-#include "trade/Margin/MarginScreens.h"
-#include "market/MarketScreens.h"
-#include "stock/detail/StockDetailScreens.h"
 
 
 namespace {
@@ -176,18 +171,11 @@ void registerBuiltScreens()
 
 }
 
-void ShellScreens::registerAll()
+void registerShellScreens()
 {
     registerPlaceholders();
-    // Built screens register after the placeholders and so replace them: each subsystem's registration
-    // function is called here.
     registerSettingsScreens();
-    registerInfoScreens();
     registerBuiltScreens();
-    registerStockTradeScreens();
-    registerMarginScreens();
-    registerMarketScreens();
-    registerStockDetailScreens();
 }
 
 std::shared_ptr<UIViewController> ShellScreens::make(const std::string& className, const std::shared_ptr<KAVMenu>& menu)

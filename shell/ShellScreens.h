@@ -10,8 +10,6 @@ class UIViewController;
 
 class ShellScreens {
 public:
-    // Registers the placeholders, then the screens of every subsystem that has built some.
-    static void registerAll();
     // A new screen of the class; a plain placeholder when nothing is registered under the name.
     static std::shared_ptr<UIViewController> make(const std::string& className, const std::shared_ptr<KAVMenu>& menu = nullptr);
     // A new screen of the class that offers the interface T; null when the screen made does not.
@@ -24,3 +22,7 @@ public:
         return std::dynamic_pointer_cast<T>(made);
     }
 };
+
+// The shell's registration: the placeholders, then the shell's own screens. The composition root calls it
+// before the other subsystems' registrations, whose built screens then replace their placeholders.
+void registerShellScreens();
