@@ -1,7 +1,7 @@
 // The K-line drawer against the 16.7 ms frame budget at scale 2: one full frame (background, title
 // strip, price pane with candles and three averages, lower pane, dates, cross-hair) of 1 000 candles
 // in the landscape chart (568 x 320 points), with the volume pane and with the MACD pane. The records
-// come from the simulator's walk.
+// come from the simulator's market.
 #include "FrameBudget.h"
 
 #include "engine/CDCPhCairo.h"
@@ -17,7 +17,8 @@ constexpr int kCandles = 1000;
 
 phvector<CKLine> records()
 {
-    auto bars = SimKLines::walk("600000.1", 513, kCandles, 1781236800);
+    SimMarketUniverse universe;
+    auto bars = SimKLines::bars(universe, *universe.find("600000", SimMarketId::Shanghai), 513, kCandles, 1781236800);
     phvector<CKLine> result;
     double ma[3] = { 0, 0, 0 }, ema12 = bars[0].close, ema26 = bars[0].close, dea = 0;
     const int periods[3] = { 5, 10, 30 };

@@ -13,8 +13,12 @@
 namespace {
 
 
-// Items are dated back from the frozen moment of the universe, one to three days apart.
-constexpr double kNewestItemTime = 1465958700 - 3600;
+// Items are dated back from 9:45 in Beijing of the market's day, one to three days apart, so the list
+// stays the same all day and the newest item is always at least a day old.
+double newestItemTime(double marketTime)
+{
+    return SimMarketUniverse::beijingDayStart(marketTime) + 9 * 3600 + 45 * 60;
+}
 
 uint64_t textHash(const std::string& text)
 {
@@ -30,17 +34,6 @@ std::string format(const char* pattern, double value)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
-}
-
-// "yyyy-MM-dd HH:mm:ss" in Beijing time.
-std::string beijingTime(double seconds)
-{
-    std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);
-    std::tm parts {};
-    gmtime_r(&t, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
     return buffer;
 }
 
@@ -158,7 +151,7 @@ std::string SimCompanyData::itemId(const std::string& code, Kind kind, int index
 
 namespace {
 
-Item makeItem(const SimInstrument& stock, SimCompanyData::Kind kind, int index, uint64_t seed)
+Item makeItem(const SimInstrument& stock, SimCompanyData::Kind kind, int index, uint64_t seed, double newest)
 {
     std::mt19937_64 random(seed + uint64_t(index) * 7919);
     Item item;
@@ -166,7 +159,7 @@ Item makeItem(const SimInstrument& stock, SimCompanyData::Kind kind, int index, 
     double days = 0;
     for (int i = 0; i <= index; ++i)
         days += 1 + double((seed + uint64_t(i)) % 3);
-    item.date = beijingTime(kNewestItemTime - days * 86400 + double(random() % 28800));
+    item.date = SimMarketUniverse::beijingTimeText(newest - days * 86400 + double(random() % 28800));
     switch (kind) {
     case SimCompanyData::Kind::News:
         item.title = stock.name + pick(kNewsTitles, random);
@@ -220,7 +213,8 @@ SimReply SimCompanyData::itemList(const SimRequest& request, Kind kind) const
     int count = itemCount(code, kind);
     int64_t first = (*page - 1) * *rows;
     for (int64_t i = first; instrument && i < count && i < first + *rows; ++i) {
-        Item item = makeItem(*instrument, kind, int(i), stockSeed(*instrument, 200 + int(kind)));
+        Item item = makeItem(*instrument, kind, int(i), stockSeed(*instrument, 200 + int(kind)),
+            newestItemTime(m_market.universe().marketTime(request.receivedAt)));
         ValueArray record { Value(itemId(code, kind, int(i))), Value(item.title) };
         if (kind != Kind::Announcement)
             record.push_back(Value(item.source));
@@ -242,7 +236,8 @@ SimReply SimCompanyData::article(const SimRequest& request, Kind kind) const
     if (index < 0 || index >= itemCount(code, kind))
         return SimReply::error("该资讯不存在");
     const SimInstrument& instrument = *stock(code);
-    Item item = makeItem(instrument, kind, int(index), stockSeed(instrument, 200 + int(kind)));
+    Item item = makeItem(instrument, kind, int(index), stockSeed(instrument, 200 + int(kind)),
+        newestItemTime(m_market.universe().marketTime(request.receivedAt)));
 
     RecordSetWriter set;
     if (kind == Kind::Announcement) {

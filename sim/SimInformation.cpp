@@ -3,11 +3,15 @@
 
 #include "platform/foundation/Hex.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimMarket.h"
 
 #include <httplib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -35,46 +39,92 @@ SimReply failure(const std::string& text) { return SimReply({ SimReply::errorSet
 
 SimInformation::SimInformation()
 {
-    m_articles = {
-        { "90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", "2016-06-01 08:30:00.000",
-          "央行今日以利率招标方式开展了300亿元7天期逆回购操作。\n分析人士认为，市场流动性总体保持合理充裕，短期利率有望保持平稳。" },
-        { "90002", "两市成交温和放大 科技板块领涨", "1", "证券时报", "2016-06-01 15:10:00.000",
-          "今日沪深两市小幅高开，午后科技板块走强，带动指数震荡上行。\n截至收盘，两市成交额较上一交易日温和放大。" },
-        { "90003", "基金发行回暖 偏股型产品受追捧", "2", "中国证券报", "2016-06-02 09:00:00.000",
-          "近期新基金发行明显回暖，偏股型产品募集规模居前。" },
+    // Dated back from the clock's day when shown: days before it at a time of day.
+    constexpr double kHour = 3600, kDay = 86400;
+    auto article = [this](std::string id, std::string title, std::string category, std::string source, double age, std::string body) {
+        SimArticle a { std::move(id), std::move(title), std::move(category), std::move(source), "", std::move(body) };
+        a.age = age;
+        m_articles.push_back(std::move(a));
     };
-    auto system = [this](std::string title, std::string time, std::string content, std::string type = "1") {
+    article("90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", 2 * kDay - 8.5 * kHour,
+        "央行今日以利率招标方式开展了300亿元7天期逆回购操作。\n分析人士认为，市场流动性总体保持合理充裕，短期利率有望保持平稳。");
+    article("90002", "两市成交温和放大 科技板块领涨", "1", "证券时报", 1 * kDay - (15 * kHour + 10 * 60),
+        "今日沪深两市小幅高开，午后科技板块走强，带动指数震荡上行。\n截至收盘，两市成交额较上一交易日温和放大。");
+    article("90003", "基金发行回暖 偏股型产品受追捧", "2", "中国证券报", 1 * kDay - 9 * kHour, "近期新基金发行明显回暖，偏股型产品募集规模居前。");
+    auto system = [this](std::string title, double age, std::string content, std::string type = "1") {
         SimMessage m;
         m.msgtitle = std::move(title);
-        m.msgtime = std::move(time);
+        m.age = age;
         m.msgcontent = std::move(content);
         m.contenttype = std::move(type);
         m.msgtype = "1";
         addSystemMessage(std::move(m));
     };
-    system("系统升级公告", "2016-06-01 09:00:00", "为提升服务质量，本公司将于本周六凌晨进行系统升级，届时交易系统暂停服务。");
-    system("新股申购提示", "2016-06-02 09:15:00", "今日有两只新股可申购，请留意申购时间与额度。");
-    system("节假日休市安排", "2016-06-03 16:00:00", "端午节期间休市三天，节后首个交易日正常开市。", "3");
+    system("系统升级公告", 3 * kDay - 9 * kHour, "为提升服务质量，本公司将于本周六凌晨进行系统升级，届时交易系统暂停服务。");
+    system("新股申购提示", 2 * kDay - (9 * kHour + 15 * 60), "今日有两只新股可申购，请留意申购时间与额度。");
+    system("节假日休市安排", 1 * kDay - 16 * kHour, "端午节期间休市三天，节后首个交易日正常开市。", "3");
 
     SimMessage personal;
     personal.msgtype = "2";
     personal.msgtitle = "您的账户资料即将到期";
-    personal.msgtime = "2016-06-02 10:00:00";
+    personal.age = 2 * kDay - 10 * kHour;
     personal.msgcontent = "您的身份证件有效期即将到期，请及时到营业部更新资料。";
     addPersonalMessage(kDemoCustomer, personal);
     personal.msgtitle = "理财产品到期提醒";
-    personal.msgtime = "2016-06-03 10:30:00";
+    personal.age = 1 * kDay - 10.5 * kHour;
     personal.msgcontent = "您持有的理财产品将于下周到期，到期资金将自动返还至资金账户。";
     personal.withLink = true;
     addPersonalMessage(kDemoCustomer, personal);
 
     SimMessage notice;
     notice.msgtype = "10000";
-    notice.msgtitle = "浦发银行(600000)价格提醒";
-    notice.msgtime = "2016-06-03 10:45:00";
-    notice.msgcontent = "浦发银行最新价16.50元，已高于您设置的预警价16.40元。";
+    notice.priceAlert = true;
+    notice.age = -(10 * kHour + 45 * 60); // this morning, or now before then
     notice.exdata = "600000";
     addNotice(hexEncode(UIApplication::deviceToken()), notice);
+}
+
+double SimInformation::marketTime(double time) const
+{
+    return m_market ? m_market->universe().marketTime(time) : time;
+}
+
+double SimInformation::datedAt(double age, double now)
+{
+    return std::min(now, SimMarketUniverse::beijingDayStart(now) - age);
+}
+
+SimMessage SimInformation::shown(const SimMessage& message, double now) const
+{
+    SimMessage m = message;
+    if (m.age)
+        m.msgtime = SimMarketUniverse::beijingTimeText(datedAt(*m.age, now));
+    if (m.priceAlert && m_market) {
+        // The stock's price when the alert went off, a little above the price the user set.
+        const SimMarketUniverse& universe = m_market->universe();
+        if (auto n = universe.find(m.exdata)) {
+            const SimInstrument& stock = universe.instruments()[*n];
+            SimQuote quote = universe.quote(*n, m.age ? datedAt(*m.age, now) : now);
+            int decimals = stock.decimals;
+            double divisor = std::pow(10.0, decimals);
+            double price = double(quote.latest) / divisor;
+            double alertPrice = std::floor(price * 0.99 * divisor) / divisor;
+            char text[256];
+            m.msgtitle = stock.name + "(" + stock.code + ")价格提醒";
+            std::snprintf(text, sizeof text, "%s最新价%.*f元，已高于您设置的预警价%.*f元。", stock.name.c_str(), decimals, price,
+                decimals, alertPrice);
+            m.msgcontent = text;
+        }
+    }
+    return m;
+}
+
+SimArticle SimInformation::shown(const SimArticle& article, double now) const
+{
+    SimArticle a = article;
+    if (a.age)
+        a.pubdate = SimMarketUniverse::beijingTimeText(datedAt(*a.age, now)) + ".000";
+    return a;
 }
 
 void SimInformation::install(BrokerSimulator& simulator, std::function<std::string()> base)
@@ -83,6 +133,7 @@ void SimInformation::install(BrokerSimulator& simulator, std::function<std::stri
         std::lock_guard lock(m_mutex);
         m_base = std::move(base);
     }
+    m_market = &simulator.market();
     simulator.addHandler(504, 80, [this](const SimRequest& r) { return article(r); });
     simulator.addHandler(505, 1, [this](const SimRequest& r) { return systemMessages(r); });
     simulator.addHandler(505, 2, [this](const SimRequest& r) { return messageDetail(r, false); });
@@ -170,7 +221,9 @@ RecordSetWriter SimInformation::newsPageSet(const std::string& category) const
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "ID").addColumn(ColumnType::UnicodeText, "REPORTTITLE").addColumn(ColumnType::UnicodeText, "ABSTRACT").addColumn(ColumnType::UnicodeText, "PUBDATE")
         .addColumn(ColumnType::UnicodeText, "NEWSCATEGORY");
-    for (const auto& a : m_articles) {
+    double now = marketTime(Clock::current().now());
+    for (const auto& article : m_articles) {
+        SimArticle a = shown(article, now);
         if (category.empty() || a.category == category)
             set.addRecord({ Value(a.id), Value(a.title), Value(a.body.substr(0, a.body.find('\n'))), Value(a.pubdate), Value(a.category) });
     }
@@ -211,8 +264,9 @@ SimReply SimInformation::article(const SimRequest& request)
     const auto& p = request.parameters;
     std::lock_guard lock(m_mutex);
     m_events.push_back({ p.valueOr("eventype"), p.valueOr("newsid"), p.valueOr("eventchdtype"), p.valueOr("usr_id"), p.valueOr("eventnote") });
-    for (const auto& a : m_articles) {
-        if (a.id == p.valueOr("newsid")) {
+    for (const auto& article : m_articles) {
+        if (article.id == p.valueOr("newsid")) {
+            SimArticle a = shown(article, marketTime(request.receivedAt));
             RecordSetWriter set;
             set.addColumn(ColumnType::UnicodeText, "ConstDesc").addColumn(ColumnType::UnicodeText, "PUBDATE").addColumn(ColumnType::UnicodeText, "ABSTRACT");
             set.addRecord({ Value(a.source), Value(a.pubdate), Value(a.body) });
@@ -222,13 +276,15 @@ SimReply SimInformation::article(const SimRequest& request)
     return failure("该资讯不存在");
 }
 
-RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages) const
+RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages, double now) const
 {
     RecordSetWriter set;
     set.addColumn(ColumnType::Int64, "id").addColumn(ColumnType::UnicodeText, "msgid").addColumn(ColumnType::UnicodeText, "msgtype").addColumn(ColumnType::UnicodeText, "msgtime")
         .addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
-    for (const auto& m : messages)
+    for (const auto& message : messages) {
+        SimMessage m = shown(message, now);
         set.addRecord({ Value(m.id), Value(m.msgid), Value(m.msgtype), Value(m.msgtime), Value(m.msgtitle), Value(m.contenttype), Value(m.msgcontent) });
+    }
     return set;
 }
 
@@ -243,7 +299,7 @@ SimReply SimInformation::systemMessages(const SimRequest& request)
         if (m.id > *begin && newer.size() < pageRows(request))
             newer.push_back(m);
     }
-    return SimReply({ listSet(newer) });
+    return SimReply({ listSet(newer, marketTime(request.receivedAt)) });
 }
 
 SimReply SimInformation::personalMessages(const SimRequest& request)
@@ -258,7 +314,7 @@ SimReply SimInformation::personalMessages(const SimRequest& request)
         while (fetched < found->second.size() && queued.size() < pageRows(request))
             queued.push_back(found->second[fetched++]);
     }
-    return SimReply({ listSet(queued) });
+    return SimReply({ listSet(queued, marketTime(request.receivedAt)) });
 }
 
 SimReply SimInformation::notices(const SimRequest& request)
@@ -274,9 +330,12 @@ SimReply SimInformation::notices(const SimRequest& request)
     if (found != m_notices.end()) {
         size_t rows = pageRows(request);
         // The newest first.
-        for (auto it = found->second.rbegin(); it != found->second.rend() && rows-- > 0; ++it)
-            set.addRecord({ Value(std::to_string(it->id)), Value(it->msgid), Value(it->msgtype), Value(it->apptype), Value(token),
-                Value(it->msgtitle), Value(it->msgcontent), Value(it->contenttype), Value(it->msgtime), Value(it->exdata) });
+        double now = marketTime(request.receivedAt);
+        for (auto it = found->second.rbegin(); it != found->second.rend() && rows-- > 0; ++it) {
+            SimMessage m = shown(*it, now);
+            set.addRecord({ Value(std::to_string(m.id)), Value(m.msgid), Value(m.msgtype), Value(m.apptype), Value(token),
+                Value(m.msgtitle), Value(m.msgcontent), Value(m.contenttype), Value(m.msgtime), Value(m.exdata) });
+        }
     }
     return SimReply({ set });
 }
@@ -296,6 +355,8 @@ SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
     }
     if (!m)
         return failure("该消息不存在");
+    SimMessage message = shown(*m, marketTime(request.receivedAt));
+    m = &message;
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
     if (personal)
@@ -318,6 +379,8 @@ SimReply SimInformation::noticeDetail(const SimRequest& request)
     }
     if (!m)
         return failure("该通知不存在");
+    SimMessage notice = shown(*m, marketTime(request.receivedAt));
+    m = &notice;
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "msgcontent");
     set.addRecord({ Value(m->msgtime), Value(m->msgtitle), Value(m->msgcontent) });

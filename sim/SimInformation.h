@@ -13,11 +13,13 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class BrokerSimulator;
+class SimMarket;
 
 namespace httplib {
 class Server;
@@ -30,6 +32,8 @@ struct SimArticle {
     std::string source;
     std::string pubdate; // "yyyy-MM-dd HH:mm:ss.SSS"
     std::string body;
+    // The simulator's own articles: published this many seconds before the start of the clock's day.
+    std::optional<double> age;
 };
 
 // What a 504/80 request told about the reading.
@@ -54,6 +58,11 @@ struct SimMessage {
     // Alert notices.
     std::string apptype { "1" };
     std::string exdata;
+    // The simulator's own messages: sent this many seconds before the start of the clock's day (never
+    // after the clock's now).
+    std::optional<double> age;
+    // A price alert whose title and text name the stock of "exdata" and its price at the moment shown.
+    bool priceAlert { false };
 };
 
 // A read mark a client sent: 505/3 (system) or 505/6 (personal).
@@ -68,7 +77,8 @@ public:
     // Seeds articles, system messages, the demo customer's personal messages and notices for the push
     // token of the platform's device.
     SimInformation();
-    // Registers 504/80 and 505/1-8; `base` answers "http://127.0.0.1:<port>" for the links.
+    // Registers 504/80 and 505/1-8; `base` answers "http://127.0.0.1:<port>" for the links. The simulator's
+    // market names the stocks of price alerts and gives the time the seeded items are dated from.
     void install(BrokerSimulator& simulator, std::function<std::string()> base);
     // Serves the pages the personal messages link to.
     void installPages(httplib::Server& server);
@@ -100,11 +110,19 @@ private:
     SimReply messageDetail(const SimRequest& request, bool personal);
     SimReply noticeDetail(const SimRequest& request);
     SimReply readMark(const SimRequest& request, int subFunction);
-    RecordSetWriter listSet(const std::vector<SimMessage>& messages) const;
+    RecordSetWriter listSet(const std::vector<SimMessage>& messages, double now) const;
+    // The market's time of a wall time (the frozen moment when frozen).
+    double marketTime(double time) const;
+    // A message or article as shown at `now`: dated and, for a price alert, named from the market.
+    SimMessage shown(const SimMessage& message, double now) const;
+    SimArticle shown(const SimArticle& article, double now) const;
+    // The time of an item dated `age` seconds before the start of the day of `now` in Beijing, at most now.
+    static double datedAt(double age, double now);
     static size_t pageRows(const SimRequest& request);
 
     mutable std::mutex m_mutex;
     std::function<std::string()> m_base;
+    const SimMarket* m_market { nullptr };
     std::vector<SimArticle> m_articles;
     std::vector<SimReadingEvent> m_events;
     std::vector<SimMessage> m_system;

@@ -1,95 +1,17 @@
 #include "sim/SimKLines.h"
 #include "sim/RecordSetWriter.h"
 
-#include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <random>
+#include <limits>
+#include <optional>
 
 namespace {
 
 constexpr int64_t kNoNumber = 999999999;
-
-uint64_t seedOf(const std::string& code, int64_t type)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : code) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h ^ (static_cast<uint64_t>(type) * 0x9e3779b97f4a7c15ull);
-}
-
-struct Calendar {
-    int year, month, day;
-};
-
-Calendar civil(int64_t days)
-{
-    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
-    days += 719468;
-    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    auto doe = static_cast<unsigned>(days - era * 146097);
-    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    unsigned mp = (5 * doy + 2) / 153;
-    unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return { static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d) };
-}
-
-int32_t yyyymmdd(const Calendar& c) { return c.year * 10000 + c.month * 100 + c.day; }
-
-bool weekday(int64_t days) { return ((days + 4) % 7 + 7) % 7 % 6 != 0; } // 1970-01-01 was a Thursday
-
-// The dates of the newest `n` periods, oldest first, ending on the day `today` (days since 1970).
-std::vector<int32_t> periodDates(int64_t type, int n, int64_t today)
-{
-    int unit = static_cast<int>(type >> 8), multiple = static_cast<int>(type & 0xff);
-    std::vector<int32_t> dates;
-    dates.reserve(size_t(n));
-    int64_t day = today;
-    while (!weekday(day))
-        --day;
-    if (unit == 1) {
-        int perDay = 240 / (multiple == 0 ? 1 : multiple * 5);
-        while (int(dates.size()) < n) {
-            for (int i = 0; i < perDay && int(dates.size()) < n; ++i)
-                dates.push_back(yyyymmdd(civil(day)));
-            do
-                --day;
-            while (!weekday(day));
-        }
-    } else if (unit == 2 || unit == 3) {
-        int step = unit == 2 ? 1 : 7;
-        if (unit == 3)
-            day -= ((day + 4) % 7 + 7) % 7 - 5; // the Friday of the week
-        if (day > today)
-            day -= 7;
-        for (int i = 0; i < n; ++i) {
-            dates.push_back(yyyymmdd(civil(day)));
-            do
-                day -= step;
-            while (!weekday(day));
-        }
-    } else {
-        Calendar c = civil(today);
-        int months = c.year * 12 + (c.month - 1);
-        for (int i = 0; i < n; ++i) {
-            int m = months - i * multiple;
-            dates.push_back((m / 12) * 10000 + (m % 12 + 1) * 100 + 28);
-        }
-    }
-    std::reverse(dates.begin(), dates.end());
-    return dates;
-}
-
-double roundPrice(double v) { return std::round(v * 100) / 100; }
 
 // The fixed-point unit that shows a magnitude with its suffix: plain, 万, 亿, 万亿.
 int64_t moneyWire(double v)
@@ -278,60 +200,91 @@ bool SimKLines::knownIndicator(const std::string& t)
         || t == "AROON" || t == "CCI" || t == "SAR";
 }
 
-std::vector<SimKLines::Bar> SimKLines::walk(const std::string& code, int64_t type, int count, double now)
+bool SimKLines::knownPeriod(int64_t type)
 {
     static const int64_t kTypes[] = { 0x100, 0x101, 0x103, 0x106, 0x10C, 0x201, 0x301, 0x401, 0x403, 0x406, 0x40C };
-    if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes) || count < 1)
-        return {};
-    int unit = static_cast<int>(type >> 8), multiple = static_cast<int>(type & 0xff);
-    // How far a price moves in one period: more in longer periods.
-    double minutes = unit == 1 ? (multiple == 0 ? 1 : multiple * 5) : unit == 2 ? 240 : unit == 3 ? 1200 : 5000.0 * multiple;
-    double sigma = 0.02 * std::sqrt(minutes / 240);
-    double volumeScale = minutes / 240;
-
-    int total = count + SimKLines::kWarmUp;
-    auto today = static_cast<int64_t>(std::floor((now + 28800) / 86400));
-    std::vector<int32_t> dates = periodDates(type, total, today);
-    std::mt19937_64 random(seedOf(code, type));
-    std::normal_distribution<double> move(0, sigma);
-    std::uniform_real_distribution<double> unitRandom(0, 1);
-    double price = roundPrice(5 + double(random() % 4000) / 100);
-    double baseVolume = 20000 + double(random() % 300000);
-    std::vector<Bar> bars(static_cast<size_t>(total));
-    for (int i = 0; i < total; ++i) {
-        Bar& b = bars[size_t(i)];
-        b.date = dates[size_t(i)];
-        b.prevClose = price;
-        b.open = roundPrice(std::max(0.5, price * (1 + move(random) / 4)));
-        b.close = roundPrice(std::max(0.5, price * (1 + move(random))));
-        b.high = roundPrice(std::max(b.open, b.close) * (1 + std::fabs(move(random)) / 2));
-        b.low = roundPrice(std::max(0.01, std::min(b.open, b.close) * (1 - std::fabs(move(random)) / 2)));
-        b.volume = static_cast<int64_t>(baseVolume * volumeScale * (0.4 + unitRandom(random) * 1.2)) + 1;
-        b.amount = double(b.volume) * 100 * (b.high + b.low) / 2;
-        price = b.close;
-    }
-    if (unit == 1) {
-        // Each minute period ends on the trading clock: 9:30-11:30, then 13:00-15:00.
-        int length = multiple == 0 ? 1 : multiple * 5;
-        for (size_t i = 0; i < bars.size();) {
-            size_t end = i;
-            while (end < bars.size() && bars[end].date == bars[i].date)
-                ++end;
-            // The oldest day may be cut at its start: count its periods from its end.
-            int perDay = 240 / length;
-            int first = perDay - int(end - i);
-            for (size_t j = i; j < end; ++j) {
-                int minutes = (first + int(j - i) + 1) * length;
-                int clock = minutes <= 120 ? 9 * 60 + 30 + minutes : 13 * 60 + minutes - 120;
-                bars[j].time = clock / 60 * 100 + clock % 60;
-            }
-            i = end;
-        }
-    }
-    return bars;
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
-RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::string& techname)
+std::vector<SimKLines::Bar> SimKLines::bars(const SimMarketUniverse& universe, size_t n, int64_t type, int count, double time)
+{
+    if (!knownPeriod(type) || count < 1)
+        return {};
+    int unit = static_cast<int>(type >> 8), multiple = static_cast<int>(type & 0xff);
+    const SimInstrument& instrument = universe.instruments()[n];
+    double divisor = std::pow(10.0, instrument.decimals);
+    auto yuan = [divisor](int64_t units) { return double(units) / divisor; };
+    auto total = size_t(count + kWarmUp);
+    const SimMarketUniverse::Moment now = universe.moment(n, time);
+    const int64_t firstDay = SimMarketUniverse::tradingDayOf(kFirstTradingDate);
+    std::vector<Bar> newestFirst;
+
+    if (unit == 1) {
+        // Minute bars gather the steps of each day's path, the newest day up to the moment.
+        int minutes = multiple == 0 ? 1 : multiple * 5;
+        SimMarketUniverse::Moment moment = now;
+        while (newestFirst.size() < total && moment.day >= firstDay) {
+            auto day = universe.minuteBars(n, moment, minutes);
+            for (auto it = day.rbegin(); it != day.rend() && newestFirst.size() < total; ++it) {
+                Bar b;
+                b.date = it->date, b.time = it->hhmm;
+                b.open = yuan(it->open), b.high = yuan(it->high), b.low = yuan(it->low), b.close = yuan(it->close);
+                b.prevClose = yuan(it->previousClose);
+                b.volume = std::llround(it->volume / 100);
+                b.amount = it->amount;
+                newestFirst.push_back(b);
+            }
+            moment = { moment.day - 1, std::numeric_limits<int>::max() };
+        }
+    } else {
+        // Day bars are the path's days; a week, a month or several months gather the days they hold.
+        auto periodOf = [&](const SimDay& day) -> int64_t {
+            if (unit == 2)
+                return day.day;
+            if (unit == 3)
+                return day.day >= 0 ? day.day / 5 : -((-day.day + 4) / 5);
+            int64_t months = int64_t(day.date / 10000) * 12 + day.date / 100 % 100 - 1;
+            return months / multiple;
+        };
+        std::optional<int64_t> period;
+        SimDay gathered;
+        auto finish = [&] {
+            Bar b;
+            b.date = gathered.date;
+            b.open = yuan(gathered.open), b.high = yuan(gathered.high), b.low = yuan(gathered.low), b.close = yuan(gathered.close);
+            b.prevClose = yuan(gathered.previousClose);
+            b.volume = std::llround(gathered.volume / 100);
+            b.amount = gathered.amount;
+            newestFirst.push_back(b);
+        };
+        for (int64_t d = now.day; d >= firstDay; --d) {
+            SimDay day = universe.day(n, d == now.day ? now : SimMarketUniverse::Moment { d, std::numeric_limits<int>::max() });
+            int64_t of = periodOf(day);
+            if (period && of == *period) {
+                // Going back in time: this day opens the period so far.
+                gathered.open = day.open;
+                gathered.previousClose = day.previousClose;
+                gathered.high = std::max(gathered.high, day.high);
+                gathered.low = std::min(gathered.low, day.low);
+                gathered.volume += day.volume;
+                gathered.amount += day.amount;
+                continue;
+            }
+            if (period) {
+                finish();
+                if (newestFirst.size() == total)
+                    break;
+            }
+            period = of;
+            gathered = day; // the period's newest day gives its date and close
+        }
+        if (period && newestFirst.size() < total)
+            finish();
+    }
+    return { newestFirst.rbegin(), newestFirst.rend() };
+}
+
+RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::string& techname, size_t shown, int decimals)
 {
     RecordSetWriter set;
     set.addColumn(ColumnType::Text, "da").addColumn(ColumnType::Fixed, "jrkp").addColumn(ColumnType::Fixed, "zgcj").addColumn(ColumnType::Fixed, "zdcj")
@@ -345,16 +298,16 @@ RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::stri
     for (size_t i = 0; i < all.size(); ++i)
         close[i] = all[i].close;
     auto optional = [](double v, int unit) { return std::isfinite(v) ? Value(SimKLines::wire(v, unit)) : Value(kNoNumber); };
-    size_t first = all.size() > size_t(SimKLines::kWarmUp) ? size_t(SimKLines::kWarmUp) : 0;
+    size_t first = all.size() > shown ? all.size() - shown : 0;
     for (size_t i = first; i < all.size(); ++i) {
         const Bar& b = all[i];
         double percent = b.prevClose > 0 ? (b.close - b.prevClose) / b.prevClose * 100 : 0;
-        ValueArray row { Value(std::to_string(b.date)), Value(wire(b.open, 2)), Value(wire(b.high, 2)),
-            Value(wire(b.low, 2)), Value(wire(b.close, 2)), Value(wire(b.prevClose, 2)),
+        ValueArray row { Value(std::to_string(b.date)), Value(wire(b.open, decimals)), Value(wire(b.high, decimals)),
+            Value(wire(b.low, decimals)), Value(wire(b.close, decimals)), Value(wire(b.prevClose, decimals)),
             Value(moneyWire(double(b.volume))), Value(moneyWire(b.amount)), Value(b.volume), Value(int64_t(b.time)),
             Value(wire(percent, 2)) };
         for (size_t period : { size_t(30), size_t(10), size_t(5) })
-            row.push_back(optional(i + 1 >= period ? average(close, i, period) : NAN, 2));
+            row.push_back(optional(i + 1 >= period ? average(close, i, period) : NAN, decimals));
         for (const auto& line : series.lines)
             row.push_back(optional(line[i], series.unit));
         set.addRecord(std::move(row));
@@ -374,29 +327,25 @@ SimReply SimKLines::answer(const SimRequest& request) const
         return SimReply::error("不支持的技术指标");
     int count = std::atoi(p.valueOr("count", std::to_string(kDefaultCount)).c_str());
     count = std::clamp(count, 1, kMostCount);
-    std::vector<Bar> bars = walk(code, type, count, Clock::current().now());
-    if (bars.empty())
+    if (!knownPeriod(type))
         return SimReply::error("K线周期错误");
+    auto found = m_market ? m_market->findEntry(code) : std::nullopt;
+    if (!found)
+        return SimReply::error("股票代码不存在");
+    const SimMarketUniverse& universe = m_market->universe();
+    const SimInstrument& instrument = universe.instruments()[*found];
+    // Before the exchanges opened there is no history: an empty chart.
+    std::vector<Bar> bars = SimKLines::bars(universe, *found, type, count, request.receivedAt);
     // The instrument and the newest period's range.
-    std::string name;
-    int64_t market = 0, classid = 0;
-    if (auto dot = code.find('.'); dot != std::string::npos)
-        market = std::atoll(code.c_str() + dot + 1);
-    if (m_market) {
-        if (auto n = m_market->findEntry(code)) {
-            const SimInstrument& instrument = m_market->universe().instruments()[*n];
-            name = instrument.name;
-            market = instrument.market;
-            classid = instrument.classid;
-        }
-    }
+    int decimals = instrument.decimals;
     RecordSetWriter base;
     base.addColumn(ColumnType::Text, "code").addColumn(ColumnType::Int32, "type").addColumn(ColumnType::Text, "techname").addColumn(ColumnType::Int32, "count")
         .addColumn(ColumnType::UnicodeText, "name").addColumn(ColumnType::Int32, "exchid").addColumn(ColumnType::Int32, "classid").addColumn(ColumnType::Fixed, "zgcj")
         .addColumn(ColumnType::Fixed, "zdcj");
-    base.addRecord({ Value(code.substr(0, code.find('.'))), Value(type), Value(techname), Value(int64_t(count)), Value(name), Value(market),
-        Value(classid), Value(wire(bars.back().high, 2)), Value(wire(bars.back().low, 2)) });
-    return SimReply({ base, chartSet(bars, techname) });
+    base.addRecord({ Value(code.substr(0, code.find('.'))), Value(type), Value(techname), Value(int64_t(count)), Value(instrument.name),
+        Value(int64_t(instrument.market)), Value(int64_t(instrument.classid)), Value(wire(bars.empty() ? 0 : bars.back().high, decimals)),
+        Value(wire(bars.empty() ? 0 : bars.back().low, decimals)) });
+    return SimReply({ base, chartSet(bars, techname, size_t(count), decimals) });
 }
 
 void SimKLines::install(BrokerSimulator& simulator)

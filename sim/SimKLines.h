@@ -1,12 +1,13 @@
 #pragma once
-// The K-line function of the quote server (31000/2): for a stock code, a period ("type") and an
-// indicator ("techname") it answers up to "count" records, oldest first, from a random walk of its own
-// seeded by the code and the period, so the same request always gets the same history. Prices, volumes
-// and amounts travel as fixed-point numbers; the moving averages and the indicator values are computed
-// here, as the real server does. The walk is kept apart from the rest of the market so that it can later
-// be driven by a shared universe.
+// The K-line function of the quote server (31000/2): for an instrument, a period ("type") and an
+// indicator ("techname") it answers up to "count" records, oldest first, read from the market universe's
+// one price path: minute bars gather the path's steps, day bars are its days, longer bars gather days, so
+// the newest record closes at the quote of the same moment. Histories begin when the exchanges opened.
+// Prices, volumes and amounts travel as fixed-point numbers; the moving averages and the indicator values
+// are computed here, as the real server does.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
+#include "sim/SimMarketUniverse.h"
 #include "sim/SimRequest.h"
 
 #include <cstdint>
@@ -36,17 +37,26 @@ public:
     // Periods walked before the first one answered, so every average and indicator is warmed up.
     static constexpr int kWarmUp = 60;
 
-    // Registers the function; the market then names the instruments in the reply's first set.
+    SimKLines() = default;
+    explicit SimKLines(const SimMarket& market) : m_market(&market) { }
+    // Registers the function over the simulator's market.
     void install(BrokerSimulator& simulator);
 
-    // The newest `count` + kWarmUp periods of the code's walk for the period code, ending on the day of
-    // `now` (seconds since 1970, China time applied), oldest first. Empty for an unknown period code.
-    static std::vector<Bar> walk(const std::string& code, int64_t type, int count, double now);
+    // The first day the exchanges traded: no history goes further back.
+    static constexpr int32_t kFirstTradingDate = 19901219;
+
+    // Whether the period code is one of the chart's periods.
+    static bool knownPeriod(int64_t type);
+    // The newest `count` + kWarmUp periods of an instrument for the period code up to a wall time (the
+    // frozen moment when frozen), oldest first, fewer where the history begins. Prices are in the
+    // instrument's decimals. Empty for an unknown period code.
+    static std::vector<Bar> bars(const SimMarketUniverse& universe, size_t instrument, int64_t type, int count, double time);
     // Whether the indicator code is one the server computes ("" = volume only).
     static bool knownIndicator(const std::string& techname);
-    // The chart set of the reply: the bars after the warm-up with their fields by name, the averages at
-    // 11-13 (30, 10 and 5 periods, named "MA3", "MA2", "MA1") and the indicator's values from 14.
-    static RecordSetWriter chartSet(const std::vector<Bar>& bars, const std::string& techname);
+    // The chart set of the reply: the newest `shown` bars (the older ones only warm the averages up) with
+    // their fields by name, prices with `decimals`, the averages at 11-13 (30, 10 and 5 periods, named
+    // "MA3", "MA2", "MA1") and the indicator's values from 14.
+    static RecordSetWriter chartSet(const std::vector<Bar>& bars, const std::string& techname, size_t shown, int decimals = 2);
     // The wire integer of a number with `unit` decimals.
     static int64_t wire(double value, int unit);
 

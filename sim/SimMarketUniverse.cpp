@@ -395,34 +395,120 @@ int64_t SimMarketUniverse::closeOf(size_t n, int64_t day) const
     return std::max<int64_t>(ticks, 1);
 }
 
+std::pair<int64_t, int64_t> SimMarketUniverse::limitsOf(size_t n, int64_t previousClose) const
+{
+    double limit = m_instruments[n].limit;
+    return { std::max<int64_t>(1, std::llround(double(previousClose) * (1 - limit))), std::llround(double(previousClose) * (1 + limit)) };
+}
+
+SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
+{
+    const SimInstrument& instrument = m_instruments[n];
+    SimDay d;
+    d.day = day;
+    d.date = dateOf(day);
+    int64_t previous = closeOf(n, day - 1);
+    d.previousClose = previous;
+    auto [limitDown, limitUp] = limitsOf(n, previous);
+    d.close = std::clamp(closeOf(n, day), limitDown, limitUp);
+
+    Random random(hashOf(m_seed, 7, n, uint64_t(day)));
+    bool index = instrument.classid == SimClassId::Index;
+    double scale = index ? 0.4 : instrument.classid == SimClassId::Bond ? 0.05 : 1.0;
+    double gap = std::log(double(d.close) / double(previous)) * 0.3 + 0.004 * scale * random.normal();
+    d.open = std::clamp<int64_t>(std::llround(double(previous) * std::exp(gap)), limitDown, limitUp);
+    int64_t top = std::max(d.open, d.close), bottom = std::min(d.open, d.close);
+    double reach = 0.008 * scale;
+    d.high = std::clamp<int64_t>(std::llround(double(top) * std::exp(reach * std::fabs(random.normal()))), top, limitUp);
+    d.low = std::clamp<int64_t>(std::llround(double(bottom) * std::exp(-reach * std::fabs(random.normal()))), limitDown, bottom);
+    double lot = index ? 1 : 100;
+    d.volume = std::max(lot, std::round(instrument.floatShares * instrument.turnover * std::exp(0.35 * random.normal()) / lot) * lot);
+    // An index trades its members' shares: its amount follows their average price, not its level.
+    constexpr double kIndexSharePrice = 12;
+    double typical = index ? kIndexSharePrice
+                           : double(d.open + d.high + d.low + d.close) / 4 / double(power10(instrument.decimals));
+    d.amount = d.volume * typical;
+    return d;
+}
+
 std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(size_t n, int64_t day) const
 {
     const SimInstrument& instrument = m_instruments[n];
+    SimDay d = summaryOf(n, day);
     auto path = std::make_shared<DayPath>();
-    int64_t previous = closeOf(n, day - 1);
-    path->previousClose = previous;
-    path->limitUp = std::llround(double(previous) * (1 + instrument.limit));
-    path->limitDown = std::max<int64_t>(1, std::llround(double(previous) * (1 - instrument.limit)));
-    int64_t close = std::clamp(closeOf(n, day), path->limitDown, path->limitUp);
+    path->previousClose = d.previousClose;
+    std::tie(path->limitDown, path->limitUp) = limitsOf(n, d.previousClose);
 
-    // A random walk from the open to the close (a bridge), kept inside the limits.
+    // A random walk from the open to the close (a bridge), then stretched above and below so that its
+    // extremes are the day's high and low.
     int steps = stepsPerDay(instrument);
     Random random(hashOf(m_seed, 4, n, uint64_t(day)));
     double scale = instrument.classid == SimClassId::Index ? 0.4 : instrument.classid == SimClassId::Bond ? 0.05 : 1.0;
-    double target = std::log(double(close) / double(previous));
-    double gap = target * 0.3 + 0.004 * scale * random.normal();
     std::vector<double> walk(steps + 1, 0.0);
     double sigma = 0.012 * scale / std::sqrt(double(steps));
     for (int s = 1; s <= steps; ++s)
         walk[s] = walk[s - 1] + sigma * random.normal();
-    double dayVolume = instrument.floatShares * instrument.turnover * std::exp(0.35 * random.normal());
-    path->averageDailyVolume = instrument.floatShares * instrument.turnover;
+    double previous = double(d.previousClose);
+    double from = std::log(double(d.open) / previous), to = std::log(double(d.close) / previous);
+    std::vector<double> raw(steps + 1);
+    double highest = 0, lowest = HUGE_VAL;
+    for (int s = 0; s <= steps; ++s) {
+        double t = double(s) / steps;
+        raw[s] = previous * std::exp(from + (to - from) * t + walk[s] - t * walk[steps]);
+        if (s > 0 && s < steps) {
+            highest = std::max(highest, raw[s]);
+            lowest = std::min(lowest, raw[s]);
+        }
+    }
+    double top = double(std::max(d.open, d.close)), bottom = double(std::min(d.open, d.close));
+    std::vector<int64_t> price(steps + 1);
+    price[0] = d.open;
+    price[steps] = d.close;
+    for (int s = 1; s < steps; ++s) {
+        double x = raw[s];
+        double y = x > top ? top + (x - top) * (double(d.high) - top) / (highest - top)
+            : x < bottom  ? bottom - (bottom - x) * (bottom - double(d.low)) / (bottom - lowest)
+                          : x;
+        price[s] = std::clamp<int64_t>(std::llround(y), d.low, d.high);
+    }
+    // Where the walk never left the open-close range on one side, its nearest step touches the extreme.
+    auto touch = [&](int64_t extreme, bool up) {
+        if (steps < 2 || std::find(price.begin(), price.end(), extreme) != price.end())
+            return;
+        int best = 1;
+        for (int s = 2; s < steps; ++s) {
+            if (up ? price[s] > price[best] : price[s] < price[best])
+                best = s;
+        }
+        price[best] = extreme;
+    };
+    touch(d.high, true);
+    touch(d.low, false);
+
+    // The day's volume spread over the steps: busy at the open and the close, quieter at noon.
     bool index = instrument.classid == SimClassId::Index;
     double lot = index ? 1 : 100;
+    std::vector<double> weight(steps + 1);
+    double weights = 0;
+    for (int s = 0; s <= steps; ++s) {
+        double t = double(s) / steps;
+        weight[s] = (1 + 1.5 * (2 * t - 1) * (2 * t - 1)) * std::exp(0.5 * random.normal() - 0.125);
+        weights += weight[s];
+    }
+    std::vector<double> traded(steps + 1);
+    double assigned = 0;
+    for (int s = 0; s <= steps; ++s) {
+        traded[s] = std::floor(d.volume * weight[s] / weights / lot) * lot;
+        assigned += traded[s];
+    }
+    traded[steps] += d.volume - assigned; // the closing auction takes what is left
     double divisor = double(power10(instrument.decimals));
-    // An index trades its members' shares: its amount follows their average price, not its level.
-    constexpr double kIndexSharePrice = 12;
+    double rawAmount = 0;
+    for (int s = 0; s <= steps; ++s)
+        rawAmount += traded[s] * (index ? 1 : double(price[s]) / divisor);
+    double amountScale = rawAmount > 0 ? d.amount / rawAmount : 0;
 
+    path->averageDailyVolume = instrument.floatShares * instrument.turnover;
     path->price.resize(steps + 1);
     path->high.resize(steps + 1);
     path->low.resize(steps + 1);
@@ -431,26 +517,23 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
     path->inner.resize(steps + 1);
     double volume = 0, amount = 0, inner = 0;
     for (int s = 0; s <= steps; ++s) {
-        double t = double(s) / steps;
-        double logRatio = gap + (target - gap) * t + walk[s] - t * walk[steps];
-        int64_t price = s == steps ? close : std::llround(double(previous) * std::exp(logRatio));
-        price = std::clamp(price, path->limitDown, path->limitUp);
-        path->price[s] = int32_t(price);
-        path->high[s] = s ? std::max(path->high[s - 1], int32_t(price)) : int32_t(price);
-        path->low[s] = s ? std::min(path->low[s - 1], int32_t(price)) : int32_t(price);
-        // Busy at the open and the close, quieter at noon.
-        double shape = 1 + 1.5 * (2 * t - 1) * (2 * t - 1);
-        double traded = std::round(dayVolume / steps / 1.5 * shape * std::exp(0.5 * random.normal() - 0.125) / lot) * lot;
-        volume += traded;
-        amount += traded * (index ? kIndexSharePrice : double(price) / divisor);
-        if (s > 0 && price < path->price[s - 1])
-            inner += traded;
-        else if (s == 0 || price == path->price[s - 1])
-            inner += std::round(traded / 2 / lot) * lot;
+        auto p = int32_t(price[s]);
+        path->price[s] = p;
+        path->high[s] = s ? std::max(path->high[s - 1], p) : p;
+        path->low[s] = s ? std::min(path->low[s - 1], p) : p;
+        volume += traded[s];
+        amount += traded[s] * (index ? 1 : double(price[s]) / divisor) * amountScale;
+        if (s > 0 && p < path->price[s - 1])
+            inner += traded[s];
+        else if (s == 0 || p == path->price[s - 1])
+            inner += std::round(traded[s] / 2 / lot) * lot;
         path->volume[s] = volume;
         path->amount[s] = amount;
         path->inner[s] = inner;
     }
+    // The whole day's totals are the day's summary to the last digit.
+    path->volume[steps] = d.volume;
+    path->amount[steps] = d.amount;
     return path;
 }
 
@@ -460,8 +543,8 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::path(size_t
     auto& paths = m_paths[day];
     if (paths.empty()) {
         paths.resize(m_instruments.size());
-        // Only the latest few days are kept.
-        while (m_paths.size() > 3)
+        // Only the latest days are kept: enough for the hour bars of a chart.
+        while (m_paths.size() > 32)
             m_paths.erase(m_paths.begin()->first == day ? std::next(m_paths.begin()) : m_paths.begin());
     }
     auto& slot = m_paths[day][n];
@@ -513,13 +596,7 @@ SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const
     else if (q.latest <= q.limitDown)
         q.orderRatio = -100;
 
-    // Trading days count weekdays from the Monday before 1970-01-01, a Thursday.
-    int64_t week = moment.day >= 0 ? moment.day / 5 : -((-moment.day + 4) / 5);
-    int64_t civilDay = 7 * week + (moment.day - 5 * week) - 3;
-    std::time_t seconds = std::time_t(civilDay * 86400);
-    std::tm civil {};
-    gmtime_r(&seconds, &civil);
-    q.date = (civil.tm_year + 1900) * 10000 + (civil.tm_mon + 1) * 100 + civil.tm_mday;
+    q.date = dateOf(moment.day);
     int morning = (instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose) - kMorningOpen;
     int elapsed = s * kStepSeconds;
     q.secondOfDay = elapsed <= morning ? kMorningOpen + elapsed : kAfternoonOpen + elapsed - morning;
@@ -565,4 +642,108 @@ std::vector<SimQuote> SimMarketUniverse::quotes(double time) const
     for (size_t n = 0; n < m_instruments.size(); ++n)
         all.push_back(quote(n, time));
     return all;
+}
+
+int32_t SimMarketUniverse::dateOf(int64_t tradingDay)
+{
+    // Trading days count weekdays from the Monday before 1970-01-01, a Thursday.
+    int64_t week = tradingDay >= 0 ? tradingDay / 5 : -((-tradingDay + 4) / 5);
+    int64_t civilDay = 7 * week + (tradingDay - 5 * week) - 3;
+    std::time_t seconds = std::time_t(civilDay * 86400);
+    std::tm civil {};
+    gmtime_r(&seconds, &civil);
+    return (civil.tm_year + 1900) * 10000 + (civil.tm_mon + 1) * 100 + civil.tm_mday;
+}
+
+int64_t SimMarketUniverse::tradingDayOf(int32_t date)
+{
+    std::tm civil {};
+    civil.tm_year = date / 10000 - 1900;
+    civil.tm_mon = date / 100 % 100 - 1;
+    civil.tm_mday = date % 100;
+    auto civilDay = int64_t(timegm(&civil)) / 86400;
+    int64_t fromMonday = civilDay + 3;
+    int64_t week = fromMonday >= 0 ? fromMonday / 7 : -((-fromMonday + 6) / 7);
+    return 5 * week + std::min<int64_t>(fromMonday - 7 * week, 4);
+}
+
+std::string SimMarketUniverse::beijingTimeText(double time)
+{
+    auto t = std::time_t(std::floor(time + kBeijingOffset));
+    std::tm parts {};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+double SimMarketUniverse::beijingDayStart(double time)
+{
+    return std::floor((time + kBeijingOffset) / 86400) * 86400 - kBeijingOffset;
+}
+
+SimMarketUniverse::Moment SimMarketUniverse::moment(size_t n, double time) const
+{
+    return momentOf(m_instruments[m_instruments[n].priceOf], time);
+}
+
+SimDay SimMarketUniverse::day(size_t n, Moment moment) const
+{
+    size_t source = m_instruments[n].priceOf;
+    SimDay d;
+    d.day = moment.day;
+    d.date = dateOf(moment.day);
+    if (moment.step >= stepsPerDay(m_instruments[source]))
+        return summaryOf(source, moment.day);
+    auto p = path(source, moment.day);
+    int s = std::max(moment.step, 0);
+    d.previousClose = p->previousClose;
+    d.open = p->price[0], d.high = p->high[s], d.low = p->low[s], d.close = p->price[s];
+    d.volume = p->volume[s], d.amount = p->amount[s];
+    return d;
+}
+
+std::vector<SimMinuteBar> SimMarketUniverse::minuteBars(size_t n, Moment moment, int minutes) const
+{
+    size_t source = m_instruments[n].priceOf;
+    const SimInstrument& instrument = m_instruments[source];
+    int steps = stepsPerDay(instrument);
+    int morning = ((instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose) - kMorningOpen) / kStepSeconds;
+    int upTo = std::clamp(moment.step, 0, steps);
+    int perBar = std::max(1, minutes * 60 / kStepSeconds);
+    auto p = path(source, moment.day);
+
+    std::vector<SimMinuteBar> bars;
+    int32_t date = dateOf(moment.day);
+    int64_t previousClose = p->previousClose;
+    int last = 0; // the step the previous bar ended on
+    for (auto [begin, end] : { std::pair(0, morning), std::pair(morning, steps) }) {
+        for (int stop = begin + perBar; last < upTo || (last == 0 && bars.empty()); stop += perBar) {
+            int close = std::min({ stop, end, upTo });
+            int first = bars.empty() ? 0 : last + 1;
+            if (first > close)
+                break;
+            SimMinuteBar bar;
+            bar.date = date;
+            int ends = std::min(stop, end) * kStepSeconds;
+            int second = ends <= morning * kStepSeconds ? kMorningOpen + ends : kAfternoonOpen + ends - morning * kStepSeconds;
+            bar.hhmm = second / 3600 * 100 + second / 60 % 60;
+            bar.previousClose = previousClose;
+            bar.open = p->price[first];
+            bar.high = bar.low = bar.open;
+            for (int s = first; s <= close; ++s) {
+                bar.high = std::max<int64_t>(bar.high, p->price[s]);
+                bar.low = std::min<int64_t>(bar.low, p->price[s]);
+            }
+            bar.close = p->price[close];
+            bar.volume = p->volume[close] - (bars.empty() ? 0 : p->volume[last]);
+            bar.amount = p->amount[close] - (bars.empty() ? 0 : p->amount[last]);
+            bars.push_back(bar);
+            previousClose = bar.close;
+            last = close;
+            if (stop >= end)
+                break;
+        }
+    }
+    return bars;
 }

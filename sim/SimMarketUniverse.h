@@ -73,6 +73,26 @@ struct SimQuote {
     int32_t step { 0 };        // steps of trading time since the open
 };
 
+// One trading day of an instrument, whole or up to a step: prices in units of 10^-decimals, volume in
+// shares, amount in money.
+struct SimDay {
+    int64_t day { 0 };  // trading days since 1970
+    int32_t date { 0 }; // yyyymmdd
+    int64_t previousClose { 0 };
+    int64_t open { 0 };
+    int64_t high { 0 };
+    int64_t low { 0 };
+    int64_t close { 0 };
+    double volume { 0 };
+    double amount { 0 };
+};
+
+// The trades of whole minutes of one session's trading time, labelled with the minute it ends on; its
+// previous close is the bar's before it (the previous day's close for the first of a day).
+struct SimMinuteBar : SimDay {
+    int hhmm { 0 };
+};
+
 // The five-level book around a quote: prices in units of 10^-decimals (0 where a level lies beyond the
 // daily limit), volumes in shares. Level 0 is the best.
 struct SimBook {
@@ -91,6 +111,13 @@ public:
     static constexpr int kStepSeconds = 30;
 
     explicit SimMarketUniverse(uint64_t seed = kDefaultSeed, bool frozen = false);
+
+    // Where a wall time falls for an instrument: the trading day (weekdays since 1970) and the step of
+    // trading time reached, every step of the day once it is over.
+    struct Moment {
+        int64_t day { 0 };
+        int step { 0 };
+    };
 
     uint64_t seed() const { return m_seed; }
     bool frozen() const { return m_frozen; }
@@ -115,13 +142,26 @@ public:
     // The quote's moment as the servers write it: "yyyymmddHHMMSS".
     static std::string lastUpdateText(const SimQuote& quote);
 
+    // The time the market shows for a wall time: the frozen moment when frozen.
+    double marketTime(double time) const { return m_frozen ? kFrozenTime : time; }
+    // The moment of an instrument's price path at a wall time (the frozen moment when frozen).
+    Moment moment(size_t instrument, double time) const;
+    // A trading day of the instrument's path up to the moment's step. Whole past days cost a few random
+    // numbers, so long histories stay cheap; the day's intraday path meets the same open, high, low,
+    // close and volume.
+    SimDay day(size_t instrument, Moment moment) const;
+    // The day's bars of `minutes` of trading time each up to the moment's step, oldest first; a session's
+    // last bar may be shorter, and the bar in progress ends on the moment's step.
+    std::vector<SimMinuteBar> minuteBars(size_t instrument, Moment moment, int minutes) const;
+    // yyyymmdd of a trading day, and the trading day of a yyyymmdd (a weekend gives the Friday before).
+    static int32_t dateOf(int64_t tradingDay);
+    static int64_t tradingDayOf(int32_t date);
+    // "yyyy-MM-dd HH:mm:ss" of a wall time in Beijing, and the wall time its Beijing day began.
+    static std::string beijingTimeText(double time);
+    static double beijingDayStart(double time);
+
 private:
     struct DayPath;
-    // Where a wall time falls: the trading day (counted in weekdays since 1970) and the step reached.
-    struct Moment {
-        int64_t day { 0 };
-        int step { 0 };
-    };
 
     void build();
     Moment momentOf(const SimInstrument& instrument, double time, bool applyFrozen = true) const;
@@ -130,6 +170,9 @@ private:
     int stepsPerDay(const SimInstrument& instrument) const;
     double anchor(size_t instrument, int64_t day) const;
     int64_t closeOf(size_t instrument, int64_t day) const;
+    // A whole day without walking its steps, and the limits of a day after a close.
+    SimDay summaryOf(size_t instrument, int64_t day) const;
+    std::pair<int64_t, int64_t> limitsOf(size_t instrument, int64_t previousClose) const;
     std::shared_ptr<const DayPath> path(size_t instrument, int64_t day) const;
     std::shared_ptr<const DayPath> makePath(size_t instrument, int64_t day) const;
 

@@ -77,8 +77,9 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     result.date = dateText(date);
     double volume = 0, amount = 0;
     for (const Span& span : { spans[0], spans[1] }) {
-        for (int s = span.from; s <= span.to && s <= second; s += kStep) {
-            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + s - kBeijingOffset);
+        // The point whose two minutes are under way carries the price of the moment, as the quote does.
+        for (int s = span.from; s <= span.to && (s <= second || s - kStep < second); s += kStep) {
+            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + std::min(s, second) - kBeijingOffset);
             Point p;
             p.hhmm = s / 3600 * 100 + s % 3600 / 60;
             p.price = q.latest;
@@ -163,7 +164,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
     std::string code = p.valueOr("code");
     const SimMarketUniverse& universe = m_market.universe();
     const SimInstrument& instrument = universe.instruments()[*found];
-    double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
+    double now = universe.marketTime(request.receivedAt);
 
     // The older chart family asks with "date" (the trend view's request spells it "data"): it fills its
     // gaps by column position, time first, and scales "avol" to the day's largest slot. Its history form
@@ -200,14 +201,11 @@ SimReply SimTrend::answer(const SimRequest& request) const
     };
 
     Day today = day(*found, at);
-    // The server publishes the first points late and the newest ones a little behind the last update;
-    // a past day is whole.
+    // The server publishes the first points late; a past day is whole.
     auto published = [&](const Day& d) {
         std::vector<Point> shown = d.points;
-        if (!history && shown.size() > size_t(kLateAtOpen + kLagAtEnd + 1)) {
+        if (!history && shown.size() > size_t(kLateAtOpen + 1))
             shown.erase(shown.begin(), shown.begin() + kLateAtOpen);
-            shown.resize(shown.size() - kLagAtEnd);
-        }
         return shown;
     };
 
@@ -319,7 +317,7 @@ SimReply SimTrend::ticks(const SimRequest& request) const
         return SimReply::error("参数count无效");
     const SimMarketUniverse& universe = m_market.universe();
     const SimInstrument& instrument = universe.instruments()[*found];
-    double now = universe.frozen() ? SimMarketUniverse::kFrozenTime : request.receivedAt;
+    double now = universe.marketTime(request.receivedAt);
 
     // One step more than asked, so the oldest tick has a step before it to compare with.
     std::vector<SimQuote> steps = universe.recentSteps(*found, now, int(*count) + 1);

@@ -1,8 +1,9 @@
 #pragma once
 // The intraday trend function of the quote server (31000/1): for a stock code the quote of the moment,
-// one point per two minutes of the trading day from the market universe's own intraday prices, and the
-// news-radar items of the day so far. Like the real server it publishes the first points of the day late
-// and lags the last update by a few minutes, so the client fills those points itself.
+// one point per two minutes of the trading day from the market universe's own intraday prices (the point
+// under way at the price of the moment, so the last point is the quote), and the news-radar items of the
+// day so far. Like the real server it publishes the first points of the day late, so the client fills
+// those points itself.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -31,9 +32,8 @@ public:
         std::string id;
     };
 
-    // Points left out at the start of the day and before the last update.
+    // Points left out at the start of the day.
     static constexpr int kLateAtOpen = 2;
-    static constexpr int kLagAtEnd = 2;
 
     explicit SimTrend(const SimMarket& market) : m_market(market) { }
     void install(BrokerSimulator& simulator);

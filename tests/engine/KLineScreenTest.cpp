@@ -1,6 +1,6 @@
 // The K-line view on a screen, end to end: the screen builds its request by asking the view and
 // appending the stock code, sends it over loopback to the simulator's 31000/2, hands the reply's record
-// sets to the view, and the user sees the simulator's walk: candles, averages, a volume pane, a MACD
+// sets to the view, and the user sees the market's price path: candles, averages, a volume pane, a MACD
 // pane and the cross-hair of a long press.
 #include "engine/RMQTKLineView.h"
 #include "network/KAVUIFactory.h"
@@ -49,7 +49,7 @@ public:
     std::vector<std::shared_ptr<RMQTKLineView>> views;
     int active { 0 };
     int replies { 0 };
-    std::string code { "600000.1" };
+    std::string code { "600000.2" };
 };
 
 void setConfig(const char* key, Value value)
@@ -101,12 +101,13 @@ TEST_F(KLineScreenTest, DailyChartFromTheSimulatorWithVolumeMacdAndCrossHair)
     EXPECT_FALSE(sent->parameters.contains("date"));
     EXPECT_EQ(sent->parameters.valueOr("count"), "320");
     EXPECT_EQ(sent->parameters.valueOr("techname", "absent"), "");
-    EXPECT_EQ(sent->parameters.valueOr("code"), "600000.1");
+    EXPECT_EQ(sent->parameters.valueOr("code"), "600000.2");
     request(1, "MACD");
     EXPECT_EQ(harness.simulator().lastRequest()->parameters.valueOr("techname"), "MACD");
 
-    // What the user sees is the simulator's walk for the code: the newest 39 of 320 days, the last selected.
-    auto bars = SimKLines::walk("600000.1", 513, 320, harness.clock().now());
+    // What the user sees is the market's path for the code: the newest 39 of 320 days, the last selected.
+    const SimMarket& market = harness.simulator().market();
+    auto bars = SimKLines::bars(market.universe(), *market.findEntry("600000.2"), 513, 320, harness.clock().now());
     for (auto& view : screen->views) {
         const CKLineDraw& draw = view->m_kLineDraw;
         ASSERT_EQ(draw.m_kLineData.m_iCur, 320);
@@ -164,7 +165,12 @@ TEST_F(KLineScreenTest, EveryPeriodAndIndicatorIsAnswered)
         const char* indicator = indicators[period % 10];
         SCOPED_TRACE(std::to_string(period) + " " + indicator);
         request(0, indicator);
-        EXPECT_EQ(view->m_kLineDraw.m_kLineData.m_iCur, 320);
+        // Quarters, half years and years reach back to the exchanges' first days only.
+        if (period < 8)
+            EXPECT_EQ(view->m_kLineDraw.m_kLineData.m_iCur, 320);
+        else
+            EXPECT_LT(view->m_kLineDraw.m_kLineData.m_iCur, 320);
+        EXPECT_GT(view->m_kLineDraw.m_kLineData.m_iCur, 30);
         EXPECT_EQ(std::u16string(view->m_kLineDraw.m_szCircleType), utf8ToUtf16(view->m_KXTypes[period].KAVKXType_NAME));
         EXPECT_FALSE(harness.alertTexts());
     }

@@ -7,6 +7,7 @@
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIWindow.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/BrokerSimulator.h"
 #include "sim/SimKLines.h"
 #include "tests/support/AppHarness.h"
 
@@ -208,8 +209,9 @@ TEST_F(KLineViewTest, LongPressShowsTheCrossHairAndSendsThePopupValues)
 {
     setKLineConfig("KLineCircleType", Value(5));
     auto view = showInWindow();
-    auto bars = SimKLines::walk("600000.1", 513, 320, harness.clock().now());
-    view->ParseData(decode({ baseSet(), SimKLines::chartSet(bars, "") }));
+    const SimMarket& market = harness.simulator().market();
+    auto bars = SimKLines::bars(market.universe(), *market.findEntry("600000.2"), 513, 320, harness.clock().now());
+    view->ParseData(decode({ baseSet(), SimKLines::chartSet(bars, "", 320) }));
     view->m_kLineDraw.OnDraw({ 0, 0, 320, 310 }, nullptr);
 
     // Touch handling is off until setTouch: no cross-hair.

@@ -61,7 +61,7 @@ TEST_F(MessageCentreTest, SystemMessagesAreFetchedFromTheHighestIdKnownAndStored
     EXPECT_EQ(centre->arrayDataOne()[0]["id"], Value(int64_t(3)));
     EXPECT_EQ(centre->arrayDataOne()[0]["isread"], Value("1"));
     EXPECT_EQ(cell(*centre, 0, 0)->titleLabel()->text(), "节假日休市安排");
-    EXPECT_EQ(cell(*centre, 0, 0)->timeLabel()->text(), "2016-06-03 16:00:00");
+    EXPECT_EQ(cell(*centre, 0, 0)->timeLabel()->text().substr(0, 11), "2026-01-04 ") << "the day before the clock's";
     // The mark is in the saved archive, not only in memory.
     KAVUserDefoult::resetForTesting();
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 3);
@@ -154,7 +154,8 @@ TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(sends(notices[0], "tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + app->strTokenID + "&pagerows=100"));
     ASSERT_EQ(centre->arrayDataTwo().size(), 1u);
-    EXPECT_EQ(cell(*centre, 1, 0)->titleLabel()->text(), "浦发银行(600000)价格提醒");
+    const SimMarketUniverse& universe = sim().market().universe();
+    EXPECT_EQ(cell(*centre, 1, 0)->titleLabel()->text(), universe.instruments()[*universe.find("600000")].name + "(600000)价格提醒");
     EXPECT_EQ(centre->pagingView()->contentOffset().x, 320);
     harness.screenshot("info-message-centre-notices");
 

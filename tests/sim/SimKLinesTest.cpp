@@ -1,8 +1,11 @@
-// The simulator's K-line function: the same walk for the same code and period, every period and
-// indicator answered with the requested history, fixed-point numbers that decode to the walk, and
-// clear errors for a missing code, an unknown period or an unknown indicator.
+// The simulator's K-line function reads the market universe's one price path: for a stock, an index and a
+// fund, the newest record of every period closes at the quote of the same moment, as the newest trend
+// point does; week and month bars gather the day bars; minute bars gather the intraday steps; the
+// history begins with the exchanges; numbers decode to the bars; bad requests get clear errors.
 #include "network/RMQTTCRS.h"
 #include "sim/SimKLines.h"
+#include "sim/SimMarket.h"
+#include "sim/SimTrend.h"
 
 #include <gtest/gtest.h>
 
@@ -10,60 +13,253 @@
 
 namespace {
 
-constexpr double kNow = 1781236800; // 2026-06-12 04:00 UTC, a Friday
+constexpr double kNow = 1781236800; // 2026-06-12 12:00 in Beijing, a Friday, the lunch break
+const int64_t kPeriods[] = { 0x100, 0x101, 0x103, 0x106, 0x10C, 0x201, 0x301, 0x401, 0x403, 0x406, 0x40C };
 
-std::vector<std::shared_ptr<RMQTTCRS>> ask(const std::string& parameters)
+std::vector<std::shared_ptr<RMQTTCRS>> ask(const SimMarket& market, const std::string& parameters, double at = kNow)
 {
     SimRequest request;
     request.parameters = SimParameters::parse(parameters);
     request.function = { 31000, 2 };
-    SimKLines kLines;
+    request.receivedAt = at;
+    SimKLines kLines(market);
     return RMQTTCRS::buildMuTableRMQTTCRSWithData(kLines.answer(request).body());
 }
 
-TEST(SimKLinesTest, WalkIsSeededByCodeAndPeriod)
+// A stock, an index and a fund (three decimals), each as the app names it.
+std::vector<std::string> sampleEntries(const SimMarketUniverse& universe)
 {
-    auto a = SimKLines::walk("600000.1", 513, 320, kNow);
-    auto b = SimKLines::walk("600000.1", 513, 320, kNow);
-    auto c = SimKLines::walk("000001.2", 513, 320, kNow);
-    ASSERT_EQ(a.size(), size_t(320 + SimKLines::kWarmUp));
-    EXPECT_EQ(a.back().close, b.back().close);
-    EXPECT_NE(a.back().close, c.back().close);
-    EXPECT_EQ(a.back().date, 20260612);
-    for (size_t i = 1; i < a.size(); ++i) {
-        EXPECT_LT(a[i - 1].date, a[i].date);
-        EXPECT_EQ(a[i].prevClose, a[i - 1].close);
-        EXPECT_GE(a[i].high, std::max(a[i].open, a[i].close));
-        EXPECT_LE(a[i].low, std::min(a[i].open, a[i].close));
-        EXPECT_GT(a[i].volume, 0);
+    std::vector<std::string> entries { "600000.2", "000001.2", "399001.1" };
+    for (const auto& i : universe.instruments()) {
+        if (i.classid == SimClassId::Fund) {
+            entries.push_back(i.code + "." + std::to_string(i.market));
+            break;
+        }
     }
-    EXPECT_TRUE(SimKLines::walk("600000.1", 514, 10, kNow).empty()) << "no such period";
+    for (const auto& i : universe.instruments()) {
+        if (i.market == SimMarketId::HongKong && i.classid == SimClassId::HongKongShare) {
+            entries.push_back(i.code + "." + std::to_string(i.market));
+            break;
+        }
+    }
+    return entries;
 }
 
-TEST(SimKLinesTest, EveryPeriodAndIndicatorIsAnswered)
+TEST(SimKLinesTest, NewestRecordOfEveryPeriodAndTheTrendEndAtTheQuote)
 {
-    const int64_t periods[] = { 256, 257, 259, 262, 268, 513, 769, 1025, 1027, 1030, 1036 };
-    const std::pair<const char*, int> indicators[] = { { "", 14 }, { "MACD", 17 }, { "KDJ", 17 }, { "RSI", 17 },
-        { "WR", 16 }, { "BOLL", 17 }, { "DMA", 16 }, { "AROON", 16 }, { "CCI", 15 }, { "SAR", 15 } };
-    for (int64_t period : periods) {
-        for (auto [name, fields] : indicators) {
-            SCOPED_TRACE(std::to_string(period) + " " + name);
-            auto sets = ask("type=" + std::to_string(period) + "&data=0&count=320&techname=" + name + "&code=600000.1");
+    SimMarket market;
+    SimTrend trend(market);
+    const SimMarketUniverse& universe = market.universe();
+    // Beijing times of Monday 2026-06-08: before the open, the open itself, inside a bar, the lunch break,
+    // the afternoon, the close, the evening; then Saturday.
+    const double monday = 1780848000; // 00:00
+    const double moments[] = { monday + 8 * 3600, monday + 9.5 * 3600, monday + 10 * 3600 + 17 * 60 + 40,
+        monday + 12 * 3600, monday + 14 * 3600 + 3 * 60 + 10, monday + 15 * 3600, monday + 20 * 3600, monday + 5 * 86400 + 36000 };
+    for (const std::string& entry : sampleEntries(universe)) {
+        auto n = market.findEntry(entry);
+        ASSERT_TRUE(n) << entry;
+        const SimInstrument& instrument = universe.instruments()[*n];
+        double divisor = std::pow(10.0, instrument.decimals);
+        for (double at : moments) {
+            SimQuote quote = universe.quote(*n, at);
+            SCOPED_TRACE(entry + " at " + SimMarketUniverse::lastUpdateText(quote));
+            EXPECT_EQ(trend.day(*n, at).points.back().price, quote.latest) << "the newest trend point";
+            for (int64_t period : kPeriods) {
+                SCOPED_TRACE(period);
+                auto bars = SimKLines::bars(universe, *n, period, 30, at);
+                ASSERT_FALSE(bars.empty());
+                const SimKLines::Bar& last = bars.back();
+                EXPECT_EQ(std::llround(last.close * divisor), quote.latest);
+                EXPECT_EQ(last.date, quote.date);
+                EXPECT_LE(std::llround(last.low * divisor), quote.latest);
+                EXPECT_GE(std::llround(last.high * divisor), quote.latest);
+                if (period == 0x201) {
+                    EXPECT_EQ(std::llround(last.open * divisor), quote.open);
+                    EXPECT_EQ(std::llround(last.high * divisor), quote.high);
+                    EXPECT_EQ(std::llround(last.low * divisor), quote.low);
+                    EXPECT_EQ(std::llround(last.prevClose * divisor), quote.previousClose);
+                    EXPECT_EQ(last.volume, std::llround(quote.volume / 100));
+                }
+            }
+            // Over the wire too: the reply's newest "zjcj" in the instrument's decimals.
+            auto sets = ask(market, "type=513&date=0&count=320&techname=&code=" + entry, at);
             ASSERT_EQ(sets.size(), 2u);
-            EXPECT_FALSE(sets[1]->isError());
-            EXPECT_EQ(sets[1]->rowsAffected(), 320);
-            EXPECT_EQ(sets[1]->fieldCount(), fields);
+            sets[1]->fetchLast();
+            auto close = sets[1]->toRMQTFloatWithFieldName("zjcj");
+            ASSERT_TRUE(close);
+            EXPECT_EQ(close->unit(), instrument.decimals);
+            EXPECT_NEAR(close->toFloat() * divisor, double(quote.latest), 0.5);
         }
     }
 }
 
-TEST(SimKLinesTest, NumbersDecodeToTheWalk)
+TEST(SimKLinesTest, LongerPeriodsGatherTheDays)
 {
-    auto bars = SimKLines::walk("600000.1", 513, 320, kNow);
+    SimMarket market;
+    const SimMarketUniverse& universe = market.universe();
+    for (const std::string& entry : sampleEntries(universe)) {
+        SCOPED_TRACE(entry);
+        size_t n = *market.findEntry(entry);
+        auto days = SimKLines::bars(universe, n, 0x201, 600, kNow);
+        auto gathers = [&](int64_t period, auto periodOf) {
+            SCOPED_TRACE(period);
+            auto longer = SimKLines::bars(universe, n, period, 8, kNow);
+            ASSERT_EQ(longer.size(), size_t(8 + SimKLines::kWarmUp));
+            // The newest eight (the one under way included) against the days they hold.
+            for (size_t k = longer.size() - 8; k < longer.size(); ++k) {
+                const SimKLines::Bar& bar = longer[k];
+                std::vector<SimKLines::Bar> held;
+                for (const auto& d : days) {
+                    if (periodOf(d.date) == periodOf(bar.date))
+                        held.push_back(d);
+                }
+                ASSERT_FALSE(held.empty());
+                EXPECT_EQ(bar.date, held.back().date) << "dated by its newest day";
+                EXPECT_EQ(bar.open, held.front().open);
+                EXPECT_EQ(bar.close, held.back().close);
+                EXPECT_EQ(bar.prevClose, held.front().prevClose);
+                double high = 0, low = 1e18;
+                int64_t volume = 0;
+                for (const auto& d : held) {
+                    high = std::max(high, d.high);
+                    low = std::min(low, d.low);
+                    volume += d.volume;
+                }
+                EXPECT_EQ(bar.high, high);
+                EXPECT_EQ(bar.low, low);
+                EXPECT_NEAR(double(bar.volume), double(volume), double(held.size())) << "hands rounded once per day";
+                if (k > longer.size() - 8)
+                    EXPECT_EQ(bar.prevClose, longer[k - 1].close);
+            }
+        };
+        auto weekOf = [](int32_t date) { return SimMarketUniverse::tradingDayOf(date) / 5; };
+        gathers(0x301, weekOf);
+        gathers(0x401, [](int32_t date) { return date / 100; });
+        gathers(0x403, [](int32_t date) { return (date / 10000) * 4 + (date / 100 % 100 - 1) / 3; });
+        // Day bars follow one another.
+        for (size_t i = 1; i < days.size(); ++i) {
+            EXPECT_LT(days[i - 1].date, days[i].date);
+            EXPECT_EQ(days[i].prevClose, days[i - 1].close);
+            EXPECT_GE(days[i].high, std::max(days[i].open, days[i].close));
+            EXPECT_LE(days[i].low, std::min(days[i].open, days[i].close));
+            EXPECT_GT(days[i].volume, 0);
+        }
+    }
+}
+
+TEST(SimKLinesTest, MinuteBarsGatherTheDaysSteps)
+{
+    SimMarket market;
+    const SimMarketUniverse& universe = market.universe();
+    size_t n = *market.findEntry("600000.2");
+    // A whole past day: five-minute bars make up its day bar, and the one-minute bars the five-minute ones.
+    const double friday = kNow + 9 * 3600; // 21:00
+    auto days = SimKLines::bars(universe, n, 0x201, 1, friday);
+    auto five = SimKLines::bars(universe, n, 0x101, 48, friday);
+    auto one = SimKLines::bars(universe, n, 0x100, 240, friday);
+    ASSERT_EQ(five.size(), size_t(48 + SimKLines::kWarmUp));
+    std::vector<SimKLines::Bar> day(five.end() - 48, five.end());
+    EXPECT_EQ(day.front().time, 935);
+    EXPECT_EQ(day[23].time, 1130);
+    EXPECT_EQ(day[24].time, 1305);
+    EXPECT_EQ(day.back().time, 1500);
+    double high = 0, low = 1e18;
+    int64_t volume = 0;
+    for (const auto& b : day) {
+        EXPECT_EQ(b.date, days.back().date);
+        high = std::max(high, b.high);
+        low = std::min(low, b.low);
+        volume += b.volume;
+    }
+    EXPECT_EQ(day.front().open, days.back().open);
+    EXPECT_EQ(day.front().prevClose, days.back().prevClose);
+    EXPECT_EQ(day.back().close, days.back().close);
+    EXPECT_EQ(high, days.back().high);
+    EXPECT_EQ(low, days.back().low);
+    EXPECT_NEAR(double(volume), double(days.back().volume), 48);
+    for (size_t k = 0; k < 48; ++k) {
+        const auto& last = one[one.size() - 240 + 5 * k + 4];
+        EXPECT_EQ(last.time, day[k].time);
+        EXPECT_EQ(last.close, day[k].close);
+    }
+    // Sixty-minute bars on the trading clock; the one under way at lunch ends on the morning's close.
+    auto hours = SimKLines::bars(universe, n, 0x10C, 8, friday);
+    std::vector<int> times;
+    for (size_t i = hours.size() - 4; i < hours.size(); ++i)
+        times.push_back(hours[i].time);
+    EXPECT_EQ(times, (std::vector<int> { 1030, 1130, 1400, 1500 }));
+    EXPECT_EQ(SimKLines::bars(universe, n, 0x10C, 8, kNow).back().time, 1130);
+    EXPECT_EQ(SimKLines::bars(universe, n, 0x201, 8, kNow).back().time, 0);
+}
+
+TEST(SimKLinesTest, SameRequestSameBytesAndHistoryBeginsWithTheExchanges)
+{
+    SimMarket market;
+    market.reset(SimMarketUniverse::kDefaultSeed, true);
+    SimKLines kLines(market);
+    SimRequest request;
+    request.parameters = SimParameters::parse("type=769&date=0&count=320&techname=MACD&code=600000.2");
+    request.function = { 31000, 2 };
+    request.receivedAt = kNow;
+    Bytes first = kLines.answer(request).body();
+    request.receivedAt = kNow + 86400 * 30;
+    EXPECT_EQ(kLines.answer(request).body(), first) << "frozen: the same moment whatever the clock";
+    SimMarket other;
+    other.reset(SimMarketUniverse::kDefaultSeed + 1, true);
+    EXPECT_NE(SimKLines(other).answer(request).body(), first) << "another seed, another path";
+
+    // Year bars reach back to the exchanges' first year only.
+    auto years = ask(market, "type=1036&date=0&count=320&techname=&code=600000.2");
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(years[1]->rowsAffected(), 2016 - 1990 + 1);
+    years[1]->fetchFirst();
+    EXPECT_EQ(years[1]->toStringWithFieldName("da").value_or(""), "19901231");
+    // A clock before that day finds no history at all: an empty chart, no error.
+    SimMarket live;
+    auto none = ask(live, "type=513&date=0&count=320&techname=&code=600000.2", 0);
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_FALSE(none[1]->isError());
+    EXPECT_EQ(none[1]->rowsAffected(), 0);
+}
+
+TEST(SimKLinesTest, EveryPeriodAndIndicatorIsAnswered)
+{
+    SimMarket market;
+    // Each indicator adds its own fields; the period does not change them.
+    const std::pair<const char*, int> indicators[] = { { "", 14 }, { "MACD", 17 }, { "KDJ", 17 }, { "RSI", 17 },
+        { "WR", 16 }, { "BOLL", 17 }, { "DMA", 16 }, { "AROON", 16 }, { "CCI", 15 }, { "SAR", 15 } };
+    for (auto [name, fields] : indicators) {
+        SCOPED_TRACE(name);
+        auto sets = ask(market, std::string("type=513&data=0&count=320&techname=") + name + "&code=600000.2");
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_FALSE(sets[1]->isError());
+        EXPECT_EQ(sets[1]->rowsAffected(), 320);
+        EXPECT_EQ(sets[1]->fieldCount(), fields);
+    }
+    for (int64_t period : kPeriods) {
+        SCOPED_TRACE(period);
+        auto sets = ask(market, "type=" + std::to_string(period) + "&data=0&count=320&techname=MACD&code=600000.2");
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[1]->fieldCount(), 17);
+        // Quarters, half years and years reach back to the exchanges' first days only.
+        if (period < 0x403)
+            EXPECT_EQ(sets[1]->rowsAffected(), 320);
+        else
+            EXPECT_LT(sets[1]->rowsAffected(), 320);
+        EXPECT_GT(sets[1]->rowsAffected(), 30);
+    }
+}
+
+TEST(SimKLinesTest, NumbersDecodeToTheBars)
+{
+    SimMarket market;
+    size_t n = *market.findEntry("600000.2");
+    auto bars = SimKLines::bars(market.universe(), n, 513, 320, kNow);
     std::vector<SimKLines::Bar> shown(bars.begin() + SimKLines::kWarmUp, bars.end());
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(RecordSetWriter::body({ SimKLines::chartSet(bars, "BOLL") }));
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(RecordSetWriter::body({ SimKLines::chartSet(bars, "BOLL", 320) }));
     ASSERT_EQ(sets.size(), 1u);
     RMQTTCRS& set = *sets[0];
+    ASSERT_EQ(set.rowsAffected(), 320);
     ASSERT_TRUE(set.moveToIndex(319));
     const SimKLines::Bar& last = shown.back();
     EXPECT_EQ(set.toStringWithFieldName("da"), std::to_string(last.date));
@@ -91,45 +287,35 @@ TEST(SimKLinesTest, NumbersDecodeToTheWalk)
 
 TEST(SimKLinesTest, BadRequestsGetClearErrors)
 {
+    SimMarket market;
     struct Case {
         const char* parameters;
         const char* message;
     };
     const Case cases[] = {
         { "type=513&count=320&techname=", "缺少股票代码" },
-        { "type=999&count=320&techname=&code=600000.1", "K线周期错误" },
-        { "type=513&count=320&techname=XYZ&code=600000.1", "不支持的技术指标" },
+        { "type=999&count=320&techname=&code=600000.2", "K线周期错误" },
+        { "type=513&count=320&techname=XYZ&code=600000.2", "不支持的技术指标" },
+        { "type=513&count=320&techname=&code=600000.1", "股票代码不存在" },
     };
     for (const Case& c : cases) {
-        auto sets = ask(c.parameters);
+        auto sets = ask(market, c.parameters);
         ASSERT_EQ(sets.size(), 1u) << c.parameters;
         EXPECT_TRUE(sets[0]->isError());
         sets[0]->fetchFirst();
         EXPECT_EQ(sets[0]->getError(), c.message);
     }
     // Counts are kept between 1 and the most the server gives.
-    EXPECT_EQ(ask("type=513&count=0&techname=&code=1")[1]->rowsAffected(), 1);
-    EXPECT_EQ(ask("type=513&count=99999&techname=&code=1")[1]->rowsAffected(), SimKLines::kMostCount);
+    EXPECT_EQ(ask(market, "type=513&count=0&techname=&code=600000.2")[1]->rowsAffected(), 1);
+    EXPECT_EQ(ask(market, "type=513&count=99999&techname=&code=600000.2")[1]->rowsAffected(), SimKLines::kMostCount);
 }
 
-// Each minute period carries its time on the trading clock; the averages are named as the older chart reads
-// them (at the positions the newer one reads); the first set names the instrument and its newest range.
-TEST(SimKLinesTest, MinutePeriodsCarryTheirTimesAndTheFirstSetTheInstrument)
+// The averages are named as the older chart reads them (at the positions the newer one reads); the first
+// set names the instrument and its newest range.
+TEST(SimKLinesTest, FirstSetNamesTheInstrument)
 {
-    auto five = SimKLines::walk("600000.2", 0x101, 96, kNow);
-    ASSERT_GE(five.size(), 96u);
-    EXPECT_EQ(five.back().time, 1500);
-    EXPECT_EQ(five[five.size() - 48].time, 935) << "the day's first five minutes";
-    EXPECT_EQ(five[five.size() - 25].time, 1130);
-    EXPECT_EQ(five[five.size() - 24].time, 1305);
-    auto hours = SimKLines::walk("600000.2", 0x10C, 8, kNow);
-    std::vector<int> times;
-    for (size_t i = hours.size() - 4; i < hours.size(); ++i)
-        times.push_back(hours[i].time);
-    EXPECT_EQ(times, (std::vector<int> { 1030, 1130, 1400, 1500 }));
-    EXPECT_EQ(SimKLines::walk("600000.2", 513, 8, kNow).back().time, 0);
-
-    auto sets = ask("type=257&date=0&count=20&techname=MACD&code=600000.2");
+    SimMarket market;
+    auto sets = ask(market, "type=257&date=0&count=20&techname=MACD&code=600000.2");
     ASSERT_EQ(sets.size(), 2u);
     RMQTTCRS& bars = *sets[1];
     EXPECT_EQ(bars.getFieldNameAtIndex(9), "tm");
@@ -137,10 +323,11 @@ TEST(SimKLinesTest, MinutePeriodsCarryTheirTimesAndTheFirstSetTheInstrument)
     EXPECT_EQ(bars.getFieldNameAtIndex(12), "MA2");
     EXPECT_EQ(bars.getFieldNameAtIndex(13), "MA1");
     bars.fetchLast();
-    EXPECT_EQ(bars.toIntWithFieldName("tm"), 1500);
+    EXPECT_EQ(bars.toIntWithFieldName("tm"), 1130);
     RMQTTCRS& base = *sets[0];
     base.fetchFirst();
     EXPECT_EQ(base.toStringWithFieldName("code").value_or(""), "600000");
+    EXPECT_EQ(base.toStringWithFieldName("name").value_or(""), market.universe().instruments()[*market.findEntry("600000.2")].name);
     EXPECT_EQ(base.toIntWithFieldName("exchid"), 2);
     EXPECT_GT(base.toIntWithFieldName("zgcj"), base.toIntWithFieldName("zdcj"));
 }

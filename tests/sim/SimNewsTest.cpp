@@ -1,8 +1,14 @@
 // The simulator's news universe over loopback HTTP: the fixed columns first, pages of a category set that
 // end where the articles do, articles about a stock list (each stock once), help texts by alias, and clear
-// errors for an unknown column, alias or paging.
+// errors for an unknown column, alias or paging. Whatever names a stock (alerts, news, company items)
+// takes the universe's name for its code, and the simulator's own items are dated just before the clock.
 #include "network/KAVTCRS.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/ui/UIApplication.h"
 #include "tests/sim/SimTestSupport.h"
+
+#include <cmath>
 
 namespace {
 
@@ -84,6 +90,97 @@ TEST_F(SimNewsTest, StockNewsHelpTextsAndErrors)
         ASSERT_TRUE(reply) << text;
         EXPECT_TRUE(reply->isError()) << text;
     }
+}
+
+// Wednesday 2026-06-10 10:00 in Beijing.
+constexpr double kClockTime = 1781056800;
+
+class SimNamesAndDatesTest : public SimNewsTest {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(kClockTime);
+        SimNewsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SimNewsTest::TearDown();
+        Clock::setCurrent(nullptr);
+    }
+
+    // Every row's date field lies in the week before the clock's now.
+    void expectDatedInTheLastWeek(KAVTCRS& set, const std::string& field)
+    {
+        std::string newest = SimMarketUniverse::beijingTimeText(kClockTime);
+        std::string weekAgo = SimMarketUniverse::beijingTimeText(kClockTime - 7 * 86400);
+        ASSERT_GT(set.rowsAffected(), 0) << field;
+        for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
+            std::string date = set.toStringWithFieldName(field).value_or("").substr(0, 19);
+            EXPECT_LE(date, newest) << field;
+            EXPECT_GE(date, weekAgo) << field;
+        }
+    }
+
+    std::shared_ptr<ManualClock> clock;
+};
+
+TEST_F(SimNamesAndDatesTest, AlertsAndNewsNameStocksByTheUniverseAndAreDatedNearTheClock)
+{
+    const SimMarketUniverse& universe = sim.market().universe();
+    size_t n = *universe.find("600000");
+    const SimInstrument& stock = universe.instruments()[n];
+
+    // The price alert names the stock and its price when the alert went off.
+    auto notices = ask("tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + hexEncode(UIApplication::deviceToken()) + "&pagerows=100");
+    ASSERT_TRUE(notices);
+    ASSERT_EQ(notices->rowsAffected(), 1);
+    EXPECT_EQ(notices->toStringWithFieldName("msgtitle").value_or(""), stock.name + "(600000)价格提醒");
+    std::string text = notices->toStringWithFieldName("msgcontent").value_or("");
+    EXPECT_EQ(text.find(stock.name + "最新价"), 0u) << text;
+    SimQuote quote = universe.quote(n, kClockTime); // the alert went off at 10:45, so far shown as now
+    char price[32];
+    std::snprintf(price, sizeof price, "%.*f元", stock.decimals, double(quote.latest) / std::pow(10.0, stock.decimals));
+    EXPECT_NE(text.find(price), std::string::npos) << text << " against " << price;
+    std::string id = notices->toStringWithFieldName("id").value_or("");
+    expectDatedInTheLastWeek(*notices, "msgtime");
+    auto detail = ask("tc_mfuncno=505&tc_sfuncno=8&id=" + id);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->toStringWithFieldName("msgcontent").value_or(""), text);
+
+    // Messages, articles and the stock's own news, announcements and reports.
+    const std::pair<std::string, std::string> lists[] = {
+        { "tc_mfuncno=505&tc_sfuncno=1&msg_type=0&begin_id=0&pagerows=100", "msgtime" },
+        { "tc_mfuncno=505&tc_sfuncno=4&msg_type=0&customno_no=880001&pagerows=100", "msgtime" },
+        { "tc_mfuncno=504&tc_sfuncno=80&newsid=90001&eventype=1003", "PUBDATE" },
+        { "tc_mfuncno=504&tc_sfuncno=79&NewsCategory=100201|&Stocklist=600000&curpage=1&pagerows=20", "PUBDATE" },
+    };
+    for (const auto& [request, field] : lists) {
+        SCOPED_TRACE(request);
+        auto set = ask(request);
+        ASSERT_TRUE(set);
+        expectDatedInTheLastWeek(*set, field);
+    }
+    auto stockNews = ask("tc_mfuncno=504&tc_sfuncno=79&NewsCategory=100201|&Stocklist=600000&curpage=1&pagerows=20");
+    EXPECT_EQ(stockNews->toStringWithFieldName("REPORTTITLE").value_or("").find(stock.name + "(600000)"), 0u);
+    for (int list : { 49, 51, 69 }) {
+        SCOPED_TRACE(list);
+        auto items = ask("tc_mfuncno=504&tc_sfuncno=" + std::to_string(list) + "&code=600000&curpage=1&pagerows=20");
+        ASSERT_TRUE(items);
+        if (items->rowsAffected() == 0)
+            continue; // a stock may have nothing of a kind
+        std::string newest = items->toStringWithFieldName("PUBDATE").value_or("");
+        EXPECT_LE(newest, SimMarketUniverse::beijingTimeText(kClockTime));
+        EXPECT_GE(newest, SimMarketUniverse::beijingTimeText(kClockTime - 4 * 86400));
+        std::string title = items->toStringWithFieldName(list == 49 ? "TITLE" : "REPORTTITLE").value_or("");
+        EXPECT_EQ(title.find(stock.name), 0u) << title;
+    }
+
+    // A day later the messages have moved on with the clock.
+    auto before = ask(lists[0].first);
+    clock->setNow(kClockTime + 86400);
+    auto later = ask(lists[0].first);
+    ASSERT_TRUE(before && later);
+    EXPECT_GT(later->toStringWithFieldName("msgtime").value_or(""), before->toStringWithFieldName("msgtime").value_or(""));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The simulator's intraday trend function: the day's two-minute points come from the market universe's
-// own intraday prices, cover the trading hours of the market up to the moment, publish the first and the
-// newest points late (for the client to fill), carry the day's radar items, and refuse unknown codes.
+// own intraday prices, cover the trading hours of the market up to the moment (the newest point at the
+// quote), publish the first points late (for the client to fill), carry the day's radar items, and refuse
+// unknown codes.
 #include "network/RMQTTCRS.h"
 #include "sim/SimMarket.h"
 #include "sim/SimTrend.h"
@@ -74,10 +75,12 @@ TEST(SimTrendTest, FrozenUniverseShowsTheHistoryUpToItsMoment)
     ASSERT_TRUE(n);
     auto sets = ask(trend, "600000.2", kMondayAfternoon);
     ASSERT_EQ(sets.size(), 5u);
-    // 10:45 is the frozen moment: points 9:30 .. 10:44, less two at each end.
-    EXPECT_EQ(sets[1]->rowsAffected(), 38 - 4);
+    // 10:45 is the frozen moment: points 9:30 .. 10:44 and the one under way, 10:46, less two at the open.
+    EXPECT_EQ(sets[1]->rowsAffected(), 39 - 2);
     sets[0]->fetchFirst();
-    EXPECT_EQ(sets[0]->toStringWithFieldName("lastupd").value_or(""), "20160615104400");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("lastupd").value_or(""), "20160615104600");
+    sets[1]->fetchLast();
+    EXPECT_EQ(sets[1]->toIntWithFieldName("zjcj"), sets[0]->toIntWithFieldName("zjcj")) << "the newest point is the quote";
     std::set<int64_t> prices;
     for (bool more = sets[1]->fetchFirst(); more; more = sets[1]->fetchNext())
         prices.insert(sets[1]->toIntWithFieldName("zjcj"));
@@ -96,7 +99,7 @@ TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
     EXPECT_EQ(quote.toStringWithFieldName("code").value_or(""), "600000");
     EXPECT_EQ(quote.toIntWithFieldName("exchid"), 2);
     EXPECT_EQ(quote.toStringWithFieldName("lastupd").value_or(""), "20260105131000");
-    ASSERT_EQ(points.rowsAffected(), 62);
+    ASSERT_EQ(points.rowsAffected(), 64);
     for (const char* name : { "hqtm", "zjcj", "cjsl", "cjje", "cjjj", "avol", "tm" })
         EXPECT_GE(points.fieldsIndexWithName(name), 0) << name;
     EXPECT_EQ(points.getFieldNameAtIndex(0), "hqtm");
@@ -105,7 +108,8 @@ TEST(SimTrendTest, ReplyLeavesGapsForTheClientAndCarriesTheRadar)
     points.fetchFirst();
     EXPECT_EQ(points.toIntWithFieldName("hqtm"), 934);
     points.fetchLast();
-    EXPECT_EQ(points.toIntWithFieldName("hqtm"), 1306);
+    EXPECT_EQ(points.toIntWithFieldName("hqtm"), 1310) << "up to the last update";
+    EXPECT_EQ(points.toIntWithFieldName("zjcj"), quote.toIntWithFieldName("zjcj"));
     EXPECT_EQ(sets[3]->rowsAffected(), 0) << "no superimposed series";
     RMQTTCRS& radar = *sets[4];
     ASSERT_GE(radar.rowsAffected(), 2);

@@ -132,8 +132,8 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
         EXPECT_TRUE(label(RMQTFullKlineViewController::kPriceTag)->textColor().isPatternOfImage(colour));
     }
     EXPECT_TRUE(label(RMQTFullKlineViewController::kVolumeTag)->text().ends_with("手"));
-    // The trend's last point is 13:06 (the server lags two points behind its 13:10 update).
-    EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "13:06");
+    // The trend's last point is the quote's moment, 13:10.
+    EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "13:10");
     for (int i = 0; i < 5; ++i) {
         std::snprintf(text, sizeof text, "%.2f", double(book.bid[i]) / 100);
         EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + i)->text(), text) << i;

@@ -12,6 +12,7 @@
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "sim/SimKLines.h"
+#include "sim/SimMarket.h"
 #include "stock/chartviews/KAVScrollView.h"
 
 #include <gtest/gtest.h>
@@ -308,9 +309,11 @@ TEST_F(KXChart, TimeLabelFlipsNearTheEdges)
 
 TEST_F(KXChart, HistoryFromTheSimulatorWithMACDAndCrossHair)
 {
-    SimKLines kLines;
+    SimMarket market;
+    SimKLines kLines(market);
     SimRequest request;
     request.function = { 31000, 2 };
+    request.receivedAt = clock->now();
     auto chart = makeChart();
     chart->setTechName("MACD");
     request.parameters = SimParameters::parse(*chart->requestStringWithMFunc(31000, 2) + "&code=600000.2");

@@ -270,6 +270,7 @@ TEST_F(ArticleTest, ShowsTheItemOfEachType)
 
         SimRequest request;
         request.parameters.append("id", id);
+        request.receivedAt = harness.clock().now();
         auto expected = RMQTTCRS::buildMuTableRMQTTCRSWithData(data().article(request, c.kind).body());
         ASSERT_EQ(expected.size(), 1u);
         auto field = [&](const char* name) { return expected[0]->toStringWithFieldName(name).value_or(""); };
