@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 using namespace SimTextSet;
 
@@ -41,6 +42,16 @@ std::string rangeEnd(const std::string& text)
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
         return {};
     return text;
+}
+
+// Orders newest first, by day and time; of two at the same moment the later made comes first.
+std::vector<const SimTradeBook::Order*> newestFirst(const std::vector<SimTradeBook::Order>& orders)
+{
+    std::vector<const SimTradeBook::Order*> sorted;
+    for (auto it = orders.rbegin(); it != orders.rend(); ++it)
+        sorted.push_back(&*it);
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
+    return sorted;
 }
 
 std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::string& market)
@@ -95,7 +106,7 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     auto quote = universe.quote(*index, Clock::current().now());
     const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
     return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
-        static_cast<double>(quote.limitDown) / divisor };
+        static_cast<double>(quote.limitDown) / divisor, SimExchange::termsOf(universe, *index) };
 }
 
 std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
@@ -135,6 +146,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
 {
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    checkCrossings();
     // The session names the fund account; the credit side is the credit fund account's.
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const std::string from = rangeEnd(request.parameters.valueOr("strdate", request.parameters.valueOr("begin_date")));
@@ -283,8 +295,10 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     for (auto& made : account.orders) {
         if (made.dealt == 0)
             continue;
-        double amount = made.price * static_cast<double>(made.dealt) * (made.bsflag == "买入" ? -1 : 1);
-        account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", amount, 0, made.code, made.name });
+        made.charges = exchange.charges(made.market == "1", made.bsflag == "卖出", amountOf(made));
+        const double moved = clearingOf(made);
+        account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", made.bsflag == "买入" ? -moved : moved, 0,
+            made.code, made.name });
     }
     account.flows.push_back({ today(30), "0", "银行转证券", 50000.00, 0, {}, {} });
     std::sort(account.flows.begin(), account.flows.end(), [](const Flow& a, const Flow& b) { return a.date < b.date; });
@@ -439,16 +453,16 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit, int64_t limit)
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "business_time", "成交时间" },
         { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "~real_status", "成交状态" }, { "secuid", "股东代码" },
         { "ordersno", "委托编号" }, { "business_balance", "成交金额" }, { "~market", "交易市场" }, { "market", "市场代码" },
-        { "poststr", "定位串" } });
+        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (limit > 0 && position > limit)
             break;
         if (order.date != day || order.dealt == 0)
             continue;
-        set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.price, 3), number(order.dealt), "成交",
-            secuidOf(m_accounts, credit, order.market), order.ordersNo, money(order.price * static_cast<double>(order.dealt)),
-            marketName(order.market), order.market, number(position++) }));
+        set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.dealPrice > 0 ? order.dealPrice : order.price, 3),
+            number(order.dealt), "成交", secuidOf(m_accounts, credit, order.market), order.ordersNo, money(amountOf(order)),
+            marketName(order.market), order.market, money(clearingOf(order)), number(position++) }));
     }
     return set;
 }
@@ -462,7 +476,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~market", "交易市场" }, { "secuid", "股东代码" }, { "remark", "备注" }, { "report_no", "申报编号" },
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
+    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
+        const Order& order = *made;
         if (order.subscription)
             continue;
         if (limit > 0 && position > limit)
@@ -485,18 +500,18 @@ RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& fro
         { "business_price", "成交价格" }, { "init_date", "成交日期" }, { "secuid", "股东代码" }, { "business_status", "成交状态" },
         { "report_no", "申报编号" }, { "business_balance", "成交金额" }, { "remark", "备注" }, { "ordersno", "委托编号" },
         { "~market", "交易市场" }, { "exchange_rate", "汇率" }, { "fare0", "佣金" }, { "fare1", "印花税" }, { "fare2", "过户费" },
-        { "poststr", "定位串" } });
+        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
     int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
+    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
+        const Order& order = *made;
         if (limit > 0 && position > limit)
             break;
         if (order.dealt == 0 || !inRange(order.date, from, to))
             continue;
-        double amount = order.price * static_cast<double>(order.dealt);
-        set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt), money(order.price, 3), order.date,
-            secuidOf(m_accounts, credit, order.market), "成交", "R" + order.ordersNo, money(amount), "", order.ordersNo,
-            marketName(order.market), "1.0000", money(std::max(5.0, amount * 0.0003)),
-            money(order.bsflag == "卖出" ? amount * 0.001 : 0), money(order.market == "1" ? amount * 0.00002 : 0),
+        set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt),
+            money(order.dealPrice > 0 ? order.dealPrice : order.price, 3), order.date, secuidOf(m_accounts, credit, order.market), "成交",
+            "R" + order.ordersNo, money(amountOf(order)), "", order.ordersNo, marketName(order.market), "1.0000",
+            money(order.charges.commission), money(order.charges.stampDuty), money(order.charges.transferFee), money(clearingOf(order)),
             number(position++) }));
     }
     return set;
@@ -510,13 +525,27 @@ RecordSetWriter SimTradeBook::flowSet(bool credit, const std::string& from, cons
         { "occur_balance", "发生金额" }, { "post_balance", "资金余额" }, { "stkcode", "证券代码" }, { "stock_name", "证券名称" },
         { "poststr", "定位串" } });
     int position = 1;
-    for (auto& flow : (credit ? m_credit : m_normal).flows) {
+    // Newest first: the flow is kept in the order the cash moved.
+    auto& flows = (credit ? m_credit : m_normal).flows;
+    for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
+        const Flow& flow = *it;
         if (!inRange(flow.date, from, to))
             continue;
         set.addRecord(cells({ flow.date, flow.moneyType == "0" ? "人民币" : flow.moneyType == "1" ? "港币" : "美元", flow.summary,
             money(flow.amount), money(flow.balanceAfter), flow.code, flow.name, number(position++) }));
     }
     return set;
+}
+
+SimExchange::Terms SimTradeBook::newShareTerms(const NewShare& share)
+{
+    // Its first day's limits around the issue price; subscribed in whole units.
+    SimExchange::Terms terms;
+    terms.limitUp = std::round(share.price * 144) / 100;
+    terms.limitDown = std::round(share.price * 56) / 100;
+    terms.lot = share.buyUnit;
+    terms.shanghai = share.market == "1" || share.market == "3";
+    return terms;
 }
 
 RecordSetWriter SimTradeBook::newShareSet()
@@ -528,8 +557,9 @@ RecordSetWriter SimTradeBook::newShareSet()
         { "high_amount", "交易最高数量" }, { "low_amount", "交易最低数量" }, { "buy_unit", "申购单位" }, { "up_price", "涨停价" },
         { "down_price", "跌停价" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
     for (auto& share : m_newShares) {
+        auto terms = newShareTerms(share);
         set.addRecord(cells({ share.name, share.code, share.market, money(share.price), number(share.highAmount),
-            number(share.lowAmount), number(share.buyUnit), money(share.price * 1.44), money(share.price * 0.56), "0", "" }));
+            number(share.lowAmount), number(share.buyUnit), money(terms.limitUp), money(terms.limitDown), "0", "" }));
     }
     return set;
 }
@@ -687,6 +717,7 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
 {
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    checkCrossings();
     std::lock_guard lock(m_mutex);
     fill();
     switch (subFunction) {
@@ -944,7 +975,13 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
             { "serial_no", "流水号" }, { "poststr", "定位串" } });
     }
     int position = 1;
-    for (auto& line : m_journal) {
+    std::vector<const Transfer*> lines;
+    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it)
+        lines.push_back(&*it);
+    // Newest first, by day and time.
+    std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
+    for (auto* entry : lines) {
+        const Transfer& line = *entry;
         if (line.bank != bankJournal || line.credit != credit || !inRange(line.date, from, to))
             continue;
         if (bankJournal) {
@@ -1133,6 +1170,45 @@ RecordSetWriter SimTradeBook::cancellableSet(bool credit, bool creditList)
     return set;
 }
 
+namespace {
+
+// The kinds of order that pay cash when dealt, and those that deliver shares.
+bool paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
+bool deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
+
+}
+
+void SimTradeBook::release(Account& account, Order& order)
+{
+    const int64_t open = order.qty - order.dealt;
+    order.withdrawn = open;
+    if (!order.reserved)
+        return;
+    if (paysCash(order.bsflag)) {
+        for (auto& cash : account.cash) {
+            if (cash.moneyType == "0")
+                cash.enable += order.frozen;
+        }
+    } else if (deliversShares(order.bsflag)) {
+        for (auto& holding : account.holdings) {
+            if (holding.code == order.code)
+                holding.enable += open;
+        }
+    }
+    order.frozen = 0;
+}
+
+double SimTradeBook::amountOf(const Order& order)
+{
+    return SimExchange::amountOf(order.dealPrice > 0 ? order.dealPrice : order.price, order.dealt);
+}
+
+double SimTradeBook::clearingOf(const Order& order)
+{
+    const bool pays = order.bsflag == "买入" || order.bsflag == "融资买入" || order.bsflag == "买券还券";
+    return std::round((amountOf(order) + (pays ? 1 : -1) * order.charges.total()) * 100) / 100;
+}
+
 std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::string& ordersNo)
 {
     std::lock_guard lock(m_mutex);
@@ -1143,7 +1219,7 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
             continue;
         if (order.withdrawn > 0 || order.dealt >= order.qty || m_refusedCancels.contains(ordersNo))
             return std::string(kNotCancellable);
-        order.withdrawn = order.qty - order.dealt;
+        release(credit ? m_credit : m_normal, order);
         return std::nullopt;
     }
     return std::string(kUnknownOrder);
@@ -1268,8 +1344,12 @@ SimReply SimTradeBook::subscribe(const SimRequest& request)
     if (secuid.empty() || secuid != secuidOf(m_accounts, false, market))
         return SimReply::error("股东代码不正确");
     auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
-    if (!qty || *qty <= 0 || (share->buyUnit > 0 && *qty % share->buyUnit != 0) || *qty < share->lowAmount || *qty > share->highAmount)
+    if (!qty || *qty <= 0 || *qty < share->lowAmount || *qty > share->highAmount)
         return SimReply::error("委托数量不正确");
+    // The exchange's rules with the new share's unit as its lot, its issue price where none is sent.
+    const double price = p.contains("price") ? std::strtod(p.valueOr("price").c_str(), nullptr) : share->price;
+    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price, *qty))
+        return SimReply::error(*refused);
     return recordSubscription(*share, secuid, *qty, "ordersno");
 }
 
@@ -1370,5 +1450,7 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
         return SimReply::error("交易市场不正确");
     if (side == "S")
         return SimReply::error("可卖数量不足");
+    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price == kMarketPriceText ? share->price : std::strtod(price.c_str(), nullptr), *qty))
+        return SimReply::error(*refused);
     return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no", price);
 }
