@@ -3,6 +3,7 @@
 #include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimParameters.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
@@ -78,7 +79,12 @@ double cents(double value) { return std::round(value * 100) / 100; }
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (m_afterAnswer)
+                m_afterAnswer();
+            return reply;
+        });
     m_book.setCrossingCheck([this] {
         std::lock_guard lock(m_mutex);
         fill();
@@ -943,4 +949,73 @@ SimReply SimCreditBook::settledList(const SimRequest& request, bool financing)
             SimTradeBook::marketNameOf(stock.market), stock.market, number(position++) }));
     }
     return SimReply({ set });
+}
+
+// MARK: State
+
+namespace {
+
+template <typename V> void debtFields(V& v, SimCreditBook::Debt& d) { v(d.code), v(d.market), v(d.amount), v(d.shares); }
+template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTransfer& t)
+{
+    v(t.ordersNo), v(t.batchNo), v(t.code), v(t.market), v(t.secuid), v(t.direction), v(t.qty), v(t.cancelled);
+}
+template <typename V> void contractFields(V& v, SimCreditBook::Contract& c)
+{
+    v(c.id), v(c.code), v(c.type), v(c.status), v(c.postpone), v(c.postponeTimes), v(c.daysToDue), v(c.amount);
+}
+struct Risk {
+    std::string code;
+    std::string info;
+};
+template <typename V> void riskFields(V& v, Risk& r) { v(r.code), v(r.info); }
+struct Numbering {
+    int64_t nextOrder { 0 };
+};
+template <typename V> void numberingFields(V& v, Numbering& n) { v(n.nextOrder); }
+
+}
+
+Value SimCreditBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    std::vector<Risk> risks;
+    for (auto& [code, info] : m_risks)
+        risks.push_back({ code, info });
+    ValueDictionary book;
+    book.set("financing", write(m_financing, debtFields<SimFieldWriter>));
+    book.set("owed", write(m_owed, debtFields<SimFieldWriter>));
+    book.set("collateral", write(m_collateral, collateralFields<SimFieldWriter>));
+    book.set("contract", write(m_contracts, contractFields<SimFieldWriter>));
+    book.set("risk", write(risks, riskFields<SimFieldWriter>));
+    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder } }, numberingFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimCreditBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<Debt> financing, owed;
+    std::vector<CollateralTransfer> collateral;
+    std::vector<Contract> contracts;
+    std::vector<Risk> risks;
+    std::vector<Numbering> numbering;
+    if (!state.isDictionary() || !read(state["financing"], financing, debtFields<SimFieldReader>)
+        || !read(state["owed"], owed, debtFields<SimFieldReader>) || !read(state["collateral"], collateral, collateralFields<SimFieldReader>)
+        || !read(state["contract"], contracts, contractFields<SimFieldReader>) || !read(state["risk"], risks, riskFields<SimFieldReader>)
+        || !read(state["numbering"], numbering, numberingFields<SimFieldReader>) || numbering.size() != 1)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_financing = std::move(financing);
+    m_owed = std::move(owed);
+    m_collateral = std::move(collateral);
+    m_contracts = std::move(contracts);
+    m_risks.clear();
+    for (auto& risk : risks)
+        m_risks[risk.code] = risk.info;
+    m_nextOrder = numbering[0].nextOrder;
+    m_filled = m_contractsSet = true;
+    return true;
 }

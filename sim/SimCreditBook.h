@@ -25,6 +25,7 @@
 #include "sim/SimTradeBook.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -48,6 +49,8 @@ public:
     SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
 
     void install(BrokerSimulator& simulator);
+    // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
     // Lines of credit: the total financing and the total value of securities that may be lent.
     double financingLine { 200000 };
@@ -102,6 +105,10 @@ public:
     int collateralLookupRows { 1 };
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
+    // The debts, transfers, contracts and numbering as a dictionary of record lists (for the state file),
+    // and put back from one; false (nothing changed) when it does not read.
+    Value state();
+    bool setState(const Value& state);
 
     // How many stocks the financing (500/137) and short-sale (500/138) target lists name.
     static constexpr size_t kFinancingTargets = 45;
@@ -176,6 +183,7 @@ private:
 
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
+    std::function<void()> m_afterAnswer;
     std::mutex m_mutex;
     bool m_filled { false };
     std::vector<Debt> m_financing;

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTextSet.h"
 
@@ -68,12 +69,12 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 8, 7, 41, 902 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return answer(r, sub); }); });
     // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
     for (int sub : { 901, 23, 903, 920, 921, 403 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return newShareAnswer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return newShareAnswer(r, sub); }); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 22, 274, 278, 270, 273, 275 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return transferAnswer(r, sub); }); });
 }
 
 std::string SimTradeBook::today(int daysBefore)
@@ -1453,4 +1454,153 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
     if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price == kMarketPriceText ? share->price : std::strtod(price.c_str(), nullptr), *qty))
         return SimReply::error(*refused);
     return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no", price);
+}
+
+// MARK: State
+
+namespace {
+
+template <typename V> void cashFields(V& v, SimTradeBook::Cash& c) { v(c.moneyType), v(c.name), v(c.current), v(c.enable), v(c.fetch); }
+template <typename V> void holdingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
+{
+    v(o.ordersNo), v(o.code), v(o.name), v(o.market), v(o.bsflag), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.date), v(o.time);
+    v(o.subscription), v(o.dealPrice), v(o.charges.commission), v(o.charges.transferFee), v(o.charges.stampDuty), v(o.reserved), v(o.frozen);
+}
+template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
+{
+    v(f.date), v(f.moneyType), v(f.summary), v(f.amount), v(f.balanceAfter), v(f.code), v(f.name);
+}
+template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f) { v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav); }
+template <typename V> void newShareFields(V& v, SimTradeBook::NewShare& n)
+{
+    v(n.code), v(n.name), v(n.market), v(n.price), v(n.highAmount), v(n.lowAmount), v(n.buyUnit);
+}
+template <typename V> void subscriptionFields(V& v, SimTradeBook::Subscription& s)
+{
+    v(s.contract), v(s.code), v(s.name), v(s.market), v(s.secuid), v(s.price), v(s.qty), v(s.date), v(s.firstNumber), v(s.numbers), v(s.priceText);
+}
+template <typename V> void winningFields(V& v, SimTradeBook::Winning& w)
+{
+    v(w.date), v(w.code), v(w.name), v(w.market), v(w.price), v(w.qty), v(w.givenUp);
+}
+template <typename V> void bankFields(V& v, SimTradeBook::Bank& b)
+{
+    v(b.code), v(b.name), v(b.moneyType), v(b.kinds), v(b.fundPasswordNeeded), v(b.bankPasswordNeeded), v(b.fundAccount), v(b.bankPassword);
+    v(b.balance), v(b.credit);
+}
+template <typename V> void fundAccountFields(V& v, SimTradeBook::FundAccount& a)
+{
+    v(a.fundAccount), v(a.bankName), v(a.bankCode), v(a.main), v(a.assetProp), v(a.current), v(a.enable);
+}
+template <typename V> void transferFields(V& v, SimTradeBook::Transfer& t)
+{
+    v(t.serial), v(t.date), v(t.time), v(t.bank), v(t.credit), v(t.business), v(t.fundAccount), v(t.toAccount), v(t.bankName), v(t.moneyType);
+    v(t.amount), v(t.remark);
+}
+template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
+{
+    v(m.companyName), v(m.sortName), v(m.code), v(m.market), v(m.meetingName), v(m.meetingSeq), v(m.beginDate), v(m.endDate), v(m.dealStatus);
+}
+template <typename V> void billFields(V& v, SimTradeBook::Bill& b) { v(b.meetingSeq), v(b.voteCode), v(b.motion), v(b.info); }
+template <typename V> void voteFields(V& v, SimTradeBook::Vote& o) { v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo); }
+
+// The book's numbering and quotas, kept as one record.
+struct Counters {
+    int64_t quotaShenzhen { 0 };
+    int64_t quotaShanghai { 0 };
+    int nextContract { 0 };
+    int64_t nextAllotment { 0 };
+    int nextSerial { 0 };
+};
+template <typename V> void counterFields(V& v, Counters& c)
+{
+    v(c.quotaShenzhen), v(c.quotaShanghai), v(c.nextContract), v(c.nextAllotment), v(c.nextSerial);
+}
+
+}
+
+Value SimTradeBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillWinnings();
+    ValueDictionary book;
+    for (bool credit : { false, true }) {
+        const Account& account = credit ? m_credit : m_normal;
+        const std::string side = credit ? "credit." : "normal.";
+        book.set(side + "cash", write(account.cash, cashFields<SimFieldWriter>));
+        book.set(side + "holding", write(account.holdings, holdingFields<SimFieldWriter>));
+        book.set(side + "order", write(account.orders, orderFields<SimFieldWriter>));
+        book.set(side + "flow", write(account.flows, flowFields<SimFieldWriter>));
+        book.set(side + "fund", write(account.funds, fundFields<SimFieldWriter>));
+    }
+    book.set("newShare", write(m_newShares, newShareFields<SimFieldWriter>));
+    book.set("subscription", write(m_subscriptions, subscriptionFields<SimFieldWriter>));
+    book.set("winning", write(m_winnings, winningFields<SimFieldWriter>));
+    book.set("bank", write(m_banks, bankFields<SimFieldWriter>));
+    book.set("fundAccount", write(m_fundAccounts, fundAccountFields<SimFieldWriter>));
+    book.set("transfer", write(m_journal, transferFields<SimFieldWriter>));
+    book.set("meeting", write(m_meetings, meetingFields<SimFieldWriter>));
+    book.set("bill", write(m_bills, billFields<SimFieldWriter>));
+    book.set("vote", write(m_votes, voteFields<SimFieldWriter>));
+    const std::vector<Counters> counters { { m_quota[0], m_quota[1], m_nextContract, m_nextAllotment, m_nextSerial } };
+    book.set("counters", write(counters, counterFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimTradeBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    Account normal, credit;
+    std::vector<NewShare> newShares;
+    std::vector<Subscription> subscriptions;
+    std::vector<Winning> winnings;
+    std::vector<Bank> banks;
+    std::vector<FundAccount> fundAccounts;
+    std::vector<Transfer> journal;
+    std::vector<Meeting> meetings;
+    std::vector<Bill> bills;
+    std::vector<Vote> votes;
+    std::vector<Counters> counters;
+    bool ok = state.isDictionary();
+    for (bool side : { false, true }) {
+        Account& account = side ? credit : normal;
+        const std::string prefix = side ? "credit." : "normal.";
+        ok = ok && read(state[prefix + "cash"], account.cash, cashFields<SimFieldReader>)
+            && read(state[prefix + "holding"], account.holdings, holdingFields<SimFieldReader>)
+            && read(state[prefix + "order"], account.orders, orderFields<SimFieldReader>)
+            && read(state[prefix + "flow"], account.flows, flowFields<SimFieldReader>)
+            && read(state[prefix + "fund"], account.funds, fundFields<SimFieldReader>);
+    }
+    ok = ok && read(state["newShare"], newShares, newShareFields<SimFieldReader>)
+        && read(state["subscription"], subscriptions, subscriptionFields<SimFieldReader>)
+        && read(state["winning"], winnings, winningFields<SimFieldReader>) && read(state["bank"], banks, bankFields<SimFieldReader>)
+        && read(state["fundAccount"], fundAccounts, fundAccountFields<SimFieldReader>)
+        && read(state["transfer"], journal, transferFields<SimFieldReader>)
+        && read(state["meeting"], meetings, meetingFields<SimFieldReader>) && read(state["bill"], bills, billFields<SimFieldReader>)
+        && read(state["vote"], votes, voteFields<SimFieldReader>) && read(state["counters"], counters, counterFields<SimFieldReader>)
+        && counters.size() == 1;
+    if (!ok)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_normal = std::move(normal);
+    m_credit = std::move(credit);
+    m_newShares = std::move(newShares);
+    m_subscriptions = std::move(subscriptions);
+    m_winnings = std::move(winnings);
+    m_banks = std::move(banks);
+    m_fundAccounts = std::move(fundAccounts);
+    m_journal = std::move(journal);
+    m_meetings = std::move(meetings);
+    m_bills = std::move(bills);
+    m_votes = std::move(votes);
+    m_quota[0] = counters[0].quotaShenzhen;
+    m_quota[1] = counters[0].quotaShanghai;
+    m_nextContract = counters[0].nextContract;
+    m_nextAllotment = counters[0].nextAllotment;
+    m_nextSerial = counters[0].nextSerial;
+    m_filled = m_newSharesSet = m_winningsSet = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
+    return true;
 }

@@ -213,6 +213,8 @@ public:
     // Runs before every answer of this book, with no lock held: the order desk deals the resting orders
     // the clock's price has come to, so every query shows them.
     void setCrossingCheck(std::function<void()> check) { m_crossingCheck = std::move(check); }
+    // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
     // Gives back what a resting order holds (cash, shares) when it is cancelled or lapses.
     static void release(Account& account, Order& order);
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
@@ -267,6 +269,10 @@ public:
     std::string addOpenOrder(bool credit, const std::string& code, const std::string& market, int64_t qty);
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
+    // The whole book as a dictionary of record lists (for the state file), and the book put back from one;
+    // false (the book as it was) when the dictionary does not read as a book.
+    Value state();
+    bool setState(const Value& state);
 
     // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
     // above 0 is the most records a list answers (the request's "request_num" or "count").
@@ -367,6 +373,15 @@ private:
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;
     std::function<void()> m_crossingCheck;
+    std::function<void()> m_afterAnswer;
+    // An answer, then the after-answer hook.
+    template <typename F> SimReply answered(F&& answer)
+    {
+        SimReply reply = answer();
+        if (m_afterAnswer)
+            m_afterAnswer();
+        return reply;
+    }
     std::mutex m_mutex;
     bool m_filled { false };
     Account m_normal;
