@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -116,6 +117,21 @@ void BrokerSimulator::restoreStandardHandlers()
 }
 
 BrokerSimulator::~BrokerSimulator() { stop(); }
+
+std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
+{
+    auto opened = SimStateFile::open(path, m_tradeBook, m_creditBook);
+    if (auto* refused = std::get_if<std::string>(&opened))
+        return *refused;
+    m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
+    auto save = [this] {
+        if (!m_stateFile->save())
+            std::fprintf(stderr, "talvex-sim: the state file could not be written\n");
+    };
+    m_tradeBook.setAfterAnswer(save);
+    m_creditBook.setAfterAnswer(save);
+    return std::nullopt;
+}
 
 bool BrokerSimulator::start(int port)
 {

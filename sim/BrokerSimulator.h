@@ -19,6 +19,7 @@
 #include "sim/SimRequest.h"
 #include "sim/SimStartupConversation.h"
 #include "sim/SimServices.h"
+#include "sim/SimStateFile.h"
 #include "sim/SimCustomerDesk.h"
 #include "sim/SimOnlineService.h"
 #include "sim/SimTradeAccounts.h"
@@ -102,6 +103,10 @@ public:
     SimTradeBook& tradeBook() { return m_tradeBook; }
     // The credit account's debts and securities owed, and the order functions of both sides.
     SimCreditBook& creditBook() { return m_creditBook; }
+    // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
+    // these into a new file) and writes every change; the refusal's message when the file cannot serve.
+    // Before start().
+    std::optional<std::string> keepStateIn(const std::string& path);
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
     // The company data (F10, per-stock news) of the universe's stocks.
@@ -172,6 +177,7 @@ private:
     SimServices m_services { m_tradeAccounts };
     SimCustomerDesk m_customerDesk;
     SimOnlineService m_onlineService;
+    std::unique_ptr<SimStateFile> m_stateFile;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

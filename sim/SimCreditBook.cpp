@@ -3,6 +3,7 @@
 #include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimParameters.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <variant>
 
 using namespace SimTextSet;
@@ -58,6 +60,18 @@ SimTradeBook::Holding* holdingOf(SimTradeBook::Account& account, const std::stri
 
 int64_t affordable(double money, double price) { return price > 0 ? static_cast<int64_t>(std::floor(money / price + 1e-9)) : 0; }
 
+// The most shares money pays for at a price with the fees of the buy.
+int64_t affordable(const SimExchange& exchange, bool shanghai, double money, double price)
+{
+    int64_t qty = affordable(money, price);
+    for (; qty > 0; --qty) {
+        const double amount = SimExchange::amountOf(price, qty);
+        if (amount + exchange.charges(shanghai, false, amount).total() <= money + 1e-9)
+            break;
+    }
+    return qty;
+}
+
 double cents(double value) { return std::round(value * 100) / 100; }
 
 }
@@ -65,7 +79,17 @@ double cents(double value) { return std::round(value * 100) / 100; }
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (m_afterAnswer)
+                m_afterAnswer();
+            return reply;
+        });
+    m_book.setCrossingCheck([this] {
+        std::lock_guard lock(m_mutex);
+        fill();
+        fillCrossed();
+    });
 }
 
 SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
@@ -99,6 +123,7 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     }
     std::lock_guard lock(m_mutex);
     fill();
+    fillCrossed();
     switch (subFunction) {
     case 4:
         return information(request, credit, false);
@@ -462,6 +487,9 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
     const std::string creditFlag = request.parameters.valueOr("creditflag");
     const std::string bsflag = request.parameters.valueOr("bsflag");
     const Debt* owed = owedOf(stock->code);
+    // The maximum at the price the form names, else at the last price.
+    const double price = priceOf(request.parameters.valueOr("entrust_price")).value_or(stock->price);
+    const bool shanghai = stock->terms.shanghai;
     int64_t most = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> int64_t {
         auto* holding = holdingOf(account, stock->code);
         int64_t held = holding ? holding->enable : 0;
@@ -470,10 +498,10 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
         if (credit && creditFlag == "3")
             return std::min(held, owed ? owed->shares : 0);
         if (credit && creditFlag == "0" && bsflag == "0B")
-            return affordable(financingLine - financingTotal(), stock->price);
+            return affordable(m_book.exchange, shanghai, financingLine - financingTotal(), price);
         if (credit && creditFlag == "1")
-            return affordable(shortLine - shortValue(), stock->price);
-        return affordable(yuan(account).enable, stock->price);
+            return affordable(shortLine - shortValue(), price);
+        return affordable(m_book.exchange, shanghai, yuan(account).enable, price);
     });
     auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
         { "market", "交易市场" }, { "~market", "市场名称" } });
@@ -552,6 +580,14 @@ std::variant<OrderTerms, std::string> readTerms(const SimRequest& request, const
 
 }
 
+namespace {
+
+bool buying(const std::string& kind) { return kind == "买入" || kind == "融资买入" || kind == "买券还券"; }
+bool paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
+bool deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
+
+}
+
 SimReply SimCreditBook::order(const SimRequest& request, bool credit)
 {
     auto read = readTerms(request, m_book, credit, "qty", true);
@@ -561,39 +597,7 @@ SimReply SimCreditBook::order(const SimRequest& request, bool credit)
     const std::string bsflag = request.parameters.valueOr("bsflag");
     if (bsflag != "B" && bsflag != "S")
         return SimReply::error("买卖方向不正确");
-    const bool buy = bsflag == "B";
-    const double amount = cents(terms.price * static_cast<double>(terms.qty));
-    std::string orderNumber = nextOrderNumber();
-    std::string refused = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> std::string {
-        auto& cash = yuan(account);
-        auto* holding = holdingOf(account, terms.stock.code);
-        if (buy) {
-            if (!isWholeBoardLots(terms.qty))
-                return kNotLots;
-            if (amount > cash.enable)
-                return kNoCash;
-            cash.current -= amount;
-            cash.enable -= amount;
-            // Bought today, sellable tomorrow.
-            if (holding)
-                holding->amount += terms.qty;
-            else
-                account.holdings.push_back({ terms.stock.code, terms.stock.market, terms.qty, 0, terms.price });
-        } else {
-            if (!holding || holding->enable < terms.qty)
-                return kNoShares;
-            holding->amount -= terms.qty;
-            holding->enable -= terms.qty;
-            cash.current += amount;
-            cash.enable += amount;
-        }
-        account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, buy ? "买入" : "卖出",
-            terms.price, terms.qty, terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
-        return {};
-    });
-    if (!refused.empty())
-        return SimReply::error(refused);
-    return numberAnswer("ordersno", "委托编号", orderNumber);
+    return place(credit, bsflag == "B" ? "买入" : "卖出", terms.stock, terms.price, terms.qty);
 }
 
 SimReply SimCreditBook::shareOrder(const SimRequest& request)
@@ -609,24 +613,30 @@ SimReply SimCreditBook::shareOrder(const SimRequest& request)
     auto stock = m_book.stockOfCode(code);
     if (!stock)
         return SimReply::error(kUnknownStock);
-    // A market-price order trades at the last price; a limit order only inside the day's limits.
+    const std::string bsflag = request.parameters.valueOr("bsflag");
+    if (bsflag != "B" && bsflag != "S")
+        return SimReply::error("买卖方向不正确");
+    const bool buy = bsflag == "B";
+    // A market-price order takes the best level on the other side; with nobody there it stands at the
+    // day's limit.
+    double price = 0;
     if (prop == "0") {
-        auto price = priceOf(request.parameters.valueOr("price"));
-        if (!price)
+        auto limit = priceOf(request.parameters.valueOr("price"));
+        if (!limit)
             return SimReply::error(kBadPrice);
-        if (*price > stock->limitUp + 1e-9 || *price < stock->limitDown - 1e-9)
-            return SimReply::error(kOutsideLimits);
+        price = *limit;
+    } else {
+        const auto& terms = stock->terms;
+        price = buy ? (terms.ask > 0 ? terms.ask : terms.limitUp) : (terms.bid > 0 ? terms.bid : terms.limitDown);
     }
-    SimRequest plain = request;
-    plain.parameters = SimParameters();
-    for (auto& [name, value] : request.parameters.pairs()) {
-        if (name == "stkcode")
-            plain.parameters.append(name, code);
-        else if (name != "price")
-            plain.parameters.append(name, value);
-    }
-    plain.parameters.append("price", prop == "0" ? request.parameters.valueOr("price") : money(stock->price));
-    return order(plain, false);
+    const std::string market = request.parameters.valueOr("market");
+    const std::string secuid = request.parameters.valueOr("secuid");
+    if (market != stock->market || secuid.empty() || secuid != m_book.shareholderOf(false, market))
+        return SimReply::error(kWrongAccount);
+    auto qty = quantityOf(request.parameters.valueOr("qty"));
+    if (!qty)
+        return SimReply::error(kBadQuantity);
+    return place(false, buy ? "买入" : "卖出", *stock, price, *qty);
 }
 
 SimReply SimCreditBook::creditOrder(const SimRequest& request)
@@ -637,70 +647,155 @@ SimReply SimCreditBook::creditOrder(const SimRequest& request)
     auto terms = std::get<OrderTerms>(read);
     const std::string bsflag = request.parameters.valueOr("bsflag");
     const std::string entrustType = request.parameters.valueOr("entrust_type");
-    const bool buy = bsflag == "1";
     if ((bsflag != "1" && bsflag != "2") || (entrustType != "6" && entrustType != "7"))
         return SimReply::error("委托类别不正确");
+    const bool buy = bsflag == "1";
     const bool financing = entrustType == "6";
-    const double amount = cents(terms.price * static_cast<double>(terms.qty));
-    const char* kind = buy ? (financing ? "融资买入" : "买券还券") : (financing ? "卖券还款" : "融券卖出");
-    std::string orderNumber = nextOrderNumber();
-    Debt* owed = owedOf(terms.stock.code);
-    if (buy && !financing && !owed)
-        return SimReply::error(kNothingOwed);
-    if (buy && financing && !isWholeBoardLots(terms.qty))
-        return SimReply::error(kNotLots);
-    if (buy && financing && amount > financingLine - financingTotal() + 1e-9)
-        return SimReply::error(kNoFinancing);
-    if (!buy && !financing && amount > shortLine - shortValue() + 1e-9)
-        return SimReply::error(kNoShortLine);
-    std::string refused = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> std::string {
-        auto& cash = yuan(account);
-        auto* holding = holdingOf(account, terms.stock.code);
-        if (buy) {
-            if (!financing && amount > cash.enable)
-                return kNoCash;
-            // Financing pays with borrowed money; buying to return pays cash and hands the shares back.
-            int64_t kept = terms.qty;
-            if (financing) {
-                m_financing.push_back({ terms.stock.code, terms.stock.market, amount, 0 });
-            } else {
-                cash.current -= amount;
-                cash.enable -= amount;
-                int64_t returned = std::min(owed->shares, terms.qty);
-                owed->shares -= returned;
-                kept -= returned;
-            }
-            if (kept > 0) {
-                if (holding)
-                    holding->amount += kept;
-                else
-                    account.holdings.push_back({ terms.stock.code, terms.stock.market, kept, 0, terms.price });
-            }
-        } else if (financing) {
-            // Selling to repay: the proceeds go to the financing debts first, the rest to cash.
-            if (!holding || holding->enable < terms.qty)
-                return kNoShares;
-            holding->amount -= terms.qty;
-            holding->enable -= terms.qty;
-            double rest = cents(amount - repayFinancing(amount));
-            cash.current += rest;
-            cash.enable += rest;
-        } else {
-            // A short sale: the shares are owed; the proceeds stay in the account, not usable.
-            if (Debt* debt = owedOf(terms.stock.code))
-                debt->shares += terms.qty;
-            else
-                m_owed.push_back({ terms.stock.code, terms.stock.market, 0, terms.qty });
-            cash.current += amount;
+    return place(true, buy ? (financing ? "融资买入" : "买券还券") : (financing ? "卖券还款" : "融券卖出"), terms.stock, terms.price, terms.qty);
+}
+
+double SimCreditBook::pending(const std::string& kind)
+{
+    return m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+        double held = 0;
+        for (auto& order : account.orders) {
+            if (order.reserved && order.bsflag == kind && order.dealt == 0 && order.withdrawn == 0)
+                held += order.frozen;
         }
-        account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, kind, terms.price,
-            terms.qty, terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
+        return held;
+    });
+}
+
+SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTradeBook::Stock& stock, double price, int64_t qty)
+{
+    const bool buy = buying(kind);
+    if (auto refused = SimExchange::refusal(stock.terms, buy, price, qty))
+        return SimReply::error(*refused);
+    const double amount = SimExchange::amountOf(price, qty);
+    // The most a buy can cost at its limit: held from the cash (or the line) while it rests.
+    const double most = cents(amount + m_book.exchange.charges(stock.terms.shanghai, false, amount).total());
+    if (kind == "买券还券" && !owedOf(stock.code))
+        return SimReply::error(kNothingOwed);
+    if (kind == "融资买入" && most > financingLine - financingTotal() - pending(kind) + 1e-9)
+        return SimReply::error(kNoFinancing);
+    if (kind == "融券卖出" && amount > shortLine - shortValue() - pending(kind) + 1e-9)
+        return SimReply::error(kNoShortLine);
+    const std::string orderNumber = nextOrderNumber();
+    const auto now = SimExchange::tradePrice(stock.terms, buy, price);
+    std::string refused = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> std::string {
+        SimTradeBook::Order order { orderNumber, stock.code, stock.name, stock.market, kind, price, qty, 0, 0, SimTradeBook::today(),
+            SimTradeBook::timeNow() };
+        order.reserved = true;
+        if (paysCash(kind)) {
+            auto& cash = yuan(account);
+            if (most > cash.enable + 1e-9)
+                return kNoCash;
+            cash.enable = cents(cash.enable - most);
+            order.frozen = most;
+        } else if (deliversShares(kind)) {
+            auto* holding = holdingOf(account, stock.code);
+            if (!holding || holding->enable < qty)
+                return kNoShares;
+            holding->enable -= qty;
+        } else {
+            order.frozen = kind == "融资买入" ? most : amount;
+        }
+        account.orders.push_back(order);
+        if (now)
+            deal(account, account.orders.back(), *now);
         return {};
     });
     if (!refused.empty())
         return SimReply::error(refused);
     std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
     return numberAnswer("ordersno", "委托编号", orderNumber);
+}
+
+void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& order, double price)
+{
+    const std::string& kind = order.bsflag;
+    order.dealt = order.qty;
+    order.dealPrice = price;
+    order.charges = m_book.exchange.charges(order.market == "1", !buying(kind), SimTradeBook::amountOf(order));
+    const double moved = SimTradeBook::clearingOf(order);
+    const double frozen = std::exchange(order.frozen, 0.0);
+    auto& cash = yuan(account);
+    // Bought today, sellable tomorrow.
+    auto receive = [&](int64_t qty) {
+        if (qty <= 0)
+            return;
+        if (auto* holding = holdingOf(account, order.code))
+            holding->amount += qty;
+        else
+            account.holdings.push_back({ order.code, order.market, qty, 0, std::round(moved / static_cast<double>(qty) * 1000) / 1000 });
+    };
+    auto deliver = [&] {
+        if (auto* holding = holdingOf(account, order.code))
+            holding->amount -= order.qty;
+    };
+    auto flow = [&](const char* summary, double amount) {
+        account.flows.push_back({ SimTradeBook::today(), "0", summary, amount, cash.current, order.code, order.name });
+    };
+    if (kind == "买入" || kind == "买券还券") {
+        cash.current = cents(cash.current - moved);
+        cash.enable = cents(cash.enable + frozen - moved);
+        int64_t returned = 0;
+        if (kind == "买券还券") {
+            if (Debt* owed = owedOf(order.code)) {
+                returned = std::min(owed->shares, order.qty);
+                owed->shares -= returned;
+            }
+        }
+        receive(order.qty - returned);
+        flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
+    } else if (kind == "卖出") {
+        deliver();
+        cash.current = cents(cash.current + moved);
+        cash.enable = cents(cash.enable + moved);
+        flow("证券卖出", moved);
+    } else if (kind == "融资买入") {
+        // Borrowed money pays for it, fees included.
+        m_financing.push_back({ order.code, order.market, moved, 0 });
+        receive(order.qty);
+    } else if (kind == "卖券还款") {
+        // The proceeds go to the financing debts first, the rest to cash.
+        deliver();
+        const double rest = cents(moved - repayFinancing(moved));
+        cash.current = cents(cash.current + rest);
+        cash.enable = cents(cash.enable + rest);
+        flow("卖券还款", rest);
+    } else {
+        // A short sale: the shares are owed; the proceeds stay in the account, not usable.
+        if (Debt* owed = owedOf(order.code))
+            owed->shares += order.qty;
+        else
+            m_owed.push_back({ order.code, order.market, 0, order.qty });
+        cash.current = cents(cash.current + moved);
+        flow("融券卖出", moved);
+    }
+}
+
+void SimCreditBook::fillCrossed()
+{
+    const std::string day = SimTradeBook::today();
+    for (bool credit : { false, true }) {
+        m_book.withAccount(credit, [&](SimTradeBook::Account& account) {
+            for (auto& order : account.orders) {
+                if (!order.reserved || order.dealt > 0 || order.withdrawn > 0)
+                    continue;
+                // What did not trade by the close lapses.
+                if (order.date != day) {
+                    SimTradeBook::release(account, order);
+                    continue;
+                }
+                // A resting order trades at its own price once the market comes to it.
+                auto stock = m_book.stockOfCode(order.code);
+                if (stock && SimExchange::crossed(stock->terms, buying(order.bsflag), order.price))
+                    deal(account, order, order.price);
+            }
+        });
+    }
+    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
 }
 
 SimReply SimCreditBook::directReturn(const SimRequest& request)
@@ -854,4 +949,73 @@ SimReply SimCreditBook::settledList(const SimRequest& request, bool financing)
             SimTradeBook::marketNameOf(stock.market), stock.market, number(position++) }));
     }
     return SimReply({ set });
+}
+
+// MARK: State
+
+namespace {
+
+template <typename V> void debtFields(V& v, SimCreditBook::Debt& d) { v(d.code), v(d.market), v(d.amount), v(d.shares); }
+template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTransfer& t)
+{
+    v(t.ordersNo), v(t.batchNo), v(t.code), v(t.market), v(t.secuid), v(t.direction), v(t.qty), v(t.cancelled);
+}
+template <typename V> void contractFields(V& v, SimCreditBook::Contract& c)
+{
+    v(c.id), v(c.code), v(c.type), v(c.status), v(c.postpone), v(c.postponeTimes), v(c.daysToDue), v(c.amount);
+}
+struct Risk {
+    std::string code;
+    std::string info;
+};
+template <typename V> void riskFields(V& v, Risk& r) { v(r.code), v(r.info); }
+struct Numbering {
+    int64_t nextOrder { 0 };
+};
+template <typename V> void numberingFields(V& v, Numbering& n) { v(n.nextOrder); }
+
+}
+
+Value SimCreditBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    std::vector<Risk> risks;
+    for (auto& [code, info] : m_risks)
+        risks.push_back({ code, info });
+    ValueDictionary book;
+    book.set("financing", write(m_financing, debtFields<SimFieldWriter>));
+    book.set("owed", write(m_owed, debtFields<SimFieldWriter>));
+    book.set("collateral", write(m_collateral, collateralFields<SimFieldWriter>));
+    book.set("contract", write(m_contracts, contractFields<SimFieldWriter>));
+    book.set("risk", write(risks, riskFields<SimFieldWriter>));
+    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder } }, numberingFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimCreditBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<Debt> financing, owed;
+    std::vector<CollateralTransfer> collateral;
+    std::vector<Contract> contracts;
+    std::vector<Risk> risks;
+    std::vector<Numbering> numbering;
+    if (!state.isDictionary() || !read(state["financing"], financing, debtFields<SimFieldReader>)
+        || !read(state["owed"], owed, debtFields<SimFieldReader>) || !read(state["collateral"], collateral, collateralFields<SimFieldReader>)
+        || !read(state["contract"], contracts, contractFields<SimFieldReader>) || !read(state["risk"], risks, riskFields<SimFieldReader>)
+        || !read(state["numbering"], numbering, numberingFields<SimFieldReader>) || numbering.size() != 1)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_financing = std::move(financing);
+    m_owed = std::move(owed);
+    m_collateral = std::move(collateral);
+    m_contracts = std::move(contracts);
+    m_risks.clear();
+    for (auto& risk : risks)
+        m_risks[risk.code] = risk.info;
+    m_nextOrder = numbering[0].nextOrder;
+    m_filled = m_contractsSet = true;
+    return true;
 }

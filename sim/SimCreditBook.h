@@ -16,12 +16,16 @@
 // and short-sale debts (128 also lists debts under no known exchange), 137 and 138 the financing and short-sale
 // targets, 139 and 141 the debts settled in a date range.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
-// A "trdpwd", where sent, must be the side's password. Orders fill at once at their price.
+// A "trdpwd", where sent, must be the side's password. Every order goes through the trade book's exchange:
+// one that meets the market deals at once at the best price, the others rest (holding their cash, shares
+// or line) until the clock's price comes to them, they are cancelled, or the day ends.
 // Thread-safe; lock order: this book, then the trade book.
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
+#include "sim/SimTradeBook.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -45,6 +49,8 @@ public:
     SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
 
     void install(BrokerSimulator& simulator);
+    // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
     // Lines of credit: the total financing and the total value of securities that may be lent.
     double financingLine { 200000 };
@@ -99,6 +105,10 @@ public:
     int collateralLookupRows { 1 };
     // Forgets the debts and risks, so the next use fills them again.
     void reset();
+    // The debts, transfers, contracts and numbering as a dictionary of record lists (for the state file),
+    // and put back from one; false (nothing changed) when it does not read.
+    Value state();
+    bool setState(const Value& state);
 
     // How many stocks the financing (500/137) and short-sale (500/138) target lists name.
     static constexpr size_t kFinancingTargets = 45;
@@ -107,9 +117,9 @@ public:
     static constexpr const char* kUnknownStock = "证券代码不存在";
     static constexpr const char* kWrongAccount = "股东代码不正确";
     static constexpr const char* kNotCredit = "请使用信用账户";
-    static constexpr const char* kBadPrice = "委托价格不正确";
+    static constexpr const char* kBadPrice = SimExchange::kBadPrice;
     static constexpr const char* kBadQuantity = "委托数量不正确";
-    static constexpr const char* kNotLots = "买入数量必须为100股的整数倍";
+    static constexpr const char* kNotLots = SimExchange::kNotLots;
     static constexpr const char* kNoCash = "可用资金不足";
     static constexpr const char* kNoShares = "可用股份不足";
     static constexpr const char* kNoFinancing = "融资额度不足";
@@ -118,7 +128,7 @@ public:
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";
     static constexpr const char* kBadAmount = "还款金额不正确";
-    static constexpr const char* kOutsideLimits = "委托价格超出涨跌停限制";
+    static constexpr const char* kOutsideLimits = SimExchange::kOutsideLimits;
     static constexpr const char* kDelistingWarning = "该股票已被实施退市风险警示，存在终止上市风险，请谨慎交易。";
     static constexpr const char* kUnknownContract = "合约编号不存在";
     static constexpr const char* kNotExtensible = "该合约不可申请展期";
@@ -134,6 +144,15 @@ private:
     SimReply information(const SimRequest& request, bool credit, bool sale);
     SimReply order(const SimRequest& request, bool credit);
     SimReply creditOrder(const SimRequest& request);
+    // Every order of either side, by kind ("买入", "卖出", "融资买入", "买券还券", "卖券还款", "融券卖出"):
+    // the exchange's checks, the cash, shares or line it holds, and the deal at once when it meets the market.
+    SimReply place(bool credit, const std::string& kind, const SimTradeBook::Stock& stock, double price, int64_t qty);
+    // Moves cash, shares and debts for a deal of the whole order at a price, with its fees (both locks held).
+    void deal(SimTradeBook::Account& account, SimTradeBook::Order& order, double price);
+    // Deals the resting orders the clock's price has come to; lapses those of earlier days (lock held).
+    void fillCrossed();
+    // The credit line held by resting credit orders of a kind.
+    double pending(const std::string& kind);
     SimReply cashRepayment(const SimRequest& request);
     SimReply directReturn(const SimRequest& request);
     SimReply owedList();
@@ -164,6 +183,7 @@ private:
 
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
+    std::function<void()> m_afterAnswer;
     std::mutex m_mutex;
     bool m_filled { false };
     std::vector<Debt> m_financing;

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTextSet.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 using namespace SimTextSet;
 
@@ -43,6 +45,16 @@ std::string rangeEnd(const std::string& text)
     return text;
 }
 
+// Orders newest first, by day and time; of two at the same moment the later made comes first.
+std::vector<const SimTradeBook::Order*> newestFirst(const std::vector<SimTradeBook::Order>& orders)
+{
+    std::vector<const SimTradeBook::Order*> sorted;
+    for (auto it = orders.rbegin(); it != orders.rend(); ++it)
+        sorted.push_back(&*it);
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
+    return sorted;
+}
+
 std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::string& market)
 {
     for (auto& holder : credit ? accounts.creditShareholders : accounts.normalShareholders) {
@@ -57,12 +69,12 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
     for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 8, 7, 41, 902 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return answer(r, sub); }); });
     // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
     for (int sub : { 901, 23, 903, 920, 921, 403 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return newShareAnswer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return newShareAnswer(r, sub); }); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 22, 274, 278, 270, 273, 275 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return transferAnswer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return transferAnswer(r, sub); }); });
 }
 
 std::string SimTradeBook::today(int daysBefore)
@@ -95,7 +107,7 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     auto quote = universe.quote(*index, Clock::current().now());
     const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
     return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
-        static_cast<double>(quote.limitDown) / divisor };
+        static_cast<double>(quote.limitDown) / divisor, SimExchange::termsOf(universe, *index) };
 }
 
 std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
@@ -135,6 +147,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
 {
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    checkCrossings();
     // The session names the fund account; the credit side is the credit fund account's.
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const std::string from = rangeEnd(request.parameters.valueOr("strdate", request.parameters.valueOr("begin_date")));
@@ -283,8 +296,10 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     for (auto& made : account.orders) {
         if (made.dealt == 0)
             continue;
-        double amount = made.price * static_cast<double>(made.dealt) * (made.bsflag == "买入" ? -1 : 1);
-        account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", amount, 0, made.code, made.name });
+        made.charges = exchange.charges(made.market == "1", made.bsflag == "卖出", amountOf(made));
+        const double moved = clearingOf(made);
+        account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", made.bsflag == "买入" ? -moved : moved, 0,
+            made.code, made.name });
     }
     account.flows.push_back({ today(30), "0", "银行转证券", 50000.00, 0, {}, {} });
     std::sort(account.flows.begin(), account.flows.end(), [](const Flow& a, const Flow& b) { return a.date < b.date; });
@@ -439,16 +454,16 @@ RecordSetWriter SimTradeBook::todayDealSet(bool credit, int64_t limit)
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "business_time", "成交时间" },
         { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "~real_status", "成交状态" }, { "secuid", "股东代码" },
         { "ordersno", "委托编号" }, { "business_balance", "成交金额" }, { "~market", "交易市场" }, { "market", "市场代码" },
-        { "poststr", "定位串" } });
+        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
     int position = 1;
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (limit > 0 && position > limit)
             break;
         if (order.date != day || order.dealt == 0)
             continue;
-        set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.price, 3), number(order.dealt), "成交",
-            secuidOf(m_accounts, credit, order.market), order.ordersNo, money(order.price * static_cast<double>(order.dealt)),
-            marketName(order.market), order.market, number(position++) }));
+        set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.dealPrice > 0 ? order.dealPrice : order.price, 3),
+            number(order.dealt), "成交", secuidOf(m_accounts, credit, order.market), order.ordersNo, money(amountOf(order)),
+            marketName(order.market), order.market, money(clearingOf(order)), number(position++) }));
     }
     return set;
 }
@@ -462,7 +477,8 @@ RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& fr
         { "~market", "交易市场" }, { "secuid", "股东代码" }, { "remark", "备注" }, { "report_no", "申报编号" },
         { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
     int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
+    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
+        const Order& order = *made;
         if (order.subscription)
             continue;
         if (limit > 0 && position > limit)
@@ -485,18 +501,18 @@ RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& fro
         { "business_price", "成交价格" }, { "init_date", "成交日期" }, { "secuid", "股东代码" }, { "business_status", "成交状态" },
         { "report_no", "申报编号" }, { "business_balance", "成交金额" }, { "remark", "备注" }, { "ordersno", "委托编号" },
         { "~market", "交易市场" }, { "exchange_rate", "汇率" }, { "fare0", "佣金" }, { "fare1", "印花税" }, { "fare2", "过户费" },
-        { "poststr", "定位串" } });
+        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
     int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
+    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
+        const Order& order = *made;
         if (limit > 0 && position > limit)
             break;
         if (order.dealt == 0 || !inRange(order.date, from, to))
             continue;
-        double amount = order.price * static_cast<double>(order.dealt);
-        set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt), money(order.price, 3), order.date,
-            secuidOf(m_accounts, credit, order.market), "成交", "R" + order.ordersNo, money(amount), "", order.ordersNo,
-            marketName(order.market), "1.0000", money(std::max(5.0, amount * 0.0003)),
-            money(order.bsflag == "卖出" ? amount * 0.001 : 0), money(order.market == "1" ? amount * 0.00002 : 0),
+        set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt),
+            money(order.dealPrice > 0 ? order.dealPrice : order.price, 3), order.date, secuidOf(m_accounts, credit, order.market), "成交",
+            "R" + order.ordersNo, money(amountOf(order)), "", order.ordersNo, marketName(order.market), "1.0000",
+            money(order.charges.commission), money(order.charges.stampDuty), money(order.charges.transferFee), money(clearingOf(order)),
             number(position++) }));
     }
     return set;
@@ -510,13 +526,27 @@ RecordSetWriter SimTradeBook::flowSet(bool credit, const std::string& from, cons
         { "occur_balance", "发生金额" }, { "post_balance", "资金余额" }, { "stkcode", "证券代码" }, { "stock_name", "证券名称" },
         { "poststr", "定位串" } });
     int position = 1;
-    for (auto& flow : (credit ? m_credit : m_normal).flows) {
+    // Newest first: the flow is kept in the order the cash moved.
+    auto& flows = (credit ? m_credit : m_normal).flows;
+    for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
+        const Flow& flow = *it;
         if (!inRange(flow.date, from, to))
             continue;
         set.addRecord(cells({ flow.date, flow.moneyType == "0" ? "人民币" : flow.moneyType == "1" ? "港币" : "美元", flow.summary,
             money(flow.amount), money(flow.balanceAfter), flow.code, flow.name, number(position++) }));
     }
     return set;
+}
+
+SimExchange::Terms SimTradeBook::newShareTerms(const NewShare& share)
+{
+    // Its first day's limits around the issue price; subscribed in whole units.
+    SimExchange::Terms terms;
+    terms.limitUp = std::round(share.price * 144) / 100;
+    terms.limitDown = std::round(share.price * 56) / 100;
+    terms.lot = share.buyUnit;
+    terms.shanghai = share.market == "1" || share.market == "3";
+    return terms;
 }
 
 RecordSetWriter SimTradeBook::newShareSet()
@@ -528,8 +558,9 @@ RecordSetWriter SimTradeBook::newShareSet()
         { "high_amount", "交易最高数量" }, { "low_amount", "交易最低数量" }, { "buy_unit", "申购单位" }, { "up_price", "涨停价" },
         { "down_price", "跌停价" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
     for (auto& share : m_newShares) {
+        auto terms = newShareTerms(share);
         set.addRecord(cells({ share.name, share.code, share.market, money(share.price), number(share.highAmount),
-            number(share.lowAmount), number(share.buyUnit), money(share.price * 1.44), money(share.price * 0.56), "0", "" }));
+            number(share.lowAmount), number(share.buyUnit), money(terms.limitUp), money(terms.limitDown), "0", "" }));
     }
     return set;
 }
@@ -687,6 +718,7 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
 {
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    checkCrossings();
     std::lock_guard lock(m_mutex);
     fill();
     switch (subFunction) {
@@ -944,7 +976,13 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
             { "serial_no", "流水号" }, { "poststr", "定位串" } });
     }
     int position = 1;
-    for (auto& line : m_journal) {
+    std::vector<const Transfer*> lines;
+    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it)
+        lines.push_back(&*it);
+    // Newest first, by day and time.
+    std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
+    for (auto* entry : lines) {
+        const Transfer& line = *entry;
         if (line.bank != bankJournal || line.credit != credit || !inRange(line.date, from, to))
             continue;
         if (bankJournal) {
@@ -1133,6 +1171,45 @@ RecordSetWriter SimTradeBook::cancellableSet(bool credit, bool creditList)
     return set;
 }
 
+namespace {
+
+// The kinds of order that pay cash when dealt, and those that deliver shares.
+bool paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
+bool deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
+
+}
+
+void SimTradeBook::release(Account& account, Order& order)
+{
+    const int64_t open = order.qty - order.dealt;
+    order.withdrawn = open;
+    if (!order.reserved)
+        return;
+    if (paysCash(order.bsflag)) {
+        for (auto& cash : account.cash) {
+            if (cash.moneyType == "0")
+                cash.enable += order.frozen;
+        }
+    } else if (deliversShares(order.bsflag)) {
+        for (auto& holding : account.holdings) {
+            if (holding.code == order.code)
+                holding.enable += open;
+        }
+    }
+    order.frozen = 0;
+}
+
+double SimTradeBook::amountOf(const Order& order)
+{
+    return SimExchange::amountOf(order.dealPrice > 0 ? order.dealPrice : order.price, order.dealt);
+}
+
+double SimTradeBook::clearingOf(const Order& order)
+{
+    const bool pays = order.bsflag == "买入" || order.bsflag == "融资买入" || order.bsflag == "买券还券";
+    return std::round((amountOf(order) + (pays ? 1 : -1) * order.charges.total()) * 100) / 100;
+}
+
 std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::string& ordersNo)
 {
     std::lock_guard lock(m_mutex);
@@ -1143,7 +1220,7 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
             continue;
         if (order.withdrawn > 0 || order.dealt >= order.qty || m_refusedCancels.contains(ordersNo))
             return std::string(kNotCancellable);
-        order.withdrawn = order.qty - order.dealt;
+        release(credit ? m_credit : m_normal, order);
         return std::nullopt;
     }
     return std::string(kUnknownOrder);
@@ -1268,8 +1345,12 @@ SimReply SimTradeBook::subscribe(const SimRequest& request)
     if (secuid.empty() || secuid != secuidOf(m_accounts, false, market))
         return SimReply::error("股东代码不正确");
     auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
-    if (!qty || *qty <= 0 || (share->buyUnit > 0 && *qty % share->buyUnit != 0) || *qty < share->lowAmount || *qty > share->highAmount)
+    if (!qty || *qty <= 0 || *qty < share->lowAmount || *qty > share->highAmount)
         return SimReply::error("委托数量不正确");
+    // The exchange's rules with the new share's unit as its lot, its issue price where none is sent.
+    const double price = p.contains("price") ? std::strtod(p.valueOr("price").c_str(), nullptr) : share->price;
+    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price, *qty))
+        return SimReply::error(*refused);
     return recordSubscription(*share, secuid, *qty, "ordersno");
 }
 
@@ -1370,5 +1451,156 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
         return SimReply::error("交易市场不正确");
     if (side == "S")
         return SimReply::error("可卖数量不足");
+    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price == kMarketPriceText ? share->price : std::strtod(price.c_str(), nullptr), *qty))
+        return SimReply::error(*refused);
     return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no", price);
+}
+
+// MARK: State
+
+namespace {
+
+template <typename V> void cashFields(V& v, SimTradeBook::Cash& c) { v(c.moneyType), v(c.name), v(c.current), v(c.enable), v(c.fetch); }
+template <typename V> void holdingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
+{
+    v(o.ordersNo), v(o.code), v(o.name), v(o.market), v(o.bsflag), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.date), v(o.time);
+    v(o.subscription), v(o.dealPrice), v(o.charges.commission), v(o.charges.transferFee), v(o.charges.stampDuty), v(o.reserved), v(o.frozen);
+}
+template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
+{
+    v(f.date), v(f.moneyType), v(f.summary), v(f.amount), v(f.balanceAfter), v(f.code), v(f.name);
+}
+template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f) { v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav); }
+template <typename V> void newShareFields(V& v, SimTradeBook::NewShare& n)
+{
+    v(n.code), v(n.name), v(n.market), v(n.price), v(n.highAmount), v(n.lowAmount), v(n.buyUnit);
+}
+template <typename V> void subscriptionFields(V& v, SimTradeBook::Subscription& s)
+{
+    v(s.contract), v(s.code), v(s.name), v(s.market), v(s.secuid), v(s.price), v(s.qty), v(s.date), v(s.firstNumber), v(s.numbers), v(s.priceText);
+}
+template <typename V> void winningFields(V& v, SimTradeBook::Winning& w)
+{
+    v(w.date), v(w.code), v(w.name), v(w.market), v(w.price), v(w.qty), v(w.givenUp);
+}
+template <typename V> void bankFields(V& v, SimTradeBook::Bank& b)
+{
+    v(b.code), v(b.name), v(b.moneyType), v(b.kinds), v(b.fundPasswordNeeded), v(b.bankPasswordNeeded), v(b.fundAccount), v(b.bankPassword);
+    v(b.balance), v(b.credit);
+}
+template <typename V> void fundAccountFields(V& v, SimTradeBook::FundAccount& a)
+{
+    v(a.fundAccount), v(a.bankName), v(a.bankCode), v(a.main), v(a.assetProp), v(a.current), v(a.enable);
+}
+template <typename V> void transferFields(V& v, SimTradeBook::Transfer& t)
+{
+    v(t.serial), v(t.date), v(t.time), v(t.bank), v(t.credit), v(t.business), v(t.fundAccount), v(t.toAccount), v(t.bankName), v(t.moneyType);
+    v(t.amount), v(t.remark);
+}
+template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
+{
+    v(m.companyName), v(m.sortName), v(m.code), v(m.market), v(m.meetingName), v(m.meetingSeq), v(m.beginDate), v(m.endDate), v(m.dealStatus);
+}
+template <typename V> void billFields(V& v, SimTradeBook::Bill& b) { v(b.meetingSeq), v(b.voteCode), v(b.motion), v(b.info); }
+template <typename V> void voteFields(V& v, SimTradeBook::Vote& o) { v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo); }
+
+// The book's numbering and quotas, kept as one record.
+struct Counters {
+    int64_t quotaShenzhen { 0 };
+    int64_t quotaShanghai { 0 };
+    int nextContract { 0 };
+    int64_t nextAllotment { 0 };
+    int nextSerial { 0 };
+};
+template <typename V> void counterFields(V& v, Counters& c)
+{
+    v(c.quotaShenzhen), v(c.quotaShanghai), v(c.nextContract), v(c.nextAllotment), v(c.nextSerial);
+}
+
+}
+
+Value SimTradeBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillWinnings();
+    ValueDictionary book;
+    for (bool credit : { false, true }) {
+        const Account& account = credit ? m_credit : m_normal;
+        const std::string side = credit ? "credit." : "normal.";
+        book.set(side + "cash", write(account.cash, cashFields<SimFieldWriter>));
+        book.set(side + "holding", write(account.holdings, holdingFields<SimFieldWriter>));
+        book.set(side + "order", write(account.orders, orderFields<SimFieldWriter>));
+        book.set(side + "flow", write(account.flows, flowFields<SimFieldWriter>));
+        book.set(side + "fund", write(account.funds, fundFields<SimFieldWriter>));
+    }
+    book.set("newShare", write(m_newShares, newShareFields<SimFieldWriter>));
+    book.set("subscription", write(m_subscriptions, subscriptionFields<SimFieldWriter>));
+    book.set("winning", write(m_winnings, winningFields<SimFieldWriter>));
+    book.set("bank", write(m_banks, bankFields<SimFieldWriter>));
+    book.set("fundAccount", write(m_fundAccounts, fundAccountFields<SimFieldWriter>));
+    book.set("transfer", write(m_journal, transferFields<SimFieldWriter>));
+    book.set("meeting", write(m_meetings, meetingFields<SimFieldWriter>));
+    book.set("bill", write(m_bills, billFields<SimFieldWriter>));
+    book.set("vote", write(m_votes, voteFields<SimFieldWriter>));
+    const std::vector<Counters> counters { { m_quota[0], m_quota[1], m_nextContract, m_nextAllotment, m_nextSerial } };
+    book.set("counters", write(counters, counterFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimTradeBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    Account normal, credit;
+    std::vector<NewShare> newShares;
+    std::vector<Subscription> subscriptions;
+    std::vector<Winning> winnings;
+    std::vector<Bank> banks;
+    std::vector<FundAccount> fundAccounts;
+    std::vector<Transfer> journal;
+    std::vector<Meeting> meetings;
+    std::vector<Bill> bills;
+    std::vector<Vote> votes;
+    std::vector<Counters> counters;
+    bool ok = state.isDictionary();
+    for (bool side : { false, true }) {
+        Account& account = side ? credit : normal;
+        const std::string prefix = side ? "credit." : "normal.";
+        ok = ok && read(state[prefix + "cash"], account.cash, cashFields<SimFieldReader>)
+            && read(state[prefix + "holding"], account.holdings, holdingFields<SimFieldReader>)
+            && read(state[prefix + "order"], account.orders, orderFields<SimFieldReader>)
+            && read(state[prefix + "flow"], account.flows, flowFields<SimFieldReader>)
+            && read(state[prefix + "fund"], account.funds, fundFields<SimFieldReader>);
+    }
+    ok = ok && read(state["newShare"], newShares, newShareFields<SimFieldReader>)
+        && read(state["subscription"], subscriptions, subscriptionFields<SimFieldReader>)
+        && read(state["winning"], winnings, winningFields<SimFieldReader>) && read(state["bank"], banks, bankFields<SimFieldReader>)
+        && read(state["fundAccount"], fundAccounts, fundAccountFields<SimFieldReader>)
+        && read(state["transfer"], journal, transferFields<SimFieldReader>)
+        && read(state["meeting"], meetings, meetingFields<SimFieldReader>) && read(state["bill"], bills, billFields<SimFieldReader>)
+        && read(state["vote"], votes, voteFields<SimFieldReader>) && read(state["counters"], counters, counterFields<SimFieldReader>)
+        && counters.size() == 1;
+    if (!ok)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_normal = std::move(normal);
+    m_credit = std::move(credit);
+    m_newShares = std::move(newShares);
+    m_subscriptions = std::move(subscriptions);
+    m_winnings = std::move(winnings);
+    m_banks = std::move(banks);
+    m_fundAccounts = std::move(fundAccounts);
+    m_journal = std::move(journal);
+    m_meetings = std::move(meetings);
+    m_bills = std::move(bills);
+    m_votes = std::move(votes);
+    m_quota[0] = counters[0].quotaShenzhen;
+    m_quota[1] = counters[0].quotaShanghai;
+    m_nextContract = counters[0].nextContract;
+    m_nextAllotment = counters[0].nextAllotment;
+    m_nextSerial = counters[0].nextSerial;
+    m_filled = m_newSharesSet = m_winningsSet = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
+    return true;
 }

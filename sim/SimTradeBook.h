@@ -18,10 +18,12 @@
 // The book is filled on first use from the clock's day; later orders and transfers change it in place.
 // Thread-safe: handlers and tests may read and change it from any thread.
 #include "sim/RecordSetWriter.h"
+#include "sim/SimExchange.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -65,6 +67,13 @@ public:
         std::string time;
         // A new-share subscription: listed only among today's orders of 500/15.
         bool subscription { false };
+        // What the deal was done at and charged (the price is the order's when none is set).
+        double dealPrice { 0 };
+        SimExchange::Charges charges;
+        // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line, or
+        // its shares (sales), are held for it and come back when it is cancelled or lapses.
+        bool reserved { false };
+        double frozen { 0 };
     };
     // One movement of cash.
     struct Flow {
@@ -199,6 +208,19 @@ public:
 
     SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
 
+    // The exchange the order functions trade on, with the fees of the simulator's configuration.
+    SimExchange exchange;
+    // Runs before every answer of this book, with no lock held: the order desk deals the resting orders
+    // the clock's price has come to, so every query shows them.
+    void setCrossingCheck(std::function<void()> check) { m_crossingCheck = std::move(check); }
+    // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+    // Gives back what a resting order holds (cash, shares) when it is cancelled or lapses.
+    static void release(Account& account, Order& order);
+    // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
+    static double amountOf(const Order& order);
+    static double clearingOf(const Order& order);
+
     // Registers the query functions with the simulator.
     void install(BrokerSimulator& simulator);
 
@@ -221,6 +243,8 @@ public:
     static constexpr const char* kMarketPriceText = "市价委托";
     static constexpr const char* kOverQuota = "申购数量超过可申购额度";
     static constexpr const char* kNoNewShareQuote = "错误行情结果集";
+    // What the exchange takes a subscription of a new share on.
+    static SimExchange::Terms newShareTerms(const NewShare& share);
     // The new share of the day with this code, if any.
     std::optional<NewShare> newShareOfCode(const std::string& code);
     // The banks, fund accounts and journal (filled on first use like the rest).
@@ -245,6 +269,10 @@ public:
     std::string addOpenOrder(bool credit, const std::string& code, const std::string& market, int64_t qty);
     // Forgets the book, so the next use fills it again from the clock's day.
     void reset();
+    // The whole book as a dictionary of record lists (for the state file), and the book put back from one;
+    // false (the book as it was) when the dictionary does not read as a book.
+    Value state();
+    bool setState(const Value& state);
 
     // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
     // above 0 is the most records a list answers (the request's "request_num" or "count").
@@ -279,6 +307,8 @@ public:
         // The day's limit prices at the clock.
         double limitUp { 0 };
         double limitDown { 0 };
+        // What the exchange trades it on at the clock.
+        SimExchange::Terms terms;
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
     // The universe's first A shares (at most `count`), in universe order.
@@ -334,8 +364,24 @@ private:
     void fill();
     Account sampleAccount(bool credit) const;
 
+    void checkCrossings() const
+    {
+        if (m_crossingCheck)
+            m_crossingCheck();
+    }
+
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;
+    std::function<void()> m_crossingCheck;
+    std::function<void()> m_afterAnswer;
+    // An answer, then the after-answer hook.
+    template <typename F> SimReply answered(F&& answer)
+    {
+        SimReply reply = answer();
+        if (m_afterAnswer)
+            m_afterAnswer();
+        return reply;
+    }
     std::mutex m_mutex;
     bool m_filled { false };
     Account m_normal;

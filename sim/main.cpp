@@ -1,6 +1,8 @@
 // talvex-sim: the broker-server simulator as a program. "--port N" listens on 127.0.0.1:N; without it a
 // free port is chosen. "--seed N" makes another market universe; "--frozen" keeps its prices still (one
-// fixed moment, for tests and screenshots). Prints the address, then serves until interrupted.
+// fixed moment, for tests and screenshots); "--state FILE" keeps the trade and credit books in that SQLite
+// file across restarts (a file it cannot read is refused, never replaced). Prints the address, then serves
+// until interrupted.
 #include "sim/BrokerSimulator.h"
 
 #include <cerrno>
@@ -19,7 +21,7 @@ void onSignal(int) { g_stop = 1; }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: talvex-sim [--port N] [--seed N] [--frozen]\n");
+    std::fprintf(stderr, "usage: talvex-sim [--port N] [--seed N] [--frozen] [--state FILE]\n");
     return 2;
 }
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     int port = 0;
     uint64_t seed = SimMarketUniverse::kDefaultSeed;
     bool frozen = false;
+    std::string statePath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -45,6 +48,8 @@ int main(int argc, char** argv)
             if (!*text || *text == '-' || !end || *end || errno == ERANGE)
                 return usage();
             seed = value;
+        } else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc) {
+            statePath = argv[++i];
         } else if (std::strcmp(argv[i], "--frozen") == 0) {
             frozen = true;
         } else {
@@ -54,6 +59,12 @@ int main(int argc, char** argv)
 
     BrokerSimulator simulator;
     simulator.market().reset(seed, frozen);
+    if (!statePath.empty()) {
+        if (auto refused = simulator.keepStateIn(statePath)) {
+            std::fprintf(stderr, "talvex-sim: %s\n", refused->c_str());
+            return 1;
+        }
+    }
     if (!simulator.privateKey())
         std::fprintf(stderr, "talvex-sim: the private key could not be read; session logins will fail\n");
     if (!simulator.start(port)) {

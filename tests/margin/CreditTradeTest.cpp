@@ -65,15 +65,20 @@ TEST_F(CreditTradeTest, InformationAndOrderRequestsOfEveryKind)
         ASSERT_EQ(tradeRequests().size(), 1u);
 
         // The answer fills name, price, maximum and the account of the stock's market.
-        const std::string price = SimTextSet::money(priceOf(holding.code));
+        const std::string shown = SimTextSet::money(priceOf(holding.code));
         EXPECT_EQ(form->stockName()->text(), sim().tradeBook().stockName(holding.code, holding.market));
-        EXPECT_EQ(form->price()->getText(), price);
+        EXPECT_EQ(form->price()->getText(), shown);
         EXPECT_NE(form->maxNum()->text(), "0");
         EXPECT_EQ(form->gdhLabel()->text(), row.marketName + row.secuid);
         EXPECT_EQ(form->gdhCode(), "market=" + holding.market + "&secuid=" + row.secuid);
         EXPECT_EQ(form->isGetRisk, c.kind == 0);
         harness.screenshot("margin-credit-order-" + std::to_string(c.kind));
 
+        // A buy at the day's upper limit, so that it deals at once at the best ask (a sale at the last
+        // price meets the best bid already).
+        const bool buy = c.kind == 0 || c.kind == 2;
+        const std::string price = buy ? SimTextSet::money(sim().tradeBook().stockOfCode(holding.code)->limitUp) : shown;
+        form->price()->setText(price);
         form->num()->setText("100");
         tapSide(*form);
         EXPECT_EQ(sheetTitle(), side(c.kind) + "确定\n您确定要" + side(c.kind) + form->stockName()->text() + "？\n" + side(c.kind) + "价格："

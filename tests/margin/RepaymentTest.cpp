@@ -93,30 +93,37 @@ TEST_F(RepaymentTest, SellToRepayFromTheHoldings)
         EXPECT_TRUE(tradeRequests().empty());
     }
 
-    // Sold at 100 yuan a share: the proceeds repay the debt; a second confirmation sends a second order.
-    struct Order {
-        bool queued;
-        double repaid;
-    };
-    const double debt = financingTotal();
-    for (auto& o : { Order { false, std::min(debt, 10000.0) }, Order { true, std::min(debt, 20000.0) } }) {
-        SCOPED_TRACE(o.queued);
-        credit().pendingOrderNumbers = o.queued;
-        form->sellprice()->setText("100");
+    // Sold at the day's lower limit, so that it deals at once at the best bid: the proceeds, less the
+    // sale's fees, repay the debt; a second confirmation sends a second order.
+    std::string lowest = SimTextSet::money(sim().tradeBook().stockOfCode(holding.code)->limitDown);
+    while (lowest.back() == '0')
+        lowest.pop_back();
+    if (lowest.back() == '.')
+        lowest.pop_back();
+    double proceeds = 0;
+    for (bool queued : { false, true }) {
+        SCOPED_TRACE(queued);
+        const double debt = financingTotal();
+        credit().pendingOrderNumbers = queued;
+        form->sellprice()->setText(lowest);
         form->sellnum()->setText("100");
         tapOK();
         answerSheet("确定");
         expectLastRequest(123, prefix(123) + "&market=" + holding.market + "&secuid=" + secuid + "&stkcode=" + holding.code
-                + "&bsflag=2&price=100&qty=100&entrust_type=6&creditid=1");
+                + "&bsflag=2&price=" + lowest + "&qty=100&entrust_type=6&creditid=1");
+        auto sold = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.back(); });
+        EXPECT_EQ(sold.dealt, 100);
+        proceeds = SimTradeBook::clearingOf(sold);
+        EXPECT_GT(proceeds, 0);
         ASSERT_EQ(alerts().size(), 1u);
-        if (o.queued)
+        if (queued)
             EXPECT_EQ(alerts()[0], KAVRZRQConfirm::kQueued);
         else
             EXPECT_EQ(alerts()[0].rfind(KAVRZRQConfirm::kSubmitted, 0), 0u);
         dismissAlerts();
         // The form stays as it was.
         EXPECT_EQ(form->sellnum()->text(), "100");
-        EXPECT_NEAR(financingTotal(), debt - o.repaid, 0.001);
+        EXPECT_NEAR(financingTotal(), debt - std::min(debt, proceeds), 0.001);
     }
 }
 

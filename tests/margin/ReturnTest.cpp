@@ -101,9 +101,12 @@ TEST_F(ReturnTest, BuyToReturnFromTheListOfSecuritiesOwed)
         EXPECT_TRUE(tradeRequests().empty());
     }
 
-    // Two orders, one after the other, each the buy-to-return order.
+    // Two orders, one after the other, each the buy-to-return order, priced at the day's upper limit so
+    // that each deals at once at the best ask.
+    std::string highest = SimTextSet::money(sim().tradeBook().stockOfCode(owed.code)->limitUp);
     for (int order = 0; order < 2; ++order) {
         SCOPED_TRACE(order);
+        const std::string& price = highest;
         form->priceText()->setText(price);
         form->countText()->setText("100");
         harness.tap(*harness.findButton("确定"));

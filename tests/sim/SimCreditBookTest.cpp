@@ -1,21 +1,14 @@
 // The order functions of both sides and the credit functions over real HTTP: who may call them, what
 // they check, and how orders and repayments change the book that later answers show.
+#include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
 #include <cmath>
 
 namespace {
 
-class SimCreditBookTest : public SimTradeFixture {
+class SimCreditBookTest : public SimBothSidesFixture {
 protected:
-    void SetUp() override
-    {
-        SimTradeFixture::SetUp();
-        normal = tradeSession(false);
-        credit = tradeSession(true);
-        ASSERT_FALSE(normal.empty());
-        ASSERT_FALSE(credit.empty());
-    }
     // The first set of the answer to "tc_mfuncno=500&tc_sfuncno=<sub>&<text>&<session>".
     std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = true)
     {
@@ -41,9 +34,6 @@ protected:
         }
         return 0;
     }
-
-    std::string normal;
-    std::string credit;
 };
 
 TEST_F(SimCreditBookTest, OrderFunctionsServeBothSidesAndCreditFunctionsOnlyTheCredit)
@@ -53,10 +43,17 @@ TEST_F(SimCreditBookTest, OrderFunctionsServeBothSidesAndCreditFunctionsOnlyTheC
     // The normal side: the maximum its cash buys, and a buy that lands in its holdings.
     auto info = ask(4, "&stkcode=" + holding.code, false);
     const double cash = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.cash[0].enable; });
-    EXPECT_EQ(field(info, "num"), std::to_string(static_cast<int64_t>(std::floor(cash / stock.price))));
+    // The most the cash pays for with the buy's fees.
+    auto most = static_cast<int64_t>(std::floor(cash / stock.price));
+    auto& exchange = sim.tradeBook().exchange;
+    while (SimExchange::amountOf(stock.price, most) + exchange.charges(stock.terms.shanghai, false, SimExchange::amountOf(stock.price, most)).total() > cash)
+        --most;
+    EXPECT_EQ(field(info, "num"), std::to_string(most));
     EXPECT_EQ(field(info, "market"), stock.market);
     EXPECT_EQ(field(ask(5, "&stkcode=" + holding.code, false), "num"), std::to_string(holding.enable));
-    auto order = ask(6, "&bsflag=B&price=10&qty=100&stkcode=" + holding.code + account(holding.market, false), false);
+    // A buy at the day's upper limit meets the market and deals at once.
+    const std::string marketable = SimTextSet::money(stock.limitUp);
+    auto order = ask(6, "&bsflag=B&price=" + marketable + "&qty=100&stkcode=" + holding.code + account(holding.market, false), false);
     EXPECT_FALSE(field(order, "ordersno").empty());
     EXPECT_EQ(sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[0].amount; }), holding.amount + 100);
 
@@ -80,7 +77,7 @@ TEST_F(SimCreditBookTest, OrderFunctionsServeBothSidesAndCreditFunctionsOnlyTheC
             "&bsflag=B&price=10&qty=100&creditid=1&stkcode=" + holding.code + account(holding.market == "0" ? "1" : "0"), true,
             SimCreditBook::kWrongAccount },
         { "no account", 6, "&bsflag=B&price=10&qty=100&creditid=1&stkcode=" + holding.code, true, SimCreditBook::kWrongAccount },
-        { "odd lot bought", 6, "&bsflag=B&price=10&qty=150&creditid=1&stkcode=" + holding.code + account(holding.market), true,
+        { "odd lot bought", 6, "&bsflag=B&price=" + marketable + "&qty=150&creditid=1&stkcode=" + holding.code + account(holding.market), true,
             SimCreditBook::kNotLots },
         { "price not a number", 6, "&bsflag=B&price=1.2.3&qty=100&creditid=1&stkcode=" + holding.code + account(holding.market), true,
             SimCreditBook::kBadPrice },
@@ -96,15 +93,19 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
     auto holding = sim.tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
     const std::string code = holding.code;
     const std::string where = "&stkcode=" + code + account(holding.market) + "&creditid=1";
+    // Prices that meet the market at once: buys at the day's upper limit, sales at the lower.
+    auto stock = *sim.tradeBook().stockOfCode(code);
+    const std::string buyAt = "&price=" + SimTextSet::money(stock.limitUp);
+    const std::string sellAt = "&price=" + SimTextSet::money(stock.limitDown);
     auto repay = [&] { return std::stod(field(ask(132, "&moneytype=0&creditid=1"), "enable_return_balance")); };
     const double debt = repay();
     const int64_t owedBefore = owed(code);
     ASSERT_GT(owedBefore, 0);
 
     // A short sale adds to what is owed; buying to return and returning directly take it off.
-    EXPECT_EQ(errorOf(ask(123, "&bsflag=2&price=10&qty=200&entrust_type=7" + where)), "no error");
+    EXPECT_EQ(errorOf(ask(123, "&bsflag=2" + sellAt + "&qty=200&entrust_type=7" + where)), "no error");
     EXPECT_EQ(owed(code), owedBefore + 200);
-    EXPECT_EQ(errorOf(ask(123, "&bsflag=1&price=10&qty=100&entrust_type=7" + where)), "no error");
+    EXPECT_EQ(errorOf(ask(123, "&bsflag=1" + buyAt + "&qty=100&entrust_type=7" + where)), "no error");
     EXPECT_EQ(owed(code), owedBefore + 100);
     EXPECT_EQ(field(ask(4, "&stkcode=" + code + "&creditflag=3&creditid=1"), "num"), std::to_string(owedBefore + 100));
     EXPECT_EQ(errorOf(ask(125, "&occur_amount=" + std::to_string(owedBefore + 200) + where)), SimCreditBook::kTooManyReturned);
@@ -116,13 +117,28 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
     EXPECT_EQ(field(list, "payback_return_amount"), std::to_string(owedBefore));
 
     // A financing buy adds a debt; selling to repay and repaying in cash take it off.
-    EXPECT_EQ(errorOf(ask(123, "&bsflag=1&price=10&qty=100&entrust_type=6" + where)), "no error");
-    EXPECT_NEAR(repay(), debt + 1000, 0.001);
-    EXPECT_EQ(errorOf(ask(123, "&bsflag=2&price=10&qty=100&entrust_type=6" + where)), "no error");
-    EXPECT_NEAR(repay(), debt, 0.001);
+    // The debt is what the deal cleared at, fees included; the sale repays it less its own fees.
+    auto deals = [&] { return ask(9, "&creditid=1"); };
+    auto clearingOf = [&](const std::string& number) {
+        auto set = deals();
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            if (set->toStringWithFieldName("ordersno") == number)
+                return std::stod(set->toStringWithFieldName("clear_balance").value_or("0"));
+        }
+        return 0.0;
+    };
+    auto financed = ask(123, "&bsflag=1" + buyAt + "&qty=100&entrust_type=6" + where);
+    ASSERT_EQ(errorOf(financed), "no error");
+    const double borrowed = clearingOf(field(financed, "ordersno"));
+    EXPECT_GT(borrowed, 0);
+    EXPECT_NEAR(repay(), debt + borrowed, 0.001);
+    auto repaid = ask(123, "&bsflag=2" + sellAt + "&qty=100&entrust_type=6" + where);
+    ASSERT_EQ(errorOf(repaid), "no error");
+    EXPECT_NEAR(repay(), debt + borrowed - clearingOf(field(repaid, "ordersno")), 0.001);
+    const double afterSale = repay();
     auto cash = ask(124, "&moneytype=0&occur_balance=500&creditid=1");
     EXPECT_EQ(cash->getFieldNameAtIndex(0), "serial_no");
-    EXPECT_NEAR(repay(), debt - 500, 0.001);
+    EXPECT_NEAR(repay(), afterSale - 500, 0.001);
     sim.creditBook().unnamedRepaymentField = true;
     EXPECT_EQ(ask(124, "&moneytype=0&occur_balance=500&creditid=1")->getFieldNameAtIndex(0), "");
     EXPECT_EQ(errorOf(ask(124, "&moneytype=0&occur_balance=abc&creditid=1")), SimCreditBook::kBadAmount);
@@ -133,7 +149,7 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
 
     // Pending numbers: the order counts, its number is empty.
     sim.creditBook().pendingOrderNumbers = true;
-    EXPECT_EQ(field(ask(123, "&bsflag=2&price=10&qty=100&entrust_type=7" + where), "ordersno"), "");
+    EXPECT_EQ(field(ask(123, "&bsflag=2" + sellAt + "&qty=100&entrust_type=7" + where), "ordersno"), "");
     EXPECT_EQ(owed(code), owedBefore + 100);
 
     // The risk check answers the text set for a stock.

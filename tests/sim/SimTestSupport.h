@@ -14,7 +14,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(sim.start()); }
     void TearDown() override { sim.stop(); }
 
-    std::string url() const { return "http://" + sim.address() + "/"; }
+    // Requests go to `sim` unless a test points `server` at another simulator.
+    std::string url() const { return "http://" + (server ? server : &sim)->address() + "/"; }
 
     HTTPResponse post(const std::string& body)
     {
@@ -99,4 +100,5 @@ protected:
     }
 
     BrokerSimulator sim;
+    BrokerSimulator* server { nullptr };
 };

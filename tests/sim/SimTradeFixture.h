@@ -57,3 +57,19 @@ protected:
     std::shared_ptr<ManualClock> clock;
     std::string session;
 };
+
+// The same with a trade login of each side: `normal` and `credit` are their session strings.
+class SimBothSidesFixture : public SimTradeFixture {
+protected:
+    void SetUp() override
+    {
+        SimTradeFixture::SetUp();
+        normal = tradeSession(false);
+        credit = tradeSession(true);
+        ASSERT_FALSE(normal.empty());
+        ASSERT_FALSE(credit.empty());
+    }
+
+    std::string normal;
+    std::string credit;
+};

@@ -1,0 +1,154 @@
+// The books kept in a state file: a second simulator started on the file of the first answers the same
+// orders, deals, cash and transfers, and a file that cannot serve is refused at start and left as it was.
+#include "platform/foundation/SqliteDatabase.h"
+#include "sim/SimTextSet.h"
+#include "tests/sim/SimTradeFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+class SimStateFileTest : public SimBothSidesFixture {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("talvex-sim-state-" + std::to_string(::getpid()) + "-"
+                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        path = (folder / "books.sqlite").string();
+        SimBothSidesFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        server = nullptr;
+        SimBothSidesFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
+    {
+        return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
+    }
+    // The value of a field in the record whose `key` field is `value`; "" when no record has it.
+    static std::string lookUp(const std::shared_ptr<KAVTCRS>& set, const char* key, const std::string& value, const char* name)
+    {
+        if (!set || set->isError())
+            return "no set";
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            if (set->toStringWithFieldName(key).value_or("") == value)
+                return set->toStringWithFieldName(name).value_or("?");
+        }
+        return "";
+    }
+    static std::string fileBytes(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+};
+
+TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfers)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    auto held = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+    auto stock = *sim.tradeBook().stockOfCode(held.code);
+    const std::string account = "&stkcode=" + stock.code + "&market=" + stock.market + "&secuid=" + sim.tradeBook().shareholderOf(false, stock.market);
+    // A deal (marketable), an order that rests, a short sale on the credit side and a bank transfer.
+    auto dealt = ask(6, "&bsflag=B&price=" + SimTextSet::money(stock.limitUp) + "&qty=100" + account);
+    auto resting = ask(6, "&bsflag=B&price=" + SimTextSet::money(stock.limitDown) + "&qty=200" + account);
+    ASSERT_TRUE(dealt && resting && !dealt->isError() && !resting->isError());
+    dealt->fetchFirst();
+    resting->fetchFirst();
+    const std::string dealNumber = dealt->toStringWithFieldName("ordersno").value_or("");
+    const std::string restingNumber = resting->toStringWithFieldName("ordersno").value_or("");
+    auto bank = sim.tradeBook().banks()[0];
+    auto transfer = ask(21, "&bankcode=" + bank.code + "&banktrantype=1&moneytype=0&tranamt=1234.56&bankpwd=" + bank.bankPassword);
+    ASSERT_TRUE(transfer && !transfer->isError());
+    transfer->fetchFirst();
+    const std::string serial = transfer->toStringWithFieldName("entrust_no").value_or("");
+    const auto balance = [&] { return lookUp(ask(2, ""), "moneytype", "0", "current_balance"); };
+    const std::string cash = balance();
+    const std::string usable = lookUp(ask(2, ""), "moneytype", "0", "enable_balance");
+    const auto creditBefore = sim.creditBook().state();
+    sim.stop();
+
+    // A second simulator on the same file: a new login, the same books.
+    BrokerSimulator again;
+    ASSERT_EQ(again.keepStateIn(path), std::nullopt);
+    ASSERT_TRUE(again.start());
+    server = &again;
+    session = login();
+    normal = tradeSession(false);
+    ASSERT_FALSE(normal.empty());
+    EXPECT_EQ(lookUp(ask(15, ""), "ordersno", restingNumber, "~entrust_status"), "已报");
+    EXPECT_EQ(lookUp(ask(626, ""), "ordersno", restingNumber, "qty"), "200");
+    EXPECT_EQ(lookUp(ask(9, ""), "ordersno", dealNumber, "business_amount"), "100");
+    EXPECT_EQ(lookUp(ask(114, "&fund_account=" + bank.fundAccount), "serial_no", serial, "occur_balance"), "1234.56");
+    EXPECT_EQ(balance(), cash);
+    EXPECT_EQ(lookUp(ask(2, ""), "moneytype", "0", "enable_balance"), usable) << "the resting order still holds its cash";
+    EXPECT_EQ(again.creditBook().state(), creditBefore);
+
+    // A cancel on the second is kept for a third.
+    ASSERT_FALSE(ask(625, "&ordersno=" + restingNumber)->isError());
+    again.stop();
+    BrokerSimulator third;
+    ASSERT_EQ(third.keepStateIn(path), std::nullopt);
+    auto orders = third.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.orders; });
+    auto cancelled = std::find_if(orders.begin(), orders.end(), [&](auto& order) { return order.ordersNo == restingNumber; });
+    ASSERT_NE(cancelled, orders.end());
+    EXPECT_EQ(cancelled->withdrawn, 200);
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
+{
+    // A state file cut short, a file that is no database, another program's database, and a folder.
+    std::string good;
+    {
+        BrokerSimulator writer;
+        ASSERT_EQ(writer.keepStateIn(path), std::nullopt);
+        good = fileBytes(path);
+        ASSERT_GT(good.size(), 4096u);
+    }
+    const std::string cut = (folder / "cut.sqlite").string();
+    std::ofstream(cut, std::ios::binary) << good.substr(0, good.size() / 2) << std::string(1000, '\x5a');
+    const std::string text = (folder / "notes.txt").string();
+    std::ofstream(text, std::ios::binary) << "these are not the books\n" << std::string(5000, 'x');
+    const std::string other = (folder / "other.sqlite").string();
+    {
+        auto database = SqliteDatabase::open(other);
+        ASSERT_TRUE(database && database->exec("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"));
+    }
+    struct Case {
+        std::string file;
+        const char* why;
+    };
+    const Case cases[] = {
+        { cut, "is damaged" },
+        { text, "is damaged" },
+        { other, "holds another program's data" },
+        { folder.string(), "is not a file" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = std::filesystem::is_regular_file(c.file) ? fileBytes(c.file) : std::string();
+        BrokerSimulator refused;
+        auto message = refused.keepStateIn(c.file);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find(c.file), std::string::npos) << *message;
+        EXPECT_NE(message->find(c.why), std::string::npos) << *message;
+        if (!before.empty())
+            EXPECT_EQ(fileBytes(c.file), before) << "the file is left as it was";
+    }
+    // The good file still serves.
+    BrokerSimulator reader;
+    EXPECT_EQ(reader.keepStateIn(path), std::nullopt);
+}
+
+}
