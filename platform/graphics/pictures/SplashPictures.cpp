@@ -155,7 +155,7 @@ void registerSplashPictures()
     ImageCatalog::registerImage("02", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里搜索股票，加入自选", 290, true); });
     // Shown in the editor below its bar (a 64-point band): it points at the first row's reorder handle,
     // not up at the bar's add button.
-    ImageCatalog::registerImage("03", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里编辑自选股的顺序", 300, true, 90, 40); });
+    ImageCatalog::registerImage("03", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里编辑自选股的顺序", 300, true, 155, 38); });
     ImageCatalog::registerImage("04", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "拖动右侧把手调整顺序", 290, false); });
     ImageCatalog::registerImage("05", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点击图表切换分时与K线", 160, false); });
     ImageCatalog::registerImage("06", { 320, 568 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "双击图表进入全屏", 160, false); });
