@@ -162,7 +162,9 @@ void RMQTTreadView::ParseData(const std::vector<std::shared_ptr<RMQTTCRS>>& sets
     }
     if (points.m_iCur > 0 && largestVolume) {
         RMQTFloat half = RMQTFloat::RMQTFloatWithValue(largestVolume->value() / 2, largestVolume->unit());
-        std::u16string avg = utf8ToUtf16(half.toMoney()), max = utf8ToUtf16(largestVolume->toMoney());
+        // The stock screens label every volume with its unit: shares in Hong Kong, hands elsewhere.
+        const std::string unit = m_stkMarketID == 3 ? "股" : "手";
+        std::u16string avg = utf8ToUtf16(half.toMoney() + unit), max = utf8ToUtf16(largestVolume->toMoney() + unit);
         m_treadDraw.SetVolumeTexts(avg.c_str(), max.c_str());
     } else {
         m_treadDraw.SetVolumeTexts(u"", u"");

@@ -301,9 +301,7 @@ std::optional<std::string> RMQTZXViewController::buildRequestString()
         m_requestedGroup = m_selectedGroupKeyName;
         auto entries = watchListStockEntries(m_selectedGroupKeyName);
         if (entries.empty()) {
-            m_tableView->RemoveAllContents();
-            m_tableView->setHidden(true);
-            m_hqrs = nullptr;
+            showEmptyGroup();
             return std::nullopt;
         }
         std::string request = quoteRequestHead();
@@ -325,12 +323,19 @@ std::optional<std::string> RMQTZXViewController::buildRequestString()
     }
     m_requestedGroup = m_selectedGroupKeyName;
     auto request = quoteRequestForGroup(m_selectedGroupKeyName);
-    if (!request) {
-        m_tableView->RemoveAllContents();
-        m_tableView->setHidden(true);
-        m_hqrs = nullptr;
-    }
+    if (!request)
+        showEmptyGroup();
     return request;
+}
+
+void RMQTZXViewController::showEmptyGroup()
+{
+    m_tableView->RemoveAllContents();
+    m_tableView->setHidden(true);
+    m_hqrs = nullptr;
+    // No request goes out, so no reply will bring the edit button back: an empty group is still edited
+    // (stocks are added from the editor).
+    showEditBtn(false);
 }
 
 std::shared_ptr<RMQTTCRS> RMQTZXViewController::quoteSetOfReply(const Bytes& data)

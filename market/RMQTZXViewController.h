@@ -92,6 +92,7 @@ public:
 
     // Quote request and reply.
     std::optional<std::string> buildRequestString() override;
+    void showEmptyGroup();
     void parsResponseWithData(const Bytes& data, int status) override;
     // The request of step 0 for a group, with the configured field ids; nothing when the group has no stock.
     static std::optional<std::string> quoteRequestForGroup(const std::string& groupKey);

@@ -245,8 +245,11 @@ void RMQTMainMenuViewController::selectMenuItem(RMQTMainMenuItem* item)
         screen = ShellScreens::make("RMQTSettingViewController");
         break;
     case AccountOpening:
-        // The account-opening application's page in the application store; the centre stays.
+        // The account-opening application's page in the application store; the centre stays, and the
+        // drawer closes over it, as the user leaves for the store.
         UIApplication::sharedApplication().openURL(KAVUIFactory::GetCfgText("AccountOpeningAppURL"));
+        if (auto* drawer = drawerContainer())
+            drawer->closeDrawerAnimated(true);
         return;
     default:
         return;

@@ -192,8 +192,13 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
     EXPECT_EQ(utf8(points.m_pData[5].m_szTime), "9:40");
     EXPECT_FLOAT_EQ(points.m_pData[3].m_fPrevClose, 10.00f);
     EXPECT_EQ(points.m_pData[3].m_cDecimals, 2);
-    EXPECT_EQ(utf8(view->m_treadDraw.m_szAvgVolume), "100");
-    EXPECT_EQ(utf8(view->m_treadDraw.m_szMaxVolume), "200");
+    // The volume pane's labels carry the unit: hands, or shares in Hong Kong.
+    EXPECT_EQ(utf8(view->m_treadDraw.m_szAvgVolume), "100手");
+    EXPECT_EQ(utf8(view->m_treadDraw.m_szMaxVolume), "200手");
+    q.market = 3;
+    q.lastupd = "20260105100000";
+    view->ParseData(decode({ quoteSet(q), pointSet({ 1000 }) }));
+    EXPECT_EQ(utf8(view->m_treadDraw.m_szMaxVolume), "100股");
 }
 
 TEST_F(TreadViewTest, PriceRangeAroundThePreviousClose)

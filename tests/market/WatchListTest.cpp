@@ -136,6 +136,23 @@ TEST_F(WatchListTest, PickerDeleteMakesTheDefaultGroupCurrentAndRenameWarns)
     auto* screen = watchList();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->titleLabel()->text(), "乙组");
+    // A group without stocks sends no quote request, yet keeps its edit button: the editor is where stocks
+    // are added to it.
+    harness.runUntilIdle();
+    auto items = screen->navigationItem().rightBarButtonItems();
+    ASSERT_EQ(items.size(), 2u);
+    auto edit = items[1]->customView()->viewWithTag(200);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->isHidden());
+    EXPECT_TRUE(quoteRequests().empty());
+    screen->sendMakeRequest();
+    harness.runUntilIdle();
+    EXPECT_FALSE(edit->isHidden());
+    ASSERT_TRUE(harness.tap(*edit));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTEditStockViewController");
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.wait(1);
 
     screen->showGroupBoxAction3();
     harness.runUntilIdle();

@@ -200,10 +200,13 @@ TEST_F(DrawerMenuTest, RowsWithSideEffects)
     choose(4);
     EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTTradeViewController");
 
-    // Account opening leaves the highlight and the centre as they are and opens the store page.
+    // Account opening leaves the highlight and the centre as they are, opens the store page and closes the
+    // drawer over the centre.
     auto stack = app->navigationController();
     choose(9);
     EXPECT_EQ(app->navigationController(), stack);
+    EXPECT_EQ(app->drawerController()->openSide(), DrawerSide::None);
+    EXPECT_EQ(app->drawerController()->centerViewController(), stack);
     EXPECT_EQ(background(4), "focus");
     EXPECT_EQ(background(9), "bg_tint");
     ASSERT_FALSE(URLOpener::shared().openedURLs().empty());

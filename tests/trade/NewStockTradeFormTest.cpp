@@ -87,8 +87,13 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
         ASSERT_FALSE(book.empty());
         EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book.back().contract);
         EXPECT_EQ(book.back().code, c.code);
-        EXPECT_EQ(form->maxNum()->text(), std::to_string(share.highAmount));
+        // The whole form resets with the order: the share's name leaves the title and its maximum goes,
+        // so "全部" writes nothing of it into the next share's quantity.
         EXPECT_EQ(form->price()->text(), "");
+        EXPECT_EQ(form->navigationItem().title(), "新股申购");
+        EXPECT_EQ(form->maxNum()->text(), "0");
+        form->buyAllStock();
+        EXPECT_EQ(form->num()->text(), "0");
         dismissAlerts();
         stack()->popViewControllerAnimated(false);
         settle();

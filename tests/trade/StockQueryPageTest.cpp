@@ -11,6 +11,8 @@
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
 
+#include <algorithm>
+
 namespace {
 
 // The field lists the query container hands to its four pages.
@@ -110,7 +112,12 @@ TEST_F(StockQueryPageTest, BuyAndSellCards)
     EXPECT_EQ(sell.buySellLabel()->textColor().patternImageName(), "stocklist_bg_green");
     EXPECT_EQ(buy.dataLabel(3)->text(), "已成");
     EXPECT_EQ(sell.dataLabel(3)->text(), "已报");
-    EXPECT_EQ(sell.dataLabel(4)->text(), "100230");
+    // The order time reads hh:mm:ss on the card and in the record's detail.
+    EXPECT_EQ(sell.dataLabel(4)->text(), "10:02:30");
+    bool detailTime = false;
+    for (auto& values : page->arrayQueryListMore())
+        detailTime = detailTime || std::find(values.begin(), values.end(), "10:02:30") != values.end();
+    EXPECT_TRUE(detailTime);
     EXPECT_EQ(sell.dataLabel(2)->text(), "500");
     // The code starts 5 points after the name.
     auto nameFrame = sell.nameLabel()->frame();

@@ -30,24 +30,28 @@ TEST(RMQTTradeTableViewCell, PairsByType)
     AppHarness harness;
     struct Case {
         int64_t type;
+        std::string time; // what the owner hands over as "time"
         std::vector<std::string> titles;
         std::vector<std::string> values;
         bool checkBox;
     };
+    // Times of day read hh:mm:ss; dates as they come. The cancel card's time is when the order was placed.
     const Case cases[] = {
-        { 0, { "成交价格", "成交数量", "成交时间" }, { "10.500", "300", "093005" }, false },
-        { 1, { "成交价格", "成交数量", "成交日期" }, { "10.500", "300", "093005" }, false },
-        { 2, { "委托价格", "委托数量", "委托状态", "委托时间" }, { "10.500", "300", "已报", "093005" }, false },
-        { 3, { "委托价格", "委托数量", "委托状态", "委托日期" }, { "10.500", "300", "已报", "093005" }, false },
-        { 4, { "委托价格", "委托数量", "撤单状态", "合同号", "撤单时间" }, { "10.500", "300", "已报", "1001", "093005" }, true },
-        { 7, { "", "", "" }, { "10.500", "300", "" }, false },
+        { 0, "093005", { "成交价格", "成交数量", "成交时间" }, { "10.500", "300", "09:30:05" }, false },
+        { 1, "20261215", { "成交价格", "成交数量", "成交日期" }, { "10.500", "300", "20261215" }, false },
+        { 2, "93005", { "委托价格", "委托数量", "委托状态", "委托时间" }, { "10.500", "300", "已报", "09:30:05" }, false },
+        { 3, "20261215", { "委托价格", "委托数量", "委托状态", "委托日期" }, { "10.500", "300", "已报", "20261215" }, false },
+        { 4, "093005", { "委托价格", "委托数量", "撤单状态", "合同号", "委托时间" }, { "10.500", "300", "已报", "1001", "09:30:05" }, true },
+        { 7, "093005", { "", "", "" }, { "10.500", "300", "" }, false },
     };
     const double w4 = KAVViewControllers::getFontSize("一二三四", UIFont::systemFontOfSize(18)).width;
     const double wn = KAVViewControllers::getFontSize("999.999", UIFont::systemFontOfSize(18)).width;
     for (auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto cell = RMQTTradeTableViewCell::initWithStyle(UITableViewCellStyle::Default, "stockquerycell", c.type, c.type == 4 ? 150 : 120);
-        cell->setData(record("买入"));
+        ValueDictionary data = record("买入");
+        data.set("time", Value(c.time));
+        cell->setData(data);
         EXPECT_EQ(texts(cell->titleLabels()), c.titles);
         std::vector<std::string> values;
         for (int i = 1; i <= static_cast<int>(c.titles.size()); ++i)

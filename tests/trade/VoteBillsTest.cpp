@@ -1,6 +1,6 @@
 // Voting on bills over loopback HTTP: both request forms with "|"-joined lists, one bill and several, the
 // one-tap vote and a single change, "一键取消", the result title with refused bills and the cards that
-// remain, an empty reply, and an exchange type that sends nothing.
+// remain, the buttons that follow an empty list, an empty reply, and an exchange type that sends nothing.
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/RMQTVoteBillDetailViewCell.h"
 #include "trade/StockTrade/RMQTVoteViewController.h"
@@ -117,11 +117,18 @@ TEST_F(VoteBillsTest, ShenzhenFormWithOneBillAndEverythingAccepted)
         << sentText(sent[0]);
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "议案编号1 投票成功\n" });
     dismissAlerts();
-    // No card left: "提交" passes and sends the lists empty.
+    // No card left: 一键表决 and 提交 follow the list and answer no tap.
     EXPECT_TRUE(screen->cards().empty());
+    for (int tag : { RMQTVoteViewController::kOneTapTag, RMQTVoteViewController::kSubmitTag }) {
+        EXPECT_FALSE(screen->button(tag)->isEnabled()) << tag;
+        EXPECT_FALSE(screen->button(tag)->isHidden()) << tag;
+    }
+    harness.tap(*screen->button(RMQTVoteViewController::kOneTapTag));
+    harness.runUntilIdle();
+    EXPECT_TRUE(screen->button(102)->isHidden());
     submit(*screen);
-    ASSERT_EQ(requestsOf(278).size(), 2u);
-    EXPECT_NE(sentText(requestsOf(278).back()).find("&entrust_price=&entrust_amount=&meeting_seq=&"), std::string::npos);
+    EXPECT_EQ(requestsOf(278).size(), 1u);
+    EXPECT_TRUE(alertTitles().empty());
 }
 
 TEST_F(VoteBillsTest, OneTapCancelEmptyReplyAndAnUnknownExchangeType)
@@ -145,6 +152,13 @@ TEST_F(VoteBillsTest, OneTapCancelEmptyReplyAndAnUnknownExchangeType)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "议案编号" });
     dismissAlerts();
     EXPECT_TRUE(screen->cards().empty());
+
+    // A vote code without bills opens with nothing to vote on.
+    auto none = openVoting("M-none", "1");
+    EXPECT_TRUE(none->cards().empty());
+    EXPECT_FALSE(none->button(RMQTVoteViewController::kSubmitTag)->isEnabled());
+    stack()->popViewControllerAnimated(false);
+    settle();
 
     auto unknown = openVoting("M4001", "5");
     oneTap(*unknown, 102);

@@ -290,6 +290,17 @@ void KAVNewStockTradeController::ResetInputValue()
     m_marketValueLabel->setText("");
 }
 
+// After an order the share is gone from the form, so nothing of it stays: not its name in the title, nor its
+// maximum (全部 would write it into the next share's quantity).
+void KAVNewStockTradeController::resetAfterOrder()
+{
+    ResetInputValue();
+    m_stockName.clear();
+    navigationItem().setTitle("新股申购");
+    m_currentMaxTradeCount = 0;
+    m_maxNum->setText("0");
+}
+
 void KAVNewStockTradeController::IsDelist()
 {
     if (!RegexPredicate::matches(m_price->text(), "\\d+|\\d+\\.\\d+?")) {
@@ -354,7 +365,7 @@ std::optional<std::string> KAVNewStockTradeController::buildRequestString()
             + "&bsflag=B" + "&price=" + *price + "&qty=" + *qty + "&stkcode=" + *code + "." + std::to_string(m_marketID) + "&" + *account;
         // An order is never sent twice: a transport failure is reported, not retried.
         noTryRequest = true;
-        ResetInputValue();
+        resetAfterOrder();
         return text;
     }
     default:

@@ -95,6 +95,7 @@ private:
     void onAccount(UIButton* sender) { showUserAccountList(sender); }
     void onAll(UIButton*) { buyAllStock(); }
     void onReset(UIButton*) { ResetInputValue(); }
+    void resetAfterOrder();
     void onSubscribe(UIButton*) { IsDelist(); }
 
     std::shared_ptr<UITextField> m_stockCode;

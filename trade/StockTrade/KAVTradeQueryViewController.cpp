@@ -21,6 +21,7 @@
 #include "platform/ui/UIToastView.h"
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellNeighbours.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -384,7 +385,11 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
                 if (!text.empty() && value >= 0 && value <= 2)
                     text = kCharge[value];
             } else if (column.name == "market" && firstLoad) {
-                text = text == "1" ? "上海" : text == "0" ? "深圳" : text;
+                // A column titled as the code shows the code; the others the market it names.
+                if (column.title != "市场代码")
+                    text = tradeMarketName(text).value_or(text);
+            } else if (column.name.ends_with("_time")) {
+                text = tradeFieldText(column.name, text);
             } else if (column.name == "income" && holdings) {
                 double income = std::atof(text.c_str());
                 text = stringWithFormat("%.2f", income);

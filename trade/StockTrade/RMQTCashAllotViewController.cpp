@@ -11,6 +11,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/StockTrade/TradeFormParts.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cstdlib>
@@ -28,10 +29,8 @@ std::string withoutLeadingBlank(const std::string& text) { return text.empty() ?
 std::string RMQTCashAllotViewController::displayText(const std::string& field, const std::string& value)
 {
     if (field == "market") {
-        if (value == "0" || value == "2")
-            return "深圳";
-        if (value == "1" || value == "3")
-            return "上海";
+        if (auto name = tradeMarketName(value))
+            return *name;
     } else if (field == "ipo_info_status") {
         if (value == "0")
             return "认购资金不足额";

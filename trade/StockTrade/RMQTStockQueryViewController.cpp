@@ -19,6 +19,7 @@
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
 #include "trade/StockTrade/TradeDatePanel.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 #include <algorithm>
 
@@ -226,7 +227,7 @@ void RMQTStockQueryViewController::parsResponseWithData(const Bytes& data, int)
     for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
         std::vector<std::string> values;
         for (auto& name : m_arrayEnglishTitles)
-            values.push_back(set.toStringWithFieldName(name).value_or(""));
+            values.push_back(tradeFieldText(name, set.toStringWithFieldName(name).value_or("")));
         ValueDictionary card;
         for (const char* key : cardKeys) {
             const std::string field = fieldForCardKey(key);

@@ -33,6 +33,9 @@ std::shared_ptr<UILabel> headerLabel(CGRect frame, const std::string& text, bool
     label->setTextColor(value ? UIColor::whiteColor() : UIColor::lightGrayColor());
     label->setTextAlignment(value ? NSTextAlignmentRight : NSTextAlignmentLeft);
     label->setBackgroundColor(UIColor::clearColor());
+    // "  融资负债: " is a little wider than its 70 points at 14: the title shrinks to show whole.
+    if (!value)
+        label->setAdjustsFontSizeToFitWidth(true);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 #include <algorithm>
 
@@ -39,7 +40,8 @@ std::vector<std::string> pairTitles(int64_t type)
     case 1: return { "成交价格", "成交数量", "成交日期" };
     case 2: return { "委托价格", "委托数量", "委托状态", "委托时间" };
     case 3: return { "委托价格", "委托数量", "委托状态", "委托日期" };
-    case 4: return { "委托价格", "委托数量", "撤单状态", "合同号", "撤单时间" };
+    // The time of a cancellable order is when it was placed: nothing has been cancelled yet.
+    case 4: return { "委托价格", "委托数量", "撤单状态", "合同号", "委托时间" };
     default: return { "", "", "" };
     }
 }
@@ -171,7 +173,7 @@ void RMQTTradeTableViewCell::setData(const ValueDictionary& data)
         auto& label = m_labelData[i];
         if (!label)
             continue;
-        label->setText(text(data, keys[i]));
+        label->setText(std::string(keys[i]) == "time" ? tradeTimeText(text(data, keys[i])) : text(data, keys[i]));
         // The status keeps its slot's width; the other values grow or shrink to their text.
         if (std::string(keys[i]) != "status")
             fitToText(*label);

@@ -119,6 +119,18 @@ void RMQTVoteViewController::initUI()
     const char* const choices[] = { "同意", "反对", "弃权" };
     for (int i = 0; i < 3; ++i)
         make(102 + i, choices[i], CGRectMake(10 + i * (3 * w / 8 - 10), y, w / 4, 40), true);
+    followCards();
+}
+
+// 一键表决 and 提交 act on the cards: with none left there is nothing to vote on or submit.
+void RMQTVoteViewController::followCards()
+{
+    for (int tag : { kOneTapTag, kSubmitTag }) {
+        if (auto button = this->button(tag)) {
+            button->setEnabled(!m_cards.empty());
+            button->setAlpha(m_cards.empty() ? 0.4 : 1.0);
+        }
+    }
 }
 
 std::shared_ptr<UIButton> RMQTVoteViewController::button(int tag) const
@@ -150,6 +162,7 @@ void RMQTVoteViewController::stackCards(const std::vector<ValueDictionary>& bill
         y += card->frame().size.height + 10;
     }
     m_scollView->setContentSize(CGSizeMake(w, m_cards.empty() ? 20 : y));
+    followCards();
 }
 
 void RMQTVoteViewController::clearScollView(const std::vector<std::string>& bills)

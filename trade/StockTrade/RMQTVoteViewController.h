@@ -54,6 +54,7 @@ public:
 private:
     void screenEnableVoteBill();
     void stackCards(const std::vector<ValueDictionary>& bills);
+    void followCards();
 
     std::vector<ValueDictionary> m_voteInfoArray;
     std::string m_voteCode;

@@ -103,14 +103,16 @@ void drawGuidePage(CGContext& c, CGSize s, int page)
 }
 
 // A first-use hint: a bright note with an arrow pointing where the control is.
-void drawOverlay(CGContext& c, CGSize s, const std::string& hint, double arrowX, bool arrowUp)
+// The arrow runs from the picture's edge to the note, or from `arrowTip` when the picture points at
+// something inside it (a note placed at `noteTop`).
+void drawOverlay(CGContext& c, CGSize s, const std::string& hint, double arrowX, bool arrowUp, double noteTop = -1, double arrowTip = -1)
 {
     c.setFillColor(rgb(0, 0, 0, 0.72));
     c.fillRect(CGRectMake(0, 0, s.width, s.height));
-    double noteY = arrowUp ? 34 : s.height - 80;
+    double noteY = noteTop >= 0 ? noteTop : arrowUp ? 34 : s.height - 80;
     c.setStrokeColor(rgb(255, 214, 80));
     c.setLineWidth(2);
-    c.moveToPoint(arrowX, arrowUp ? 4 : s.height - 4);
+    c.moveToPoint(arrowX, arrowTip >= 0 ? arrowTip : arrowUp ? 4 : s.height - 4);
     c.addLineToPoint(arrowX, arrowUp ? noteY : noteY + 40);
     c.strokePath();
     c.addRoundedRect(CGRectMake(20, noteY, s.width - 40, 40), 8);
@@ -151,7 +153,9 @@ void registerSplashPictures()
     });
     ImageCatalog::registerImage("01", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里打开菜单，切换功能", 30, true); });
     ImageCatalog::registerImage("02", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里搜索股票，加入自选", 290, true); });
-    ImageCatalog::registerImage("03", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里编辑自选股的顺序", 290, true); });
+    // Shown in the editor below its bar (a 64-point band): it points at the first row's reorder handle,
+    // not up at the bar's add button.
+    ImageCatalog::registerImage("03", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里编辑自选股的顺序", 300, true, 155, 38); });
     ImageCatalog::registerImage("04", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "拖动右侧把手调整顺序", 290, false); });
     ImageCatalog::registerImage("05", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点击图表切换分时与K线", 160, false); });
     ImageCatalog::registerImage("06", { 320, 568 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "双击图表进入全屏", 160, false); });
