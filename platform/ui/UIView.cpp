@@ -418,12 +418,19 @@ void UIView::removeFromSuperview()
 void UIView::setNeedsLayout()
 {
     m_needsLayout = true;
+    for (UIView* above = m_superview; above && !above->m_descendantNeedsLayout; above = above->m_superview)
+        above->m_descendantNeedsLayout = true;
     noteDisplayChange();
 }
 
 void UIView::layoutIfNeeded()
 {
+    // Long lists hold many views that have nothing to lay out: their subtrees are not walked.
+    if (!m_needsLayout && !m_descendantNeedsLayout)
+        return;
     auto keep = weak_from_this().lock();
+    // Cleared first, so that what this pass marks again is seen by the next one.
+    m_descendantNeedsLayout = false;
     if (m_needsLayout) {
         if (m_viewController)
             m_viewController->viewWillLayoutSubviews();

@@ -250,11 +250,15 @@ void UIView::renderContentsInContext(CGContext& context)
     double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
     cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
     CGRect visible = CGRectMake(cx1, cy1, cx2 - cx1, cy2 - cy1);
-    for (auto& child : std::vector(m_subviews)) {
+    // Walked by index without a copy of the list, so that a skipped view costs only the test; a view
+    // that is drawn is held for the while, in case its drawing changes the tree.
+    for (size_t i = 0; i < m_subviews.size(); ++i) {
+        UIView* child = m_subviews[i].get();
         bool contained = child->m_subviews.empty() || child->clipsToBounds();
         if (contained && child->m_layer.shadowOpacity() <= 0 && !CGRectIntersectsRect(child->presentationFrame(), visible))
             continue;
-        child->renderInContext(context);
+        std::shared_ptr<UIView> keep = m_subviews[i];
+        keep->renderInContext(context);
     }
     drawAboveSubviews(context);
     context.restoreGState();

@@ -213,6 +213,61 @@ TEST(UIView, LayoutRunsOncePerRequestAndOnResize)
     EXPECT_EQ(view->layouts, 3) << "a view added to another lays out again";
 }
 
+TEST(UIView, ALayoutPassReachesEveryViewThatAskedHoweverDeepAndWhateverTheOrder)
+{
+    // root - middle - { first, leaf (deep below a chain), last }; the pass skips what has nothing to do.
+    auto root = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto middle = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto chain = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto leaf = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 10, 10));
+    root->addSubview(middle);
+    middle->addSubview(chain);
+    chain->addSubview(leaf);
+    root->layoutIfNeeded();
+    for (auto* view : { root.get(), middle.get(), chain.get(), leaf.get() })
+        EXPECT_EQ(view->layouts, 1);
+
+    leaf->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(leaf->layouts, 2) << "a view deep below views with nothing to do";
+    EXPECT_EQ(chain->layouts, 1);
+    EXPECT_EQ(root->layouts, 1);
+
+    // A subtree that asked before it was moved under another view is laid out there.
+    auto other = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    other->layoutIfNeeded();
+    leaf->setNeedsLayout();
+    chain->removeFromSuperview();
+    other->addSubview(chain);
+    other->layoutIfNeeded();
+    EXPECT_EQ(leaf->layouts, 3);
+
+    // A view laid out earlier in the pass that a later one marks again waits for the next pass, as it
+    // would without the skipping.
+    struct Marking : CountingLayoutView {
+        using CountingLayoutView::CountingLayoutView;
+        void layoutSubviews() override
+        {
+            CountingLayoutView::layoutSubviews();
+            if (auto target = toMark.lock())
+                target->setNeedsLayout();
+            toMark.reset();
+        }
+        std::weak_ptr<UIView> toMark;
+    };
+    auto first = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 10, 10));
+    auto marking = std::make_shared<Marking>(CGRectMake(0, 0, 10, 10));
+    other->addSubview(first);
+    other->addSubview(marking);
+    marking->toMark = first;
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 1);
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 2);
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 2);
+}
+
 TEST(UIView, HitTestingFindsTheDeepestInteractiveView)
 {
     auto root = makeView(CGRectMake(0, 0, 300, 300), 1);
