@@ -440,7 +440,12 @@ void UIView::layoutIfNeeded()
         // Changes the layout itself makes (adding subviews, sizing them) are part of this pass.
         m_needsLayout = false;
     }
-    // Layout may add or remove subviews; walk a copy.
+    // Layout may add or remove subviews; walk a copy, when there is anything to walk (a long list's
+    // copy would cost more than its clean rows).
+    bool childWork = std::any_of(m_subviews.begin(), m_subviews.end(),
+        [](const std::shared_ptr<UIView>& child) { return child->m_needsLayout || child->m_descendantNeedsLayout; });
+    if (!childWork)
+        return;
     for (auto& child : std::vector(m_subviews))
         child->layoutIfNeeded();
 }

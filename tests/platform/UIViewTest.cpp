@@ -268,6 +268,49 @@ TEST(UIView, ALayoutPassReachesEveryViewThatAskedHoweverDeepAndWhateverTheOrder)
     EXPECT_EQ(first->layouts, 2);
 }
 
+class CountingDrawView : public UIView {
+public:
+    using UIView::UIView;
+    void drawRect(CGContext&) override { ++draws; }
+    int draws { 0 };
+};
+
+TEST(UIView, RowsOutsideTheClipCostNothingUnlessSomethingOfThemReachesIn)
+{
+    auto list = makeView(CGRectMake(0, 0, 100, 100));
+    list->setClipsToBounds(true);
+    // Rows far below the list's clip: one whose cells lie within it, one whose cell pokes up into view,
+    // and one whose cell has a cell of its own that does.
+    auto far = makeView(CGRectMake(0, 500, 100, 40));
+    auto farCell = std::make_shared<CountingDrawView>(CGRectMake(0, 0, 50, 40));
+    far->addSubview(farCell);
+    auto reaching = makeView(CGRectMake(0, 200, 100, 40));
+    auto reachingCell = std::make_shared<CountingDrawView>(CGRectMake(0, -150, 50, 40));
+    reachingCell->setBackgroundColor(UIColor::redColor());
+    reaching->addSubview(reachingCell);
+    auto deep = makeView(CGRectMake(0, 300, 100, 40));
+    auto deepCell = makeView(CGRectMake(0, 0, 100, 40));
+    auto deepest = std::make_shared<CountingDrawView>(CGRectMake(60, -290, 30, 20));
+    deepest->setBackgroundColor(UIColor::blueColor());
+    deep->addSubview(deepCell);
+    deepCell->addSubview(deepest);
+    for (auto& row : { far, reaching, deep })
+        list->addSubview(row);
+
+    auto context = CGContext::bitmap({ 100, 100 }, 1);
+    list->renderInContext(*context);
+    EXPECT_EQ(farCell->draws, 0);
+    EXPECT_EQ(reachingCell->draws, 1);
+    EXPECT_EQ(deepest->draws, 1);
+    EXPECT_EQ(context->pixel(10, 70), (RGBA8 { 255, 0, 0, 255 }));
+    EXPECT_EQ(context->pixel(70, 15), (RGBA8 { 0, 0, 255, 255 }));
+
+    // Scrolled down to the far row, it is drawn.
+    list->setBounds(CGRectMake(0, 480, 100, 100));
+    list->renderInContext(*context);
+    EXPECT_EQ(farCell->draws, 1);
+}
+
 TEST(UIView, HitTestingFindsTheDeepestInteractiveView)
 {
     auto root = makeView(CGRectMake(0, 0, 300, 300), 1);
