@@ -7,14 +7,20 @@
 #include "network/Blowfish.h"
 #include "network/KAVCoder.h"
 #include "network/RsaKeyFile.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
+#include "sim/SimSessionKey.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/blowfish.h>
 #include <openssl/bn.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <vector>
 
 namespace {
@@ -190,5 +196,46 @@ void EncodePrivateKeyWithRSA(benchmark::State& state)
         benchmark::DoNotOptimize(KAVCoder::encodePrivateKeyWithRSA());
 }
 BENCHMARK(EncodePrivateKeyWithRSA);
+
+// The simulator unwrapping a login's wrapped-key text chosen by the client: the genuine one, and texts of
+// every length the output room allows, of rubbish and of all ones (words above the modulus), as the
+// key-file fuzz target feeds it. "worst_ms" is the slowest single text of the run in the thread's CPU
+// time (a shared machine's waits left out), "worst_wall_ms" the same in wall time.
+void SimulatorUnwrapsAnyText(benchmark::State& state)
+{
+    static const auto key = loadSimPrivateKey();
+    if (!key) {
+        state.SkipWithError("the simulator's key file not found");
+        return;
+    }
+    std::vector<std::string> texts { KAVCoder::encodePrivateKeyWithRSA() };
+    std::mt19937 rng(7);
+    for (size_t size = 4; size <= kRsaOutputCapacity; size += 4) {
+        Bytes rubbish(size), ones(size, 0xff);
+        for (auto& b : rubbish)
+            b = uint8_t(rng());
+        texts.push_back(hexEncode(rubbish, true));
+        texts.push_back(hexEncode(ones, false));
+    }
+    auto cpuMilliseconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    double worst = 0, worstWall = 0;
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            auto start = std::chrono::steady_clock::now();
+            double cpuStart = cpuMilliseconds();
+            benchmark::DoNotOptimize(unwrapSessionKey(*key, text));
+            worst = std::max(worst, cpuMilliseconds() - cpuStart);
+            worstWall = std::max(worstWall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.counters["texts"] = double(texts.size());
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_wall_ms"] = worstWall;
+}
+BENCHMARK(SimulatorUnwrapsAnyText)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,5 @@
-// The message centre's store: one system-message reply of 100 records decoded, stored (one statement per
-// record, the file opened and closed around each, as the store does) and the list of the 100 newest read
+// The message centre's store: one system-message reply of 100 records decoded, stored (one transaction
+// on the store's kept connection, as the centre does) and the list of the 100 newest read
 // back, against the 16.7 ms frame budget in the same run ("of_budget" is the share of one frame).
 #include "bench/FrameBudget.h"
 #include "info/XiaoXiMessageStore.h"
@@ -51,12 +51,14 @@ void storeReply(const Bytes& body)
 {
     auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(body);
     auto& set = *sets.at(0);
+    std::vector<XiaoXiMessageStore::Message> messages;
     for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
         ValueDictionary record;
         for (const char* name : { "msgid", "msgtype", "msgtime", "msgtitle", "contenttype", "msgcontent" })
             record.set(name, Value(set.toStringWithFieldName(name).value_or("")));
-        XiaoXiMessageStore::insertMessage(XiaoXiMessageStore::Table::System, set.toIntWithFieldName("id"), record);
+        messages.emplace_back(set.toIntWithFieldName("id"), std::move(record));
     }
+    XiaoXiMessageStore::insertMessages(XiaoXiMessageStore::Table::System, messages);
 }
 
 void BM_StoreReplyOf100AndReadTheList(benchmark::State& state)

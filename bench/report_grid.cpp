@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,13 +25,13 @@ const std::vector<std::string> kTitles { "最新", "涨跌幅", "涨跌", "成�
 const char* const kNames[] { "浦发银行", "中国平安保险集团", "万科A", "贵州茅台", "招商银行", "中国石油", "格力电器" };
 
 // One reload as a screen does it; `tick` moves every price so no text repeats the previous load's.
-void reload(RMQTTableView& grid, int tick)
+void reload(RMQTTableView& grid, int tick, int rows = kRows)
 {
     grid.RemoveAllContents();
     grid.appendTopTitles(kTitles);
     std::vector<UIColor> rise(kColumns, UIColor::rgb255(228, 27, 0)), fall(kColumns, UIColor::rgb255(30, 160, 60));
     char text[kColumns][32];
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         double price = 5 + r * 0.37 + tick * 0.01;
         std::snprintf(text[0], 32, "%.2f", price);
         std::snprintf(text[1], 32, "%+.2f%%", (r % 9 - 4) * 1.13 + tick * 0.01);
@@ -110,5 +111,42 @@ void BM_GridScrolledFrame(benchmark::State& state)
     addBudgetCounter(state);
 }
 BENCHMARK(BM_GridScrolledFrame)->Unit(benchmark::kMillisecond);
+
+// How the costs grow with the rows: a ranking of 10 to 5 000 rows filled, laid out and drawn, and a
+// frame scrolled through 100 or 10 000 rows that hold no new data (it should not grow at all).
+void BM_GridReloadOfRows(benchmark::State& state)
+{
+    int rows = int(state.range(0));
+    auto grid = std::make_shared<RMQTTableView>(CGRectMake(0, 0, 320, 568));
+    auto context = CGContext::bitmap({ 320, 568 }, 2);
+    int tick = 0;
+    reload(*grid, tick++, rows);
+    drawFrame(*grid, *context);
+    for (auto _ : state) {
+        reload(*grid, tick++, rows);
+        drawFrame(*grid, *context);
+        benchmark::ClobberMemory();
+    }
+    addBudgetCounter(state);
+}
+BENCHMARK(BM_GridReloadOfRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_GridScrolledFrameOfRows(benchmark::State& state)
+{
+    int rows = int(state.range(0));
+    auto grid = std::make_shared<RMQTTableView>(CGRectMake(0, 0, 320, 568));
+    auto context = CGContext::bitmap({ 320, 568 }, 2);
+    reload(*grid, 0, rows);
+    drawFrame(*grid, *context);
+    double y = 0, limit = std::max(0.0, RMQTTableView::kRowHeight * rows - 568);
+    for (auto _ : state) {
+        y = y + 7 > limit ? 0 : y + 7;
+        grid->contentView()->setContentOffset(CGPointMake(0, y));
+        drawFrame(*grid, *context);
+        benchmark::ClobberMemory();
+    }
+    addBudgetCounter(state);
+}
+BENCHMARK(BM_GridScrolledFrameOfRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -235,15 +235,17 @@ void RMQTXiaoXiViewController::parsResponseWithData(const Bytes& data, int)
     case 0:
     case 2: {
         Table table = frameStatus == 0 ? Table::System : Table::Custom;
+        std::vector<XiaoXiMessageStore::Message> messages;
         for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
             ValueDictionary record;
             for (const char* name : { "msgid", "msgtype", "msgtime", "msgtitle", "contenttype", "msgcontent" })
                 record.set(name, text(name));
             int64_t id = set.toIntWithFieldName("id");
-            XiaoXiMessageStore::insertMessage(table, id, record);
+            messages.emplace_back(id, std::move(record));
             if (frameStatus == 0)
                 m_iMsgID = std::max(m_iMsgID, id);
         }
+        XiaoXiMessageStore::insertMessages(table, messages);
         if (set.rowsAffected() > 0)
             saveMsgCache();
         queryTable(table);

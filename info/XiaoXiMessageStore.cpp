@@ -7,10 +7,37 @@
 #include "platform/foundation/SqliteDatabase.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
 void logLine(const char* line) { std::fprintf(stderr, "%s\n", line); }
+
+// The connection and what the file was when it was opened: another file at the path (replaced by an
+// atomic write, removed, another home folder) or a change of the read-only state needs a new one.
+struct KeptConnection {
+    std::shared_ptr<SqliteDatabase> database;
+    std::string path;
+    dev_t device { 0 };
+    ino_t inode { 0 };
+    bool readOnly { false };
+};
+
+KeptConnection& kept()
+{
+    static KeptConnection connection;
+    return connection;
+}
+
+bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    device = status.st_dev;
+    inode = status.st_ino;
+    return true;
+}
 
 } // namespace
 
@@ -28,18 +55,38 @@ std::string XiaoXiMessageStore::path()
 
 std::shared_ptr<SqliteDatabase> XiaoXiMessageStore::openDB()
 {
-    auto database = SqliteDatabase::open(path());
-    if (!database)
+    KeptConnection& connection = kept();
+    std::string file = path();
+    bool readOnly = NSFileManager::isReadOnlyForTesting(file);
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = fileIdentity(file, device, inode);
+    if (connection.database && exists && connection.path == file && connection.device == device && connection.inode == inode
+        && connection.readOnly == readOnly)
+        return connection.database;
+    closeDB();
+    auto database = SqliteDatabase::open(file);
+    if (!database) {
         logLine("数据库打开失败");
+        return nullptr;
+    }
+    // Opening creates a missing file: its identity is known only now.
+    if (fileIdentity(file, device, inode))
+        connection = { database, file, device, inode, readOnly };
     return database;
+}
+
+void XiaoXiMessageStore::closeDB()
+{
+    if (kept().database)
+        kept().database->close();
+    kept() = {};
 }
 
 bool XiaoXiMessageStore::execSql(const std::string& sql, const ValueArray& parameters)
 {
     auto database = openDB();
     bool done = database && KAVUserDefoult::execSql(*database, sql, parameters);
-    if (database)
-        database->close();
     // Messages marked read or received that were not kept come back at the next start: the user hears of it.
     if (!done)
         showWriteFailureOnce("数据库", path());
@@ -52,7 +99,7 @@ void XiaoXiMessageStore::checkDB()
     if (NSFileManager::defaultManager().fileExistsAtPath(path())) {
         auto database = openDB();
         if (database && !database->isIntact()) {
-            database->close();
+            closeDB();
             showDamagedFileOnce("数据库", path());
             NSFileManager::defaultManager().removeItemAtPath(path());
         }
@@ -65,13 +112,37 @@ void XiaoXiMessageStore::checkDB()
 
 bool XiaoXiMessageStore::insertMessage(Table table, int64_t id, const ValueDictionary& record)
 {
-    ValueArray values { Value(id) };
-    // The reply's texts go in as they are, quotes and all: they are bound, never spliced.
-    for (int i = 0; i < 6; ++i)
-        values.push_back(Value(record.get(kTextColumns[i]).toString()));
-    return execSql(std::string("INSERT INTO ") + tableName(table)
-            + "(id, msgid, msgtype, msgtime, msgtitle, contenttype, msgcontent, isread) VALUES (?, ?, ?, ?, ?, ?, ?, '1')",
-        values);
+    return insertMessages(table, { Message { id, record } });
+}
+
+bool XiaoXiMessageStore::insertMessages(Table table, const std::vector<Message>& messages)
+{
+    if (messages.empty())
+        return true;
+    auto database = openDB();
+    bool done = database && database->exec("BEGIN IMMEDIATE");
+    if (done) {
+        auto statement = database->prepare(std::string("INSERT INTO ") + tableName(table)
+            + "(id, msgid, msgtype, msgtime, msgtitle, contenttype, msgcontent, isread) VALUES (?, ?, ?, ?, ?, ?, ?, '1')");
+        done = statement.has_value();
+        for (size_t m = 0; done && m < messages.size(); ++m) {
+            done = statement->reset() && statement->bindInt64(1, messages[m].first);
+            // The reply's texts go in as they are, quotes and all: they are bound, never spliced.
+            for (int i = 0; done && i < 6; ++i)
+                done = statement->bindText(2 + i, messages[m].second.get(kTextColumns[i]).toString());
+            done = done && statement->step() == SqliteStatement::Step::Done;
+        }
+        statement.reset();
+        done = done && database->exec("COMMIT");
+        // A failed batch leaves nothing behind, and the kept connection outside any transaction.
+        if (!done)
+            database->exec("ROLLBACK");
+    }
+    if (!done) {
+        logLine("数据库操作数据失败!");
+        showWriteFailureOnce("数据库", path());
+    }
+    return done;
 }
 
 ValueArray XiaoXiMessageStore::queryTable(Table table)

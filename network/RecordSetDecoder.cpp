@@ -151,6 +151,43 @@ inline void appendCell(ValueArray& record, CellKind kind, const uint8_t* cell, c
     }
 }
 
+// Rows of sets that have gone, empty and with their room, per thread.
+class SpareRows {
+public:
+    void give(std::vector<ValueArray>& records)
+    {
+        for (auto& row : records) {
+            if (m_rows.size() >= kLimit)
+                break;
+            if (row.capacity() == 0)
+                continue;
+            row.clear();
+            m_rows.push_back(std::move(row));
+        }
+        records.clear();
+    }
+    // Fills the records with spare rows as far as there are any; the rest start empty.
+    void take(std::vector<ValueArray>& records)
+    {
+        for (auto& row : records) {
+            if (m_rows.empty())
+                return;
+            row = std::move(m_rows.back());
+            m_rows.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kLimit = 4096;
+    std::vector<ValueArray> m_rows;
+};
+
+SpareRows& spareRows()
+{
+    thread_local SpareRows rows;
+    return rows;
+}
+
 // Reads one marked text of the names block from `pos`: single-byte up to two zero bytes, or UTF-16 up
 // to a zero unit. Returns the text and moves `pos` past its terminator (to `end` when there is none).
 std::string readMarkedText(const uint8_t* block, size_t& pos, size_t end, bool utf16)
@@ -240,6 +277,11 @@ int RecordSetDecoder::getDataTypeLength(int64_t type)
     case 101: return 8;
     default: return 0;
     }
+}
+
+void RecordSetDecoder::recycleRecords(std::vector<ValueArray>& records)
+{
+    spareRows().give(records);
 }
 
 bool RecordSetDecoder::isNumberType(int64_t type)
@@ -340,6 +382,7 @@ std::optional<RecordSetDecoder::Set> RecordSetDecoder::decode(const uint8_t* dat
                 kinds[c] = kinds[c] == CellKind::ByteString ? CellKind::EmptyBytes : CellKind::Empty;
         }
         set.records.resize(static_cast<size_t>(recordCount));
+        spareRows().take(set.records);
         for (int64_t r = 0; r < recordCount; ++r) {
             const uint8_t* row = rows + r * rowLength;
             ValueArray& record = set.records[static_cast<size_t>(r)];

@@ -38,4 +38,9 @@ public:
 
     // Whether a type code holds a number (integers, floats and fixed-point wire integers).
     static bool isNumberType(int64_t type);
+
+    // Takes the rows of a set that is going, emptied, for the next decodes on this thread to fill: a
+    // refresh replaces a set of the same shape, so its rows' room serves again instead of being
+    // allocated anew for every row. Bounded; `records` is left empty.
+    static void recycleRecords(std::vector<ValueArray>& records);
 };

@@ -19,6 +19,12 @@ public:
 
     TCRSRecordStore() = default;
     TCRSRecordStore(std::vector<FieldPtr> fields, std::vector<ValueArray> records, std::string info);
+    TCRSRecordStore(const TCRSRecordStore&) = default;
+    TCRSRecordStore(TCRSRecordStore&&) noexcept = default;
+    TCRSRecordStore& operator=(const TCRSRecordStore&) = default;
+    TCRSRecordStore& operator=(TCRSRecordStore&&) noexcept = default;
+    // Its rows' room goes to the decoder for the next sets.
+    ~TCRSRecordStore() { RecordSetDecoder::recycleRecords(m_records); }
 
     // Cursor.
     bool fetchFirst();

@@ -94,15 +94,23 @@ BrokerSimulator::BrokerSimulator()
 
 void BrokerSimulator::installStandardHandlers()
 {
+    // Quotes, rankings, boards, K-lines, trend and company data read the universe (which guards its own
+    // caches) and change nothing another service reads, so their replies need not wait for each other; a
+    // service's handlers still run one at a time, as its own state was built for.
+    auto besideOthers = [this](const std::function<void()>& install) {
+        m_installingLock = std::make_shared<std::mutex>();
+        install();
+        m_installingLock.reset();
+    };
     m_startup.install(*this);
     m_tradeAccounts.install(*this);
     m_tradeBook.install(*this);
     m_creditBook.install(*this);
-    m_market.install(*this);
-    m_kLines.install(*this);
+    besideOthers([this] { m_market.install(*this); });
+    besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return "http://" + address(); });
-    m_companyData.install(*this);
-    m_trend.install(*this);
+    besideOthers([this] { m_companyData.install(*this); });
+    besideOthers([this] { m_trend.install(*this); });
     m_news.install(*this);
     m_services.install(*this);
     m_customerDesk.install(*this);
@@ -206,15 +214,18 @@ std::string BrokerSimulator::address() const { return "127.0.0.1:" + std::to_str
 void BrokerSimulator::addHandler(int mainFunction, int subFunction, Handler handler)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_handlers.emplace(SimFunction { mainFunction, subFunction }, std::move(handler)).second)
+    if (!m_handlers.emplace(SimFunction { mainFunction, subFunction }, Entry { std::move(handler), m_installingLock }).second)
         throw std::logic_error("talvex-sim: a second handler for function " + std::to_string(mainFunction) + "/"
             + std::to_string(subFunction));
 }
 
-void BrokerSimulator::setHandler(int mainFunction, int subFunction, Handler handler)
+void BrokerSimulator::setHandler(int mainFunction, int subFunction, Handler handler, bool asBefore)
 {
     std::lock_guard lock(m_mutex);
-    m_handlers[{ mainFunction, subFunction }] = std::move(handler);
+    std::shared_ptr<std::mutex> serviceLock;
+    if (auto standard = m_standardHandlers.find({ mainFunction, subFunction }); asBefore && standard != m_standardHandlers.end())
+        serviceLock = standard->second.serviceLock;
+    m_handlers[{ mainFunction, subFunction }] = { std::move(handler), std::move(serviceLock) };
 }
 
 bool BrokerSimulator::hasHandler(int mainFunction, int subFunction) const
@@ -389,18 +400,23 @@ SimReply BrokerSimulator::dispatch(const SimRequest& request)
     if (request.problem == Problem::Undecryptable || request.problem == Problem::LengthMismatch)
         return SimReply::error("请求数据无法解密");
 
-    Handler handler;
+    Entry entry;
     {
         std::lock_guard lock(m_mutex);
         auto found = m_handlers.find(request.function);
         if (found != m_handlers.end())
-            handler = found->second;
+            entry = found->second;
     }
-    if (!handler)
+    if (!entry.handler)
         return SimReply::error("不支持的功能号" + std::to_string(request.function.mainFunction) + "/"
             + std::to_string(request.function.subFunction));
-    std::lock_guard lock(m_dispatchMutex);
-    return handler(request);
+    if (entry.serviceLock) {
+        std::shared_lock shared(m_dispatchMutex);
+        std::lock_guard service(*entry.serviceLock);
+        return entry.handler(request);
+    }
+    std::lock_guard alone(m_dispatchMutex);
+    return entry.handler(request);
 }
 
 BrokerSimulator::Answer BrokerSimulator::encode(const SimReply& reply, const SimRequest& request,

@@ -3,7 +3,9 @@
 // the encrypted part with the session's key, keeps sessions, dispatches by function number to the
 // handler table, and answers with record sets, the "Etag" header and, as asked, zlib and the envelope.
 // Tests run it in-process: start() on a free port, point the client at address(), read requests().
-// Handlers run on the server's threads one at a time; every public operation is thread-safe.
+// Handlers run on the server's threads: the market's data functions beside each other (one at a time per
+// service), every other function alone, so that no reply sees a book half changed. Every public operation
+// is thread-safe.
 // Time (request stamps, session idle limit) comes from Clock::current().
 #include "sim/SimSessionKey.h"
 #include "sim/SimCompanyData.h"
@@ -33,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,8 +67,9 @@ public:
     // Registers the one handler of a function. A second registration of a function is a fault of the
     // simulator's own set-up: it is refused with a std::logic_error that names the function.
     void addHandler(int mainFunction, int subFunction, Handler handler);
-    // Puts another answer in place of a function's handler (tests that script a reply).
-    void setHandler(int mainFunction, int subFunction, Handler handler);
+    // Puts another answer in place of a function's handler (tests that script a reply). It runs alone,
+    // unless `asBefore` lets it run as the function's standard handler did (beside the market's readers).
+    void setHandler(int mainFunction, int subFunction, Handler handler, bool asBefore = false);
     // Puts the standard handler table back in one step (after tests replaced some): a request meets the
     // table before or the standard one, never one half refilled.
     void restoreStandardHandlers();
@@ -132,6 +136,12 @@ private:
         std::string key;
         double lastUsed { 0 };
     };
+    struct Entry {
+        Handler handler;
+        // Set for the handlers of a service that only reads the market: they run beside the other such
+        // services' handlers, one at a time under their service's lock. Unset: the handler runs alone.
+        std::shared_ptr<std::mutex> serviceLock;
+    };
     struct Answer {
         int httpStatus { 200 };
         Bytes body;
@@ -151,9 +161,11 @@ private:
     bool pause(double seconds);
 
     mutable std::mutex m_mutex; // sessions, handlers, faults, log
-    std::map<SimFunction, Handler> m_handlers;
+    std::map<SimFunction, Entry> m_handlers;
     // The table as set up by the constructor, which restoreStandardHandlers() puts back.
-    std::map<SimFunction, Handler> m_standardHandlers;
+    std::map<SimFunction, Entry> m_standardHandlers;
+    // The service lock addHandler gives the handlers being installed (null: they run alone).
+    std::shared_ptr<std::mutex> m_installingLock;
     std::map<std::string, Session> m_sessions;
     double m_sessionIdleLimit { 0 };
     std::vector<SimFault> m_faults;
@@ -161,7 +173,8 @@ private:
     // The connections that have carried a request, by socket identity.
     std::set<uint64_t> m_connections;
 
-    std::mutex m_dispatchMutex; // handlers run one at a time
+    // Shared by the handlers that run beside others, taken alone by every other handler.
+    std::shared_mutex m_dispatchMutex;
     std::optional<SimPrivateKey> m_privateKey;
     SimStartupConversation m_startup;
     SimTradeAccounts m_tradeAccounts;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <pango/pangocairo.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr CGFloat kUnbounded = 1e7;
 const char* const kEllipsis = "\u2026";
 
+// A reference to a Pango layout of this thread's measuring context.
 class Layout {
 public:
     Layout()
@@ -25,7 +27,11 @@ public:
     {
     }
     ~Layout() { g_object_unref(m_layout); }
-    Layout(const Layout&) = delete;
+    Layout(const Layout& other)
+        : m_layout(other.m_layout)
+    {
+        g_object_ref(m_layout);
+    }
     Layout& operator=(const Layout&) = delete;
     PangoLayout* get() const { return m_layout; }
 
@@ -149,11 +155,58 @@ CGSize logicalSize(PangoLayout* layout)
     return { static_cast<CGFloat>(logical.width) / PANGO_SCALE, static_cast<CGFloat>(logical.height) / PANGO_SCALE };
 }
 
+void appendExactly(std::string& key, double value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof value);
+}
+
+// Measuring, truncating and drawing a text lay it out the same way, and lists do all three for the same
+// texts on every frame: a laid-out text is kept, keyed by the text, the font and the width with the
+// rest of what shapes it, so that nothing else can make it stale. Pango's objects belong to one thread's
+// context, so each thread keeps its own. Bounded: emptied when full.
+class LayoutCache {
+public:
+    Layout layoutOf(const std::string& text, const UIFont& font, const LayoutOptions& options)
+    {
+        m_key.clear();
+        m_key += text;
+        m_key += '\x1f';
+        m_key += font.fontName();
+        m_key += '\x1f';
+        appendExactly(m_key, font.pointSize());
+        m_key += font.isBold() ? 'b' : '-';
+        m_key += font.isItalic() ? 'i' : '-';
+        appendExactly(m_key, options.width);
+        m_key += options.charWrap ? 'c' : 'w';
+        m_key += char('0' + options.alignment);
+        appendExactly(m_key, options.spacing);
+        if (auto found = m_layouts.find(m_key); found != m_layouts.end())
+            return found->second;
+        if (m_layouts.size() >= kLimit)
+            m_layouts.clear();
+        Layout layout;
+        configure(layout.get(), text, font, options);
+        return m_layouts.emplace(m_key, layout).first->second;
+    }
+
+private:
+    static constexpr size_t kLimit = 4096;
+    std::string m_key;
+    std::unordered_map<std::string, Layout> m_layouts;
+};
+
+// The laid-out text, shared: callers only read it.
+Layout layoutOf(const std::string& text, const UIFont& font, const LayoutOptions& options = {})
+{
+    thread_local LayoutCache cache;
+    return cache.layoutOf(text, font, options);
+}
+
 CGFloat singleLineWidth(const std::string& text, const UIFont& font)
 {
-    Layout layout;
-    configure(layout.get(), text, font, {});
-    return logicalSize(layout.get()).width;
+    return logicalSize(layoutOf(text, font).get()).width;
 }
 
 struct Line {
@@ -228,7 +281,7 @@ std::string truncated(const std::string& text, CGFloat width, NSLineBreakMode mo
 // What a text looks like in a rectangle: the body layout (clipped below clipBottom), and for a
 // truncated text its last line as a layout of its own.
 struct Plan {
-    Layout body;
+    std::optional<Layout> body;
     CGFloat clipBottom { -1 };
     CGFloat clipRight { -1 };
     std::optional<Layout> lastLine;
@@ -264,19 +317,23 @@ void plan(Plan& p, const std::string& rawText, CGSize maxSize, const TextStyle& 
             p.clipRight = W;
         else if (bounded(W))
             options.width = W;
-        configure(p.body.get(), first, style.font, options);
-        CGSize s = logicalSize(p.body.get());
-        auto lines = linesOf(p.body.get());
+        p.body.emplace(layoutOf(first, style.font, options));
+        auto lines = linesOf(p.body->get());
         p.size = { bounded(W) ? std::min(W, lines.front().width) : lines.front().width, lines.front().bottom };
-        (void)s;
         return;
     }
 
     if (bounded(W))
         options.width = W;
     options.charWrap = style.lineBreakMode == NSLineBreakByCharWrapping;
-    configure(p.body.get(), text, style.font, options, attributed);
-    auto lines = linesOf(p.body.get());
+    if (attributed) {
+        // Runs of their own, and a layout that may be ellipsized below: laid out afresh.
+        p.body.emplace();
+        configure(p.body->get(), text, style.font, options, attributed);
+    } else {
+        p.body.emplace(layoutOf(text, style.font, options));
+    }
+    auto lines = linesOf(p.body->get());
 
     int allowed = style.numberOfLines > 0 ? style.numberOfLines : INT_MAX;
     if (maxSize.height > 0 && maxSize.height < kUnbounded) {
@@ -297,11 +354,11 @@ void plan(Plan& p, const std::string& rawText, CGSize maxSize, const TextStyle& 
         const Line& last = lines[visible - 1];
         if (truncating && attributed) {
             // Attributed runs keep their colours through Pango's own ellipsis.
-            pango_layout_set_height(p.body.get(), -static_cast<int>(visible));
-            pango_layout_set_ellipsize(p.body.get(), style.lineBreakMode == NSLineBreakByTruncatingHead ? PANGO_ELLIPSIZE_START
+            pango_layout_set_height(p.body->get(), -static_cast<int>(visible));
+            pango_layout_set_ellipsize(p.body->get(), style.lineBreakMode == NSLineBreakByTruncatingHead ? PANGO_ELLIPSIZE_START
                     : style.lineBreakMode == NSLineBreakByTruncatingMiddle                             ? PANGO_ELLIPSIZE_MIDDLE
                                                                                                        : PANGO_ELLIPSIZE_END);
-            lines = linesOf(p.body.get());
+            lines = linesOf(p.body->get());
             widest = 0;
             for (const auto& line : lines)
                 widest = std::max(widest, line.width);
@@ -314,10 +371,9 @@ void plan(Plan& p, const std::string& rawText, CGSize maxSize, const TextStyle& 
             if (newline != std::string::npos)
                 rest.resize(newline);
             std::string shown = bounded(W) ? truncated(rest, W, style.lineBreakMode, style.font, true) : rest + kEllipsis;
-            p.lastLine.emplace();
             LayoutOptions lastOptions = options;
             lastOptions.charWrap = false;
-            configure(p.lastLine->get(), shown, style.font, lastOptions);
+            p.lastLine.emplace(layoutOf(shown, style.font, lastOptions));
             p.lastLineTop = last.top;
             p.clipBottom = last.top;
             widest = 0;
@@ -344,7 +400,7 @@ CGSize drawPlan(CGContext& context, Plan& p, CGRect rect, const UIColor& color)
         context.clipToRect(CGRectMake(rect.origin.x - kUnbounded, rect.origin.y - kUnbounded, right - rect.origin.x + kUnbounded,
             bottom - rect.origin.y + kUnbounded));
     }
-    context.showLayout(p.body.get(), rect.origin, color);
+    context.showLayout(p.body->get(), rect.origin, color);
     context.restoreGState();
     if (p.lastLine)
         context.showLayout(p.lastLine->get(), { rect.origin.x, rect.origin.y + p.lastLineTop }, color);
@@ -415,9 +471,7 @@ CGSize TextLayout::sizeOfText(const std::string& text, const UIFont& font)
         std::string valid = validText(text);
         if (valid.empty())
             return CGSizeZero;
-        Layout layout;
-        configure(layout.get(), valid, font, {});
-        return logicalSize(layout.get());
+        return logicalSize(layoutOf(valid, font).get());
     });
 }
 
@@ -452,12 +506,10 @@ int TextLayout::lineCount(const std::string& text, CGFloat width, const TextStyl
     std::string valid = validText(text);
     if (valid.empty())
         return 0;
-    Layout layout;
     LayoutOptions options;
     options.width = bounded(width) ? width : -1;
     options.charWrap = style.lineBreakMode == NSLineBreakByCharWrapping;
-    configure(layout.get(), valid, style.font, options);
-    return pango_layout_get_line_count(layout.get());
+    return pango_layout_get_line_count(layoutOf(valid, style.font, options).get());
 }
 
 std::string TextLayout::visibleText(const std::string& text, CGFloat width, const TextStyle& style)
@@ -487,8 +539,7 @@ CGSize TextLayout::drawText(CGContext& context, const std::string& text, CGPoint
     std::string valid = validText(text);
     if (valid.empty())
         return CGSizeZero;
-    Layout layout;
-    configure(layout.get(), valid, font, {});
+    Layout layout = layoutOf(valid, font);
     context.showLayout(layout.get(), point, color);
     return logicalSize(layout.get());
 }

@@ -418,12 +418,19 @@ void UIView::removeFromSuperview()
 void UIView::setNeedsLayout()
 {
     m_needsLayout = true;
+    for (UIView* above = m_superview; above && !above->m_descendantNeedsLayout; above = above->m_superview)
+        above->m_descendantNeedsLayout = true;
     noteDisplayChange();
 }
 
 void UIView::layoutIfNeeded()
 {
+    // Long lists hold many views that have nothing to lay out: their subtrees are not walked.
+    if (!m_needsLayout && !m_descendantNeedsLayout)
+        return;
     auto keep = weak_from_this().lock();
+    // Cleared first, so that what this pass marks again is seen by the next one.
+    m_descendantNeedsLayout = false;
     if (m_needsLayout) {
         if (m_viewController)
             m_viewController->viewWillLayoutSubviews();
@@ -433,7 +440,12 @@ void UIView::layoutIfNeeded()
         // Changes the layout itself makes (adding subviews, sizing them) are part of this pass.
         m_needsLayout = false;
     }
-    // Layout may add or remove subviews; walk a copy.
+    // Layout may add or remove subviews; walk a copy, when there is anything to walk (a long list's
+    // copy would cost more than its clean rows).
+    bool childWork = std::any_of(m_subviews.begin(), m_subviews.end(),
+        [](const std::shared_ptr<UIView>& child) { return child->m_needsLayout || child->m_descendantNeedsLayout; });
+    if (!childWork)
+        return;
     for (auto& child : std::vector(m_subviews))
         child->layoutIfNeeded();
 }

@@ -272,6 +272,9 @@ private:
     unsigned m_autoresizingMask { UIViewAutoresizingNone };
     bool m_autoresizesSubviews { true };
     bool m_needsLayout { true };
+    // Some view below needs layout: a layout pass walks only the subtrees where this is set (every view
+    // above one that needs layout has it).
+    bool m_descendantNeedsLayout { false };
 
     UIView* m_superview { nullptr };
     std::vector<std::shared_ptr<UIView>> m_subviews;

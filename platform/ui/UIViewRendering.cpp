@@ -246,15 +246,40 @@ void UIView::renderContentsInContext(CGContext& context)
     }
     drawOwnContent(context);
     // Long lists hold far more views than show; a leaf (or clipping) view wholly outside the clip
-    // cannot leave a mark, so it is not drawn at all.
+    // cannot leave a mark, so it is not drawn at all, nor is a row outside it whose cells (a level or
+    // two down) are such views as well.
     double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
     cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
     CGRect visible = CGRectMake(cx1, cy1, cx2 - cx1, cy2 - cy1);
-    for (auto& child : std::vector(m_subviews)) {
-        bool contained = child->m_subviews.empty() || child->clipsToBounds();
-        if (contained && child->m_layer.shadowOpacity() <= 0 && !CGRectIntersectsRect(child->presentationFrame(), visible))
+    // `area` in the coordinates of the view's superview.
+    auto leavesNoMark = [](const UIView& view, CGRect area, int levels, const auto& self) -> bool {
+        bool contained = view.m_subviews.empty() || view.clipsToBounds();
+        // A shadow reaches past the frame, and so may a transition's sliding content below the top.
+        bool transition = !view.m_layer.animations().empty() && (levels < 2 || !contained);
+        if (view.m_layer.shadowOpacity() > 0 || transition)
+            return false;
+        CGRect frame = view.presentationFrame();
+        if (CGRectIntersectsRect(frame, area))
+            return false;
+        if (contained)
+            return true;
+        if (levels == 0 || !CGAffineTransformIsIdentity(view.presentationTransform()))
+            return false;
+        CGRect bounds = view.presentationBounds();
+        CGRect inner = CGRectOffset(area, bounds.origin.x - frame.origin.x, bounds.origin.y - frame.origin.y);
+        for (const auto& subview : view.m_subviews) {
+            if (!self(*subview, inner, levels - 1, self))
+                return false;
+        }
+        return true;
+    };
+    // Walked by index without a copy of the list, so that a skipped view costs only the test; a view
+    // that is drawn is held for the while, in case its drawing changes the tree.
+    for (size_t i = 0; i < m_subviews.size(); ++i) {
+        if (leavesNoMark(*m_subviews[i], visible, 2, leavesNoMark))
             continue;
-        child->renderInContext(context);
+        std::shared_ptr<UIView> keep = m_subviews[i];
+        keep->renderInContext(context);
     }
     drawAboveSubviews(context);
     context.restoreGState();

@@ -439,3 +439,35 @@ TEST(XiaoXiMessageStoreTest, KeepsEveryRowListsTheHundredNewestAndStoresHostileT
 }
 
 }
+
+namespace {
+
+// A reply's records go in as one transaction on the store's kept connection.
+TEST(XiaoXiMessageStoreTest, AReplyIsStoredWholeOrNotAtAllAndTheStoreGoesOnAfterAFailure)
+{
+    AppHarness harness;
+    XiaoXiMessageStore::checkDB();
+    auto message = [](int64_t id, const std::string& msgid) {
+        return XiaoXiMessageStore::Message { id, ValueDictionary { { "msgid", Value(msgid) } } };
+    };
+    {
+        // A record the disk refuses in the middle of a reply.
+        auto database = SqliteDatabase::open(XiaoXiMessageStore::path());
+        ASSERT_TRUE(database->exec("CREATE TRIGGER refuse BEFORE INSERT ON system_message WHEN NEW.msgid = 'refused' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    EXPECT_FALSE(XiaoXiMessageStore::insertMessages(Table::System, { message(1, "a"), message(2, "refused"), message(3, "c") }));
+    harness.dismissAlerts();
+    EXPECT_TRUE(XiaoXiMessageStore::queryTable(Table::System).empty()) << "the record before the refused one went back with it";
+
+    // The connection is left outside any transaction: the next reply is stored, and another connection
+    // (the cache clean-up's) can write to the file.
+    EXPECT_TRUE(XiaoXiMessageStore::insertMessages(Table::System, { message(4, "d"), message(5, "e") }));
+    auto rows = XiaoXiMessageStore::queryTable(Table::System);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["msgid"], Value("e"));
+    KAVUserDefoult::deleteSQLLite();
+    EXPECT_TRUE(XiaoXiMessageStore::queryTable(Table::System).empty());
+}
+
+}

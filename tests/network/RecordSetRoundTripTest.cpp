@@ -128,6 +128,8 @@ void expectSame(const Set& decoded, const GeneratedSet& expected)
 TEST(RecordSetRoundTrip, WriterThenDecoderGivesBackTheSameSets)
 {
     Generator generate(20261214);
+    // Bodies of every shape one after another: each decode fills rows that the sets of the bodies before
+    // left behind, and must show nothing of them.
     for (int body = 0; body < 300; ++body) {
         std::vector<GeneratedSet> sets;
         std::vector<RecordSetWriter> writers;

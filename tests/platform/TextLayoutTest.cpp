@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 TextStyle style(NSLineBreakMode mode = NSLineBreakByWordWrapping, int lines = 0, CGFloat size = 15)
@@ -141,4 +144,66 @@ TEST(TextLayout, AttributedRunsKeepTheirColours)
     NSAttributedString plain("一二三四五六七八九十一二三四五六七八九十");
     EXPECT_NEAR(TextLayout::sizeOfText(spaced, { 100, 1000 }, style()).height,
         TextLayout::sizeOfText(plain, { 100, 1000 }, style()).height + 10 * (TextLayout::lineCount(plain.string(), 100, style()) - 1), 1);
+}
+
+namespace {
+
+// A text as it measures, truncates and draws within a width.
+struct Rendering {
+    CGSize size;
+    std::string shown;
+    std::vector<RGBA8> pixels;
+    bool operator==(const Rendering&) const = default;
+};
+
+Rendering rendering(const std::string& text, const TextStyle& s, CGFloat width)
+{
+    Rendering r;
+    r.size = TextLayout::sizeOfText(text, CGSizeMake(width, 40), s);
+    r.shown = TextLayout::visibleText(text, width, s);
+    auto context = CGContext::bitmap({ 160, 40 }, 2);
+    context->drawText(text, CGRectMake(0, 0, width, 40), s);
+    for (int y = 0; y < context->pixelsHigh(); ++y)
+        for (int x = 0; x < context->pixelsWide(); ++x)
+            r.pixels.push_back(context->pixel(x, y));
+    return r;
+}
+
+} // namespace
+
+TEST(TextLayout, AKeptLayoutIsWhatAFreshOneWouldBeWhenTheTextTheFontOrTheWidthChanges)
+{
+    struct Case {
+        const char* change;
+        std::string text;
+        UIFont font;
+        CGFloat width;
+    };
+    const std::string text = "交易系统升级公告 Upgrade notice";
+    const Case base { "", text, UIFont::systemFontOfSize(15), 120 };
+    const Case cases[] = {
+        { "text", "成交系统升级公告 Upgrade notice", base.font, base.width },
+        { "font size", text, UIFont::systemFontOfSize(14), base.width },
+        { "bold", text, UIFont::boldSystemFontOfSize(15), base.width },
+        { "font name", text, UIFont::fontWithName("Courier", 15), base.width },
+        { "width", text, base.font, 80 },
+    };
+    for (auto mode : { NSLineBreakByTruncatingTail, NSLineBreakByTruncatingMiddle, NSLineBreakByWordWrapping }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + " in mode " + std::to_string(mode));
+            auto styled = [&](const Case& k) {
+                TextStyle s = style(mode, mode == NSLineBreakByWordWrapping ? 0 : 1);
+                s.font = k.font;
+                return s;
+            };
+            Rendering before = rendering(base.text, styled(base), base.width);
+            // On this thread the base text has just been laid out; a new thread keeps nothing yet.
+            Rendering changed = rendering(c.text, styled(c), c.width);
+            Rendering fresh;
+            std::thread([&] { fresh = rendering(c.text, styled(c), c.width); }).join();
+            EXPECT_TRUE(changed == fresh);
+            EXPECT_FALSE(changed == before);
+            EXPECT_TRUE(rendering(base.text, styled(base), base.width) == before);
+        }
+    }
 }

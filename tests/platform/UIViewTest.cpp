@@ -213,6 +213,104 @@ TEST(UIView, LayoutRunsOncePerRequestAndOnResize)
     EXPECT_EQ(view->layouts, 3) << "a view added to another lays out again";
 }
 
+TEST(UIView, ALayoutPassReachesEveryViewThatAskedHoweverDeepAndWhateverTheOrder)
+{
+    // root - middle - { first, leaf (deep below a chain), last }; the pass skips what has nothing to do.
+    auto root = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto middle = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto chain = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    auto leaf = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 10, 10));
+    root->addSubview(middle);
+    middle->addSubview(chain);
+    chain->addSubview(leaf);
+    root->layoutIfNeeded();
+    for (auto* view : { root.get(), middle.get(), chain.get(), leaf.get() })
+        EXPECT_EQ(view->layouts, 1);
+
+    leaf->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(leaf->layouts, 2) << "a view deep below views with nothing to do";
+    EXPECT_EQ(chain->layouts, 1);
+    EXPECT_EQ(root->layouts, 1);
+
+    // A subtree that asked before it was moved under another view is laid out there.
+    auto other = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 300, 300));
+    other->layoutIfNeeded();
+    leaf->setNeedsLayout();
+    chain->removeFromSuperview();
+    other->addSubview(chain);
+    other->layoutIfNeeded();
+    EXPECT_EQ(leaf->layouts, 3);
+
+    // A view laid out earlier in the pass that a later one marks again waits for the next pass, as it
+    // would without the skipping.
+    struct Marking : CountingLayoutView {
+        using CountingLayoutView::CountingLayoutView;
+        void layoutSubviews() override
+        {
+            CountingLayoutView::layoutSubviews();
+            if (auto target = toMark.lock())
+                target->setNeedsLayout();
+            toMark.reset();
+        }
+        std::weak_ptr<UIView> toMark;
+    };
+    auto first = std::make_shared<CountingLayoutView>(CGRectMake(0, 0, 10, 10));
+    auto marking = std::make_shared<Marking>(CGRectMake(0, 0, 10, 10));
+    other->addSubview(first);
+    other->addSubview(marking);
+    marking->toMark = first;
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 1);
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 2);
+    other->layoutIfNeeded();
+    EXPECT_EQ(first->layouts, 2);
+}
+
+class CountingDrawView : public UIView {
+public:
+    using UIView::UIView;
+    void drawRect(CGContext&) override { ++draws; }
+    int draws { 0 };
+};
+
+TEST(UIView, RowsOutsideTheClipCostNothingUnlessSomethingOfThemReachesIn)
+{
+    auto list = makeView(CGRectMake(0, 0, 100, 100));
+    list->setClipsToBounds(true);
+    // Rows far below the list's clip: one whose cells lie within it, one whose cell pokes up into view,
+    // and one whose cell has a cell of its own that does.
+    auto far = makeView(CGRectMake(0, 500, 100, 40));
+    auto farCell = std::make_shared<CountingDrawView>(CGRectMake(0, 0, 50, 40));
+    far->addSubview(farCell);
+    auto reaching = makeView(CGRectMake(0, 200, 100, 40));
+    auto reachingCell = std::make_shared<CountingDrawView>(CGRectMake(0, -150, 50, 40));
+    reachingCell->setBackgroundColor(UIColor::redColor());
+    reaching->addSubview(reachingCell);
+    auto deep = makeView(CGRectMake(0, 300, 100, 40));
+    auto deepCell = makeView(CGRectMake(0, 0, 100, 40));
+    auto deepest = std::make_shared<CountingDrawView>(CGRectMake(60, -290, 30, 20));
+    deepest->setBackgroundColor(UIColor::blueColor());
+    deep->addSubview(deepCell);
+    deepCell->addSubview(deepest);
+    for (auto& row : { far, reaching, deep })
+        list->addSubview(row);
+
+    auto context = CGContext::bitmap({ 100, 100 }, 1);
+    list->renderInContext(*context);
+    EXPECT_EQ(farCell->draws, 0);
+    EXPECT_EQ(reachingCell->draws, 1);
+    EXPECT_EQ(deepest->draws, 1);
+    EXPECT_EQ(context->pixel(10, 70), (RGBA8 { 255, 0, 0, 255 }));
+    EXPECT_EQ(context->pixel(70, 15), (RGBA8 { 0, 0, 255, 255 }));
+
+    // Scrolled down to the far row, it is drawn.
+    list->setBounds(CGRectMake(0, 480, 100, 100));
+    list->renderInContext(*context);
+    EXPECT_EQ(farCell->draws, 1);
+}
+
 TEST(UIView, HitTestingFindsTheDeepestInteractiveView)
 {
     auto root = makeView(CGRectMake(0, 0, 300, 300), 1);

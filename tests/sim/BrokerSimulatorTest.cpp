@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -457,6 +459,74 @@ TEST_F(SimTest, AdvertListCarriesReleaseDatesAndTheNewsAdvert)
     EXPECT_TRUE(fund["fundflag"].toBool());
     EXPECT_EQ(fund["fundcode"].toString(), SimContentServer::kAdvertFundCode);
     EXPECT_EQ(HTTPClient::synchronousGet(fund["CloudUrl"].toString(), 5).statusCode, 200);
+}
+
+
+TEST_F(SimTest, MarketRepliesRunBesideEachOtherAndEveryOtherFunctionAlone)
+{
+    std::string session = login();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0, aloneSawOthers = 0;
+    bool met = false;
+    // Two market readers of different services, each waiting for the other to be under way at the same
+    // time: run one at a time, neither would ever see the other.
+    auto meeting = [&](const SimRequest&) {
+        std::unique_lock lock(mutex);
+        if (++inside == 2)
+            met = true;
+        changed.notify_all();
+        bool sawTheOther = changed.wait_for(lock, std::chrono::seconds(60), [&] { return met; });
+        --inside;
+        return sawTheOther ? SimReply() : SimReply::error("alone");
+    };
+    sim.setHandler(31000, 4, meeting, true);
+    sim.setHandler(31000, 2, meeting, true);
+    std::string quotes = plainBody("tc_mfuncno=31000&tc_sfuncno=4", session);
+    std::string kLines = plainBody("tc_mfuncno=31000&tc_sfuncno=2", session);
+    {
+        std::vector<std::string> errors(2);
+        std::thread first([&] { errors[0] = errorOf(post(quotes).body); });
+        std::thread second([&] { errors[1] = errorOf(post(kLines).body); });
+        first.join();
+        second.join();
+        EXPECT_EQ(errors, (std::vector<std::string> { "", "" }));
+    }
+
+    // A function that may change a book runs while nothing else does, however the requests interleave.
+    auto reader = [&](const SimRequest&) {
+        {
+            std::lock_guard lock(mutex);
+            ++inside;
+        }
+        for (int i = 0; i < 50; ++i)
+            std::this_thread::yield();
+        std::lock_guard lock(mutex);
+        --inside;
+        return SimReply();
+    };
+    sim.setHandler(31000, 4, reader, true);
+    sim.setHandler(31000, 2, reader, true);
+    sim.setHandler(100, 5, [&](const SimRequest&) {
+        std::lock_guard lock(mutex);
+        if (inside != 0)
+            ++aloneSawOthers;
+        return SimReply();
+    });
+    std::string change = plainBody("tc_mfuncno=100&tc_sfuncno=5", session);
+    std::vector<std::thread> threads;
+    for (const std::string* body : { &quotes, &kLines, &change, &quotes, &kLines, &change }) {
+        threads.emplace_back([&, body] {
+            httplib::Client client("127.0.0.1", sim.port());
+            client.set_keep_alive(true);
+            client.set_read_timeout(120, 0);
+            for (int i = 0; i < 20; ++i)
+                client.Post("/", *body, "application/octet-stream");
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(aloneSawOthers, 0);
 }
 
 }
