@@ -242,7 +242,9 @@ void RMQTKLineViewController::scrollViewDidScroll(UIScrollView& scrollView)
         return;
     auto y = int32_t(scrollView.contentOffset().y);
     double pageTop = m_f10view->frame().origin.y, pageBottom = CGRectGetMaxY(m_f10view->frame());
-    double contentHeight = scrollView.contentSize().height, viewHeight = scrollView.bounds().size.height;
+    // The room kept under the content for the bar counts as content: near the end the bar comes back
+    // over that room instead of over the last rows.
+    double contentHeight = scrollView.contentSize().height + scrollView.contentInset().bottom, viewHeight = scrollView.bounds().size.height;
     if (y >= 1 && y - _lastPosition > 20) {
         _lastPosition = y;
         setBarShown(false);

@@ -216,6 +216,8 @@ TEST_F(MarginHomeTest, OrderPagesShowTheirButtonsAndTheTypedFieldAboveTheKeyboar
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
     EXPECT_EQ(form->okButton()->frame(), resting);
     EXPECT_EQ(form->contentView->contentInset().bottom, 0);
+    EXPECT_EQ(form->contentView->contentOffset().y, 0);
+    EXPECT_LE(form->contentView->contentSize().height, form->contentView->bounds().size.height) << "the form fits its page";
 }
 
 TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageScreens)

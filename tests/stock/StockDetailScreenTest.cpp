@@ -516,6 +516,10 @@ TEST_F(StockDetailScreenTest, TheBuySellBarLeavesTheLastContentInViewAndATabShow
     content.setContentOffset(content.maximumContentOffset());
     const double contentEnd = content.contentSize().height - content.contentOffset().y;
     EXPECT_LE(contentEnd, screen->bottomView->frame().origin.y);
+    // Back up from the end by more than 20 points: the bar shows again, over the room kept for it.
+    content.setContentOffset(CGPointMake(0, content.contentOffset().y - 21));
+    EXPECT_FALSE(screen->bottomView->isHidden());
+    EXPECT_LE(content.contentSize().height - content.contentOffset().y, screen->bottomView->frame().origin.y + 21);
     EXPECT_FALSE(harness.screenshot("stock-detail-end-above-bar").empty());
 
     // Deep in the long profile of page two, another tab shows from its top, not from the old offset.

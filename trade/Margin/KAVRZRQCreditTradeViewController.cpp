@@ -52,6 +52,9 @@ void KAVRZRQCreditTradeViewController::viewWillDidLoad()
 
     const UIFont font = getDefaultFont();
     const double fieldWidth = width - 100;
+    // The content view takes the height of the page the margin home gives the form, and the buttons stay
+    // at its bottom, inside what the page shows.
+    contentView->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     m_gdhLabel = KAVRZRQForm::valueLabel(CGRectMake(0, 0, fieldWidth, 35));
     m_gdhLabel->setBackgroundColor(UIColor::whiteColor());
     m_gdhLabel->setText(kNoAccountText);
@@ -94,6 +97,17 @@ void KAVRZRQCreditTradeViewController::viewWillDidLoad()
     m_gdhCodeArray.clear();
     for (auto& row : rows)
         m_gdhCodeArray.push_back(row.label());
+}
+
+void KAVRZRQCreditTradeViewController::viewDidLayoutSubviews()
+{
+    KAVViewControllers::viewDidLayoutSubviews();
+    // Scrolling stays as the form set it up: its own height (40 more on a short screen); while typing the
+    // keyboard's room decides.
+    if (m_movedUp || !contentView)
+        return;
+    const CGSize own = contentView->bounds().size;
+    contentView->setContentSize(CGSizeMake(own.width, own.height + (UIScreen::mainScreen().bounds().size.height < 500 ? 40 : 0)));
 }
 
 std::shared_ptr<UIView> KAVRZRQCreditTradeViewController::maximumView()
@@ -154,9 +168,6 @@ void KAVRZRQCreditTradeViewController::buildButtons()
     const double width = UIScreen::mainScreen().bounds().size.width;
     const double buttonWidth = (width - 50) / 2;
     const double top = contentView->bounds().size.height - 45 - 20;
-    // The content view takes the height of the page the margin home gives the form, and the buttons stay
-    // at its bottom, inside what the page shows.
-    contentView->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     auto reset = std::make_shared<UIButton>(CGRectMake(20, top, buttonWidth, 45), UIButtonType::Custom);
     reset->setTitle("重置", UIControlStateNormal);
     reset->setBackgroundImage(UIImage::imageNamed("button_grey"), UIControlStateNormal);
@@ -448,6 +459,7 @@ void KAVRZRQCreditTradeViewController::placeButtonsForTyping(KAVTextField* field
     }
     if (!field) {
         closeKeyboardRoom(*contentView);
+        contentView->setContentOffset(CGPointZero);
         return;
     }
     // Above the form stands the page's tab bar (or the navigation bar): the room starts at the form's place.

@@ -35,6 +35,8 @@ public:
     bool isBuyKind() const { return type == 0 || type == 2; }
 
     void viewWillDidLoad() override;
+    // The content's height follows the page the margin home gives the form.
+    void viewDidLayoutSubviews() override;
 
     // Request and answer: the order, the risk check or the information, chosen by the flags.
     std::optional<std::string> buildRequestString() override;
