@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Receiver : public RMQTStockFinderViewControllerDelegate {
@@ -233,8 +235,9 @@ TEST_F(StockFinderTest, EveryChangeOfTheTextReplacesOrClearsTheRowsAtOnce)
     harness.simulator().clearRequests();
     harness.typeWithDesktopKeys("00");
     ASSERT_TRUE(quiet());
-    ASSERT_FALSE(searches().empty());
-    EXPECT_EQ(searches().back(), "1 600 0");
+    // The search of "60" it replaced may reach the server after it, or not at all.
+    const auto sent = searches();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "1 600 0"), sent.end());
     EXPECT_TRUE(codesStartWith("600"));
     harness.typeWithDesktopKeys("0");
     ASSERT_TRUE(quiet());
