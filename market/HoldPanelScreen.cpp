@@ -72,9 +72,20 @@ void HoldPanelScreen::textFieldDidBeginEditing(UITextField& textField)
     // Up, so the keyboard leaves the lower fields and the buttons in sight.
     CGRect frame = m_panel->frame();
     if (frame.origin.y > kPanelRaisedY) {
+        m_panelPlaceY = frame.origin.y;
         frame.origin.y = kPanelRaisedY;
         m_panel->setFrame(frame);
     }
+}
+
+void HoldPanelScreen::textFieldDidEndEditing(UITextField&)
+{
+    if (!m_panel)
+        return;
+    for (auto* field : { m_nameField.get(), m_priceField.get(), m_countField.get() })
+        if (field && field->isEditing())
+            return;
+    lowerPanel();
 }
 
 void HoldPanelScreen::handleGesture(UIGestureRecognizer*)
@@ -84,9 +95,16 @@ void HoldPanelScreen::handleGesture(UIGestureRecognizer*)
     for (auto* field : { m_nameField.get(), m_priceField.get(), m_countField.get() })
         if (field)
             field->endEditing(true);
+    lowerPanel();
+}
+
+void HoldPanelScreen::lowerPanel()
+{
+    // Back where its box placed it: a fixed top would leave it under the status bar, over the summary band.
     CGRect frame = m_panel->frame();
-    frame.origin.y = kPanelRestY;
+    frame.origin.y = m_panelPlaceY.value_or(frame.origin.y);
     m_panel->setFrame(frame);
+    m_panelPlaceY.reset();
 }
 
 bool HoldPanelScreen::shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string&)
@@ -134,6 +152,7 @@ void HoldPanelScreen::closePanel()
         showTradeControllerAlertView->dismiss();
     showTradeControllerAlertView = nullptr;
     m_panel = nullptr;
+    m_panelPlaceY.reset();
     m_changePanel = false;
 }
 

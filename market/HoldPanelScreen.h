@@ -21,7 +21,8 @@ class UIGestureRecognizer;
 
 class HoldPanelScreen : public KAVViewControllers, public UITextFieldDelegate, public UITableViewDataSource, public UITableViewDelegate {
 public:
-    // Where the panel's top stands once a tap has put it back, and while a field is edited.
+    // Where the panel's top stands when built, and while a field is edited; a tap on the panel or the
+    // keypad's closing puts it back where it stood before the editing raised it.
     static constexpr double kPanelRestY = -10;
     static constexpr double kPanelRaisedY = -40;
 
@@ -31,10 +32,12 @@ public:
     void popViewHide();
     // Every edit of the code: more than 4 characters start the code search.
     void stockCodeFieldChange();
-    // A tap on the panel.
+    // A tap on the panel: the typing ends and the panel goes back to its place.
     void handleGesture(UIGestureRecognizer* gesture);
 
     void textFieldDidBeginEditing(UITextField& textField) override;
+    // The keypad closed with no other field of the panel taking it: the panel goes back to its place.
+    void textFieldDidEndEditing(UITextField& textField) override;
     bool shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string& replacement) override;
 
     // The overlay's result table.
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<HoldPanelScreen> self() { return sharedAs<HoldPanelScreen>(); }
     void closePanel();
     void showPanelAgain();
+    void lowerPanel();
     void parseSearch(RMQTTCRS& set);
     void parsePrice(RMQTTCRS& set);
     void parseConfirm(RMQTTCRS& set);
@@ -86,6 +90,8 @@ private:
     std::shared_ptr<UITextField> m_countField;
     bool m_changePanel { false };
     bool m_quantityLimited { false };
+    // Where the panel stood (as its box showed it) before the editing raised it.
+    std::optional<double> m_panelPlaceY;
     // Copies of cost, quantity, code and name taken on confirm.
     std::string stockPrice;
     std::string stockCount;

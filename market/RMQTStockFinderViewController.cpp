@@ -83,6 +83,7 @@ void RMQTStockFinderViewController::viewWillDidLoad()
     m_field->setLeftViewMode(UITextFieldViewMode::Always);
     m_field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
     m_field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(self()));
+    m_field->addTarget(this, &RMQTStockFinderViewController::fieldTextChanged, UIControlEventEditingChanged);
     band->addSubview(m_field);
 
     m_board = std::make_shared<RMQTFingerboard>(1);
@@ -130,6 +131,26 @@ void RMQTStockFinderViewController::setText(const std::string& text)
         m_field->setText(utf16Substring(text, 0, 6));
     else
         m_field->setText(text);
+    // From two characters on the keyboard searches the text; a shorter one has no rows.
+    if (utf16Length(m_field->text()) < 2)
+        clearResults();
+}
+
+void RMQTStockFinderViewController::fieldTextChanged()
+{
+    if (utf16Length(getText()) >= 2 && m_board)
+        returnFromKeyboard(*m_board);
+    else
+        clearResults();
+}
+
+void RMQTStockFinderViewController::clearResults()
+{
+    m_searchKey.clear();
+    resoult.clear();
+    if (m_table)
+        m_table->reloadData();
+    removeHeaderAndFooterView();
 }
 
 void RMQTStockFinderViewController::returnFromKeyboard(UIView&)
@@ -150,6 +171,7 @@ void RMQTStockFinderViewController::clearInputContent()
 {
     if (m_field)
         m_field->setText("");
+    clearResults();
 }
 
 void RMQTStockFinderViewController::KeyboardHidded()
@@ -187,6 +209,9 @@ void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
         m_flagForZiXuan = 0;
         return;
     }
+    // The text was changed to one that searches nothing after this search went out.
+    if (m_searchKey.empty())
+        return;
     auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
     if (sets.empty()) {
         showAlertMessage(std::string("数据解析错误"), std::nullopt);

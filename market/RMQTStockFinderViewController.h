@@ -71,6 +71,9 @@ public:
     void clearInputContent() override;
     void KeyboardHidded() override;
     int getInputMode() const;
+    // Text that reached the field past the screen's keyboard (desktop keys, the clear button) searches as
+    // a key of the keyboard does.
+    void fieldTextChanged();
 
     // Search request and reply.
     // Type 2 for 2 to 4 characters with an upper-case letter, else type 1; sent at the current offset.
@@ -121,6 +124,8 @@ private:
     std::shared_ptr<RMQTStockFinderViewController> self() { return sharedAs<RMQTStockFinderViewController>(); }
     std::weak_ptr<const void> owner() { return std::weak_ptr<const void>(weak_from_this().lock()); }
     void chooseStock(const std::shared_ptr<KAVStock>& stock);
+    // The field no longer holds a text to search: the rows and any search still on its way are dropped.
+    void clearResults();
 
     std::shared_ptr<RMQTFingerboard> m_board;
     std::shared_ptr<UITextField> m_field;

@@ -44,9 +44,11 @@ void RMQTRefreshControl::endRefresh()
     if (!scroll)
         return;
     std::weak_ptr<UIScrollView> weak = scroll;
-    PerformRequest::performAfterDelay(lifetimeToken(), 0.1, [weak] {
+    const UIEdgeInsets before = m_insetBeforeRefresh.value_or(UIEdgeInsetsZero);
+    m_insetBeforeRefresh.reset();
+    PerformRequest::performAfterDelay(lifetimeToken(), 0.1, [weak, before] {
         if (auto s = weak.lock())
-            s->setContentInset(UIEdgeInsetsZero);
+            s->setContentInset(before);
     });
 }
 
@@ -152,7 +154,9 @@ void RMQTRefreshControl::setContentInsetWhenRefreshing()
     auto* scroll = scrollView();
     if (!scroll)
         return;
-    UIEdgeInsets inset = UIEdgeInsetsZero;
+    if (!m_insetBeforeRefresh)
+        m_insetBeforeRefresh = scroll->contentInset();
+    UIEdgeInsets inset = *m_insetBeforeRefresh;
     if (m_refreshDirction == 0) {
         inset.top = m_viewHeight;
     } else if (m_refreshDirction == 1) {

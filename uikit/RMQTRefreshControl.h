@@ -6,6 +6,8 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 
+#include <optional>
+
 class RMQTRefreshControl : public UIView, public UIScrollViewObserver {
 public:
     enum RefreshState : unsigned { kIdle = 0, kPulled = 1, kRefreshing = 2, kEnding = 3 };
@@ -24,7 +26,8 @@ public:
     bool bEnableRefresh() const { return m_bEnableRefresh; }
     double mLastOffset() const { return m_mLastOffset; }
 
-    // The data is in: the ending state, and 0.1 seconds later the inset closes.
+    // The data is in: the ending state, and 0.1 seconds later the inset closes back to what the scroll view
+    // had before the refresh opened it (a screen's own inset, such as room under a floating bar, stays).
     void endRefresh();
 
     void willMoveToSuperview(UIView* newSuperview) override;
@@ -56,4 +59,6 @@ private:
     // The pull seen last while the finger dragged beyond the height + 10.
     double m_mLastOffset { 0 };
     std::weak_ptr<UIView> m_observed;
+    // The scroll view's inset when the refresh opened its own; put back when it ends.
+    std::optional<UIEdgeInsets> m_insetBeforeRefresh;
 };

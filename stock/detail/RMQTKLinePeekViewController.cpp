@@ -63,6 +63,27 @@ std::string RMQTKLinePeekViewController::volumeUnit() const
 
 // MARK: Loading
 
+namespace {
+
+// The preview shows this screen in a card a little narrower than the screen. The panes take the card's
+// width: a view across the whole pane widens with it, what stands right of `split` keeps its distance from
+// the right edge, and `flexible` (the trend) gives up the difference, so the five levels and the buttons
+// on the right stay whole.
+void followCardWidth(UIView& pane, double split, const UIView* flexible)
+{
+    const double W = pane.bounds().size.width;
+    pane.setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    for (auto& child : pane.subviews()) {
+        const CGRect f = child->frame();
+        if (child.get() == flexible || (f.origin.x <= 0 && f.size.width >= W))
+            child->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+        else if (f.origin.x >= split)
+            child->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
+    }
+}
+
+} // namespace
+
 void RMQTKLinePeekViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
@@ -72,6 +93,9 @@ void RMQTKLinePeekViewController::viewDidLoad()
             m_arrayWuDang[i++] = std::string(side) + std::to_string(side[0] == 's' ? 5 - k : k + 1);
     setTopView();
     drawFenshiLine();
+    const double W = UIScreen::mainScreen().bounds().size.width;
+    followCardWidth(*m_viewTop, 4 * W / 5, nullptr);
+    followCardWidth(*m_viewFenshi, CGRectGetMaxX(m_treadView->frame()), m_treadView.get());
 }
 
 void RMQTKLinePeekViewController::viewWillAppear(bool animated)

@@ -45,6 +45,23 @@ std::shared_ptr<UIView> tabRow(const CGRect& frame, const std::vector<const char
     return row;
 }
 
+// A tab chosen while the content stands below its page's top shows the top of the new tab, not what
+// happens to lie at the old offset (often blank space below a shorter tab).
+void showPageTop(UIScrollView& content, const UIView& page)
+{
+    const double top = page.frame().origin.y;
+    if (content.contentOffset().y > top)
+        content.setContentOffset(CGPointMake(content.contentOffset().x, top));
+}
+
+// Content that shrank under the offset comes to rest at its new end instead of over blank space.
+void keepOffsetInContent(UIScrollView& content)
+{
+    const double bottom = std::max(content.maximumContentOffset().y, content.minimumContentOffset().y);
+    if (content.contentOffset().y > bottom && !content.isDragging() && !content.isDecelerating())
+        content.setContentOffset(CGPointMake(content.contentOffset().x, bottom));
+}
+
 } // namespace
 
 void RMQTKLineViewController::setf10TabView()
@@ -161,6 +178,7 @@ void RMQTKLineViewController::setYouF10Status()
 
 void RMQTKLineViewController::NewButtonClickResponse(int64_t index)
 {
+    showPageTop(*contentScrollView, *m_f10view);
     if (index < 0 || index > 3)
         return;
     const Tab& tab = kTabs[index];
@@ -170,6 +188,7 @@ void RMQTKLineViewController::NewButtonClickResponse(int64_t index)
 
 void RMQTKLineViewController::NewButtonClickResponse2(int64_t index)
 {
+    showPageTop(*contentScrollView, *m_f10view2);
     if (index < 0 || index > 2)
         return;
     const Tab& tab = kTabs[index + 4];
@@ -187,6 +206,7 @@ void RMQTKLineViewController::adjustF10ViewAction()
     CGRect two = m_f10view2->frame();
     m_f10view2->setFrame(CGRectMake(two.origin.x, top, two.size.width, two.size.height));
     contentScrollView->setContentSize(CGSizeMake(W, top + two.size.height));
+    keepOffsetInContent(*contentScrollView);
 }
 
 void RMQTKLineViewController::adjustF10View2Action()
@@ -195,6 +215,7 @@ void RMQTKLineViewController::adjustF10View2Action()
         return;
     double W = contentView->bounds().size.width;
     contentScrollView->setContentSize(CGSizeMake(W, CGRectGetMaxY(m_f10view2->frame())));
+    keepOffsetInContent(*contentScrollView);
 }
 
 void RMQTKLineViewController::jumpToKLineControllerWithStockCode(const std::string& code, const std::string& name, int64_t marketID)
@@ -221,7 +242,9 @@ void RMQTKLineViewController::scrollViewDidScroll(UIScrollView& scrollView)
         return;
     auto y = int32_t(scrollView.contentOffset().y);
     double pageTop = m_f10view->frame().origin.y, pageBottom = CGRectGetMaxY(m_f10view->frame());
-    double contentHeight = scrollView.contentSize().height, viewHeight = scrollView.bounds().size.height;
+    // The room kept under the content for the bar counts as content: near the end the bar comes back
+    // over that room instead of over the last rows.
+    double contentHeight = scrollView.contentSize().height + scrollView.contentInset().bottom, viewHeight = scrollView.bounds().size.height;
     if (y >= 1 && y - _lastPosition > 20) {
         _lastPosition = y;
         setBarShown(false);

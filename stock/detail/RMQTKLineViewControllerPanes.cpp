@@ -116,6 +116,9 @@ void RMQTKLineViewController::viewWillDidLoad()
         }
         bottomView->setHidden(m_marketID == 6);
         contentView->addSubview(bottomView);
+        // The bar floats over the content: the content ends above it, so its last rows scroll into view.
+        if (!bottomView->isHidden())
+            contentScrollView->setContentInset(UIEdgeInsetsMake(0, 0, bottomView->frame().size.height, 0));
     }
 
     setMiddleView(1);

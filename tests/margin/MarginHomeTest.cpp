@@ -4,11 +4,13 @@
 #include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "tests/margin/MarginFixture.h"
 #include "tests/trade/PagedHubDriver.h"
+#include "trade/Margin/KAVRZRQCreditTradeViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
 #include "trade/Margin/KAVRZRQXYZCSelectViewController.h"
 #include "trade/Margin/RMQTAssureTransferViewController.h"
@@ -173,6 +175,49 @@ TEST_F(MarginHomeTest, OpensOnEachKindOfFirstPageWithOnlyTheLastRequestAnswered)
     ASSERT_TRUE(harness.tap(*buttons[0]));
     harness.wait(0.5);
     EXPECT_TRUE(harness.findLabel("确定退出融资融券吗？"));
+}
+
+TEST_F(MarginHomeTest, OrderPagesShowTheirButtonsAndTheTypedFieldAboveTheKeyboard)
+{
+    auto home = openHome(0);
+    auto form = std::dynamic_pointer_cast<KAVRZRQCreditTradeViewController>(home->page(0));
+    ASSERT_TRUE(form);
+    // The window rectangle of a view, and what the page area shows of the screen.
+    auto onScreen = [](const UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    const CGRect page = onScreen(*form->view()->superview());
+    const double screenBottom = UIScreen::mainScreen().bounds().size.height;
+    for (auto* button : { form->resetButton().get(), form->okButton().get() }) {
+        ASSERT_TRUE(button);
+        EXPECT_LE(CGRectGetMaxY(onScreen(*button)), screenBottom) << button->titleForState(UIControlStateNormal).value_or("");
+        EXPECT_GE(onScreen(*button).origin.y, CGRectGetMaxY(onScreen(*form->point(0))));
+    }
+    const CGRect resting = form->okButton()->frame();
+    harness.screenshot("margin-credit-order-page");
+
+    // Price, then quantity, then back to the price: the field and both buttons stand between the tab bar
+    // and the keyboard.
+    for (auto* field : { form->price().get(), form->num().get(), form->price().get() }) {
+        ASSERT_TRUE(harness.tap(*field->field()));
+        harness.wait(0.5);
+        ASSERT_TRUE(UIKeyboard::shared().isVisible());
+        const double keyboardTop = UIKeyboard::shared().frame().origin.y;
+        for (const UIView* shown : { static_cast<const UIView*>(field->field().get()), static_cast<const UIView*>(form->resetButton().get()),
+                 static_cast<const UIView*>(form->okButton().get()) }) {
+            const CGRect r = onScreen(*shown);
+            EXPECT_GE(r.origin.y, page.origin.y) << (field == form->num().get() ? "quantity" : "price");
+            EXPECT_LE(CGRectGetMaxY(r), keyboardTop) << (field == form->num().get() ? "quantity" : "price");
+        }
+        if (field == form->num().get())
+            harness.screenshot("margin-credit-order-typing-quantity");
+    }
+    // The keyboard's done key: the form and its buttons come back to rest.
+    ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+    harness.wait(0.5);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_EQ(form->okButton()->frame(), resting);
+    EXPECT_EQ(form->contentView->contentInset().bottom, 0);
+    EXPECT_EQ(form->contentView->contentOffset().y, 0);
+    EXPECT_LE(form->contentView->contentSize().height, form->contentView->bounds().size.height) << "the form fits its page";
 }
 
 TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageScreens)

@@ -146,6 +146,31 @@ TEST_F(MarketRankingTest, RankingAsksSortedPagesAndKeepsThePageAcrossSortsAndErr
     EXPECT_EQ(ranking->tableView()->rows(), 30);
 }
 
+TEST_F(MarketRankingTest, TimerRefreshKeepsTheListWhereTheFingerLeftIt)
+{
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    ASSERT_EQ(ranking->tableView()->rows(), 30);
+    auto& list = *ranking->tableView()->contentView();
+    harness.dragBy(list, 0, -300, false);
+    const CGPoint scrolled = list.contentOffset();
+    ASSERT_GT(scrolled.y, 200);
+
+    for (int tick = 0; tick < 2; ++tick) {
+        harness.simulator().clearRequests();
+        harness.wait(5.6);
+        settle();
+        auto asked = requestsOf(31000, 12);
+        ASSERT_EQ(asked.size(), 1u) << "tick " << tick;
+        EXPECT_EQ(asked[0].valueOr("offset"), "0");
+        EXPECT_EQ(ranking->tableView()->rows(), 30);
+        EXPECT_EQ(list.contentOffset().y, scrolled.y) << "tick " << tick;
+    }
+    EXPECT_FALSE(harness.screenshot("market-ranking-after-refresh").empty());
+}
+
 TEST_F(MarketRankingTest, RankingTapOpensTheRowsStockOnceAndZeroPricesAreGrey)
 {
     // One record with a zero open and high above a previous close that differs.

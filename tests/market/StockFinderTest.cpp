@@ -12,6 +12,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
@@ -28,6 +29,8 @@
 #include "uikit/RMQTFingerboard.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,57 @@ TEST_F(StockFinderTest, TypedOnItsKeyboardSearchesLiveAndPagesByTwenty)
     screen->m_keyboard()->setCharaterInputMode(nullptr);
     screen->setText("ABCDEFGH");
     EXPECT_EQ(screen->displayTextField()->text(), "ABCDEFGH");
+}
+
+TEST_F(StockFinderTest, EveryChangeOfTheTextReplacesOrClearsTheRowsAtOnce)
+{
+    openFromWatchList();
+    auto* screen = finder();
+    auto codesStartWith = [&](const std::string& prefix) {
+        if (screen->results().empty() || screen->myTableView()->numberOfRowsInSection(0) != int(screen->results().size()))
+            return false;
+        for (auto& stock : screen->results())
+            if (stock->code().rfind(prefix, 0) != 0)
+                return false;
+        return true;
+    };
+    auto noRows = [&] { return screen->results().empty() && screen->myTableView()->numberOfRowsInSection(0) == 0; };
+
+    for (const char* key : { "6", "0", "0" })
+        tapKey(key);
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(codesStartWith("600"));
+    // Deleting down to one character leaves nothing to search: the rows go with the text.
+    ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(codesStartWith("60"));
+    ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
+    EXPECT_EQ(screen->displayTextField()->text(), "6");
+    EXPECT_TRUE(noRows());
+
+    // Text that reaches the field past the screen's keyboard (the window's desktop keys) searches as a key does.
+    harness.simulator().clearRequests();
+    harness.typeWithDesktopKeys("00");
+    ASSERT_TRUE(quiet());
+    // The search of "60" it replaced may reach the server after it, or not at all.
+    const auto sent = searches();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "1 600 0"), sent.end());
+    EXPECT_TRUE(codesStartWith("600"));
+    harness.typeWithDesktopKeys("0");
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(codesStartWith("6000"));
+
+    // The clear key empties the list with the field; a search answered after that shows nothing.
+    auto clear = screen->m_keyboard()->viewWithTag(202);
+    ASSERT_TRUE(clear);
+    harness.typeWithDesktopKeys("1");
+    ASSERT_TRUE(harness.tap(*clear));
+    ASSERT_TRUE(quiet());
+    harness.runUntilIdle();
+    EXPECT_EQ(screen->displayTextField()->text(), "");
+    EXPECT_TRUE(noRows());
+    EXPECT_FALSE(harness.alertTexts());
+    harness.screenshot("stock-finder-cleared");
 }
 
 TEST_F(StockFinderTest, RowsShowBadgesAndErrorsKeepTheList)

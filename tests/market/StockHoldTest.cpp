@@ -562,6 +562,9 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
         auto panel = screen->panel();
         ASSERT_TRUE(panel) << c.what;
         EXPECT_GT(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        // Where the box shows the panel, clear of the status bar and the summary band.
+        const double place = panel->frame().origin.y;
+        EXPECT_GE(panel->convertPointToView(CGPointZero, nullptr).y, 64) << c.what;
 
         ASSERT_TRUE(harness.tap(*screen->priceField()));
         harness.wait(0.5);
@@ -586,13 +589,22 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
             EXPECT_FALSE(harness.screenshot("market-hold-panel-typing").empty());
         }
 
+        // Closing the keypad with its own key puts the panel back in its place.
+        ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel)) << c.what;
+        harness.wait(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible()) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, place) << c.what;
+        ASSERT_TRUE(harness.tap(*screen->countField()));
+        harness.wait(0.5);
+        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+
         // A tap on the panel outside the fields ends the typing and puts it back.
         ASSERT_TRUE(harness.findLabel(c.title)) << c.what;
         ASSERT_TRUE(harness.tapAt(panel->convertPointToView(CGPointMake(5, 100), nullptr)));
         harness.wait(0.5);
         EXPECT_FALSE(screen->countField()->isFirstResponder()) << c.what;
         EXPECT_FALSE(UIKeyboard::shared().isVisible()) << c.what;
-        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRestY) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, place) << c.what;
         EXPECT_EQ(panel->frame().size.height, c.height) << c.what;
         screen->onCancel();
         harness.runUntilIdle();

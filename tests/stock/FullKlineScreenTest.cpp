@@ -132,7 +132,7 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
         EXPECT_TRUE(label(RMQTFullKlineViewController::kPriceTag)->textColor().isPatternOfImage(colour));
     }
     EXPECT_TRUE(label(RMQTFullKlineViewController::kVolumeTag)->text().ends_with("手"));
-    // The trend's last point is the quote's moment, 13:10.
+    // The trend's last point and the quote's update are one moment, 13:10.
     EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "13:10");
     for (int i = 0; i < 5; ++i) {
         std::snprintf(text, sizeof text, "%.2f", double(book.bid[i]) / 100);
@@ -156,6 +156,7 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
     auto first = std::dynamic_pointer_cast<UILabel>(ticks.subviews()[0]);
     EXPECT_EQ(first->text(), "13:10");
     EXPECT_EQ(std::dynamic_pointer_cast<UILabel>(ticks.subviews()[4])->text(), "13:09") << "a time from \"fbtm\"";
+    EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), first->text()) << "the title keeps up with the newest tick";
     harness.screenshot("full-chart-trend-tick-list");
 
     // The refresh timer starts 2 s after load; each tick asks after half a second: trend, then ticks.
@@ -563,9 +564,22 @@ TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
             EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + 1)->textColor(), UIColor::blackColor());
         }
 
-        // The trend page's time: "hqtm", else "tm" when that is 0; the volume's unit by market.
+        // The trend page's time: "hqtm", else "tm" when that is 0, or the quote's update when that is
+        // newer (a short "lastupd" reads as none); the volume's unit by market.
         screen->setTopViewWithData(sets);
         EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "14:02");
+        if (c.market == 2) {
+            const std::pair<const char*, const char*> updates[] = { { "20260105140500", "14:05" }, { "20260105135900", "14:02" },
+                { "20260105093000", "14:02" } };
+            for (const auto& [update, shown] : updates) {
+                RecordSetWriter updated;
+                updated.addColumn(kFixed, "zrsp").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kText, "lastupd");
+                updated.addRecord({ wire(10), wire(10.5), Value(chart_test::wire(1234, 0)), Value(update) });
+                screen->setTopViewWithData(rmqtSets({ updated, points, book }));
+                EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), shown) << update;
+            }
+            screen->setTopViewWithData(sets);
+        }
         EXPECT_TRUE(label(RMQTFullKlineViewController::kVolumeTag)->text().ends_with(c.market == 3 ? "股" : "手"));
         EXPECT_EQ(label(RMQTFullKlineViewController::kPriceTag)->text(), "10.50");
         EXPECT_TRUE(label(RMQTFullKlineViewController::kPriceTag)->textColor().isPatternOfImage("stocklist_bg_red.png"));

@@ -505,6 +505,47 @@ TEST_F(StockDetailScreenTest, ScrollingHidesTheBarPastTwentyPointsAndPinsTheTabR
     EXPECT_EQ(screen->getF10View2SelectIndex(), 1);
 }
 
+TEST_F(StockDetailScreenTest, TheBuySellBarLeavesTheLastContentInViewAndATabShowsItsTop)
+{
+    open("600000.2");
+    auto& content = *screen->contentScrollView;
+    ASSERT_TRUE(screen->bottomView);
+    const double bar = screen->bottomView->frame().size.height;
+    // The content ends above the floating bar: scrolled to its end, the last row stands over the bar's place.
+    EXPECT_EQ(content.contentInset().bottom, bar);
+    content.setContentOffset(content.maximumContentOffset());
+    const double contentEnd = content.contentSize().height - content.contentOffset().y;
+    EXPECT_LE(contentEnd, screen->bottomView->frame().origin.y);
+    // Back up from the end by more than 20 points: the bar shows again, over the room kept for it.
+    content.setContentOffset(CGPointMake(0, content.contentOffset().y - 21));
+    EXPECT_FALSE(screen->bottomView->isHidden());
+    EXPECT_LE(content.contentSize().height - content.contentOffset().y, screen->bottomView->frame().origin.y + 21);
+    EXPECT_FALSE(harness.screenshot("stock-detail-end-above-bar").empty());
+
+    // Deep in the long profile of page two, another tab shows from its top, not from the old offset.
+    const double pageTwo = screen->m_f10view2->frame().origin.y;
+    const double deep = content.maximumContentOffset().y;
+    ASSERT_GT(deep, pageTwo + 100) << "the profile is longer than the screen";
+    content.setContentOffset(CGPointMake(0, deep));
+    auto tab = [&](int index) {
+        return std::dynamic_pointer_cast<UIButton>(screen->m_F10TabView2->viewWithTag(RMQTKLineViewController::kPageTwoTabTag + index));
+    };
+    screen->menuPressActionF2(tab(2).get());
+    EXPECT_EQ(content.contentOffset().y, pageTwo);
+    settle();
+    EXPECT_EQ(screen->getF10View2SelectIndex(), 2);
+    EXPECT_LE(content.contentOffset().y, pageTwo);
+    EXPECT_LE(content.contentOffset().y, content.maximumContentOffset().y) << "no rest over blank space";
+    EXPECT_FALSE(harness.screenshot("stock-detail-diagnosis-top").empty());
+    // Above the page's top a tab choice scrolls no further down; a shorter tab (or its loading layout)
+    // brings the view back to the content's end.
+    content.setContentOffset(CGPointMake(0, pageTwo - 100));
+    screen->menuPressActionF2(tab(1).get());
+    settle();
+    EXPECT_LE(content.contentOffset().y, pageTwo - 100);
+    EXPECT_LE(content.contentOffset().y, content.maximumContentOffset().y);
+}
+
 TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
 {
     using namespace chart_test;

@@ -3,10 +3,13 @@
 #include "stock/detail/RMQTKLinePeekViewController.h"
 #include "stock/detail/RMQTKLineViewCopy.h"
 
+#include "market/MarketLists.h"
+#include "market/RMQTBKHQViewController.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPreviewAction.h"
@@ -78,6 +81,49 @@ TEST_F(StockPeekTest, AStockAsksOnceAndFillsQuoteBookAndFigures)
     peek->viewWillAppear(false);
     loopback_test::settle(harness);
     EXPECT_EQ(loopback_test::sentTexts(harness).size(), 1u);
+}
+
+TEST_F(StockPeekTest, AFirmPressOnARankingRowShowsTheFiveLevelsWholeInTheCard)
+{
+    openMarketRanking("沪深A股", "1|2", "3");
+    harness.wait(1);
+    loopback_test::settle(harness);
+    auto* ranking = dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(ranking);
+    ASSERT_GT(ranking->tableView()->rows(), 2);
+    auto row = ranking->tableView()->contentView();
+    const CGPoint at = row->convertPointToView(CGPointMake(40, 55 * 1.5), nullptr);
+    auto cell = harness.keyWindow()->hitTest(at, nullptr);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(harness.peek(*cell));
+    loopback_test::settle(harness);
+    std::shared_ptr<UIView> card;
+    for (auto& view : harness.allViews())
+        if (view->subviews().size() == 1 && view->layer().cornerRadius() == 13 && !view->isHidden()
+            && std::dynamic_pointer_cast<UILabel>(view->viewWithTag(40019)))
+            card = view;
+    ASSERT_TRUE(card) << "the preview's card";
+    const double cardRight = card->convertPointToView(CGPointMake(card->bounds().size.width, 0), nullptr).x;
+    ASSERT_LT(cardRight, UIScreen::mainScreen().bounds().size.width);
+    // Prices 10000-10004 and 20005-20009, volumes 30010-30014 and 40015-40019: inside the card and their
+    // texts within their labels.
+    for (int first : { 10000, 20005, 30010, 40015 }) {
+        for (int tag = first; tag < first + 5; ++tag) {
+            auto label = std::dynamic_pointer_cast<UILabel>(card->viewWithTag(tag));
+            ASSERT_TRUE(label) << tag;
+            EXPECT_NE(label->text(), "--") << tag;
+            const double right = label->convertPointToView(CGPointMake(label->bounds().size.width, 0), nullptr).x;
+            EXPECT_LE(right, cardRight) << tag;
+            EXPECT_LE(label->sizeThatFits(CGSizeMake(1000, 100)).width, label->bounds().size.width + 0.5) << tag << " " << label->text();
+        }
+    }
+    // The watch and alert buttons of the quote panel keep their room on the right too.
+    for (auto& button : harness.findViews<UIButton>()) {
+        if (!button->isDescendantOfView(card.get()) || button->frame().size.width != 32)
+            continue;
+        EXPECT_LE(button->convertPointToView(CGPointMake(32, 0), nullptr).x, cardRight);
+    }
+    harness.screenshot("stock-peek-card");
 }
 
 TEST_F(StockPeekTest, IndexesOfferOnlyTheWatchListAction)

@@ -4,6 +4,8 @@
 // keyboard with its 完成 key and lift.
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UILabel.h"
 #include "tests/trade/NewStockFixture.h"
 #include "uikit/KAVKeyboardDoneKey.h"
@@ -182,6 +184,19 @@ TEST_F(NewStockTradeFormTest, QuantityKeyboardHasTheDoneKeyAndLifts)
     ASSERT_TRUE(form->keys() && form->keys()->doneKey());
     EXPECT_TRUE(form->keys()->doneKey()->isShown());
     EXPECT_EQ(form->view()->frame().origin.y, restingY - 80);
+    // The quantity and both buttons stand between the navigation bar and the keyboard.
+    auto onScreen = [](const UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    auto& bar = stack()->navigationBar();
+    const double barBottom = CGRectGetMaxY(bar.convertRectToView(bar.bounds(), nullptr));
+    auto reset = harness.findButton("重置");
+    auto subscribe = harness.findButton("申购");
+    ASSERT_TRUE(reset && subscribe);
+    for (const UIView* shown : { static_cast<const UIView*>(form->num().get()), static_cast<const UIView*>(reset.get()),
+             static_cast<const UIView*>(subscribe.get()) }) {
+        EXPECT_GE(onScreen(*shown).origin.y, barBottom);
+        EXPECT_LE(CGRectGetMaxY(onScreen(*shown)), UIKeyboard::shared().frame().origin.y);
+    }
+    harness.screenshot("new-stock-form-typing-quantity");
     harness.typeText("500");
     ASSERT_TRUE(harness.tap(*form->keys()->doneKey()->button()));
     harness.wait(0.5);
@@ -189,6 +204,11 @@ TEST_F(NewStockTradeFormTest, QuantityKeyboardHasTheDoneKeyAndLifts)
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
     EXPECT_FALSE(form->keys()->doneKey()->isShown());
     EXPECT_EQ(form->view()->frame().origin.y, restingY);
+    EXPECT_EQ(form->contentView->contentInset().bottom, 0);
+    // At rest the form scrolls far enough to show both buttons whole.
+    form->contentView->setContentOffset(form->contentView->maximumContentOffset());
+    EXPECT_LE(CGRectGetMaxY(onScreen(*subscribe)), UIScreen::mainScreen().bounds().size.height);
+    EXPECT_LE(CGRectGetMaxY(onScreen(*reset)), UIScreen::mainScreen().bounds().size.height);
 }
 
 TEST_F(NewStockTradeFormTest, QuoteErrorSetIsSilentOthersAreShown)

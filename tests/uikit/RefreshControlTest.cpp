@@ -216,3 +216,23 @@ TEST(RMQTRefreshControl, OutsideAScrollViewItNeverChangesState)
     harness.wait(0.2);
     EXPECT_EQ(control->refreshState(), RMQTRefreshControl::kEnding);
 }
+
+TEST(RMQTMyRefreshControl, AnInsetOfTheScreensOwnComesBackWhenTheRefreshEnds)
+{
+    // A screen keeps room under a floating bar: the refresh opens the top and leaves that room alone.
+    RefreshScreen s(0);
+    const UIEdgeInsets own = UIEdgeInsetsMake(0, 0, 80, 0);
+    s.scroll->setContentInset(own);
+    s.pullBeyondEdge(75);
+    ASSERT_TRUE(s.control->isRefreshing());
+    EXPECT_EQ(s.scroll->contentInset(), UIEdgeInsetsMake(60, 0, 80, 0));
+    s.control->endRefresh();
+    s.harness.wait(0.1);
+    EXPECT_EQ(s.scroll->contentInset(), own);
+    // A second refresh starts from that inset again.
+    s.pullBeyondEdge(75);
+    ASSERT_TRUE(s.control->isRefreshing());
+    s.control->endRefresh();
+    s.harness.wait(0.1);
+    EXPECT_EQ(s.scroll->contentInset(), own);
+}

@@ -18,6 +18,7 @@
 #include "trade/Margin/KAVRZRQAccounts.h"
 #include "trade/Margin/KAVRZRQConfirm.h"
 #include "trade/Margin/KAVRZRQForm.h"
+#include "trade/StockTrade/FormKeyboardRoom.h"
 #include "uikit/DisplayCell.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -51,6 +52,9 @@ void KAVRZRQCreditTradeViewController::viewWillDidLoad()
 
     const UIFont font = getDefaultFont();
     const double fieldWidth = width - 100;
+    // The content view takes the height of the page the margin home gives the form, and the buttons stay
+    // at its bottom, inside what the page shows.
+    contentView->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     m_gdhLabel = KAVRZRQForm::valueLabel(CGRectMake(0, 0, fieldWidth, 35));
     m_gdhLabel->setBackgroundColor(UIColor::whiteColor());
     m_gdhLabel->setText(kNoAccountText);
@@ -93,6 +97,17 @@ void KAVRZRQCreditTradeViewController::viewWillDidLoad()
     m_gdhCodeArray.clear();
     for (auto& row : rows)
         m_gdhCodeArray.push_back(row.label());
+}
+
+void KAVRZRQCreditTradeViewController::viewDidLayoutSubviews()
+{
+    KAVViewControllers::viewDidLayoutSubviews();
+    // Scrolling stays as the form set it up: its own height (40 more on a short screen); while typing the
+    // keyboard's room decides.
+    if (m_movedUp || !contentView)
+        return;
+    const CGSize own = contentView->bounds().size;
+    contentView->setContentSize(CGSizeMake(own.width, own.height + (UIScreen::mainScreen().bounds().size.height < 500 ? 40 : 0)));
 }
 
 std::shared_ptr<UIView> KAVRZRQCreditTradeViewController::maximumView()
@@ -159,14 +174,18 @@ void KAVRZRQCreditTradeViewController::buildButtons()
     reset->setBackgroundImage(UIImage::imageNamed("button_grey_pressed"), UIControlStateHighlighted);
     reset->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     reset->addTarget(this, &KAVRZRQCreditTradeViewController::Reset, UIControlEventTouchUpInside);
+    reset->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     contentView->addSubview(reset);
+    m_resetButton = reset;
     auto ok = std::make_shared<UIButton>(CGRectMake(30 + buttonWidth, top, buttonWidth, 45), UIButtonType::Custom);
     ok->setTitle(sideWord(isBuyKind()), UIControlStateNormal);
     ok->setBackgroundImage(UIImage::imageNamed("button_red_short"), UIControlStateNormal);
     ok->setBackgroundImage(UIImage::imageNamed("button_red_short_pressed"), UIControlStateHighlighted);
     ok->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     ok->addTarget(this, &KAVRZRQCreditTradeViewController::onCommandOK, UIControlEventTouchUpInside);
+    ok->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     contentView->addSubview(ok);
+    m_okButton = ok;
 }
 
 std::shared_ptr<UIButton> KAVRZRQCreditTradeViewController::point(int index) const
@@ -402,19 +421,53 @@ void KAVRZRQCreditTradeViewController::myTextField(KAVTextField& field, size_t)
 
 bool KAVRZRQCreditTradeViewController::myTextFieldWillShowKeyboard(KAVTextField& field)
 {
+    m_typingField = &field;
     if ((&field == m_price.get() || &field == m_num.get()) && !m_movedUp) {
         m_movedUp = true;
         setViewMovedUp(true);
     }
+    if (&field == m_price.get() || &field == m_num.get())
+        placeButtonsForTyping(&field);
     return true;
 }
 
 void KAVRZRQCreditTradeViewController::myTextFieldDidHideKeyboard(KAVTextField& field)
 {
-    if ((&field == m_price.get() || &field == m_num.get()) && m_movedUp) {
+    const bool liftedField = &field == m_price.get() || &field == m_num.get();
+    // From the price to the quantity (or back) the form stays up.
+    const bool otherLiftedFieldTakesOver = m_typingField != &field && (m_typingField == m_price.get() || m_typingField == m_num.get());
+    if (m_typingField == &field)
+        m_typingField = nullptr;
+    if (liftedField && m_movedUp && !otherLiftedFieldTakesOver) {
         m_movedUp = false;
         setViewMovedUp(false);
+        placeButtonsForTyping(nullptr);
     }
+}
+
+void KAVRZRQCreditTradeViewController::placeButtonsForTyping(KAVTextField* field)
+{
+    if (!m_resetButton || !m_okButton || m_points.empty())
+        return;
+    // Under the quick points' labels while typing, else at the bottom of the content view.
+    const double underPoints = CGRectGetMaxY(m_points[0]->frame()) + 2 + 18 + 2;
+    const double top = field ? underPoints : contentView->bounds().size.height - 45 - 20;
+    for (auto* button : { m_resetButton.get(), m_okButton.get() }) {
+        CGRect frame = button->frame();
+        frame.origin.y = top;
+        button->setFrame(frame);
+    }
+    if (!field) {
+        closeKeyboardRoom(*contentView);
+        contentView->setContentOffset(CGPointZero);
+        return;
+    }
+    // Above the form stands the page's tab bar (or the navigation bar): the room starts at the form's place.
+    auto holder = view()->superview();
+    const double visibleTop = holder ? holder->convertPointToView(CGPointZero, nullptr).y : 0;
+    const CGRect fieldRect = field->convertRectToView(field->bounds(), contentView.get());
+    const CGRect shown = CGRectMake(0, fieldRect.origin.y, contentView->bounds().size.width, top + 45 - fieldRect.origin.y);
+    showAboveKeyboard(*contentView, shown, visibleTop);
 }
 
 // MARK: Table

@@ -35,6 +35,8 @@ public:
     bool isBuyKind() const { return type == 0 || type == 2; }
 
     void viewWillDidLoad() override;
+    // The content's height follows the page the margin home gives the form.
+    void viewDidLayoutSubviews() override;
 
     // Request and answer: the order, the risk check or the information, chosen by the flags.
     std::optional<std::string> buildRequestString() override;
@@ -85,6 +87,9 @@ public:
     const std::shared_ptr<UIPickerView>& accountPicker() const { return myCurencyPicker; }
     std::shared_ptr<UIButton> point(int index) const;
     const std::shared_ptr<UIButton>& allButton() const { return m_allButton; }
+    // "重置" and the order button.
+    const std::shared_ptr<UIButton>& resetButton() const { return m_resetButton; }
+    const std::shared_ptr<UIButton>& okButton() const { return m_okButton; }
 
 private:
     std::string informationRequest();
@@ -95,6 +100,9 @@ private:
     std::shared_ptr<UIView> maximumView();
     void buildQuickPoints(double top);
     void buildButtons();
+    // While the keyboard shows for the price or the quantity, the buttons stand right under the quick
+    // points and the form shows the field and them above the keyboard; afterwards they go back down.
+    void placeButtonsForTyping(KAVTextField* field);
 
     std::string m_gdhCode;
     std::vector<std::string> m_gdhCodeArray;
@@ -113,4 +121,9 @@ private:
     std::shared_ptr<UIActionSheet> m_sheet;
     KAVRZRQConfirm::OrderLatch m_orderLatch;
     bool m_movedUp { false };
+    // The field whose keyboard shows last; a field that takes over from another is announced before the
+    // other one ends.
+    KAVTextField* m_typingField { nullptr };
+    std::shared_ptr<UIButton> m_resetButton;
+    std::shared_ptr<UIButton> m_okButton;
 };

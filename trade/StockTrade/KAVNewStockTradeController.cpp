@@ -21,6 +21,7 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
+#include "trade/StockTrade/FormKeyboardRoom.h"
 #include "trade/StockTrade/TradeFormParts.h"
 
 #include <cmath>
@@ -30,6 +31,9 @@ namespace {
 
 constexpr double kNewStockRowY[] = { 10, 58, 106, 154, 202, 250, 298, 346, 394, 437 };
 constexpr double kNewStockRowHeight = 38;
+// "重置" and "申购" under the last row.
+constexpr double kNewStockButtonsY = kNewStockRowY[9] + kNewStockRowHeight + 15;
+constexpr double kNewStockButtonsBottom = kNewStockButtonsY + 45;
 
 }
 
@@ -155,7 +159,7 @@ void KAVNewStockTradeController::buildForm()
     contentView->addSubview(m_maxNum);
     contentView->addSubview(makeNewShareAllButton(CGRectMake(width - 15 - 50, kNewStockRowY[9] + 4, 50, kNewStockRowHeight - 8),
         UIControl::Action(this, &KAVNewStockTradeController::onAll)));
-    addNewShareFormButtons(*contentView, kNewStockRowY[9] + kNewStockRowHeight + 15, "申购", UIControl::Action(this, &KAVNewStockTradeController::onReset),
+    addNewShareFormButtons(*contentView, kNewStockButtonsY, "申购", UIControl::Action(this, &KAVNewStockTradeController::onReset),
         UIControl::Action(this, &KAVNewStockTradeController::onSubscribe));
 
     // Small screens scroll the form so that the buttons stay reachable.
@@ -426,6 +430,15 @@ void KAVNewStockTradeController::textFieldDidBeginEditing(UITextField& textField
         m_keys->removeKey();
     if (&textField != m_stockCode.get())
         m_keys->lift(true);
+    // The lift alone leaves the quantity under the keyboard: the form also scrolls the field and the two
+    // buttons into the room between the navigation bar and the keyboard.
+    if (&textField == m_num.get()) {
+        double visibleTop = 0;
+        if (auto* stack = navigationController())
+            visibleTop = CGRectGetMaxY(stack->navigationBar().convertRectToView(stack->navigationBar().bounds(), nullptr));
+        const double top = m_num->frame().origin.y;
+        showAboveKeyboard(*contentView, CGRectMake(0, top, contentView->bounds().size.width, kNewStockButtonsBottom - top), visibleTop);
+    }
 }
 
 void KAVNewStockTradeController::textFieldDidEndEditing(UITextField& textField)
@@ -434,6 +447,7 @@ void KAVNewStockTradeController::textFieldDidEndEditing(UITextField& textField)
         m_keys->removeKey();
     if (&textField != m_stockCode.get())
         m_keys->lift(false);
+    closeKeyboardRoom(*contentView);
 }
 
 void KAVNewStockTradeController::endFieldEditing()
