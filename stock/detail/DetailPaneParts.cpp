@@ -58,8 +58,12 @@ void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags&
         addLabel(side, CGRectMake(x, y, 20, F), (sell ? "卖" : "买") + std::to_string(level), bold, paneCaptionGrey());
         const int price = sell ? tags.sellPrice + k : tags.buyPrice + level - 1;
         const int volume = sell ? tags.sellVolume + k : tags.buyVolume + level - 1;
-        addLabel(side, CGRectMake(x + 22, y, 36, F), levelText, bold, priceColour, NSTextAlignmentLeft, price);
-        addLabel(side, CGRectMake(x + 56, y, 40, F), levelText, bold, paneValueGrey(), NSTextAlignmentRight, volume);
+        // A price of six characters or a volume of six digits would not fit the columns' widths: they shrink
+        // to fit rather than run out of the pane.
+        addLabel(side, CGRectMake(x + 22, y, 36, F), levelText, bold, priceColour, NSTextAlignmentLeft, price)
+            ->setAdjustsFontSizeToFitWidth(true);
+        addLabel(side, CGRectMake(x + 56, y, 40, F), levelText, bold, paneValueGrey(), NSTextAlignmentRight, volume)
+            ->setAdjustsFontSizeToFitWidth(true);
     }
     const UIFont system = UIFont::systemFontOfSize(14);
     const double top = 10 * F + 2;

@@ -26,7 +26,7 @@
 
 class AppDelegate;
 class KAVStock;
-class NSNotification;
+struct NSNotification;
 class NSTimer;
 class RMQTMyRefreshControl;
 class RMQTTCRS;
@@ -65,7 +65,7 @@ public:
     void initWithKAVStock(std::shared_ptr<KAVStock> stock) override;
     void initPerameter();
     void setKlineFullScreen(const KAVStock& stock);
-    void switchToOtherStockWith(std::shared_ptr<KAVStock> stock);
+    void switchToOtherStockWith(std::shared_ptr<KAVStock> stock) override;
     void setLinkStatus() override;
     void setHqrs(std::shared_ptr<RMQTTCRS> hqrs) override { m_hqrs = std::move(hqrs); }
     void setIFromZXIndex(int64_t index) override { iFromZXIndex = index; }

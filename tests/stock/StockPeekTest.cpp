@@ -9,6 +9,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -114,7 +115,8 @@ TEST_F(StockPeekTest, AFirmPressOnARankingRowShowsTheFiveLevelsWholeInTheCard)
             EXPECT_NE(label->text(), "--") << tag;
             const double right = label->convertPointToView(CGPointMake(label->bounds().size.width, 0), nullptr).x;
             EXPECT_LE(right, cardRight) << tag;
-            EXPECT_LE(label->sizeThatFits(CGSizeMake(1000, 100)).width, label->bounds().size.width + 0.5) << tag << " " << label->text();
+            const double drawn = TextLayout::sizeOfText(label->text(), label->fontForDrawing()).width;
+            EXPECT_LE(drawn, label->bounds().size.width + 0.5) << tag << " " << label->text();
         }
     }
     // The watch and alert buttons of the quote panel keep their room on the right too.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class NSNotification;
+struct NSNotification;
 class UIButton;
 
 class KAVTradeCancelViewController : public KAVViewControllers, public KAVTradeCancelViewControllerServices,
