@@ -610,15 +610,8 @@ void SimTradeBook::fillTransfers()
             { main + "2", "招商银行", "1008", false, "0", 8300.50, 8300.50 },
         };
     }
-    if (!m_banksSet) {
-        m_banks = {
-            { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, main, "135790", 268000.00, false },
-            { "1005", "建设银行", "0", { 1, 2, 4 }, true, false, main + "1", "", 52000.00, false },
-            { "1008", "招商银行", "0", { 1, 2 }, false, false, main + "2", "", 9100.00, false },
-            { "1003", "中国银行", "1", { 1, 2, 4 }, true, true, main, "135790", 12000.00, false },
-            { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, m_accounts.creditAccount, "135790", 150000.00, true },
-        };
-    }
+    if (!m_banksSet)
+        m_banks = demoBanks();
     auto bank = [&](int daysBefore, const char* time, const char* business, const std::string& account, const char* bankName, double amount) {
         m_journal.push_back({ number(m_nextSerial++), today(daysBefore), time, true, false, business, account, {}, bankName, "0", amount, {} });
     };
@@ -633,6 +626,18 @@ void SimTradeBook::fillTransfers()
         30000.00, {} });
     fund(6, "103000", main, main + "1", 5000.00);
     fund(0, "092500", main + "2", main, 1000.00);
+}
+
+std::vector<SimTradeBook::Bank> SimTradeBook::demoBanks() const
+{
+    const std::string main = m_accounts.normalAccount;
+    return {
+        { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, main, "135790", 268000.00, false },
+        { "1005", "建设银行", "0", { 1, 2, 4 }, true, false, main + "1", "", 52000.00, false },
+        { "1008", "招商银行", "0", { 1, 2 }, false, false, main + "2", "", 9100.00, false },
+        { "1003", "中国银行", "1", { 1, 2, 4 }, true, true, main, "135790", 12000.00, false },
+        { "1002", "工商银行", "0", { 1, 2, 4 }, true, true, m_accounts.creditAccount, "135790", 150000.00, true },
+    };
 }
 
 std::vector<SimTradeBook::Bank> SimTradeBook::banks()
@@ -1486,7 +1491,8 @@ template <typename V> void winningFields(V& v, SimTradeBook::Winning& w)
 }
 template <typename V> void bankFields(V& v, SimTradeBook::Bank& b)
 {
-    v(b.code), v(b.name), v(b.moneyType), v(b.kinds), v(b.fundPasswordNeeded), v(b.bankPasswordNeeded), v(b.fundAccount), v(b.bankPassword);
+    v(b.code), v(b.name), v(b.moneyType), v(b.kinds), v(b.fundPasswordNeeded), v(b.bankPasswordNeeded), v(b.fundAccount);
+    // The bank's password is the simulated bank's own setting: the state file never holds it.
     v(b.balance), v(b.credit);
 }
 template <typename V> void fundAccountFields(V& v, SimTradeBook::FundAccount& a)
@@ -1590,6 +1596,14 @@ bool SimTradeBook::setState(const Value& state)
     m_newShares = std::move(newShares);
     m_subscriptions = std::move(subscriptions);
     m_winnings = std::move(winnings);
+    const std::vector<Bank> configured = m_banksSet ? m_banks : demoBanks();
+    for (Bank& bank : banks) {
+        auto same = std::find_if(configured.begin(), configured.end(), [&](const Bank& c) {
+            return c.code == bank.code && c.moneyType == bank.moneyType && c.fundAccount == bank.fundAccount && c.credit == bank.credit;
+        });
+        if (same != configured.end())
+            bank.bankPassword = same->bankPassword;
+    }
     m_banks = std::move(banks);
     m_fundAccounts = std::move(fundAccounts);
     m_journal = std::move(journal);

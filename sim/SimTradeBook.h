@@ -356,6 +356,8 @@ private:
     void fillMeetings();
     // The demo customer's banks, fund accounts and earlier transfers (lock held).
     void fillTransfers();
+    // The demo customer's bank accounts, as the book starts with them.
+    std::vector<Bank> demoBanks() const;
     // The cash a fund account holds in a currency, or null (lock held).
     Cash* mainCash(bool credit, const std::string& moneyType);
     FundAccount* fundAccount(const std::string& number);

@@ -93,6 +93,13 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
     EXPECT_EQ(balance(), cash);
     EXPECT_EQ(lookUp(ask(2, ""), "moneytype", "0", "enable_balance"), usable) << "the resting order still holds its cash";
     EXPECT_EQ(again.creditBook().state(), creditBefore);
+    // The bank's password is the simulated bank's, never written to the file, yet it still guards a transfer.
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bank.bankPassword.empty());
+    EXPECT_EQ(bytes.find(bank.bankPassword), std::string::npos);
+    EXPECT_TRUE(ask(21, "&bankcode=" + bank.code + "&banktrantype=1&moneytype=0&tranamt=1.00&bankpwd=wrong")->isError());
+    EXPECT_FALSE(ask(21, "&bankcode=" + bank.code + "&banktrantype=1&moneytype=0&tranamt=1.00&bankpwd=" + bank.bankPassword)->isError());
 
     // A cancel on the second is kept for a third.
     ASSERT_FALSE(ask(625, "&ordersno=" + restingNumber)->isError());
