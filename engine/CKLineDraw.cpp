@@ -354,7 +354,10 @@ void CKLineDraw::DrawLowerPane()
         lower.DrawBars(dc, 0, 0, code.c_str(), m_kLineData, count(), m_startPos, n);
     }
     dc.SetAntialias(true);
-    lower.DrawAxisText(dc, lower.m_aYAxisDivide, { float(m_aiXKLine[0] + 1), float(m_aiYKLine[3]), 80, 190 }, true, 15);
+    // The label's box is 80 wide and 190 high from the pane's top-left corner (taken as right and bottom
+    // edges, it ended above its top on the stock detail and drew nothing).
+    const float x = float(m_aiXKLine[0] + 1), y = float(m_aiYKLine[3]);
+    lower.DrawAxisText(dc, lower.m_aYAxisDivide, { x, y, x + 80, y + 190 }, true, 15);
 }
 
 void CKLineDraw::addTitle(const char16_t* label, float value, uint32_t colour)

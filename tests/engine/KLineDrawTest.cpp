@@ -142,6 +142,8 @@ TEST_F(KLineDrawTest, LowerPaneShowsVolumeForVolumeCodesAndIndicatorLinesOtherwi
         load(50, code);
         EXPECT_EQ(lowerFills(), 39) << "volume bars for '" << code << "'";
         EXPECT_EQ(std::u16string(draw.m_szMaxVolume), u"0.1万");
+        const std::vector<std::string> all = texts();
+        EXPECT_NE(std::find(all.begin(), all.end(), "0.1万"), all.end()) << "the lower pane's label for '" << code << "'";
     }
     load(50, "KDJ");
     EXPECT_EQ(lowerFills(), 0);
