@@ -521,7 +521,7 @@ void CGContext::drawPath(CGPathDrawingMode mode)
             cairo_append_path(m_cr, path);
             cairo_set_fill_rule(m_cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             if (asStroke)
-                cairo_stroke(m_cr);
+                strokeAtLeastOnePixel();
             else
                 cairo_fill(m_cr);
         };
@@ -533,6 +533,24 @@ void CGContext::drawPath(CGPathDrawingMode mode)
         paintWith(state().stroke, true);
     cairo_path_destroy(path);
     cairo_new_path(m_cr);
+}
+
+void CGContext::strokeAtLeastOnePixel()
+{
+    // Without antialiasing a pixel is painted only when its centre lies inside the stroke, so a line thinner than a
+    // device pixel breaks into dashes or vanishes; it is drawn one pixel wide instead, as the phone draws hairlines.
+    double width = cairo_get_line_width(m_cr);
+    double dx = width, dy = 0;
+    cairo_user_to_device_distance(m_cr, &dx, &dy);
+    if (cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE || std::hypot(dx, dy) >= 1 || width <= 0) {
+        cairo_stroke(m_cr);
+        return;
+    }
+    double ux = 1, uy = 0;
+    cairo_device_to_user_distance(m_cr, &ux, &uy);
+    cairo_set_line_width(m_cr, std::hypot(ux, uy));
+    cairo_stroke(m_cr);
+    cairo_set_line_width(m_cr, width);
 }
 
 void CGContext::fillRect(CGRect rect)

@@ -208,6 +208,7 @@ private:
     void applySource(const UIColor& color);
     // Runs the painting operation in the colour, with the context's alpha and shadow.
     template<typename Op> void paintInColor(const UIColor& color, Op op);
+    void strokeAtLeastOnePixel();
     bool hasShadow() const;
     // Runs the drawing once for the shadow (when there is one) and once for real.
     template<typename Paint> void withShadow(Paint paint);

@@ -133,6 +133,35 @@ TEST(CGContext, DashesLeaveGapsAndAntialiasingCanBeOff)
     EXPECT_EQ(c->pixel(5, 1), kRed);
 }
 
+TEST(CGContext, ThinLinesWithoutAntialiasingStayUnbroken)
+{
+    // A chart's 0.6-point average line, flat on a pixel edge or gently sloped, once came out as scattered dashes.
+    struct Case {
+        const char* name;
+        CGFloat scale, y0, y1;
+    };
+    for (const Case& k : { Case { "flat on a pixel edge", 1, 10, 10 }, Case { "gently sloped", 1, 4, 14 },
+             Case { "flat at double scale", 2, 10, 10 } }) {
+        SCOPED_TRACE(k.name);
+        auto c = CGContext::bitmap({ 60, 20 }, k.scale);
+        c->setShouldAntialias(false);
+        c->setStrokeColor(UIColor::redColor());
+        c->setLineWidth(0.6);
+        c->moveToPoint(0, k.y0);
+        c->addLineToPoint(60, k.y1);
+        c->strokePath();
+        int columns = int(60 * k.scale), rows = int(20 * k.scale);
+        for (int x = 1; x + 1 < columns; ++x) {
+            bool painted = false;
+            for (int y = 0; y < rows; ++y)
+                painted = painted || c->pixel(x, y) == kRed;
+            EXPECT_TRUE(painted) << "gap at column " << x;
+        }
+        // The line's own width is kept for what follows.
+        EXPECT_DOUBLE_EQ(c->lineWidth(), 0.6);
+    }
+}
+
 TEST(CGContext, ArcsRunTheWayThePlatformDraws)
 {
     // Clockwise 0 from 0 to pi/2 covers the lower right quarter on the y-down screen.
