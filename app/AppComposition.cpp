@@ -3,15 +3,18 @@
 // screens others open by class name.
 #include "info/InfoScreens.h"
 #include "market/MarketScreens.h"
+#include "network/TransientNotice.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
+#include "uikit/CustomMessage.h"
 
 std::shared_ptr<AppDelegate> AppDelegate::install()
 {
     auto app = installDelegate();
+    TransientNotice::plugIn([](const std::string& text) { CustomMessage::showMessage(text); });
     // The shell's placeholders come first, so each subsystem's built screens replace them.
     registerShellScreens();
     registerInfoScreens();

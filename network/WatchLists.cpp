@@ -1,6 +1,6 @@
 #include "network/WatchLists.h"
 
-#include "network/CustomMessage.h"
+#include "network/TransientNotice.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
@@ -41,7 +41,7 @@ bool isEditableCode(const std::string& code)
 {
     if (codeLengthIn(code, 3, 6))
         return true;
-    CustomMessage::showMessage("非法股票代码！");
+    TransientNotice::show("非法股票代码！");
     return false;
 }
 
@@ -84,10 +84,10 @@ bool removeStockFromWatchLists(const std::string& code, int64_t marketId, int64_
             continue;
         group->erase(std::find(group->begin(), group->end(), Value(entry)));
         settings.setArray(std::move(*group), kGroupKeys[i]);
-        CustomMessage::showMessage("删除自选股成功！");
+        TransientNotice::show("删除自选股成功！");
         return true;
     }
-    CustomMessage::showMessage("此股票不存在！");
+    TransientNotice::show("此股票不存在！");
     return false;
 }
 
@@ -101,19 +101,19 @@ bool addStockToWatchList(const std::string& code, int64_t marketId, int64_t type
     ValueArray group = settings.getArrayForKey(key).value_or(ValueArray {});
     if (holds(group, entry)) {
         if (announce)
-            CustomMessage::showMessage("此股票已存在！");
+            TransientNotice::show("此股票已存在！");
         return false;
     }
     if (group.size() >= kGroupLimit) {
         if (announce)
-            CustomMessage::showMessage("很抱歉，自选股最多只能添加55个！");
+            TransientNotice::show("很抱歉，自选股最多只能添加55个！");
         return false;
     }
     group.insert(group.begin(), Value(entry));
     settings.setArray(std::move(group), key);
     // An add that did not reach the disk is told by the write-failure notice, never as a success.
     if (settings.saveToFile() && announce)
-        CustomMessage::showMessage("新增自选股成功！");
+        TransientNotice::show("新增自选股成功！");
     return true;
 }
 

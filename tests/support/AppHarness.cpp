@@ -14,6 +14,7 @@
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/SharedFunctions.h"
+#include "network/TransientNotice.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSInternalInconsistencyException.h"
@@ -37,6 +38,7 @@
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
+#include "uikit/CustomMessage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
@@ -93,6 +95,8 @@ AppHarness::AppHarness()
     setenv("TALVEX_HOME", m_home.c_str(), 1);
     resetPlatform();
     m_clock = ManualClock::install();
+    // As the app plugs it in: screens tested without launching the app still show their fading messages.
+    TransientNotice::plugIn([](const std::string& text) { CustomMessage::showMessage(text); });
     // What the platform would stop the app for fails the test.
     NSInternalInconsistencyException::setHandler([](const std::string& reason) { ADD_FAILURE() << "internal inconsistency: " << reason; });
 }

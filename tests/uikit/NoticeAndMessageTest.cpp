@@ -2,7 +2,7 @@
 #include "tests/support/AppHarness.h"
 #include "tests/uikit/UIKitTestSupport.h"
 
-#include "network/CustomMessage.h"
+#include "uikit/CustomMessage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"

@@ -1,4 +1,4 @@
-#include "network/CustomMessage.h"
+#include "uikit/CustomMessage.h"
 
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIApplication.h"

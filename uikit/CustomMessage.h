@@ -1,7 +1,7 @@
 #pragma once
 // A short text in a black box on the key window that fades away over two seconds; several may show
-// at once, each fading by itself. Holds no state. Main thread only. It lives in the request core, whose
-// watch-list functions report with it.
+// at once, each fading by itself. Holds no state. Main thread only. The application plugs it in as the
+// request core's TransientNotice, with which the watch-list functions report.
 #include "platform/ui/UIView.h"
 
 #include <memory>
