@@ -137,6 +137,8 @@ TEST(Splash, SecondStartReadsTheCachedMenuAndSendsNoMenuRequest)
     AppHarness harness;
     auto& sim = harness.simulator();
     sim.content().startupAdvertOpen = false;
+    // The watch list's first quote reply clears the app's mark on it; held back, the mark is seen as the start left it.
+    sim.addFault(SimFault::delayed(60, 1000, SimFunction { 31000, 4 }));
     leaveMenuCache();
     auto app = harness.launchApp();
     EXPECT_TRUE(KAVTree::menuTree());
