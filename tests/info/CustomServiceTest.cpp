@@ -56,11 +56,11 @@ protected:
         settle();
         auto top = app->navigationController()->topViewController();
         auto screen = std::dynamic_pointer_cast<Screen>(top);
-        EXPECT_TRUE(screen) << HarnessName(top.get());
+        EXPECT_TRUE(screen) << classOf(top.get());
         return screen;
     }
 
-    static std::string HarnessName(const UIViewController* screen) { return AppHarness::className(screen); }
+    static std::string classOf(const UIViewController* screen) { return AppHarness::className(screen); }
 
     std::shared_ptr<KAVSmsOrderViewController> openSms() { return openRow<KAVSmsOrderViewController>(1); }
     std::shared_ptr<KAVEmailOrderViewController> openEmail() { return openRow<KAVEmailOrderViewController>(2); }
@@ -179,7 +179,7 @@ TEST_F(CustomServiceTest, MenuRowsShowTheirTitlesAndPushTheirScreensWithLinkAndT
         harness.wait(0.5);
         settle();
         auto top = app->navigationController()->topViewController();
-        EXPECT_EQ(HarnessName(top.get()), c.screenClass);
+        EXPECT_EQ(classOf(top.get()), c.screenClass);
         auto screen = std::dynamic_pointer_cast<KAVViewControllers>(top);
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->title(), c.title);
