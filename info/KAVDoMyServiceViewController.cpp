@@ -1,8 +1,7 @@
 #include "info/KAVDoMyServiceViewController.h"
 
+#include "info/ServiceOrderingViewController.h"
 #include "network/KAVTCRS.h"
-#include "network/KAVUIFactory.h"
-#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
@@ -91,14 +90,10 @@ void KAVDoMyServiceViewController::readList(std::vector<std::shared_ptr<KAVTCRS>
 
 void KAVDoMyServiceViewController::modifyEmailAddr(UIButton*)
 {
+    // The same checks as the e-mail ordering screen's.
     const std::string text = m_emailText->getText();
-    if (text.empty()) {
-        showAlertMessage("请输入邮箱地址", std::nullopt);
-        return;
-    }
-    // The address pattern lets any character stand before the last part, "&" and "=" among them.
-    if (!KAVUIFactory::isEmailAddress(text) || !requestParameterValue(text)) {
-        showAlertMessage("", "请输入正确的邮箱地址");
+    if (auto refusal = ServiceChannel::email().check(text)) {
+        showAlertMessage(refusal->first, refusal->second);
         return;
     }
     sendChange(ChangeEmail, text);

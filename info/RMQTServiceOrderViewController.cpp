@@ -2,7 +2,6 @@
 
 #include "info/ServiceRequests.h"
 #include "network/KAVTCRS.h"
-#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
