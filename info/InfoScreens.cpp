@@ -2,8 +2,11 @@
 
 #include "info/RMQTAdsWebViewController.h"
 #include "info/RMQTContentViewController.h"
+#include "info/RMQTCustomServiceViewController.h"
 #include "info/RMQTDepartmentsViewController.h"
 #include "info/RMQTFeedbackViewController.h"
+#include "info/KAVContentViewController.h"
+#include "info/KAVDoMyServiceViewController.h"
 #include "info/KAVGetNewAccountViewController.h"
 #include "info/RMQTOnlineServiceViewController.h"
 #include "info/RMQTInfoContentController.h"
@@ -13,6 +16,7 @@
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTServiceOrderViewController.h"
 #include "info/RMQTYYTViewController.h"
+#include "info/ServiceOrderingViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
@@ -33,4 +37,10 @@ void registerInfoScreens()
     KAVScreenRegistry::registerScreenClass<RMQTFeedbackViewController>("RMQTFeedbackViewController");
     KAVScreenRegistry::registerScreenClass<KAVGetNewAccountViewController>("KAVGetNewAccountViewController");
     KAVScreenRegistry::registerScreenClass<RMQTOnlineServiceViewController>("RMQTOnlineServiceViewController");
+    // The older customer-service family; no menu opens it.
+    KAVScreenRegistry::registerScreenClass<RMQTCustomServiceViewController>("RMQTCustomServiceViewController");
+    KAVScreenRegistry::registerScreenClass<KAVContentViewController>("KAVContentViewController");
+    KAVScreenRegistry::registerScreenClass<KAVSmsOrderViewController>("KAVSmsOrderViewController");
+    KAVScreenRegistry::registerScreenClass<KAVEmailOrderViewController>("KAVEmailOrderViewController");
+    KAVScreenRegistry::registerScreenClass<KAVDoMyServiceViewController>("KAVDoMyServiceViewController");
 }

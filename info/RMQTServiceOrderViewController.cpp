@@ -1,12 +1,8 @@
 #include "info/RMQTServiceOrderViewController.h"
 
+#include "info/ServiceRequests.h"
 #include "network/KAVTCRS.h"
-#include "network/KAVUserDefoult.h"
-#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
-#include "network/TradeRequestPrefix.h"
-#include "platform/foundation/NSDate.h"
-#include "platform/foundation/NSDateFormatter.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIImageView.h"
@@ -29,18 +25,6 @@ const char* const kIcons[3][2][2] = {
 };
 
 double screenW() { return UIScreen::mainScreen().bounds().size.width; }
-
-std::string failureText(KAVTCRS& set)
-{
-    set.fetchFirst();
-    return "操作失败，错误号：" + set.toStringAtIndex(0).value_or("");
-}
-
-bool succeeded(KAVTCRS& set)
-{
-    set.fetchFirst();
-    return set.toStringWithFieldName("result").value_or("") == "1";
-}
 
 } // namespace
 
@@ -180,38 +164,22 @@ void RMQTServiceOrderViewController::setFieldsEditable(bool editable)
 
 // MARK: Requests
 
-std::string RMQTServiceOrderViewController::khh() const
-{
-    return plainParameterValue(KAVUserDefoult::standerDefoult().getStringForKey("your trade account").value_or(""));
-}
-
 std::optional<std::string> RMQTServiceOrderViewController::buildRequestString()
 {
-    // The trade session string goes only inside the envelope; the level notice carries none.
-    encryptData = typeStep != 5;
-    compressData = false;
     switch (typeStep) {
     case 0:
-        return makeTradeRequestStringWithFunction(802, 17, true) + "&khh=" + khh() + "&KAv_fdesc=1";
+        return ServiceRequests::send(*this, ServiceRequests::list());
     case 2: {
-        std::string text = makeTradeRequestStringWithFunction(802, 10, true) + "&KAv_fdesc=1" + "&khh=" + khh();
         const bool phone = m_flagFoeEmailAndPhone == 2 || (m_flagFoeEmailAndPhone == 3 && m_count_forEmailAndPhone == 0);
         // Both values passed their patterns, which admit neither "&" nor "=".
-        return text + (phone ? "&param=sj:" + m_phone->text() : "&param=email:" + m_email->text());
+        return ServiceRequests::send(*this, phone ? ServiceRequests::changeMobile(m_phone->text()) : ServiceRequests::changeEmail(m_email->text()));
     }
     case 3:
-    case 4: {
-        std::string text = makeTradeRequestStringWithFunction(802, typeStep == 3 ? 6 : 5, true) + "&KAv_fdesc=1" + "&khh=" + khh()
-            + "&id=" + plainParameterValue(strSerID) + "&psqd=" + plainParameterValue(strSerWayNO);
-        if (typeStep == 3)
-            return text;
-        NSDateFormatter formatter("yyyyMMdd");
-        NSDate now = NSDate::date();
-        return text + "&isparam=" + "&pscs=" + "&psksrq=" + formatter.stringFromDate(now)
-            + "&psjsrq=" + formatter.stringFromDate(now.dateByAddingTimeInterval(kYear));
-    }
+        return ServiceRequests::send(*this, ServiceRequests::unsubscribe(strSerID, strSerWayNO));
+    case 4:
+        return ServiceRequests::send(*this, ServiceRequests::subscribe(strSerID, strSerWayNO));
     case 5:
-        return std::string("tc_mfuncno=802&tc_sfuncno=16");
+        return ServiceRequests::send(*this, ServiceRequests::levelNotice());
     default:
         return std::nullopt;
     }
@@ -237,20 +205,20 @@ void RMQTServiceOrderViewController::parsResponseWithData(const Bytes& data, int
     case 2:
         if (m_flagFoeEmailAndPhone == 3 && m_count_forEmailAndPhone != 1) {
             // The e-mail part follows only when the phone part went through.
-            if (!succeeded(first)) {
-                showAlertMessage(failureText(first), std::nullopt);
+            if (!ServiceRequests::succeeded(first)) {
+                showAlertMessage(ServiceRequests::failureText(first), std::nullopt);
                 return;
             }
             m_count_forEmailAndPhone = 1;
             makeRequest();
             return;
         }
-        showAlertMessage(succeeded(first) ? "用户信息修改成功" : failureText(first), std::nullopt);
+        showAlertMessage(ServiceRequests::succeeded(first) ? "用户信息修改成功" : ServiceRequests::failureText(first), std::nullopt);
         break;
     case 3:
     case 4: {
-        if (!succeeded(first)) {
-            showAlertMessage(failureText(first), std::nullopt);
+        if (!ServiceRequests::succeeded(first)) {
+            showAlertMessage(ServiceRequests::failureText(first), std::nullopt);
             break;
         }
         const bool unsubscribed = typeStep == 3;
@@ -282,12 +250,10 @@ void RMQTServiceOrderViewController::readList(const std::vector<std::shared_ptr<
         m_email->setText(m_stringForEmail);
     }
     if (sets.size() > 2 && !sets[2]->isError()) {
-        KAVTCRS& set = *sets[2];
         for (auto& l : m_lists)
             l.clear();
-        for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
-            Service s { text(set, "name"), text(set, "id"), text(set, "fwqd"), text(set, "dzzt"), text(set, "note"),
-                text(set, "fwmlname"), text(set, "lever") };
+        for (auto& record : ServiceRequests::services(*sets[2])) {
+            Service s { record };
             s.kind = s.fwqd == "8" ? 1 : (s.fwqd == "2" || s.fwqd == "12") ? 2 : 0;
             if (s.kind == 1)
                 m_lists[2].push_back(s);
@@ -393,16 +359,7 @@ void RMQTServiceOrderViewController::buttonSelectClick(UIButton* sender)
     const Service* service = place ? serviceAt(place->first, place->second) : nullptr;
     if (!service)
         return;
-    bool allowed = false;
-    std::string levels = service->lever;
-    for (size_t start = 0; !levels.empty() && start <= levels.size();) {
-        size_t end = levels.find(';', start);
-        if (end == std::string::npos)
-            end = levels.size();
-        allowed = allowed || levels.substr(start, end - start) == customerLever;
-        start = end + 1;
-    }
-    if (!allowed) {
+    if (!ServiceRequests::qualifies(service->lever, customerLever)) {
         typeStep = 5;
         makeRequest();
         return;

@@ -5,6 +5,7 @@
 // the delivery phone number and e-mail address. Requests are 802/17, 5, 6, 10 and 16. The lists belong
 // to the screen and are empty until its first reply. Main thread only.
 #include "info/ServiceOrderDownList.h"
+#include "info/ServiceRequests.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
@@ -31,11 +32,9 @@ class RMQTServiceOrderViewController : public KAVViewControllers, public Service
                                        public UIActionSheetDelegate {
 public:
     static constexpr const char* kFilterNames[3] = { "所有订制", "邮件订制", "短信订制" };
-    static constexpr double kYear = 31536000;
 
     // One service of the list reply; `kind` 1 SMS, 2 e-mail, 0 another channel.
-    struct Service {
-        std::string name, id, fwqd, dzzt, note, fwmlname, lever;
+    struct Service : ServiceRecord {
         int kind { 0 };
     };
 
@@ -107,7 +106,6 @@ private:
     void addRightView();
     void setFieldsEditable(bool editable);
     void readList(const std::vector<std::shared_ptr<class KAVTCRS>>& sets);
-    std::string khh() const;
 
     // Per filter: the services in reply order, and per section the list rows shown, in order.
     std::array<std::vector<Service>, 3> m_lists;

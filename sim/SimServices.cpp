@@ -58,6 +58,10 @@ SimServices::SimServices(SimTradeAccounts& accounts) : m_accounts(accounts)
         { "专属投顾服务", "1007", "4", "0", "投资顾问一对一服务", "投顾", "" },
     };
     m_customers["880001"] = demo;
+    m_description = { { "title", "content" },
+        { { "服务定制说明",
+            "本公司为客户提供短信及邮件资讯服务。短信服务发送至您登记的手机号码，邮件服务发送至您登记的邮箱地址。\n"
+            "订制后服务有效期为一年，到期后可再次订制。部分服务仅向特定级别的客户开放，详情请咨询所在营业部。" } } };
 
     m_ownBranches[kDemoMobile] = {
         { "0", "客户服务中心", "95500", "上海市浦东新区世纪大道100号" },
@@ -92,6 +96,7 @@ void SimServices::install(BrokerSimulator& simulator)
         set.addRecord({ text(kLevelNotice) });
         return SimReply({ set });
     });
+    simulator.addHandler(802, 15, [this](const SimRequest&) { return describe(); });
     simulator.addHandler(511, 1, [this](const SimRequest& r) { return ownBranches(r); });
     simulator.addHandler(504, 32, [this](const SimRequest&) { return provinceList(); });
     simulator.addHandler(504, 13, [this](const SimRequest& r) { return provinceBranches(r); });
@@ -123,6 +128,42 @@ void SimServices::setListSetCount(int count)
 {
     std::lock_guard lock(m_mutex);
     m_listSets = std::clamp(count, 1, 3);
+}
+
+void SimServices::setListErrorSet(int set, const std::string& message)
+{
+    std::lock_guard lock(m_mutex);
+    if (message.empty())
+        m_listErrors.erase(set);
+    else
+        m_listErrors[set] = message;
+}
+
+SimServiceDescription SimServices::description() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_description;
+}
+
+void SimServices::setDescription(SimServiceDescription description)
+{
+    std::lock_guard lock(m_mutex);
+    m_description = std::move(description);
+}
+
+SimReply SimServices::describe() const
+{
+    std::lock_guard lock(m_mutex);
+    RecordSetWriter set;
+    for (auto& column : m_description.columns)
+        set.addColumn(ColumnType::UnicodeText, column);
+    for (auto& record : m_description.records) {
+        ValueArray values;
+        for (auto& field : record)
+            values.push_back(text(field));
+        set.addRecord(values);
+    }
+    return SimReply({ set });
 }
 
 void SimServices::setOwnBranches(const std::string& mobile, std::vector<SimBranch> branches)
@@ -176,6 +217,9 @@ SimReply SimServices::list(const SimRequest& request)
     for (auto& s : c->services)
         services.addRecord({ text(s.name), text(s.id), text(s.fwqd), text(s.dzzt), text(s.note), text(s.fwmlname), text(s.lever) });
     std::vector<RecordSetWriter> sets { person, contacts, services };
+    for (auto& [index, message] : m_listErrors)
+        if (index >= 0 && index < 3)
+            sets[static_cast<size_t>(index)] = SimReply::errorSet(message);
     sets.resize(static_cast<size_t>(m_listSets));
     return SimReply(std::move(sets));
 }

@@ -3,7 +3,8 @@
 // level, the delivery phone number and e-mail address and the services with their channel ("fwqd"),
 // subscription state ("dzzt", "0" not subscribed) and the customer levels that may use each ("lever",
 // separated by ";"). Functions: 802/17 list (three sets), 802/5 subscribe, 802/6 unsubscribe, 802/10
-// address change ("param=sj:..." or "param=email:..."), 802/16 the level notice; 511/1 the branches of a
+// address change ("param=sj:..." or "param=email:..."), 802/16 the level notice, 802/15 the services'
+// description; 511/1 the branches of a
 // mobile number, 504/32 provinces by area, 504/13 the branches of a province. The 802 functions need a
 // trade session issued by SimTradeAccounts. Handlers run one at a time; tests may change the state.
 #include "sim/SimReply.h"
@@ -50,6 +51,12 @@ struct SimProvince {
     std::vector<SimBranch> branches;
 };
 
+// The description's record set: its columns and records of texts.
+struct SimServiceDescription {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> records;
+};
+
 class SimServices {
 public:
     explicit SimServices(SimTradeAccounts& accounts);
@@ -72,6 +79,11 @@ public:
     void refuseAddressChange(const std::string& kind, const std::string& errorNumber);
     // How many sets the list answers (1 to 3).
     void setListSetCount(int count);
+    // The list answers an error set with this message in place of its set 0, 1 or 2; empty clears.
+    void setListErrorSet(int set, const std::string& message);
+
+    SimServiceDescription description() const;
+    void setDescription(SimServiceDescription description);
 
     void setOwnBranches(const std::string& mobile, std::vector<SimBranch> branches);
     std::vector<SimProvince> provinces() const;
@@ -81,6 +93,7 @@ private:
     SimReply list(const SimRequest& request);
     SimReply order(const SimRequest& request, bool subscribe);
     SimReply changeAddress(const SimRequest& request);
+    SimReply describe() const;
     SimReply ownBranches(const SimRequest& request) const;
     SimReply provinceList() const;
     SimReply provinceBranches(const SimRequest& request) const;
@@ -92,6 +105,8 @@ private:
     std::map<std::string, SimServiceCustomer> m_customers;
     std::map<std::string, std::string> m_refusals;
     int m_listSets { 3 };
+    std::map<int, std::string> m_listErrors;
+    SimServiceDescription m_description;
     std::map<std::string, std::vector<SimBranch>> m_ownBranches;
     std::vector<SimProvince> m_provinces;
 };

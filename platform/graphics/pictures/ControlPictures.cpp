@@ -423,6 +423,7 @@ void registerControlPictures()
     registerIcon("addtosel", { 22, 22 }, [](CGContext& c, CGSize s) { drawStar(c, s, UIColor::whiteColor(), false); });
     registerIcon("add_btn", { 22, 22 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.7); });
     registerIcon("plus", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '+', 0.6); });
+    registerIcon("minus", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '-', 0.6); });
     registerIcon("function_add", { 22, 22 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.7); });
     registerIcon("popup_add", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), '+', 0.6); });
     registerIcon("popup_delete", { 20, 20 }, [](CGContext& c, CGSize s) { drawSign(c, s, UIColor::whiteColor(), 'x', 0.5); });

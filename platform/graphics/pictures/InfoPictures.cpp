@@ -270,6 +270,11 @@ void registerInfoPictures()
     registerListMark("hall_newstake_all", both);
     registerListMark("hall_newstake_mail", envelope);
     registerListMark("hall_newstake_SMS", message);
+    // The older customer-service menu.
+    registerGlyph("customComment", 30, page, kRed);
+    registerGlyph("smsCustom", 30, message, kRed);
+    registerGlyph("emailCustom", 30, envelope, kRed);
+    registerGlyph("myCustom", 30, personal, kRed);
 
     // Branch finder: the section's open/closed arrow and the phone button.
     ImageCatalog::registerImage("wangdoff", { 30, 30 }, [](CGContext& c, CGSize) {
