@@ -2,6 +2,7 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimParameters.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
@@ -16,7 +17,7 @@ using namespace SimTextSet;
 namespace {
 
 // The 406 fields: the contract columns the contract lists read, then the funder.
-const std::vector<std::pair<std::string, std::string>>& contractFields()
+const std::vector<std::pair<std::string, std::string>>& pledgeContractColumns()
 {
     static const std::vector<std::pair<std::string, std::string>> kFields { { "contract_id", "合同号" }, { "join_contract_id", "关联合同号" },
         { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "expire_year_rate", "到期年利率" }, { "init_date", "初始日期" },
@@ -35,6 +36,17 @@ std::string dayAfter(int days)
     return SimTradeBook::today(-days);
 }
 
+template <typename V> void pledgeContractFields(V& v, SimPledge::Contract& c)
+{
+    v(c.id), v(c.joinId), v(c.code), v(c.name), v(c.market), v(c.funderNo), v(c.days), v(c.initDate), v(c.dateBack), v(c.qty), v(c.balance),
+        v(c.yearRate), v(c.agent);
+}
+
+struct PledgeNumbering {
+    int next { 1 };
+};
+template <typename V> void pledgeNumberingFields(V& v, PledgeNumbering& n) { v(n.next); }
+
 double pledgeInterest(double balance, double yearRate, int days) { return std::round(balance * yearRate / 100 * days / 365 * 100) / 100; }
 
 }
@@ -42,7 +54,35 @@ double pledgeInterest(double balance, double yearRate, int days) { return std::r
 void SimPledge::install(BrokerSimulator& simulator)
 {
     for (int sub : { 400, 411, 412, 402, 406 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answer(r, sub); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (m_afterAnswer)
+                m_afterAnswer();
+            return reply;
+        });
+}
+
+Value SimPledge::state()
+{
+    std::lock_guard lock(m_mutex);
+    ValueDictionary book;
+    book.set("contract", SimStateFields::write(m_contracts, pledgeContractFields<SimFieldWriter>));
+    book.set("numbering", SimStateFields::write(std::vector<PledgeNumbering> { { m_next } }, pledgeNumberingFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimPledge::setState(const Value& state)
+{
+    std::vector<Contract> contracts;
+    std::vector<PledgeNumbering> numbering;
+    if (!state.isDictionary() || !SimStateFields::read(state["contract"], contracts, pledgeContractFields<SimFieldReader>)
+        || !SimStateFields::read(state["numbering"], numbering, pledgeNumberingFields<SimFieldReader>) || numbering.size() > 1)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_contracts = std::move(contracts);
+    if (!numbering.empty())
+        m_next = numbering[0].next;
+    return true;
 }
 
 void SimPledge::setClientRights(std::string rights)
@@ -261,7 +301,7 @@ SimReply SimPledge::contractList()
 {
     std::lock_guard lock(m_mutex);
     RecordSetWriter set;
-    for (auto& [name, desc] : contractFields())
+    for (auto& [name, desc] : pledgeContractColumns())
         set.addColumn(ColumnType::UnicodeText, name, desc);
     for (auto& c : m_contracts) {
         const double interest = pledgeInterest(c.balance, c.yearRate, std::atoi(c.days.c_str()));

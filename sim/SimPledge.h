@@ -9,6 +9,9 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include "platform/foundation/Value.h"
+
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -69,6 +72,13 @@ public:
     void setContracts(std::vector<Contract> contracts);
     std::vector<Contract> contracts();
 
+    // The contracts and the contract numbering as the state file keeps them; setState answers false (and
+    // changes nothing) for a state that does not read. A state without numbering keeps the current one.
+    Value state();
+    bool setState(const Value& state);
+    // Runs after every answer (the state file's save).
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+
     // The yearly rate (percent) of a funder's term.
     static double yearRateOf(const std::string& days);
 
@@ -99,4 +109,5 @@ private:
     };
     std::vector<Contract> m_contracts;
     int m_next { 1 };
+    std::function<void()> m_afterAnswer;
 };
