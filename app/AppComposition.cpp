@@ -7,6 +7,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
+#include "trade/Drossmere/PledgeScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 #include "uikit/CustomMessage.h"
@@ -20,6 +21,7 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerInfoScreens();
     registerStockTradeScreens();
     registerMarginScreens();
+    registerPledgeScreens();
     registerMarketScreens();
     registerStockDetailScreens();
     return app;

@@ -10,6 +10,7 @@
 #include "sim/SimSessionKey.h"
 #include "sim/SimCompanyData.h"
 #include "sim/SimCreditBook.h"
+#include "sim/SimPledge.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
@@ -107,6 +108,8 @@ public:
     SimTradeBook& tradeBook() { return m_tradeBook; }
     // The credit account's debts and securities owed, and the order functions of both sides.
     SimCreditBook& creditBook() { return m_creditBook; }
+    // The stock-pledge rights, funders and contracts.
+    SimPledge& pledge() { return m_pledge; }
     // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
@@ -182,6 +185,7 @@ private:
     SimCompanyData m_companyData { m_market };
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
+    SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -51,6 +51,17 @@ RecordSetWriter& RecordSetWriter::addRecord(ValueArray cells)
     return *this;
 }
 
+RecordSetWriter& RecordSetWriter::appendColumn(int64_t type, std::string name, std::string desc, const ValueArray& cells)
+{
+    const size_t before = m_columns.size();
+    addColumn(type, std::move(name), std::move(desc));
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        m_records[i].resize(before);
+        m_records[i].push_back(i < cells.size() ? cells[i] : Value());
+    }
+    return *this;
+}
+
 Bytes RecordSetWriter::singleByteText(const std::string& utf8)
 {
     std::u16string units = utf8ToUtf16(utf8);

@@ -31,6 +31,8 @@ public:
     // the wire integer), numbers for 6 and 7, texts for 9 and 101, data for 14. A missing or mismatched
     // cell is written as zero bytes (an empty text for pool columns).
     RecordSetWriter& addRecord(ValueArray cells);
+    // Adds a column after the records were written: record i gets cells[i] (missing cells as above).
+    RecordSetWriter& appendColumn(int64_t type, std::string name, std::string desc, const ValueArray& cells);
 
     // The set's bytes.
     Bytes bytes() const;

@@ -163,7 +163,8 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         // The collateral transfer lists (the normal side with "creditid=0", the credit side with "getNum")
         // read the name as "stkname".
         const bool collateral = request.parameters.valueOr("creditid") == "0" || request.parameters.contains("getNum");
-        return SimReply({ holdingSet(credit, collateral) });
+        // The pledge forms ask for one stock's available quantity by "stock_code".
+        return SimReply({ holdingSet(credit, collateral, subFunction == 3 ? request.parameters.valueOr("stock_code") : std::string()) });
     }
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
@@ -394,7 +395,7 @@ RecordSetWriter SimTradeBook::balanceSet(bool credit)
     return set;
 }
 
-RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname)
+RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname, const std::string& onlyCode)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -409,6 +410,8 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname)
         set.addColumn(ColumnType::UnicodeText, "stkname", "");
     int position = 1;
     for (auto& holding : account.holdings) {
+        if (!onlyCode.empty() && holding.code != onlyCode)
+            continue;
         double last = lastPrice(holding);
         double amount = static_cast<double>(holding.amount);
         double income = (last - holding.costPrice) * amount;

@@ -277,7 +277,8 @@ public:
     // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
     // above 0 is the most records a list answers (the request's "request_num" or "count").
     RecordSetWriter balanceSet(bool credit);
-    RecordSetWriter holdingSet(bool credit, bool withStkname = false);
+    // Every holding, or only the stock of `onlyCode` when one is given.
+    RecordSetWriter holdingSet(bool credit, bool withStkname = false, const std::string& onlyCode = {});
     RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false);
     RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);

@@ -159,14 +159,14 @@ void NewShareFormKeys::removeKey()
         m_key->remove();
 }
 
-void NewShareFormKeys::lift(bool up)
+void NewShareFormKeys::lift(bool up, double duration)
 {
     if (m_lifted == up)
         return;
     m_lifted = up;
     // Only the place changes (the base screen's lift also grows the view): the form keeps its height.
     auto root = m_form.view();
-    UIView::animateWithDuration(0.3, [root, up] {
+    UIView::animateWithDuration(duration, [root, up] {
         CGRect frame = root->frame();
         frame.origin.y += up ? -kLift : kLift;
         root->setFrame(frame);

@@ -89,8 +89,9 @@ public:
     // of the screen wide, 50 high) unless it is shown already or `wanted` no longer holds.
     void showKeySoon(std::function<bool()> wanted);
     void removeKey();
-    // The view 80 points up, or back; a second move the same way does nothing.
-    void lift(bool up);
+    // The view 80 points up, or back, in an animation of `duration` seconds; a second move the same way
+    // does nothing.
+    void lift(bool up, double duration = 0.3);
     bool isLifted() const { return m_lifted; }
     const std::shared_ptr<KAVKeyboardDoneKey>& doneKey() const { return m_key; }
     // Ends the editing of the fields that have the keyboard and takes the key away.

@@ -1,0 +1,113 @@
+#pragma once
+// The demo customer's stock-pledge financing: the client's and the shareholder accounts' pledge rights,
+// the funders with their product terms per market, the trial calculation and the pledge contracts. Answers
+// 500/400 (client rights), 500/411 (funders and terms), 500/412 (trial calculation), 500/402 (an initial
+// or additional pledge order) and 500/406 (contracts). Pledged shares come out of the normal account's
+// available quantity in the trade book; the stock lookup (500/4) and the available quantity (500/3) are the
+// credit and trade books' own. Thread-safe.
+#include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+
+#include "platform/foundation/Value.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimTradeAccounts;
+class SimTradeBook;
+
+class SimPledge {
+public:
+    // A funder of one market ("0" Shenzhen, "1" Shanghai) with its product terms in days.
+    struct Funder {
+        std::string no;
+        std::string name;
+        std::string market;
+        std::vector<std::string> days;
+    };
+    struct Contract {
+        std::string id;
+        std::string joinId;
+        std::string code;
+        std::string name;
+        std::string market;
+        std::string funderNo;
+        std::string days;
+        std::string initDate;
+        std::string dateBack;
+        int64_t qty { 0 };
+        double balance { 0 };
+        double yearRate { 0 };
+        bool agent { false };
+    };
+
+    static constexpr const char* kUnknownFunder = "融出方或产品期限不存在";
+    static constexpr const char* kOverEnable = "质押数量超过可用数量";
+    static constexpr const char* kOverBalance = "委托金额超过可融资金额";
+    static constexpr const char* kBadQuantity = "委托数量错误";
+    static constexpr const char* kBadDate = "委托日期不是当日";
+    static constexpr const char* kUnknownContract = "合同不存在";
+    static constexpr const char* kUnknownAccount = "股东账号不存在";
+    static constexpr const char* kUnknownStock = "证券代码不存在";
+    // The share of a pledged stock's value that may be financed.
+    static constexpr double kAssureRatio = 0.5;
+
+    SimPledge(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
+    void install(BrokerSimulator& simulator);
+
+    // The client's rights as 500/400 answers them ("o": pledge financing signed).
+    void setClientRights(std::string rights);
+    // The pledge rights of a shareholder code ("t": may pledge); "t" for every code not set.
+    void setHolderRights(const std::string& secuid, std::string rights);
+    // The normal side's shareholder accounts as the trade login answers them, with their "holder_rights".
+    RecordSetWriter accountSetWithRights();
+    void setFunders(std::vector<Funder> funders);
+    std::vector<Funder> funders();
+    void setContracts(std::vector<Contract> contracts);
+    std::vector<Contract> contracts();
+
+    // The contracts and the contract numbering as the state file keeps them; setState answers false (and
+    // changes nothing) for a state that does not read. A state without numbering keeps the current one.
+    Value state();
+    bool setState(const Value& state);
+    // Runs after every answer (the state file's save).
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+
+    // The yearly rate (percent) of a funder's term.
+    static double yearRateOf(const std::string& days);
+
+private:
+    SimReply answer(const SimRequest& request, int subFunction);
+    SimReply trial(const SimRequest& request);
+    SimReply order(const SimRequest& request);
+    SimReply contractList();
+    // Whether the shareholder code is one of the normal side's accounts of the market.
+    bool holdsAccount(const std::string& market, const std::string& secuid) const;
+    const Funder* funderOf(const std::string& no, const std::string& market) const;
+    // What may be financed on a quantity of the stock; nothing when the stock is unknown.
+    std::optional<double> financeable(const std::string& code, int64_t qty) const;
+    // Takes the quantity out of the normal account's available shares; false when it holds fewer.
+    bool freeze(const std::string& code, int64_t qty);
+    std::string nextNumber();
+
+    SimTradeAccounts& m_accounts;
+    SimTradeBook& m_book;
+    std::mutex m_mutex;
+    std::string m_clientRights { "eo" };
+    std::map<std::string, std::string> m_holderRights;
+    std::vector<Funder> m_funders {
+        { "F001", "Ostrel自有资金", "0", { "7", "14", "30", "90", "182" } },
+        { "F002", "Fenwood资管一号", "0", { "14", "30" } },
+        { "F001", "Ostrel自有资金", "1", { "7", "14", "30" } },
+        { "F003", "Quillon信托", "1", { "30", "60" } },
+    };
+    std::vector<Contract> m_contracts;
+    int m_next { 1 };
+    std::function<void()> m_afterAnswer;
+};
