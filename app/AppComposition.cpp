@@ -6,6 +6,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
+#include "trade/HKTrade/HKTradeScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 
@@ -17,6 +18,7 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerInfoScreens();
     registerStockTradeScreens();
     registerMarginScreens();
+    registerHKTradeScreens();
     registerMarketScreens();
     registerStockDetailScreens();
     return app;

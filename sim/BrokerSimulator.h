@@ -10,6 +10,7 @@
 #include "sim/SimSessionKey.h"
 #include "sim/SimCompanyData.h"
 #include "sim/SimCreditBook.h"
+#include "sim/SimHKBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
@@ -107,7 +108,9 @@ public:
     SimTradeBook& tradeBook() { return m_tradeBook; }
     // The credit account's debts and securities owed, and the order functions of both sides.
     SimCreditBook& creditBook() { return m_creditBook; }
-    // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
+    // The Hong Kong connect cash, holdings and orders.
+    SimHKBook& hkBook() { return m_hkBook; }
+    // Keeps the trade, credit and Hong Kong connect books in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
@@ -182,6 +185,7 @@ private:
     SimCompanyData m_companyData { m_market };
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
+    SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;
