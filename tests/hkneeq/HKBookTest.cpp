@@ -70,14 +70,17 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     EXPECT_DOUBLE_EQ(book().cash(), cash);
     EXPECT_EQ(book().cancelOrder(orders[0].ordersNo), std::string(SimHKBook::kNotCancellable));
 
-    // A buy at the ask deals at once: shares in, cash out with the fees.
+    // A buy above the ask deals at once at the ask (wherever the clock has moved it meanwhile): shares in,
+    // cash out with the fees, what the limit held beyond that back.
     page->codeField()->setText(stock.code);
-    ASSERT_EQ(order(*page, hkPriceText(stock.ask), std::to_string(stock.lot)).size(), 1u);
+    ASSERT_EQ(order(*page, hkPriceText(stock.ask + 20 * tick), std::to_string(stock.lot)).size(), 1u);
     orders = book().orders();
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[1].status(), "8");
+    EXPECT_LT(orders[1].dealPrice, stock.ask + 20 * tick);
     EXPECT_EQ(book().holdings()[0].amount, 5 * stock.lot);
-    EXPECT_LT(book().cash(), cash - stock.ask * static_cast<double>(stock.lot));
+    const double amount = SimExchange::amountOf(orders[1].dealPrice, stock.lot);
+    EXPECT_NEAR(book().cash(), cash - amount - sim().tradeBook().exchange.charges(false, false, amount).total(), 0.001);
 }
 
 TEST_F(HKBookTest, SalesHoldTheirSharesAndOddLotsAreSalesBelowOneLot)
@@ -85,11 +88,12 @@ TEST_F(HKBookTest, SalesHoldTheirSharesAndOddLotsAreSalesBelowOneLot)
     const auto& stock = connect[1];
     const int64_t held = book().holdings()[1].enable;
     auto odd = openPage(2, carried(stock));
-    // An odd-lot order of a whole lot is refused.
+    // An odd-lot order of a whole lot is refused; one below the bid deals at once.
+    const double below = std::max(stock.terms.tick, stock.bid - 20 * stock.terms.tick);
     odd->codeField()->setText(stock.code);
-    EXPECT_EQ(order(*odd, hkPriceText(stock.bid), std::to_string(stock.lot)), std::vector<std::string> { SimExchange::kNotOddLot });
+    EXPECT_EQ(order(*odd, hkPriceText(below), std::to_string(stock.lot)), std::vector<std::string> { SimExchange::kNotOddLot });
     odd->codeField()->setText(stock.code);
-    ASSERT_EQ(order(*odd, hkPriceText(stock.bid), "50").size(), 1u);
+    ASSERT_EQ(order(*odd, hkPriceText(below), "50").size(), 1u);
     EXPECT_EQ(book().orders().back().status(), "8");
     EXPECT_EQ(book().holdings()[1].amount, held - 50);
     stack()->popViewControllerAnimated(false);
