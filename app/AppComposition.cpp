@@ -8,6 +8,7 @@
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
 #include "trade/Drossmere/PledgeScreens.h"
+#include "trade/HKTrade/HKTradeScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 #include "uikit/CustomMessage.h"
@@ -22,6 +23,7 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerStockTradeScreens();
     registerMarginScreens();
     registerPledgeScreens();
+    registerHKTradeScreens();
     registerMarketScreens();
     registerStockDetailScreens();
     return app;

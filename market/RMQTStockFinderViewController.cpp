@@ -48,6 +48,22 @@ bool hasUpperCaseLetter(const std::string& text)
 
 }
 
+void RMQTStockFinderViewController::openForOrderForm(std::weak_ptr<RMQTStockFinderViewControllerDelegate> delegate, bool hkTrade)
+{
+    auto finder = make();
+    finder->setTitle("股票查询");
+    finder->setDelegate(std::move(delegate));
+    finder->setM_isHKTrade(hkTrade);
+    pushControllerOnMainNavigation(finder);
+}
+
+void RMQTStockFinderViewController::popFromMainNavigation()
+{
+    if (auto stack = KAVMainNavigation::navigationController(); stack && stack->topViewController()
+        && dynamic_cast<RMQTStockFinderViewController*>(stack->topViewController().get()))
+        stack->popViewControllerAnimated(true);
+}
+
 RMQTStockFinderViewController::~RMQTStockFinderViewController()
 {
     KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);

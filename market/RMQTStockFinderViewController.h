@@ -46,6 +46,11 @@ public:
     RMQTStockFinderViewController() = default;
     ~RMQTStockFinderViewController() override;
     static std::shared_ptr<RMQTStockFinderViewController> make() { return std::make_shared<RMQTStockFinderViewController>(); }
+    // The finder the order forms open: titled "股票查询", telling the delegate, connect stocks only when
+    // `hkTrade`, pushed on the main navigation stack.
+    static void openForOrderForm(std::weak_ptr<RMQTStockFinderViewControllerDelegate> delegate, bool hkTrade);
+    // Pops the finder when it is on top of the main navigation stack (a delegate's selectStock does).
+    static void popFromMainNavigation();
 
     // Who opened it.
     std::shared_ptr<RMQTStockFinderViewControllerDelegate> delegate() const { return m_delegate.lock(); }

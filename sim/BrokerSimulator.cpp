@@ -107,6 +107,7 @@ void BrokerSimulator::installStandardHandlers()
     m_tradeBook.install(*this);
     m_creditBook.install(*this);
     m_pledge.install(*this);
+    m_hkBook.install(*this);
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return "http://" + address(); });
@@ -129,7 +130,8 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
-    auto opened = SimStateFile::open(path, m_tradeBook, m_creditBook, m_pledge);
+    auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
+                                               SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook) });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
@@ -140,6 +142,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_tradeBook.setAfterAnswer(save);
     m_creditBook.setAfterAnswer(save);
     m_pledge.setAfterAnswer(save);
+    m_hkBook.setAfterAnswer(save);
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "sim/SimCompanyData.h"
 #include "sim/SimCreditBook.h"
 #include "sim/SimPledge.h"
+#include "sim/SimHKBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimKLines.h"
@@ -110,7 +111,9 @@ public:
     SimCreditBook& creditBook() { return m_creditBook; }
     // The stock-pledge rights, funders and contracts.
     SimPledge& pledge() { return m_pledge; }
-    // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
+    // The Hong Kong connect cash, holdings and orders.
+    SimHKBook& hkBook() { return m_hkBook; }
+    // Keeps the trade, credit, pledge and Hong Kong connect books in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
@@ -186,6 +189,7 @@ private:
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
+    SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -29,6 +29,25 @@ SimExchange::Terms SimExchange::termsOf(const SimMarketUniverse& universe, size_
     return terms;
 }
 
+SimExchange::Terms SimExchange::hongKongTermsOf(const SimMarketUniverse& universe, size_t instrument, int64_t lot)
+{
+    Terms terms = termsOf(universe, instrument);
+    terms.limitUp = 0;
+    terms.limitDown = 0;
+    terms.lot = lot;
+    terms.shanghai = false;
+    return terms;
+}
+
+std::optional<std::string> SimExchange::boardLotRefusal(bool oddLot, bool buy, int64_t qty, int64_t lot)
+{
+    if (lot <= 0)
+        return std::nullopt;
+    if (oddLot)
+        return !buy && qty > 0 && qty < lot ? std::nullopt : std::optional<std::string>(kNotOddLot);
+    return qty > 0 && qty % lot == 0 ? std::nullopt : std::optional<std::string>(kNotBoardLots);
+}
+
 std::optional<std::string> SimExchange::refusal(const Terms& terms, bool buy, double price, int64_t qty)
 {
     if (!(price > 0))

@@ -50,6 +50,13 @@ public:
     // Whether the market has come to a resting order's price, so that it trades at that price.
     static bool crossed(const Terms& terms, bool buy, double limit) { return tradePrice(terms, buy, limit).has_value(); }
 
+    // The terms of a Hong Kong share at the clock: the price unit it is quoted in (the universe's prices
+    // walk on that unit, so an order at a shown price is always on it), no daily limits, its own board lot.
+    static Terms hongKongTermsOf(const SimMarketUniverse& universe, size_t instrument, int64_t lot);
+    // Why a Hong Kong order's size cannot be taken: a board-lot order ("HKN") must be whole lots, an odd-lot
+    // order ("HKO") a sale of less than one lot.
+    static std::optional<std::string> boardLotRefusal(bool oddLot, bool buy, int64_t qty, int64_t lot);
+
     // The deal's amount, price × quantity to the fen, and what it is charged.
     static double amountOf(double price, int64_t qty);
     Charges charges(bool shanghai, bool sale, double amount) const;
@@ -61,4 +68,6 @@ public:
     static constexpr const char* kOutsideLimits = "委托价格超出涨跌停限制";
     static constexpr const char* kNotLots = "买入数量必须为100股的整数倍";
     static constexpr const char* kNotUnits = "委托数量必须为申购单位的整数倍";
+    static constexpr const char* kNotBoardLots = "委托数量必须为每手股数的整数倍";
+    static constexpr const char* kNotOddLot = "零股委托只能卖出不足一手的股份";
 };

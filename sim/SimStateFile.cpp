@@ -1,9 +1,6 @@
 #include "sim/SimStateFile.h"
 
 #include "platform/foundation/NSJSONSerialization.h"
-#include "sim/SimCreditBook.h"
-#include "sim/SimPledge.h"
-#include "sim/SimTradeBook.h"
 
 #include <sys/stat.h>
 #include <cstdio>
@@ -16,8 +13,7 @@ std::string refusal(const std::string& path, const char* why) { return "the stat
 
 }
 
-std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(const std::string& path, SimTradeBook& trade, SimCreditBook& credit,
-    SimPledge& pledge)
+std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(const std::string& path, std::vector<Book> kept)
 {
     struct stat info {};
     const bool existed = ::stat(path.c_str(), &info) == 0;
@@ -44,7 +40,7 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
         (tables->columnText(0) == kTable ? ours : others) = true;
     if (others && !ours)
         return refusal(path, "holds another program's data");
-    auto file = std::make_unique<SimStateFile>(database, trade, credit, pledge);
+    auto file = std::make_unique<SimStateFile>(database, std::move(kept));
     if (!ours) {
         if (!database->exec("CREATE TABLE talvex_sim_books (book TEXT NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL, "
                             "fields TEXT NOT NULL, PRIMARY KEY (book, kind, position))"))
@@ -85,8 +81,9 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
         }
     }
     const Value loaded(std::move(books));
-    if (!trade.setState(loaded["trade"]) || !credit.setState(loaded["credit"]) || !pledge.setState(loaded["pledge"]))
-        return refusal(path, "holds books that do not read");
+    for (const Book& book : file->m_books)
+        if (!book.setState(loaded[book.name]))
+            return refusal(path, "holds books that do not read");
     file->m_written = file->snapshot();
     return file;
 }
@@ -94,9 +91,8 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
 Value SimStateFile::snapshot()
 {
     ValueDictionary books;
-    books.set("credit", m_credit.state());
-    books.set("pledge", m_pledge.state());
-    books.set("trade", m_trade.state());
+    for (const Book& book : m_books)
+        books.set(book.name, book.state());
     return Value(std::move(books));
 }
 

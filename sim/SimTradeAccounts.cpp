@@ -55,17 +55,35 @@ RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount,
 {
     RecordSetWriter set;
     // The shareholder list shows the descriptions as its titles.
-    set.addColumn(ColumnType::Text, "market", "市场代码")
-        .addColumn(ColumnType::UnicodeText, "~market", "交易市场")
-        .addColumn(ColumnType::Text, "secuid", "股东代码")
+    set.addColumn(ColumnType::Text, "market", "市场代码");
+    if (!shareholderSetWithoutNames)
+        set.addColumn(ColumnType::UnicodeText, "~market", "交易市场");
+    set.addColumn(ColumnType::Text, "secuid", "股东代码")
         .addColumn(ColumnType::Text, "fundid", "资金账号")
         .addColumn(ColumnType::Text, "main_flag", "主账号标志")
-        .addColumn(ColumnType::Text, "seat_no", "席位号");
+        .addColumn(ColumnType::Text, "seat_no", "席位号")
+        .addColumn(ColumnType::UnicodeText, "fund_risklevel_name", "风险等级");
     for (auto& holder : credit ? creditShareholders : normalShareholders) {
-        set.addRecord({ Value(holder.market), Value(holder.marketName), Value(holder.secuid), Value(fundAccount),
-            Value(std::string("1")), Value(holder.seat) });
+        ValueArray row { Value(holder.market) };
+        if (!shareholderSetWithoutNames)
+            row.push_back(Value(holder.marketName));
+        for (const std::string* text : { &holder.secuid, &fundAccount })
+            row.push_back(Value(*text));
+        row.push_back(Value(std::string("1")));
+        row.push_back(Value(holder.seat));
+        row.push_back(Value(riskLevelName));
+        set.addRecord(std::move(row));
     }
     return set;
+}
+
+std::string SimTradeAccounts::hongKongShareholder() const
+{
+    for (auto& holder : normalShareholders) {
+        if (holder.market == "G")
+            return holder.secuid;
+    }
+    return {};
 }
 
 std::optional<std::string> SimTradeAccounts::loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const

@@ -43,7 +43,8 @@ public:
     std::string creditFundPassword { "246810" };
     LoginReply loginReply { LoginReply::SessionAndAccounts };
 
-    // One shareholder account row: "market" ("0" Shenzhen, "1" Shanghai), its name in "~market", "secuid".
+    // One shareholder account row: "market" ("0" Shenzhen, "1" Shanghai, "6" the national share-transfer
+    // system, "G" the Hong Kong connect), its name in "~market", "secuid". Rows of no login kind have none.
     struct Shareholder {
         std::string inputType;
         std::string market;
@@ -57,6 +58,8 @@ public:
         { "1", "1", "上海A股", "A123456789", "21345" },
         { "2", "0", "深圳B股", "2012345678", "397000" },
         { "3", "1", "上海B股", "9012345678", "21345" },
+        { "", "6", "股转A股", "0812345678", "002006" },
+        { "", "G", "沪港通", "A223456789", "21345" },
     };
     std::vector<Shareholder> creditShareholders {
         { "0", "0", "深圳A股", "0612345678", "397000" },
@@ -70,11 +73,19 @@ public:
     static constexpr const char* kWrongOldPassword = "原密码错误";
     static constexpr const char* kBadNewPassword = "新密码必须为6-8位数字";
 
+    // The customer's risk level, on every shareholder row ("fund_risklevel_name").
+    std::string riskLevelName { "稳健型" };
+    // The shareholder set leaves out the market names ("~market"), as an incomplete login answer does.
+    bool shareholderSetWithoutNames { false };
+    // The normal side's Hong Kong connect account ("secuid" of market "G"), "" when it has none.
+    std::string hongKongShareholder() const;
+
     // The customer's fund accounts: "asset_prop" and "fund_account", normal first.
     RecordSetWriter fundAccountSet() const;
     // The one-field session set "ER_String" holding a session string issued now for the fund account.
     RecordSetWriter sessionSet(const std::string& fundAccount, bool credit);
-    // The shareholder accounts of a side: market, ~market, secuid, fundid, main_flag, seat_no.
+    // The shareholder accounts of a side: market, ~market, secuid, fundid, main_flag, seat_no,
+    // fund_risklevel_name.
     RecordSetWriter shareholderSet(const std::string& fundAccount, bool credit) const;
 
     // The error answer for a 500 request that carries no session string issued here; nothing when it does.

@@ -127,7 +127,9 @@ TEST_F(SimTradeBookTest, NewSharesOfFourMarketsOrAnEmptyDay)
     // The shareholder list carries titles.
     auto holders = first("tc_mfuncno=500&tc_sfuncno=13&" + normal);
     ASSERT_TRUE(holders);
-    EXPECT_EQ(holders->rowsAffected(), 4);
+    // One row per shareholder account of the side (the A and B shares, NEEQ and the connect).
+    EXPECT_EQ(holders->rowsAffected(), static_cast<int>(sim.tradeAccounts().normalShareholders.size()));
+    EXPECT_EQ(column(*holders, "market"), (std::vector<std::string> { "0", "1", "0", "1", "6", "G" }));
     EXPECT_EQ(holders->getFieldDescAtIndex(2), "股东代码");
 }
 

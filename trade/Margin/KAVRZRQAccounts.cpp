@@ -18,11 +18,14 @@ std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey)
     auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>(setKey);
     if (!set || set->isError())
         return rows;
+    // An absent field reads as an empty text; a row is complete when the set has all three.
+    const bool complete = set->fieldsIndexWithName("market") >= 0 && set->fieldsIndexWithName("~market") >= 0
+        && set->fieldsIndexWithName("secuid") >= 0;
     for (int32_t i = 0; i < set->rowsAffected(); ++i) {
         set->moveToIndex(i);
         rows.push_back({ set->toStringWithFieldName("market").value_or(""), set->toStringWithFieldName("~market").value_or(""),
             set->toStringWithFieldName("secuid").value_or(""), set->toStringWithFieldName("fundid").value_or(""),
-            set->toStringWithFieldName("seat_no").value_or("") });
+            set->toStringWithFieldName("seat_no").value_or(""), set->toStringWithFieldName("main_flag").value_or(""), complete });
     }
     // Others read the stored set from its first record.
     set->fetchFirst();

@@ -1,6 +1,7 @@
 #pragma once
-// The credit account's shareholder accounts as the trade login stored them ("tradeRZRQUserTCRS"), read
-// into plain rows, and the two forms the credit forms show and send them in. Main thread only.
+// The shareholder accounts as the trade login stored them (the credit account's "tradeRZRQUserTCRS", the
+// normal account's "tradeUserTCRS"), read into plain rows, and the two forms the credit forms show and
+// send them in. Main thread only.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ struct KAVRZRQAccountRow {
     std::string secuid;
     std::string fundid;
     std::string seatNo;     // "seat_no"
+    std::string mainFlag;   // "main_flag": "1" marks the main account of its market
+    // The row has all of "market", "~market" and "secuid" (a set may lack a field).
+    bool complete { false };
 
     // "%@%@" of "~market" and "secuid", as the forms show the account.
     std::string label() const { return marketName + secuid; }
@@ -19,6 +23,7 @@ struct KAVRZRQAccountRow {
 };
 
 // Every row of a stored shareholder account set (by its key), in its order; empty without it.
+// The set's cursor is left on its first record.
 std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey);
 // Every row of the stored credit account set, in its order; empty without a credit login.
 std::vector<KAVRZRQAccountRow> creditAccountRows();

@@ -784,17 +784,12 @@ void KAVTradeController::searchStock(UIButton*)
 {
     m_bFromSearch = true;
     closeKeyboard();
-    auto finder = RMQTStockFinderViewController::make();
-    finder->setTitle("股票查询");
-    finder->setDelegate(sharedAs<RMQTStockFinderViewControllerDelegate>());
-    pushControllerOnMainNavigation(finder);
+    RMQTStockFinderViewController::openForOrderForm(sharedAs<RMQTStockFinderViewControllerDelegate>(), false);
 }
 
 void KAVTradeController::selectStock(const std::shared_ptr<KAVStock>& stock)
 {
-    if (auto stack = KAVMainNavigation::navigationController(); stack && stack->topViewController()
-        && dynamic_cast<RMQTStockFinderViewController*>(stack->topViewController().get()))
-        stack->popViewControllerAnimated(true);
+    RMQTStockFinderViewController::popFromMainNavigation();
     if (!stock)
         return;
     m_strStkName = stock->name();

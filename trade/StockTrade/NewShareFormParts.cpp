@@ -15,6 +15,7 @@
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/Margin/KAVRZRQAccounts.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
@@ -23,18 +24,8 @@
 std::vector<NewShareAccountChoice::Row> NewShareAccountChoice::rows()
 {
     std::vector<Row> rows;
-    auto set = KAVParamter::shareParamter().getObjectForKey<KAVTCRS>("tradeUserTCRS");
-    if (!set)
-        return rows;
-    for (int64_t i = 0; i < set->rowsAffected(); ++i) {
-        set->moveToIndex(i);
-        auto market = set->toStringWithFieldName("market");
-        auto name = set->toStringWithFieldName("~market");
-        auto secuid = set->toStringWithFieldName("secuid");
-        rows.push_back({ market.value_or(""), name.value_or(""), secuid.value_or(""), set->toStringWithFieldName("fundid").value_or(""),
-            set->toStringWithFieldName("main_flag").value_or(""), market && name && secuid });
-    }
-    set->fetchFirst();
+    for (auto& row : storedAccountRows("tradeUserTCRS"))
+        rows.push_back({ row.market, row.marketName, row.secuid, row.fundid, row.mainFlag, row.complete });
     return rows;
 }
 

@@ -57,4 +57,24 @@ void registerTradePictures()
         c.setLineWidth(2.6);
         strokeLine(c, 17.5, 17.5, 23, 23);
     });
+    // The Hong Kong order page's quote panel: the handle on its left edge (a dark tab with a left-pointing
+    // arrow and "五档" written down it) and the button beside the quota row (five bars of a level list).
+    ImageCatalog::registerImage("wudang", { 30, 50 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 4, rgb(90, 90, 90), rgb(70, 70, 70), rgb(40, 40, 40));
+        fillTriangle(c, CGRectMake(9, 3, 12, 8), Direction::Left, UIColor::whiteColor());
+        TextStyle style;
+        style.font = UIFont::systemFontOfSize(12);
+        style.color = UIColor::whiteColor();
+        style.alignment = NSTextAlignmentCenter;
+        style.numberOfLines = 1;
+        c.drawText("五", CGRectMake(0, 14, s.width, 16), style);
+        c.drawText("档", CGRectMake(0, 30, s.width, 16), style);
+    });
+    ImageCatalog::registerImage("wudang2x", { 30, 30 }, [](CGContext& c, CGSize s) {
+        fillRoundedGradient(c, CGRectMake(0, 0, s.width, s.height), 3, rgb(250, 250, 250), rgb(230, 230, 230), rgb(190, 190, 190));
+        for (int bar = 0; bar < 5; ++bar) {
+            c.setFillColor(bar < 2 ? rgb(0, 160, 60) : bar == 2 ? rgb(120, 120, 120) : rgb(228, 27, 0));
+            c.fillRect(CGRectMake(7, 5.5 + bar * 4, s.width - 14, 2.5));
+        }
+    });
 }

@@ -1,0 +1,437 @@
+#include "sim/SimHKBook.h"
+
+#include "platform/foundation/Clock.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimMarket.h"
+#include "sim/SimMarketUniverse.h"
+#include "sim/SimParameters.h"
+#include "sim/SimStateFields.h"
+#include "sim/SimTextSet.h"
+#include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeBook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace SimTextSet;
+
+namespace {
+
+// Board lots differ between Hong Kong shares; the book gives each code one of the common sizes.
+int64_t hongKongLotOf(const std::string& code)
+{
+    static const int64_t lots[] = { 100, 200, 400, 500, 1000, 2000 };
+    int sum = 0;
+    for (char c : code)
+        sum += c - '0';
+    return lots[static_cast<size_t>(sum) % std::size(lots)];
+}
+
+std::optional<double> hongKongPriceOf(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1)
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    return value > 0 ? std::optional(value) : std::nullopt;
+}
+
+std::string hongKongPrice(double price) { return money(price, 3); }
+
+}
+
+std::string SimHKBook::Order::status() const
+{
+    if (withdrawn > 0)
+        return dealt > 0 ? "5" : "6";
+    if (dealt >= qty)
+        return "8";
+    return dealt > 0 ? "7" : "2";
+}
+
+void SimHKBook::install(BrokerSimulator& simulator)
+{
+    for (int sub : { 231, 229, 223, 228, 219, 222, 220 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (m_afterAnswer)
+                m_afterAnswer();
+            return reply;
+        });
+}
+
+std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) const
+{
+    if (code.size() != 5 || code.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    auto& universe = m_market.universe();
+    auto connect = universe.find(code, SimMarketId::Connect);
+    auto index = connect ? connect : universe.find(code, SimMarketId::HongKong);
+    if (!index)
+        return std::nullopt;
+    auto& listed = universe.instruments()[*index];
+    auto quote = universe.quote(*index, Clock::current().now());
+    auto book = universe.book(quote);
+    const double unit = std::pow(10.0, -listed.decimals);
+    Stock stock;
+    stock.code = code;
+    stock.name = listed.name;
+    stock.last = static_cast<double>(quote.latest) * unit;
+    stock.close = static_cast<double>(quote.previousClose) * unit;
+    stock.lot = hongKongLotOf(code);
+    stock.connect = connect.has_value();
+    stock.bid = static_cast<double>(book.bid[0]) * unit;
+    stock.ask = static_cast<double>(book.ask[0]) * unit;
+    stock.bidVolume = book.bidVolume[0];
+    stock.askVolume = book.askVolume[0];
+    stock.terms = SimExchange::hongKongTermsOf(universe, *index, stock.lot);
+    return stock;
+}
+
+std::vector<SimHKBook::Stock> SimHKBook::connectStocks(size_t count) const
+{
+    std::vector<Stock> stocks;
+    for (auto& instrument : m_market.universe().instruments()) {
+        if (stocks.size() >= count)
+            break;
+        if (instrument.market == SimMarketId::Connect) {
+            if (auto stock = stockOfCode(instrument.code))
+                stocks.push_back(*stock);
+        }
+    }
+    return stocks;
+}
+
+void SimHKBook::fill()
+{
+    if (m_filled)
+        return;
+    m_filled = true;
+    m_cash = 150000;
+    // Whole lots of the first connect stock and an odd lot of the second, so both sale pages have work.
+    auto stocks = connectStocks(2);
+    if (stocks.size() == 2) {
+        m_holdings = { { stocks[0].code, "G", 4 * stocks[0].lot, 4 * stocks[0].lot, stocks[0].close },
+            { stocks[1].code, "G", stocks[1].lot + 50, stocks[1].lot + 50, stocks[1].close } };
+    }
+}
+
+double SimHKBook::cash()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_cash;
+}
+
+void SimHKBook::setCash(double hongKongDollars)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_cash = hongKongDollars;
+}
+
+std::vector<SimHKBook::Holding> SimHKBook::holdings()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_holdings;
+}
+
+void SimHKBook::setHoldings(std::vector<Holding> holdings)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_holdings = std::move(holdings);
+}
+
+std::vector<SimHKBook::Order> SimHKBook::orders()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    return m_orders;
+}
+
+void SimHKBook::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_filled = false;
+    m_cash = 0;
+    m_holdings.clear();
+    m_orders.clear();
+}
+
+SimHKBook::Holding* SimHKBook::holdingOf(const std::string& code)
+{
+    for (auto& holding : m_holdings) {
+        if (holding.code == code)
+            return &holding;
+    }
+    return nullptr;
+}
+
+SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    if (request.parameters.valueOr("fund_account") != m_accounts.normalAccount)
+        return SimReply::error(kNormalOnly);
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    switch (subFunction) {
+    case 231: {
+        auto set = setOf({ { "buy_exchange_rate", "买入参考汇率" }, { "sell_exchange_rate", "卖出参考汇率" }, { "money_type", "币种" } });
+        set.addRecord(cells({ money(buyExchangeRate, 4), money(sellExchangeRate, 4), "2" }));
+        return SimReply({ set });
+    }
+    case 229: {
+        if (request.parameters.valueOr("exchange_type") != "G")
+            return SimReply::error(kNotConnectMarket);
+        auto set = setOf({ { "exchange_type", "交易类别" }, { "surplus_quota", "剩余额度" } });
+        set.addRecord(cells({ "G", money(surplusQuota) }));
+        return SimReply({ set });
+    }
+    case 223: {
+        auto set = setOf({ { "money_type", "币种" }, { "fundavl", "可用资金" } });
+        set.addRecord(cells({ "2", money(m_cash) }));
+        return SimReply({ set });
+    }
+    case 228:
+        return quote(request);
+    case 219:
+        return maximumBuy(request);
+    case 222:
+        return holdingList();
+    case 220:
+        return order(request);
+    default:
+        return SimReply::error(kUnknownStock);
+    }
+}
+
+SimReply SimHKBook::quote(const SimRequest& request) const
+{
+    auto stock = stockOfCode(request.parameters.valueOr("stock_code"));
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    auto set = setOf({ { "stock_code", "证券代码" }, { "stock_name", "证券名称" }, { "last_price", "最新价" }, { "close_price", "昨收价" },
+        { "buy_price1", "买一价" }, { "buy_amount1", "买一量" }, { "sale_price1", "卖一价" }, { "sale_amount1", "卖一量" } });
+    set.addRecord(cells({ stock->code, stock->name, hongKongPrice(stock->last), hongKongPrice(stock->close), hongKongPrice(stock->bid),
+        number(stock->bidVolume), hongKongPrice(stock->ask), number(stock->askVolume) }));
+    if (quoteWithoutUnits)
+        return SimReply({ set });
+    if (!stock->connect)
+        return SimReply({ set, SimReply::errorSet(kNotConnect) });
+    // Numbers the client reads as integers travel as single-byte text.
+    RecordSetWriter units;
+    units.addColumn(ColumnType::Text, "buy_unit", "买入单位").addColumn(ColumnType::Text, "sell_unit", "卖出单位");
+    units.addRecord(cells({ number(stock->lot), number(stock->lot) }));
+    return SimReply({ set, units });
+}
+
+SimReply SimHKBook::maximumBuy(const SimRequest& request) const
+{
+    auto stock = stockOfCode(request.parameters.valueOr("stock_code"));
+    if (!stock || !stock->connect)
+        return SimReply::error(stock ? kNotConnect : kUnknownStock);
+    const double price = hongKongPriceOf(request.parameters.valueOr("entrust_price")).value_or(stock->last);
+    int64_t most = 0;
+    if (price > 0) {
+        most = static_cast<int64_t>(std::floor(m_cash / price + 1e-9));
+        most = most / stock->lot * stock->lot;
+        while (most > 0) {
+            const double amount = SimExchange::amountOf(price, most);
+            if (amount + m_exchange.charges(false, false, amount).total() <= m_cash + 1e-9)
+                break;
+            most -= stock->lot;
+        }
+    }
+    auto set = setOf({ { "stock_code", "证券代码" }, { "enable_amount", "可买数量" } });
+    set.addRecord(cells({ stock->code, number(std::max<int64_t>(0, most)) }));
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::holdingList() const
+{
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "current_amount", "当前数量" }, { "enable_amount", "可卖数量" },
+        { "cost_price", "成本价" }, { "last_price", "最新价" }, { "exchange_type", "交易类别" } });
+    for (auto& holding : m_holdings) {
+        auto stock = stockOfCode(holding.code);
+        set.addRecord(cells({ holding.code, stock ? stock->name : std::string(), number(holding.amount), number(holding.enable),
+            hongKongPrice(holding.costPrice), hongKongPrice(stock ? stock->last : 0), "G" }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::order(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const std::string prop = p.valueOr("entrust_prop");
+    const std::string bs = p.valueOr("entrust_bs");
+    if (p.valueOr("exchange_type") != "G" || (prop != "HKN" && prop != "HKO") || (bs != "1" && bs != "2"))
+        return SimReply::error(kBadProp);
+    if (p.valueOr("stock_account") != m_accounts.hongKongShareholder())
+        return SimReply::error(SimTradeAccounts::kUnknownAccount);
+    auto stock = stockOfCode(p.valueOr("stock_code"));
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    if (!stock->connect)
+        return SimReply::error(kNotConnect);
+    auto price = hongKongPriceOf(p.valueOr("entrust_price"));
+    auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
+    if (!price || !qty || *qty <= 0)
+        return SimReply::error(SimExchange::kBadPrice);
+    const bool buy = bs == "1";
+    const SimExchange::Terms& terms = stock->terms;
+    if (auto refused = SimExchange::boardLotRefusal(prop == "HKO", buy, *qty, stock->lot))
+        return SimReply::error(*refused);
+    if (auto refused = SimExchange::refusal(terms, buy, *price, *qty))
+        return SimReply::error(*refused);
+    Order placed;
+    placed.ordersNo = std::to_string(m_nextOrder++);
+    placed.code = stock->code;
+    placed.name = stock->name;
+    placed.bs = bs;
+    placed.prop = prop;
+    placed.price = *price;
+    placed.qty = *qty;
+    placed.maxPriceLevels = p.valueOr("max_price_levels");
+    placed.timeType = p.valueOr("trade_time_type");
+    placed.date = SimTradeBook::today();
+    placed.time = SimTradeBook::timeNow();
+    if (buy) {
+        const double amount = SimExchange::amountOf(*price, *qty);
+        const double needed = amount + m_exchange.charges(false, false, amount).total();
+        if (needed > m_cash + 1e-9)
+            return SimReply::error(kNoFunds);
+        m_cash -= needed;
+        placed.frozen = needed;
+    } else {
+        auto* held = holdingOf(stock->code);
+        if (!held || held->enable < *qty)
+            return SimReply::error(kNoShares);
+        held->enable -= *qty;
+    }
+    m_orders.push_back(placed);
+    if (auto at = SimExchange::tradePrice(terms, buy, *price))
+        deal(m_orders.back(), *at);
+    auto set = setOf({ { "ordersno", "合同编号" }, { "entrust_status", "委托状态" } });
+    set.addRecord(cells({ m_orders.back().ordersNo, m_orders.back().status() }));
+    return SimReply({ set });
+}
+
+void SimHKBook::deal(Order& order, double price)
+{
+    const int64_t qty = order.qty - order.dealt - order.withdrawn;
+    const double amount = SimExchange::amountOf(price, qty);
+    const bool buy = order.bs == "1";
+    const double fees = m_exchange.charges(false, !buy, amount).total();
+    order.dealt += qty;
+    order.dealPrice = price;
+    if (buy) {
+        // What the buy held beyond its cost comes back.
+        m_cash += order.frozen - (amount + fees);
+        order.frozen = 0;
+        if (auto* held = holdingOf(order.code)) {
+            const double cost = held->costPrice * static_cast<double>(held->amount) + amount + fees;
+            held->amount += qty;
+            held->enable += qty;
+            held->costPrice = cost / static_cast<double>(held->amount);
+        } else {
+            m_holdings.push_back({ order.code, "G", qty, qty, (amount + fees) / static_cast<double>(qty) });
+        }
+    } else {
+        m_cash += amount - fees;
+        if (auto* held = holdingOf(order.code))
+            held->amount -= qty;
+    }
+}
+
+void SimHKBook::fillCrossed()
+{
+    const std::string today = SimTradeBook::today();
+    for (auto& order : m_orders) {
+        if (!order.open() || order.date != today)
+            continue;
+        auto stock = stockOfCode(order.code);
+        if (!stock)
+            continue;
+        if (SimExchange::crossed(stock->terms, order.bs == "1", order.price))
+            deal(order, order.bs == "1" ? std::min(order.price, stock->ask) : std::max(order.price, stock->bid));
+    }
+}
+
+std::optional<std::string> SimHKBook::cancelOrder(const std::string& ordersNo)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    for (auto& order : m_orders) {
+        if (order.ordersNo != ordersNo)
+            continue;
+        if (!order.open() || order.date != SimTradeBook::today())
+            return std::string(kNotCancellable);
+        const int64_t left = order.qty - order.dealt - order.withdrawn;
+        order.withdrawn += left;
+        if (order.bs == "1") {
+            m_cash += order.frozen;
+            order.frozen = 0;
+        } else if (auto* held = holdingOf(order.code)) {
+            held->enable += left;
+        }
+        return std::nullopt;
+    }
+    return std::string(kUnknownOrder);
+}
+
+namespace {
+
+struct HKCash {
+    double cash { 0 };
+    int64_t nextOrder { 0 };
+};
+template <typename V> void hkCashFields(V& v, HKCash& c) { v(c.cash), v(c.nextOrder); }
+template <typename V> void hkHoldingFields(V& v, SimHKBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+template <typename V> void hkOrderFields(V& v, SimHKBook::Order& o)
+{
+    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.dealPrice);
+    v(o.frozen), v(o.maxPriceLevels), v(o.timeType), v(o.date), v(o.time);
+}
+
+}
+
+Value SimHKBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    ValueDictionary book;
+    book.set("cash", write(std::vector<HKCash> { { m_cash, m_nextOrder } }, hkCashFields<SimFieldWriter>));
+    book.set("holding", write(m_holdings, hkHoldingFields<SimFieldWriter>));
+    book.set("order", write(m_orders, hkOrderFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimHKBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<HKCash> cash;
+    std::vector<Holding> holdings;
+    std::vector<Order> orders;
+    if (!state.isDictionary() || !read(state["cash"], cash, hkCashFields<SimFieldReader>)
+        || !read(state["holding"], holdings, hkHoldingFields<SimFieldReader>) || !read(state["order"], orders, hkOrderFields<SimFieldReader>)
+        || cash.size() > 1)
+        return false;
+    if (cash.empty()) {
+        reset();
+        return holdings.empty() && orders.empty();
+    }
+    std::lock_guard lock(m_mutex);
+    m_cash = cash[0].cash;
+    m_nextOrder = static_cast<int>(cash[0].nextOrder);
+    m_holdings = std::move(holdings);
+    m_orders = std::move(orders);
+    m_filled = true;
+    return true;
+}

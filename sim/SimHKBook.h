@@ -1,0 +1,138 @@
+#pragma once
+// The demo customer's Hong Kong connect book, beside the trade book: the Hong Kong dollar cash of the
+// normal fund account, its connect holdings and its connect orders. It answers 500/231 the reference
+// exchange rates, 229 the day's remaining connect quota ("exchange_type=G"), 223 the available funds,
+// 228 a connect quote (the quote set, then a set with the stock's trading units; a Hong Kong share
+// outside the connect has a quote but its second set is an error), 219 the most shares the cash buys at
+// "entrust_price", 222 the holdings and 220 an order ("entrust_prop" HKN whole lots, HKO an odd lot
+// sale; "entrust_bs" 1 buy, 2 sale). Orders pass the one exchange's checks; one that meets the market
+// deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
+// comes to them or they are cancelled. Every request must carry a normal session string issued by
+// SimTradeAccounts. Thread-safe.
+#include "sim/SimExchange.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+#include "sim/SimTradeBook.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimMarket;
+class SimTradeAccounts;
+
+class SimHKBook {
+public:
+    // A connect holding: the trade book's holding with "market" G.
+    using Holding = SimTradeBook::Holding;
+    // A connect order; "bs" 1 buy, 2 sale; "prop" HKN or HKO; dates "yyyyMMdd", times "HHmmss".
+    struct Order {
+        std::string ordersNo;
+        std::string code;
+        std::string name;
+        std::string bs;
+        std::string prop;
+        double price { 0 };
+        int64_t qty { 0 };
+        int64_t dealt { 0 };
+        int64_t withdrawn { 0 };
+        double dealPrice { 0 };
+        // What a resting order holds: Hong Kong dollars of a buy (with its fees); a sale holds its shares.
+        double frozen { 0 };
+        std::string maxPriceLevels;
+        std::string timeType;
+        std::string date;
+        std::string time;
+        // "entrust_status": 2 reported, 7 part dealt, 8 dealt, 5 part withdrawn, 6 withdrawn.
+        std::string status() const;
+        bool open() const { return dealt + withdrawn < qty; }
+    };
+    // A connect stock as the book trades it.
+    struct Stock {
+        std::string code;
+        std::string name;
+        double last { 0 };
+        double close { 0 };
+        int64_t lot { 0 };
+        bool connect { false };
+        SimExchange::Terms terms;
+        // Best levels with their volumes.
+        double bid { 0 };
+        double ask { 0 };
+        int64_t bidVolume { 0 };
+        int64_t askVolume { 0 };
+    };
+
+    SimHKBook(SimTradeAccounts& accounts, const SimMarket& market, const SimExchange& exchange)
+        : m_accounts(accounts), m_market(market), m_exchange(exchange) { }
+
+    void install(BrokerSimulator& simulator);
+    // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+
+    // Reference rates, Hong Kong dollar to yuan, and the day's remaining connect quota in yuan.
+    double buyExchangeRate { 0.8652 };
+    double sellExchangeRate { 0.8916 };
+    double surplusQuota { 10500000000 };
+    // Answers quotes with the quote set only, as a server that does not send trading units.
+    bool quoteWithoutUnits { false };
+
+    static constexpr const char* kUnknownStock = "证券代码不存在";
+    static constexpr const char* kNotConnect = "该股票不是港股通标的";
+    static constexpr const char* kNoFunds = "可用资金不足";
+    static constexpr const char* kNoShares = "可卖股份不足";
+    static constexpr const char* kBadProp = "委托属性错误";
+    static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
+    static constexpr const char* kUnknownOrder = "委托不存在";
+    static constexpr const char* kNormalOnly = "请使用普通账户";
+    static constexpr const char* kNotConnectMarket = "交易类别错误";
+
+    // A Hong Kong share by its five-digit code at the clock; `connect` when the connect lists it.
+    std::optional<Stock> stockOfCode(const std::string& code) const;
+    // The connect's first stocks, in universe order.
+    std::vector<Stock> connectStocks(size_t count) const;
+
+    double cash();
+    void setCash(double hongKongDollars);
+    std::vector<Holding> holdings();
+    void setHoldings(std::vector<Holding> holdings);
+    std::vector<Order> orders();
+    // Withdraws what is left open of a today's order; the refusal's message when there is nothing to withdraw.
+    std::optional<std::string> cancelOrder(const std::string& ordersNo);
+    // Forgets the book, so the next use fills it again.
+    void reset();
+    // The whole book as a dictionary of record lists (for the state file), and the book put back from one
+    // (a file written before the book existed holds none: the book then starts afresh); false (the book as
+    // it was) when the dictionary does not read as a book.
+    Value state();
+    bool setState(const Value& state);
+
+private:
+    SimReply answer(const SimRequest& request, int subFunction);
+    SimReply quote(const SimRequest& request) const;
+    SimReply maximumBuy(const SimRequest& request) const;
+    SimReply holdingList() const;
+    SimReply order(const SimRequest& request);
+    // Deals an order at a price: cash, shares and fees (lock held).
+    void deal(Order& order, double price);
+    // Deals the resting orders the clock's price has come to (lock held).
+    void fillCrossed();
+    // The demo cash and holdings on first use (lock held).
+    void fill();
+    Holding* holdingOf(const std::string& code);
+
+    SimTradeAccounts& m_accounts;
+    const SimMarket& m_market;
+    const SimExchange& m_exchange;
+    std::function<void()> m_afterAnswer;
+    std::mutex m_mutex;
+    bool m_filled { false };
+    double m_cash { 0 };
+    std::vector<Holding> m_holdings;
+    std::vector<Order> m_orders;
+    int m_nextOrder { 6001 };
+};
