@@ -91,25 +91,6 @@ void SimPledge::setClientRights(std::string rights)
     m_clientRights = std::move(rights);
 }
 
-void SimPledge::setHolderRights(const std::string& secuid, std::string rights)
-{
-    std::lock_guard lock(m_mutex);
-    m_holderRights[secuid] = std::move(rights);
-}
-
-RecordSetWriter SimPledge::accountSetWithRights()
-{
-    auto set = m_accounts.shareholderSet(m_accounts.normalAccount, false);
-    std::lock_guard lock(m_mutex);
-    ValueArray rights;
-    for (auto& holder : m_accounts.normalShareholders) {
-        auto found = m_holderRights.find(holder.secuid);
-        rights.push_back(Value(found == m_holderRights.end() ? std::string("t") : found->second));
-    }
-    set.appendColumn(ColumnType::Text, "holder_rights", "股东权限", rights);
-    return set;
-}
-
 void SimPledge::setFunders(std::vector<Funder> funders)
 {
     std::lock_guard lock(m_mutex);

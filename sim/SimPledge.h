@@ -63,10 +63,6 @@ public:
 
     // The client's rights as 500/400 answers them ("o": pledge financing signed).
     void setClientRights(std::string rights);
-    // The pledge rights of a shareholder code ("t": may pledge); "t" for every code not set.
-    void setHolderRights(const std::string& secuid, std::string rights);
-    // The normal side's shareholder accounts as the trade login answers them, with their "holder_rights".
-    RecordSetWriter accountSetWithRights();
     void setFunders(std::vector<Funder> funders);
     std::vector<Funder> funders();
     void setContracts(std::vector<Contract> contracts);
@@ -100,7 +96,6 @@ private:
     SimTradeBook& m_book;
     std::mutex m_mutex;
     std::string m_clientRights { "eo" };
-    std::map<std::string, std::string> m_holderRights;
     std::vector<Funder> m_funders {
         { "F001", "Ostrel自有资金", "0", { "7", "14", "30", "90", "182" } },
         { "F002", "Fenwood资管一号", "0", { "14", "30" } },

@@ -62,7 +62,8 @@ RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount,
         .addColumn(ColumnType::Text, "fundid", "资金账号")
         .addColumn(ColumnType::Text, "main_flag", "主账号标志")
         .addColumn(ColumnType::Text, "seat_no", "席位号")
-        .addColumn(ColumnType::UnicodeText, "fund_risklevel_name", "风险等级");
+        .addColumn(ColumnType::UnicodeText, "fund_risklevel_name", "风险等级")
+        .addColumn(ColumnType::Text, "holder_rights", "股东权限");
     for (auto& holder : credit ? creditShareholders : normalShareholders) {
         ValueArray row { Value(holder.market) };
         if (!shareholderSetWithoutNames)
@@ -72,6 +73,7 @@ RecordSetWriter SimTradeAccounts::shareholderSet(const std::string& fundAccount,
         row.push_back(Value(std::string("1")));
         row.push_back(Value(holder.seat));
         row.push_back(Value(riskLevelName));
+        row.push_back(Value(holder.rights));
         set.addRecord(std::move(row));
     }
     return set;

@@ -51,6 +51,8 @@ public:
         std::string marketName;
         std::string secuid;
         std::string seat;
+        // The stock-pledge rights of the account ("t": may pledge).
+        std::string rights { "t" };
     };
     // The shareholder accounts of each side, by login kind 0-3.
     std::vector<Shareholder> normalShareholders {

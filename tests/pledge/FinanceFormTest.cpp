@@ -101,7 +101,7 @@ TEST_F(PledgeFormTest, AccountFollowsTheStocksMarketAndFallsBackToTheFirst)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        storeAccounts(c.rows);
+        keepShareholders(c.rows);
         auto screen = openReadyFinance();
         typeInto(*screen->codeField(), held(c.market).code);
         settle();

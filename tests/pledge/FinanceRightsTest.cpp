@@ -31,10 +31,10 @@ TEST_F(PledgeRightsTest, RightsOutcomes)
         SCOPED_TRACE(c.name);
         std::vector<SimTradeAccounts::Shareholder> rows(all.begin(), all.begin() + c.rows);
         // The first record always has the rights, so only the second one decides.
-        for (size_t i = 0; i < all.size(); ++i)
-            sim().pledge().setHolderRights(all[i].secuid, i == 0 || c.rows == 1 ? "t" : c.secondRights);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].rights = i == 0 || c.rows == 1 ? "t" : c.secondRights;
         sim().pledge().setClientRights(c.clientRights);
-        storeAccounts(rows);
+        keepShareholders(rows);
         auto screen = openFinance();
         EXPECT_EQ(subs(takeRequests()), c.sent);
         EXPECT_EQ(alertTitle() == Pledge::kRightsTitle, c.notice);

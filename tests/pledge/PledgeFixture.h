@@ -1,6 +1,6 @@
 #pragma once
-// The pledge forms against the simulator: the logged-in demo customer whose stored account set carries the
-// pledge rights, the forms opened as the pledge home opens them, stocks the normal account holds, and
+// The pledge forms against the simulator: the logged-in demo customer (whose stored account set carries the
+// pledge rights, as the trade login answers it), the forms opened as the pledge home opens them, stocks the normal account holds, and
 // readers of the pledge requests the simulator received.
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIKeyboard.h"
@@ -17,23 +17,6 @@
 
 class PledgeFixture : public NewStockFixture {
 protected:
-    void SetUp() override
-    {
-        NewStockFixture::SetUp();
-        storeAccounts(accounts().normalShareholders);
-    }
-
-    // Stores these rows, each with its pledge rights, as the logged-in account set.
-    void storeAccounts(const std::vector<SimTradeAccounts::Shareholder>& rows)
-    {
-        auto saved = accounts().normalShareholders;
-        accounts().normalShareholders = rows;
-        auto sets = KAVTCRS::buildMuTableTCRSWithData(RecordSetWriter::body({ sim().pledge().accountSetWithRights() }));
-        accounts().normalShareholders = saved;
-        ASSERT_EQ(sets.size(), 1u);
-        KAVParamter::shareParamter().setObject(sets[0], "tradeUserTCRS");
-    }
-
     // A stock the normal account holds on the market ("0" Shenzhen, "1" Shanghai).
     SimTradeBook::Holding held(const std::string& market)
     {
