@@ -6,6 +6,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
+#include "trade/CashProduct/CashProductScreens.h"
+#include "trade/Funds/FundScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 
@@ -17,6 +19,8 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerInfoScreens();
     registerStockTradeScreens();
     registerMarginScreens();
+    registerFundScreens();
+    registerCashProductScreens();
     registerMarketScreens();
     registerStockDetailScreens();
     return app;

@@ -106,6 +106,7 @@ void BrokerSimulator::installStandardHandlers()
     m_tradeAccounts.install(*this);
     m_tradeBook.install(*this);
     m_creditBook.install(*this);
+    m_fundDesk.install(*this);
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return "http://" + address(); });

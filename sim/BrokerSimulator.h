@@ -12,6 +12,7 @@
 #include "sim/SimCreditBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimFundDesk.h"
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
 #include "sim/SimNews.h"
@@ -107,6 +108,8 @@ public:
     SimTradeBook& tradeBook() { return m_tradeBook; }
     // The credit account's debts and securities owed, and the order functions of both sides.
     SimCreditBook& creditBook() { return m_creditBook; }
+    // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
+    SimFundDesk& fundDesk() { return m_fundDesk; }
     // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
@@ -182,6 +185,7 @@ private:
     SimCompanyData m_companyData { m_market };
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
+    SimFundDesk m_fundDesk { m_tradeAccounts };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;
