@@ -129,7 +129,7 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
-    auto opened = SimStateFile::open(path, m_tradeBook, m_creditBook);
+    auto opened = SimStateFile::open(path, m_tradeBook, m_creditBook, m_fundDesk);
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
@@ -139,6 +139,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     };
     m_tradeBook.setAfterAnswer(save);
     m_creditBook.setAfterAnswer(save);
+    m_fundDesk.setAfterAnswer(save);
     return std::nullopt;
 }
 

@@ -1,18 +1,33 @@
 #include "sim/SimFundDesk.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTradeAccounts.h"
 
 #include <algorithm>
+
+namespace {
+
+template <typename V> void fundTAAccountFields(V& v, SimFundDesk::TAAccount& a) { v(a.taCode), v(a.name), v(a.account); }
+template <typename V> void signedContractFields(V& v, SimFundDesk::Contract& c) { v(c.fundCompany), v(c.fundCode), v(c.serialNo); }
+// The rights and the desk's numbering, kept as one record.
+struct DeskCounters {
+    std::string clientRights;
+    int nextSerial { 0 };
+    int nextAccount { 0 };
+};
+template <typename V> void deskCounterFields(V& v, DeskCounters& c) { v(c.clientRights), v(c.nextSerial), v(c.nextAccount); }
+
+}
 
 void SimFundDesk::install(BrokerSimulator& simulator)
 {
     simulator.addHandler(500, 48, [this](const SimRequest& r) { return companyList(r); });
     simulator.addHandler(500, 43, [this](const SimRequest& r) { return accountList(r); });
-    simulator.addHandler(500, 44, [this](const SimRequest& r) { return openAccount(r); });
+    simulator.addHandler(500, 44, [this](const SimRequest& r) { return answered(openAccount(r)); });
     simulator.addHandler(500, 316, [this](const SimRequest& r) { return customerDetails(r); });
-    simulator.addHandler(500, 301, [this](const SimRequest& r) { return signAgreement(r); });
-    simulator.addHandler(500, 302, [this](const SimRequest& r) { return signContract(r); });
+    simulator.addHandler(500, 301, [this](const SimRequest& r) { return answered(signAgreement(r)); });
+    simulator.addHandler(500, 302, [this](const SimRequest& r) { return answered(signContract(r)); });
 }
 
 std::vector<SimFundDesk::TAAccount> SimFundDesk::taAccounts() const
@@ -134,4 +149,36 @@ SimReply SimFundDesk::signContract(const SimRequest& request)
     m_contracts.push_back(contract);
     set.addRecord({ Value(contract.serialNo) });
     return SimReply({ set });
+}
+
+Value SimFundDesk::state() const
+{
+    using SimStateFields::write;
+    const std::string rights = m_accounts.clientRights();
+    std::lock_guard lock(m_mutex);
+    ValueDictionary desk;
+    desk.set("taAccount", write(m_taAccounts, fundTAAccountFields<SimFieldWriter>));
+    desk.set("contract", write(m_contracts, signedContractFields<SimFieldWriter>));
+    const std::vector<DeskCounters> counters { { rights, m_nextSerial, m_nextAccount } };
+    desk.set("counters", write(counters, deskCounterFields<SimFieldWriter>));
+    return Value(std::move(desk));
+}
+
+bool SimFundDesk::setState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<TAAccount> accounts;
+    std::vector<Contract> contracts;
+    std::vector<DeskCounters> counters;
+    if (!state.isDictionary() || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
+        || !read(state["contract"], contracts, signedContractFields<SimFieldReader>)
+        || !read(state["counters"], counters, deskCounterFields<SimFieldReader>) || counters.size() != 1)
+        return false;
+    m_accounts.setClientRights(counters[0].clientRights);
+    std::lock_guard lock(m_mutex);
+    m_taAccounts = std::move(accounts);
+    m_contracts = std::move(contracts);
+    m_nextSerial = counters[0].nextSerial;
+    m_nextAccount = counters[0].nextAccount;
+    return true;
 }

@@ -4,12 +4,15 @@
 // opening of one (500/44, which adds it and answers the list as 43 does), the customer's own details
 // (500/316), and the signing state: the electronic-signature agreement (500/301, which gives the client
 // rights "e" kept by SimTradeAccounts, so later sessions carry it) and the fund contracts signed (500/302).
-// Later fund functions extend this one state. Every request must carry a session issued by SimTradeAccounts.
+// Later fund functions extend this one state, which the state file keeps across restarts. Every request
+// must carry a session issued by SimTradeAccounts.
 // Thread-safe.
+#include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +52,9 @@ public:
 
     explicit SimFundDesk(SimTradeAccounts& accounts) : m_accounts(accounts) { }
     void install(BrokerSimulator& simulator);
+    // Runs after every answer of a function that changes the desk (44, 301, 302), with no lock held: the
+    // state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
     static constexpr const char* kUnknownCompany = "基金公司代码不存在";
     static constexpr const char* kAlreadyOpen = "该基金账户已开通";
@@ -70,6 +76,12 @@ public:
     void setTAAccounts(std::vector<TAAccount> accounts);
     std::vector<Contract> contracts() const;
 
+    // The desk as a dictionary of record lists (for the state file: TA accounts, contracts, the client
+    // rights, the numbering), and the desk put back from one; false (the desk as it was) when it does not
+    // read as a desk.
+    Value state() const;
+    bool setState(const Value& state);
+
 private:
     SimReply companyList(const SimRequest& request) const;
     SimReply accountList(const SimRequest& request) const;
@@ -80,7 +92,16 @@ private:
     // The TA accounts as 43 and 44 answer them (lock held).
     RecordSetWriter accountSet() const;
 
+    // An answer of a changing function, then the after-answer hook.
+    SimReply answered(SimReply reply) const
+    {
+        if (m_afterAnswer)
+            m_afterAnswer();
+        return reply;
+    }
+
     SimTradeAccounts& m_accounts;
+    std::function<void()> m_afterAnswer;
     mutable std::mutex m_mutex;
     std::vector<TAAccount> m_taAccounts { { "01", "南方基金", "0100881234" } };
     std::vector<Contract> m_contracts;

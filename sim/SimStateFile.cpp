@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSJSONSerialization.h"
 #include "sim/SimCreditBook.h"
+#include "sim/SimFundDesk.h"
 #include "sim/SimTradeBook.h"
 
 #include <sys/stat.h>
@@ -15,7 +16,8 @@ std::string refusal(const std::string& path, const char* why) { return "the stat
 
 }
 
-std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(const std::string& path, SimTradeBook& trade, SimCreditBook& credit)
+std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(const std::string& path, SimTradeBook& trade, SimCreditBook& credit,
+    SimFundDesk& fund)
 {
     struct stat info {};
     const bool existed = ::stat(path.c_str(), &info) == 0;
@@ -42,7 +44,7 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
         (tables->columnText(0) == kTable ? ours : others) = true;
     if (others && !ours)
         return refusal(path, "holds another program's data");
-    auto file = std::make_unique<SimStateFile>(database, trade, credit);
+    auto file = std::make_unique<SimStateFile>(database, trade, credit, fund);
     if (!ours) {
         if (!database->exec("CREATE TABLE talvex_sim_books (book TEXT NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL, "
                             "fields TEXT NOT NULL, PRIMARY KEY (book, kind, position))"))
@@ -70,6 +72,7 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
             kind = Value::array();
         kind.arrayValue()->push_back(std::move(*fields));
     }
+    const bool withDesk = books.contains("fund");
     // Lists with no records are kept as no rows: give every kind the books know an empty list first.
     Value snapshot = file->snapshot();
     for (auto& [bookName, kinds] : *snapshot.dictionaryValue()) {
@@ -83,7 +86,7 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
         }
     }
     const Value loaded(std::move(books));
-    if (!trade.setState(loaded["trade"]) || !credit.setState(loaded["credit"]))
+    if (!trade.setState(loaded["trade"]) || !credit.setState(loaded["credit"]) || (withDesk && !fund.setState(loaded["fund"])))
         return refusal(path, "holds books that do not read");
     file->m_written = file->snapshot();
     return file;
@@ -93,6 +96,7 @@ Value SimStateFile::snapshot()
 {
     ValueDictionary books;
     books.set("credit", m_credit.state());
+    books.set("fund", m_fund.state());
     books.set("trade", m_trade.state());
     return Value(std::move(books));
 }

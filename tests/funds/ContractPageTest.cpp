@@ -51,3 +51,14 @@ TEST_F(ContractPageTest, AnAddressThatIsNoWebAddressLeavesThePageEmpty)
         settle();
     }
 }
+
+TEST_F(ContractPageTest, TheTradeTimeOutShowsTheReLoginBoxOverThePageAtOnce)
+{
+    app->setHasLoginStockTrade(true);
+    auto page = openPage(contentBase() + "/" + SimContentServer::kRiskPage);
+    KAVNetwork::shareNetwork().startFreshTimer();
+    harness.wait(1801);
+    EXPECT_TRUE(harness.findLabel("您已经30分钟未操作，请重新登录!"));
+    EXPECT_EQ(harness.topScreen(), page.get());
+    harness.screenshot("fund-contract-page-timeout");
+}

@@ -113,6 +113,32 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
     server = nullptr;
 }
 
+TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksAccountsAndSignatures)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    ASSERT_FALSE(ask(44, "&tacode=05")->isError());
+    ASSERT_FALSE(ask(301, "&client_rights=e")->isError());
+    auto signedContract = ask(302, "&fund_company=05&fund_code=000001&sign_risk_notice=1");
+    ASSERT_TRUE(signedContract && !signedContract->isError());
+    const auto deskBefore = sim.fundDesk().state();
+    sim.stop();
+
+    BrokerSimulator again;
+    ASSERT_EQ(again.keepStateIn(path), std::nullopt);
+    ASSERT_TRUE(again.start());
+    server = &again;
+    session = login();
+    normal = tradeSession(false);
+    ASSERT_FALSE(normal.empty());
+    EXPECT_EQ(again.fundDesk().state(), deskBefore);
+    EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "华夏基金");
+    // The signature stays: the new login's session carries the right.
+    EXPECT_NE(normal.find("client_rights=e"), std::string::npos) << normal;
+    ASSERT_EQ(again.fundDesk().contracts().size(), 1u);
+    EXPECT_EQ(again.fundDesk().contracts()[0].fundCode, "000001");
+    server = nullptr;
+}
+
 TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
 {
     // A state file cut short, a file that is no database, another program's database, and a folder.

@@ -199,7 +199,7 @@ void RMQTSignatureAndContractViewController::buildThirdStep()
         box->setTag(m_documents[i].boxTag);
         box->addTarget(this, &RMQTSignatureAndContractViewController::boxTapped, UIControlEventTouchUpInside);
         documents.addSubview(box);
-        documents.addSubview(makeLabel("已阅读并同意", CGRectMake(220, rows[i], width - 225, 40), NSTextAlignmentLeft, getDefaultFont()));
+        documents.addSubview(makeLabel("已阅读并同意", CGRectMake(220, rows[i], width - 225, 40), NSTextAlignmentLeft, UIFont::systemFontOfSize(14)));
     }
     const double half = (width - 30) / 2;
     auto sign = addButton(documents, "我同意签署", CGRectMake(10, 250, half, 40), "button_red_short", &RMQTSignatureAndContractViewController::signContractTapped);
