@@ -43,6 +43,16 @@ protected:
         }
         return "";
     }
+    // A second simulator started on the file, and a new login of the normal side on it.
+    void logInOn(BrokerSimulator& again)
+    {
+        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
+        ASSERT_TRUE(again.start());
+        server = &again;
+        session = login();
+        normal = tradeSession(false);
+        ASSERT_FALSE(normal.empty());
+    }
     static std::string fileBytes(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -80,12 +90,7 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
 
     // A second simulator on the same file: a new login, the same books.
     BrokerSimulator again;
-    ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-    ASSERT_TRUE(again.start());
-    server = &again;
-    session = login();
-    normal = tradeSession(false);
-    ASSERT_FALSE(normal.empty());
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
     EXPECT_EQ(lookUp(ask(15, ""), "ordersno", restingNumber, "~entrust_status"), "已报");
     EXPECT_EQ(lookUp(ask(626, ""), "ordersno", restingNumber, "qty"), "200");
     EXPECT_EQ(lookUp(ask(9, ""), "ordersno", dealNumber, "business_amount"), "100");
@@ -124,12 +129,7 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksAccountsAndSi
     sim.stop();
 
     BrokerSimulator again;
-    ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-    ASSERT_TRUE(again.start());
-    server = &again;
-    session = login();
-    normal = tradeSession(false);
-    ASSERT_FALSE(normal.empty());
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
     EXPECT_EQ(again.fundDesk().state(), deskBefore);
     EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "华夏基金");
     // The signature stays: the new login's session carries the right.
