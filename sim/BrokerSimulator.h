@@ -110,7 +110,7 @@ public:
     SimCreditBook& creditBook() { return m_creditBook; }
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
-    // Keeps the trade and credit books in an SQLite file from now on: puts its books in place (or writes
+    // Keeps the trade and credit books and the fund desk in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
