@@ -9,6 +9,8 @@
 #include "stock/detail/StockDetailScreens.h"
 #include "trade/Drossmere/PledgeScreens.h"
 #include "trade/HKTrade/HKTradeScreens.h"
+#include "trade/CashProduct/CashProductScreens.h"
+#include "trade/Funds/FundScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 #include "uikit/CustomMessage.h"
@@ -24,6 +26,8 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerMarginScreens();
     registerPledgeScreens();
     registerHKTradeScreens();
+    registerFundScreens();
+    registerCashProductScreens();
     registerMarketScreens();
     registerStockDetailScreens();
     return app;

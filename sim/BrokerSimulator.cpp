@@ -108,6 +108,7 @@ void BrokerSimulator::installStandardHandlers()
     m_creditBook.install(*this);
     m_pledge.install(*this);
     m_hkBook.install(*this);
+    m_fundDesk.install(*this);
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return "http://" + address(); });
@@ -131,7 +132,8 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
-                                               SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook) });
+                                               SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook),
+                                               SimStateFile::book("fund", m_fundDesk) });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
@@ -143,6 +145,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_creditBook.setAfterAnswer(save);
     m_pledge.setAfterAnswer(save);
     m_hkBook.setAfterAnswer(save);
+    m_fundDesk.setAfterAnswer(save);
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "sim/SimHKBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
+#include "sim/SimFundDesk.h"
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
 #include "sim/SimNews.h"
@@ -113,7 +114,9 @@ public:
     SimPledge& pledge() { return m_pledge; }
     // The Hong Kong connect cash, holdings and orders.
     SimHKBook& hkBook() { return m_hkBook; }
-    // Keeps the trade, credit, pledge and Hong Kong connect books in an SQLite file from now on: puts its books in place (or writes
+    // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
+    SimFundDesk& fundDesk() { return m_fundDesk; }
+    // Keeps the trade, credit, pledge and Hong Kong connect books and the fund desk in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
@@ -190,6 +193,7 @@ private:
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
+    SimFundDesk m_fundDesk { m_tradeAccounts };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -102,8 +102,58 @@ std::string SimContentServer::advertList(const std::string& base) const
     return NSJSONSerialization::stringWithJSONObject(Value(std::move(top))).value_or("{}");
 }
 
+std::string SimContentServer::lastProjectCode() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastProjectCode;
+}
+
+std::string SimContentServer::projectAnswer(const std::string& base) const
+{
+    const ProjectUrls mode = projectUrls.load();
+    auto address = [&](const char* page) {
+        if (mode == ProjectUrls::NullAddresses)
+            return Value();
+        if (mode == ProjectUrls::OtherScheme)
+            return Value(std::string("javascript:alert('") + page + "')");
+        return Value(base + "/" + page);
+    };
+    ValueDictionary data;
+    data.set("case_of_electronic_signature_url", address(kSignatureAgreementPage));
+    data.set("risk_disclosure_letter_url", address(kRiskPage));
+    data.set("specification_url", address(kProductPage));
+    data.set("contract_url", address(kContractPage));
+    ValueDictionary top;
+    top.set("IsSuccess", Value(mode != ProjectUrls::NotSuccess));
+    top.set("Data", Value(std::move(data)));
+    return NSJSONSerialization::stringWithJSONObject(Value(std::move(top))).value_or("{}");
+}
+
 void SimContentServer::install(httplib::Server& server, std::function<std::string()> base)
 {
+    server.Get("/GetData.ashx/SelectProjectUrlByCode", [this, base](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_lastProjectCode = request.get_param_value("projectCode");
+        }
+        ++m_projectRequests;
+        const ProjectUrls mode = projectUrls.load();
+        if (mode == ProjectUrls::Unreachable) {
+            response.status = 500;
+            return;
+        }
+        if (mode == ProjectUrls::Slow) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSlowSeconds);
+            while (std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        response.set_content(projectAnswer(base()), "application/json");
+    });
+    server.Get(R"(/docs/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        const std::string name = request.path.substr(request.path.rfind('/') + 1);
+        response.set_content("<html><head><title>" + name + "</title></head><body><h1>" + name + "</h1><p>本文件由基金管理人提供。</p></body></html>",
+            "text/html; charset=utf-8");
+    });
     server.Get("/GetData.ashx/GetAppData", [this, base](const httplib::Request&, httplib::Response& response) {
         ++m_listRequests;
         if (!available) {

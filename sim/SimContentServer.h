@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -42,6 +43,24 @@ public:
     // While on, the served web pages wait to answer (a page test sees the loading state), at most 30 seconds.
     std::atomic<bool> holdPages { false };
 
+    // The fund documents' addresses ("GetData.ashx/SelectProjectUrlByCode?projectCode=<fund code>"): served;
+    // HTTP 500; held longer than the client waits (kSlowSeconds of real time); "IsSuccess" false; a JSON
+    // null for every address; or addresses of another scheme than http.
+    enum class ProjectUrls { Served, Unreachable, Slow, NotSuccess, NullAddresses, OtherScheme };
+    std::atomic<ProjectUrls> projectUrls { ProjectUrls::Served };
+    static constexpr double kSlowSeconds = 6;
+    // The served documents, under "docs/" (the product description's name holds Chinese and a space); each
+    // page shows its own name.
+    static constexpr const char* kSignatureAgreementPage = "docs/esign.html";
+    static constexpr const char* kRiskPage = "docs/risk.html";
+    static constexpr const char* kProductPage = "docs/产品 说明书.html";
+    static constexpr const char* kContractPage = "docs/contract.html";
+    size_t projectUrlRequests() const { return m_projectRequests; }
+    // The "projectCode" of the last address request.
+    std::string lastProjectCode() const;
+    // The address answer as served for a fund, with the documents at that base address.
+    std::string projectAnswer(const std::string& base) const;
+
     // Advert-list and picture requests received.
     size_t advertListRequests() const { return m_listRequests; }
     size_t pictureRequests() const { return m_pictureRequests; }
@@ -56,4 +75,7 @@ private:
     Bytes m_fund;
     std::atomic<size_t> m_listRequests { 0 };
     std::atomic<size_t> m_pictureRequests { 0 };
+    std::atomic<size_t> m_projectRequests { 0 };
+    mutable std::mutex m_mutex;
+    std::string m_lastProjectCode;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSJSONSerialization.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <cstdio>
 
@@ -68,6 +69,10 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
             kind = Value::array();
         kind.arrayValue()->push_back(std::move(*fields));
     }
+    // A book the file does not hold (written before the book was kept) stays as the simulator has it.
+    std::set<std::string> held;
+    for (auto& [bookName, kinds] : books)
+        held.insert(bookName);
     // Lists with no records are kept as no rows: give every kind the books know an empty list first.
     Value snapshot = file->snapshot();
     for (auto& [bookName, kinds] : *snapshot.dictionaryValue()) {
@@ -82,7 +87,7 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
     }
     const Value loaded(std::move(books));
     for (const Book& book : file->m_books)
-        if (!book.setState(loaded[book.name]))
+        if (held.count(book.name) && !book.setState(loaded[book.name]))
             return refusal(path, "holds books that do not read");
     file->m_written = file->snapshot();
     return file;

@@ -1,5 +1,5 @@
 #pragma once
-// The books of a simulator (trade, credit, pledge, Hong Kong connect, ...) kept in an SQLite file, so that a restart loses no order,
+// The books of a simulator (trade, credit, pledge, Hong Kong connect, fund desk, ...) kept in an SQLite file, so that a restart loses no order,
 // deal, holding, transfer or vote: opened at start (the books are put back from it, or written into a new
 // file), and written again after every answer that changed them, in one transaction. A file that cannot
 // be read, is damaged or holds something else is refused with a message naming it, never replaced.
@@ -17,7 +17,7 @@
 class SimStateFile {
 public:
     // A book the file keeps, under its name in the file. A book the file does not hold yet (a file written
-    // before the book existed) is given empty lists of every kind it reports.
+    // before the book was kept) stays as the simulator has it.
     struct Book {
         std::string name;
         std::function<Value()> state;

@@ -41,7 +41,7 @@ RecordSetWriter SimTradeAccounts::sessionSet(const std::string& fundAccount, boo
         std::lock_guard lock(m_mutex);
         authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
         session = "client_id=" + customerId + "&cid=" + customerId + "&branch_no=" + branchNo + "&fund_account=" + fundAccount
-            + "&authid=" + authId;
+            + "&client_rights=" + m_clientRights + "&authid=" + authId;
         m_issued.push_back(session);
         m_authIds.insert(authId);
     }
@@ -156,6 +156,27 @@ std::optional<SimReply> SimTradeAccounts::checkSession(const SimRequest& request
     if (authId && m_authIds.contains(*authId) && request.parameters.valueOr("client_id") == customerId)
         return std::nullopt;
     return SimReply::error(kNoSession);
+}
+
+void SimTradeAccounts::setClientRights(std::string rights)
+{
+    std::lock_guard lock(m_mutex);
+    m_clientRights = std::move(rights);
+}
+
+std::string SimTradeAccounts::clientRights() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_clientRights;
+}
+
+void SimTradeAccounts::addClientRights(const std::string& letters)
+{
+    std::lock_guard lock(m_mutex);
+    for (char letter : letters) {
+        if (m_clientRights.find(letter) == std::string::npos)
+            m_clientRights.push_back(letter);
+    }
 }
 
 std::vector<std::string> SimTradeAccounts::issuedSessions() const

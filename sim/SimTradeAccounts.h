@@ -42,6 +42,12 @@ public:
     std::string normalFundPassword { "246810" };
     std::string creditFundPassword { "246810" };
     LoginReply loginReply { LoginReply::SessionAndAccounts };
+    // The customer's client rights, carried in every session issued as "client_rights=" ("e": the
+    // electronic-signature agreement is signed).
+    void setClientRights(std::string rights);
+    std::string clientRights() const;
+    // Adds the letters the rights do not hold yet.
+    void addClientRights(const std::string& letters);
 
     // One shareholder account row: "market" ("0" Shenzhen, "1" Shanghai, "6" the national share-transfer
     // system, "G" the Hong Kong connect), its name in "~market", "secuid". Rows of no login kind have none.
@@ -109,4 +115,5 @@ private:
     std::vector<std::string> m_issued;
     std::set<std::string> m_authIds;
     int m_nextSession { 1 };
+    std::string m_clientRights;
 };

@@ -1,8 +1,8 @@
 // talvex-sim: the broker-server simulator as a program. "--port N" listens on 127.0.0.1:N; without it a
 // free port is chosen. "--seed N" makes another market universe; "--frozen" keeps its prices still (one
-// fixed moment, for tests and screenshots); "--state FILE" keeps the trade and credit books in that SQLite
-// file across restarts (a file it cannot read is refused, never replaced). Prints the address, then serves
-// until interrupted.
+// fixed moment, for tests and screenshots); "--state FILE" keeps the trade and credit books and the fund
+// desk in that SQLite file across restarts (a file it cannot read is refused, never replaced). Prints the
+// address, then serves until interrupted.
 #include "sim/BrokerSimulator.h"
 
 #include <cerrno>

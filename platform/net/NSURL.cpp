@@ -55,6 +55,25 @@ bool NSURL::isWebAddress(std::string_view text)
     return url && (url->scheme == "http" || url->scheme == "https") && !url->host.empty();
 }
 
+std::string NSURL::stringByAddingPercentEscapes(std::string_view text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        const bool completeEscape = c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) && hexDigit(text[i + 2]);
+        if (c != 0 && allowed(c) && (c != '%' || completeEscape)) {
+            escaped.push_back(static_cast<char>(c));
+            continue;
+        }
+        escaped.push_back('%');
+        escaped.push_back(kHex[c >> 4]);
+        escaped.push_back(kHex[c & 15]);
+    }
+    return escaped;
+}
+
 std::string NSURL::schemeOf(std::string_view text)
 {
     size_t colon = text.find(':');

@@ -35,3 +35,30 @@ TEST(NSURLTest, WebAddressesAreHttpOrHttpsWithHost)
     for (const auto& c : cases)
         EXPECT_EQ(NSURL::isWebAddress(c.text), c.web) << c.text;
 }
+
+TEST(NSURLTest, PercentEscapingWritesWhatAURLMayNotHoldAsUTF8Bytes)
+{
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        { "http://h/docs/产品 说明书.html", "http://h/docs/%E4%BA%A7%E5%93%81%20%E8%AF%B4%E6%98%8E%E4%B9%A6.html" },
+        { "http://h/a?x=1&y=2#top", "http://h/a?x=1&y=2#top" },
+        // Escapes already there stay; a lone "%" is escaped itself.
+        { "http://h/a%20b", "http://h/a%20b" },
+        { "http://h/100%", "http://h/100%25" },
+        { "http://h/%zz", "http://h/%25zz" },
+        { "http://h/\"<>\\^`{|}", "http://h/%22%3C%3E%5C%5E%60%7B%7C%7D" },
+        { std::string("a\0b", 3), "a%00b" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        const std::string escaped = NSURL::stringByAddingPercentEscapes(c.text);
+        EXPECT_EQ(escaped, c.escaped) << c.text;
+        // What comes out reads as a URL, and escaping it again changes nothing.
+        if (!c.text.empty() && NSURL::schemeOf(c.text) == "http")
+            EXPECT_TRUE(NSURL::isWebAddress(escaped)) << escaped;
+        EXPECT_EQ(NSURL::stringByAddingPercentEscapes(escaped), escaped);
+    }
+}

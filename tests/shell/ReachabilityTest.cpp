@@ -28,6 +28,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RMQTCNJJViewController", // exchange-listed funds
     "RMQTFoundDetailViewController", // fund detail
     "RMQTVBQContentViewController", // cash product
+    "RMQTLCCPContractViewController", // cash product's contract list
     "HKTradeViewController", // HK-connect trading
     "UIPageMainViewController", // NEEQ trading
 };

@@ -43,6 +43,16 @@ protected:
         }
         return "";
     }
+    // A second simulator started on the file, and a new login of the normal side on it.
+    void logInOn(BrokerSimulator& again)
+    {
+        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
+        ASSERT_TRUE(again.start());
+        server = &again;
+        session = login();
+        normal = tradeSession(false);
+        ASSERT_FALSE(normal.empty());
+    }
     static std::string fileBytes(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -80,12 +90,7 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
 
     // A second simulator on the same file: a new login, the same books.
     BrokerSimulator again;
-    ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-    ASSERT_TRUE(again.start());
-    server = &again;
-    session = login();
-    normal = tradeSession(false);
-    ASSERT_FALSE(normal.empty());
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
     EXPECT_EQ(lookUp(ask(15, ""), "ordersno", restingNumber, "~entrust_status"), "已报");
     EXPECT_EQ(lookUp(ask(626, ""), "ordersno", restingNumber, "qty"), "200");
     EXPECT_EQ(lookUp(ask(9, ""), "ordersno", dealNumber, "business_amount"), "100");
@@ -110,6 +115,27 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
     auto cancelled = std::find_if(orders.begin(), orders.end(), [&](auto& order) { return order.ordersNo == restingNumber; });
     ASSERT_NE(cancelled, orders.end());
     EXPECT_EQ(cancelled->withdrawn, 200);
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksAccountsAndSignatures)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    ASSERT_FALSE(ask(44, "&tacode=05")->isError());
+    ASSERT_FALSE(ask(301, "&client_rights=e")->isError());
+    auto signedContract = ask(302, "&fund_company=05&fund_code=000001&sign_risk_notice=1");
+    ASSERT_TRUE(signedContract && !signedContract->isError());
+    const auto deskBefore = sim.fundDesk().state();
+    sim.stop();
+
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    EXPECT_EQ(again.fundDesk().state(), deskBefore);
+    EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "华夏基金");
+    // The signature stays: the new login's session carries the right.
+    EXPECT_NE(normal.find("client_rights=e"), std::string::npos) << normal;
+    ASSERT_EQ(again.fundDesk().contracts().size(), 1u);
+    EXPECT_EQ(again.fundDesk().contracts()[0].fundCode, "000001");
     server = nullptr;
 }
 
