@@ -161,16 +161,12 @@ void RMQTBKHQViewController::parsResponseWithData(const Bytes& data, int)
         return;
     }
     m_hqrs = set;
-    // A refresh or a sort of the page on show leaves the rows where the user scrolled them (the grid's
-    // new layout starts from its top); a page step shows the new page from its first row.
-    auto& rows = *m_tableView->contentView();
-    const bool samePage = !_reloading;
-    const CGPoint scrolled = rows.contentOffset();
     fillGrid();
-    if (samePage) {
-        // Under a finger the rows stay exactly where it holds them; at rest within the new content.
-        const double top = rows.minimumContentOffset().y, bottom = std::max(rows.maximumContentOffset().y, top);
-        rows.setContentOffset(CGPointMake(rows.contentOffset().x, rows.isDragging() ? scrolled.y : std::clamp(scrolled.y, top, bottom)));
+    // A refresh or a sort leaves the rows where the user scrolled them; a page step shows the new page
+    // from its first row.
+    if (_reloading) {
+        auto& rows = *m_tableView->contentView();
+        rows.setContentOffset(CGPointMake(rows.contentOffset().x, 0), false);
     }
     m_goodPageNum = m_pageNum;
     m_goodOffset = m_offset;

@@ -377,6 +377,7 @@ void RMQTLoginViewController::fillMenuBlocks(KAVTCRS& menu)
     if (!blocks || !blocks->isArray())
         return;
     // A short menu or a short block list fills what both have.
+    bool filled = false;
     for (size_t row = 0; row < std::size(kBlockForRow) && int64_t(row) < menu.rowsAffected(); ++row) {
         ValueArray* items = blocks->arrayValue();
         size_t index = kBlockForRow[row];
@@ -392,8 +393,11 @@ void RMQTLoginViewController::fillMenuBlocks(KAVTCRS& menu)
         item->set("link", Value(menu.toStringWithFieldName("cm_menu_link").value_or("")));
         item->set("icon", Value(menu.toStringWithFieldName("cm_menu_image").value_or("")));
         item->set("showOrNot", Value(menu.toIntWithFieldName("cm_menu_ishide") == 0));
-        KAVUIFactory::SaveConfig(config);
+        filled = true;
     }
+    // One write for all the rows: each write of the file waits for the disk.
+    if (filled)
+        KAVUIFactory::SaveConfig(config);
 }
 
 void RMQTLoginViewController::doMenuWork()

@@ -192,16 +192,6 @@ std::string twoDecimals(const std::string& text)
     return buffer;
 }
 
-template<typename T>
-int indexOf(const std::vector<std::shared_ptr<T>>& views, const UIView* view)
-{
-    for (size_t i = 0; i < views.size(); ++i) {
-        if (views[i].get() == view)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 } // namespace
 
 RMQTTableView::RMQTTableView(const CGRect& frame)
@@ -271,11 +261,11 @@ void RMQTTableView::RemoveAllContents()
     auto titles = m_topTitleView->subviews();
     for (auto it = titles.rbegin(); it != titles.rend(); ++it)
         (*it)->removeFromSuperview();
-    for (auto& cell : m_stockNameAndCodeArray)
-        cell->removeFromSuperview();
     m_contents.clear();
     m_topTitlesArray.clear();
     m_stockNameAndCodeArray.clear();
+    m_gridRows.clear();
+    m_columnCount = 0;
     m_rows = 0;
     m_oldWidth = 0;
 }
@@ -337,70 +327,63 @@ double RMQTTableView::caculateCellWidth(const std::string& text) const
     return width < 75 ? 75 : width + 33;
 }
 
-void RMQTTableView::makeFirstColumnCell(int marketID, const std::string& name, const std::string& code, const std::vector<UIColor>& colors)
+// The first-column cell of a row, built when the row comes on screen.
+std::shared_ptr<UIView> RMQTTableView::makeFirstColumnCell(int row) const
 {
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
     CGRect frame = CGRectMake(0, 0, kFirstColumnWidth, kRowHeight);
-    if (m_myTableFirstColType == 1) {
+    if (content.single) {
         auto cell = std::make_shared<RMQTFirstColCellOfSingle>(frame);
-        std::string text = utf16Length(name) >= 2 ? name : std::string();
-        if (!code.empty())
-            text += code;
-        cell->lblStockName()->setText(text);
-        if (m_flagForGudong == 3 && colors.size() > 1)
-            cell->lblStockName()->setTextColor(colors[1]);
-        if (checkBoxesOn()) {
-            bool unable = name == "0";
-            cell->setTag(unable ? kUnableTag : kCheckableTag);
+        cell->lblStockName()->setText(content.text);
+        if (content.textColor)
+            cell->lblStockName()->setTextColor(*content.textColor);
+        if (content.checkTag) {
+            cell->setTag(content.checkTag);
             auto image = std::make_shared<UIImageView>(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
-            image->setImage(UIImage::imageNamed(unable ? m_firstColumnUnableImage : m_firstColumnUnSelectedImage));
+            image->setImage(UIImage::imageNamed(content.checkImage));
             cell->setBackgroundImage(image);
         }
-        m_stockNameAndCodeArray.push_back(cell);
-        return;
+        return cell;
     }
     auto cell = std::make_shared<RMQTFirstColCellOfDouble>(frame);
-    cell->setFLBLStockNameFontSize(m_fFirstColLblStockNameFontSize);
-    if (marketID == 6)
-        cell->initUI(true, 1);
-    else if (marketID == 3)
-        cell->initUI(true, 2);
-    else
-        cell->initUI(false, m_markrtType);
-    cell->setcontentWithStockName(name, code);
-    m_stockNameAndCodeArray.push_back(cell);
+    cell->setFLBLStockNameFontSize(content.nameFontSize);
+    cell->initUI(content.badge, content.badgeKind);
+    cell->setcontentWithStockName(content.name, content.code);
+    return cell;
 }
 
 void RMQTTableView::appendRowItems(const std::vector<std::string>& items, int marketID, const std::string& name,
     const std::string& code, const std::vector<UIColor>& colors)
 {
-    makeFirstColumnCell(marketID, name, code, colors);
-    // The first row of a load fixes the number of data columns.
-    if (m_contents.empty())
-        m_contents.resize(std::min<size_t>(items.size(), kMaxColumns));
-
-    UIFont font = UIFont::fontWithName("Helvetica-Bold", 17);
-    for (size_t i = 0; i < m_contents.size(); ++i) {
-        auto label = std::make_shared<UILabel>(CGRectZero);
-        label->setNumberOfLines(0);
-        label->setLineBreakMode(NSLineBreakByCharWrapping);
-        label->setUserInteractionEnabled(false);
-        label->setTextAlignment(NSTextAlignmentCenter);
-        label->setFont(font);
-        label->setBackgroundColor(UIColor::clearColor());
-        // A row shorter than the first shows empty cells for its missing items.
-        if (i < items.size()) {
-            // Two-decimal columns are formatted at layout, when this load's titles are known.
-            label->setText(items[i]);
-            if (i == 1 && m_bSetSecondeColColor) {
-                if (i < colors.size())
-                    label->setBackgroundColor(colors[i]);
-                label->setTextColor(UIColor::whiteColor());
-            } else if (i < colors.size()) {
-                label->setTextColor(colors[i]);
-            }
+    GridRow row;
+    // The first-column look is taken as the grid is set up when the row comes.
+    if (m_myTableFirstColType == 1) {
+        row.single = true;
+        row.text = utf16Length(name) >= 2 ? name : std::string();
+        if (!code.empty())
+            row.text += code;
+        if (m_flagForGudong == 3 && colors.size() > 1)
+            row.textColor = colors[1];
+        if (checkBoxesOn()) {
+            bool unable = name == "0";
+            row.checkTag = unable ? kUnableTag : kCheckableTag;
+            row.checkImage = unable ? m_firstColumnUnableImage : m_firstColumnUnSelectedImage;
         }
-        m_contents[i].push_back(std::move(label));
+    } else {
+        row.nameFontSize = m_fFirstColLblStockNameFontSize;
+        row.badge = marketID == 6 || marketID == 3;
+        row.badgeKind = marketID == 6 ? 1 : marketID == 3 ? 2 : m_markrtType;
+        row.name = name;
+        row.code = code;
     }
+    // The first row with items fixes the number of data columns; a shorter row shows empty cells for its
+    // missing items.
+    if (m_columnCount == 0)
+        m_columnCount = std::min<size_t>(items.size(), kMaxColumns);
+    row.items.assign(items.begin(), items.begin() + static_cast<long>(std::min(items.size(), m_columnCount)));
+    row.colors.assign(colors.begin(), colors.begin() + static_cast<long>(std::min(colors.size(), m_columnCount)));
+    row.secondColumnFilled = m_bSetSecondeColColor;
+    m_gridRows.push_back(std::move(row));
     ++m_rows;
     getContenWide(items);
 }
@@ -444,41 +427,40 @@ void RMQTTableView::setappendTopTitles(const std::vector<std::string>& titles)
 void RMQTTableView::loadData()
 {
     // A second layout of the same fill starts from fresh row views instead of piling new ones on the old.
-    if (!m_rowTitleCells.empty() || !m_topLeftTitleLabel->subviews().empty())
+    if (m_laidOut || !m_topLeftTitleLabel->subviews().empty())
         removeLaidOutViews();
     CGSize size = bounds().size;
     m_contentView->setFrame(CGRectMake(0, kTitleHeight, size.width, size.height - kTitleHeight));
     m_dataTableView->setFrame(CGRectMake(kFirstColumnWidth, 0, m_contentView->bounds().size.width - kFirstColumnWidth, 0));
     appendTitlesInFirstRow();
     appendTitlesInFirstCol();
-    if (m_contents.empty() || m_stockNameAndCodeArray.empty())
+    m_marks.assign(static_cast<size_t>(m_rows), RowMarks());
+    m_shownTwoDecimalColumns = { m_flag_for_cankaoyinkui, m_flag_for_dealPrice };
+    m_laidOut = true;
+    ++m_layoutGeneration;
+    if (m_columnCount == 0 || m_rows == 0) {
+        showRowsOnScreen();
         return;
-
-    auto delegate = selfAsRowDelegate();
-    m_bodyCells.reserve(m_rows);
-    m_bodyShadowCells.reserve(m_rows);
-    for (int i = 0; i < m_rows; ++i) {
-        CGRect frame = CGRectMake(0, kRowHeight * i, 75, kRowHeight);
-        auto body = std::make_shared<KAVResponse>(frame);
-        body->setBackgroundColor(m_unSelectedColor);
-        body->setDelegate(delegate);
-        m_dataTableView->addSubview(body);
-        m_bodyCells.push_back(body);
-        auto shadow = std::make_shared<KAVResponse>(frame);
-        shadow->setBackgroundColor(UIColor::clearColor());
-        shadow->setDelegate(delegate);
-        m_dataTableView->addSubview(shadow);
-        m_bodyShadowCells.push_back(shadow);
     }
 
+    m_hasBodies = true;
     m_oldWidth = 0;
-    for (size_t col = 0; col < m_contents.size(); ++col)
-        appendColItems(m_contents[col], static_cast<int>(col));
+    m_columnX.clear();
+    for (size_t col = 0; col < m_columnCount; ++col)
+        placeColumn(static_cast<int>(col));
 
     restoreSavedPosition();
     m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
     m_dataTableView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));
     placeStockAdvert();
+    showRowsOnScreen();
+}
+
+void RMQTTableView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    // The rows view may have been resized.
+    showRowsOnScreen();
 }
 
 void RMQTTableView::removeLaidOutViews()
@@ -490,14 +472,18 @@ void RMQTTableView::removeLaidOutViews()
     };
     clear(*m_topLeftTitleLabel);
     clear(*m_dataTableView);
-    for (auto& row : m_rowTitleCells)
-        row->removeFromSuperview();
-    m_rowTitleCells.clear();
-    m_rowTitleShadowCells.clear();
-    m_bodyCells.clear();
-    m_bodyShadowCells.clear();
-    m_selectTitleView.reset();
-    m_selectedCellView.reset();
+    for (auto& slot : m_slots)
+        slot.views.title->removeFromSuperview();
+    m_slots.clear();
+    m_reusableSlots.clear();
+    m_firstShownRow = 0;
+    m_laidOut = false;
+    m_hasBodies = false;
+    m_marks.clear();
+    m_columnX.clear();
+    m_bodyWidth = 75;
+    rebuildShownArrays();
+    m_selectedRow = -1;
 }
 
 void RMQTTableView::appendTitlesInFirstRow()
@@ -532,59 +518,25 @@ void RMQTTableView::appendTitlesInFirstCol()
     corner->setTitleColor(m_titleColor.value_or(UIColor::rgb255(51, 51, 51)), UIControlStateNormal);
     corner->setTag(kCornerTag);
     corner->addTarget(this, &RMQTTableView::ClickedTopTitle, UIControlEventTouchUpInside);
-    UIColor grey = UIColor::rgb255(238, 238, 238);
     if (!m_titleNameBackgroundImage.empty()) {
         corner->setBackgroundImage(UIImage::imageNamed(m_titleNameBackgroundImage), UIControlStateNormal);
         const UIEdgeInsets& in = m_titleImageUIEdgeInsets;
         corner->setFrame(CGRectMake(in.left, in.top, kFirstColumnWidth - 2 * in.left, kTitleHeight - 2 * in.top));
-        m_topLeftTitleLabel->setBackgroundColor(grey);
+        m_topLeftTitleLabel->setBackgroundColor(UIColor::rgb255(238, 238, 238));
     } else {
-        corner->setBackgroundColor(grey);
+        corner->setBackgroundColor(UIColor::rgb255(238, 238, 238));
     }
     m_topLeftTitleLabel->addSubview(corner);
-
-    auto delegate = selfAsRowDelegate();
-    m_rowTitleCells.reserve(m_stockNameAndCodeArray.size());
-    m_rowTitleShadowCells.reserve(m_stockNameAndCodeArray.size());
-    for (size_t i = 0; i < m_stockNameAndCodeArray.size(); ++i) {
-        CGRect frame = CGRectMake(0, kRowHeight * i, kFirstColumnWidth, kRowHeight);
-        auto row = std::make_shared<KAVResponse>(frame);
-        row->setDelegate(delegate);
-        row->setBackgroundColor(m_selectedColor);
-        auto& cell = m_stockNameAndCodeArray[i];
-        cell->setFrame(CGRectMake(0, 0, kFirstColumnWidth, kRowHeight));
-        cell->setBackgroundColor(i % 2 ? std::optional<UIColor>(grey) : std::optional<UIColor>(UIColor::clearColor()));
-        row->addSubview(cell);
-        m_contentView->addSubview(row);
-        m_rowTitleCells.push_back(row);
-
-        auto shadow = std::make_shared<KAVResponse>(frame);
-        shadow->setBackgroundColor(UIColor::clearColor());
-        shadow->setDelegate(delegate);
-        m_dataTableView->addSubview(shadow);
-        m_rowTitleShadowCells.push_back(shadow);
-    }
 }
 
-void RMQTTableView::appendColItems(const std::vector<std::shared_ptr<UILabel>>& items, int col)
+void RMQTTableView::placeColumn(int col)
 {
     // A column without a measured width (more items than any title or row measured) is not shown.
     if (col < 0 || static_cast<size_t>(col) >= m_columnArrayWidth.size())
         return;
     double w = m_columnArrayWidth[col];
-    bool twoDecimals = isTwoDecimalColumn(col);
-    size_t rows = std::min(items.size(), m_bodyCells.size());
-    for (size_t i = 0; i < rows; ++i) {
-        auto& body = m_bodyCells[i];
-        CGRect f = body->frame();
-        body->setMyFrame(CGRectMake(f.origin.x, f.origin.y, m_oldWidth + w, kRowHeight));
-        auto& label = items[i];
-        if (twoDecimals && !label->text().empty())
-            label->setText(::twoDecimals(label->text()));
-        label->setFrame(col == 1 ? CGRectMake(m_oldWidth + 2, 7, w - 4, 41) : CGRectMake(m_oldWidth + 2, 10, w - 4, 35));
-        body->addSubview(label);
-        m_bodyShadowCells[i]->setFrame(body->frame());
-    }
+    m_columnX.push_back(m_oldWidth);
+    m_bodyWidth = m_oldWidth + w;
     m_oldWidth = static_cast<int>(m_oldWidth + w);
 
     double height = kRowHeight * m_rows;
@@ -600,6 +552,140 @@ void RMQTTableView::appendColItems(const std::vector<std::shared_ptr<UILabel>>& 
     m_dataTableView->setFrame(data);
 }
 
+// Rows on screen -----------------------------------------------------------------------------------
+
+void RMQTTableView::showRowsOnScreen()
+{
+    if (!m_laidOut)
+        return;
+    CGRect shown = m_contentView->bounds();
+    int first = std::clamp(static_cast<int>(std::floor(shown.origin.y / kRowHeight)), 0, m_rows);
+    int end = std::clamp(static_cast<int>(std::ceil(CGRectGetMaxY(shown) / kRowHeight)), first, m_rows);
+    int shownEnd = m_firstShownRow + static_cast<int>(m_slots.size());
+    if (first == m_firstShownRow && end == shownEnd)
+        return;
+    // Views of rows that left go back for reuse first, so the rows that come in take them.
+    while (!m_slots.empty() && (m_slots.front().row < first || m_slots.front().row >= end)) {
+        m_reusableSlots.push_back(std::move(m_slots.front()));
+        m_slots.pop_front();
+    }
+    while (!m_slots.empty() && m_slots.back().row >= end) {
+        m_reusableSlots.push_back(std::move(m_slots.back()));
+        m_slots.pop_back();
+    }
+    for (auto& slot : m_reusableSlots) {
+        for (auto* view : { slot.views.title.get(), slot.views.titleShadow.get(), slot.views.body.get(), slot.views.bodyShadow.get() }) {
+            if (view && view->superview())
+                view->removeFromSuperview();
+        }
+    }
+    if (m_slots.empty()) {
+        for (int row = first; row < end; ++row)
+            m_slots.push_back(takeSlot(row));
+    } else {
+        for (int row = m_slots.front().row - 1; row >= first; --row)
+            m_slots.push_front(takeSlot(row));
+        for (int row = m_slots.back().row + 1; row < end; ++row)
+            m_slots.push_back(takeSlot(row));
+    }
+    m_firstShownRow = first;
+    rebuildShownArrays();
+}
+
+RMQTTableView::RowSlot RMQTTableView::takeSlot(int row)
+{
+    RowSlot slot;
+    if (!m_reusableSlots.empty()) {
+        slot = std::move(m_reusableSlots.back());
+        m_reusableSlots.pop_back();
+    } else {
+        auto delegate = selfAsRowDelegate();
+        auto& v = slot.views;
+        v.title = std::make_shared<KAVResponse>(CGRectZero);
+        v.title->setDelegate(delegate);
+        v.titleShadow = std::make_shared<KAVResponse>(CGRectZero);
+        v.titleShadow->setBackgroundColor(UIColor::clearColor());
+        v.titleShadow->setDelegate(delegate);
+        if (m_hasBodies) {
+            v.body = std::make_shared<KAVResponse>(CGRectZero);
+            v.body->setDelegate(delegate);
+            v.bodyShadow = std::make_shared<KAVResponse>(CGRectZero);
+            v.bodyShadow->setBackgroundColor(UIColor::clearColor());
+            v.bodyShadow->setDelegate(delegate);
+            UIFont font = UIFont::fontWithName("Helvetica-Bold", 17);
+            for (size_t col = 0; col < m_columnX.size(); ++col) {
+                double w = m_columnArrayWidth[col];
+                double x = m_columnX[col];
+                auto label = std::make_shared<UILabel>(col == 1 ? CGRectMake(x + 2, 7, w - 4, 41) : CGRectMake(x + 2, 10, w - 4, 35));
+                label->setNumberOfLines(0);
+                label->setLineBreakMode(NSLineBreakByCharWrapping);
+                label->setUserInteractionEnabled(false);
+                label->setTextAlignment(NSTextAlignmentCenter);
+                label->setFont(font);
+                v.body->addSubview(label);
+                v.labels.push_back(std::move(label));
+            }
+        }
+    }
+    slot.row = row;
+    fillSlot(slot);
+    // Title shadows lie under every body; each body lies under its shadow, which takes its taps.
+    auto& v = slot.views;
+    m_contentView->addSubview(v.title);
+    m_dataTableView->insertSubview(v.titleShadow, 0);
+    if (v.body) {
+        m_dataTableView->addSubview(v.body);
+        m_dataTableView->addSubview(v.bodyShadow);
+    }
+    return slot;
+}
+
+// Gives the slot's views the content and marks of its row.
+void RMQTTableView::fillSlot(RowSlot& slot)
+{
+    const int row = slot.row;
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    auto& v = slot.views;
+    CGRect frame = CGRectMake(0, kRowHeight * row, kFirstColumnWidth, kRowHeight);
+    v.title->setFrame(frame);
+    v.titleShadow->setFrame(frame);
+    if (v.firstColumn)
+        v.firstColumn->removeFromSuperview();
+    v.firstColumn = makeFirstColumnCell(row);
+    v.firstColumn->setBackgroundColor(row % 2 ? UIColor::rgb255(238, 238, 238) : UIColor::clearColor());
+    v.title->addSubview(v.firstColumn);
+    if (v.body) {
+        // The bottom line runs along a body only once a data column widened it.
+        if (m_columnX.empty())
+            v.body->setFrame(CGRectMake(0, kRowHeight * row, m_bodyWidth, kRowHeight));
+        else
+            v.body->setMyFrame(CGRectMake(0, kRowHeight * row, m_bodyWidth, kRowHeight));
+        v.bodyShadow->setFrame(v.body->frame());
+        for (size_t col = 0; col < v.labels.size(); ++col) {
+            auto& label = *v.labels[col];
+            UIColor text = UIColor::blackColor();
+            UIColor background = UIColor::clearColor();
+            std::string shown;
+            if (col < content.items.size()) {
+                shown = content.items[col];
+                bool twoDecimal = col == static_cast<size_t>(m_shownTwoDecimalColumns[0]) || col == static_cast<size_t>(m_shownTwoDecimalColumns[1]);
+                if (twoDecimal && !shown.empty())
+                    shown = twoDecimals(shown);
+                if (col == 1 && content.secondColumnFilled) {
+                    if (col < content.colors.size())
+                        background = content.colors[col];
+                    text = UIColor::whiteColor();
+                } else if (col < content.colors.size()) {
+                    text = content.colors[col];
+                }
+            }
+            label.setText(shown);
+            label.setTextColor(text);
+            label.setBackgroundColor(background);
+        }
+    }
+    applyMarksTo(slot);
+}
 // The stock advert under the last row, while the rows leave room for the whole picture.
 void RMQTTableView::placeStockAdvert()
 {
@@ -680,15 +766,47 @@ bool RMQTTableView::isUserScrolling() const
     return m_contentView->isDragging() || m_dataTableView->isDragging() || m_topTitleView->isDragging();
 }
 
+void RMQTTableView::applyMarksTo(RowSlot& slot)
+{
+    const RowMarks marks = isLaidOutRow(slot.row) ? m_marks[static_cast<size_t>(slot.row)] : RowMarks();
+    auto& v = slot.views;
+    v.title->setBSelected(marks.selected);
+    v.title->setBackgroundColor(m_selectedColor);
+    if (v.body) {
+        v.body->setBSelected(marks.selected);
+        v.body->setBackgroundColor(marks.lit ? m_selectedColor : m_unSelectedColor);
+    }
+    auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(v.firstColumn);
+    if (cell && cell->backgroundImage()) {
+        cell->backgroundImage()->setImage(UIImage::imageNamed(m_gridRows[static_cast<size_t>(slot.row)].checkImage));
+        cell->backgroundImage()->setFrame(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
+    }
+}
+
+RMQTTableView::RowSlot* RMQTTableView::slotOfRow(int row)
+{
+    int at = row - m_firstShownRow;
+    if (at < 0 || static_cast<size_t>(at) >= m_slots.size())
+        return nullptr;
+    return &m_slots[static_cast<size_t>(at)];
+}
+
+void RMQTTableView::applyMarks(int row)
+{
+    if (auto* slot = slotOfRow(row))
+        applyMarksTo(*slot);
+}
+
 void RMQTTableView::showCheckImage(int row, const std::string& imageName)
 {
-    if (row < 0 || static_cast<size_t>(row) >= m_stockNameAndCodeArray.size())
+    if (row < 0 || row >= m_rows)
         return;
-    auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(m_stockNameAndCodeArray[row]);
-    if (!cell || !cell->backgroundImage())
+    GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    // Only rows built with a check box have one to change.
+    if (!content.checkTag)
         return;
-    cell->backgroundImage()->setImage(UIImage::imageNamed(imageName));
-    cell->backgroundImage()->setFrame(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
+    content.checkImage = imageName;
+    applyMarks(row);
 }
 
 void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
@@ -696,66 +814,63 @@ void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
     if (isUserScrolling())
         return;
     auto keep = sharedAs<RMQTTableView>();
-    if (!m_bSurportMultiChoice) {
-        if (m_selectTitleView)
-            m_selectTitleView->setBackgroundColor(m_selectedColor);
-        if (m_selectedCellView)
-            m_selectedCellView->setBackgroundColor(m_unSelectedColor);
+    if (!m_bSurportMultiChoice && isLaidOutRow(m_selectedRow)) {
+        m_marks[static_cast<size_t>(m_selectedRow)].lit = false;
+        applyMarks(m_selectedRow);
     }
 
     // Which row, and by which view: the first-column row view (F), the touch view over the body (D), or
     // one of the views lying under those (only recoloured).
     enum class Path { FirstColumn, Body, Under };
     Path path = Path::FirstColumn;
-    int r = indexOf(m_rowTitleCells, &response);
-    if (r < 0) {
-        path = Path::Body;
-        r = indexOf(m_bodyShadowCells, &response);
+    int r = -1;
+    for (auto& slot : m_slots) {
+        auto& v = slot.views;
+        if (v.title.get() == &response)
+            path = Path::FirstColumn;
+        else if (v.bodyShadow.get() == &response)
+            path = Path::Body;
+        else if (v.titleShadow.get() == &response || v.body.get() == &response)
+            path = Path::Under;
+        else
+            continue;
+        r = slot.row;
+        break;
     }
-    if (r < 0) {
-        path = Path::Under;
-        r = indexOf(m_rowTitleShadowCells, &response);
-        if (r < 0)
-            r = indexOf(m_bodyCells, &response);
-    }
-    if (r < 0 || static_cast<size_t>(r) >= m_bodyCells.size() || static_cast<size_t>(r) >= m_rowTitleCells.size())
+    // Rows without data columns have no body to mark.
+    if (!m_hasBodies || !isLaidOutRow(r))
         return;
     m_selectIndex = r;
-    m_selectTitleView = m_rowTitleCells[r];
-    m_selectedCellView = m_bodyCells[r];
+    m_selectedRow = r;
 
     if (path == Path::Under) {
-        m_selectedCellView->setBackgroundColor(m_selectedColor);
-        m_selectTitleView->setBackgroundColor(m_selectedColor);
+        m_marks[static_cast<size_t>(r)].lit = true;
+        applyMarks(r);
     } else {
-        auto title = m_selectTitleView;
-        auto body = m_selectedCellView;
-        // The screen may veto the row first (it sets emChooseBox), and may even reload the grid.
+        int layout = m_layoutGeneration;
+        // The screen may veto the row first (it sets emChooseBox), and may even reload the grid, after
+        // which the marks of this tap have no row to go to.
         if (m_emChooseType == 1) {
             if (auto d = delegate())
                 d->clickAtIndex(*this, r);
         }
-        if (m_emChooseBox == 0) {
-            if (m_bSurportMultiChoice && body->bSelected()) {
-                title->setBSelected(false);
-                body->setBSelected(false);
-                title->setBackgroundColor(m_selectedColor);
-                body->setBackgroundColor(m_unSelectedColor);
+        if (m_emChooseBox == 0 && layout == m_layoutGeneration) {
+            RowMarks& marks = m_marks[static_cast<size_t>(r)];
+            if (m_bSurportMultiChoice && marks.selected) {
+                marks.selected = false;
+                marks.lit = false;
             } else {
-                title->setBSelected(true);
-                body->setBSelected(true);
-                title->setBackgroundColor(m_selectedColor);
+                marks.selected = true;
                 if (!(path == Path::FirstColumn && m_flagOfSelectedColorChangedState == 1))
-                    body->setBackgroundColor(m_selectedColor);
+                    marks.lit = true;
             }
+            applyMarks(r);
         }
     }
 
     // The check box follows the row's mark; rows that cannot be chosen keep theirs.
-    if (checkBoxesOn() && m_emChooseBox == 0 && static_cast<size_t>(r) < m_stockNameAndCodeArray.size()
-        && static_cast<size_t>(r) < m_rowTitleCells.size() && m_stockNameAndCodeArray[r]->tag() == kCheckableTag) {
-        showCheckImage(r, m_rowTitleCells[r]->bSelected() ? m_firstColumnSelectedImage : m_firstColumnUnSelectedImage);
-    }
+    if (checkBoxesOn() && m_emChooseBox == 0 && isLaidOutRow(r) && r < m_rows && m_gridRows[static_cast<size_t>(r)].checkTag == kCheckableTag)
+        showCheckImage(r, m_marks[static_cast<size_t>(r)].selected ? m_firstColumnSelectedImage : m_firstColumnUnSelectedImage);
     if (m_emChooseBox == 0) {
         if (auto d = delegate())
             d->clickAtIndex(*this, r);
@@ -764,12 +879,10 @@ void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
 
 void RMQTTableView::setRowToHighligntWithIndex(int index)
 {
-    if (index < 0 || index >= m_rows || static_cast<size_t>(index) >= m_bodyCells.size() || static_cast<size_t>(index) >= m_rowTitleCells.size())
+    if (index < 0 || index >= m_rows || !m_hasBodies || !isLaidOutRow(index))
         return;
-    m_rowTitleCells[index]->setBSelected(true);
-    m_bodyCells[index]->setBSelected(true);
-    m_rowTitleCells[index]->setBackgroundColor(m_selectedColor);
-    m_bodyCells[index]->setBackgroundColor(m_selectedColor);
+    m_marks[static_cast<size_t>(index)] = { true, true };
+    applyMarks(index);
     if (checkBoxesOn())
         showCheckImage(index, m_firstColumnSelectedImage);
 }
@@ -785,21 +898,19 @@ void RMQTTableView::setAllRowToHightligt()
 
 void RMQTTableView::setRowToNormalWithIndex(int index)
 {
-    if (index < 0 || index >= m_rows || static_cast<size_t>(index) >= m_bodyCells.size() || static_cast<size_t>(index) >= m_rowTitleCells.size())
+    if (index < 0 || index >= m_rows || !m_hasBodies || !isLaidOutRow(index))
         return;
-    m_rowTitleCells[index]->setBSelected(false);
-    m_bodyCells[index]->setBSelected(false);
-    m_rowTitleCells[index]->setBackgroundColor(m_selectedColor);
-    m_bodyCells[index]->setBackgroundColor(m_unSelectedColor);
-    if (checkBoxesOn() && m_stockNameAndCodeArray[index]->tag() == kCheckableTag)
+    m_marks[static_cast<size_t>(index)] = { false, false };
+    applyMarks(index);
+    if (checkBoxesOn() && m_gridRows[static_cast<size_t>(index)].checkTag == kCheckableTag)
         showCheckImage(index, m_firstColumnUnSelectedImage);
 }
 
 std::vector<int> RMQTTableView::getAllSelectedRowNum() const
 {
     std::vector<int> result;
-    for (size_t i = 0; i < m_rowTitleCells.size(); ++i) {
-        if (m_rowTitleCells[i]->bSelected())
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        if (m_marks[i].selected)
             result.push_back(static_cast<int>(i));
     }
     return result;
@@ -865,6 +976,8 @@ void RMQTTableView::resetDataTableViewOfsetForZiXuan()
     resetDataTableViewOfset();
 }
 
+// A new load keeps the sideways position saved last. The rows stay where the user left them: exactly
+// where a finger or a throw has them, else within the new content; only a page step shows its page from the top.
 void RMQTTableView::restoreSavedPosition()
 {
     if (m_bNewPage) {
@@ -874,9 +987,14 @@ void RMQTTableView::restoreSavedPosition()
         m_dataTableView->setContentOffset(CGPointMake(m_prePosition.x, 0), false);
         return;
     }
-    m_dataTableView->setContentOffset(m_prePosition, false);
+    m_dataTableView->setContentOffset(CGPointMake(m_prePosition.x, 0), false);
     m_topTitleView->setContentOffset(CGPointMake(m_prePosition.x, m_topTitleView->contentOffset().y), false);
-    m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, m_prePosition.y), false);
+    if (m_contentView->isDragging() || m_contentView->isDecelerating())
+        return;
+    CGPoint rows = m_contentView->contentOffset();
+    double top = m_contentView->minimumContentOffset().y;
+    double bottom = std::max(m_contentView->maximumContentOffset().y, top);
+    m_contentView->setContentOffset(CGPointMake(rows.x, std::clamp(rows.y, top, bottom)), false);
 }
 
 void RMQTTableView::noteRowsAtRest(UIScrollView& rows)
@@ -897,6 +1015,7 @@ void RMQTTableView::scrollViewDidScroll(UIScrollView& scrollView)
 {
     auto keep = sharedAs<RMQTTableView>();
     if (&scrollView == m_contentView.get()) {
+        showRowsOnScreen();
         if (auto d = delegate())
             d->tableViewscrollViewDidScroll(scrollView);
     }
@@ -950,7 +1069,7 @@ void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 void RMQTTableView::flipSelectAll(const std::function<bool(int)>& checkable, const char* selectTitle, const char* deselectTitle)
 {
     const bool selecting = m_titleName == selectTitle;
-    for (int i = 0; i < static_cast<int>(m_rowTitleCells.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(m_marks.size()); ++i) {
         if (!checkable(i))
             continue;
         setEmChooseBox(0);
@@ -963,4 +1082,40 @@ void RMQTTableView::flipSelectAll(const std::function<bool(int)>& checkable, con
     setTitleName(title);
     if (auto corner = std::dynamic_pointer_cast<UIButton>(m_topLeftTitleLabel->viewWithTag(kCornerTag)))
         corner->setTitle(title, UIControlStateNormal);
+}
+
+// Rows on screen -----------------------------------------------------------------------------------
+
+RMQTTableView::RowViews RMQTTableView::showRow(int row)
+{
+    if (!m_laidOut || row < 0 || row >= m_rows)
+        return {};
+    CGRect shown = m_contentView->bounds();
+    if (kRowHeight * row < shown.origin.y || kRowHeight * (row + 1) > CGRectGetMaxY(shown))
+        m_contentView->scrollRectToVisible(CGRectMake(shown.origin.x, kRowHeight * row, shown.size.width, kRowHeight), false);
+    showRowsOnScreen();
+    auto* slot = slotOfRow(row);
+    return slot ? slot->views : RowViews();
+}
+
+void RMQTTableView::rebuildShownArrays()
+{
+    m_rowTitleCells.clear();
+    m_rowTitleShadowCells.clear();
+    m_bodyCells.clear();
+    m_bodyShadowCells.clear();
+    m_stockNameAndCodeArray.clear();
+    m_contents.assign(m_hasBodies ? m_columnX.size() : 0, {});
+    for (auto& slot : m_slots) {
+        auto& v = slot.views;
+        m_rowTitleCells.push_back(v.title);
+        m_rowTitleShadowCells.push_back(v.titleShadow);
+        m_stockNameAndCodeArray.push_back(v.firstColumn);
+        if (!v.body)
+            continue;
+        m_bodyCells.push_back(v.body);
+        m_bodyShadowCells.push_back(v.bodyShadow);
+        for (size_t col = 0; col < m_contents.size() && col < v.labels.size(); ++col)
+            m_contents[col].push_back(v.labels[col]);
+    }
 }

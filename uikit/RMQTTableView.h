@@ -4,13 +4,16 @@
 // down. A screen fills it in one pass (RemoveAllContents, appendTopTitles and appendRowItems for every
 // row, SetcolumnArrayWidth, setappendTopTitles, SetSortedTitle, loadData) and reloads the same way; the
 // grid never sorts, pages or filters data itself. Taps, sorting, paging and scrolling reach the screen
-// through RMQTTableViewDelegate. Main thread only.
+// through RMQTTableViewDelegate. Only the rows on screen have views: as the rows scroll, the views of a
+// row that leaves are given the content, marks and taps of the row that comes in, as the platform's
+// table view reuses its cells; showRow brings any row's views on screen. Main thread only.
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 #include "uikit/KAVResponse.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,9 +74,9 @@ public:
     void setappendTopTitles(const std::vector<std::string>& titles);
     // Lays out everything appended.
     void loadData();
+    void layoutSubviews() override;
     void appendTitlesInFirstRow();
     void appendTitlesInFirstCol();
-    void appendColItems(const std::vector<std::shared_ptr<UILabel>>& items, int col);
 
     // Configuration ---------------------------------------------------------------------------------
     const std::string& titleName() const { return m_titleName; }
@@ -137,10 +140,25 @@ public:
 
     // State, for screens and tests ------------------------------------------------------------------
     int rows() const { return m_rows; }
+    // The views that show one row: its first-column row view and the cell in it, the views over the
+    // data columns, and one label per laid-out data column.
+    struct RowViews {
+        std::shared_ptr<KAVResponse> title;
+        std::shared_ptr<KAVResponse> titleShadow;
+        std::shared_ptr<KAVResponse> body;
+        std::shared_ptr<KAVResponse> bodyShadow;
+        std::shared_ptr<UIView> firstColumn;
+        std::vector<std::shared_ptr<UILabel>> labels;
+    };
+    // Scrolls the rows just far enough to show row `row` whole, and answers its views; none for a row
+    // the last layout does not hold.
+    RowViews showRow(int row);
+    // The first row that has views; the arrays below hold the rows on screen from this one on.
+    int firstShownRow() const { return m_firstShownRow; }
     const std::vector<std::shared_ptr<RMQTTitleCell>>& topTitlesArray() const { return m_topTitlesArray; }
     const std::vector<std::string>& titleArray() const { return m_titleArray; }
     const std::vector<std::shared_ptr<UIView>>& stockNameAndCodeArray() const { return m_stockNameAndCodeArray; }
-    // Column-major: one array per data column with that column's label of every row.
+    // Column-major: one array per laid-out data column with that column's label of every row on screen.
     const std::vector<std::vector<std::shared_ptr<UILabel>>>& contents() const { return m_contents; }
     const std::vector<std::shared_ptr<KAVResponse>>& rowTitleCells() const { return m_rowTitleCells; }
     const std::vector<std::shared_ptr<KAVResponse>>& rowTitleShadowCells() const { return m_rowTitleShadowCells; }
@@ -164,8 +182,47 @@ private:
     std::weak_ptr<KAVResponseDelegate> selfAsRowDelegate();
     bool showsArrow(int column) const { return column >= 0 && column < kArrowFlags && m_bShowTitleArrow[column]; }
     bool checkBoxesOn() const { return !m_firstColumnSelectedImage.empty(); }
-    void makeFirstColumnCell(int marketID, const std::string& name, const std::string& code, const std::vector<UIColor>& colors);
+    // One appended row: what its cells show, kept whether or not views show it.
+    struct GridRow {
+        std::vector<std::string> items;
+        std::vector<UIColor> colors;
+        // The second data column drawn white on its colour (the switch as it stood when the row came).
+        bool secondColumnFilled { false };
+        // The first column: one text (with a check box when the grid offers them), or name above code.
+        bool single { false };
+        std::string text;
+        std::optional<UIColor> textColor;
+        int checkTag { 0 };
+        std::string checkImage;
+        bool badge { false };
+        int badgeKind { 0 };
+        double nameFontSize { 17 };
+        std::string name;
+        std::string code;
+    };
+    // The marks of a laid-out row; a new layout starts them unmarked.
+    struct RowMarks {
+        bool selected { false };
+        bool lit { false };
+    };
+    // The views of one row on screen.
+    struct RowSlot {
+        int row { 0 };
+        RowViews views;
+    };
+    std::shared_ptr<UIView> makeFirstColumnCell(int row) const;
     void showCheckImage(int row, const std::string& imageName);
+    // Gives views to the rows the rows view shows and takes them from the rows it no longer shows.
+    void showRowsOnScreen();
+    RowSlot takeSlot(int row);
+    void fillSlot(RowSlot& slot);
+    void applyMarks(int row);
+    void applyMarksTo(RowSlot& slot);
+    RowSlot* slotOfRow(int row);
+    void rebuildShownArrays();
+    // Adds data column `col` to the row width and the rows' content size.
+    void placeColumn(int col);
+    bool isLaidOutRow(int row) const { return row >= 0 && static_cast<size_t>(row) < m_marks.size(); }
     bool isTwoDecimalColumn(int col) const { return col >= 0 && (col == m_flag_for_cankaoyinkui || col == m_flag_for_dealPrice); }
     void restoreSavedPosition();
     void removeLaidOutViews();
@@ -181,6 +238,9 @@ private:
 
     // Content of the current load.
     int m_rows { 0 };
+    std::vector<GridRow> m_gridRows;
+    // Data columns of the load (fixed by the first row with items).
+    size_t m_columnCount { 0 };
     std::vector<std::shared_ptr<RMQTTitleCell>> m_topTitlesArray;
     std::vector<std::string> m_titleArray;
     std::vector<std::shared_ptr<UIView>> m_stockNameAndCodeArray;
@@ -192,6 +252,18 @@ private:
     std::vector<double> m_columnArrayWidth;
     double m_totalDataTableWidth { 0 };
     int m_oldWidth { 0 };
+
+    // The last layout: marks per row, where each laid-out column's labels go, and the rows on screen.
+    bool m_laidOut { false };
+    bool m_hasBodies { false };
+    int m_layoutGeneration { 0 };
+    std::vector<RowMarks> m_marks;
+    std::vector<double> m_columnX;
+    double m_bodyWidth { 75 };
+    std::array<int, 2> m_shownTwoDecimalColumns { -1, -1 };
+    int m_firstShownRow { 0 };
+    std::deque<RowSlot> m_slots;
+    std::vector<RowSlot> m_reusableSlots;
 
     // Kept across loads: a grid's columns only grow.
     std::array<double, kMaxColumns> m_wide {};
@@ -224,8 +296,8 @@ private:
 
     // Selection.
     int m_selectIndex { 0 };
-    std::shared_ptr<KAVResponse> m_selectTitleView;
-    std::shared_ptr<KAVResponse> m_selectedCellView;
+    // The row whose body was last lit by a single-choice tap.
+    int m_selectedRow { -1 };
     bool m_bSurportMultiChoice { false };
     int m_flagOfSelectedColorChangedState { 0 };
     int m_emChooseBox { 0 };

@@ -101,10 +101,10 @@ TEST_F(CollateralLookupTest, TheListAsksAPageForItsCode)
     EXPECT_EQ(requests.back().function, SimFunction(500, 131));
     const std::string text = "creditid=1&count=100&" + creditSession + "&stkcode=" + holding.code + "&";
     EXPECT_EQ(lastTradeData().substr(0, text.size()), text) << lastTradeData();
-    EXPECT_EQ(list->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(size_t(list->tableView()->rows()), 1u);
     credit().collateralLookupRows = 2;
     list->makeRequest();
     settle();
-    EXPECT_EQ(list->tableView()->rowTitleCells().size(), 2u);
+    EXPECT_EQ(size_t(list->tableView()->rows()), 2u);
     harness.screenshot("credit-collateral-list");
 }

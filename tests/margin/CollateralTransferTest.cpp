@@ -102,7 +102,7 @@ TEST_F(CollateralTransferTest, LoginStoresBothKeySetsAndListsTheSubmitDirection)
     EXPECT_NE(listText.find("count=100&" + bare + "&creditid=0"), std::string::npos) << listText;
     EXPECT_EQ(countInLastRequest("creditid="), 1u);
     const size_t held = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.size(); });
-    EXPECT_EQ(list->tableView()->rowTitleCells().size(), held);
+    EXPECT_EQ(size_t(list->tableView()->rows()), held);
     harness.screenshot("margin-collateral-list");
 
     // The return direction, chosen in the header's picker, lists the credit holdings on the credit session.
@@ -114,7 +114,7 @@ TEST_F(CollateralTransferTest, LoginStoresBothKeySetsAndListsTheSubmitDirection)
     EXPECT_NE(lastTradeData().find("&creditid=1&getNum=1"), std::string::npos) << lastTradeData();
     EXPECT_EQ(countInLastRequest("creditid="), 1u);
     const size_t creditHeld = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) { return account.holdings.size(); });
-    EXPECT_EQ(list->tableView()->rowTitleCells().size(), creditHeld);
+    EXPECT_EQ(size_t(list->tableView()->rows()), creditHeld);
     // Cancelling the picker changes nothing and asks nothing; the first row goes back to submitting.
     sim().clearRequests();
     ASSERT_TRUE(harness.tap(*list->directionButton()));
@@ -255,7 +255,7 @@ TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
     // The credit session twice.
     EXPECT_EQ(countInLastRequest(creditSession), 2u);
     EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
-    ASSERT_EQ(page->tableView()->rowTitleCells().size(), 2u);
+    ASSERT_EQ(size_t(page->tableView()->rows()), 2u);
     tapRow(*page, 0);
     EXPECT_EQ(sheetTitle(), "请仔细确定撤单信息：\n股票：" + sim().tradeBook().stockOfCode(holding.code)->name + "(" + holding.code
             + ")\n委托数量：100\n委托单号：" + transfers[0].ordersNo);
@@ -264,7 +264,7 @@ TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
     EXPECT_EQ(subFunctions(), (std::vector<int> { 135, 134 }));
     EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDPPCDQureryViewController::kSubmitted });
     harness.dismissAlerts();
-    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(size_t(page->tableView()->rows()), 1u);
     EXPECT_EQ(page->preparedCancel(), prefix(135).substr(0, prefix(135).find("&fundid=")) + "&creditid=1&stkcode=" + holding.code
             + "&ordersno=" + transfers[0].ordersNo + "&market=" + holding.market + "&batch_no=" + transfers[0].batchNo);
 

@@ -61,14 +61,14 @@ TEST_F(ContractExtensionTest, ListsTheLastThirtyDaysAndLocksRowsThatCannotApply)
     EXPECT_EQ(screen->startDate(), from.substr(0, 4) + "/" + from.substr(4, 2) + "/" + from.substr(6, 2));
     EXPECT_EQ(subFunctions(), std::vector<int> { 126 });
     // Financing contracts only: four, of which two may apply.
-    ASSERT_EQ(screen->tableView()->rowTitleCells().size(), 4u);
+    ASSERT_EQ(size_t(screen->tableView()->rows()), 4u);
     EXPECT_EQ(screen->arrayContractNo(), (std::vector<std::string> { "HT0001", "ERROR", "HT0003", "ERROR" }));
     auto shown = titles(*screen);
     EXPECT_EQ(shown[0], "全选");
     EXPECT_EQ(shown.size(), 15u);
 
     // A locked row stays unticked; "全选" takes the others and turns into "取消".
-    harness.tap(*screen->tableView()->rowTitleCells()[1]);
+    harness.tap(*screen->tableView()->showRow(1).title);
     harness.runUntilIdle();
     EXPECT_TRUE(screen->tableView()->getAllSelectedRowNum().empty());
     tapCorner(*screen);
@@ -107,7 +107,7 @@ TEST_F(ContractExtensionTest, LongListsAreSentWholeAndShownCut)
         many.push_back({ "HTLONG" + std::to_string(1000 + i), creditHolding(0).code, "1", "0", "0", 0, -2, 1000 });
     credit().setContracts(many);
     auto screen = openContracts(1);
-    ASSERT_EQ(screen->tableView()->rowTitleCells().size(), 60u);
+    ASSERT_EQ(size_t(screen->tableView()->rows()), 60u);
     tapCorner(*screen);
     screen->confirmCommit();
     settle();

@@ -82,7 +82,7 @@ TEST_F(CreditBankHubTest, OpensOnTheOpenersPageWithOnlyItsRequestAnswered)
         harness.screenshot(shots[c.row]);
         if (c.row == 3) {
             EXPECT_EQ(titles(*hub->accountBalanceViewController()), (std::vector<std::string> { "转账日期", "银行名称", "转账金额", "处理结果" }));
-            EXPECT_EQ(hub->accountBalanceViewController()->tableView()->rowTitleCells().size(), 2u);
+            EXPECT_EQ(size_t(hub->accountBalanceViewController()->tableView()->rows()), 2u);
         }
         stack()->popViewControllerAnimated(false);
         settle();

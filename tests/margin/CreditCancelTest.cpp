@@ -48,7 +48,7 @@ TEST_F(CreditCancelTest, ListsOnTheCreditSessionTwiceWithoutHiddenColumns)
     auto page = openCancelPage();
     EXPECT_EQ(countInLastRequest(creditSession), 2u);
     EXPECT_EQ(subFunctions(), std::vector<int> { 8 });
-    ASSERT_EQ(page->tableView()->rowTitleCells().size(), 3u);
+    ASSERT_EQ(size_t(page->tableView()->rows()), 3u);
     EXPECT_EQ(page->tableView()->titleName(), "全选");
     auto shown = titles(*page);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "交易市场"), 0);
@@ -83,7 +83,7 @@ TEST_F(CreditCancelTest, CancelsTheTickedOrdersOneAfterAnother)
             }
         }
     });
-    EXPECT_TRUE(page->tableView()->rowTitleCells().empty());
+    EXPECT_EQ(page->tableView()->rows(), 0);
     EXPECT_FALSE(page->isReadyToCancel);
 }
 
@@ -99,14 +99,14 @@ TEST_F(CreditCancelTest, ARefusalStopsTheRunAndReloads)
     EXPECT_EQ(alerts(), std::vector<std::string> { SimTradeBook::kNotCancellable });
     harness.dismissAlerts();
     // The first stays cancelled; the refused and the unsent one are listed again.
-    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 2u);
+    EXPECT_EQ(size_t(page->tableView()->rows()), 2u);
 }
 
 TEST_F(CreditCancelTest, TheCancelRequestText)
 {
     auto numbers = openOrders();
     auto page = openCancelPage();
-    harness.tap(*page->tableView()->rowTitleCells()[0]);
+    harness.tap(*page->tableView()->showRow(0).title);
     harness.runUntilIdle();
     harness.tap(*page->cancelButton());
     settle();

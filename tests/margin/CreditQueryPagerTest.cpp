@@ -122,7 +122,7 @@ TEST_F(CreditQueryPagerTest, EachTabAsksItsPageWithItsLinkOnTheCreditSession)
     auto debts = table(*pager, 6);
     chooseTab(pages, 6);
     ASSERT_TRUE(debts->data());
-    EXPECT_EQ(debts->tableView()->rowTitleCells().size(), 2u);
+    EXPECT_EQ(size_t(debts->tableView()->rows()), 2u);
     auto shown = titles(*debts);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "交易市场"), 0);
     harness.screenshot("credit-query-pager-debts");

@@ -83,9 +83,8 @@ protected:
     // A tap on a list row, as a person taps it.
     void tapRow(KAVTradeQueryViewController& screen, int row)
     {
-        auto& cells = screen.tableView()->rowTitleCells();
-        ASSERT_LT(row, static_cast<int>(cells.size()));
-        ASSERT_TRUE(harness.tap(*cells[row]));
+        ASSERT_LT(row, screen.tableView()->rows());
+        ASSERT_TRUE(harness.tap(*screen.tableView()->showRow(row).title));
         settle();
     }
     // How often a text stands in the last trade request's encrypted part.

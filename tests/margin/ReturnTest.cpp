@@ -53,7 +53,7 @@ TEST_F(ReturnTest, BuyToReturnFromTheListOfSecuritiesOwed)
     auto owed = creditHolding(0);
     auto list = openList<KAVRZRQBuyBackQueryViewController>(kBuyBackLink);
     expectListRequest();
-    ASSERT_EQ(list->tableView()->rowTitleCells().size(), credit().securitiesOwed().size());
+    ASSERT_EQ(size_t(list->tableView()->rows()), credit().securitiesOwed().size());
     harness.screenshot("margin-buy-to-return-list");
 
     sim().clearRequests();

@@ -26,7 +26,7 @@ protected:
     }
     void tapRow(KAVFundCollectionViewContrller& page, int row)
     {
-        harness.tap(*page.tableView()->rowTitleCells()[row]);
+        harness.tap(*page.tableView()->showRow(row).title);
         harness.runUntilIdle();
     }
     void tapCorner(KAVFundCollectionViewContrller& page)

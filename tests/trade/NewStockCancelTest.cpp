@@ -27,7 +27,7 @@ protected:
     void chooseRows(RMQTNewStockCancelViewController& screen, std::initializer_list<int> rows)
     {
         for (int row : rows) {
-            harness.tap(*screen.tableView()->rowTitleCells()[row]);
+            harness.tap(*screen.tableView()->showRow(row).title);
             harness.runUntilIdle();
         }
     }

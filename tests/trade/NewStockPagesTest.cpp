@@ -98,9 +98,8 @@ TEST_F(NewStockPagesTest, NewShareRowOpensTheFormInPlaceOfThePages)
     EXPECT_EQ(subs(), std::vector<int> { 902 });
     auto list = std::dynamic_pointer_cast<KAVTradeQueryViewController>(pages->page(0));
     ASSERT_TRUE(list);
-    auto& cells = list->tableView()->rowTitleCells();
-    ASSERT_EQ(cells.size(), 4u);
-    harness.tap(*cells[0]);
+    ASSERT_EQ(list->tableView()->rows(), 4);
+    harness.tap(*list->tableView()->showRow(0).title);
     settle();
     auto form = std::dynamic_pointer_cast<KAVNewStockTradeController>(stack()->topViewController());
     ASSERT_TRUE(form);
@@ -148,9 +147,10 @@ TEST_F(NewStockPagesTest, QuotaAsksEachHeldMarketShenzhenFirstAndRestarts)
             }
             // The remaining quota of each row, Shenzhen first.
             std::vector<std::string> shown;
-            if (quota->tableView()->contents().size() > 1) {
-                for (auto& label : quota->tableView()->contents()[1])
-                    shown.push_back(label->text());
+            for (int row = 0; row < quota->tableView()->rows(); ++row) {
+                auto views = quota->tableView()->showRow(row);
+                if (views.labels.size() > 1)
+                    shown.push_back(views.labels[1]->text());
             }
             EXPECT_EQ(shown, c.rows);
             // The host's next query restarts at Shenzhen.
@@ -179,9 +179,8 @@ protected:
     }
     void take(RMQTCashAllotViewController& allot, int row)
     {
-        auto& cells = allot.tableView()->rowTitleCells();
-        ASSERT_LT(row, static_cast<int>(cells.size()));
-        harness.tap(*cells[row]);
+        ASSERT_LT(row, allot.tableView()->rows());
+        harness.tap(*allot.tableView()->showRow(row).title);
         harness.runUntilIdle();
     }
     std::shared_ptr<RMQTNewStockQueryViewController> m_pages;

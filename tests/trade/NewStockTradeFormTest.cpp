@@ -242,9 +242,8 @@ TEST_F(NewStockTradeFormTest, ChooserListAndPendingStock)
     auto list = std::dynamic_pointer_cast<KAVTradeQueryViewController>(stack()->topViewController());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->navigationItem().title(), "当日新股");
-    auto& cells = list->tableView()->rowTitleCells();
-    ASSERT_GE(cells.size(), 2u);
-    harness.tap(*cells[1]);
+    ASSERT_GE(list->tableView()->rows(), 2);
+    harness.tap(*list->tableView()->showRow(1).title);
     settle();
     EXPECT_EQ(stack()->topViewController(), form);
     EXPECT_EQ(form->stockCode()->text(), "603999");

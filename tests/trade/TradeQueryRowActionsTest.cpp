@@ -61,9 +61,8 @@ protected:
 
     void tapRow(KAVTradeQueryViewController& screen, int row)
     {
-        auto& cells = screen.tableView()->rowTitleCells();
-        ASSERT_LT(row, static_cast<int>(cells.size()));
-        ASSERT_TRUE(harness.tap(*cells[row]));
+        ASSERT_LT(row, screen.tableView()->rows());
+        ASSERT_TRUE(harness.tap(*screen.tableView()->showRow(row).title));
         harness.runUntilIdle();
     }
     std::shared_ptr<UIButton> barButton(KAVTradeQueryViewController& screen, int i)

@@ -7,6 +7,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -506,7 +509,7 @@ TEST(RMQTTableView, DragPagingThresholds)
         auto spy = std::make_shared<Spy>();
         spy->at = &releasedAt;
         scene.grid->setDelegate(spy);
-        scene.harness.dragBy(*scene.grid->bodyShadowCells()[c.start > 0 ? 15 : 2], 0, c.fingerDy, false, 2);
+        scene.harness.dragBy(*scene.grid->showRow(c.start > 0 ? 15 : 2).bodyShadow, 0, c.fingerDy, false, 2);
         EXPECT_DOUBLE_EQ(releasedAt, c.releasedAt);
         EXPECT_EQ(spy->pages, c.pages) << "released at " << c.releasedAt;
         EXPECT_EQ(spy->draggingAtRelease, 1);
@@ -562,6 +565,21 @@ TEST(RMQTTableView, APageRequestShowsTheNextLoadFromTheTopAndKeepsTheSidewaysPos
     double kept = grid.dataTableView()->contentOffset().x;
     scene.fillRows(20, 8);
     EXPECT_EQ(grid.dataTableView()->contentOffset().x, kept);
+}
+
+// A reload that is not a page step leaves the rows where the user scrolled them, within the new content.
+TEST(RMQTTableView, AReloadKeepsTheRowsWhereTheyWere)
+{
+    GridScene scene;
+    scene.fillRows(20);
+    auto& rows = *scene.grid->contentView();
+    rows.setContentOffset(CGPointMake(0, 300));
+    scene.fillRows(20);
+    EXPECT_EQ(rows.contentOffset().y, 300);
+    EXPECT_EQ(scene.grid->firstShownRow(), 5);
+    scene.fillRows(8); // 440 high in a 400-point view
+    EXPECT_EQ(rows.contentOffset().y, 40);
+    EXPECT_EQ(scene.grid->showRow(7).labels.at(0)->text(), "70.5");
 }
 
 TEST(RMQTTableView, WatchListModeCanAlwaysBePulled)
@@ -624,6 +642,221 @@ TEST(RMQTTableView, ScreenshotsOfAWideLongGridScrolledBothWays)
 }
 
 } // namespace
+
+// Long grids keep views only for the rows on screen; the views of a row that scrolls away show the row
+// that comes in, with its texts, colours, marks and taps.
+namespace {
+
+// n rows of three columns; even rows are green and full, odd rows red and one item short, so a
+// recycled label shows any left-over text or colour of its earlier row.
+void fillMixedRows(GridScene& scene, int n)
+{
+    Strings titles { "最新", "成交价格", "涨幅" };
+    std::vector<Strings> rows;
+    for (int r = 0; r < n; ++r) {
+        if (r % 2)
+            rows.push_back({ std::to_string(r) + ".5", std::to_string(r) + ".125" });
+        else
+            rows.push_back({ std::to_string(r) + ".5", std::to_string(r) + ".125", "+" + std::to_string(r) + "%" });
+    }
+    scene.fill(titles, rows);
+}
+
+// What row r of fillMixedRows shows in column c (the price column with two decimals).
+std::string mixedText(int r, int c)
+{
+    if (c == 0)
+        return std::to_string(r) + ".5";
+    if (c == 1) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f", r + 0.125);
+        return buffer;
+    }
+    return r % 2 ? "" : "+" + std::to_string(r) + "%";
+}
+
+// Every row on screen shows its own content at its own place.
+void expectRowsOnScreenShowTheirContent(RMQTTableView& grid)
+{
+    ASSERT_FALSE(grid.rowTitleCells().empty());
+    for (size_t i = 0; i < grid.bodyCells().size(); ++i) {
+        int r = grid.firstShownRow() + static_cast<int>(i);
+        EXPECT_EQ(grid.bodyCells()[i]->frame().origin.y, r * RMQTTableView::kRowHeight) << "row " << r;
+        EXPECT_EQ(grid.rowTitleCells()[i]->frame().origin.y, r * RMQTTableView::kRowHeight) << "row " << r;
+        auto name = std::dynamic_pointer_cast<RMQTFirstColCellOfDouble>(grid.stockNameAndCodeArray()[i]);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->lblStockCode()->text(), std::to_string(600000 + r));
+        EXPECT_TRUE(sameColor(name->backgroundColor(), r % 2 ? UIColor::rgb255(238, 238, 238) : UIColor::clearColor())) << "row " << r;
+        for (int c = 0; c < 3; ++c) {
+            auto& label = grid.contents()[size_t(c)][i];
+            EXPECT_EQ(label->text(), mixedText(r, c)) << "row " << r << " column " << c;
+            if (c < 2 || r % 2 == 0)
+                EXPECT_EQ(label->textColor(), r % 2 ? UIColor::rgb255(228, 27, 0) : UIColor::rgb255(30, 160, 60)) << "row " << r;
+            else
+                EXPECT_EQ(label->textColor(), UIColor::blackColor()) << "a missing item has no colour, row " << r;
+        }
+    }
+}
+
+TEST(RMQTTableView, OnlyTheRowsOnScreenHaveViews)
+{
+    GridScene scene;
+    fillMixedRows(scene, 2000);
+    auto& grid = *scene.grid;
+    EXPECT_EQ(grid.rows(), 2000);
+    EXPECT_EQ(grid.contentView()->contentSize().height, 2000 * 55);
+    // 400 points of rows show rows 0 to 7 (the eighth in part).
+    EXPECT_EQ(grid.firstShownRow(), 0);
+    EXPECT_EQ(grid.rowTitleCells().size(), 8u);
+    EXPECT_EQ(grid.dataTableView()->subviews().size(), 8u * 3);
+    EXPECT_EQ(scene.harness.findLabel("1999.5"), nullptr);
+    expectRowsOnScreenShowTheirContent(grid);
+
+    // Scrolled by a finger, and set far away, the rows on screen keep showing their own content.
+    scene.harness.dragFrom(CGPointMake(200, 400), 0, -170, false);
+    EXPECT_GT(grid.firstShownRow(), 0);
+    expectRowsOnScreenShowTheirContent(grid);
+    grid.contentView()->setContentOffset(CGPointMake(0, 55 * 1500 + 20));
+    EXPECT_EQ(grid.firstShownRow(), 1500);
+    EXPECT_EQ(grid.rowTitleCells().size(), 8u);
+    EXPECT_EQ(grid.dataTableView()->subviews().size(), 8u * 3) << "views that left are not kept in the view tree";
+    expectRowsOnScreenShowTheirContent(grid);
+    EXPECT_TRUE(scene.harness.findLabel("1500.5"));
+    EXPECT_EQ(scene.harness.findLabel("0.5"), nullptr);
+}
+
+TEST(RMQTTableView, ARowScrolledInReusesTheViewsOfARowThatLeft)
+{
+    GridScene scene;
+    fillMixedRows(scene, 100);
+    auto& grid = *scene.grid;
+    auto before = grid.bodyCells();
+    grid.contentView()->setContentOffset(CGPointMake(0, 55 * 3));
+    // Rows 0-2 left and rows 8-10 came: the views of the rows that left show them.
+    std::set<KAVResponse*> now;
+    for (auto& body : grid.bodyCells())
+        now.insert(body.get());
+    for (auto& body : before)
+        EXPECT_TRUE(now.count(body.get())) << "a body view was made anew instead of reused";
+    expectRowsOnScreenShowTheirContent(grid);
+}
+
+// A tap on a view reports the row the view shows now; the marks of a tap stay with their row, not with
+// the views that showed it.
+TEST(RMQTTableView, TapsAndMarksFollowTheRowNotTheView)
+{
+    GridScene scene;
+    fillMixedRows(scene, 300);
+    auto& grid = *scene.grid;
+    auto rowTwo = grid.showRow(2);
+    ASSERT_TRUE(rowTwo.bodyShadow);
+    ASSERT_TRUE(scene.harness.tap(*rowTwo.bodyShadow));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2 }));
+    EXPECT_TRUE(sameColor(rowTwo.body->backgroundColor(), grid.selectedColor()));
+
+    // Far down, the views that showed row 2 show another row: unmarked, and a tap on them is that row's.
+    grid.contentView()->setContentOffset(CGPointMake(0, 55 * 200));
+    ASSERT_NE(grid.firstShownRow(), 0);
+    auto it = std::find(grid.bodyCells().begin(), grid.bodyCells().end(), rowTwo.body);
+    ASSERT_NE(it, grid.bodyCells().end()) << "the views of row 2 are reused";
+    int shownNow = grid.firstShownRow() + int(it - grid.bodyCells().begin());
+    EXPECT_FALSE(rowTwo.body->bSelected());
+    EXPECT_FALSE(rowTwo.title->bSelected());
+    EXPECT_TRUE(sameColor(rowTwo.body->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_EQ(rowTwo.labels[0]->text(), mixedText(shownNow, 0));
+    ASSERT_TRUE(scene.harness.tap(*rowTwo.title));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2, shownNow }));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 2, shownNow }));
+
+    // Marked by program while off screen, and back on screen: the single choice moved to row shownNow,
+    // so row 2 keeps its mark but not its colour.
+    grid.setRowToHighligntWithIndex(250);
+    auto far = grid.showRow(250);
+    ASSERT_TRUE(far.body);
+    EXPECT_TRUE(far.body->bSelected());
+    EXPECT_TRUE(sameColor(far.body->backgroundColor(), grid.selectedColor()));
+    auto again = grid.showRow(2);
+    ASSERT_TRUE(again.body);
+    EXPECT_EQ(again.labels[0]->text(), "2.5");
+    EXPECT_TRUE(again.body->bSelected());
+    EXPECT_TRUE(sameColor(again.body->backgroundColor(), UIColor::whiteColor()));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 2, shownNow, 250 }));
+}
+
+TEST(RMQTTableView, CheckBoxesOfMultipleChoiceFollowTheirRows)
+{
+    GridScene scene;
+    scene.grid->setMyTableFirstColType(1);
+    scene.grid->setBSurportMultiChoice(true);
+    scene.grid->setTitleNameBackgroundImage("", UIEdgeInsetsMake(0, 0, 0, 0), std::nullopt);
+    scene.grid->RemoveAllContents();
+    scene.grid->appendTopTitles({ "A", "B" });
+    for (int r = 0; r < 200; ++r)
+        scene.grid->appendRowItems({ std::to_string(r), "x" }, 1, r % 5 == 4 ? "0" : "账户" + std::to_string(r), "", { UIColor::blackColor() });
+    scene.grid->SetcolumnArrayWidth();
+    scene.grid->setappendTopTitles({ "A", "B" });
+    scene.grid->loadData();
+    auto& grid = *scene.grid;
+    auto check = [&](int row) {
+        auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(grid.showRow(row).firstColumn);
+        return cell ? imageName(cell->backgroundImage()) : std::string("no cell");
+    };
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(1).bodyShadow));
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(3).bodyShadow));
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(4).bodyShadow));
+    EXPECT_EQ(check(1), "search_list_checked2");
+    EXPECT_EQ(check(4), "search_list_unable2");
+
+    // Far away the reused cells show their own rows' boxes; back at the top the ticks are where they were.
+    for (int row : { 150, 151, 153, 154 })
+        EXPECT_EQ(check(row), row % 5 == 4 ? "search_list_unable2" : "search_list_unchecked2") << row;
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(151).bodyShadow));
+    EXPECT_EQ(check(1), "search_list_checked2");
+    EXPECT_EQ(check(2), "search_list_unchecked2");
+    EXPECT_EQ(check(3), "search_list_checked2");
+    EXPECT_TRUE(sameColor(grid.showRow(3).body->backgroundColor(), grid.selectedColor()));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 1, 3, 4, 151 }));
+    EXPECT_EQ(check(151), "search_list_checked2");
+
+    // Select all and back: every row, on screen or not.
+    grid.setTitleName("全选");
+    grid.flipSelectAll([](int row) { return row % 5 != 4; }, "全选", "取消");
+    EXPECT_EQ(grid.getAllSelectedRowNum().size(), 160u + 1);
+    EXPECT_EQ(check(198), "search_list_checked2");
+    grid.flipSelectAll([](int row) { return row % 5 != 4; }, "全选", "取消");
+    EXPECT_EQ(check(3), "search_list_unchecked2");
+}
+
+// Scrolling far and back draws exactly the picture of before, and showRow brings a far row on screen
+// whole, as a finger would.
+TEST(RMQTTableView, ScrollingFarAndBackDrawsTheSamePicture)
+{
+    GridScene scene;
+    fillMixedRows(scene, 500);
+    auto& grid = *scene.grid;
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(1).bodyShadow));
+    auto picture = [&] { return HeadlessHost::renderScreen()->pngData(); };
+    Bytes top = picture();
+
+    auto row = grid.showRow(420);
+    ASSERT_TRUE(row.title);
+    double y = grid.contentView()->contentOffset().y;
+    EXPECT_LE(y, 420 * 55);
+    EXPECT_GE(y + grid.contentView()->bounds().size.height, 421 * 55) << "the row is shown whole";
+    EXPECT_EQ(row.labels[1]->text(), mixedText(420, 1));
+    EXPECT_NE(picture(), top);
+    ASSERT_TRUE(scene.harness.tap(*row.bodyShadow));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 1, 420 }));
+    EXPECT_FALSE(grid.showRow(500).title) << "no such row";
+
+    scene.harness.dragFrom(CGPointMake(200, 200), 0, 300);
+    grid.contentView()->setContentOffset(CGPointMake(0, 0));
+    // Row 1 lost its colour to row 420; give it back to draw the first picture again.
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(1).bodyShadow));
+    EXPECT_EQ(picture(), top);
+}
+
+}
 
 namespace {
 
