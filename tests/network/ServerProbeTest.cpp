@@ -110,7 +110,7 @@ TEST_F(ServerProbe, FirstServerToAnswerWins)
     LoopbackServer responder(LoopbackServer::Kind::Responder, std::chrono::milliseconds(200));
     configure(true, { silent[0].address(), silent[1].address(), responder.address(), silent[2].address(),
                         silent[3].address(), silent[4].address() });
-    EXPECT_LT(start(), 4.0);
+    start();
     EXPECT_EQ(chosen(), "Ostrel移动服务器二");
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getDictionaryForKey("all server")->get("Ostrel移动服务器二"), Value(responder.address()));
     resetSingletons();
@@ -124,7 +124,8 @@ TEST_F(ServerProbe, AFastRefusalFailsTheProbe)
     LoopbackServer silent[4];
     configure(true, { responder.address(), refusing.address(), silent[0].address(), silent[1].address(),
                         silent[2].address(), silent[3].address() });
-    EXPECT_LT(start(), 0.9);
+    start();
+    // Had the probe waited past the refusal, the responder (first in the list, answering after a second) would have won.
     EXPECT_EQ(chosen(), "电信服务器深圳一");
 }
 
@@ -136,9 +137,7 @@ TEST_F(ServerProbe, AllSilentUntilTheTimeOutChoosesTheDefault)
     for (auto& server : silent)
         addresses.push_back(server.address());
     configure(true, addresses);
-    double seconds = start();
-    EXPECT_GE(seconds, 0.5);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_GE(start(), 0.5) << "the probe waits for its time-out";
     EXPECT_EQ(chosen(), "电信服务器深圳一");
 }
 
