@@ -12,10 +12,12 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
+#include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/Reachability.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -375,6 +377,13 @@ bool KAVNetwork::tradeSessionEnded(KAVNetDispatcher& dispatcher, const HTTPReque
 {
     const Bytes& sent = request.postBody();
     if (!isTradeRequestText(std::string_view(reinterpret_cast<const char*>(sent.data()), sent.size())))
+        return false;
+    // The screen decodes every reply itself; only a body that carries the message can end the session,
+    // and a record set can carry Chinese text only as UTF-16LE, so a plain byte search spares decoding
+    // every other reply twice.
+    static const Bytes marker = utf8ToUtf16LE(kTradeSessionInvalidMessage);
+    static const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
+    if (std::search(body.begin(), body.end(), searcher) == body.end())
         return false;
     auto sets = KAVTCRS::buildMuTableTCRSWithData(body);
     if (sets.empty() || !sets[0]->isError())

@@ -776,8 +776,12 @@ void KAVViewControllers::InitContentOfPullDownDate(int number, int tag, std::sha
     window->addSubview(s->dimming);
     auto root = view();
     CGRect b = root->bounds();
-    // The date panel sits in the screen's own view, lifted above whatever the screen keeps at its bottom.
-    s->panel = std::make_shared<UIView>(CGRectMake(b.origin.x, root->frame().size.height - 225 - lift, root->frame().size.width, 225));
+    // The date panel sits in the screen's own view, lifted above whatever the screen keeps at its bottom,
+    // and never lower than the window shows that view (a paged hub's pages reach below the window).
+    double y = root->frame().size.height - 225 - lift;
+    double shownBottom = window->bounds().size.height - root->convertPointToView(CGPointMake(0, b.origin.y), nullptr).y + b.origin.y;
+    y = std::min(y, shownBottom - 225);
+    s->panel = std::make_shared<UIView>(CGRectMake(b.origin.x, y, root->frame().size.width, 225));
     s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
     root->addSubview(s->panel);
     InitUIOfContentPullDownDate(number, tag, std::move(picker));

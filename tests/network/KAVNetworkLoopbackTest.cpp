@@ -3,6 +3,7 @@
 #include "network/KAVUserDefoult.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
 #include "tests/network/ChannelFixture.h"
 
 #include <gtest/gtest.h>
@@ -745,3 +746,61 @@ TEST_F(KAVNetworkLoopbackTest, AReplyWhoseOwnerLetGoLeavesTheNextRequestAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A trade screen as the channel sees it: it hears of an ended trade session, or gets the reply.
+class TradeScreenDispatcher : public ScriptedDispatcher {
+public:
+    using ScriptedDispatcher::ScriptedDispatcher;
+    bool tradeSessionDidEnd(const std::string& message, bool) override
+    {
+        endedWith.push_back(message);
+        return true;
+    }
+    std::vector<std::string> endedWith;
+};
+
+}
+
+TEST_F(KAVNetworkLoopbackTest, OnlyAnErrorSetWithTheSessionMessageEndsATradeSession)
+{
+    const std::string ended = "交易会话无效，请重新登录";
+    RecordSetWriter plain;
+    plain.addColumn(101, "remark", "备注").addRecord({ Value(ended) });
+    RecordSetWriter cash;
+    cash.addColumn(9, "fund_account").addRecord({ Value("100200300") });
+    struct Case {
+        const char* name;
+        const char* request;
+        std::vector<RecordSetWriter> sets;
+        bool encrypt;
+        bool compress;
+        bool endsSession;
+    };
+    const Case cases[] = {
+        { "the error set of a trade reply", "TC_MFUNCNO=500&TC_SFUNCNO=990", { SimReply::errorSet(ended) }, false, false, true },
+        { "the same through the cipher and zlib", "TC_MFUNCNO=500&TC_SFUNCNO=990", { SimReply::errorSet(ended) }, true, true, true },
+        { "another error", "TC_MFUNCNO=500&TC_SFUNCNO=990", { SimReply::errorSet("资金账号不存在") }, false, false, false },
+        { "the text in an ordinary set", "TC_MFUNCNO=500&TC_SFUNCNO=990", { plain }, false, false, false },
+        { "the error set after an ordinary one", "TC_MFUNCNO=500&TC_SFUNCNO=990", { cash, SimReply::errorSet(ended) }, false, false, false },
+        { "the error set of a request that is no trade", "TC_MFUNCNO=901&TC_SFUNCNO=2", { SimReply::errorSet(ended) }, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sets = c.sets;
+        sim.setHandler(500, 990, [sets](const SimRequest&) { return SimReply(sets); });
+        sim.setHandler(901, 2, [sets](const SimRequest&) { return SimReply(sets); });
+        auto screen = std::make_shared<TradeScreenDispatcher>(std::string(c.request), c.encrypt, c.compress);
+        sendAndWait(screen);
+        settle(0.05);
+        if (c.endsSession) {
+            EXPECT_EQ(screen->endedWith, std::vector<std::string> { ended });
+            EXPECT_TRUE(screen->replies.empty());
+        } else {
+            EXPECT_TRUE(screen->endedWith.empty());
+            ASSERT_EQ(screen->replies.size(), 1u);
+            EXPECT_EQ(screen->replies[0], std::string(reinterpret_cast<const char*>(SimReply(sets).body().data()), SimReply(sets).body().size()));
+        }
+    }
+}

@@ -2,16 +2,21 @@
 // open, tab and swipe page actions, the collection page's own action, and transfer pages that never send
 // a transfer again when they are shown again.
 #include "network/KAVScreenRegistry.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/UIDatePicker.h"
 #include "tests/trade/PagedHubDriver.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
 #include "trade/StockTrade/KAVFundTransferViewController.h"
+#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
+#include "trade/StockTrade/TradeFormParts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -44,6 +49,13 @@ protected:
     }
 
     std::shared_ptr<RMQTBankTransferViewController> hub;
+};
+
+// A date-range bar as the user meets it.
+struct RangeButtons {
+    std::shared_ptr<UIButton> start;
+    std::shared_ptr<UIButton> stop;
+    std::shared_ptr<UIButton> query;
 };
 
 }
@@ -159,4 +171,62 @@ TEST_F(TransferHubTest, ShowingATransferPageAgainNeverSendsTheTransferAgain)
     // The form kept its bank; its amount was reset by the answer.
     EXPECT_EQ(form->bankLabel()->text(), "工商银行");
     EXPECT_EQ(form->amountField()->getText(), "");
+}
+
+TEST_F(TransferHubTest, HistoryPagesQueryTheRangeChosenOnTheirPanels)
+{
+    // The hub's pages reach 44 points below the window: each date panel must still open where a finger
+    // reaches its "确 定".
+    struct Page {
+        int index;
+        int sub;
+        std::function<RangeButtons(const std::shared_ptr<UIViewController>&)> buttons;
+    };
+    const Page pages[] = {
+        { 7, 116, [](const std::shared_ptr<UIViewController>& screen) {
+             auto page = std::dynamic_pointer_cast<KAVHistoryViewController>(screen);
+             return RangeButtons { page->startButton(), page->stopButton(), page->queryButton() };
+         } },
+        { 9, 25, [](const std::shared_ptr<UIViewController>& screen) {
+             auto page = std::dynamic_pointer_cast<RMQTFundHistoryQueryViewController>(screen);
+             return RangeButtons { page->startButton(), page->stopButton(), page->queryButton() };
+         } },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (auto& shown : pages) {
+            SCOPED_TRACE("page " + std::to_string(shown.index) + ", round " + std::to_string(round));
+            chooseTab(shown.index);
+            dismissAlerts();
+            auto screen = hub->page(shown.index);
+            auto bar = shown.buttons(screen);
+            ASSERT_TRUE(bar.start && bar.stop && bar.query);
+            const std::string days[] = { round == 0 ? "2025/12/20" : "2025/12/21", "2026/01/02" };
+            int slot = 1;
+            for (auto& button : { bar.start, bar.stop }) {
+                const std::string& day = days[slot - 1];
+                ASSERT_TRUE(harness.tap(*button));
+                harness.wait(0.5);
+                auto picker = std::dynamic_pointer_cast<KAVViewControllers>(screen)->datePicker(slot);
+                ASSERT_TRUE(picker && AppHarness::isOnScreen(*picker));
+                picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString(day));
+                // The panel's own "确 定" (the transfer forms of the other pages have one too).
+                auto confirm = std::dynamic_pointer_cast<UIButton>(screen->view()->viewWithTag(slot++ * 1000 + 40));
+                ASSERT_TRUE(confirm);
+                CGPoint centre = AppHarness::screenCentre(*confirm);
+                EXPECT_LE(centre.y + 20, 568);
+                ASSERT_TRUE(harness.tap(*confirm));
+                harness.wait(0.5);
+                EXPECT_EQ(button->currentTitle(), day);
+            }
+            harness.screenshot("transfer-hub-range-" + std::to_string(shown.index));
+            harness.wait(3.1); // the query button's rest after the tab's own query
+            size_t before = requestsOf(shown.sub).size();
+            ASSERT_TRUE(harness.tap(*bar.query));
+            settle();
+            auto sent = requestsOf(shown.sub);
+            ASSERT_EQ(sent.size(), before + 1);
+            std::string range = "&strdate=" + textWithout(days[0], '/') + "&enddate=20260102";
+            EXPECT_NE(sentText(sent.back()).find(range), std::string::npos) << sentText(sent.back());
+        }
+    }
 }
