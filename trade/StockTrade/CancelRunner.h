@@ -2,7 +2,8 @@
 // One cancel run over the ticked rows of an order list: each ticked row gives its order number and, when it
 // can be cancelled, its cancel request; an action sheet asks for confirmation with the numbers; then the
 // cancels go one after another, each only after the previous answer, stopping at the first refusal. The
-// list screen owns the runner (shared, as it is the sheet's delegate), sends whatever request it names and hands it the answers. Main thread only.
+// list screen owns the runner (shared, as it is the sheet's delegate), sends whatever request it names and
+// hands it the answers. Main thread only.
 #include "platform/foundation/Bytes.h"
 #include "platform/ui/UIActionSheet.h"
 
