@@ -117,3 +117,19 @@ TEST_F(CreditCancelTest, TheCancelRequestText)
     EXPECT_EQ(page->packer()[0], prefix(7) + "&ordersno=" + numbers[0] + "&market=" + creditHolding(1).market + "&secuid=" + secuid
         + "&creditid=1");
 }
+
+TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNamedButNotSent)
+{
+    auto numbers = openOrders();
+    const std::string odd = sim().tradeBook().addOpenOrder(true, "78399", "1", 100);
+    auto page = openCancelPage();
+    subFunctions();
+    tickAllAndConfirm(*page);
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQWTCDViewController::kNotSelected });
+    EXPECT_EQ(sheetTitle(), "您是要撤销单号为:" + numbers[0] + "," + numbers[1] + "," + numbers[2] + "," + odd + "的委托单吗？");
+    answerSheet("确定");
+    harness.dismissAlerts();
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 7, 7, 7, 8 }));
+    EXPECT_EQ(page->packer().size(), 3u);
+    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+}

@@ -1,7 +1,6 @@
 #include "trade/Margin/KAVRZRQWTCDViewController.h"
 
 #include "network/KAVParamter.h"
-#include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "network/RMQTTCRS.h"
@@ -12,15 +11,11 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
 #include "uikit/RMQTTableView.h"
 
 void KAVRZRQWTCDViewController::viewDidLoad()
 {
     KAVTradeQueryViewController::viewDidLoad();
-    m_bounced = false;
-    m_issuccessful = false;
-    m_cancelnum = 0;
     if (m_cancelButton)
         return;
     const double width = UIScreen::mainScreen().bounds().size.width;
@@ -36,8 +31,8 @@ void KAVRZRQWTCDViewController::viewDidLoad()
 
 std::optional<std::string> KAVRZRQWTCDViewController::buildRequestString()
 {
-    if (isReadyToCancel)
-        return requestSt;
+    if (m_cancelRun->isReadyToCancel())
+        return m_cancelRun->cancelRequest();
     auto list = KAVTradeQueryViewController::buildRequestString();
     if (!list)
         return std::nullopt;
@@ -51,8 +46,8 @@ void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int)
         frame.size.height = 330;
         resetTableViewFrame(frame);
     }
-    if (isReadyToCancel)
-        cancelAnswer(data);
+    if (m_cancelRun->isReadyToCancel())
+        m_cancelRun->cancelAnswer(data);
     else
         listAnswer(data);
 }
@@ -60,7 +55,7 @@ void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int)
 void KAVRZRQWTCDViewController::requestErrorWithError(const NSError& error)
 {
     KAVTradeQueryViewController::requestErrorWithError(error);
-    isReadyToCancel = false;
+    m_cancelRun->requestFailed();
 }
 
 void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
@@ -105,121 +100,44 @@ void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
     m_tableView->loadData();
 }
 
-// MARK: Selection and confirmation
+// MARK: Selection
 
 void KAVRZRQWTCDViewController::onCommandOK()
 {
-    auto rows = m_tableView ? m_tableView->getAllSelectedRowNum() : std::vector<int>();
-    if (rows.empty()) {
-        showAlertMessage(kNothingTicked, std::nullopt);
-        return;
-    }
-    m_numarray.clear();
-    m_packer.clear();
-    getOrderNum(rows);
-    if (!m_numarray.empty())
-        withdrawTrade();
+    m_cancelRun->confirm(m_tableView ? m_tableView->getAllSelectedRowNum() : std::vector<int>());
 }
 
-void KAVRZRQWTCDViewController::getOrderNum(const std::vector<int>& rows)
+std::optional<CancelRunner::Order> KAVRZRQWTCDViewController::getOrderNum(int row)
 {
-    const auto accounts = creditAccountRows();
-    for (int row : rows) {
-        if (!tableData)
-            continue;
-        if (tableData->rowsAffected() == 0) {
-            showAlertMessage(kNoRecord, std::nullopt);
-            return;
+    if (!tableData)
+        return std::nullopt;
+    if (tableData->rowsAffected() == 0) {
+        showAlertMessage(kNoRecord, std::nullopt);
+        return std::nullopt;
+    }
+    if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+        return std::nullopt;
+    CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
+    const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");
+    if (code.size() != 6) {
+        showAlertMessage(kNotSelected, std::nullopt);
+        return order;
+    }
+    const std::string secuid = tableData->toStringWithFieldName("secuid").value_or("");
+    std::string fundid;
+    for (auto& account : creditAccountRows()) {
+        if (account.secuid == secuid) {
+            fundid = account.fundid;
+            break;
         }
-        if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
-            continue;
-        const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");
-        if (code.size() != 6) {
-            // Only orders that get a request are named in the confirmation.
-            showAlertMessage(kNotSelected, std::nullopt);
-            continue;
-        }
-        const std::string number = tableData->toStringWithFieldName("ordersno").value_or("");
-        const std::string secuid = tableData->toStringWithFieldName("secuid").value_or("");
-        std::string fundid;
-        for (auto& account : accounts) {
-            if (account.secuid == secuid) {
-                fundid = account.fundid;
-                break;
-            }
-        }
-        // Texts from the list must not add fields to the cancel.
-        m_numarray.push_back(number);
-        m_packer.push_back(makeCreditTradeRequestString(7) + stringWithFormat("&fundid=%@", plainParameterValue(fundid))
-            + stringWithFormat("&ordersno=%@", plainParameterValue(number))
-            + stringWithFormat("&market=%@&secuid=%@", plainParameterValue(tableData->toStringWithFieldName("market").value_or("")),
-                plainParameterValue(secuid))
-            + "&creditid=1");
     }
-}
-
-void KAVRZRQWTCDViewController::withdrawTrade()
-{
-    std::string title = "您是要撤销单号为:";
-    for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
-        title += stringWithFormat("%@,", m_numarray[i]);
-    title += stringWithFormat("%@的委托单吗？", m_numarray.back());
-    m_sheet = KAVRZRQConfirm::showSheet(title, sharedAs<UIActionSheetDelegate>(), contentView.get());
-}
-
-void KAVRZRQWTCDViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
-{
-    m_sheet = nullptr;
-    if (buttonIndex == 0 && !m_packer.empty())
-        sendcancelfirst();
-    else
-        isReadyToCancel = false;
-}
-
-void KAVRZRQWTCDViewController::sendcancelfirst()
-{
-    m_issuccessful = false;
-    m_bounced = false;
-    m_cancelnum = 0;
-    requestSt = m_packer.front();
-    isReadyToCancel = true;
-    makeRequest();
-}
-
-// MARK: The run
-
-void KAVRZRQWTCDViewController::cancelAnswer(const Bytes& data)
-{
-    const int64_t total = static_cast<int64_t>(m_packer.size());
-    ++m_cancelnum;
-    isReadyToCancel = false;
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
-    if (sets.empty() && m_cancelnum >= total) {
-        showAlertMessage(kOddAnswer, std::nullopt);
-        return;
-    }
-    if (!sets.empty() && sets[0]->isError()) {
-        m_bounced = true;
-        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
-        reloadList();
-        return;
-    }
-    m_issuccessful = true;
-    if (m_cancelnum < total) {
-        requestSt = m_packer[static_cast<size_t>(m_cancelnum)];
-        isReadyToCancel = true;
-        makeRequest();
-        return;
-    }
-    showAlertMessage(kSubmitted, std::nullopt);
-    m_issuccessful = false;
-    reloadList();
-}
-
-void KAVRZRQWTCDViewController::reloadList()
-{
-    isReadyToCancel = false;
-    makeRequest();
+    // Texts from the list must not add fields to the cancel.
+    order.request = makeCreditTradeRequestString(7) + stringWithFormat("&fundid=%@", plainParameterValue(fundid))
+        + stringWithFormat("&ordersno=%@", plainParameterValue(order.number))
+        + stringWithFormat("&market=%@&secuid=%@", plainParameterValue(tableData->toStringWithFieldName("market").value_or("")),
+            plainParameterValue(secuid))
+        + "&creditid=1";
+    return order;
 }
 
 void KAVRZRQWTCDViewController::SortByTitle(int tag, bool)

@@ -16,8 +16,6 @@ void RMQTNewStockCancelViewController::viewWillDidLoad()
     KAVTradeQueryViewController::viewWillDidLoad();
     if (!isViewLoaded() || m_cancelButton)
         return;
-    m_numarray.clear();
-    m_packer.clear();
     CGRect frame = m_tableView->frame();
     frame.size.height = UIScreen::mainScreen().applicationFrame().size.height - 44 - 40 - 20;
     m_tableView->setFrame(frame);
@@ -32,16 +30,16 @@ void RMQTNewStockCancelViewController::viewWillDidLoad()
 
 std::optional<std::string> RMQTNewStockCancelViewController::buildRequestString()
 {
-    if (m_isReadyToCancel)
-        return m_requestSt;
+    if (m_cancelRun->isReadyToCancel())
+        return m_cancelRun->cancelRequest();
     return "unlist=|market|&tc_mfuncno=500&sign=~bsflag&sort_direction=1&tc_sfuncno=15&"
         + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("") + "&request_num=50";
 }
 
 void RMQTNewStockCancelViewController::parsResponseWithData(const Bytes& data, int)
 {
-    if (m_isReadyToCancel)
-        readCancel(data);
+    if (m_cancelRun->isReadyToCancel())
+        m_cancelRun->cancelAnswer(data);
     else
         readList(data);
 }
@@ -49,7 +47,7 @@ void RMQTNewStockCancelViewController::parsResponseWithData(const Bytes& data, i
 void RMQTNewStockCancelViewController::requestErrorWithError(const NSError& error)
 {
     KAVViewControllers::requestErrorWithError(error);
-    m_isReadyToCancel = false;
+    m_cancelRun->requestFailed();
 }
 
 void RMQTNewStockCancelViewController::readList(const Bytes& data)
@@ -89,114 +87,43 @@ void RMQTNewStockCancelViewController::readList(const Bytes& data)
     m_tableView->loadData();
 }
 
-void RMQTNewStockCancelViewController::readCancel(const Bytes& data)
-{
-    ++m_cancelnum;
-    m_isReadyToCancel = false;
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
-    const bool last = m_cancelnum >= static_cast<int64_t>(m_packer.size());
-    if (sets.empty() && last) {
-        showAlertMessage(kUnreadableLast, std::nullopt);
-        return;
-    }
-    if (!sets.empty() && sets[0]->isError()) {
-        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
-        makeRequest();
-        return;
-    }
-    // An unreadable answer to a cancel that is not the last counts as sent: the run goes on.
-    if (last) {
-        showAlertMessage(kSubmitted, std::nullopt);
-    } else {
-        m_requestSt = m_packer[static_cast<size_t>(m_cancelnum)];
-        m_isReadyToCancel = true;
-    }
-    makeRequest();
-}
-
-// MARK: Choosing and confirming
+// MARK: Choosing
 
 void RMQTNewStockCancelViewController::Confirm()
 {
-    // One run at a time: the next cancel goes only after the previous answer.
-    if (m_isReadyToCancel || !m_tableView)
+    if (!m_tableView)
         return;
-    auto selected = m_tableView->getAllSelectedRowNum();
-    if (selected.empty()) {
-        showAlertMessage(kNothingChosen, std::nullopt);
-        return;
-    }
-    m_numarray.clear();
-    m_packer.clear();
-    for (int row : selected) {
-        m_selectedRowIndex = row;
-        getOrderNum();
-    }
-    withdrawTrade();
+    m_cancelRun->confirm(m_tableView->getAllSelectedRowNum());
     m_selectedRowIndex = -1;
 }
 
-void RMQTNewStockCancelViewController::getOrderNum()
+std::optional<CancelRunner::Order> RMQTNewStockCancelViewController::getOrderNum()
 {
     if (!tableData)
-        return;
+        return std::nullopt;
     if (tableData->rowsAffected() == 0) {
         showAlertMessage(kNoRecord, std::nullopt);
-        return;
+        return std::nullopt;
     }
     if (m_selectedRowIndex < 0 || m_selectedRowIndex >= tableData->rowsAffected())
-        return;
+        return std::nullopt;
     tableData->moveToIndex(m_selectedRowIndex);
-    const std::string number = tableData->toStringWithFieldName("ordersno").value_or("");
+    CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
     const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");
     tableData->fetchFirst();
-    m_numarray.push_back(number);
     if (code.size() != 6) {
         showAlertMessage(kNoChosenRecord, std::nullopt);
-        return;
+        return order;
     }
     // The order number comes from the answer and goes into a request: it must not change its structure.
-    auto safe = requestParameterValue(number);
+    auto safe = requestParameterValue(order.number);
     if (!safe) {
         showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return;
+        return order;
     }
-    m_packer.push_back("tc_mfuncno=500&tc_sfuncno=625&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("")
-        + "&ordersno=" + *safe);
-}
-
-void RMQTNewStockCancelViewController::withdrawTrade()
-{
-    if (m_numarray.empty())
-        return;
-    std::string title = "您是要撤销单号为：";
-    for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
-        title += m_numarray[i] + ",";
-    title += m_numarray.back() + "的委托单吗？";
-    m_sheet = std::make_shared<UIActionSheet>(title, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
-    m_sheet->setActionSheetStyle(UIActionSheetStyle::Automatic);
-    m_sheet->showInView(contentView.get());
-}
-
-void RMQTNewStockCancelViewController::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
-{
-    if (buttonIndex == 0)
-        sendcancel();
-    else
-        m_isReadyToCancel = false;
-}
-
-void RMQTNewStockCancelViewController::sendcancel()
-{
-    m_cancelnum = 0;
-    // No chosen order could be cancelled: nothing to send, and the run ends here.
-    if (m_packer.empty()) {
-        m_isReadyToCancel = false;
-        return;
-    }
-    m_requestSt = m_packer.front();
-    m_isReadyToCancel = true;
-    makeRequest();
+    order.request = "tc_mfuncno=500&tc_sfuncno=625&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("")
+        + "&ordersno=" + *safe;
+    return order;
 }
 
 // MARK: Grid

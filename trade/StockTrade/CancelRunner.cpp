@@ -1,0 +1,78 @@
+#include "trade/StockTrade/CancelRunner.h"
+
+#include "network/KAVTCRS.h"
+#include "network/SharedFunctions.h"
+
+void CancelRunner::confirm(const std::vector<int>& tickedRows)
+{
+    // One run at a time: a second "撤单" must not start cancels beside the ones in flight.
+    if (m_isReadyToCancel)
+        return;
+    if (tickedRows.empty()) {
+        showAlertMessage(kNothingTicked, std::nullopt);
+        return;
+    }
+    m_numarray.clear();
+    m_packer.clear();
+    for (int row : tickedRows) {
+        auto order = m_screen.orderAt(row);
+        if (!order)
+            continue;
+        m_numarray.push_back(order->number);
+        if (order->request)
+            m_packer.push_back(*order->request);
+    }
+    if (m_numarray.empty())
+        return;
+    std::string title = m_screen.sheetTitle;
+    for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
+        title += m_numarray[i] + ",";
+    title += m_numarray.back() + "的委托单吗？";
+    m_sheet = std::make_shared<UIActionSheet>(title, weak_from_this(), "取消", "确定");
+    m_sheet->setActionSheetStyle(m_screen.sheetStyle);
+    m_sheet->showInView(m_screen.sheetView());
+}
+
+void CancelRunner::actionSheetClickedButtonAtIndex(UIActionSheet*, int buttonIndex)
+{
+    m_sheet = nullptr;
+    m_cancelnum = 0;
+    // "取消", or no ticked order could be cancelled: nothing is sent.
+    if (buttonIndex != 0 || m_packer.empty()) {
+        m_isReadyToCancel = false;
+        return;
+    }
+    send(0);
+}
+
+void CancelRunner::send(size_t index)
+{
+    m_requestSt = m_packer[index];
+    m_isReadyToCancel = true;
+    m_screen.makeRequest();
+}
+
+void CancelRunner::cancelAnswer(const Bytes& data)
+{
+    ++m_cancelnum;
+    m_isReadyToCancel = false;
+    auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
+    const bool last = m_cancelnum >= static_cast<int64_t>(m_packer.size());
+    if (sets.empty() && last) {
+        // Whether the last cancel went through is unknown: the list is not asked again.
+        showAlertMessage(kUnreadableLast, std::nullopt);
+        return;
+    }
+    if (!sets.empty() && sets[0]->isError()) {
+        showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
+        m_screen.makeRequest();
+        return;
+    }
+    // An unreadable answer to a cancel that is not the last counts as sent: the run goes on.
+    if (!last) {
+        send(static_cast<size_t>(m_cancelnum));
+        return;
+    }
+    showAlertMessage(kSubmitted, std::nullopt);
+    m_screen.makeRequest();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One cancel run over the ticked rows of an order list: each ticked row gives its order number and, when it
+// can be cancelled, its cancel request; an action sheet asks for confirmation with the numbers; then the
+// cancels go one after another, each only after the previous answer, stopping at the first refusal. The
+// list screen owns the runner (shared, as it is the sheet's delegate), sends whatever request it names and
+// hands it the answers. Main thread only.
+#include "platform/foundation/Bytes.h"
+#include "platform/ui/UIActionSheet.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class UIView;
+
+class CancelRunner : public UIActionSheetDelegate, public std::enable_shared_from_this<CancelRunner> {
+public:
+    static constexpr const char* kNothingTicked = "请选择需要撤销的委托单";
+    static constexpr const char* kSubmitted = "撤单已提交，请进入当日委托查询";
+    static constexpr const char* kUnreadableLast = "返回结果异常，请进入当日委托查询";
+
+    // A ticked row: its number is named in the confirmation; without a request it is not sent.
+    struct Order {
+        std::string number;
+        std::optional<std::string> request;
+    };
+    // What differs from list to list.
+    struct Screen {
+        // The ticked row's order, or nothing to skip the row (no list, or an index past the rows read).
+        std::function<std::optional<Order>(int row)> orderAt;
+        // Sends the screen's request: `cancelRequest()` while `isReadyToCancel()`, otherwise the list.
+        std::function<void()> makeRequest;
+        // Where the confirmation shows.
+        std::function<UIView*()> sheetView;
+        // The confirmation's title is this text, the numbers separated by "," and "的委托单吗？".
+        std::string sheetTitle { "您是要撤销单号为：" };
+        UIActionSheetStyle sheetStyle { UIActionSheetStyle::Automatic };
+    };
+
+    explicit CancelRunner(Screen screen) : m_screen(std::move(screen)) { }
+
+    // The "撤单" button with the grid's ticked rows, in the grid's order. Ignored while a run is on.
+    void confirm(const std::vector<int>& tickedRows);
+    // An answer to `cancelRequest()`; the screen hands over every answer that comes while `isReadyToCancel()`.
+    void cancelAnswer(const Bytes& data);
+    // A transport failure ends the run where it is; the screen shows the error.
+    void requestFailed() { m_isReadyToCancel = false; }
+    void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
+
+    // The next request is a cancel, not the list.
+    bool isReadyToCancel() const { return m_isReadyToCancel; }
+    const bool& readyToCancelFlag() const { return m_isReadyToCancel; }
+    const std::string& cancelRequest() const { return m_requestSt; }
+    const std::vector<std::string>& numbers() const { return m_numarray; }
+    const std::vector<std::string>& requests() const { return m_packer; }
+    int64_t answers() const { return m_cancelnum; }
+    const std::shared_ptr<UIActionSheet>& sheet() const { return m_sheet; }
+
+private:
+    void send(size_t index);
+
+    Screen m_screen;
+    bool m_isReadyToCancel { false };
+    std::string m_requestSt;
+    // The numbers of this run's ticked rows, and the requests of those that can be cancelled.
+    std::vector<std::string> m_numarray;
+    std::vector<std::string> m_packer;
+    int64_t m_cancelnum { 0 };
+    std::shared_ptr<UIActionSheet> m_sheet;
+};
