@@ -10,6 +10,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
