@@ -73,17 +73,21 @@ protected:
         page->init(type);
         return show(page);
     }
-    // A whole lot of the first connect stock bought on the order page at the price it offers, the page
-    // closed again.
+    // A whole lot of the first connect stock bought on the order page, priced a few steps above the
+    // offer so that it deals at once, the page closed again.
     void placeOrder()
     {
         auto order = openPage(0, carried(connect[0]));
         order->countField()->setText(std::to_string(connect[0].lot));
+        for (int step = 0; step < 5; ++step)
+            tapButton(order->formButton(HKBuySaleViewController::kPriceUpTag).get());
         tapButton(order->orderButton().get());
         ASSERT_TRUE(harness.tapAlertButton("确定"));
         settle();
         dismissAlerts();
         back();
+        ASSERT_FALSE(book().orders().empty());
+        ASSERT_GT(book().orders().back().dealt, 0) << "the order rests";
     }
     void back()
     {
@@ -319,17 +323,16 @@ TEST_F(HKListsTest, AnOrderPlacedOnTheOrderPageShowsInTodaysLists)
     ASSERT_EQ(rows.size(), 1u);
     const auto& o = placed[0];
     EXPECT_EQ(rows[0], (std::vector<std::string> { o.name, o.code, "买入", SimTextSet::money(o.price, 3),
-                           std::to_string(o.qty), std::to_string(o.dealt), o.status() == "8" ? "已成" : "已报",
+                           std::to_string(o.qty), std::to_string(o.dealt), "已成",
                            o.time.substr(0, 2) + ":" + o.time.substr(2, 2) + ":" + o.time.substr(4, 2), o.ordersNo, "H" + o.ordersNo }));
     back();
-    if (o.dealt > 0) {
-        auto deals = today(1);
-        auto dealRows = rowsOf(*deals->tableView());
-        ASSERT_EQ(dealRows.size(), 1u);
-        EXPECT_TRUE(has(dealRows[0], "港股通"));
-        EXPECT_TRUE(has(dealRows[0], "成交"));
-        back();
-    }
+    auto deals = today(1);
+    auto dealRows = rowsOf(*deals->tableView());
+    ASSERT_EQ(dealRows.size(), 1u);
+    EXPECT_EQ(dealRows[0][0], o.name);
+    EXPECT_EQ(dealRows[0][1], o.code);
+    EXPECT_TRUE(has(dealRows[0], "港股通"));
+    EXPECT_TRUE(has(dealRows[0], "成交"));
 }
 
 TEST_F(HKListsTest, HistoryWaitsForQueryWithTheClocksRangeAndRests)
@@ -389,16 +392,12 @@ TEST_F(HKListsTest, HistoryWaitsForQueryWithTheClocksRangeAndRests)
     settle();
     ASSERT_TRUE(lastOf(10));
     EXPECT_NE(lastOf(10)->decryptedData->find("exchange_type=G"), std::string::npos);
-    auto placed = book().orders();
-    const size_t dealt = placed.size() == 1 && placed[0].dealt > 0 ? 1 : 0;
     auto rows = rowsOf(*deals->tableView());
-    ASSERT_EQ(rows.size(), dealt);
-    if (dealt) {
-        // Name alone in the first column; the code starts the data.
-        EXPECT_EQ(rows[0][0], connect[0].name);
-        EXPECT_EQ(rows[0][1], connect[0].code);
-        EXPECT_TRUE(has(rows[0], "成交"));
-    }
+    ASSERT_EQ(rows.size(), 1u);
+    // Name alone in the first column; the code starts the data.
+    EXPECT_EQ(rows[0][0], connect[0].name);
+    EXPECT_EQ(rows[0][1], connect[0].code);
+    EXPECT_TRUE(has(rows[0], "成交"));
 }
 
 TEST_F(HKListsTest, RatesGridSkipsUnknownExchangesAndTakesShortRows)
