@@ -51,7 +51,7 @@ std::string SimHKBook::Order::status() const
 
 void SimHKBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 231, 229, 223, 228, 219, 222, 220 })
+    for (int sub : { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 230 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
             SimReply reply = answer(r, sub);
             if (m_afterAnswer)
@@ -181,8 +181,13 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
     fillCrossed();
     switch (subFunction) {
     case 231: {
-        auto set = setOf({ { "buy_exchange_rate", "买入参考汇率" }, { "sell_exchange_rate", "卖出参考汇率" }, { "money_type", "币种" } });
-        set.addRecord(cells({ money(buyExchangeRate, 4), money(sellExchangeRate, 4), "2" }));
+        // One rate row per connect; the buy page reads the first.
+        auto set = setOf({ { "buy_exchange_rate", "买入参考汇率" }, { "sell_exchange_rate", "卖出参考汇率" },
+            { "middle_exchange_rate", "中间参考汇率" }, { "valid_date", "适用日期" }, { "money_type", "币种" }, { "~market", "交易市场" },
+            { "poststr", "定位串" } });
+        const std::string middle = money((buyExchangeRate + sellExchangeRate) / 2, 4);
+        set.addRecord(cells({ money(buyExchangeRate, 4), money(sellExchangeRate, 4), middle, SimTradeBook::today(), "2", "沪港通", "1" }));
+        set.addRecord(cells({ money(buyExchangeRate, 4), money(sellExchangeRate, 4), middle, SimTradeBook::today(), "2", "深港通", "2" }));
         return SimReply({ set });
     }
     case 229: {
@@ -193,6 +198,8 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ set });
     }
     case 223: {
+        if (request.parameters.contains("exchange_type") && request.parameters.valueOr("exchange_type") != "G")
+            return SimReply::error(kNotConnectMarket);
         auto set = setOf({ { "money_type", "币种" }, { "fundavl", "可用资金" } });
         set.addRecord(cells({ "2", money(m_cash) }));
         return SimReply({ set });
@@ -205,6 +212,29 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         return holdingList();
     case 220:
         return order(request);
+    case 221: {
+        const std::string number = request.parameters.valueOr("entrust_no");
+        if (auto refused = withdraw(number))
+            return SimReply::error(*refused);
+        auto set = setOf({ { "ordersno", "委托编号" } });
+        set.addRecord(cells({ number }));
+        return SimReply({ set });
+    }
+    case 224:
+        return orderList(nullptr);
+    case 226:
+        return orderList(&request);
+    case 225:
+        return dealList(nullptr, false);
+    case 236:
+        return dealList(&request, true);
+    case 237:
+        return dealList(nullptr, true);
+    case 235:
+    case 233:
+        return reportList(subFunction);
+    case 230:
+        return spreadList();
     default:
         return SimReply::error(kUnknownStock);
     }
@@ -254,13 +284,111 @@ SimReply SimHKBook::maximumBuy(const SimRequest& request) const
 
 SimReply SimHKBook::holdingList() const
 {
-    auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "current_amount", "当前数量" }, { "enable_amount", "可卖数量" },
-        { "cost_price", "成本价" }, { "last_price", "最新价" }, { "exchange_type", "交易类别" } });
+    // The order pages read "stkcode" and "enable_amount"; the assets list shows the rest, all but the last.
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "income", "浮动盈亏" }, { "current_amount", "当前数量" },
+        { "enable_amount", "可卖数量" }, { "cost_price", "成本价" }, { "last_price", "最新价" }, { "market_value", "最新市值" },
+        { "stock_type", "证券类别" }, { "delist_flag", "退市标志" }, { "delist_date", "退市日期" }, { "fund_account", "资金账号" },
+        { "market", "交易市场" }, { "secuid", "股东代码" }, { "poststr", "定位串" }, { "exchange_type", "交易类别" } });
+    int position = 1;
     for (auto& holding : m_holdings) {
         auto stock = stockOfCode(holding.code);
-        set.addRecord(cells({ holding.code, stock ? stock->name : std::string(), number(holding.amount), number(holding.enable),
-            hongKongPrice(holding.costPrice), hongKongPrice(stock ? stock->last : 0), "G" }));
+        const double last = stock ? stock->last : 0;
+        const double amount = static_cast<double>(holding.amount);
+        set.addRecord(cells({ stock ? stock->name : std::string(), holding.code, money((last - holding.costPrice) * amount),
+            number(holding.amount), number(holding.enable), hongKongPrice(holding.costPrice), hongKongPrice(last), money(last * amount), "0",
+            "0", "", m_accounts.normalAccount, "G", m_accounts.hongKongShareholder(), number(position++), "G" }));
     }
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::orderList(const SimRequest* range) const
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "bsflag", "买卖标志" }, { "entrust_price", "委托价格" },
+        { "entrust_amount", "委托数量" }, { "business_amount", "成交数量" }, { "entrust_status", "委托状态" }, { "entrust_prop", "委托属性" },
+        { "init_date", "委托日期" }, { "report_time", "申报时间" }, { "ordersno", "合同编号" }, { "report_no", "申报编号" },
+        { "market", "交易市场" }, { "exchange_type", "交易类别" }, { "stock_account", "股东代码" }, { "fund_account", "资金账号" },
+        { "max_price_levels", "最大价位" }, { "trade_time_type", "交易时段" }, { "poststr", "定位串" } });
+    const std::string today = SimTradeBook::today();
+    int position = 1;
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        const Order& order = *it;
+        if (range ? !SimTradeBook::requestCoversDate(*range, order.date) : order.date != today)
+            continue;
+        set.addRecord(cells({ order.name, order.code, order.bs == "1" ? "B" : "S", hongKongPrice(order.price), number(order.qty),
+            number(order.dealt), order.status(), order.prop, order.date, order.time, order.ordersNo, "H" + order.ordersNo, "G", "G",
+            m_accounts.hongKongShareholder(), m_accounts.normalAccount, order.maxPriceLevels, order.timeType, number(position++) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::dealList(const SimRequest* range, bool delivery) const
+{
+    auto set = setOf({ { "stock_name", "证券名称" }, { "stock_code", "证券代码" }, { "stkcode", "代码" }, { "bsflag", "买卖标志" },
+        { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "business_balance", "成交金额" }, { "real_status", "成交状态" },
+        { "init_date", "成交日期" }, { "business_time", "成交时间" }, { "ordersno", "合同编号" }, { "market", "交易市场" },
+        { "exchange_type", "交易类别" }, { "fund_account", "资金账号" }, { "stock_account", "股东代码" }, { "poststr", "定位串" } });
+    const std::string today = SimTradeBook::today();
+    int position = 1;
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        const Order& order = *it;
+        if (order.dealt == 0 || (range ? !SimTradeBook::requestCoversDate(*range, order.date) : (!delivery && order.date != today)))
+            continue;
+        if (delivery && !range && order.date != today)
+            continue;
+        set.addRecord(cells({ order.name, order.code, order.code, order.bs == "1" ? "B" : "S", hongKongPrice(order.dealPrice), number(order.dealt),
+            money(SimExchange::amountOf(order.dealPrice, order.dealt)), "0", order.date, order.time, order.ordersNo, "G", "G",
+            m_accounts.normalAccount, m_accounts.hongKongShareholder(), number(position++) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::historyDeals(const SimRequest& request)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    return dealList(&request, false);
+}
+
+SimReply SimHKBook::reportList(int subFunction) const
+{
+    // The demo customer's reports: a vote on the first connect stock, corporate actions on the first two.
+    auto stocks = connectStocks(2);
+    const std::string day = SimTradeBook::today(1);
+    if (subFunction == 235) {
+        auto set = setOf({ { "init_date", "申报日期" }, { "stock_code", "证券代码" }, { "stock_name", "证券名称" }, { "notice_no", "公告编码" },
+            { "motion_no", "议案编号" }, { "agree_amount", "赞成数量" }, { "oppose_amount", "反对数量" }, { "waive_amount", "弃权数量" },
+            { "hkdc_business_type", "业务类型" }, { "deal_status", "状态" }, { "poststr", "定位串" } });
+        if (!stocks.empty())
+            set.addRecord(cells({ day, stocks[0].code, stocks[0].name, "1001", "1", number(stocks[0].lot), "0", "0", "H62", "8", "1" }));
+        return SimReply({ set });
+    }
+    auto set = setOf({ { "init_date", "申报日期" }, { "stock_code", "证券代码" }, { "stock_name", "证券名称" },
+        { "hkdc_business_type", "业务类型" }, { "hkdc_report_type", "申报类型" }, { "entrust_amount", "申报数量" }, { "deal_status", "状态" },
+        { "poststr", "定位串" } });
+    for (size_t i = 0; i < stocks.size(); ++i)
+        set.addRecord(cells({ day, stocks[i].code, stocks[i].name, i == 0 ? "H65" : "H66", i == 0 ? "HSB" : "HCD", number(stocks[i].lot), i == 0 ? "2" : "8",
+            number(static_cast<int64_t>(i + 1)) }));
+    return SimReply({ set });
+}
+
+SimReply SimHKBook::spreadList() const
+{
+    // The exchange's price steps by price band.
+    static const struct {
+        const char* from;
+        const char* to;
+        const char* step;
+    } bands[] = { { "0.010", "0.250", "0.001" }, { "0.250", "0.500", "0.005" }, { "0.500", "10.000", "0.010" }, { "10.000", "20.000", "0.020" },
+        { "20.000", "100.000", "0.050" }, { "100.000", "200.000", "0.100" }, { "200.000", "500.000", "0.200" }, { "500.000", "1000.000", "0.500" },
+        { "1000.000", "2000.000", "1.000" }, { "2000.000", "5000.000", "2.000" }, { "5000.000", "9995.000", "5.000" } };
+    auto set = setOf({ { "spread_type", "价差类型" }, { "begin_price", "起点价格" }, { "end_price", "终点价格" }, { "step_price", "价差" },
+        { "~market", "交易市场" }, { "poststr", "定位串" } });
+    int position = 1;
+    for (auto& band : bands)
+        set.addRecord(cells({ "港股价差", band.from, band.to, band.step, "沪港通", number(position++) }));
     return SimReply({ set });
 }
 
@@ -367,6 +495,11 @@ std::optional<std::string> SimHKBook::cancelOrder(const std::string& ordersNo)
     std::lock_guard lock(m_mutex);
     fill();
     fillCrossed();
+    return withdraw(ordersNo);
+}
+
+std::optional<std::string> SimHKBook::withdraw(const std::string& ordersNo)
+{
     for (auto& order : m_orders) {
         if (order.ordersNo != ordersNo)
             continue;

@@ -4,8 +4,11 @@
 // exchange rates, 229 the day's remaining connect quota ("exchange_type=G"), 223 the available funds,
 // 228 a connect quote (the quote set, then a set with the stock's trading units; a Hong Kong share
 // outside the connect has a quote but its second set is an error), 219 the most shares the cash buys at
-// "entrust_price", 222 the holdings and 220 an order ("entrust_prop" HKN whole lots, HKO an odd lot
-// sale; "entrust_bs" 1 buy, 2 sale). Orders pass the one exchange's checks; one that meets the market
+// "entrust_price", 222 the holdings with their income, 220 an order ("entrust_prop" HKN whole lots, HKO
+// an odd lot sale; "entrust_bs" 1 buy, 2 sale), 221 its cancel ("entrust_no"), the lists 224 today's
+// orders, 225 today's deals, 226 orders of a date range, 236 delivery notes of a date range, 237 deals
+// awaiting settlement, 235 vote reports, 233 corporate-action reports, 230 the price spreads, and the
+// connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). Orders pass the one exchange's checks; one that meets the market
 // deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
 // comes to them or they are cancelled. Every request must carry a normal session string issued by
 // SimTradeAccounts. Thread-safe.
@@ -103,6 +106,8 @@ public:
     std::vector<Order> orders();
     // Withdraws what is left open of a today's order; the refusal's message when there is nothing to withdraw.
     std::optional<std::string> cancelOrder(const std::string& ordersNo);
+    // The connect's deals of the request's date range (500/10 with "exchange_type=G").
+    SimReply historyDeals(const SimRequest& request);
     // Forgets the book, so the next use fills it again.
     void reset();
     // The whole book as a dictionary of record lists (for the state file), and the book put back from one
@@ -116,9 +121,15 @@ private:
     SimReply quote(const SimRequest& request) const;
     SimReply maximumBuy(const SimRequest& request) const;
     SimReply holdingList() const;
+    SimReply orderList(const SimRequest* range) const;
+    SimReply dealList(const SimRequest* range, bool delivery) const;
+    SimReply reportList(int subFunction) const;
+    SimReply spreadList() const;
     SimReply order(const SimRequest& request);
     // Deals an order at a price: cash, shares and fees (lock held).
     void deal(Order& order, double price);
+    // Withdraws what is left open of an order (lock held).
+    std::optional<std::string> withdraw(const std::string& ordersNo);
     // Deals the resting orders the clock's price has come to (lock held).
     void fillCrossed();
     // The demo cash and holdings on first use (lock held).

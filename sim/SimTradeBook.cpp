@@ -178,6 +178,8 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 18:
         return SimReply({ historyOrderSet(credit, from, to, limit) });
     case 10:
+        if (request.parameters.valueOr("exchange_type") == "G" && m_hongKongDeals)
+            return m_hongKongDeals(request);
         return SimReply({ historyDealSet(credit, from, to, limit) });
     case 11:
         return SimReply({ flowSet(credit, from, to) });

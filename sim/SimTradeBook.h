@@ -215,6 +215,9 @@ public:
     void setCrossingCheck(std::function<void()> check) { m_crossingCheck = std::move(check); }
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+    // Answers the date-range deals of the Hong Kong connect (500/10 with "exchange_type=G"), which another
+    // book keeps.
+    void setHongKongDeals(std::function<SimReply(const SimRequest&)> deals) { m_hongKongDeals = std::move(deals); }
     // Gives back what a resting order holds (cash, shares) when it is cancelled or lapses.
     static void release(Account& account, Order& order);
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
@@ -377,6 +380,7 @@ private:
     const SimMarket& m_market;
     std::function<void()> m_crossingCheck;
     std::function<void()> m_afterAnswer;
+    std::function<SimReply(const SimRequest&)> m_hongKongDeals;
     // An answer, then the after-answer hook.
     template <typename F> SimReply answered(F&& answer)
     {

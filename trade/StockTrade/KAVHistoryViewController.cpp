@@ -13,6 +13,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/QueryColumns.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
@@ -149,20 +150,19 @@ void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int statu
     if (set.rowsAffected() == 0)
         showClearSuccess(kNoRecords);
 
+    QueryColumnRules rules;
+    rules.skip = [&](const std::string& name, const std::string& title) {
+        if ((!m_strPostionName.empty() && name == m_strPostionName) || (!name.empty() && m_strUnlist.find(name) != std::string::npos))
+            return true;
+        if (title.empty() || title == "定位串")
+            return true;
+        return m_flagForNewStock == 2 && (title == "错误号" || title == "错误信息" || name == "market");
+    };
     std::vector<int64_t> fields;
     std::vector<std::string> titles;
-    for (int64_t i = 0; i < set.fieldCount(); ++i) {
-        std::string name = set.getFieldNameAtIndex(i);
-        if ((!m_strPostionName.empty() && name == m_strPostionName) || (!name.empty() && m_strUnlist.find(name) != std::string::npos))
-            continue;
-        std::string title = set.getFieldDescAtIndex(i);
-        std::string trimmed = stringByTrimmingWhitespace(title);
-        if (trimmed.empty() || trimmed == "定位串")
-            continue;
-        if (m_flagForNewStock == 2 && (trimmed == "错误号" || trimmed == "错误信息" || name == "market"))
-            continue;
-        fields.push_back(i);
-        titles.push_back(title);
+    for (auto& column : collectQueryColumns(queryFieldsOf(set), rules)) {
+        fields.push_back(column.field);
+        titles.push_back(column.title);
     }
     const size_t first = m_tableView->myTableFirstColType() == 0 ? 2 : 1;
     std::vector<std::string> dataTitles(titles.begin() + std::min(first, titles.size()), titles.end());

@@ -21,6 +21,7 @@
 #include "platform/ui/UIToastView.h"
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellNeighbours.h"
+#include "trade/StockTrade/QueryColumns.h"
 #include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
@@ -296,31 +297,29 @@ void KAVTradeQueryViewController::requestErrorWithError(const NSError& error)
 
 std::vector<KAVTradeQueryViewController::Column> KAVTradeQueryViewController::shownColumns(bool firstLoad) const
 {
-    std::vector<Column> columns;
     const bool newShares = firstLoad && m_flagForNewStock == 1;
-    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
-        std::string name = tableData->getFieldNameAtIndex(i);
+    QueryColumnRules rules;
+    rules.skip = [&](const std::string& name, const std::string& title) {
         if ((!m_strPostionName.empty() && name == m_strPostionName) || (!name.empty() && m_strUnlist.find(name) != std::string::npos))
-            continue;
-        std::string title = stringByTrimmingWhitespace(tableData->getFieldDescAtIndex(i));
-        if (newShares)
-            title = newShareTitle(title);
-        if (title == "定位串")
-            continue;
-        if (newShares && (title == "错误号" || title == "错误信息" || title == "涨停价" || title == "跌停价"))
-            continue;
-        if (title.empty())
-            continue;
-        Column column { i, name, title };
-        if (firstLoad && (name == "ykbl" || name == "income")) {
-            if (name == "ykbl")
-                column.title = "盈亏比例";
-            columns.insert(columns.begin() + std::min<size_t>(2, columns.size()), column);
-        } else {
-            columns.push_back(column);
+            return true;
+        if (title == "定位串" || title.empty())
+            return true;
+        return newShares && (title == "错误号" || title == "错误信息" || title == "涨停价" || title == "跌停价");
+    };
+    rules.retitle = [&](const std::string& name, const std::string& title) {
+        if (firstLoad && name == "ykbl")
+            return std::string("盈亏比例");
+        return newShares ? newShareTitle(title) : title;
+    };
+    auto fields = queryFieldsOf(*tableData);
+    // Income and its ratio come third, in the order the answer gives them.
+    if (firstLoad) {
+        for (auto& field : fields) {
+            if (field.first == "ykbl" || field.first == "income")
+                rules.moves.push_back({ field.first, 2 });
         }
     }
-    return columns;
+    return collectQueryColumns(fields, rules);
 }
 
 void KAVTradeQueryViewController::putTitles(const std::vector<std::string>& titles)

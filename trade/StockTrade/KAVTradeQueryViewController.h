@@ -8,6 +8,7 @@
 // screen before the view loads adapt it; subclasses replace the request, answer, table or row tap.
 // Main thread only.
 #include "shell/KAVViewControllers.h"
+#include "trade/StockTrade/QueryColumns.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <cstdint>
@@ -118,12 +119,7 @@ public:
     int64_t selectedRowIndex() const { return m_selectedRowIndex; }
 
 protected:
-    // The cell texts, titles and colours of one table fill.
-    struct Column {
-        int64_t field { 0 };
-        std::string name;
-        std::string title;
-    };
+    using Column = QueryColumn;
     // Keeps the answer's first set in tableData; false after the alert: `undecodable` when no set can be
     // read (tableData kept), the set's own message when it is an error set (tableData emptied).
     bool takeListAnswer(const Bytes& data, const char* undecodable);
