@@ -193,7 +193,7 @@ private:
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
-    SimFundDesk m_fundDesk { m_tradeAccounts };
+    SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -2,9 +2,13 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimStateFields.h"
+#include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeBook.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace {
 
@@ -17,6 +21,43 @@ struct DeskCounters {
     int nextAccount { 0 };
 };
 template <typename V> void deskCounterFields(V& v, DeskCounters& c) { v(c.clientRights), v(c.nextSerial), v(c.nextAccount); }
+template <typename V> void fundOrderFields(V& v, SimFundDesk::Order& o)
+{
+    v(o.serialNo), v(o.function), v(o.code), v(o.name), v(o.amount), v(o.target), v(o.method), v(o.date), v(o.time);
+}
+
+// An amount or a number of shares as an order sends it: digits with at most one point, above zero.
+std::optional<double> positiveAmount(const std::string& text)
+{
+    if (text.empty() || std::count(text.begin(), text.end(), '.') > 1
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
+        return std::nullopt;
+    double value = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The customer's cash in yuan on the normal side, or null.
+SimTradeBook::Cash* yuanCash(SimTradeBook::Account& account)
+{
+    for (auto& cash : account.cash) {
+        if (cash.moneyType == "0")
+            return &cash;
+    }
+    return nullptr;
+}
+
+SimTradeBook::FundPosition* heldFund(SimTradeBook::Account& account, const std::string& code)
+{
+    for (auto& fund : account.funds) {
+        if (fund.code == code)
+            return &fund;
+    }
+    return nullptr;
+}
+
 
 }
 
@@ -28,6 +69,44 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 316, [this](const SimRequest& r) { return customerDetails(r); });
     simulator.addHandler(500, 301, [this](const SimRequest& r) { return answered(signAgreement(r)); });
     simulator.addHandler(500, 302, [this](const SimRequest& r) { return answered(signContract(r)); });
+    simulator.addHandler(100, 24, [this](const SimRequest& r) { return lookUp(r); });
+    simulator.addHandler(504, 24, [this](const SimRequest& r) { return fundList(r); });
+    simulator.addHandler(500, 303, [this](const SimRequest& r) { return contractCheck(r); });
+    simulator.addHandler(500, 50, [this](const SimRequest& r) { return targetName(r); });
+    simulator.addHandler(500, 34, [this](const SimRequest& r) { return answered(buy(r, 34)); });
+    simulator.addHandler(500, 35, [this](const SimRequest& r) { return answered(buy(r, 35)); });
+    simulator.addHandler(500, 36, [this](const SimRequest& r) { return answered(redeem(r)); });
+    simulator.addHandler(500, 38, [this](const SimRequest& r) { return answered(convert(r)); });
+    simulator.addHandler(500, 39, [this](const SimRequest& r) { return answered(setDividendMethod(r)); });
+    // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
+    m_book.fundStatusName = [this](const std::string& code) {
+        const Fund* found = fund(code);
+        return found ? std::string(found->status == 1 ? "认购期" : "正常开放") : std::string("正常开放");
+    };
+}
+
+const SimFundDesk::Fund* SimFundDesk::fund(const std::string& code) const
+{
+    auto found = std::find_if(funds.begin(), funds.end(), [&](const Fund& f) { return f.code == code; });
+    return found == funds.end() ? nullptr : &*found;
+}
+
+std::string SimFundDesk::riskLevelName(int level)
+{
+    static const char* const names[] = { "低风险", "中低风险", "中风险", "中高风险", "高风险" };
+    return level >= 1 && level <= 5 ? names[level - 1] : std::string();
+}
+
+std::string SimFundDesk::toleranceName(int level)
+{
+    static const char* const names[] = { "保守型", "谨慎型", "稳健型", "积极型", "激进型" };
+    return level >= 1 && level <= 5 ? names[level - 1] : std::string();
+}
+
+std::vector<SimFundDesk::Order> SimFundDesk::orders() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_orders;
 }
 
 std::vector<SimFundDesk::TAAccount> SimFundDesk::taAccounts() const
@@ -151,6 +230,185 @@ SimReply SimFundDesk::signContract(const SimRequest& request)
     return SimReply({ set });
 }
 
+// MARK: Fund look-ups and orders
+
+SimReply SimFundDesk::lookUp(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    auto facts = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "status_name", "基金状态" }, { "nav", "基金净值" },
+        { "fund_risklevel_name", "风险级别" }, { "en_other_flag", "其他标志" }, { "tacode", "TA代码" }, { "exchange_name", "TA名称" } });
+    const Fund* found = fund(request.parameters.valueOr("ofcode"));
+    if (found) {
+        facts.addRecord(cells({ found->code, found->name, found->status == 1 ? "认购期" : "正常开放", money(found->nav, 4),
+            riskLevelName(found->riskLevel), found->enOtherFlag, found->taCode, found->taName }));
+    }
+    auto cash = setOf({ { "moneytype", "币种" }, { "fundavl", "可用资金" } });
+    const double available = m_book.withAccount(false, [](SimTradeBook::Account& account) {
+        auto* yuan = yuanCash(account);
+        return yuan ? yuan->enable : 0.0;
+    });
+    cash.addRecord(cells({ "0", money(available) }));
+    auto risk = setOf({ { "client_risklevel_name", "风险承受能力" }, { "enable_flag", "风险匹配" } });
+    risk.addRecord(cells({ toleranceName(customerRiskLevel), found && found->riskLevel > customerRiskLevel ? "0" : "1" }));
+    return SimReply({ facts, cash, risk });
+}
+
+SimReply SimFundDesk::fundList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    const std::string status = request.parameters.valueOr("status");
+    auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "nav", "基金净值" }, { "status", "状态" },
+        { "fund_risklevel_name", "风险级别" } });
+    for (auto& f : funds) {
+        if (std::to_string(f.status) == status)
+            set.addRecord(cells({ f.code, f.name, money(f.nav, 4), std::to_string(f.status), riskLevelName(f.riskLevel) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::contractCheck(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const std::string code = request.parameters.valueOr("ofcode");
+    auto set = setOf({ { "ofcode", "基金代码" }, { "serial_no", "合同编号" } });
+    std::lock_guard lock(m_mutex);
+    for (auto& contract : m_contracts) {
+        if (contract.fundCode == code)
+            set.addRecord(cells({ contract.fundCode, contract.serialNo }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::targetName(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" } });
+    if (const Fund* found = fund(request.parameters.valueOr("ofcode")))
+        set.addRecord(cells({ found->code, found->name }));
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::buy(const SimRequest& request, int function)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    const Fund* found = fund(p.valueOr("ofcode"));
+    if (!found)
+        return SimReply::error(kUnknownFund);
+    if (found->status != (function == 34 ? 1 : 2))
+        return SimReply::error(kNotOpen);
+    auto amount = positiveAmount(p.valueOr("balance"));
+    if (!amount)
+        return SimReply::error(kBadAmount);
+    if (p.valueOr("chkriskflag") != "0" && found->riskLevel > customerRiskLevel)
+        return SimReply::error(kRiskRefusal);
+    const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        auto* yuan = yuanCash(account);
+        if (!yuan || yuan->enable + 1e-9 < *amount)
+            return false;
+        yuan->enable -= *amount;
+        yuan->fetch = std::min(yuan->fetch, yuan->enable);
+        return true;
+    });
+    if (!paid)
+        return SimReply::error(kNoCash);
+    return recorded({ {}, function, found->code, found->name, *amount, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow() });
+}
+
+SimReply SimFundDesk::redeem(const SimRequest& request)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("ofcode");
+    auto shares = positiveAmount(p.valueOr("amount"));
+    if (!shares)
+        return SimReply::error(kBadAmount);
+    std::string name;
+    const char* refusal = m_book.withAccount(false, [&](SimTradeBook::Account& account) -> const char* {
+        auto* held = heldFund(account, code);
+        if (!held)
+            return kNotHeld;
+        if (held->shares - held->frozen + 1e-9 < *shares)
+            return kTooManyShares;
+        held->frozen += *shares;
+        name = held->name;
+        return nullptr;
+    });
+    if (refusal)
+        return SimReply::error(refusal);
+    return recorded({ {}, 36, code, name, *shares, {}, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
+}
+
+SimReply SimFundDesk::convert(const SimRequest& request)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("ofcode");
+    const Fund* target = fund(p.valueOr("otherofcode"));
+    if (!target || target->code == code)
+        return SimReply::error(kUnknownFund);
+    auto shares = positiveAmount(p.valueOr("trans_amount"));
+    if (!shares)
+        return SimReply::error(kBadAmount);
+    std::string name;
+    const char* refusal = m_book.withAccount(false, [&](SimTradeBook::Account& account) -> const char* {
+        auto* held = heldFund(account, code);
+        if (!held)
+            return kNotHeld;
+        if (held->shares - held->frozen + 1e-9 < *shares)
+            return kTooManyShares;
+        held->frozen += *shares;
+        name = held->name;
+        return nullptr;
+    });
+    if (refusal)
+        return SimReply::error(refusal);
+    return recorded({ {}, 38, code, name, *shares, target->code, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
+}
+
+SimReply SimFundDesk::setDividendMethod(const SimRequest& request)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("ofcode");
+    const std::string method = p.valueOr("dividendmethod");
+    if (method != "0" && method != "1")
+        return SimReply::error("分红方式不正确");
+    std::string name;
+    const bool held = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        auto* position = heldFund(account, code);
+        if (!position)
+            return false;
+        position->dividendMethod = method;
+        name = position->name;
+        return true;
+    });
+    if (!held)
+        return SimReply::error(kNotHeld);
+    return recorded({ {}, 39, code, name, 0, {}, method, SimTradeBook::today(), SimTradeBook::timeNow() });
+}
+
+SimReply SimFundDesk::recorded(Order order)
+{
+    using namespace SimTextSet;
+    std::lock_guard lock(m_mutex);
+    order.serialNo = std::to_string(m_nextSerial++);
+    m_orders.push_back(order);
+    auto set = setOf({ { "serial_no", "委托编号" } });
+    set.addRecord(cells({ order.serialNo }));
+    return SimReply({ set });
+}
+
 Value SimFundDesk::state() const
 {
     using SimStateFields::write;
@@ -159,6 +417,7 @@ Value SimFundDesk::state() const
     ValueDictionary desk;
     desk.set("taAccount", write(m_taAccounts, fundTAAccountFields<SimFieldWriter>));
     desk.set("contract", write(m_contracts, signedContractFields<SimFieldWriter>));
+    desk.set("order", write(m_orders, fundOrderFields<SimFieldWriter>));
     const std::vector<DeskCounters> counters { { rights, m_nextSerial, m_nextAccount } };
     desk.set("counters", write(counters, deskCounterFields<SimFieldWriter>));
     return Value(std::move(desk));
@@ -170,7 +429,9 @@ bool SimFundDesk::setState(const Value& state)
     std::vector<TAAccount> accounts;
     std::vector<Contract> contracts;
     std::vector<DeskCounters> counters;
-    if (!state.isDictionary() || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
+    std::vector<Order> orders;
+    // A desk written before it kept orders reads as one without orders.
+    if (!state.isDictionary() || (!state["order"].isNull() && !read(state["order"], orders, fundOrderFields<SimFieldReader>)) || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
         || !read(state["contract"], contracts, signedContractFields<SimFieldReader>)
         || !read(state["counters"], counters, deskCounterFields<SimFieldReader>) || counters.size() != 1)
         return false;
@@ -178,6 +439,7 @@ bool SimFundDesk::setState(const Value& state)
     std::lock_guard lock(m_mutex);
     m_taAccounts = std::move(accounts);
     m_contracts = std::move(contracts);
+    m_orders = std::move(orders);
     m_nextSerial = counters[0].nextSerial;
     m_nextAccount = counters[0].nextAccount;
     return true;

@@ -4,8 +4,12 @@
 // opening of one (500/44, which adds it and answers the list as 43 does), the customer's own details
 // (500/316), and the signing state: the electronic-signature agreement (500/301, which gives the client
 // rights "e" kept by SimTradeAccounts, so later sessions carry it) and the fund contracts signed (500/302).
-// Later fund functions extend this one state, which the state file keeps across restarts. Every request
-// must carry a session issued by SimTradeAccounts.
+// The open-end funds on sale: the look-up (100/24: the fund, the cash, the customer's risk match), the
+// list open for subscription or purchase (504/24), the contract check (303, on the contracts signed),
+// the name of a conversion target (50), and the orders: subscription (34), purchase (35), redemption
+// (36), conversion (38) and the dividend method (39), on the trade book's cash and fund shares, kept for
+// the day's order lists. Later fund functions extend this one state, which the state file keeps across
+// restarts. Every 500 request must carry a session issued by SimTradeAccounts.
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
@@ -19,6 +23,7 @@
 
 class BrokerSimulator;
 class SimTradeAccounts;
+class SimTradeBook;
 
 class SimFundDesk {
 public:
@@ -46,11 +51,36 @@ public:
         std::string zipcode { "100033" };
         std::string address { "北京市西城区金融大街 8 号" };
     };
+    // A fund on sale. `status` 1 in its subscription period, 2 open for purchase; `riskLevel` 1 (low) to
+    // 5 (high); "en_other_flag" with "1" at index 6 (of at least 8) asks for an electronic contract.
+    struct Fund {
+        std::string code;
+        std::string name;
+        std::string taCode;
+        std::string taName;
+        double nav { 1 };
+        int status { 2 };
+        int riskLevel { 3 };
+        std::string enOtherFlag { "00000000" };
+    };
+    // An order of the day: `function` the sub-function it came by (34, 35, 36, 38, 39); `amount` money
+    // for 34 and 35, shares for 36 and 38; `target` the fund converted into, `method` the dividend method.
+    struct Order {
+        std::string serialNo;
+        int function { 0 };
+        std::string code;
+        std::string name;
+        double amount { 0 };
+        std::string target;
+        std::string method;
+        std::string date;
+        std::string time;
+    };
     // How 301 answers a signature: accepted (the set's first field "error_no"), or in another shape the
     // client does not take for success (the rights stay as they are).
     enum class SignatureAnswer { Accepted, OtherShape };
 
-    explicit SimFundDesk(SimTradeAccounts& accounts) : m_accounts(accounts) { }
+    SimFundDesk(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
     void install(BrokerSimulator& simulator);
     // Runs after every answer of a function that changes the desk (44, 301, 302), with no lock held: the
     // state file keeps the change.
@@ -59,6 +89,14 @@ public:
     static constexpr const char* kUnknownCompany = "基金公司代码不存在";
     static constexpr const char* kAlreadyOpen = "该基金账户已开通";
     static constexpr const char* kNotSigned = "请先签署电子签名约定书";
+    // The risk refusal of 34 and 35 while the order asks for the check; the client knows it by its number.
+    static constexpr const char* kRiskRefusal = "[88001]您的风险承受能力低于该基金的风险等级，是否确认购买？";
+    static constexpr const char* kUnknownFund = "基金代码不存在";
+    static constexpr const char* kNotOpen = "该基金当前不接受此类委托";
+    static constexpr const char* kBadAmount = "委托金额或份额不正确";
+    static constexpr const char* kNoCash = "可用资金不足";
+    static constexpr const char* kNotHeld = "未持有该基金";
+    static constexpr const char* kTooManyShares = "可用份额不足";
 
     // Settings; change them while no request is in flight.
     std::vector<Company> companies {
@@ -68,6 +106,14 @@ public:
         { "05", "华夏基金" },
     };
     Customer customer;
+    // The customer's risk tolerance, 1 (cautious) to 5 (aggressive).
+    int customerRiskLevel { 3 };
+    std::vector<Fund> funds {
+        { "160105", "南方积极配置", "01", "南方基金", 1.2350, 2, 3, "00000000" },
+        { "519066", "汇添富蓝筹稳健", "02", "汇添富基金", 2.0810, 2, 4, "00000000" },
+        { "000001", "华夏成长", "05", "华夏基金", 1.0520, 2, 3, "00000010" },
+        { "006001", "华夏稳鑫新发", "05", "华夏基金", 1.0000, 1, 2, "00000000" },
+    };
     SignatureAnswer signatureAnswer { SignatureAnswer::Accepted };
     // 302 answers a contract with an empty "serial_no" (and records nothing).
     bool contractWithoutSerial { false };
@@ -75,6 +121,11 @@ public:
     std::vector<TAAccount> taAccounts() const;
     void setTAAccounts(std::vector<TAAccount> accounts);
     std::vector<Contract> contracts() const;
+    std::vector<Order> orders() const;
+    // The fund on sale with that code, or null.
+    const Fund* fund(const std::string& code) const;
+    static std::string riskLevelName(int level);
+    static std::string toleranceName(int level);
 
     // The desk as a dictionary of record lists (for the state file: TA accounts, contracts, the client
     // rights, the numbering), and the desk put back from one; false (the desk as it was) when it does not
@@ -89,6 +140,16 @@ private:
     SimReply customerDetails(const SimRequest& request) const;
     SimReply signAgreement(const SimRequest& request);
     SimReply signContract(const SimRequest& request);
+    SimReply lookUp(const SimRequest& request) const;
+    SimReply fundList(const SimRequest& request) const;
+    SimReply contractCheck(const SimRequest& request) const;
+    SimReply targetName(const SimRequest& request) const;
+    SimReply buy(const SimRequest& request, int function);
+    SimReply redeem(const SimRequest& request);
+    SimReply convert(const SimRequest& request);
+    SimReply setDividendMethod(const SimRequest& request);
+    // Records the order (lock taken) and answers its serial number.
+    SimReply recorded(Order order);
     // The TA accounts as 43 and 44 answer them (lock held).
     RecordSetWriter accountSet() const;
 
@@ -101,10 +162,12 @@ private:
     }
 
     SimTradeAccounts& m_accounts;
+    SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
     mutable std::mutex m_mutex;
     std::vector<TAAccount> m_taAccounts { { "01", "南方基金", "0100881234" } };
     std::vector<Contract> m_contracts;
+    std::vector<Order> m_orders;
     int m_nextSerial { 30001 };
     int m_nextAccount { 1 };
 };

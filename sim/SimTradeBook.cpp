@@ -1240,11 +1240,11 @@ RecordSetWriter SimTradeBook::fundShareSet(bool credit)
 {
     std::lock_guard lock(m_mutex);
     fill();
-    auto set = setOf({ { "fund_code", "基金代码" }, { "fund_name", "基金名称" }, { "current_share", "持有份额" }, { "enable_share", "可用份额" },
-        { "nav", "基金净值" }, { "market_value", "参考市值" }, { "fund_company", "基金公司" } });
+    auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "current_share", "持有份额" }, { "ofavl", "可用份额" },
+        { "nav", "基金净值" }, { "market_value", "参考市值" }, { "fund_company", "基金公司" }, { "status_name", "基金状态" } });
     for (auto& fund : (credit ? m_credit : m_normal).funds) {
-        set.addRecord(cells({ fund.code, fund.name, money(fund.shares), money(fund.shares), money(fund.nav, 4), money(fund.shares * fund.nav),
-            fund.company }));
+        set.addRecord(cells({ fund.code, fund.name, money(fund.shares), money(fund.shares - fund.frozen), money(fund.nav, 4),
+            money(fund.shares * fund.nav), fund.company, fundStatusName ? fundStatusName(fund.code) : std::string() }));
     }
     return set;
 }
@@ -1481,7 +1481,10 @@ template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
 {
     v(f.date), v(f.moneyType), v(f.summary), v(f.amount), v(f.balanceAfter), v(f.code), v(f.name);
 }
-template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f) { v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav); }
+template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f)
+{
+    v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav), v(f.frozen), v(f.dividendMethod);
+}
 template <typename V> void newShareFields(V& v, SimTradeBook::NewShare& n)
 {
     v(n.code), v(n.name), v(n.market), v(n.price), v(n.highAmount), v(n.lowAmount), v(n.buyUnit);

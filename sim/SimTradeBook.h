@@ -85,13 +85,16 @@ public:
         std::string code;
         std::string name;
     };
-    // Shares of an open-end fund.
+    // Shares of an open-end fund; redemptions and conversions waiting for the transfer agent hold
+    // `frozen` of them. `dividendMethod` "0" reinvests, "1" pays cash.
     struct FundPosition {
         std::string code;
         std::string name;
         std::string company;
         double shares { 0 };
         double nav { 0 };
+        double frozen { 0 };
+        std::string dividendMethod { "0" };
     };
     struct Account {
         std::vector<Cash> cash;
@@ -207,6 +210,10 @@ public:
     };
 
     SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
+
+    // Today's status text of an open-end fund in the holdings (500/41), told by the fund desk that sells
+    // the funds; it must not call back into this book.
+    std::function<std::string(const std::string& code)> fundStatusName;
 
     // The exchange the order functions trade on, with the fees of the simulator's configuration.
     SimExchange exchange;

@@ -91,7 +91,7 @@ TEST(UIImage, UnknownNamesGiveAVisiblePlaceholder)
 
 TEST(UIImage, CatalogueDrawsNamedPictures)
 {
-    for (const char* name : { "yellow_popup", "yellow_popup_pressed", "black_popup", "black_popup_pressed", "top_back.png" }) {
+    for (const char* name : { "yellow_popup", "yellow_popup_pressed", "yellow", "yellow_pressed", "black_popup", "black_popup_pressed", "top_back.png" }) {
         auto image = UIImage::imageNamed(name);
         EXPECT_FALSE(image->isPlaceholder()) << name;
         EXPECT_EQ(image->scale(), 2);

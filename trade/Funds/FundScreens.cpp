@@ -1,6 +1,10 @@
 #include "trade/Funds/FundScreens.h"
 
 #include "network/KAVScreenRegistry.h"
+#include "trade/Funds/KAVJJBuySaleViewController.h"
+#include "trade/Funds/KAVJJExchangeViewController.h"
+#include "trade/Funds/KAVJJFHViewController.h"
+#include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
@@ -10,4 +14,8 @@ void registerFundScreens()
     KAVScreenRegistry::registerScreenClass<KAVJJNewAccount>("KAVJJNewAccount");
     KAVScreenRegistry::registerScreenClass<RMQTSignatureAndContractViewController>("RMQTSignatureAndContractViewController");
     KAVScreenRegistry::registerScreenClass<RMQTContractDetailViewController>("RMQTContractDetailViewController");
+    KAVScreenRegistry::registerScreenClass<KAVJJBuySaleViewController>("KAVJJBuySaleViewController");
+    KAVScreenRegistry::registerScreenClass<KAVJJRedeemViewController>("KAVJJRedeemViewController");
+    KAVScreenRegistry::registerScreenClass<KAVJJExchangeViewController>("KAVJJExchangeViewController");
+    KAVScreenRegistry::registerScreenClass<KAVJJFHViewController>("KAVJJFHViewController");
 }

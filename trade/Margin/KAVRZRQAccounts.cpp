@@ -25,7 +25,8 @@ std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey)
         set->moveToIndex(i);
         rows.push_back({ set->toStringWithFieldName("market").value_or(""), set->toStringWithFieldName("~market").value_or(""),
             set->toStringWithFieldName("secuid").value_or(""), set->toStringWithFieldName("fundid").value_or(""),
-            set->toStringWithFieldName("seat_no").value_or(""), set->toStringWithFieldName("main_flag").value_or(""), complete });
+            set->toStringWithFieldName("seat_no").value_or(""), set->toStringWithFieldName("main_flag").value_or(""), complete,
+            set->toStringWithFieldName("fund_risklevel_name").value_or("") });
     }
     // Others read the stored set from its first record.
     set->fetchFirst();

@@ -15,6 +15,7 @@ struct KAVRZRQAccountRow {
     std::string mainFlag;   // "main_flag": "1" marks the main account of its market
     // The row has all of "market", "~market" and "secuid" (a set may lack a field).
     bool complete { false };
+    std::string fundRiskLevelName; // "fund_risklevel_name": the customer's risk tolerance
 
     // "%@%@" of "~market" and "secuid", as the forms show the account.
     std::string label() const { return marketName + secuid; }

@@ -216,6 +216,7 @@ void registerControlPictures()
     const Look greyPressed { rgb(196, 196, 196), rgb(172, 172, 172), rgb(150, 150, 150) };
     registerButton("yellow_popup", { 40, 36 }, yellow);
     registerButton("yellow_popup_pressed", { 40, 36 }, yellowPressed);
+    registerButton("yellow", { 40, 36 }, yellow);
     registerButton("yellow_pressed", { 40, 36 }, yellowPressed);
     registerButton("black_popup", { 40, 36 }, black);
     registerButton("black_popup_pressed", { 40, 36 }, blackPressed);
