@@ -26,17 +26,27 @@ bool takeHKListAnswer(KAVViewControllers& page, const Bytes& data, std::shared_p
 }
 
 void showHKList(RMQTTableView& grid, RMQTTCRS& set, const QueryColumnRules& rules,
-    const std::function<std::optional<UIColor>(const QueryColumn&, const std::string& value)>& colour)
+    const std::function<std::optional<UIColor>(const QueryColumn&, const std::string& value)>& colour,
+    const std::optional<HKTickList>& ticks)
 {
     auto columns = collectQueryColumns(queryFieldsOf(set), rules);
     std::vector<std::string> titles;
+    // A leading empty column stands for the check box; the grid's cut of its first column takes it off.
+    if (ticks)
+        titles.push_back(ticks->corner);
     for (auto& column : columns)
         titles.push_back(column.title);
     std::vector<std::vector<std::string>> rows;
     std::vector<std::vector<UIColor>> colours;
     for (bool more = set.fetchFirst(); more; more = set.fetchNext()) {
+        if (ticks && ticks->shown && !ticks->shown(set))
+            continue;
         std::vector<std::string> cells;
         std::vector<UIColor> cellColours;
+        if (ticks) {
+            cells.emplace_back();
+            cellColours.push_back(UIColor::grayColor());
+        }
         for (auto& column : columns) {
             const std::string value = set.toStringAtIndex(column.field).value_or("");
             cells.push_back(rules.cellText(column.name, value));

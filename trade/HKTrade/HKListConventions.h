@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class KAVViewControllers;
@@ -20,6 +21,14 @@ std::string hkSessionTail();
 // stays), the set's message when it is an error set (`kept` dropped). An empty set shows "没有相关记录!".
 bool takeHKListAnswer(KAVViewControllers& page, const Bytes& data, std::shared_ptr<RMQTTCRS>& kept);
 
+// A list whose first column holds only each row's check box: the corner title over it, every collected
+// column a data column, and only the records `shown` accepts (read at the set's current record) as rows.
+struct HKTickList {
+    std::string corner;
+    std::function<bool(RMQTTCRS&)> shown;
+};
+
 // The grid filled from every record of the set by the rules; `colour` may give a cell's colour.
 void showHKList(RMQTTableView& grid, RMQTTCRS& set, const QueryColumnRules& rules,
-    const std::function<std::optional<UIColor>(const QueryColumn&, const std::string& value)>& colour = {});
+    const std::function<std::optional<UIColor>(const QueryColumn&, const std::string& value)>& colour = {},
+    const std::optional<HKTickList>& ticks = std::nullopt);

@@ -1,0 +1,218 @@
+// The Hong Kong connect cancel list against the simulator: the 500/224 list with ticks (orders not yet
+// reported or fully dealt left out), the 500/221 cancels one after another in row order, the end message
+// once, an error stopping the run with the list asked again, an unreadable last answer, "取消" and "全选",
+// and orders placed on the order page going through the list.
+#include "tests/hkneeq/HKOrderFixture.h"
+
+#include "network/TradeRequestPrefix.h"
+#include "trade/HKTrade/HKCancelOrderViewController.h"
+#include "uikit/RMQTTableView.h"
+
+namespace {
+
+class HKCancelTest : public HKOrderFixture {
+protected:
+    // A whole lot of the connect stock bought on the order page, `steps` price steps away from the
+    // carried price (down: it rests; up: it deals at once), the page closed again.
+    void placeOrder(size_t stock, int steps)
+    {
+        auto order = openPage(0, carried(connect[stock]));
+        order->countField()->setText(std::to_string(connect[stock].lot));
+        for (int step = 0; step < std::abs(steps); ++step)
+            tapButton(order->formButton(steps < 0 ? HKBuySaleViewController::kPriceDownTag : HKBuySaleViewController::kPriceUpTag).get());
+        tapButton(order->orderButton().get());
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        settle();
+        dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+    std::shared_ptr<HKCancelOrderViewController> openList()
+    {
+        auto page = std::make_shared<HKCancelOrderViewController>();
+        page->init();
+        sim().clearRequests();
+        stack()->pushViewController(page, false);
+        settle();
+        return page;
+    }
+    void tick(HKCancelOrderViewController& page, std::initializer_list<int> rows)
+    {
+        for (int row : rows) {
+            harness.tap(*page.tableView()->showRow(row).title);
+            harness.runUntilIdle();
+        }
+    }
+    // Taps "撤单" and answers the sheet with the button; answers the sheet's title.
+    std::string confirmWith(HKCancelOrderViewController& page, const std::string& button)
+    {
+        sim().clearRequests();
+        harness.tap(*page.cancelButton());
+        harness.wait(0.5);
+        auto sheet = harness.alertTexts();
+        if (!sheet)
+            return {};
+        EXPECT_EQ(sheet->buttons, (std::vector<std::string> { "确定", "取消" }));
+        EXPECT_TRUE(harness.tapAlertButton(button));
+        settle();
+        return sheet->title;
+    }
+    std::vector<std::string> cancelled()
+    {
+        std::vector<std::string> numbers;
+        for (auto& request : tradeRequests()) {
+            if (request.function == SimFunction(500, 221))
+                numbers.push_back(request.parameters.valueOr("entrust_no"));
+        }
+        return numbers;
+    }
+    // The cells of a data column, one per row.
+    static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
+    {
+        std::vector<std::string> cells;
+        const auto& titles = grid.titleArray();
+        auto at = std::find(titles.begin(), titles.end(), title);
+        if (at == titles.end())
+            return cells;
+        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
+            cells.push_back(cell->text());
+        return cells;
+    }
+    // Three resting orders placed on the order page, and the list showing them.
+    std::shared_ptr<HKCancelOrderViewController> listOfThree()
+    {
+        for (size_t stock = 0; stock < 3; ++stock)
+            placeOrder(stock, -5);
+        auto page = openList();
+        EXPECT_EQ(page->entrustNoArray(), openNumbers());
+        return page->entrustNoArray().size() == 3 ? page : nullptr;
+    }
+    std::string statusOf(const std::string& number)
+    {
+        for (auto& order : book().orders()) {
+            if (order.ordersNo == number)
+                return order.status();
+        }
+        return {};
+    }
+    // The numbers of the book's open orders, newest first, as the list shows them.
+    std::vector<std::string> openNumbers()
+    {
+        std::vector<std::string> numbers;
+        auto orders = book().orders();
+        for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+            if (it->status() != "8")
+                numbers.push_back(it->ordersNo);
+        }
+        return numbers;
+    }
+};
+
+}
+
+TEST_F(HKCancelTest, PlacedOrderListedAndCancelledWithRequestsWhole)
+{
+    placeOrder(0, 5);
+    placeOrder(1, -5);
+    auto orders = book().orders();
+    ASSERT_EQ(orders.size(), 2u);
+    ASSERT_EQ(orders[0].status(), "8") << "the first deals at once";
+    ASSERT_EQ(orders[1].status(), "2") << "the second rests";
+
+    auto page = openList();
+    ASSERT_TRUE(lastOf(224));
+    expectText(*lastOf(224), "tc_mfuncno=500&tc_sfuncno=224&" + normalSession);
+    EXPECT_EQ(sent(), std::vector<int> { 224 });
+    // Only the resting order; the first column holds only its check box, the name the first data column.
+    auto& grid = *page->tableView();
+    EXPECT_EQ(grid.titleName(), "全选");
+    EXPECT_EQ(grid.myTableFirstColType(), 1);
+    ASSERT_EQ(grid.rows(), 1);
+    EXPECT_EQ(page->entrustNoArray(), std::vector<std::string> { orders[1].ordersNo });
+    const auto& titles = grid.titleArray();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "证券名称");
+    for (const char* hidden : { "交易类别", "股东代码", "资金账号", "定位串", "交易市场", "申报时间" })
+        EXPECT_EQ(std::find(titles.begin(), titles.end(), hidden), titles.end()) << hidden;
+    EXPECT_EQ(column(grid, "证券名称"), std::vector<std::string> { connect[1].name });
+    EXPECT_EQ(column(grid, "委托编号"), std::vector<std::string> { orders[1].ordersNo });
+    EXPECT_EQ(column(grid, "流水号"), std::vector<std::string> { "H" + orders[1].ordersNo });
+    EXPECT_EQ(column(grid, "委托状态"), std::vector<std::string> { "已报" });
+    EXPECT_EQ(column(grid, "买卖标志"), std::vector<std::string> { "买入" });
+    EXPECT_EQ(column(grid, "委托属性"), std::vector<std::string> { "港股订单申报" });
+
+    tick(*page, { 0 });
+    harness.screenshot("hk-cancel-ticked");
+    EXPECT_EQ(confirmWith(*page, "确定"), "您是要撤销单号为：" + orders[1].ordersNo + "的委托单吗？");
+    ASSERT_TRUE(lastOf(221));
+    expectText(*lastOf(221), makeTradeRequestString(221) + "&entrust_no=" + orders[1].ordersNo);
+    EXPECT_EQ(sent(), (std::vector<int> { 221, 224 }));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kSubmitted });
+    dismissAlerts();
+    EXPECT_EQ(statusOf(orders[1].ordersNo), "6");
+    // The list asked again shows the order withdrawn; a second cancel of it is refused by the server.
+    EXPECT_EQ(column(grid, "委托状态"), std::vector<std::string> { "已撤" });
+    EXPECT_FALSE(page->isReadyToCancel());
+}
+
+TEST_F(HKCancelTest, BatchInRowOrderOneAfterTheOther)
+{
+    auto page = listOfThree();
+    ASSERT_TRUE(page);
+    const auto numbers = openNumbers();
+
+    // Nothing ticked: nothing asked, nothing sent.
+    sim().clearRequests();
+    harness.tap(*page->cancelButton());
+    harness.runUntilIdle();
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kNothingTicked });
+    dismissAlerts();
+    EXPECT_TRUE(sent().empty());
+
+    // "取消" sends nothing and leaves the ticks.
+    tick(*page, { 2, 0 });
+    EXPECT_EQ(confirmWith(*page, "取消"), "您是要撤销单号为：" + numbers[0] + "," + numbers[2] + "的委托单吗？");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(page->tableView()->getAllSelectedRowNum(), (std::vector<int> { 0, 2 }));
+
+    // "全选" ticks every row, and again leaves them ticked.
+    auto corner = page->tableView()->topLeftTitleLabel()->viewWithTag(RMQTTableView::kCornerTag);
+    ASSERT_TRUE(corner);
+    for (int times = 0; times < 2; ++times) {
+        harness.tap(*corner);
+        harness.runUntilIdle();
+        EXPECT_EQ(page->tableView()->getAllSelectedRowNum(), (std::vector<int> { 0, 1, 2 }));
+    }
+    harness.screenshot("hk-cancel-all-ticked");
+    EXPECT_EQ(confirmWith(*page, "确定"), "您是要撤销单号为：" + numbers[0] + "," + numbers[1] + "," + numbers[2] + "的委托单吗？");
+    // Each cancel after the previous answer, in row order, the list once at the end and the message once.
+    EXPECT_EQ(cancelled(), numbers);
+    EXPECT_EQ(sent(), (std::vector<int> { 221, 221, 221, 224 }));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kSubmitted });
+    dismissAlerts();
+    EXPECT_EQ(column(*page->tableView(), "委托状态"), (std::vector<std::string> { "已撤", "已撤", "已撤" }));
+}
+
+TEST_F(HKCancelTest, ErrorStopsTheRunAndUnreadableLastAnswer)
+{
+    auto page = listOfThree();
+    ASSERT_TRUE(page);
+    const auto numbers = openNumbers();
+    // The second is withdrawn elsewhere after the list came: its cancel is refused.
+    ASSERT_FALSE(book().cancelOrder(numbers[1]));
+    tick(*page, { 0, 1, 2 });
+    confirmWith(*page, "确定");
+    EXPECT_EQ(cancelled(), (std::vector<std::string> { numbers[0], numbers[1] }));
+    EXPECT_EQ(sent(), (std::vector<int> { 221, 221, 224 }));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { SimHKBook::kNotCancellable });
+    dismissAlerts();
+    EXPECT_EQ(statusOf(numbers[2]), "2") << "the third was not sent";
+
+    // Unreadable answers: one before the last counts as sent; the last ends the run without a new list.
+    scriptRaw(221, Bytes { 7, 7, 7 });
+    tick(*page, { 0, 2 });
+    confirmWith(*page, "确定");
+    EXPECT_EQ(sent(), (std::vector<int> { 221, 221 }));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kUnreadableLast });
+    EXPECT_FALSE(page->isReadyToCancel());
+}

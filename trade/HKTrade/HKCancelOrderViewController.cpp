@@ -1,0 +1,157 @@
+#include "trade/HKTrade/HKCancelOrderViewController.h"
+
+#include "network/LinkParameters.h"
+#include "network/RMQTTCRS.h"
+#include "network/RMQTUIUtility.h"
+#include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIScreen.h"
+#include "trade/HKTrade/HKListConventions.h"
+#include "uikit/RMQTTableView.h"
+
+namespace {
+
+// Not yet reported, or fully dealt: nothing to cancel.
+bool cancellable(RMQTTCRS& set)
+{
+    const std::string status = set.toStringWithFieldName("entrust_status").value_or("");
+    return status != "0" && status != "8";
+}
+
+}
+
+HKCancelOrderViewController::HKCancelOrderViewController() = default;
+HKCancelOrderViewController::~HKCancelOrderViewController() = default;
+
+void HKCancelOrderViewController::init() { view()->setBackgroundColor(UIColor::whiteColor()); }
+
+void HKCancelOrderViewController::viewWillDidLoad()
+{
+    m_flagForTradeTimeOut = 1;
+    if (m_tableView)
+        return;
+    const CGRect bounds = view()->bounds();
+    m_tableView = std::make_shared<RMQTTableView>(CGRectMake(0, 40, bounds.size.width, bounds.size.height - 130));
+    m_tableView->setDelegate(sharedAs<HKCancelOrderViewController>());
+    m_tableView->showTitleArrow(false);
+    view()->addSubview(m_tableView);
+    const CGSize screen = UIScreen::mainScreen().bounds().size;
+    m_cancelButton = RMQTUIUtility::createButton(CGRectMake(10, screen.height - 109, screen.width - 20, 40), UIButtonType::Custom, "撤单", 22,
+        "button_red_long_pressed", "button_red_long_pressed", UIControl::Action(weak_from_this(), [this](UIControl*) { Confirm(); }));
+    m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    view()->addSubview(m_cancelButton);
+}
+
+void HKCancelOrderViewController::viewDidAppear(bool animated)
+{
+    KAVViewControllers::viewDidAppear(animated);
+    encryptData = true;
+    compressData = true;
+    makeRequest();
+}
+
+void HKCancelOrderViewController::viewWillDisappear(bool animated)
+{
+    if (m_tableView)
+        m_tableView->restoreSlidePoint();
+    KAVViewControllers::viewWillDisappear(animated);
+}
+
+// MARK: Requests
+
+std::optional<std::string> HKCancelOrderViewController::buildRequestString()
+{
+    if (m_cancelRun->isReadyToCancel())
+        return m_cancelRun->cancelRequest();
+    return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail();
+}
+
+void HKCancelOrderViewController::parsResponseWithData(const Bytes& data, int)
+{
+    if (m_cancelRun->isReadyToCancel())
+        m_cancelRun->cancelAnswer(data);
+    else if (takeHKListAnswer(*this, data, m_tableData))
+        loadTable();
+}
+
+void HKCancelOrderViewController::requestErrorWithError(const NSError& error)
+{
+    KAVViewControllers::requestErrorWithError(error);
+    m_cancelRun->requestFailed();
+}
+
+// MARK: List
+
+QueryColumnRules HKCancelOrderViewController::columnRules()
+{
+    QueryColumnRules rules;
+    rules.hidden = { "entrust_way", "curr_date", "curr_time", "fund_account", "market", "exchange_type", "stock_account", "entrust_type",
+        "report_time", "exchange_rate", "max_price_levels", "trade_time_type", "return_code", "cancel_info", "poststr" };
+    rules.titles = { { "init_date", "委托时间" }, { "ordersno", "委托编号" }, { "report_no", "流水号" } };
+    rules.moves = { { "stock_name", 0 } };
+    rules.values = { { "entrust_status", QueryCodes::orderStatus() }, { "entrust_prop", QueryCodes::hongKongOrderType() },
+        { "bsflag", QueryCodes::buySale() } };
+    return rules;
+}
+
+void HKCancelOrderViewController::loadTable()
+{
+    if (!m_tableData || !m_tableView)
+        return;
+    m_entrustNoArray.clear();
+    for (bool more = m_tableData->fetchFirst(); more; more = m_tableData->fetchNext()) {
+        if (cancellable(*m_tableData))
+            m_entrustNoArray.push_back(m_tableData->toStringWithFieldName("ordersno").value_or(""));
+    }
+    // The first column holds only each row's check box.
+    m_tableView->setMyTableFirstColType(1);
+    m_tableView->setBSurportMultiChoice(true);
+    m_tableView->flagOfSelectedColorChanged();
+    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
+    showHKList(*m_tableView, *m_tableData, columnRules(), {}, HKTickList { kSelectAll, cancellable });
+    m_tableData->fetchFirst();
+}
+
+// MARK: Choosing
+
+void HKCancelOrderViewController::Confirm()
+{
+    if (!m_tableView)
+        return;
+    m_cancelRun->confirm(m_tableView->getAllSelectedRowNum());
+    m_selectedRowIndex = -1;
+}
+
+std::optional<CancelRunner::Order> HKCancelOrderViewController::getOrderNum()
+{
+    if (!m_tableData)
+        return std::nullopt;
+    if (m_tableData->rowsAffected() == 0) {
+        showAlertMessage(kNoRecord, std::nullopt);
+        return std::nullopt;
+    }
+    if (m_selectedRowIndex < 0 || m_selectedRowIndex >= static_cast<int64_t>(m_entrustNoArray.size()))
+        return std::nullopt;
+    CancelRunner::Order order { m_entrustNoArray[static_cast<size_t>(m_selectedRowIndex)], std::nullopt };
+    // The order number comes from the answer and goes into a request: it must not change its structure.
+    auto safe = requestParameterValue(order.number);
+    if (!safe) {
+        showAlertMessage(kIllegalParameterMessage, std::nullopt);
+        return order;
+    }
+    order.request = makeTradeRequestString(221) + "&entrust_no=" + *safe;
+    return order;
+}
+
+// MARK: Grid
+
+void HKCancelOrderViewController::clickAtIndex(RMQTTableView&, int index) { m_selectedRowIndex = index; }
+
+void HKCancelOrderViewController::doubleClickAtIndex(RMQTTableView&, int index) { m_selectedRowIndex = index; }
+
+void HKCancelOrderViewController::SortByTitle(int tag, bool)
+{
+    if (tag == RMQTTableView::kCornerTag && m_tableView)
+        m_tableView->setAllRowToHightligt();
+}
