@@ -131,6 +131,20 @@ std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) cons
     return data;
 }
 
+namespace {
+
+bool holdsAlready(const std::string& path, const Bytes& contents, unsigned mode)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || (status.st_mode & 07777) != static_cast<mode_t>(mode) || static_cast<uint64_t>(status.st_size) != contents.size())
+        return false;
+    auto present = NSFileManager::defaultManager().contentsAtPath(path);
+    return present && *present == contents;
+}
+
+} // namespace
+
 bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode) const
 {
     static std::atomic<unsigned> counter { 0 };
@@ -138,6 +152,10 @@ bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& conte
         errno = EROFS;
         return false;
     }
+    // A store saves whole after each change, mostly with nothing changed: when the file holds these bytes
+    // under these bits already, a new synced copy would cost a disk flush for the same file.
+    if (holdsAlready(path, contents, mode))
+        return true;
     std::string temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)

@@ -28,7 +28,8 @@ public:
 
     // The whole file; std::nullopt when it is missing, a folder or unreadable.
     std::optional<Bytes> contentsAtPath(const std::string& path) const;
-    // Atomic write with the given permission bits; the folder must exist.
+    // Atomic, synced write with the given permission bits; the folder must exist. A file that holds these
+    // bytes under these bits already is left as it is (nothing written, no flush).
     bool createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode = 0644) const;
     bool createFileAtPath(const std::string& path, std::string_view contents, unsigned mode = 0644) const;
 

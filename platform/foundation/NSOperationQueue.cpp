@@ -69,6 +69,10 @@ void NSOperationQueue::workerLoop()
         --m_running;
         if (m_running == 0 && m_jobs.empty())
             m_idle.notify_all();
+        // A job may end without a result to post; one waiting on the main loop for it still hears of it.
+        lock.unlock();
+        NSRunLoop::main().wakeUp();
+        lock.lock();
     }
 }
 

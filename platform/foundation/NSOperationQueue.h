@@ -2,7 +2,7 @@
 // A pool of worker threads for the few background jobs (server probe, downloads, indexing).
 // Jobs must not touch screens; a job that has a result for the app hands it to the main loop
 // (addOperation with a completion). Destroying the queue drops jobs not yet started and waits
-// for the running ones.
+// for the running ones. Each job's end wakes the main loop, so a wait there for the queue to empty ends at once.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

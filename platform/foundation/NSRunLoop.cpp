@@ -32,6 +32,7 @@ void NSRunLoop::clear()
         std::lock_guard lock(m_mutex);
         dropped.swap(m_tasks);
         m_stopRequested = false;
+        m_wakeRequested = false;
     }
     m_trackingDepth = 0;
     auto timers = std::move(m_timers);
@@ -181,7 +182,8 @@ void NSRunLoop::waitForTask(double seconds, bool wakeOnStop)
         return;
     std::unique_lock lock(m_mutex);
     m_wake.wait_for(lock, std::chrono::duration<double>(seconds),
-        [&] { return !m_tasks.empty() || (wakeOnStop && m_stopRequested); });
+        [&] { return !m_tasks.empty() || m_wakeRequested || (wakeOnStop && m_stopRequested); });
+    m_wakeRequested = false;
 }
 
 bool NSRunLoop::runUntil(const std::function<bool()>& predicate, double realTimeoutSeconds)
@@ -231,6 +233,15 @@ void NSRunLoop::run()
         }
         turn(3600, true);
     }
+}
+
+void NSRunLoop::wakeUp()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_wakeRequested = true;
+    }
+    m_wake.notify_all();
 }
 
 void NSRunLoop::stop()

@@ -32,6 +32,9 @@ public:
 
     // Queues a task to run on the main loop. Thread-safe.
     void post(Task task);
+    // Ends a wait of the loop at once without a task, so a waiter looks again at state another thread
+    // changed (a background job's end). Thread-safe.
+    void wakeUp();
 
     // Schedules the timer in the default mode, or adds a mode to one already scheduled.
     void addTimer(const std::shared_ptr<NSTimer>& timer, std::string_view mode = NSDefaultRunLoopMode);
@@ -80,6 +83,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Task> m_tasks;
     bool m_stopRequested { false };
+    bool m_wakeRequested { false };
 
     // Main-thread state. Timers are ordered by fire date, then by the order they were scheduled.
     using TimerKey = std::pair<double, uint64_t>;

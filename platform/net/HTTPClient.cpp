@@ -171,7 +171,7 @@ void HTTPClient::workerLoop()
         running.erase(it);
         --m_transfersUnderWay;
         // One waiting on the count hears of it (a dropped transfer has no outcome of its own to post).
-        NSRunLoop::main().post([] {});
+        NSRunLoop::main().wakeUp();
     };
     for (;;) {
         std::vector<std::unique_ptr<CurlTransfer>> added;

@@ -100,6 +100,29 @@ TEST_F(SettingsArchive, FirstRunWritesTheDefaultsAndANewProcessReadsThemBack)
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(home() + "/child-read-the-archive"));
 }
 
+// The settings are saved whole after each step of a start-up, mostly unchanged: an unchanged save leaves
+// the archive as it is (same inode: nothing renamed over it), a changed one is written and read back.
+TEST_F(SettingsArchive, AnUnchangedSaveWritesNothingAndAChangedOneIsWritten)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(settings.archivePath().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    ASSERT_TRUE(settings.saveToFile());
+    auto first = inode();
+    ASSERT_TRUE(settings.saveToFile());
+    EXPECT_EQ(inode(), first);
+
+    settings.setString("changed", "veslin-test-key");
+    ASSERT_TRUE(settings.saveToFile());
+    EXPECT_NE(inode(), first);
+    auto onDisk = archiveOnDisk(home());
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->get("veslin-test-key"), Value("changed"));
+}
+
 // Run only as the separate process of the test above, in its home folder.
 TEST(SettingsArchiveChild, DISABLED_ReadsTheFirstRunArchive)
 {

@@ -46,6 +46,48 @@ TEST(NSFileManager, AtomicWritesAndFolderOperations)
     EXPECT_FALSE(files.contentsOfDirectoryAtPath(docs + "/none"));
 }
 
+// A save repeated with nothing changed costs no write and no flush; any change of bytes or bits is written
+// whole. A rewrite renames a new file over the old, so the inode tells whether anything was written.
+TEST(NSFileManager, AWriteOfWhatTheFileHoldsAlreadyWritesNothing)
+{
+    TempHome home;
+    auto& files = NSFileManager::defaultManager();
+    std::string file = stringByAppendingPathComponent(AppHome::documents(), "settings.plist");
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    ASSERT_TRUE(files.createFileAtPath(file, "same", 0600));
+    struct Case { const char* what; std::string_view contents; unsigned mode; bool written; };
+    Case cases[] = {
+        { "same bytes, same bits", "same", 0600, false },
+        { "same bytes, other bits", "same", 0644, true },
+        { "same length, other bytes", "sane", 0644, true },
+        { "longer", "sane!", 0644, true },
+        { "shorter", "san", 0644, true },
+        { "empty", "", 0644, true },
+        { "empty again", "", 0644, false },
+    };
+    for (auto& c : cases) {
+        auto before = inode();
+        ASSERT_TRUE(files.createFileAtPath(file, c.contents, c.mode)) << c.what;
+        EXPECT_EQ(inode() != before, c.written) << c.what;
+        EXPECT_EQ(files.contentsAtPath(file), bytesFromString(c.contents)) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.what;
+    }
+
+    // A file removed behind the writer's back is written again; a read-only disk refuses even the same bytes.
+    ASSERT_TRUE(files.removeItemAtPath(file));
+    ASSERT_TRUE(files.createFileAtPath(file, "", 0644));
+    EXPECT_TRUE(files.fileExistsAtPath(file));
+    NSFileManager::setReadOnlyFolderForTesting(AppHome::documents());
+    EXPECT_FALSE(files.createFileAtPath(file, "", 0644));
+    NSFileManager::setReadOnlyFolderForTesting("");
+}
+
 TEST(PathUtilities, ComponentsAndSafeNames)
 {
     EXPECT_EQ(stringByAppendingPathComponent("/a/b/", "c.png"), "/a/b/c.png");

@@ -2,6 +2,7 @@
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 class NSUserDefaultsTest : public ::testing::Test {
 protected:
@@ -83,4 +84,22 @@ TEST_F(NSUserDefaultsTest, AChangeTheDiskRefusedAnswersFalseAndLivesOnlyInThisRu
     NSFileManager::setReadOnlyFolderForTesting("");
     NSUserDefaults::resetForTesting();
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("k"), std::optional<std::string>("kept"));
+}
+
+// Setting a key to the value it holds saves nothing to disk (the file keeps its inode); a new value is written.
+TEST_F(NSUserDefaultsTest, SettingTheSameValueAgainLeavesTheFileAlone)
+{
+    auto& d = NSUserDefaults::standardUserDefaults();
+    auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(d.filePath().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    ASSERT_TRUE(d.setObject("8002", "SEVER_PORT"));
+    auto first = inode();
+    ASSERT_TRUE(d.setObject("8002", "SEVER_PORT"));
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_EQ(inode(), first);
+    ASSERT_TRUE(d.setObject("8003", "SEVER_PORT"));
+    EXPECT_NE(inode(), first);
 }

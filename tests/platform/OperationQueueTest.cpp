@@ -31,6 +31,22 @@ TEST(OperationQueue, ResultsComeBackOnTheMainLoop)
     NSRunLoop::resetForTesting();
 }
 
+// A job that posts nothing still wakes the main loop when it ends, so a wait there for the queue to empty sees it
+// at once: each turn below would wait far longer than the test's time limit without the wake-up.
+TEST(OperationQueue, AJobsEndWakesTheMainLoop)
+{
+    constexpr double kLongerThanAnyTest = 3600;
+    NSRunLoop::resetForTesting();
+    NSOperationQueue queue(2);
+    std::atomic<int> ran { 0 };
+    for (int i = 0; i < 3; ++i)
+        queue.addOperationWithBlock([&] { ++ran; });
+    while (queue.operationCount() > 0)
+        NSRunLoop::main().runOnce(kLongerThanAnyTest);
+    EXPECT_EQ(ran, 3);
+    NSRunLoop::resetForTesting();
+}
+
 TEST(OperationQueue, CancelDropsJobsThatHaveNotStarted)
 {
     NSOperationQueue queue(1);

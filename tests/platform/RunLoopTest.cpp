@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,23 @@ TEST_F(RunLoopTest, PostedTasksRunInOrderFromAnyThread)
     worker.join();
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(seen[i], i);
+}
+
+// Another thread's change with no task to run still ends the main loop's wait, whether the wake-up comes before
+// the wait begins or during it; the wait is far longer than the test's time limit, so only the wake-up ends it.
+TEST_F(RunLoopTest, AWakeUpEndsAWaitWithoutATask)
+{
+    constexpr double kLongerThanAnyTest = 3600;
+    NSRunLoop::main().wakeUp();
+    EXPECT_FALSE(NSRunLoop::main().runOnce(kLongerThanAnyTest));  // woken, nothing ran
+
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        done = true;
+        NSRunLoop::main().wakeUp();
+    });
+    EXPECT_TRUE(NSRunLoop::main().runUntil([&] { return done.load(); }, kLongerThanAnyTest));
+    worker.join();
 }
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealTimeoutAndManualTimersWaitForTheClock)

@@ -271,10 +271,14 @@ bool AppHarness::waitForReplies(double realSeconds)
 
 bool AppHarness::runUntilPolled(const std::function<bool()>& predicate, double realSeconds)
 {
-    // A background job ends without a word to the main loop: the wait looks again every few milliseconds.
+    // Replies, dropped transfers and background jobs' ends all wake the main loop, so the wait sees each at
+    // once. The slice only bounds how long a change made by some other thread with no word to the loop goes
+    // unseen; it is no step the wait normally takes.
+    constexpr double kUnannouncedChangeSeconds = 0.1;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     do {
-        if (runUntil(predicate, 0.01))
+        double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (runUntil(predicate, std::clamp(left, 0.0, kUnannouncedChangeSeconds)))
             return true;
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
