@@ -322,6 +322,21 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
     return recorded({ {}, function, found->code, found->name, *amount, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow() });
 }
 
+const char* SimFundDesk::freezeShares(const std::string& code, double shares, std::string& name)
+{
+    // Redemption and conversion both hold the shares they move until the order ends.
+    return m_book.withAccount(false, [&](SimTradeBook::Account& account) -> const char* {
+        auto* held = heldFund(account, code);
+        if (!held)
+            return kNotHeld;
+        if (held->shares - held->frozen + 1e-9 < shares)
+            return kTooManyShares;
+        held->frozen += shares;
+        name = held->name;
+        return nullptr;
+    });
+}
+
 SimReply SimFundDesk::redeem(const SimRequest& request)
 {
     if (auto refused = m_accounts.checkSession(request))
@@ -332,17 +347,7 @@ SimReply SimFundDesk::redeem(const SimRequest& request)
     if (!shares)
         return SimReply::error(kBadAmount);
     std::string name;
-    const char* refusal = m_book.withAccount(false, [&](SimTradeBook::Account& account) -> const char* {
-        auto* held = heldFund(account, code);
-        if (!held)
-            return kNotHeld;
-        if (held->shares - held->frozen + 1e-9 < *shares)
-            return kTooManyShares;
-        held->frozen += *shares;
-        name = held->name;
-        return nullptr;
-    });
-    if (refusal)
+    if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
     return recorded({ {}, 36, code, name, *shares, {}, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
 }
@@ -360,17 +365,7 @@ SimReply SimFundDesk::convert(const SimRequest& request)
     if (!shares)
         return SimReply::error(kBadAmount);
     std::string name;
-    const char* refusal = m_book.withAccount(false, [&](SimTradeBook::Account& account) -> const char* {
-        auto* held = heldFund(account, code);
-        if (!held)
-            return kNotHeld;
-        if (held->shares - held->frozen + 1e-9 < *shares)
-            return kTooManyShares;
-        held->frozen += *shares;
-        name = held->name;
-        return nullptr;
-    });
-    if (refusal)
+    if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
     return recorded({ {}, 38, code, name, *shares, target->code, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
 }

@@ -145,6 +145,8 @@ private:
     SimReply contractCheck(const SimRequest& request) const;
     SimReply targetName(const SimRequest& request) const;
     SimReply buy(const SimRequest& request, int function);
+    // Freezes held shares of a fund for an order; the refusal's text, or none (then `name` is the fund's).
+    const char* freezeShares(const std::string& code, double shares, std::string& name);
     SimReply redeem(const SimRequest& request);
     SimReply convert(const SimRequest& request);
     SimReply setDividendMethod(const SimRequest& request);
