@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr const char* kStartTimerCall = "startZXTimer";
+constexpr const char* kStartZXTimerCall = "startZXTimer";
 constexpr const char* kRed = "stocklist_bg_red.png";
 constexpr const char* kGreen = "stocklist_bg_green.png";
 constexpr const char* kGrey = "stocklist_bg_grey.png";
@@ -697,12 +697,12 @@ void RMQTZXViewController::viewDidAppear(bool animated)
         leftDrawerButtonPress(nullptr);
     }
     m_tableView->resetAdsState();
-    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kStartTimerCall);
+    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kStartZXTimerCall);
     std::weak_ptr<RMQTZXViewController> weak = self();
     PerformRequest::performAfterDelay(owner(), 2, [weak] {
         if (auto screen = weak.lock())
             screen->startZXTimer();
-    }, kStartTimerCall);
+    }, kStartZXTimerCall);
 }
 
 void RMQTZXViewController::viewWillDisappear(bool animated)
@@ -735,7 +735,7 @@ void RMQTZXViewController::stopZXTimer()
         m_timerZX->invalidate();
         m_timerZX = nullptr;
     }
-    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kStartTimerCall);
+    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kStartZXTimerCall);
 }
 
 void RMQTZXViewController::onTimerRefreshZX()

@@ -22,7 +22,7 @@
 
 namespace {
 std::mutex gClassLock;
-std::unique_ptr<KAVUserDefoult>& instance()
+std::unique_ptr<KAVUserDefoult>& defaultsStore()
 {
     static std::unique_ptr<KAVUserDefoult> store;
     return store;
@@ -82,7 +82,7 @@ KAVUserDefoult::KAVUserDefoult() = default;
 KAVUserDefoult& KAVUserDefoult::standerDefoult()
 {
     std::lock_guard lock(gClassLock);
-    auto& store = instance();
+    auto& store = defaultsStore();
     if (!store) {
         store.reset(new KAVUserDefoult());
         store->load();
@@ -93,7 +93,7 @@ KAVUserDefoult& KAVUserDefoult::standerDefoult()
 void KAVUserDefoult::resetForTesting()
 {
     std::lock_guard lock(gClassLock);
-    instance().reset();
+    defaultsStore().reset();
 }
 
 void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)

@@ -583,8 +583,6 @@ std::variant<OrderTerms, std::string> readTerms(const SimRequest& request, const
 namespace {
 
 bool buying(const std::string& kind) { return kind == "买入" || kind == "融资买入" || kind == "买券还券"; }
-bool paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
-bool deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
 
 }
 
@@ -686,13 +684,13 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
         SimTradeBook::Order order { orderNumber, stock.code, stock.name, stock.market, kind, price, qty, 0, 0, SimTradeBook::today(),
             SimTradeBook::timeNow() };
         order.reserved = true;
-        if (paysCash(kind)) {
+        if (SimTradeBook::paysCash(kind)) {
             auto& cash = yuan(account);
             if (most > cash.enable + 1e-9)
                 return kNoCash;
             cash.enable = cents(cash.enable - most);
             order.frozen = most;
-        } else if (deliversShares(kind)) {
+        } else if (SimTradeBook::deliversShares(kind)) {
             auto* holding = holdingOf(account, stock.code);
             if (!holding || holding->enable < qty)
                 return kNoShares;

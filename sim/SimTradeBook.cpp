@@ -1181,13 +1181,8 @@ RecordSetWriter SimTradeBook::cancellableSet(bool credit, bool creditList)
     return set;
 }
 
-namespace {
-
-// The kinds of order that pay cash when dealt, and those that deliver shares.
-bool paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
-bool deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
-
-}
+bool SimTradeBook::paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
+bool SimTradeBook::deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
 
 void SimTradeBook::release(Account& account, Order& order)
 {

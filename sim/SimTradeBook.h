@@ -36,6 +36,10 @@ class SimTradeAccounts;
 
 class SimTradeBook {
 public:
+    // The kinds of order that pay cash when dealt, and those that deliver shares (normal and credit books).
+    static bool paysCash(const std::string& kind);
+    static bool deliversShares(const std::string& kind);
+
     // One currency's cash: "moneytype" 0 人民币, 1 港币, 2 美元.
     struct Cash {
         std::string moneyType;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kBeijingOffset = 8 * 3600;
+constexpr double kBeijingUtcOffset = 8 * 3600;
 constexpr int kDaySeconds = 86400;
 constexpr int kStep = 120;
 
@@ -61,7 +61,7 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     const SimInstrument& source = instruments[instruments[n].priceOf];
     const Span* spans = source.hongKongHours ? kHongKong : kMainland;
 
-    double local = time + kBeijingOffset;
+    double local = time + kBeijingUtcOffset;
     auto date = int64_t(std::floor(local / kDaySeconds));
     int second = int(local - double(date) * kDaySeconds);
     // Before the open and at weekends the last trading day is shown whole.
@@ -79,7 +79,7 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     for (const Span& span : { spans[0], spans[1] }) {
         // The point whose two minutes are under way carries the price of the moment, as the quote does.
         for (int s = span.from; s <= span.to && (s <= second || s - kStep < second); s += kStep) {
-            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + std::min(s, second) - kBeijingOffset);
+            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + std::min(s, second) - kBeijingUtcOffset);
             Point p;
             p.hhmm = s / 3600 * 100 + s % 3600 / 60;
             p.price = q.latest;
@@ -177,7 +177,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
         if (!days)
             return SimReply::error("日期错误");
         const SimInstrument& source = universe.instruments()[instrument.priceOf];
-        double close = double(*days) * kDaySeconds + (source.hongKongHours ? 16 : 15) * 3600 + 60 - kBeijingOffset;
+        double close = double(*days) * kDaySeconds + (source.hongKongHours ? 16 : 15) * 3600 + 60 - kBeijingUtcOffset;
         at = std::min(close, now);
     }
     bool overlay = older && !history && p.valueOr("addup") == "1";

@@ -4,7 +4,7 @@
 #include <mutex>
 
 namespace {
-std::mutex gLock;
+std::mutex gZoneLock;
 std::optional<NSTimeZone>& localZone()
 {
     static std::optional<NSTimeZone> zone;
@@ -68,7 +68,7 @@ NSTimeZone NSTimeZone::timeZoneForSecondsFromGMT(int seconds)
 
 NSTimeZone NSTimeZone::localTimeZone()
 {
-    std::lock_guard lock(gLock);
+    std::lock_guard lock(gZoneLock);
     if (!localZone())
         localZone() = NSTimeZone("Asia/Shanghai", 8 * 3600);
     return *localZone();
@@ -76,12 +76,12 @@ NSTimeZone NSTimeZone::localTimeZone()
 
 void NSTimeZone::setDefaultTimeZone(const NSTimeZone& zone)
 {
-    std::lock_guard lock(gLock);
+    std::lock_guard lock(gZoneLock);
     localZone() = zone;
 }
 
 void NSTimeZone::resetForTesting()
 {
-    std::lock_guard lock(gLock);
+    std::lock_guard lock(gZoneLock);
     localZone().reset();
 }

@@ -22,7 +22,7 @@ std::vector<Pending>& pending()
 }
 
 // Owner identity survives the owner's death and does not depend on the pointer type it was given as.
-bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
+bool sameTarget(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
 {
     return !a.owner_before(b) && !b.owner_before(a);
 }
@@ -33,7 +33,7 @@ void prune()
     std::erase_if(list, [](const Pending& p) { return !p.timer->isValid(); });
 }
 
-void cancelWhere(const std::function<bool(const Pending&)>& match)
+void cancelPendingWhere(const std::function<bool(const Pending&)>& match)
 {
     // Collect first: invalidating releases callbacks, which may in turn cancel or perform.
     std::vector<std::shared_ptr<NSTimer>> doomed;
@@ -57,13 +57,13 @@ void PerformRequest::performAfterDelay(const std::weak_ptr<const void>& owner, d
 
 void PerformRequest::cancelPreviousPerformRequestsWithTarget(const std::weak_ptr<const void>& owner)
 {
-    cancelWhere([&](const Pending& p) { return sameOwner(p.owner, owner); });
+    cancelPendingWhere([&](const Pending& p) { return sameTarget(p.owner, owner); });
 }
 
 void PerformRequest::cancelPreviousPerformRequestsWithTarget(const std::weak_ptr<const void>& owner,
     std::string_view selector)
 {
-    cancelWhere([&](const Pending& p) { return sameOwner(p.owner, owner) && p.selector == selector; });
+    cancelPendingWhere([&](const Pending& p) { return sameTarget(p.owner, owner) && p.selector == selector; });
 }
 
 size_t PerformRequest::pendingCount()

@@ -7,8 +7,8 @@
 #include <cmath>
 
 namespace {
-constexpr double kEdgeMargin = 16;
-constexpr double kItemSpacing = 8;
+constexpr double kToolbarEdgeMargin = 16;
+constexpr double kToolbarItemSpacing = 8;
 }
 
 UIToolbar::UIToolbar()
@@ -61,12 +61,12 @@ std::shared_ptr<UIView> UIToolbar::viewForItem(const UIBarButtonItem& item) cons
 void UIToolbar::layoutSubviews()
 {
     double width = bounds().size.width, height = bounds().size.height;
-    double used = 2 * kEdgeMargin;
+    double used = 2 * kToolbarEdgeMargin;
     int flexible = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
         auto& item = *m_items[i];
         if (i > 0)
-            used += kItemSpacing;
+            used += kToolbarItemSpacing;
         if (item.isSystemItem() && item.systemItem() == UIBarButtonSystemItem::FlexibleSpace)
             ++flexible;
         else if (item.isSpace())
@@ -75,11 +75,11 @@ void UIToolbar::layoutSubviews()
             used += m_views[i]->bounds().size.width;
     }
     double stretch = flexible ? std::max(0.0, (width - used) / flexible) : 0;
-    double x = kEdgeMargin;
+    double x = kToolbarEdgeMargin;
     for (size_t i = 0; i < m_items.size(); ++i) {
         auto& item = *m_items[i];
         if (i > 0)
-            x += kItemSpacing;
+            x += kToolbarItemSpacing;
         if (item.isSystemItem() && item.systemItem() == UIBarButtonSystemItem::FlexibleSpace) {
             x += stretch;
             continue;

@@ -115,7 +115,7 @@ bool isZeroFigure(const std::string& text)
     return anyDigit || std::strtod(text.c_str(), nullptr) == 0;
 }
 
-UIColor patternColour(const char* image)
+UIColor imagePattern(const char* image)
 {
     return UIColor::colorWithPatternImage(UIImage::imageNamed(image));
 }
@@ -456,7 +456,7 @@ void RMQTKF10View::buildMainBusinessBlock(int block, const Sets& sets)
                     return;
                 }
                 label.setText(value + "％");
-                label.setTextColor(patternColour(value[0] == '-' ? "stocklist_bg_green.png" : "stocklist_bg_red.png"));
+                label.setTextColor(imagePattern(value[0] == '-' ? "stocklist_bg_green.png" : "stocklist_bg_red.png"));
             };
             amount(*cell->m_lblTitle1_up, "OPERREVENUE");
             share(*cell->m_lblTitle1_down, "OPERREVENUETOTOR");

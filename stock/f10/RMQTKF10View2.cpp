@@ -35,7 +35,7 @@ struct Item {
     const char* title;
     bool heading;
 };
-const Item kItems[19] = { { "市场喜欢程度", false }, { "基本面", true }, { nullptr, false }, { "盈利增长", false }, { "表现最佳", false },
+const Item kF10Items[19] = { { "市场喜欢程度", false }, { "基本面", true }, { nullptr, false }, { "盈利增长", false }, { "表现最佳", false },
     { "PE估价", false }, { "表现最佳", false }, { "技术面", true }, { nullptr, false }, { "市场表现", false }, { "表现最佳", false },
     { "资金流入", false }, { "表现最佳", false }, { "机构认同", true }, { nullptr, false }, { "分析师情绪", false }, { "表现最佳", false },
     { "持股机构", false }, { "表现最佳", false } };
@@ -419,7 +419,7 @@ void RMQTKF10View2::layDiagnosisItems(double y0)
     double w = frame().size.width;
     m_items.clear();
     double y = y0;
-    for (auto& item : kItems) {
+    for (auto& item : kF10Items) {
         std::shared_ptr<UIView> view;
         if (item.title) {
             auto row = std::make_shared<RMQTDiagnoseViewCell>(CGRectMake(0, y, w, 50));

@@ -67,7 +67,7 @@ RecordSetWriter radarSet(const std::vector<std::pair<int, std::string>>& items)
     return set;
 }
 
-std::vector<std::shared_ptr<RMQTTCRS>> decode(const std::vector<RecordSetWriter>& sets)
+std::vector<std::shared_ptr<RMQTTCRS>> decodeTrend(const std::vector<RecordSetWriter>& sets)
 {
     return RMQTTCRS::buildMuTableRMQTTCRSWithData(RecordSetWriter::body(sets));
 }
@@ -118,7 +118,7 @@ TEST_F(TreadViewTest, TimeAxisOfBothKindsOfMarket)
         SCOPED_TRACE(c.market);
         Quote q;
         q.market = c.market;
-        view->ParseData(decode({ quoteSet(q), pointSet({ c.market == 3 ? 1000 : 930 }) }));
+        view->ParseData(decodeTrend({ quoteSet(q), pointSet({ c.market == 3 ? 1000 : 930 }) }));
         paint();
         const CChartGrid& price = view->m_treadDraw.m_ChartGridPrice;
         ASSERT_EQ(price.m_aXAxisNode.m_iCur, c.nodes);
@@ -163,7 +163,7 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
         Quote q;
         q.market = c.market;
         q.lastupd = c.lastupd;
-        view->ParseData(decode({ quoteSet(q), pointSet(c.times) }));
+        view->ParseData(decodeTrend({ quoteSet(q), pointSet(c.times) }));
         if (c.expected.empty()) {
             auto times = pointTimes(view->m_treadDraw);
             ASSERT_FALSE(times.empty());
@@ -177,7 +177,7 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
     // Filled rows at the start are at the opening price with no volume; at the end copies of the last row.
     Quote q;
     q.lastupd = "20260105094000";
-    view->ParseData(decode({ quoteSet(q), pointSet({ 934, 936 }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 934, 936 }) }));
     const auto& points = view->m_treadDraw.m_vTreadData;
     ASSERT_EQ(points.m_iCur, 6);
     for (int i : { 0, 1 }) {
@@ -197,7 +197,7 @@ TEST_F(TreadViewTest, MissingPointsAreFilledAtTheStartAndTheEnd)
     EXPECT_EQ(utf8(view->m_treadDraw.m_szMaxVolume), "200手");
     q.market = 3;
     q.lastupd = "20260105100000";
-    view->ParseData(decode({ quoteSet(q), pointSet({ 1000 }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 1000 }) }));
     EXPECT_EQ(utf8(view->m_treadDraw.m_szMaxVolume), "100股");
 }
 
@@ -218,7 +218,7 @@ TEST_F(TreadViewTest, PriceRangeAroundThePreviousClose)
         SCOPED_TRACE(c.name);
         Quote q { c.latest, c.previous, c.open, c.high, c.low };
         // No radar set: the range is computed all the same.
-        view->ParseData(decode({ quoteSet(q), pointSet({ 930, 932 }) }));
+        view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930, 932 }) }));
         EXPECT_NEAR(view->m_treadDraw.m_fPriceMax, c.top, 1e-4);
         EXPECT_NEAR(view->m_treadDraw.m_fPriceMin, c.bottom, 1e-4);
     }
@@ -254,23 +254,23 @@ TEST_F(TreadViewTest, RadarItemsShareTwoMinuteSlots)
 
     Quote q;
     RecordSetWriter empty = pointSet({});
-    view->ParseData(decode({ quoteSet(q), pointSet({ 930 }), empty, radarSet({ { 573, "a" }, { 572, "b" }, { 620, "c" } }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930 }), empty, radarSet({ { 573, "a" }, { 572, "b" }, { 620, "c" } }) }));
     EXPECT_EQ(view->m_radarInfoId, (std::vector<std::string> { "a,b", "c" }));
     ASSERT_EQ(view->m_treadDraw.m_vRadarData.m_iCur, 2);
     EXPECT_EQ(view->m_treadDraw.m_vRadarData.m_pData[0], 1);
     EXPECT_EQ(view->m_treadDraw.m_vRadarData.m_pData[1], 25);
 
     // Five sets: the fifth is the radar set. Three sets: the earlier radar set is read again.
-    view->ParseData(decode({ quoteSet(q), pointSet({ 930 }), empty, empty, radarSet({ { 700, "d" } }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930 }), empty, empty, radarSet({ { 700, "d" } }) }));
     EXPECT_EQ(view->m_radarInfoId, (std::vector<std::string> { "d" }));
-    view->ParseData(decode({ quoteSet(q), pointSet({ 930 }), empty }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930 }), empty }));
     EXPECT_EQ(view->m_radarInfoId, (std::vector<std::string> { "d" }));
 }
 
 TEST_F(TreadViewTest, RepliesCutShortAreLeftAside)
 {
     Quote q;
-    view->ParseData(decode({ quoteSet(q), pointSet({ 930, 932, 934 }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930, 932, 934 }) }));
     ASSERT_EQ(view->m_treadDraw.m_vTreadData.m_iCur, 3);
     RecordSetWriter narrow;
     narrow.addColumn(ColumnType::Int32, "hqtm").addColumn(ColumnType::Fixed, "zjcj").addRecord({ Value(int64_t(936)), Value(wire(10)) });
@@ -280,7 +280,7 @@ TEST_F(TreadViewTest, RepliesCutShortAreLeftAside)
         { quoteSet(q) }, { quoteSet(q), narrow }, { noQuote, pointSet({ 940 }) }, {},
     };
     for (const auto& reply : replies) {
-        view->ParseData(decode(reply));
+        view->ParseData(decodeTrend(reply));
         EXPECT_EQ(view->m_treadDraw.m_vTreadData.m_iCur, 3);
     }
 }
@@ -288,7 +288,7 @@ TEST_F(TreadViewTest, RepliesCutShortAreLeftAside)
 TEST_F(TreadViewTest, CrossHairSelectsAndSteps)
 {
     Quote q;
-    view->ParseData(decode({ quoteSet(q), pointSet({ 930, 932, 934, 936 }) }));
+    view->ParseData(decodeTrend({ quoteSet(q), pointSet({ 930, 932, 934, 936 }) }));
     paint();
     CTreadDraw& draw = view->m_treadDraw;
     int32_t x = draw.m_ChartGridPrice.GetNodeCenter(2);

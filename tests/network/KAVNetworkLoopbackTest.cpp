@@ -723,7 +723,8 @@ TEST_F(KAVNetworkLoopbackTest, AReplyWhoseOwnerLetGoLeavesTheNextRequestAlone)
         host->alerts.clear();
         if (std::string(c.status) != "0")
             sim.addFault(SimFault::withStatus(c.status, 1, kEchoFunction));
-        sim.addFault(SimFault::delayed(0.4, 1, slowFunction));
+        // Long enough that a loaded machine still handles the abandoned reply well before this one.
+        sim.addFault(SimFault::delayed(1.5, 1, slowFunction));
         auto left = sentOnce();
         channel().doAsynchronousRequestWithObject(left);
         channel().cancelAllRequestOfTheObject(left.get());

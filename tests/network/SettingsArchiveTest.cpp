@@ -94,7 +94,8 @@ TEST_F(SettingsArchive, FirstRunWritesTheDefaultsAndANewProcessReadsThemBack)
     // A separate run of this program over the same home folder reads the same settings.
     std::string self(4096, '\0');
     self.resize(static_cast<size_t>(std::max<ssize_t>(0, ::readlink("/proc/self/exe", self.data(), self.size()))));
-    std::string command = "'" + self + "' --gtest_also_run_disabled_tests"
+    // The child runs its one test whichever shard this process is: the shard variables are not passed on.
+    std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX '" + self + "' --gtest_also_run_disabled_tests"
         + " --gtest_filter=SettingsArchiveChild.DISABLED_ReadsTheFirstRunArchive >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(NSFileManager::defaultManager().fileExistsAtPath(home() + "/child-read-the-archive"));

@@ -11,8 +11,8 @@
 
 namespace {
 
-const RGBA8 kRed { 255, 0, 0, 255 };
-const RGBA8 kBlue { 0, 0, 255, 255 };
+const RGBA8 kImageRed { 255, 0, 0, 255 };
+const RGBA8 kImageBlue { 0, 0, 255, 255 };
 const RGBA8 kGreen { 0, 255, 0, 255 };
 
 // 20 x 20 points: a red frame 5 points wide around a blue middle, a green dot in the top-left corner.
@@ -38,19 +38,19 @@ TEST(UIImage, NineSlicesKeepTheCorners)
     c->drawImage(CGRectMake(0, 0, 100, 40), *image);
     // Corners keep their size: the green dot stays at (1..3, 1..3), the frame stays 5 wide.
     EXPECT_EQ(c->colorAt({ 2, 2 }), kGreen);
-    EXPECT_EQ(c->colorAt({ 4, 4 }), kRed);
-    EXPECT_EQ(c->colorAt({ 4.6, 20 }), kRed);
-    EXPECT_EQ(c->colorAt({ 95.4, 20 }), kRed);
-    EXPECT_EQ(c->colorAt({ 50, 35.4 }), kRed);
-    EXPECT_EQ(c->colorAt({ 5.6, 5.6 }), kBlue);
-    EXPECT_EQ(c->colorAt({ 94.4, 34.4 }), kBlue);
-    EXPECT_EQ(c->colorAt({ 50, 20 }), kBlue);
+    EXPECT_EQ(c->colorAt({ 4, 4 }), kImageRed);
+    EXPECT_EQ(c->colorAt({ 4.6, 20 }), kImageRed);
+    EXPECT_EQ(c->colorAt({ 95.4, 20 }), kImageRed);
+    EXPECT_EQ(c->colorAt({ 50, 35.4 }), kImageRed);
+    EXPECT_EQ(c->colorAt({ 5.6, 5.6 }), kImageBlue);
+    EXPECT_EQ(c->colorAt({ 94.4, 34.4 }), kImageBlue);
+    EXPECT_EQ(c->colorAt({ 50, 20 }), kImageBlue);
 
     // Without caps the whole picture scales: the frame grows to 25 points across.
     auto d = CGContext::bitmap({ 100, 40 });
     d->drawImage(CGRectMake(0, 0, 100, 40), *framedImage());
-    EXPECT_EQ(d->colorAt({ 20, 20 }), kRed);
-    EXPECT_EQ(d->colorAt({ 30, 20 }), kBlue);
+    EXPECT_EQ(d->colorAt({ 20, 20 }), kImageRed);
+    EXPECT_EQ(d->colorAt({ 30, 20 }), kImageBlue);
 
     // The platform's stretchable form: right cap = width - left - 1; a zero top cap scales vertically.
     auto s = framedImage()->stretchableImageWithLeftCapWidth(5, 0);
@@ -118,7 +118,7 @@ TEST(UIImage, CatalogueDrawsNamedPictures)
         c.setFillColor(UIColor::blueColor());
         c.fillRect(CGRectMake(0, 0, s.width, s.height));
     });
-    EXPECT_EQ(UIImage::imageNamed("test_square")->colorAt({ 1, 1 }), kBlue);
+    EXPECT_EQ(UIImage::imageNamed("test_square")->colorAt({ 1, 1 }), kImageBlue);
 }
 
 TEST(UIImage, ResourcePNGsAreFoundByName)

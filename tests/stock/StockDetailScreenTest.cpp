@@ -33,7 +33,7 @@
 namespace {
 
 using loopback_test::kAfternoon;
-constexpr double kRefreshSeconds = 5;
+constexpr double kDetailRefreshSeconds = 5;
 
 std::string f10(int sub, int state, bool list = false)
 {
@@ -46,7 +46,7 @@ class StockDetailScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = loopback_test::launchInTheAfternoon(harness, int64_t(kRefreshSeconds));
+        app = loopback_test::launchInTheAfternoon(harness, int64_t(kDetailRefreshSeconds));
         // The newcomer guide of the first opening is tested with the screen's actions.
         KAVUserDefoult::standerDefoult().setInt(0, "EnterZS");
     }
@@ -118,7 +118,7 @@ TEST_F(StockDetailScreenTest, ChainWithTheTrendFillsThePanesAndWalksPageOneAndTw
 
     // A timer tick: the quote, then the current F10 state again, whose reply is not handed over twice.
     harness.simulator().clearRequests();
-    harness.wait(kRefreshSeconds + 0.5);
+    harness.wait(kDetailRefreshSeconds + 0.5);
     settle();
     EXPECT_EQ(sent(), (std::vector<std::string> { kQuote, f10(63, 20) }));
 
@@ -153,7 +153,7 @@ TEST_F(StockDetailScreenTest, TabChoicesAskOnlyForMissingData)
     // Once the reports are in, a chart reply asks only the last chosen tab when its data is missing.
     screen->resetKlineIndex2(6);
     harness.simulator().clearRequests();
-    harness.wait(kRefreshSeconds + 0.5);
+    harness.wait(kDetailRefreshSeconds + 0.5);
     settle();
     EXPECT_EQ(sent(), (std::vector<std::string> { kQuote, f10(72, 21), f10(73, 22), f10(74, 23), f10(75, 24) }));
 }
@@ -184,7 +184,7 @@ TEST_F(StockDetailScreenTest, KLineOnShowAsksTheQuoteThenTheKLine)
     harness.screenshot("stock-detail-kline");
 
     harness.simulator().clearRequests();
-    harness.wait(kRefreshSeconds + 0.5);
+    harness.wait(kDetailRefreshSeconds + 0.5);
     settle();
     ASSERT_EQ(sent().size(), 3u);
     EXPECT_EQ(sent()[0], kQuote);
@@ -271,7 +271,7 @@ TEST_F(StockDetailScreenTest, ErrorSetsAlertInChartRepliesAndEndF10ChainsQuietly
 
     harness.simulator().addFault(SimFault::errorSet("代码错误", 1, SimFunction(31000, 1)));
     std::string price = top(100);
-    harness.wait(kRefreshSeconds + 0.5);
+    harness.wait(kDetailRefreshSeconds + 0.5);
     settle();
     auto alert = harness.alertTexts();
     ASSERT_TRUE(alert);
@@ -648,7 +648,7 @@ TEST_F(StockDetailScreenTest, ARefreshErrorAlertShowsOnceWhileItIsUp)
         return titles;
     };
     auto ticks = [&](int count) {
-        harness.runWithClockUntil([] { return false; }, count * kRefreshSeconds + 0.5);
+        harness.runWithClockUntil([] { return false; }, count * kDetailRefreshSeconds + 0.5);
         settle();
     };
     const std::vector<std::string> one { "网络故障,请刷新!" };
