@@ -70,14 +70,7 @@ void KAVJJWTCDQueryViewController::Confirm()
 
 std::optional<CancelRunner::Order> KAVJJWTCDQueryViewController::getOrderNum(int row)
 {
-    if (!tableData)
-        return std::nullopt;
-    if (tableData->rowsAffected() == 0) {
-        showAlertMessage(kNoRecord, std::nullopt);
-        return std::nullopt;
-    }
-    // A tick the grid kept from an earlier list may point past this one.
-    if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+    if (!moveToTickedRow(row))
         return std::nullopt;
     auto field = [&](const char* name) { return tableData->toStringWithFieldName(name).value_or(""); };
     CancelRunner::Order order { field("ordersno"), std::nullopt };

@@ -9,7 +9,6 @@
 
 class KAVJJWTCDQueryViewController : public KAVTickCancelList {
 public:
-    static constexpr const char* kNoRecord = "没有任何记录!";
     static constexpr const char* kSubmitted = "基金撤单委托已提交，请在当日委托中查询！";
     static constexpr const char* kListUndecodable = "数据解析错误";
 

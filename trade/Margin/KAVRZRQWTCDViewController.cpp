@@ -69,13 +69,7 @@ void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
 
 std::optional<CancelRunner::Order> KAVRZRQWTCDViewController::getOrderNum(int row)
 {
-    if (!tableData)
-        return std::nullopt;
-    if (tableData->rowsAffected() == 0) {
-        showAlertMessage(kNoRecord, std::nullopt);
-        return std::nullopt;
-    }
-    if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+    if (!moveToTickedRow(row))
         return std::nullopt;
     CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
     const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");

@@ -12,7 +12,6 @@
 class KAVRZRQWTCDViewController : public KAVTickCancelList {
 public:
     static constexpr const char* kNothingTicked = CancelRunner::kNothingTicked;
-    static constexpr const char* kNoRecord = "没有任何记录!";
     static constexpr const char* kNotSelected = "没有选中任何记录!";
     static constexpr const char* kSubmitted = CancelRunner::kSubmitted;
     static constexpr const char* kOddAnswer = CancelRunner::kUnreadableLast;

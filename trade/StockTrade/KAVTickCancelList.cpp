@@ -1,5 +1,7 @@
 #include "trade/StockTrade/KAVTickCancelList.h"
 
+#include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -39,6 +41,17 @@ void KAVTickCancelList::SortByTitle(int tag, bool)
 {
     if (tag == RMQTTableView::kCornerTag && m_tableView)
         m_tableView->setAllRowToHightligt();
+}
+
+bool KAVTickCancelList::moveToTickedRow(int row)
+{
+    if (!tableData)
+        return false;
+    if (tableData->rowsAffected() == 0) {
+        showAlertMessage(kNoRecord, std::nullopt);
+        return false;
+    }
+    return row >= 0 && row < tableData->rowsAffected() && tableData->moveToIndex(row);
 }
 
 void KAVTickCancelList::confirmTicked()

@@ -11,6 +11,8 @@
 
 class KAVTickCancelList : public KAVTradeQueryViewController {
 public:
+    static constexpr const char* kNoRecord = "没有任何记录!";
+
     // The runner's texts and sheet style; its hooks are this screen's.
     explicit KAVTickCancelList(CancelRunner::Screen texts);
 
@@ -29,6 +31,9 @@ protected:
     // The list's request when no cancel is due.
     virtual std::optional<std::string> listRequest() { return KAVTradeQueryViewController::buildRequestString(); }
     virtual void listAnswer(const Bytes& data) = 0;
+    // Puts the list's cursor on a ticked row: false with no list, with kNoRecord when the list is empty,
+    // and for a row the list does not have (a tick the grid kept from an earlier list).
+    bool moveToTickedRow(int row);
     // The grid's ticked rows to the runner, which asks for confirmation.
     void confirmTicked();
     // The red "撤单" button on the root view, once.
