@@ -13,7 +13,12 @@
 namespace {
 
 template <typename V> void fundTAAccountFields(V& v, SimFundDesk::TAAccount& a) { v(a.taCode), v(a.name), v(a.account); }
-template <typename V> void signedContractFields(V& v, SimFundDesk::Contract& c) { v(c.fundCompany), v(c.fundCode), v(c.serialNo); }
+template <typename V> void signedContractFields(V& v, SimFundDesk::Contract& c)
+{
+    v(c.fundCompany), v(c.fundCode), v(c.serialNo), v(c.date), v(c.time);
+}
+// A contract as desks kept it before they kept its date.
+template <typename V> void undatedContractFields(V& v, SimFundDesk::Contract& c) { v(c.fundCompany), v(c.fundCode), v(c.serialNo); }
 // The rights and the desk's numbering, kept as one record.
 struct DeskCounters {
     std::string clientRights;
@@ -23,7 +28,31 @@ struct DeskCounters {
 template <typename V> void deskCounterFields(V& v, DeskCounters& c) { v(c.clientRights), v(c.nextSerial), v(c.nextAccount); }
 template <typename V> void fundOrderFields(V& v, SimFundDesk::Order& o)
 {
+    v(o.serialNo), v(o.function), v(o.code), v(o.name), v(o.amount), v(o.target), v(o.method), v(o.date), v(o.time), v(o.market),
+        v(o.secuid), v(o.taCode), v(o.cancelled);
+}
+// An order as desks kept it before orders could be cancelled.
+template <typename V> void earlyFundOrderFields(V& v, SimFundDesk::Order& o)
+{
     v(o.serialNo), v(o.function), v(o.code), v(o.name), v(o.amount), v(o.target), v(o.method), v(o.date), v(o.time);
+}
+
+// Reads a list in the present record layout, else in the earlier one.
+template <typename T, typename Now, typename Before> bool readEither(const Value& list, std::vector<T>& rows, Now now, Before before)
+{
+    return SimStateFields::read(list, rows, now) || SimStateFields::read(list, rows, before);
+}
+
+const char* businessName(int function)
+{
+    switch (function) {
+    case 34: return "认购";
+    case 35: return "申购";
+    case 36: return "赎回";
+    case 38: return "基金转换";
+    case 39: return "分红方式设置";
+    default: return "";
+    }
 }
 
 // An amount or a number of shares as an order sends it: digits with at most one point, above zero.
@@ -78,6 +107,14 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 36, [this](const SimRequest& r) { return answered(redeem(r)); });
     simulator.addHandler(500, 38, [this](const SimRequest& r) { return answered(convert(r)); });
     simulator.addHandler(500, 39, [this](const SimRequest& r) { return answered(setDividendMethod(r)); });
+    simulator.addHandler(500, 47, [this](const SimRequest& r) { return orderList(r); });
+    simulator.addHandler(500, 37, [this](const SimRequest& r) { return answered(cancel(r)); });
+    simulator.addHandler(500, 607, [this](const SimRequest& r) { return orderQuery(r, true, false); });
+    simulator.addHandler(500, 52, [this](const SimRequest& r) { return orderQuery(r, true, true); });
+    simulator.addHandler(500, 40, [this](const SimRequest& r) { return orderQuery(r, false, false); });
+    simulator.addHandler(500, 42, [this](const SimRequest& r) { return orderQuery(r, false, true); });
+    simulator.addHandler(500, 317, [this](const SimRequest& r) { return econtracts(r); });
+    simulator.addHandler(500, 320, [this](const SimRequest& r) { return wealthShareList(r); });
     // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
         const Fund* found = fund(code);
@@ -224,7 +261,8 @@ SimReply SimFundDesk::signContract(const SimRequest& request)
         return SimReply({ set });
     }
     std::lock_guard lock(m_mutex);
-    Contract contract { p.valueOr("fund_company"), p.valueOr("fund_code"), std::to_string(m_nextSerial++) };
+    Contract contract { p.valueOr("fund_company"), p.valueOr("fund_code"), std::to_string(m_nextSerial++), SimTradeBook::today(),
+        SimTradeBook::timeNow() };
     m_contracts.push_back(contract);
     set.addRecord({ Value(contract.serialNo) });
     return SimReply({ set });
@@ -396,11 +434,210 @@ SimReply SimFundDesk::setDividendMethod(const SimRequest& request)
 SimReply SimFundDesk::recorded(Order order)
 {
     using namespace SimTextSet;
+    auto set = setOf({ { "serial_no", "委托编号" } });
+    set.addRecord(cells({ addOrder(std::move(order)) }));
+    return SimReply({ set });
+}
+
+std::string SimFundDesk::addOrder(Order order)
+{
+    if (order.market.empty())
+        order.market = marketOf(order.code);
+    if (order.secuid.empty())
+        order.secuid = m_book.shareholderOf(false, order.market);
+    if (order.taCode.empty()) {
+        if (const Fund* found = fund(order.code))
+            order.taCode = found->taCode;
+    }
     std::lock_guard lock(m_mutex);
     order.serialNo = std::to_string(m_nextSerial++);
     m_orders.push_back(order);
-    auto set = setOf({ { "serial_no", "委托编号" } });
+    return order.serialNo;
+}
+
+std::string SimFundDesk::addContract(Contract contract)
+{
+    std::lock_guard lock(m_mutex);
+    if (contract.serialNo.empty())
+        contract.serialNo = std::to_string(m_nextSerial++);
+    m_contracts.push_back(contract);
+    return contract.serialNo;
+}
+
+void SimFundDesk::refuseCancelOf(const std::string& serialNo)
+{
+    std::lock_guard lock(m_mutex);
+    m_refusedCancels.push_back(serialNo);
+}
+
+void SimFundDesk::setOrderListFor(const std::string& kind, OrderList list)
+{
+    std::lock_guard lock(m_mutex);
+    m_orderLists[kind] = std::move(list);
+}
+
+std::string SimFundDesk::marketOf(const std::string& code) { return code.starts_with("5") ? "1" : "0"; }
+
+bool SimFundDesk::confirmed(const Order& order)
+{
+    if (order.function == 39)
+        return true;
+    const std::string today = SimTradeBook::today();
+    return order.date < today || (order.date == today && SimTradeBook::timeNow() >= kConfirmTime);
+}
+
+// MARK: Order lists and cancels
+
+namespace {
+
+// The columns every fund order list shows; the position column is the client's bookkeeping.
+RecordSetWriter orderSet()
+{
+    return SimTextSet::setOf({ { "date", "委托日期" }, { "time", "委托时间" }, { "ordersno", "委托编号" }, { "ofcode", "基金代码" },
+        { "ofname", "基金名称" }, { "busi_name", "业务名称" }, { "balance", "委托金额" }, { "amount", "委托份额" },
+        { "status_name", "委托状态" }, { "~market", "交易市场" }, { "secuid", "股东代码" }, { "tacode", "TA代码" },
+        { "allotno", "申请编号" }, { "poststr", "定位串" } });
+}
+
+// An order as the order lists show it: money for subscriptions and purchases, shares for the others.
+ValueArray orderRow(const SimFundDesk::Order& order, const char* status, const std::string& allotNo, int position)
+{
+    using SimTextSet::money;
+    const bool cash = order.function == 34 || order.function == 35;
+    return SimTextSet::cells({ order.date, order.time, order.serialNo, order.code, order.name, businessName(order.function),
+        cash ? money(order.amount) : "0.00", cash ? "0.00" : money(order.amount), status, order.market == "1" ? "沪A" : "深A",
+        order.secuid, order.taCode, allotNo, std::to_string(position) });
+}
+
+}
+
+SimReply SimFundDesk::orderList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    OrderList other;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_orderLists.find(request.parameters.valueOr("ofund_type"));
+        if (found != m_orderLists.end())
+            other = found->second;
+    }
+    if (other)
+        return other(request);
+    const std::string today = SimTradeBook::today();
+    auto set = orderSet();
+    std::lock_guard lock(m_mutex);
+    int position = 0;
+    for (auto& order : m_orders) {
+        if (order.date != today || order.cancelled || confirmed(order))
+            continue;
+        set.addRecord(orderRow(order, "已报", allotNo(order), position++));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::cancel(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    Order order;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = std::find_if(m_orders.begin(), m_orders.end(), [&](const Order& o) { return o.serialNo == p.valueOr("ordersno"); });
+        // The order's own fields must name it: a cancel for another fund, market or TA application is refused.
+        if (found == m_orders.end() || found->code != p.valueOr("ofcode") || allotNo(*found) != p.valueOr("allotno")
+            || found->taCode != p.valueOr("tacode") || found->date != p.valueOr("date") || found->secuid != p.valueOr("secuid")
+            || p.valueOr("market") != (found->market == "1" ? "2" : "1"))
+            return SimReply::error(kUnknownOrder);
+        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found)
+            || std::find(m_refusedCancels.begin(), m_refusedCancels.end(), found->serialNo) != m_refusedCancels.end())
+            return SimReply::error(kNotCancellable);
+        found->cancelled = true;
+        order = *found;
+    }
+    // What the order held goes back: the money of a subscription or purchase, the shares of a redemption
+    // or conversion.
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        if (order.function == 34 || order.function == 35) {
+            if (auto* yuan = yuanCash(account))
+                yuan->enable += order.amount;
+        } else if (auto* held = heldFund(account, order.code)) {
+            held->frozen = std::max(0.0, held->frozen - order.amount);
+        }
+        return true;
+    });
+    auto set = setOf({ { "ordersno", "委托编号" } });
     set.addRecord(cells({ order.serialNo }));
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool deals) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const std::string today = SimTradeBook::today();
+    auto set = deals ? setOf({ { "date", "成交日期" }, { "ordersno", "委托编号" }, { "ofcode", "基金代码" }, { "ofname", "基金名称" },
+                                 { "busi_name", "业务名称" }, { "balance", "确认金额" }, { "amount", "确认份额" }, { "nav", "确认净值" },
+                                 { "poststr", "定位串" } })
+                     : orderSet();
+    std::lock_guard lock(m_mutex);
+    int position = 0;
+    // Newest first, as the order lists show them.
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        const Order& order = *it;
+        if (todayOnly ? order.date != today : !SimTradeBook::requestCoversDate(request, order.date))
+            continue;
+        const bool done = confirmed(order);
+        if (deals && (order.cancelled || !done))
+            continue;
+        const bool money = order.function == 34 || order.function == 35;
+        const Fund* found = fund(order.code);
+        const double nav = found ? found->nav : 1;
+        if (deals) {
+            // A purchase is confirmed in shares at the day's net value, a redemption in money.
+            const double balance = money ? order.amount : order.amount * nav;
+            const double shares = money ? order.amount / nav : order.amount;
+            set.addRecord(cells({ order.date, order.serialNo, order.code, order.name, businessName(order.function), SimTextSet::money(balance),
+                SimTextSet::money(shares), SimTextSet::money(nav, 4), std::to_string(position++) }));
+            continue;
+        }
+        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : done ? "已确认" : "已报", allotNo(order), position++));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::econtracts(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    auto set = setOf({ { "prod_code", "产品代码" }, { "econtract_id", "合同编号" }, { "econtract_date", "签署日期" },
+        { "econtract_time", "签署时间" }, { "company_name", "基金公司" }, { "ofname", "基金名称" } });
+    std::lock_guard lock(m_mutex);
+    for (auto& contract : m_contracts) {
+        auto company = std::find_if(companies.begin(), companies.end(), [&](const Company& c) { return c.taCode == contract.fundCompany; });
+        const Fund* found = fund(contract.fundCode);
+        set.addRecord(cells({ contract.fundCode, contract.serialNo, contract.date, contract.time,
+            company == companies.end() ? contract.fundCompany : company->name, found ? found->name : std::string() }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::wealthShareList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    auto set = setOf({ { "prod_code", "产品代码" }, { "prod_name", "产品名称" }, { "current_amount", "当前份额" },
+        { "enable_amount", "可用份额" }, { "nav", "产品净值" }, { "market_value", "参考市值" } });
+    for (auto& share : wealthShares) {
+        set.addRecord(cells({ share.code, share.name, SimTextSet::money(share.shares), SimTextSet::money(share.available),
+            SimTextSet::money(share.nav, 4), SimTextSet::money(share.shares * share.nav) }));
+    }
     return SimReply({ set });
 }
 
@@ -426,11 +663,22 @@ bool SimFundDesk::setState(const Value& state)
     std::vector<DeskCounters> counters;
     std::vector<Order> orders;
     // A desk written before it kept orders reads as one without orders.
-    if (!state.isDictionary() || (!state["order"].isNull() && !read(state["order"], orders, fundOrderFields<SimFieldReader>)) || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
-        || !read(state["contract"], contracts, signedContractFields<SimFieldReader>)
+    if (!state.isDictionary()
+        || (!state["order"].isNull() && !readEither(state["order"], orders, fundOrderFields<SimFieldReader>, earlyFundOrderFields<SimFieldReader>))
+        || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
+        || !readEither(state["contract"], contracts, signedContractFields<SimFieldReader>, undatedContractFields<SimFieldReader>)
         || !read(state["counters"], counters, deskCounterFields<SimFieldReader>) || counters.size() != 1)
         return false;
     m_accounts.setClientRights(counters[0].clientRights);
+    // Orders kept before they carried their market are given it, so they can still be cancelled.
+    for (auto& order : orders) {
+        if (!order.market.empty())
+            continue;
+        order.market = marketOf(order.code);
+        order.secuid = m_book.shareholderOf(false, order.market);
+        if (const Fund* found = fund(order.code))
+            order.taCode = found->taCode;
+    }
     std::lock_guard lock(m_mutex);
     m_taAccounts = std::move(accounts);
     m_contracts = std::move(contracts);

@@ -8,8 +8,13 @@
 // list open for subscription or purchase (504/24), the contract check (303, on the contracts signed),
 // the name of a conversion target (50), and the orders: subscription (34), purchase (35), redemption
 // (36), conversion (38) and the dividend method (39), on the trade book's cash and fund shares, kept for
-// the day's order lists. Later fund functions extend this one state, which the state file keeps across
-// restarts. Every 500 request must carry a session issued by SimTradeAccounts.
+// the day's order lists. The order lists: today's cancellable orders (47, the one handler of 500/47,
+// which other fund kinds extend by "ofund_type" through `setOrderListFor`), a cancel (37, which gives
+// back the cash or frees the shares), today's orders and deals (607, 52), the orders and deals of a date
+// range (40, 42); the TA confirms an order at the close (15:00) of its day, and then it is a deal and can
+// no longer be cancelled. Also the signed e-contracts (317) and the short-term wealth product shares
+// (320). Later fund functions extend this one state, which the state file keeps across restarts. Every
+// 500 request must carry a session issued by SimTradeAccounts.
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
@@ -17,6 +22,7 @@
 #include "sim/SimRequest.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,6 +48,8 @@ public:
         std::string fundCompany;
         std::string fundCode;
         std::string serialNo;
+        std::string date;
+        std::string time;
     };
     // What 316 tells of the customer.
     struct Customer {
@@ -63,8 +71,9 @@ public:
         int riskLevel { 3 };
         std::string enOtherFlag { "00000000" };
     };
-    // An order of the day: `function` the sub-function it came by (34, 35, 36, 38, 39); `amount` money
-    // for 34 and 35, shares for 36 and 38; `target` the fund converted into, `method` the dividend method.
+    // An order: `function` the sub-function it came by (34, 35, 36, 38, 39); `amount` money for 34 and
+    // 35, shares for 36 and 38; `target` the fund converted into, `method` the dividend method; `market`
+    // the trade market ("0" Shenzhen, "1" Shanghai) and `secuid` the shareholder account it went through.
     struct Order {
         std::string serialNo;
         int function { 0 };
@@ -75,6 +84,18 @@ public:
         std::string method;
         std::string date;
         std::string time;
+        std::string market;
+        std::string secuid;
+        std::string taCode;
+        bool cancelled { false };
+    };
+    // A short-term wealth product the customer holds (500/320).
+    struct WealthShare {
+        std::string code;
+        std::string name;
+        double shares { 0 };
+        double available { 0 };
+        double nav { 1 };
     };
     // How 301 answers a signature: accepted (the set's first field "error_no"), or in another shape the
     // client does not take for success (the rights stay as they are).
@@ -97,6 +118,10 @@ public:
     static constexpr const char* kNoCash = "可用资金不足";
     static constexpr const char* kNotHeld = "未持有该基金";
     static constexpr const char* kTooManyShares = "可用份额不足";
+    static constexpr const char* kUnknownOrder = "委托不存在";
+    static constexpr const char* kNotCancellable = "该委托已确认或已撤单，不能撤单";
+    // The close of the TA's day: orders placed before it are confirmed then.
+    static constexpr const char* kConfirmTime = "150000";
 
     // Settings; change them while no request is in flight.
     std::vector<Company> companies {
@@ -114,6 +139,10 @@ public:
         { "000001", "华夏成长", "05", "华夏基金", 1.0520, 2, 3, "00000010" },
         { "006001", "华夏稳鑫新发", "05", "华夏基金", 1.0000, 1, 2, "00000000" },
     };
+    std::vector<WealthShare> wealthShares {
+        { "SA0007", "稳利七天理财", 50000, 50000, 1.0000 },
+        { "SA0030", "月月盈30天", 20000, 15000, 1.0235 },
+    };
     SignatureAnswer signatureAnswer { SignatureAnswer::Accepted };
     // 302 answers a contract with an empty "serial_no" (and records nothing).
     bool contractWithoutSerial { false };
@@ -122,6 +151,17 @@ public:
     void setTAAccounts(std::vector<TAAccount> accounts);
     std::vector<Contract> contracts() const;
     std::vector<Order> orders() const;
+    // Puts an order on the desk as it stands (tests and demos of earlier days); it gets the next number.
+    std::string addOrder(Order order);
+    // Puts a signed contract on the desk (tests and demos); it gets the next number when it has none.
+    std::string addContract(Contract contract);
+    // A cancel of this order is refused as one the TA has already taken.
+    void refuseCancelOf(const std::string& serialNo);
+    // Answers 500/47 for requests whose "ofund_type" is `kind`; other kinds get the open-end order list.
+    using OrderList = std::function<SimReply(const SimRequest&)>;
+    void setOrderListFor(const std::string& kind, OrderList list);
+    // Whether the TA has confirmed the order by the clock (a dividend method is set at once).
+    static bool confirmed(const Order& order);
     // The fund on sale with that code, or null.
     const Fund* fund(const std::string& code) const;
     static std::string riskLevelName(int level);
@@ -152,6 +192,15 @@ private:
     SimReply setDividendMethod(const SimRequest& request);
     // Records the order (lock taken) and answers its serial number.
     SimReply recorded(Order order);
+    SimReply orderList(const SimRequest& request) const;
+    SimReply cancel(const SimRequest& request);
+    // 607 and 40 (orders), 52 and 42 (deals): today's or those of the request's date range.
+    SimReply orderQuery(const SimRequest& request, bool todayOnly, bool deals) const;
+    SimReply econtracts(const SimRequest& request) const;
+    SimReply wealthShareList(const SimRequest& request) const;
+    // The trade market of a fund and the order's application number at the TA.
+    static std::string marketOf(const std::string& code);
+    static std::string allotNo(const Order& order) { return "A" + order.date + order.serialNo; }
     // The TA accounts as 43 and 44 answer them (lock held).
     RecordSetWriter accountSet() const;
 
@@ -166,6 +215,8 @@ private:
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
+    std::map<std::string, OrderList> m_orderLists;
+    std::vector<std::string> m_refusedCancels;
     mutable std::mutex m_mutex;
     std::vector<TAAccount> m_taAccounts { { "01", "南方基金", "0100881234" } };
     std::vector<Contract> m_contracts;

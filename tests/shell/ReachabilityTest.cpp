@@ -22,7 +22,6 @@ namespace {
 
 // Funds, cash product, HK and NEEQ trading: not built yet.
 const std::set<std::string> kNotBuiltYet = {
-    "RMQTFundAccountViewController", // open-end funds
     "RMQTCurrencyFundViewController", // money funds
     "RMQTJJSCViewController", // fund market
     "RMQTCNJJViewController", // exchange-listed funds

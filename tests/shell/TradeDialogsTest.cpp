@@ -11,6 +11,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
+#include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/RMQTKLineViewController.h"
@@ -238,6 +239,10 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
             EXPECT_EQ(notice->m_flagFortradeValue(), 1);
         } else if (auto* trade = dynamic_cast<RMQTStockTradeViewController*>(harness.topScreen())) {
             EXPECT_EQ(trade->currectPageIndex(), c.action);
+        } else if (auto* funds = dynamic_cast<RMQTFundAccountViewController*>(harness.topScreen())) {
+            // The carried fund's action opens its tab: purchase.
+            ASSERT_TRUE(funds->hub()->tabBar()->currentTab());
+            EXPECT_EQ(funds->hub()->tabBar()->currentTab()->tag() - RMQTSubMenuView::kFirstTabTag, 2);
         } else {
             ASSERT_TRUE(top());
             EXPECT_EQ(top()->receivedMessages(), c.messages);

@@ -7,6 +7,7 @@
 #include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
 
 void registerFundScreens()
@@ -18,4 +19,5 @@ void registerFundScreens()
     KAVScreenRegistry::registerScreenClass<KAVJJRedeemViewController>("KAVJJRedeemViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJExchangeViewController>("KAVJJExchangeViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJFHViewController>("KAVJJFHViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTFundAccountViewController>("RMQTFundAccountViewController");
 }

@@ -16,46 +16,26 @@
 void KAVRZRQWTCDViewController::viewDidLoad()
 {
     KAVTradeQueryViewController::viewDidLoad();
-    if (m_cancelButton)
-        return;
     const double width = UIScreen::mainScreen().bounds().size.width;
-    m_cancelButton = std::make_shared<UIButton>(CGRectMake(10, contentView->bounds().size.height - 100, width - 20, 40), UIButtonType::Custom);
-    m_cancelButton->setTitle("撤单", UIControlStateNormal);
-    m_cancelButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-    m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long"), UIControlStateNormal);
-    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long_pressed"), UIControlStateHighlighted);
-    m_cancelButton->addTarget(this, &KAVRZRQWTCDViewController::onCancelButton, UIControlEventTouchUpInside);
-    view()->addSubview(m_cancelButton);
+    addCancelButton(CGRectMake(10, contentView->bounds().size.height - 100, width - 20, 40), UIFont::boldSystemFontOfSize(20));
 }
 
-std::optional<std::string> KAVRZRQWTCDViewController::buildRequestString()
+std::optional<std::string> KAVRZRQWTCDViewController::listRequest()
 {
-    if (m_cancelRun->isReadyToCancel())
-        return m_cancelRun->cancelRequest();
     auto list = KAVTradeQueryViewController::buildRequestString();
     if (!list)
         return std::nullopt;
     return *list + stringWithFormat("&%@", KAVParamter::shareParamter().getStringForKey("tradeRZRQUserInfo").value_or(""));
 }
 
-void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int)
+void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int status)
 {
     if (m_tableView) {
         CGRect frame = m_tableView->frame();
         frame.size.height = 330;
         resetTableViewFrame(frame);
     }
-    if (m_cancelRun->isReadyToCancel())
-        m_cancelRun->cancelAnswer(data);
-    else
-        listAnswer(data);
-}
-
-void KAVRZRQWTCDViewController::requestErrorWithError(const NSError& error)
-{
-    KAVTradeQueryViewController::requestErrorWithError(error);
-    m_cancelRun->requestFailed();
+    KAVTickCancelList::parsResponseWithData(data, status);
 }
 
 void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
@@ -82,40 +62,14 @@ void KAVRZRQWTCDViewController::listAnswer(const Bytes& data)
         fields.push_back(i);
         titles.push_back(title);
     }
-    m_tableView->setTitleName("全选");
-    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    m_tableView->setBSurportMultiChoice(true);
-    m_tableView->setMyTableFirstColType(1);
-    m_tableView->appendTopTitles(titles);
-    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
-    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
-        std::vector<std::string> items;
-        for (int64_t field : fields)
-            items.push_back(tableData->toStringAtIndex(field).value_or(""));
-        m_tableView->appendRowItems(items, 100, "", "", colors);
-    }
-    m_tableView->SetcolumnArrayWidth();
-    m_tableView->setappendTopTitles(titles);
-    m_tableView->SetSortedTitle(0);
-    m_tableView->loadData();
+    showTickableRows(fields, titles);
 }
 
 // MARK: Selection
 
-void KAVRZRQWTCDViewController::onCommandOK()
-{
-    m_cancelRun->confirm(m_tableView ? m_tableView->getAllSelectedRowNum() : std::vector<int>());
-}
-
 std::optional<CancelRunner::Order> KAVRZRQWTCDViewController::getOrderNum(int row)
 {
-    if (!tableData)
-        return std::nullopt;
-    if (tableData->rowsAffected() == 0) {
-        showAlertMessage(kNoRecord, std::nullopt);
-        return std::nullopt;
-    }
-    if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+    if (!moveToTickedRow(row))
         return std::nullopt;
     CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
     const std::string code = tableData->toStringWithFieldName("stkcode").value_or("");
@@ -138,11 +92,4 @@ std::optional<CancelRunner::Order> KAVRZRQWTCDViewController::getOrderNum(int ro
             plainParameterValue(secuid))
         + "&creditid=1";
     return order;
-}
-
-void KAVRZRQWTCDViewController::SortByTitle(int tag, bool)
-{
-    // Only the corner does something: it ticks every row. The list is never sorted.
-    if (tag == RMQTTableView::kCornerTag && m_tableView)
-        m_tableView->setAllRowToHightligt();
 }

@@ -27,7 +27,7 @@ void CancelRunner::confirm(const std::vector<int>& tickedRows)
     std::string title = m_screen.sheetTitle;
     for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
         title += m_numarray[i] + ",";
-    title += m_numarray.back() + "的委托单吗？";
+    title += m_numarray.back() + m_screen.sheetTitleEnd;
     m_sheet = std::make_shared<UIActionSheet>(title, weak_from_this(), "取消", "确定");
     m_sheet->setActionSheetStyle(m_screen.sheetStyle);
     m_sheet->showInView(m_screen.sheetView());
@@ -73,6 +73,6 @@ void CancelRunner::cancelAnswer(const Bytes& data)
         send(static_cast<size_t>(m_cancelnum));
         return;
     }
-    showAlertMessage(kSubmitted, std::nullopt);
+    showAlertMessage(m_screen.submitted, std::nullopt);
     m_screen.makeRequest();
 }

@@ -35,8 +35,11 @@ public:
         std::function<void()> makeRequest;
         // Where the confirmation shows.
         std::function<UIView*()> sheetView;
-        // The confirmation's title is this text, the numbers separated by "," and "的委托单吗？".
+        // The confirmation's title is this text, the numbers separated by "," and `sheetTitleEnd`.
         std::string sheetTitle { "您是要撤销单号为：" };
+        std::string sheetTitleEnd { "的委托单吗？" };
+        // The alert after the last cancel went through.
+        std::string submitted { kSubmitted };
         UIActionSheetStyle sheetStyle { UIActionSheetStyle::Automatic };
     };
 
