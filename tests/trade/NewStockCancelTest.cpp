@@ -111,7 +111,7 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     screen->SortByTitle(1, false);
     EXPECT_EQ(screen->tableView()->getAllSelectedRowNum().size(), 5u);
 
-    // Only the order whose code has five characters: named in the text, no comma, and nothing sent.
+    // Only the order whose code has five characters: it is named, but with nothing to cancel no sheet asks.
     screen->tableView()->setRowToNormalWithIndex(0);
     screen->tableView()->setRowToNormalWithIndex(1);
     screen->tableView()->setRowToNormalWithIndex(2);
@@ -121,12 +121,9 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     EXPECT_EQ(screen->numarray(), std::vector<std::string> { "1013" });
     EXPECT_TRUE(screen->packer().empty());
     EXPECT_EQ(alertTitles(), std::vector<std::string> { RMQTNewStockCancelViewController::kNoChosenRecord });
-    auto sheet = harness.alertTexts();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->title, "您是要撤销单号为：1013的委托单吗？");
-    ASSERT_TRUE(harness.tapAlertButton("确定"));
-    settle();
     dismissAlerts();
+    EXPECT_FALSE(harness.alertTexts());
+    EXPECT_FALSE(screen->confirmationSheet());
     EXPECT_TRUE(requestsOf(625).empty());
     EXPECT_FALSE(screen->isReadyToCancel());
     EXPECT_EQ(requestsOf(15).size(), 1u);
@@ -136,7 +133,7 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     screen->tableView()->setRowToHighligntWithIndex(1);
     screen->doubleClickAtIndex(*screen->tableView(), 1);
     harness.runUntilIdle();
-    sheet = harness.alertTexts();
+    auto sheet = harness.alertTexts();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title, "您是要撤销单号为：1010的委托单吗？");
     ASSERT_TRUE(harness.tapAlertButton("取消"));
@@ -144,7 +141,7 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     EXPECT_TRUE(requestsOf(625).empty());
 }
 
-TEST_F(NewStockCancelTest, AnErrorStopsTheRunAndUnreadableAnswersCountAsSentButTheLast)
+TEST_F(NewStockCancelTest, AnErrorStopsTheRunAndSoDoesAnUnreadableAnswer)
 {
     auto screen = openCancel();
     sim().addFault(SimFault::errorSet("该委托不能撤单", 1, SimFunction { 500, 625 }));
@@ -156,12 +153,12 @@ TEST_F(NewStockCancelTest, AnErrorStopsTheRunAndUnreadableAnswersCountAsSentButT
     EXPECT_EQ(requestsOf(15).size(), 2u);
     dismissAlerts();
 
-    // Unreadable answers: the first counts as sent, the last ends the run without a new list.
+    // An unreadable answer, the first here, ends the run without a new list: it never counts as sent.
     scriptRaw(625, Bytes { 7, 7, 7 });
     chooseRows(*screen, { 1, 2 });
     ASSERT_EQ(screen->tableView()->getAllSelectedRowNum(), (std::vector<int> { 1, 2 }));
     confirmWith(*screen, "确定");
-    EXPECT_EQ(cancelledNumbers(), (std::vector<std::string> { "1010", "1010", "1011" }));
+    EXPECT_EQ(cancelledNumbers(), (std::vector<std::string> { "1010", "1010" }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { RMQTNewStockCancelViewController::kUnreadableLast });
     EXPECT_EQ(requestsOf(15).size(), 2u);
     EXPECT_FALSE(screen->isReadyToCancel());
