@@ -116,6 +116,20 @@ protected:
             contract.dateBack };
     }
 
+    // Contracts of the day, one per stock ("ZY900001", ...), each with its reported order ("900001", ...).
+    void seedContracts(const std::vector<SimTradeBook::Holding>& stocks)
+    {
+        std::vector<SimPledge::Contract> contracts;
+        std::vector<SimPledge::Order> orders;
+        for (size_t i = 0; i < stocks.size(); ++i) {
+            const std::string number = "90000" + std::to_string(i + 1);
+            contracts.push_back(contractOn(stocks[i], "ZY" + number, 100 * static_cast<int64_t>(i + 1)));
+            orders.push_back(orderOf(contracts.back(), number));
+        }
+        sim().pledge().setContracts(contracts);
+        sim().pledge().setOrders(orders);
+    }
+
     // The grid's titles: the corner title, then the column titles.
     static std::vector<std::string> gridTitles(const RMQTTableView& grid)
     {

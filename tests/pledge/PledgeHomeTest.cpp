@@ -140,10 +140,7 @@ TEST_F(PledgeHomeTest, QueryRowsOpenTheirTypeAndStatus)
 
 TEST_F(PledgeHomeTest, LeavingScrollsTheGridsBack)
 {
-    const auto stock = held("0");
-    auto contract = contractOn(stock, "ZY900001", 100);
-    sim().pledge().setContracts({ contract });
-    sim().pledge().setOrders({ orderOf(contract, "900001") });
+    seedContracts({ held("0") });
     auto home = openHome();
     tapTitle(*home, 2);
     tapTitle(*home, 1);

@@ -16,15 +16,8 @@ protected:
     void SetUp() override
     {
         PledgeFixture::SetUp();
-        const auto sz = held("0");
-        const auto sh = held("1");
-        std::vector<SimPledge::Contract> contracts { contractOn(sz, "ZY900001", 100), contractOn(sh, "ZY900002", 200), contractOn(sz, "ZY900003", 300) };
-        std::vector<SimPledge::Order> orders;
-        for (size_t i = 0; i < contracts.size(); ++i)
-            orders.push_back(orderOf(contracts[i], "90000" + std::to_string(i + 1)));
-        sim().pledge().setContracts(contracts);
-        sim().pledge().setOrders(orders);
-        for (auto& contract : contracts)
+        seedContracts({ held("0"), held("1"), held("0") });
+        for (auto& contract : sim().pledge().contracts())
             freeze(contract);
         home = openHome();
         takeRequests();
@@ -34,25 +27,6 @@ protected:
     {
         tapTitle(*home, 1);
         return *home->financeCancel();
-    }
-    void tick(RMQTFinanceCancelViewController& page, std::initializer_list<int> rows)
-    {
-        for (int row : rows) {
-            harness.tap(*page.tableView()->showRow(row).title);
-            harness.runUntilIdle();
-        }
-    }
-    // Taps "撤单" and answers the sheet; answers the sheet's title ("" when none showed).
-    std::string confirmWith(RMQTFinanceCancelViewController& page, const std::string& button)
-    {
-        harness.tap(*page.cancelButton());
-        harness.wait(0.5);
-        auto sheet = harness.alertTexts();
-        if (!sheet)
-            return {};
-        EXPECT_TRUE(harness.tapAlertButton(button));
-        settle();
-        return sheet->title;
     }
     // The texts of the 500/413 requests since the last call; the rest of the log is dropped.
     std::vector<std::string> cancels()
@@ -104,8 +78,8 @@ TEST_F(PledgeListsTest, BatchCancelRunsInGridOrderThenListsAgain)
     const auto holdingBefore = held("0").enable;
 
     // Ticked out of order: sent in the grid's order, each after the previous answer.
-    tick(page, { 2, 0, 1 });
-    EXPECT_EQ(confirmWith(page, "确定"), "您是要撤销单号为：900001,900002,900003的委托单吗？");
+    tickRows(page, { 2, 0, 1 });
+    EXPECT_EQ(confirmCancel(page, "确定"), "您是要撤销单号为：900001,900002,900003的委托单吗？");
     auto texts = cancels();
     ASSERT_EQ(texts.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
@@ -126,9 +100,9 @@ TEST_F(PledgeListsTest, RefusalAndUnreadableAnswerEndTheRun)
     auto orders = sim().pledge().orders();
     orders[1].status = SimPledge::kCancelled;
     sim().pledge().setOrders(orders);
-    tick(page, { 0, 1, 2 });
+    tickRows(page, { 0, 1, 2 });
     ASSERT_EQ(page.tableView()->getAllSelectedRowNum(), (std::vector<int> { 0, 1, 2 }));
-    confirmWith(page, "确定");
+    confirmCancel(page, "确定");
     auto all = takeRequests();
     EXPECT_EQ(subs(all), (std::vector<int> { 413, 413, 408 }));
     EXPECT_EQ(takeAlerts(), std::vector<std::string> { SimPledge::kNotCancellable });
@@ -153,7 +127,7 @@ TEST_F(PledgeListsTest, RefusalAndUnreadableAnswerEndTheRun)
     harness.tap(*corner);
     harness.runUntilIdle();
     EXPECT_EQ(page.tableView()->getAllSelectedRowNum(), (std::vector<int> { 0, 1 }));
-    confirmWith(page, "确定");
+    confirmCancel(page, "确定");
     EXPECT_EQ(subs(takeRequests()), std::vector<int> { 413 });
     EXPECT_EQ(takeAlerts(), std::vector<std::string> { CancelRunner::kUnreadableLast });
     EXPECT_FALSE(page.isReadyToCancel());
@@ -189,7 +163,7 @@ TEST_F(PledgeListsTest, DoubleTapNothingTickedAndCodesThatCannotBeCancelled)
     page.makeRequest();
     settle();
     takeRequests();
-    tick(page, { 0, 2 });
+    tickRows(page, { 0, 2 });
     harness.tap(*page.cancelButton());
     settle();
     EXPECT_EQ(takeAlerts(), (std::vector<std::string> { CancelRunner::kNoChosenRecord, CancelRunner::kNoChosenRecord }));

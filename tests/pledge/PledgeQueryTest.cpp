@@ -17,12 +17,7 @@ protected:
     void SetUp() override
     {
         PledgeFixture::SetUp();
-        const auto sz = held("0");
-        const auto sh = held("1");
-        auto first = contractOn(sz, "ZY900001", 100);
-        auto second = contractOn(sh, "ZY900002", 200);
-        sim().pledge().setContracts({ first, second });
-        sim().pledge().setOrders({ orderOf(first, "900001"), orderOf(second, "900002") });
+        seedContracts({ held("0"), held("1") });
         takeRequests();
     }
     // The date as the bar shows it, days before the clock's today.

@@ -67,12 +67,7 @@ TEST_F(PledgeScreenshotTest, AdditionalPledgeFilledWithPickerAndDoneKey)
 
 TEST_F(PledgeScreenshotTest, HomeOnEachPageAndWithItsDropDown)
 {
-    const auto sz = held("0");
-    const auto sh = held("1");
-    auto first = contractOn(sz, "ZY900001", 100);
-    auto second = contractOn(sh, "ZY900002", 200);
-    sim().pledge().setContracts({ first, second });
-    sim().pledge().setOrders({ orderOf(first, "900001"), orderOf(second, "900002") });
+    seedContracts({ held("0"), held("1") });
     auto home = openHome();
     harness.screenshot("pledge-home-finance");
     const char* const names[] = { "", "pledge-home-cancel", "pledge-home-prepayment", "pledge-home-queries" };
@@ -96,9 +91,7 @@ TEST_F(PledgeScreenshotTest, HomeOnEachPageAndWithItsDropDown)
 TEST_F(PledgeScreenshotTest, DatedQueryAndEligibleStocksWithTheDoneKey)
 {
     const auto sz = held("0");
-    auto contract = contractOn(sz, "ZY900001", 100);
-    sim().pledge().setContracts({ contract });
-    sim().pledge().setOrders({ orderOf(contract, "900001") });
+    seedContracts({ sz });
     auto dated = openQuery(5, 1);
     harness.tap(*dated->queryButton());
     settle();
