@@ -1,10 +1,14 @@
 #pragma once
 // The demo customer's stock-pledge financing: the client's and the shareholder accounts' pledge rights,
-// the funders with their product terms per market, the trial calculation and the pledge contracts. Answers
-// 500/400 (client rights), 500/411 (funders and terms), 500/412 (trial calculation), 500/402 (an initial
-// or additional pledge order) and 500/406 (contracts). Pledged shares come out of the normal account's
-// available quantity in the trade book; the stock lookup (500/4) and the available quantity (500/3) are the
-// credit and trade books' own. Thread-safe.
+// the funders with their product terms per market, the eligible stocks, the trial calculation, the
+// financing orders and the pledge contracts. Answers 500/400 (client rights), 500/411 (funders and terms
+// with their rates), 500/410 (signed funders), 500/401 (eligible stocks by code), 500/412 (trial
+// calculation), 500/402 (an initial or additional pledge order), 500/406 (contracts in force), 500/407
+// (contracts begun within the dates), 500/408 (today's orders; "query_mode=1": those still cancellable),
+// 500/409 (orders within the dates), 500/413 (cancel an order) and 500/405 (early repurchase). Pledged
+// shares come out of the normal account's available quantity in the trade book and go back when the order
+// is cancelled or the contract repurchased; the stock lookup (500/4) and the available quantity (500/3) are
+// the credit and trade books' own. Thread-safe.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -46,6 +50,31 @@ public:
         double yearRate { 0 };
         bool agent { false };
     };
+    // A financing order: the opening of a contract ("初始交易", "补充质押") or its early repurchase
+    // ("提前购回"). Reported orders ("已报") of the day may be cancelled ("已撤"); a repurchase is done
+    // ("已成") at once.
+    struct Order {
+        std::string no;
+        std::string date;
+        std::string time;
+        std::string type;
+        std::string status;
+        std::string code;
+        std::string name;
+        std::string market;
+        std::string secuid;
+        std::string contractId;
+        int64_t qty { 0 };
+        double balance { 0 };
+        double backBalance { 0 };
+        std::string dateBack;
+    };
+    // A contract that ended by early repurchase, with what was paid back and when.
+    struct Ended {
+        Contract contract;
+        std::string realDateBack;
+        double realBackBalance { 0 };
+    };
 
     static constexpr const char* kUnknownFunder = "融出方或产品期限不存在";
     static constexpr const char* kOverEnable = "质押数量超过可用数量";
@@ -55,6 +84,10 @@ public:
     static constexpr const char* kUnknownContract = "合同不存在";
     static constexpr const char* kUnknownAccount = "股东账号不存在";
     static constexpr const char* kUnknownStock = "证券代码不存在";
+    static constexpr const char* kNotCancellable = "该委托不能撤单";
+    static constexpr const char* kReported = "已报";
+    static constexpr const char* kCancelled = "已撤";
+    static constexpr const char* kDone = "已成";
     // The share of a pledged stock's value that may be financed.
     static constexpr double kAssureRatio = 0.5;
 
@@ -67,6 +100,9 @@ public:
     std::vector<Funder> funders();
     void setContracts(std::vector<Contract> contracts);
     std::vector<Contract> contracts();
+    void setOrders(std::vector<Order> orders);
+    std::vector<Order> orders();
+    std::vector<Ended> ended();
 
     // The contracts and the contract numbering as the state file keeps them; setState answers false (and
     // changes nothing) for a state that does not read. A state without numbering keeps the current one.
@@ -83,6 +119,15 @@ private:
     SimReply trial(const SimRequest& request);
     SimReply order(const SimRequest& request);
     SimReply contractList();
+    SimReply endedContracts(const SimRequest& request);
+    SimReply orderList(const SimRequest& request, int subFunction);
+    SimReply cancel(const SimRequest& request);
+    SimReply repurchase(const SimRequest& request);
+    SimReply eligibleStocks(const SimRequest& request);
+    SimReply signedFunders();
+    SimReply productTerms();
+    // Gives the quantity back to the normal account's available shares.
+    void unfreeze(const std::string& code, int64_t qty);
     // Whether the shareholder code is one of the normal side's accounts of the market.
     bool holdsAccount(const std::string& market, const std::string& secuid) const;
     const Funder* funderOf(const std::string& no, const std::string& market) const;
@@ -103,6 +148,8 @@ private:
         { "F003", "Quillon信托", "1", { "30", "60" } },
     };
     std::vector<Contract> m_contracts;
+    std::vector<Order> m_orders;
+    std::vector<Ended> m_ended;
     int m_next { 1 };
     std::function<void()> m_afterAnswer;
 };

@@ -125,7 +125,7 @@ std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
 bool SimTradeBook::requestCoversDate(const SimRequest& request, const std::string& date)
 {
     const auto& p = request.parameters;
-    return inRange(date, rangeEnd(p.valueOr("strdate", p.valueOr("begin_date"))), rangeEnd(p.valueOr("enddate")));
+    return inRange(date, rangeEnd(p.valueOr("strdate", p.valueOr("begin_date"))), rangeEnd(p.valueOr("enddate", p.valueOr("end_date"))));
 }
 
 std::optional<SimTradeBook::Stock> SimTradeBook::delistingStock() const

@@ -328,7 +328,7 @@ public:
     std::optional<Stock> stockOfCode(const std::string& code) const;
     // The universe's first A shares (at most `count`), in universe order.
     std::vector<Stock> aShares(size_t count) const;
-    // Whether a day "yyyyMMdd" lies in the request's date range ("strdate" or "begin_date" to "enddate",
+    // Whether a day "yyyyMMdd" lies in the request's date range ("strdate" or "begin_date" to "enddate" or "end_date",
     // inclusive; an end that is not eight digits is open).
     static bool requestCoversDate(const SimRequest& request, const std::string& date);
     // The first special-treatment ("ST") A share of the universe: the stock flagged for delisting.

@@ -208,11 +208,11 @@ TEST_F(HKCancelTest, ErrorStopsTheRunAndUnreadableLastAnswer)
     dismissAlerts();
     EXPECT_EQ(statusOf(numbers[2]), "2") << "the third was not sent";
 
-    // Unreadable answers: one before the last counts as sent; the last ends the run without a new list.
+    // An unreadable answer, wherever it falls, ends the run without a new list: it never counts as sent.
     scriptRaw(221, Bytes { 7, 7, 7 });
     tick(*page, { 0, 2 });
     confirmWith(*page, "确定");
-    EXPECT_EQ(sent(), (std::vector<int> { 221, 221 }));
+    EXPECT_EQ(sent(), (std::vector<int> { 221 }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kUnreadableLast });
     EXPECT_FALSE(page->isReadyToCancel());
 }

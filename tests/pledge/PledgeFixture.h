@@ -1,7 +1,8 @@
 #pragma once
-// The pledge forms against the simulator: the logged-in demo customer (whose stored account set carries the
-// pledge rights, as the trade login answers it), the forms opened as the pledge home opens them, stocks the normal account holds, and
-// readers of the pledge requests the simulator received.
+// The pledge screens against the simulator: the logged-in demo customer (whose stored account set carries
+// the pledge rights, as the trade login answers it), the forms, lists and queries opened as the pledge home
+// opens them, stocks the normal account holds, contracts and orders of the day, and readers of the pledge
+// requests the simulator received.
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
@@ -10,6 +11,10 @@
 #include "trade/Drossmere/PledgeConventions.h"
 #include "trade/Drossmere/RMQTAddPledgeViewController.h"
 #include "trade/Drossmere/RMQTFinanceViewController.h"
+#include "trade/Drossmere/RMQTDrossmereViewController.h"
+#include "trade/Drossmere/RMQTZUVQueryViewController.h"
+#include "uikit/RMQTNewTitleMenuView.h"
+#include "uikit/RMQTTableView.h"
 
 #include <algorithm>
 #include <string>
@@ -59,6 +64,90 @@ protected:
         stack()->pushViewController(screen, false);
         settle();
         return screen;
+    }
+
+    // The query screen as the home's query list makes it: initialised with the type (which may ask at once),
+    // titled, pushed.
+    std::shared_ptr<RMQTZUVQueryViewController> openQuery(int type, int status)
+    {
+        auto screen = std::make_shared<RMQTZUVQueryViewController>();
+        screen->initWithType(type, status);
+        screen->setTitle("查询");
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+
+    // The pledge home made by name and pushed, as a trade hub is opened; its first showing has run.
+    std::shared_ptr<RMQTDrossmereViewController> openHome()
+    {
+        auto home = std::dynamic_pointer_cast<RMQTDrossmereViewController>(ShellScreens::make("RMQTDrossmereViewController"));
+        EXPECT_TRUE(home);
+        stack()->pushViewController(home, false);
+        settle();
+        return home;
+    }
+    // Taps a title of the home's bar as a finger does.
+    void tapTitle(RMQTDrossmereViewController& home, int index)
+    {
+        harness.tap(*home.titleMenuView()->titleButton(index));
+        settle();
+    }
+    // The title the bar shows highlighted (white); -1 when none.
+    static int highlightedTitle(RMQTDrossmereViewController& home)
+    {
+        for (int i = 0; i < 5; ++i) {
+            if (home.titleMenuView()->titleButton(i)->titleColorForState(UIControlStateNormal) == UIColor::whiteColor())
+                return i;
+        }
+        return -1;
+    }
+
+    // A contract of the day on the stock, with the financing order that opened it (reported, so cancellable).
+    SimPledge::Contract contractOn(const SimTradeBook::Holding& stock, const std::string& id, int64_t qty)
+    {
+        return { id, id, stock.code, sim().tradeBook().stockName(stock.code, stock.market), stock.market, "F001", "30", SimTradeBook::today(),
+            SimTradeBook::today(-30), qty, 1000, 7.2, true };
+    }
+    SimPledge::Order orderOf(const SimPledge::Contract& contract, const std::string& no)
+    {
+        return { no, contract.initDate, "093000", "初始交易", SimPledge::kReported, contract.code, contract.name, contract.market,
+            sim().tradeBook().shareholderOf(false, contract.market), contract.id, contract.qty, contract.balance, contract.balance + 6,
+            contract.dateBack };
+    }
+
+    // Contracts of the day, one per stock ("ZY900001", ...), each with its reported order ("900001", ...).
+    void seedContracts(const std::vector<SimTradeBook::Holding>& stocks)
+    {
+        std::vector<SimPledge::Contract> contracts;
+        std::vector<SimPledge::Order> orders;
+        for (size_t i = 0; i < stocks.size(); ++i) {
+            const std::string number = "90000" + std::to_string(i + 1);
+            contracts.push_back(contractOn(stocks[i], "ZY" + number, 100 * static_cast<int64_t>(i + 1)));
+            orders.push_back(orderOf(contracts.back(), number));
+        }
+        sim().pledge().setContracts(contracts);
+        sim().pledge().setOrders(orders);
+    }
+
+    // The grid's titles: the corner title, then the column titles.
+    static std::vector<std::string> gridTitles(const RMQTTableView& grid)
+    {
+        std::vector<std::string> result { grid.titleName() };
+        for (auto& title : grid.titleArray())
+            result.push_back(title);
+        return result;
+    }
+    // The alert titles shown, each closed with its first button.
+    std::vector<std::string> takeAlerts()
+    {
+        std::vector<std::string> titles;
+        while (auto alert = harness.alertTexts()) {
+            titles.push_back(alert->title);
+            harness.tapAlertButton(alert->buttons.front());
+            settle();
+        }
+        return titles;
     }
 
     // Scrolls the form as a finger would until the view (a control of the scroll view) shows, then taps it.

@@ -1,6 +1,8 @@
 // The simulator's pledge functions spoken to directly over loopback: an initial pledge takes the shares
 // out of the available quantity and lists a contract with every field the contract lists read; what is
-// refused changes nothing; and a second simulator on the same state file keeps the contracts.
+// refused changes nothing; its order is listed as cancellable until cancelled, which gives the shares back;
+// an early repurchase ends the contract; and a second simulator on the same state file keeps the
+// contracts, orders and ended contracts.
 #include "sim/SimPledge.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -31,6 +33,11 @@ protected:
                 return h;
         }
         return {};
+    }
+    // The first record's text of a field in a list; "none" without a record.
+    static std::string firstText(const std::shared_ptr<KAVTCRS>& set, const char* field)
+    {
+        return set && !set->isError() && set->fetchFirst() ? set->toStringWithFieldName(field).value_or("") : "none";
     }
     std::string available()
     {
@@ -87,6 +94,66 @@ TEST_F(SimPledgeTest, PledgeFreezesSharesAndListsTheContractWithEveryField)
     EXPECT_EQ(contracts->toStringWithFieldName("funder_no"), "F001");
 }
 
+TEST_F(SimPledgeTest, OrdersCancelAndEarlyRepurchaseChangeTheBooks)
+{
+    const std::string before = available();
+    auto first = ask(402, initialPledge(300, "500.00", SimTradeBook::today()));
+    auto second = ask(402, initialPledge(100, "100.00", SimTradeBook::today()));
+    ASSERT_TRUE(first && !first->isError() && second && !second->isError());
+    const std::string firstNo = firstText(first, "entrust_no");
+    const std::string secondId = firstText(second, "contract_id");
+    const std::string range = "&begin_date=" + SimTradeBook::today(1) + "&end_date=" + SimTradeBook::today();
+
+    // Both are cancellable today; the day's list and the dated history name them with their descriptions.
+    auto cancellable = ask(408, "&query_mode=1&srp_kind=1&request_num=50");
+    ASSERT_TRUE(cancellable && !cancellable->isError());
+    EXPECT_EQ(cancellable->rowsAffected(), 2);
+    EXPECT_EQ(cancellable->getFieldDescAtIndex(cancellable->fieldsIndexWithName("ordersno")), "委托编号");
+    EXPECT_EQ(firstText(cancellable, "entrust_status"), SimPledge::kReported);
+    EXPECT_EQ(ask(409, "&srp_kind=1" + range + "&request_num=50")->rowsAffected(), 2);
+    EXPECT_EQ(ask(409, "&srp_kind=1&begin_date=20000101&end_date=20000102&request_num=50")->rowsAffected(), 0);
+
+    // A cancel gives the shares back and ends the contract; a second cancel of it is refused.
+    auto cancelled = ask(413, "&srp_kind=1&entrust_no=" + firstNo);
+    ASSERT_TRUE(cancelled && !cancelled->isError());
+    EXPECT_EQ(std::stoll(available()), std::stoll(before) - 100);
+    auto again = ask(413, "&srp_kind=1&entrust_no=" + firstNo);
+    ASSERT_TRUE(again && again->isError());
+    EXPECT_EQ(again->getError(), SimPledge::kNotCancellable);
+    EXPECT_EQ(ask(408, "&query_mode=1&srp_kind=1&request_num=50")->rowsAffected(), 1);
+    EXPECT_EQ(ask(408, "&srp_kind=1&request_num=50")->rowsAffected(), 2);
+    EXPECT_EQ(ask(406, "&query_type=1&srp_kind=1&request_num=50")->rowsAffected(), 1);
+
+    // The early repurchase of the other: ended, the shares back, in the contract history, not cancellable.
+    auto bought = ask(405, "&srp_kind=1&join_contract_id=" + secondId);
+    ASSERT_TRUE(bought && !bought->isError());
+    EXPECT_FALSE(firstText(bought, "entrust_no").empty());
+    EXPECT_EQ(available(), before);
+    EXPECT_EQ(ask(406, "&srp_kind=1&request_num=50")->rowsAffected(), 0);
+    auto history = ask(407, range + "&srp_kind=1&request_num=50");
+    ASSERT_TRUE(history && !history->isError());
+    EXPECT_EQ(history->rowsAffected(), 1);
+    EXPECT_EQ(firstText(history, "real_date_back"), SimTradeBook::today());
+    EXPECT_EQ(ask(408, "&query_mode=1&srp_kind=1&request_num=50")->rowsAffected(), 0);
+    auto refused = ask(405, "&srp_kind=1&join_contract_id=" + secondId);
+    ASSERT_TRUE(refused && refused->isError());
+    EXPECT_EQ(refused->getError(), SimPledge::kUnknownContract);
+
+    // The lists of the query screen: eligible stocks by the code's start, funders once each with a status,
+    // rates with the term's name.
+    auto eligible = ask(401, "&stock_code=" + holding().code + "&srp_kind=1&request_num=50");
+    ASSERT_TRUE(eligible && !eligible->isError());
+    EXPECT_EQ(eligible->rowsAffected(), 1);
+    EXPECT_EQ(firstText(eligible, "stock_name"), sim.tradeBook().stockName(holding().code, "0"));
+    EXPECT_GT(ask(401, "&stock_code=&srp_kind=1&request_num=50")->rowsAffected(), 1);
+    auto funders = ask(410, "&srp_kind=1&request_num=50");
+    ASSERT_TRUE(funders && !funders->isError());
+    EXPECT_EQ(funders->rowsAffected(), 3);
+    EXPECT_EQ(firstText(funders, "status"), "0");
+    auto rates = ask(411, "&srp_kind=1&request_num=50");
+    EXPECT_EQ(firstText(rates, "srp_kind_name"), firstText(rates, "srp_kind_days") + "天期");
+}
+
 TEST_F(SimPledgeTest, ASecondSimulatorOnTheStateFileKeepsTheContracts)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("talvex-pledge-state-" + std::to_string(::getpid()));
@@ -96,7 +163,11 @@ TEST_F(SimPledgeTest, ASecondSimulatorOnTheStateFileKeepsTheContracts)
     ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
     auto made = ask(402, initialPledge(200, "300.00", SimTradeBook::today()));
     ASSERT_TRUE(made && !made->isError());
+    auto ended = ask(402, initialPledge(50, "50.00", SimTradeBook::today()));
+    ASSERT_TRUE(ended && ask(405, "&srp_kind=1&join_contract_id=" + firstText(ended, "contract_id")));
     const int64_t enable = holding().enable;
+    const auto orders = sim.pledge().orders();
+    ASSERT_EQ(orders.size(), 3u);
     const auto contracts = sim.pledge().contracts();
     ASSERT_EQ(contracts.size(), 1u);
     sim.stop();
@@ -108,6 +179,12 @@ TEST_F(SimPledgeTest, ASecondSimulatorOnTheStateFileKeepsTheContracts)
     EXPECT_EQ(kept[0].id, contracts[0].id);
     EXPECT_EQ(kept[0].qty, 200);
     EXPECT_EQ(kept[0].dateBack, contracts[0].dateBack);
+    auto keptOrders = again.pledge().orders();
+    ASSERT_EQ(keptOrders.size(), 3u);
+    EXPECT_EQ(keptOrders[2].no, orders[2].no);
+    EXPECT_EQ(keptOrders[2].type, "提前购回");
+    ASSERT_EQ(again.pledge().ended().size(), 1u);
+    EXPECT_EQ(again.pledge().ended()[0].realDateBack, SimTradeBook::today());
     auto holdings = again.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; });
     auto same = std::find_if(holdings.begin(), holdings.end(), [&](auto& h) { return h.code == contracts[0].code; });
     ASSERT_NE(same, holdings.end());

@@ -1,5 +1,6 @@
 // The cancel runner on its own, as every cancel list uses it: how a run ends for each kind of answer,
-// that only one cancel is ever out, ticks past the rows read, "取消" and a second "撤单" during a run.
+// that only one cancel is ever out, ticks past the rows read or with nothing to cancel, "取消" and a
+// second "撤单" during a run.
 #include "platform/ui/UIView.h"
 #include "sim/SimReply.h"
 #include "tests/support/AppHarness.h"
@@ -92,8 +93,9 @@ TEST_F(CancelRunnerTest, HowARunEnds)
         { "transport failure in the middle", { Answer::Done, Answer::TransportFailure }, { "cancel=1001", "cancel=1002" }, {} },
         { "last answer unreadable", { Answer::Done, Answer::Done, Answer::Unreadable }, { "cancel=1001", "cancel=1002", "cancel=1004" },
             { CancelRunner::kUnreadableLast } },
-        { "an unreadable answer before the last counts as sent", { Answer::Unreadable, Answer::Done, Answer::Done },
-            { "cancel=1001", "cancel=1002", "cancel=1004", kList }, { CancelRunner::kSubmitted } },
+        // Whether an unreadable cancel went through is unknown wherever it falls: it never counts as accepted.
+        { "an unreadable answer before the last ends the run", { Answer::Done, Answer::Unreadable }, { "cancel=1001", "cancel=1002" },
+            { CancelRunner::kUnreadableLast } },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,11 +127,14 @@ TEST_F(CancelRunnerTest, TicksPastTheRowsCancelAndASecondConfirmDuringARun)
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(runner->isReadyToCancel());
 
-    // Only ticks past the rows: no sheet, nothing sent.
-    runner->confirm({ 4, 5 });
-    harness.runUntilIdle();
-    EXPECT_FALSE(harness.alertTexts());
-    EXPECT_TRUE(sent.empty());
+    // Only ticks past the rows, or only rows that cannot be cancelled: no sheet, nothing sent.
+    for (const std::vector<int>& ticked : { std::vector<int> { 4, 5 }, std::vector<int> { 2 } }) {
+        runner->confirm(ticked);
+        harness.runUntilIdle();
+        EXPECT_FALSE(harness.alertTexts());
+        EXPECT_FALSE(runner->sheet());
+        EXPECT_TRUE(sent.empty());
+    }
 
     // Nothing ticked.
     runner->confirm({});

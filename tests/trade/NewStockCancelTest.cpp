@@ -24,25 +24,6 @@ protected:
         settle();
         return screen;
     }
-    void chooseRows(RMQTNewStockCancelViewController& screen, std::initializer_list<int> rows)
-    {
-        for (int row : rows) {
-            harness.tap(*screen.tableView()->showRow(row).title);
-            harness.runUntilIdle();
-        }
-    }
-    // Taps "撤单" and answers the sheet; answers the sheet's title.
-    std::string confirmWith(RMQTNewStockCancelViewController& screen, const std::string& button)
-    {
-        harness.tap(*screen.cancelButton());
-        harness.wait(0.5);
-        auto sheet = harness.alertTexts();
-        if (!sheet)
-            return {};
-        EXPECT_TRUE(harness.tapAlertButton(button));
-        settle();
-        return sheet->title;
-    }
     std::vector<std::string> cancelledNumbers()
     {
         std::vector<std::string> numbers;
@@ -70,7 +51,7 @@ TEST_F(NewStockCancelTest, TwoChosenOrdersCancelledOneAfterTheOtherThenListedAga
     EXPECT_EQ(screen->cancelButton()->titleForState(UIControlStateNormal), "撤单");
     EXPECT_EQ(screen->gridRows()[2][1], "732999");
 
-    chooseRows(*screen, { 3, 2 });
+    tickRows(*screen, { 3, 2 });
     harness.screenshot("new-stock-cancel-grid");
     harness.tap(*screen->cancelButton());
     harness.wait(0.5);
@@ -111,7 +92,7 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     screen->SortByTitle(1, false);
     EXPECT_EQ(screen->tableView()->getAllSelectedRowNum().size(), 5u);
 
-    // Only the order whose code has five characters: named in the text, no comma, and nothing sent.
+    // Only the order whose code has five characters: it is named, but with nothing to cancel no sheet asks.
     screen->tableView()->setRowToNormalWithIndex(0);
     screen->tableView()->setRowToNormalWithIndex(1);
     screen->tableView()->setRowToNormalWithIndex(2);
@@ -121,12 +102,9 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     EXPECT_EQ(screen->numarray(), std::vector<std::string> { "1013" });
     EXPECT_TRUE(screen->packer().empty());
     EXPECT_EQ(alertTitles(), std::vector<std::string> { RMQTNewStockCancelViewController::kNoChosenRecord });
-    auto sheet = harness.alertTexts();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->title, "您是要撤销单号为：1013的委托单吗？");
-    ASSERT_TRUE(harness.tapAlertButton("确定"));
-    settle();
     dismissAlerts();
+    EXPECT_FALSE(harness.alertTexts());
+    EXPECT_FALSE(screen->confirmationSheet());
     EXPECT_TRUE(requestsOf(625).empty());
     EXPECT_FALSE(screen->isReadyToCancel());
     EXPECT_EQ(requestsOf(15).size(), 1u);
@@ -136,7 +114,7 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     screen->tableView()->setRowToHighligntWithIndex(1);
     screen->doubleClickAtIndex(*screen->tableView(), 1);
     harness.runUntilIdle();
-    sheet = harness.alertTexts();
+    auto sheet = harness.alertTexts();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title, "您是要撤销单号为：1010的委托单吗？");
     ASSERT_TRUE(harness.tapAlertButton("取消"));
@@ -144,24 +122,24 @@ TEST_F(NewStockCancelTest, SelectAllAnOrderWithoutASixCharacterCodeAndNothingCho
     EXPECT_TRUE(requestsOf(625).empty());
 }
 
-TEST_F(NewStockCancelTest, AnErrorStopsTheRunAndUnreadableAnswersCountAsSentButTheLast)
+TEST_F(NewStockCancelTest, AnErrorStopsTheRunAndSoDoesAnUnreadableAnswer)
 {
     auto screen = openCancel();
     sim().addFault(SimFault::errorSet("该委托不能撤单", 1, SimFunction { 500, 625 }));
-    chooseRows(*screen, { 1, 2, 3 });
-    EXPECT_EQ(confirmWith(*screen, "确定"), "您是要撤销单号为：1010,1011,1012的委托单吗？");
+    tickRows(*screen, { 1, 2, 3 });
+    EXPECT_EQ(confirmCancel(*screen, "确定"), "您是要撤销单号为：1010,1011,1012的委托单吗？");
     // The first answer is an error: nothing more is sent, and the list is asked again.
     EXPECT_EQ(cancelledNumbers(), std::vector<std::string> { "1010" });
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "该委托不能撤单" });
     EXPECT_EQ(requestsOf(15).size(), 2u);
     dismissAlerts();
 
-    // Unreadable answers: the first counts as sent, the last ends the run without a new list.
+    // An unreadable answer, the first here, ends the run without a new list: it never counts as sent.
     scriptRaw(625, Bytes { 7, 7, 7 });
-    chooseRows(*screen, { 1, 2 });
+    tickRows(*screen, { 1, 2 });
     ASSERT_EQ(screen->tableView()->getAllSelectedRowNum(), (std::vector<int> { 1, 2 }));
-    confirmWith(*screen, "确定");
-    EXPECT_EQ(cancelledNumbers(), (std::vector<std::string> { "1010", "1010", "1011" }));
+    confirmCancel(*screen, "确定");
+    EXPECT_EQ(cancelledNumbers(), (std::vector<std::string> { "1010", "1010" }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { RMQTNewStockCancelViewController::kUnreadableLast });
     EXPECT_EQ(requestsOf(15).size(), 2u);
     EXPECT_FALSE(screen->isReadyToCancel());

@@ -5,6 +5,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIPickerView.h"
 #include "tests/trade/TradeQueryFixture.h"
+#include "trade/StockTrade/TickedCancelList.h"
 #include "uikit/KAVTextField.h"
 
 #include <string>
@@ -30,6 +31,27 @@ protected:
         ASSERT_TRUE(ok);
         harness.tap(*ok);
         harness.wait(0.5);
+    }
+
+    // Ticks rows of a cancel list as a finger does.
+    void tickRows(TickedCancelList& list, std::initializer_list<int> rows)
+    {
+        for (int row : rows) {
+            harness.tap(*list.tableView()->showRow(row).title);
+            harness.runUntilIdle();
+        }
+    }
+    // Taps "撤单" and answers the sheet; answers the sheet's title ("" when none showed).
+    std::string confirmCancel(TickedCancelList& list, const std::string& button)
+    {
+        harness.tap(*list.cancelButton());
+        harness.wait(0.5);
+        auto sheet = harness.alertTexts();
+        if (!sheet)
+            return {};
+        EXPECT_TRUE(harness.tapAlertButton(button));
+        settle();
+        return sheet->title;
     }
 
     void typeInto(KAVTextField& field, const std::string& text)
