@@ -11,6 +11,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
+#include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/RMQTKLineViewController.h"
@@ -224,8 +225,10 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         detail->tradeWithStock(stock, c.action, c.stockFund);
         harness.wait(1);
-        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.pushed == std::string("RMQTKLineViewController")
-                ? AppHarness::className(detail.get()) : std::string(c.pushed));
+        // The HK trade pager shows one of its pages as the top screen.
+        auto* pager = dynamic_cast<HKTradeViewController*>(app->navigationController()->viewControllers().back().get());
+        EXPECT_EQ(pager ? std::string("HKTradeViewController") : AppHarness::className(harness.topScreen()),
+            c.pushed == std::string("RMQTKLineViewController") ? AppHarness::className(detail.get()) : std::string(c.pushed));
         if (c.pushed == std::string("RMQTKLineViewController")) {
             // The detail itself logs the normal account in: its next request is that login.
             EXPECT_EQ(harness.topScreen(), detail.get());
@@ -238,6 +241,9 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
             EXPECT_EQ(notice->m_flagFortradeValue(), 1);
         } else if (auto* trade = dynamic_cast<RMQTStockTradeViewController*>(harness.topScreen())) {
             EXPECT_EQ(trade->currectPageIndex(), c.action);
+        } else if (pager) {
+            EXPECT_EQ(std::vector<std::string> { "setM_BuyOrSell:" + std::to_string(pager->m_BuyOrSell) }, c.messages);
+            EXPECT_EQ(pager->shownPageIndex(), c.action);
         } else {
             ASSERT_TRUE(top());
             EXPECT_EQ(top()->receivedMessages(), c.messages);
