@@ -83,6 +83,19 @@ bool sameScreenClass(const UIViewController& a, const UIViewController& b)
     return typeid(a) == typeid(b);
 }
 
+std::shared_ptr<CustomeAlertView> showTradeBox(std::shared_ptr<UIView> panel, int tag, int type, std::weak_ptr<CustomeAlertViewDelegate> delegate)
+{
+    auto box = std::make_shared<CustomeAlertView>();
+    box->setTag(tag);
+    box->setDelegate(std::move(delegate), std::nullopt, std::nullopt, std::nullopt, std::nullopt, type);
+    box->setMyContentView(std::move(panel));
+    if (auto back = box->myViewBackImage())
+        back->setHidden(true);
+    box->resetMyViewAndmyContentViewFrame();
+    box->show();
+    return box;
+}
+
 std::shared_ptr<UINavigationController> centreNavigation()
 {
     return KAVMainNavigation::navigationController();
@@ -308,17 +321,24 @@ void KAVViewControllers::exitPasswordMima()
 
 void KAVViewControllers::clearStockForTrade(int64_t kind)
 {
-    auto panel = boxPanel("退出登录", kind == 0 ? "确定退出当前登录账号吗？" : "确定退出融资融券吗？");
-    double half = (kBoxWidth - 30 - 10) / 2;
-    auto cancel = panelButton(CGRectMake(15, 94, half, 40), "取消", false);
-    cancel->addTarget(this, &KAVViewControllers::pressCancelButtonForTrade, UIControlEventTouchUpInside);
-    panel->addSubview(cancel);
-    auto confirm = panelButton(CGRectMake(half + 25, 94, half, 40), "确定", true);
-    confirm->addTarget(this, &KAVViewControllers::buttonClickConfirmForTrade, UIControlEventTouchUpInside);
-    panel->addSubview(confirm);
-    rewindTradeAccount();
     closeBox(m_showTradeLogin);
-    m_showTradeLogin = makeTradeBox(panel, kTradeBoxTag, 4);
+    m_showTradeLogin = showTradeLogoutBox(kind != 0, sharedAs<CustomeAlertViewDelegate>(),
+        UIControl::Action(this, &KAVViewControllers::buttonClickConfirmForTrade), UIControl::Action(this, &KAVViewControllers::pressCancelButtonForTrade));
+}
+
+std::shared_ptr<CustomeAlertView> showTradeLogoutBox(bool credit, std::weak_ptr<CustomeAlertViewDelegate> delegate,
+    UIControl::Action confirm, UIControl::Action cancel)
+{
+    auto panel = boxPanel("退出登录", credit ? "确定退出融资融券吗？" : "确定退出当前登录账号吗？");
+    double half = (kBoxWidth - 30 - 10) / 2;
+    auto cancelButton = KAVViewControllers::panelButton(CGRectMake(15, 94, half, 40), "取消", false);
+    cancelButton->addTarget(std::move(cancel), UIControlEventTouchUpInside);
+    panel->addSubview(cancelButton);
+    auto confirmButton = KAVViewControllers::panelButton(CGRectMake(half + 25, 94, half, 40), "确定", true);
+    confirmButton->addTarget(std::move(confirm), UIControlEventTouchUpInside);
+    panel->addSubview(confirmButton);
+    rewindTradeAccount();
+    return showTradeBox(std::move(panel), kTradeBoxTag, 4, std::move(delegate));
 }
 
 void KAVViewControllers::pressCancelButtonForTrade(UIButton*)
@@ -355,6 +375,12 @@ void KAVViewControllers::buttonClickConfirmForTradePassword()
 
 void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
 {
+    if (returnAfterTradeLogout(withReturnTargets, m_Flag_ForRZRQ == 1 ? 3 : 1))
+        m_Flag_ForRZRQ = 0;
+}
+
+bool returnAfterTradeLogout(bool withReturnTargets, int64_t exitState)
+{
     auto app = AppDelegate::shared();
     auto stack = centreNavigation();
     if (app)
@@ -362,17 +388,16 @@ void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
     else
         clearTradeSecrets();
     if (!stack || stack->viewControllers().empty())
-        return;
+        return false;
     auto screens = stack->viewControllers();
     auto root = screens.front();
     if (auto* home = dynamic_cast<RMQTTradeViewControllerServices*>(root.get())) {
         stack->popToViewController(root.get(), true);
         home->setCurrentTradeType(0);
-        home->setM_exit_for_login(m_Flag_ForRZRQ == 1 ? 3 : 1);
-        m_Flag_ForRZRQ = 0;
+        home->setM_exit_for_login(exitState);
         home->updateUIStatus(home->currentTradeType());
         home->setCurrentView();
-        return;
+        return true;
     }
     for (auto& screen : screens) {
         auto* s = screen.get();
@@ -384,11 +409,12 @@ void KAVViewControllers::finishTradeLogout(bool withReturnTargets)
             stack->popToViewController(s, true);
             if (auto* exitTarget = dynamic_cast<KAVTradeExitTargetServices*>(s))
                 exitTarget->showExitInfo();
-            return;
+            return false;
         }
     }
     // No screen to return to: the stack goes back to its root rather than leaving trade screens up.
     stack->popToRootViewControllerAnimated(true);
+    return false;
 }
 
 // MARK: A trade session the server no longer knows
@@ -478,13 +504,5 @@ void KAVViewControllers::buttonClickConfirmForReloginTrade()
 
 std::shared_ptr<CustomeAlertView> KAVViewControllers::makeTradeBox(std::shared_ptr<UIView> panel, int tag, int type)
 {
-    auto box = std::make_shared<CustomeAlertView>();
-    box->setTag(tag);
-    box->setDelegate(sharedAs<CustomeAlertViewDelegate>(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, type);
-    box->setMyContentView(std::move(panel));
-    if (auto back = box->myViewBackImage())
-        back->setHidden(true);
-    box->resetMyViewAndmyContentViewFrame();
-    box->show();
-    return box;
+    return showTradeBox(std::move(panel), tag, type, sharedAs<CustomeAlertViewDelegate>());
 }

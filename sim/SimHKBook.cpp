@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 using namespace SimTextSet;
 
@@ -51,7 +52,7 @@ std::string SimHKBook::Order::status() const
 
 void SimHKBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 230 })
+    for (int sub : { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 234, 232, 230 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
             SimReply reply = answer(r, sub);
             if (m_afterAnswer)
@@ -159,6 +160,7 @@ void SimHKBook::reset()
     m_cash = 0;
     m_holdings.clear();
     m_orders.clear();
+    m_reports.clear();
 }
 
 SimHKBook::Holding* SimHKBook::holdingOf(const std::string& code)
@@ -233,6 +235,9 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
     case 235:
     case 233:
         return reportList(subFunction);
+    case 234:
+    case 232:
+        return takeReport(request, subFunction);
     case 230:
         return spreadList();
     default:
@@ -354,15 +359,22 @@ SimReply SimHKBook::historyDeals(const SimRequest& request)
 
 SimReply SimHKBook::reportList(int subFunction) const
 {
-    // The demo customer's reports: a vote on the first connect stock, corporate actions on the first two.
+    // The demo customer's earlier reports (a vote on the first connect stock, corporate actions on the first
+    // two), then the ones made since, oldest first.
     auto stocks = connectStocks(2);
     const std::string day = SimTradeBook::today(1);
+    int64_t position = 1;
     if (subFunction == 235) {
         auto set = setOf({ { "init_date", "申报日期" }, { "stock_code", "证券代码" }, { "stock_name", "证券名称" }, { "notice_no", "公告编码" },
             { "motion_no", "议案编号" }, { "agree_amount", "赞成数量" }, { "oppose_amount", "反对数量" }, { "waive_amount", "弃权数量" },
             { "hkdc_business_type", "业务类型" }, { "deal_status", "状态" }, { "poststr", "定位串" } });
         if (!stocks.empty())
-            set.addRecord(cells({ day, stocks[0].code, stocks[0].name, "1001", "1", number(stocks[0].lot), "0", "0", "H62", "8", "1" }));
+            set.addRecord(cells({ day, stocks[0].code, stocks[0].name, "1001", "1", number(stocks[0].lot), "0", "0", "H62", "8", number(position++) }));
+        for (auto& report : m_reports) {
+            if (report.subFunction == 234)
+                set.addRecord(cells({ report.date, report.code, report.name, report.placardId, report.motionId, number(report.approve),
+                    number(report.oppose), number(report.waive), report.businessType, "2", number(position++) }));
+        }
         return SimReply({ set });
     }
     auto set = setOf({ { "init_date", "申报日期" }, { "stock_code", "证券代码" }, { "stock_name", "证券名称" },
@@ -370,8 +382,81 @@ SimReply SimHKBook::reportList(int subFunction) const
         { "poststr", "定位串" } });
     for (size_t i = 0; i < stocks.size(); ++i)
         set.addRecord(cells({ day, stocks[i].code, stocks[i].name, i == 0 ? "H65" : "H66", i == 0 ? "HSB" : "HCD", number(stocks[i].lot), i == 0 ? "2" : "8",
-            number(static_cast<int64_t>(i + 1)) }));
+            number(position++) }));
+    for (auto& report : m_reports) {
+        if (report.subFunction == 232)
+            set.addRecord(cells({ report.date, report.code, report.name, report.businessType, report.reportType, number(report.amount), "2",
+                number(position++) }));
+    }
     return SimReply({ set });
+}
+
+std::optional<SimReply> SimHKBook::refuseAccountOrStock(const SimRequest& request, std::optional<Stock>& stock) const
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("stock_account") != m_accounts.hongKongShareholder())
+        return SimReply::error(SimTradeAccounts::kUnknownAccount);
+    stock = stockOfCode(p.valueOr("stock_code"));
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    if (!stock->connect)
+        return SimReply::error(kNotConnect);
+    return std::nullopt;
+}
+
+SimReply SimHKBook::takeReport(const SimRequest& request, int subFunction)
+{
+    const auto& p = request.parameters;
+    std::optional<Stock> stock;
+    if (auto refused = refuseAccountOrStock(request, stock))
+        return *refused;
+    Report report;
+    report.subFunction = subFunction;
+    report.date = SimTradeBook::today();
+    report.code = stock->code;
+    report.name = stock->name;
+    report.businessType = p.valueOr("hkdc_business_type");
+    auto whole = [](const std::string& text) -> std::optional<int64_t> {
+        auto value = SimParameters::wholeNumber(text);
+        return value && *value >= 0 ? value : std::nullopt;
+    };
+    if (subFunction == 234) {
+        if (report.businessType != "H62")
+            return SimReply::error(kBadBusinessType);
+        report.placardId = p.valueOr("placard_id");
+        report.motionId = p.valueOr("motion_id");
+        if (report.placardId.empty() || report.motionId.empty())
+            return SimReply::error(kNoPlacard);
+        auto approve = whole(p.valueOr("approve_amount"));
+        auto oppose = whole(p.valueOr("oppose_amount"));
+        auto waive = whole(p.valueOr("waive_amount"));
+        if (!approve || !oppose || !waive)
+            return SimReply::error(kBadReportAmount);
+        report.approve = *approve, report.oppose = *oppose, report.waive = *waive;
+    } else {
+        static const std::set<std::string> businessTypes = { "H63", "H64", "H65", "H66" };
+        static const std::set<std::string> reportTypes = { "HSB", "HCX", "HCD" };
+        if (!businessTypes.count(report.businessType))
+            return SimReply::error(kBadBusinessType);
+        report.reportType = p.valueOr("hkdc_report_type");
+        if (!reportTypes.count(report.reportType))
+            return SimReply::error(kBadReportType);
+        report.behaviorCode = p.valueOr("hkdc_corpbehavior_code");
+        auto amount = whole(p.valueOr("report_amount"));
+        if (report.behaviorCode.empty() || !amount || *amount <= 0)
+            return SimReply::error(kBadReportAmount);
+        report.amount = *amount;
+    }
+    m_reports.push_back(report);
+    auto set = setOf({ { "serial_no", "申报编号" } });
+    set.addRecord(cells({ number(static_cast<int64_t>(m_reports.size())) }));
+    return SimReply({ set });
+}
+
+std::vector<SimHKBook::Report> SimHKBook::reports()
+{
+    std::lock_guard lock(m_mutex);
+    return m_reports;
 }
 
 SimReply SimHKBook::spreadList() const
@@ -399,13 +484,9 @@ SimReply SimHKBook::order(const SimRequest& request)
     const std::string bs = p.valueOr("entrust_bs");
     if (p.valueOr("exchange_type") != "G" || (prop != "HKN" && prop != "HKO") || (bs != "1" && bs != "2"))
         return SimReply::error(kBadProp);
-    if (p.valueOr("stock_account") != m_accounts.hongKongShareholder())
-        return SimReply::error(SimTradeAccounts::kUnknownAccount);
-    auto stock = stockOfCode(p.valueOr("stock_code"));
-    if (!stock)
-        return SimReply::error(kUnknownStock);
-    if (!stock->connect)
-        return SimReply::error(kNotConnect);
+    std::optional<Stock> stock;
+    if (auto refused = refuseAccountOrStock(request, stock))
+        return *refused;
     auto price = hongKongPriceOf(p.valueOr("entrust_price"));
     auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
     if (!price || !qty || *qty <= 0)
@@ -526,6 +607,11 @@ struct HKCash {
 };
 template <typename V> void hkCashFields(V& v, HKCash& c) { v(c.cash), v(c.nextOrder); }
 template <typename V> void hkHoldingFields(V& v, SimHKBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+template <typename V> void hkReportFields(V& v, SimHKBook::Report& r)
+{
+    v(r.subFunction), v(r.date), v(r.code), v(r.name), v(r.businessType), v(r.reportType), v(r.placardId), v(r.motionId);
+    v(r.behaviorCode), v(r.approve), v(r.oppose), v(r.waive), v(r.amount);
+}
 template <typename V> void hkOrderFields(V& v, SimHKBook::Order& o)
 {
     v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.dealPrice);
@@ -543,6 +629,7 @@ Value SimHKBook::state()
     book.set("cash", write(std::vector<HKCash> { { m_cash, m_nextOrder } }, hkCashFields<SimFieldWriter>));
     book.set("holding", write(m_holdings, hkHoldingFields<SimFieldWriter>));
     book.set("order", write(m_orders, hkOrderFields<SimFieldWriter>));
+    book.set("report", write(m_reports, hkReportFields<SimFieldWriter>));
     return Value(std::move(book));
 }
 
@@ -552,9 +639,13 @@ bool SimHKBook::setState(const Value& state)
     std::vector<HKCash> cash;
     std::vector<Holding> holdings;
     std::vector<Order> orders;
+    std::vector<Report> reports;
     if (!state.isDictionary() || !read(state["cash"], cash, hkCashFields<SimFieldReader>)
         || !read(state["holding"], holdings, hkHoldingFields<SimFieldReader>) || !read(state["order"], orders, hkOrderFields<SimFieldReader>)
         || cash.size() > 1)
+        return false;
+    // A file written before the book kept reports has none.
+    if (!state["report"].isNull() && !read(state["report"], reports, hkReportFields<SimFieldReader>))
         return false;
     if (cash.empty()) {
         reset();
@@ -565,6 +656,7 @@ bool SimHKBook::setState(const Value& state)
     m_nextOrder = static_cast<int>(cash[0].nextOrder);
     m_holdings = std::move(holdings);
     m_orders = std::move(orders);
+    m_reports = std::move(reports);
     m_filled = true;
     return true;
 }

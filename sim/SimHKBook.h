@@ -7,7 +7,9 @@
 // "entrust_price", 222 the holdings with their income, 220 an order ("entrust_prop" HKN whole lots, HKO
 // an odd lot sale; "entrust_bs" 1 buy, 2 sale), 221 its cancel ("entrust_no"), the lists 224 today's
 // orders, 225 today's deals, 226 orders of a date range, 236 delivery notes of a date range, 237 deals
-// awaiting settlement, 235 vote reports, 233 corporate-action reports, 230 the price spreads, and the
+// awaiting settlement, 234 a vote report ("hkdc_business_type" H62) and 232 a corporate-action report
+// (H63-H66 with "hkdc_report_type" HSB, HCX or HCD), which the lists 235 vote reports and 233
+// corporate-action reports show after the demo customer's earlier ones, 230 the price spreads, and the
 // connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). Orders pass the one exchange's checks; one that meets the market
 // deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
 // comes to them or they are cancelled. Every request must carry a normal session string issued by
@@ -54,6 +56,22 @@ public:
         std::string status() const;
         bool open() const { return dealt + withdrawn < qty; }
     };
+    // A vote (234) or corporate-action (232) report as the customer made it; dates "yyyyMMdd".
+    struct Report {
+        int subFunction { 0 };
+        std::string date;
+        std::string code;
+        std::string name;
+        std::string businessType;
+        std::string reportType;
+        std::string placardId;
+        std::string motionId;
+        std::string behaviorCode;
+        int64_t approve { 0 };
+        int64_t oppose { 0 };
+        int64_t waive { 0 };
+        int64_t amount { 0 };
+    };
     // A connect stock as the book trades it.
     struct Stock {
         std::string code;
@@ -93,6 +111,10 @@ public:
     static constexpr const char* kUnknownOrder = "委托不存在";
     static constexpr const char* kNormalOnly = "请使用普通账户";
     static constexpr const char* kNotConnectMarket = "交易类别错误";
+    static constexpr const char* kBadBusinessType = "业务类型错误";
+    static constexpr const char* kBadReportType = "申报类型错误";
+    static constexpr const char* kBadReportAmount = "申报数量错误";
+    static constexpr const char* kNoPlacard = "公告编码或议案编号不能为空";
 
     // A Hong Kong share by its five-digit code at the clock; `connect` when the connect lists it.
     std::optional<Stock> stockOfCode(const std::string& code) const;
@@ -104,6 +126,7 @@ public:
     std::vector<Holding> holdings();
     void setHoldings(std::vector<Holding> holdings);
     std::vector<Order> orders();
+    std::vector<Report> reports();
     // Withdraws what is left open of a today's order; the refusal's message when there is nothing to withdraw.
     std::optional<std::string> cancelOrder(const std::string& ordersNo);
     // The connect's deals of the request's date range (500/10 with "exchange_type=G").
@@ -125,6 +148,11 @@ private:
     SimReply dealList(const SimRequest* range, bool delivery) const;
     SimReply reportList(int subFunction) const;
     SimReply spreadList() const;
+    // The refusal of a request whose "stock_account" is not the customer's connect account or whose
+    // "stock_code" is no connect stock; otherwise none, with the stock.
+    std::optional<SimReply> refuseAccountOrStock(const SimRequest& request, std::optional<Stock>& stock) const;
+    // Keeps a vote (234) or corporate-action (232) report after the exchange's checks (lock held).
+    SimReply takeReport(const SimRequest& request, int subFunction);
     SimReply order(const SimRequest& request);
     // Deals an order at a price: cash, shares and fees (lock held).
     void deal(Order& order, double price);
@@ -145,5 +173,6 @@ private:
     double m_cash { 0 };
     std::vector<Holding> m_holdings;
     std::vector<Order> m_orders;
+    std::vector<Report> m_reports;
     int m_nextOrder { 6001 };
 };

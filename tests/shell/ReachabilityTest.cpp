@@ -28,7 +28,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RMQTFoundDetailViewController", // fund detail
     "RMQTVBQContentViewController", // cash product
     "RMQTLCCPContractViewController", // cash product's contract list
-    "HKTradeViewController", // HK-connect trading
     "UIPageMainViewController", // NEEQ trading
 };
 

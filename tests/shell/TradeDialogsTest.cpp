@@ -12,6 +12,7 @@
 #include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "trade/Funds/RMQTFundAccountViewController.h"
+#include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/RMQTKLineViewController.h"
@@ -225,8 +226,10 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
         auto stock = std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         detail->tradeWithStock(stock, c.action, c.stockFund);
         harness.wait(1);
-        EXPECT_EQ(AppHarness::className(harness.topScreen()), c.pushed == std::string("RMQTKLineViewController")
-                ? AppHarness::className(detail.get()) : std::string(c.pushed));
+        // The HK trade pager shows one of its pages as the top screen.
+        auto* pager = dynamic_cast<HKTradeViewController*>(app->navigationController()->viewControllers().back().get());
+        EXPECT_EQ(pager ? std::string("HKTradeViewController") : AppHarness::className(harness.topScreen()),
+            c.pushed == std::string("RMQTKLineViewController") ? AppHarness::className(detail.get()) : std::string(c.pushed));
         if (c.pushed == std::string("RMQTKLineViewController")) {
             // The detail itself logs the normal account in: its next request is that login.
             EXPECT_EQ(harness.topScreen(), detail.get());
@@ -243,6 +246,9 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
             // The carried fund's action opens its tab: purchase.
             ASSERT_TRUE(funds->hub()->tabBar()->currentTab());
             EXPECT_EQ(funds->hub()->tabBar()->currentTab()->tag() - RMQTSubMenuView::kFirstTabTag, 2);
+        } else if (pager) {
+            EXPECT_EQ(std::vector<std::string> { "setM_BuyOrSell:" + std::to_string(pager->m_BuyOrSell) }, c.messages);
+            EXPECT_EQ(pager->shownPageIndex(), c.action);
         } else {
             ASSERT_TRUE(top());
             EXPECT_EQ(top()->receivedMessages(), c.messages);

@@ -9,6 +9,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "tests/trade/TransferFixture.h"
+#include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTOtherBussViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -70,12 +71,17 @@ TEST_F(TradeHomeTest, JumpTableByItemNumber)
             ASSERT_TRUE(query);
             EXPECT_EQ(query->navigationItem().title(), "股东资料");
         }
-        if (c.item == 8 || c.item == 16 || c.item == 17) {
+        if (c.item == 8) {
+            // The start page is set after the push, and the pager shows it.
+            auto* pager = dynamic_cast<HKTradeViewController*>(stack()->viewControllers().back().get());
+            ASSERT_TRUE(pager);
+            EXPECT_EQ(pager->m_BuyOrSell, 0);
+            EXPECT_EQ(pager->shownPageIndex(), 0);
+        }
+        if (c.item == 16 || c.item == 17) {
             auto* placeholder = topPlaceholder();
             ASSERT_TRUE(placeholder);
-            auto expected = c.item == 8 ? std::vector<std::string> { "setM_BuyOrSell:0" }
-                                        : std::vector<std::string> { "init:0", "setM_PageType:" + std::to_string(c.item - 16) };
-            EXPECT_EQ(placeholder->receivedMessages(), expected);
+            EXPECT_EQ(placeholder->receivedMessages(), (std::vector<std::string> { "init:0", "setM_PageType:" + std::to_string(c.item - 16) }));
         }
         harness.wait(1.5);
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/UITextView.h"
 #include "shell/RMQTMainMenuViewController.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
@@ -84,6 +85,10 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
         auto* last = dynamic_cast<KAVPlaceholderViewController*>(stack()->viewControllers().back().get());
         if (last) {
             EXPECT_EQ(last->receivedMessages(), c.topMessages);
+        }
+        if (auto* pager = dynamic_cast<HKTradeViewController*>(stack()->viewControllers().back().get())) {
+            EXPECT_EQ(std::vector<std::string> { "setM_BuyOrSell:" + std::to_string(pager->m_BuyOrSell) }, c.topMessages);
+            EXPECT_EQ(pager->shownPageIndex(), pager->m_BuyOrSell);
         }
         if (auto* trade = dynamic_cast<RMQTStockTradeViewController*>(stack()->viewControllers().back().get())) {
             EXPECT_EQ(std::vector<std::string> { "setCurrectPageIndex:" + std::to_string(trade->currectPageIndex()) }, c.topMessages);

@@ -9,6 +9,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPageViewController.h"
 #include "platform/ui/UITextField.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
@@ -47,7 +48,14 @@ protected:
     BrokerSimulator& sim() { return harness.simulator(); }
     SimTradeAccounts& accounts() { return sim().tradeAccounts(); }
     std::shared_ptr<UINavigationController> stack() const { return app->navigationController(); }
-    std::string topClass() const { return AppHarness::className(harness.topScreen()); }
+    // The class of the screen on top; a pager's page stands for its pager.
+    std::string topClass() const
+    {
+        auto* top = harness.topScreen();
+        if (top && dynamic_cast<UIPageViewController*>(top->parentViewController()))
+            top = top->parentViewController();
+        return AppHarness::className(top);
+    }
     KAVPlaceholderViewController* topPlaceholder() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
     RMQTTradeViewController* home() const { return dynamic_cast<RMQTTradeViewController*>(stack()->viewControllers().front().get()); }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UILabel.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
@@ -122,6 +123,9 @@ protected:
 
     std::vector<std::string> topMessages() const
     {
+        // The HK trade pager: the start page it was given.
+        if (auto* pager = dynamic_cast<HKTradeViewController*>(stack()->viewControllers().back().get()))
+            return { "setM_BuyOrSell:" + std::to_string(pager->m_BuyOrSell) };
         auto* placeholder = topPlaceholder();
         return placeholder ? placeholder->receivedMessages() : std::vector<std::string>();
     }

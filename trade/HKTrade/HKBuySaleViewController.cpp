@@ -21,6 +21,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "shell/AppDelegate.h"
+#include "trade/HKTrade/HKFormParts.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
 #include "trade/StockTrade/TradeFormParts.h"
@@ -49,12 +50,6 @@ std::optional<std::string> hkLinkRequest(const char* link)
 
 UIColor hkPattern(const char* picture) { return UIColor::colorWithPatternImage(UIImage::imageNamed(picture)); }
 
-void hkBorder(UIView& view, const UIColor& color)
-{
-    view.layer().setBorderWidth(0.5);
-    view.layer().setBorderColor(color);
-    view.layer().setCornerRadius(1);
-}
 
 // The first set of an answer with columns, at its first record; the others after it.
 std::vector<std::shared_ptr<RMQTTCRS>> hkAnswerSets(const Bytes& data)
@@ -127,28 +122,12 @@ void HKBuySaleViewController::initStockHolderData()
 
 std::shared_ptr<UILabel> HKBuySaleViewController::makeRowLabel(const std::string& text, double y)
 {
-    auto label = std::make_shared<UILabel>(CGRectMake(10, y, 80, 38));
-    label->setText(text);
-    label->setFont(getDefaultFont());
-    label->setTextAlignment(NSTextAlignmentLeft);
-    label->setBackgroundColor(UIColor::clearColor());
-    m_rootScollView->addSubview(label);
-    return label;
+    return makeHKRowLabel(*m_rootScollView, text, y);
 }
 
 std::shared_ptr<UITextField> HKBuySaleViewController::makeField(const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard)
 {
-    auto field = std::make_shared<UITextField>(frame);
-    field->setBackgroundColor(UIColor::whiteColor());
-    hkBorder(*field, UIColor::grayColor());
-    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, frame.size.height)));
-    field->setLeftViewMode(UITextFieldViewMode::Always);
-    field->setFont(getDefaultFont());
-    field->setPlaceholder(placeholder);
-    field->setKeyboardType(keyboard);
-    field->setDelegate(sharedAs<UITextFieldDelegate>());
-    m_rootScollView->addSubview(field);
-    return field;
+    return makeHKInputBox(*m_rootScollView, frame, placeholder, keyboard, sharedAs<UITextFieldDelegate>());
 }
 
 void HKBuySaleViewController::initUI()
@@ -211,13 +190,9 @@ void HKBuySaleViewController::buildForm(double w)
     if (m_stock && m_stock->code().size() == 5)
         m_stockCode->setText(m_stock->code());
 
-    m_stockNameTextLabel = std::make_shared<UILabel>(CGRectMake(85, 97, w - 95, 38));
-    hkBorder(*m_stockNameTextLabel, UIColor::lightGrayColor());
-    m_stockNameTextLabel->setBackgroundColor(UIColor::rgb255(230, 230, 230).colorWithAlphaComponent(0.3));
-    m_stockNameTextLabel->setFont(getDefaultFont());
+    m_stockNameTextLabel = makeHKNameLabel(*m_rootScollView, CGRectMake(85, 97, w - 95, 38));
     if (m_stock)
         m_stockNameTextLabel->setText(" " + m_stock->name());
-    m_rootScollView->addSubview(m_stockNameTextLabel);
 
     if (odd) {
         m_tradeTypeLabel = std::make_shared<UILabel>(CGRectMake(85, 143, w - 95, 38));
@@ -339,14 +314,7 @@ void HKBuySaleViewController::buildForm(double w)
     m_rootScollView->setContentSize(CGSizeMake(0, formHeight + extra));
     const double bottom = H < 600 || (H > 600 && H < 700 && !odd) ? last + 54 : formHeight - 61;
     auto bottomButton = [&](const std::string& title, double x, const char* picture) {
-        auto button = UIButton::buttonWithType(UIButtonType::Custom);
-        button->setFrame(CGRectMake(x, bottom, w / 2 - 30, 45));
-        button->setTitle(title, UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
-        m_rootScollView->addSubview(button);
-        return button;
+        return makeHKBottomButton(*m_rootScollView, title, CGRectMake(x, bottom, w / 2 - 30, 45), picture);
     };
     m_resetButton = bottomButton("重置", 20, "button_grey");
     m_resetButton->addTarget(this, &HKBuySaleViewController::ResetInputValue, UIControlEventTouchUpInside);

@@ -6,7 +6,12 @@
 #include "trade/HKTrade/HKHistoryDetailViewController.h"
 #include "trade/HKTrade/HKQueryExchangeRateViewController.h"
 #include "trade/HKTrade/HKQueryPositionViewController.h"
+#include "trade/HKTrade/HKPageQueryViewController.h"
+#include "trade/HKTrade/HKTradeCorporateBehaviorViewController.h"
 #include "trade/HKTrade/HKTradeQueryDetailViewController.h"
+#include "trade/HKTrade/HKTradeQueryViewController.h"
+#include "trade/HKTrade/HKTradeViewController.h"
+#include "trade/HKTrade/HKTradeVoteViewController.h"
 
 void registerHKTradeScreens()
 {
@@ -19,4 +24,12 @@ void registerHKTradeScreens()
     KAVScreenRegistry::registerScreenClass<HKTradeQueryDetailViewController>("HKTradeQueryDetailViewController");
     KAVScreenRegistry::registerScreenClass<HKHistoryDetailViewController>("HKHistoryDetailViewController");
     KAVScreenRegistry::registerScreenClass<HKQueryExchangeRateViewController>("HKQueryExchangeRateViewController");
+    KAVScreenRegistry::registerScreenClass<HKTradeQueryViewController>("HKTradeQueryViewController");
+    KAVScreenRegistry::registerScreenClass<HKTradeVoteViewController>("HKTradeVoteViewController");
+    KAVScreenRegistry::registerScreenClass<HKTradeCorporateBehaviorViewController>("HKTradeCorporateBehaviorViewController");
+    // The pagers take no menu item; the trade entries set the HK trade pager's start page after the push.
+    KAVScreenRegistry::registerScreen("HKTradeViewController",
+        [](const std::shared_ptr<KAVMenu>&) -> std::shared_ptr<UIViewController> { return std::make_shared<HKTradeViewController>(); });
+    KAVScreenRegistry::registerScreen("HKPageQueryViewController",
+        [](const std::shared_ptr<KAVMenu>&) -> std::shared_ptr<UIViewController> { return std::make_shared<HKPageQueryViewController>(); });
 }
