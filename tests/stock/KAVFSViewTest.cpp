@@ -5,6 +5,7 @@
 // radar marks.
 #include "stock/chartviews/KAVFSView.h"
 #include "tests/stock/ChartTestSupport.h"
+#include "tests/platform/TempHome.h"
 
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/ManualClock.h"
@@ -86,6 +87,9 @@ std::vector<int64_t> timesOf(KAVTCRS& set)
 
 class FSChart : public ::testing::Test {
 protected:
+    // The overlay switch lives in the settings: never the user's own.
+    TempHome home;
+
     FSChart()
     {
         KAVUserDefoult::resetForTesting();

@@ -1,5 +1,6 @@
 #include "stock/chartviews/KAVXXJGView.h"
 #include "tests/stock/ChartTestSupport.h"
+#include "tests/platform/TempHome.h"
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVUserDefoult.h"
@@ -74,6 +75,8 @@ std::pair<int, int> barExtent(const CGContext& c, int row)
 
 class DetailedQuote : public ::testing::Test {
 protected:
+    // The screen reads the settings: never the user's own.
+    TempHome home;
     DetailedQuote() { KAVUserDefoult::resetForTesting(); }
     ~DetailedQuote() override
     {
