@@ -115,6 +115,8 @@ public:
         { "006001", "华夏稳鑫新发", "05", "华夏基金", 1.0000, 1, 2, "00000000" },
     };
     SignatureAnswer signatureAnswer { SignatureAnswer::Accepted };
+    // 504/24 asked with "ofcode" (a fund by its code) is the information server's look-up.
+    std::function<SimReply(const SimRequest&)> fundByCode;
     // 302 answers a contract with an empty "serial_no" (and records nothing).
     bool contractWithoutSerial { false };
 

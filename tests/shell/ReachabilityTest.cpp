@@ -24,9 +24,7 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "RMQTFundAccountViewController", // open-end funds
     "RMQTCurrencyFundViewController", // money funds
-    "RMQTJJSCViewController", // fund market
     "RMQTCNJJViewController", // exchange-listed funds
-    "RMQTFoundDetailViewController", // fund detail
     "RMQTVBQContentViewController", // cash product
     "RMQTLCCPContractViewController", // cash product's contract list
     "HKTradeViewController", // HK-connect trading

@@ -7,6 +7,8 @@
 #include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/Funds/RMQTFoundDetailViewController.h"
+#include "trade/Funds/RMQTJJSCViewController.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
 
 void registerFundScreens()
@@ -18,4 +20,7 @@ void registerFundScreens()
     KAVScreenRegistry::registerScreenClass<KAVJJRedeemViewController>("KAVJJRedeemViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJExchangeViewController>("KAVJJExchangeViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJFHViewController>("KAVJJFHViewController");
+    // The fund market and detail, over the shell's placeholders.
+    KAVScreenRegistry::registerScreenClass<RMQTJJSCViewController>("RMQTJJSCViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTFoundDetailViewController>("RMQTFoundDetailViewController");
 }
