@@ -114,6 +114,7 @@ TEST_F(FundWatchListEditorTest, AddLooksTheCodeUpAndAppendsItTwiceIfAsked)
     EXPECT_EQ(cell->textLabel()->text(), name + "(160105)");
     add(*sheet, "160105");
     EXPECT_EQ(codes(*sheet), (std::vector<std::string> { "160105", "160105" }));
+    EXPECT_FALSE(harness.screenshot("fund-watch-list-sheet").empty());
     sheet->onCommandOK();
     EXPECT_EQ(stored(), (std::vector<std::string> { "160105", "160105" }));
 }

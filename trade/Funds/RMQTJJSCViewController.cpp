@@ -51,6 +51,8 @@ void RMQTJJSCViewController::viewDidLoad()
     m_tableView->showTitleArrow(false);
     m_tableView->setSecondeColBackGround(true);
     view()->addSubview(m_tableView);
+    // A short last page must still be pulled back to the page before it.
+    m_tableView->contentView()->setAlwaysBounceVertical(true);
     createHeaderView();
 }
 
