@@ -37,7 +37,7 @@ protected:
         script(47, [changed](const SimRequest&) { return std::vector<RecordSetWriter> { factsSet(changed) }; });
     }
     std::string text(RMQTFoundDetailViewController& detail, int tag) { return detail.labelWithTag(tag)->text(); }
-    std::string fact(RMQTFoundDetailViewController& detail, int row) { return detail.factRow(row)->m_lblValue()->text(); }
+    std::string fact(RMQTFoundDetailViewController& detail, int row) { return detail.factValue(row)->text(); }
 };
 
 }
@@ -57,7 +57,9 @@ TEST_F(FundDetailTest, FactsThenTheNetValuesOfTheYearUpToNow)
     EXPECT_EQ(text(*detail, 102), "160105");
     EXPECT_EQ(fact(*detail, 1), "正常开放");
     EXPECT_EQ(detail->tradeButton()->titleForState(UIControlStateNormal), "申购");
-    EXPECT_TRUE(detail->fundTreadView()->chartLayer());
+    auto chart = std::dynamic_pointer_cast<KAVFundTreadView>(detail->fundTreadView());
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->chartLayer());
     EXPECT_EQ(detail->fContentViewHeight(), 782);
 }
 

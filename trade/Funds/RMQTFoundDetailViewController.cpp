@@ -15,12 +15,12 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
-#include "stock/chartviews/KAVFundTreadView.h"
-#include "stock/f10/RMQTFinanceDetailCell.h"
 #include "trade/Funds/FundFigures.h"
 #include "trade/Funds/RMQTFoundSeachViewController.h"
 #include "uikit/CustomeAlertView.h"
+#include "uikit/FundDetailViews.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -174,7 +174,7 @@ void RMQTFoundDetailViewController::addTopView()
 
 void RMQTFoundDetailViewController::addFundTreadView()
 {
-    m_fundtreadView = std::make_shared<KAVFundTreadView>(CGRectMake(0, m_contentHeight, contentView->bounds().size.width, kTrendHeight));
+    m_fundtreadView = FundDetailViews::makeTrendChart(CGRectMake(0, m_contentHeight, contentView->bounds().size.width, kTrendHeight));
     m_fundtreadView->setClipsToBounds(true);
     m_contentScrollView->addSubview(m_fundtreadView);
     m_contentHeight += kTrendHeight;
@@ -209,18 +209,21 @@ void RMQTFoundDetailViewController::addLastInfoView()
     m_lastInfoView = std::make_shared<UIView>(CGRectMake(0, m_contentHeight, width, kFactHeight * 10));
     m_lastInfoView->setBackgroundColor(UIColor::whiteColor());
     for (int row = 0; row < 10; ++row) {
-        auto cell = std::make_shared<RMQTFinanceDetailCell>(CGRectMake(0, kFactHeight * row, width, kFactHeight));
+        auto cell = FundDetailViews::makeTitleValueRow(CGRectMake(0, kFactHeight * row, width, kFactHeight));
         cell->setTag(kFactTagBase + row);
-        CGRect title = cell->m_lblTitle()->frame();
+        m_lastInfoView->addSubview(cell);
+        auto* labels = dynamic_cast<TitleValueRow*>(cell.get());
+        if (!labels)
+            continue;
+        CGRect title = labels->m_lblTitle()->frame();
         title.size.width = 120;
-        cell->m_lblTitle()->setFrame(title);
-        cell->m_lblTitle()->setTextColor(UIColor::grayColor());
-        cell->m_lblTitle()->setText(kFactTitles[row]);
-        CGRect value = cell->m_lblValue()->frame();
+        labels->m_lblTitle()->setFrame(title);
+        labels->m_lblTitle()->setTextColor(UIColor::grayColor());
+        labels->m_lblTitle()->setText(kFactTitles[row]);
+        CGRect value = labels->m_lblValue()->frame();
         value.size.width = std::max(0.0, value.origin.x + value.size.width - 130);
         value.origin.x = 130;
-        cell->m_lblValue()->setFrame(value);
-        m_lastInfoView->addSubview(cell);
+        labels->m_lblValue()->setFrame(value);
     }
     m_contentScrollView->addSubview(m_lastInfoView);
     m_contentHeight += kFactHeight * 10;
@@ -283,9 +286,11 @@ std::shared_ptr<UIButton> RMQTFoundDetailViewController::tradeButton() const
     return m_topView ? std::dynamic_pointer_cast<UIButton>(m_topView->viewWithTag(kTradeButtonTag)) : nullptr;
 }
 
-std::shared_ptr<RMQTFinanceDetailCell> RMQTFoundDetailViewController::factRow(int row) const
+std::shared_ptr<UILabel> RMQTFoundDetailViewController::factValue(int row) const
 {
-    return m_lastInfoView ? std::dynamic_pointer_cast<RMQTFinanceDetailCell>(m_lastInfoView->viewWithTag(kFactTagBase + row)) : nullptr;
+    auto cell = m_lastInfoView ? m_lastInfoView->viewWithTag(kFactTagBase + row) : nullptr;
+    auto* labels = dynamic_cast<TitleValueRow*>(cell.get());
+    return labels ? labels->m_lblValue() : nullptr;
 }
 
 void RMQTFoundDetailViewController::updateFundData(const std::vector<std::shared_ptr<RMQTTCRS>>& sets)
@@ -343,10 +348,12 @@ void RMQTFoundDetailViewController::updateFundData(const std::vector<std::shared
         fundFigureText("%.2f", latest), firstTenOf(text("clsj")), typeName(text("FUND_TYPE")), text("glr"), feeText(text("glfl")), text("zdsge"),
         feeText(text("tgfl")) };
     for (int row = 0; row < 10; ++row) {
-        auto cell = factRow(row);
-        cell->m_lblValue()->setText(values[row]);
+        auto label = factValue(row);
+        if (!label)
+            continue;
+        label->setText(values[row]);
         if (row == 6)
-            cell->m_lblValue()->setFont(UIFont::systemFontOfSize(16));
+            label->setFont(UIFont::systemFontOfSize(16));
     }
     resetContentViewSize();
 }
@@ -362,7 +369,7 @@ void RMQTFoundDetailViewController::resetContentViewSize()
         return;
     top.size.height = wanted;
     m_topView->setFrame(top);
-    for (auto* panel : { static_cast<UIView*>(m_fundtreadView.get()), m_historyZDFView.get(), m_lastInfoView.get() }) {
+    for (auto* panel : { m_fundtreadView.get(), m_historyZDFView.get(), m_lastInfoView.get() }) {
         CGRect frame = panel->frame();
         frame.origin.y -= d;
         panel->setFrame(frame);
@@ -379,7 +386,8 @@ void RMQTFoundDetailViewController::updateTreadData(const std::vector<std::share
         showAlertMessage(sets[0]->getError(), std::nullopt);
         return;
     }
-    m_fundtreadView->parseHQData(sets);
+    if (auto* chart = dynamic_cast<FundTrendChart*>(m_fundtreadView.get()))
+        chart->parseHQData(sets);
 }
 
 // MARK: Actions

@@ -13,8 +13,6 @@
 #include <vector>
 
 class CustomeAlertView;
-class KAVFundTreadView;
-class RMQTFinanceDetailCell;
 class RMQTTCRS;
 class UIButton;
 class UILabel;
@@ -63,13 +61,13 @@ public:
     double fContentViewHeight() const { return m_contentHeight; }
     const std::shared_ptr<UIScrollView>& contentScrollView() const { return m_contentScrollView; }
     const std::shared_ptr<UIView>& topView() const { return m_topView; }
-    const std::shared_ptr<KAVFundTreadView>& fundTreadView() const { return m_fundtreadView; }
+    const std::shared_ptr<UIView>& fundTreadView() const { return m_fundtreadView; }
     const std::shared_ptr<UIView>& historyView() const { return m_historyZDFView; }
     const std::shared_ptr<UIView>& lastInfoView() const { return m_lastInfoView; }
     std::shared_ptr<UILabel> labelWithTag(int tag) const;
     std::shared_ptr<UIButton> tradeButton() const;
-    // The value shown on fact row 0-9.
-    std::shared_ptr<RMQTFinanceDetailCell> factRow(int row) const;
+    // The value label of fact row 0-9.
+    std::shared_ptr<UILabel> factValue(int row) const;
     const std::shared_ptr<CustomeAlertView>& exitNotice() const { return showTradeControllerAlertView2; }
 
 private:
@@ -86,7 +84,8 @@ private:
     std::shared_ptr<UIView> m_topView;
     std::shared_ptr<UIView> m_historyZDFView;
     std::shared_ptr<UIView> m_lastInfoView;
-    std::shared_ptr<KAVFundTreadView> m_fundtreadView;
+    // A KAVFundTreadView of the stock detail.
+    std::shared_ptr<UIView> m_fundtreadView;
     double m_contentHeight { 0 };
     std::shared_ptr<CustomeAlertView> showTradeControllerAlertView2;
 };
