@@ -72,7 +72,7 @@ public:
     void responseTheTimeRefresh();
     void onCommandRefresh();
     // YES hides the refresh button (the view tagged 200 in the custom view of right bar item 1).
-    void showRefesh(bool hide);
+    virtual void showRefesh(bool hide);
     const std::shared_ptr<NSTimer>& timer() const { return m_timer; }
 
     // Views.

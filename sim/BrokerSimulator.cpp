@@ -114,6 +114,8 @@ void BrokerSimulator::installStandardHandlers()
     besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return "http://" + address(); });
     besideOthers([this] { m_companyData.install(*this); });
+    besideOthers([this] { m_fundInformation.install(*this); });
+    m_fundDesk.fundByCode = [this](const SimRequest& r) { return m_fundInformation.fundByCode(r); };
     besideOthers([this] { m_trend.install(*this); });
     m_news.install(*this);
     m_services.install(*this);

@@ -15,6 +15,7 @@
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimFundDesk.h"
+#include "sim/SimFundInformation.h"
 #include "sim/SimKLines.h"
 #include "sim/SimInformation.h"
 #include "sim/SimNews.h"
@@ -116,6 +117,7 @@ public:
     SimHKBook& hkBook() { return m_hkBook; }
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
+    const SimFundInformation& fundInformation() const { return m_fundInformation; }
     // Keeps the trade, credit, pledge and Hong Kong connect books and the fund desk in an SQLite file from now on: puts its books in place (or writes
     // these into a new file) and writes every change; the refusal's message when the file cannot serve.
     // Before start().
@@ -194,6 +196,7 @@ private:
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
     SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook };
+    SimFundInformation m_fundInformation { m_market };
     SimContentServer m_content;
     SimKLines m_kLines;
     SimInformation m_information;

@@ -296,6 +296,8 @@ SimReply SimFundDesk::lookUp(const SimRequest& request) const
 SimReply SimFundDesk::fundList(const SimRequest& request) const
 {
     using namespace SimTextSet;
+    if (request.parameters.contains("ofcode") && fundByCode)
+        return fundByCode(request);
     const std::string status = request.parameters.valueOr("status");
     auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "nav", "基金净值" }, { "status", "状态" },
         { "fund_risklevel_name", "风险级别" } });

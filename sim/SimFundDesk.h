@@ -144,6 +144,8 @@ public:
         { "SA0030", "月月盈30天", 20000, 15000, 1.0235 },
     };
     SignatureAnswer signatureAnswer { SignatureAnswer::Accepted };
+    // 504/24 asked with "ofcode" (a fund by its code) is the information server's look-up.
+    std::function<SimReply(const SimRequest&)> fundByCode;
     // 302 answers a contract with an empty "serial_no" (and records nothing).
     bool contractWithoutSerial { false };
 

@@ -269,6 +269,35 @@ void SimMarketUniverse::build()
         i.region = index.region, i.basePrice = index.level, i.floatShares = 1e9, i.hongKongHours = true;
         add(std::move(i));
     }
+    // More open-end funds, drawn from a stream of their own so that every instrument above keeps its name
+    // and path. The fixed codes are the funds the fund desk sells.
+    Random fundRandom(hashOf(m_seed, 7));
+    const char* const fundTails[] = { "成长混合", "价值精选", "稳健债券", "指数增强", "量化优选", "红利回报", "新兴产业", "纯债A" };
+    auto fundCodes = [&](int first, int last, int count, std::vector<int> fixed) {
+        std::set<int> chosen(fixed.begin(), fixed.end());
+        while (int(chosen.size()) < count)
+            chosen.insert(first + fundRandom.below(last - first + 1));
+        return chosen;
+    };
+    auto openFunds = [&](const std::set<int>& list, int market) {
+        for (int number : list) {
+            SimInstrument i;
+            i.code = std::string(6 - std::to_string(number).size(), '0') + std::to_string(number);
+            i.market = market, i.classid = SimClassId::OpenFund, i.decimals = 3;
+            for (;;) {
+                i.name = std::string(kFirstHalves[fundRandom.below(int(std::size(kFirstHalves)))]) + fundTails[fundRandom.below(int(std::size(fundTails)))];
+                if (names.insert(i.name).second)
+                    break;
+            }
+            i.basePrice = 0.8 + fundRandom.uniform() * 2.7;
+            i.floatShares = std::round((5e7 + fundRandom.uniform() * 5e9) / 1e4) * 1e4;
+            i.turnover = 0.001;
+            add(std::move(i));
+        }
+    };
+    openFunds(fundCodes(160100, 169999, 24, { 160105 }), SimMarketId::Shenzhen);
+    openFunds({ 6001 }, SimMarketId::Shenzhen);
+    openFunds(fundCodes(519000, 519999, 20, { 519066 }), SimMarketId::Shanghai);
     for (size_t n = 0; n < m_instruments.size(); ++n)
         m_byCode.emplace(std::make_pair(m_instruments[n].code, m_instruments[n].market), n);
 

@@ -219,13 +219,15 @@ UIPickerView::~UIPickerView() = default;
 void UIPickerView::setDataSource(std::weak_ptr<UIPickerViewDataSource> dataSource)
 {
     m_dataSource = std::move(dataSource);
-    reloadAllComponents();
+    m_needsReload = true;
+    setNeedsLayout();
 }
 
 void UIPickerView::setDelegate(std::weak_ptr<UIPickerViewDelegate> delegate)
 {
     m_delegate = std::move(delegate);
-    reloadAllComponents();
+    m_needsReload = true;
+    setNeedsLayout();
 }
 
 int UIPickerView::numberOfComponents()
@@ -256,8 +258,15 @@ void UIPickerView::reloadAllComponents()
     rebuildComponents();
 }
 
+void UIPickerView::loadIfNeeded() const
+{
+    if (m_needsReload)
+        const_cast<UIPickerView*>(this)->rebuildComponents();
+}
+
 void UIPickerView::reloadComponent(int component)
 {
+    loadIfNeeded();
     if (component < 0 || component >= static_cast<int>(m_components.size())) {
         rebuildComponents();
         return;
@@ -269,6 +278,7 @@ void UIPickerView::reloadComponent(int component)
 
 void UIPickerView::rebuildComponents()
 {
+    m_needsReload = false;
     int count = numberOfComponents();
     while (static_cast<int>(m_components.size()) > count) {
         m_components.back()->removeFromSuperview();
@@ -287,6 +297,7 @@ void UIPickerView::rebuildComponents()
 
 void UIPickerView::layoutSubviews()
 {
+    loadIfNeeded();
     int count = static_cast<int>(m_components.size());
     if (count == 0)
         return;
@@ -330,12 +341,14 @@ void UIPickerView::drawRect(CGContext& context)
 
 void UIPickerView::selectRow(int row, int component, bool animated)
 {
+    loadIfNeeded();
     if (component >= 0 && component < static_cast<int>(m_components.size()))
         m_components[component]->select(row, animated);
 }
 
 int UIPickerView::selectedRowInComponent(int component) const
 {
+    loadIfNeeded();
     if (component < 0 || component >= static_cast<int>(m_components.size()))
         return -1;
     return m_components[component]->selected();
@@ -343,6 +356,7 @@ int UIPickerView::selectedRowInComponent(int component) const
 
 std::shared_ptr<UIView> UIPickerView::viewForRow(int row, int component) const
 {
+    loadIfNeeded();
     if (component < 0 || component >= static_cast<int>(m_components.size()))
         return nullptr;
     return m_components[component]->visibleView(row);
@@ -350,6 +364,7 @@ std::shared_ptr<UIView> UIPickerView::viewForRow(int row, int component) const
 
 std::shared_ptr<UIView> UIPickerView::componentView(int component) const
 {
+    loadIfNeeded();
     if (component < 0 || component >= static_cast<int>(m_components.size()))
         return nullptr;
     return m_components[component];

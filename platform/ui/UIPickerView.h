@@ -82,12 +82,15 @@ public:
 private:
     friend class UIPickerComponentView;
     void rebuildComponents();
+    // The data source is asked when the wheels are first needed (laid out, turned or read), as on the
+    // phone, so what its answers depend on (the picker's tag) may be set after it.
+    void loadIfNeeded() const;
     // A wheel the user turned settled on a row.
     void userSelected(int row, int component);
 
     std::weak_ptr<UIPickerViewDataSource> m_dataSource;
     std::weak_ptr<UIPickerViewDelegate> m_delegate;
     bool m_showsSelectionIndicator { false };
-    bool m_needsReload { true };
+    mutable bool m_needsReload { true };
     std::vector<std::shared_ptr<UIPickerComponentView>> m_components;
 };

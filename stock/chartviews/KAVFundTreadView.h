@@ -6,12 +6,13 @@
 #include "network/RMQTTCRS.h"
 #include "platform/graphics/CGLayer.h"
 #include "platform/ui/UIView.h"
+#include "uikit/FundDetailViews.h"
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
-class KAVFundTreadView : public UIView {
+class KAVFundTreadView : public UIView, public FundTrendChart {
 public:
     explicit KAVFundTreadView(const CGRect& frame);
 
@@ -20,7 +21,7 @@ public:
     // Draws the first set's report dates ("bbrq") and unit net values ("dw"); an error set draws an empty
     // chart and shows its message.
     void parseHQData(const std::vector<std::shared_ptr<KAVTCRS>>& data);
-    void parseHQData(const std::vector<std::shared_ptr<RMQTTCRS>>& data);
+    void parseHQData(const std::vector<std::shared_ptr<RMQTTCRS>>& data) override;
     void drawRect(CGContext& context) override;
 
     // For inspection: the bitmap and the layer; null until a size was given.

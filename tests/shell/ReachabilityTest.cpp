@@ -23,9 +23,7 @@ namespace {
 // Funds, cash product, HK and NEEQ trading: not built yet.
 const std::set<std::string> kNotBuiltYet = {
     "RMQTCurrencyFundViewController", // money funds
-    "RMQTJJSCViewController", // fund market
     "RMQTCNJJViewController", // exchange-listed funds
-    "RMQTFoundDetailViewController", // fund detail
     "RMQTVBQContentViewController", // cash product
     "RMQTLCCPContractViewController", // cash product's contract list
     "UIPageMainViewController", // NEEQ trading

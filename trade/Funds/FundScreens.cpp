@@ -8,6 +8,8 @@
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
 #include "trade/Funds/RMQTFundAccountViewController.h"
+#include "trade/Funds/RMQTFoundDetailViewController.h"
+#include "trade/Funds/RMQTJJSCViewController.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
 
 void registerFundScreens()
@@ -20,4 +22,7 @@ void registerFundScreens()
     KAVScreenRegistry::registerScreenClass<KAVJJExchangeViewController>("KAVJJExchangeViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJFHViewController>("KAVJJFHViewController");
     KAVScreenRegistry::registerScreenClass<RMQTFundAccountViewController>("RMQTFundAccountViewController");
+    // The fund market and detail, over the shell's placeholders.
+    KAVScreenRegistry::registerScreenClass<RMQTJJSCViewController>("RMQTJJSCViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTFoundDetailViewController>("RMQTFoundDetailViewController");
 }

@@ -271,6 +271,19 @@ void registerControlPictures()
     ImageCatalog::registerImage("trade_minus", { 16, 16 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '-', 0.8); });
     ImageCatalog::registerImage("trade_plus", { 16, 16 }, [](CGContext& c, CGSize s) { drawSign(c, s, rgb(120, 120, 120), '+', 0.8); });
     ImageCatalog::registerImage("function_refresh", { 22, 22 }, [](CGContext& c, CGSize s) { drawRefresh(c, s, UIColor::whiteColor()); });
+    // The fund market's filter: a white funnel.
+    ImageCatalog::registerImage("itembar_filter", { 22, 22 }, [](CGContext& c, CGSize s) {
+        const CGFloat w = s.width, h = s.height;
+        c.setFillColor(UIColor::whiteColor());
+        c.moveToPoint(w * 0.1, h * 0.15);
+        c.addLineToPoint(w * 0.9, h * 0.15);
+        c.addLineToPoint(w * 0.58, h * 0.52);
+        c.addLineToPoint(w * 0.58, h * 0.88);
+        c.addLineToPoint(w * 0.42, h * 0.78);
+        c.addLineToPoint(w * 0.42, h * 0.52);
+        c.closePath();
+        c.fillPath();
+    });
     ImageCatalog::registerImage("btl_jt", { 13, 8 }, [](CGContext& c, CGSize s) {
         fillTriangle(c, CGRectMake(0, 0, s.width, s.height), Direction::Down, UIColor::whiteColor());
     });
@@ -344,6 +357,8 @@ void registerControlPictures()
 
     // Drawer menu.
     registerSolidPicture("mainmenu_bg", { 8, 8 }, rgb(38, 38, 42));
+    // The band behind a search field.
+    registerSolidPicture("submenu_bg", { 8, 8 }, rgb(43, 43, 43));
     registerSolidPicture("mainmenu_unselect", { 8, 8 }, rgb(38, 38, 42));
     registerSolidPicture("mainmenu_selected", { 8, 8 }, rgb(58, 58, 64));
 

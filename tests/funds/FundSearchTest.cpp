@@ -1,0 +1,222 @@
+#include "tests/funds/FundMarketFixture.h"
+
+#include "platform/graphics/NSAttributedString.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/ui/UITableViewCell.h"
+#include "trade/Funds/RMQTFoundSeachViewController.h"
+#include "uikit/RMQTFingerboard.h"
+
+namespace {
+
+class FundSearchTest : public FundMarketFixture {
+protected:
+    std::shared_ptr<RMQTFoundSeachViewController> openSearch(bool fromDetail = false)
+    {
+        auto search = std::make_shared<RMQTFoundSeachViewController>();
+        search->setBFromFoundDetailController(fromDetail);
+        return push(search);
+    }
+    void type(const std::string& text)
+    {
+        harness.typeText(text);
+        settle();
+    }
+    // Answers 504/45 with `count` funds "9000nn" named "基金nn".
+    void scriptResults(int count)
+    {
+        script(45, [count](const SimRequest&) {
+            auto set = SimTextSet::setOf({ { "jc", "基金简称" }, { "code", "基金代码" } });
+            for (int n = 0; n < count; ++n) {
+                char code[8];
+                std::snprintf(code, sizeof code, "9000%02d", n);
+                set.addRecord(SimTextSet::cells({ "基金" + std::to_string(n), code }));
+            }
+            return std::vector<RecordSetWriter> { set };
+        });
+    }
+    void pull(RMQTFoundSeachViewController& search, int position)
+    {
+        search.qxwRefreshTableDidTriggerRefresh(position);
+        harness.wait(RMQTFoundSeachViewController::kPageDelay);
+        settle();
+    }
+    // Initials that start some simulated fund's name.
+    std::string initialsOfAFund()
+    {
+        auto& universe = sim().market().universe();
+        for (size_t n : sim().fundInformation().funds())
+            if (universe.instruments()[n].pycode.size() >= 2)
+                return universe.instruments()[n].pycode.substr(0, 2);
+        return {};
+    }
+};
+
+}
+
+TEST_F(FundSearchTest, OneDigitWaitsTwoDigitsSearchCodesAndTheRedPartCoversTheTypedDigits)
+{
+    auto search = openSearch();
+    EXPECT_EQ(search->title(), "基金查询");
+    ASSERT_FALSE(AnalyticsClient::shared().events().empty());
+    EXPECT_EQ(AnalyticsClient::shared().events().back().eventId, "StockSearch");
+    EXPECT_EQ(AnalyticsClient::shared().events().back().label, "股票查询");
+    ASSERT_TRUE(search->displayTextField()->isFirstResponder());
+
+    type("1");
+    EXPECT_TRUE(sent(504, 45).empty());
+    type("6");
+    ASSERT_EQ(sent(504, 45).size(), 1u);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=16");
+    ASSERT_FALSE(search->results().empty());
+    for (auto& fund : search->results())
+        EXPECT_EQ(fund->code().substr(0, 2), "16");
+
+    auto cell = search->cellForRowAtIndexPath(*search->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+    auto text = cell->textLabel()->attributedText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), search->results()[0]->code() + "\t\t" + search->results()[0]->name());
+    bool redPrefix = false;
+    for (auto& run : text->runs())
+        if (run.attributes.foregroundColor && *run.attributes.foregroundColor == UIColor::redColor())
+            redPrefix = run.range == NSMakeRange(0, 2);
+    EXPECT_TRUE(redPrefix);
+}
+
+TEST_F(FundSearchTest, TheDigitBoardKeepsSixCharacters)
+{
+    auto search = openSearch();
+    type("1601051");
+    EXPECT_EQ(search->displayTextField()->text(), "160105");
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=160105");
+    ASSERT_EQ(search->results().size(), 1u);
+}
+
+TEST_F(FundSearchTest, ClassificationOfTheSearchText)
+{
+    struct Case {
+        std::string text;
+        std::string request;
+    } cases[] = {
+        { "AB", "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=0&count=20" },
+        { "AB12", "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB12&offset=0&count=20" },
+        { "ABCDE", "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=ABCDE" },
+        { "1", "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=1" },
+        { "1234", "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=1234" },
+        { "A&B", "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=0&count=20" },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(RMQTFoundSeachViewController::searchRequest(c.text, 0), c.request) << c.text;
+}
+
+TEST_F(FundSearchTest, LettersSearchInitialsUpperCased)
+{
+    const std::string initials = initialsOfAFund();
+    ASSERT_EQ(initials.size(), 2u);
+    auto search = openSearch();
+    type(initials);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=" + initials + "&offset=0&count=20");
+    ASSERT_FALSE(search->results().empty());
+    EXPECT_EQ(search->searchKey(), initials);
+
+    // Letters that reached the field in lower case search upper-cased.
+    std::string lower = initials;
+    for (auto& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    search->displayTextField()->setText(lower);
+    search->returnFromKeyboard(*search->fingerboard());
+    settle();
+    EXPECT_EQ(sent(504, 45).size(), 2u);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=" + initials + "&offset=0&count=20");
+}
+
+TEST_F(FundSearchTest, AFullPageShowsThePullStripsAndPagingAsksAgain)
+{
+    scriptResults(20);
+    auto search = openSearch();
+    type("90");
+    ASSERT_EQ(search->results().size(), 20u);
+    EXPECT_TRUE(search->strips().headerShown());
+    EXPECT_TRUE(search->strips().footerShown());
+    // A code search carries no paging: the next page asks the same again.
+    pull(*search, 1);
+    auto texts = sent(504, 45);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(holds(texts[1], "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=90"));
+    EXPECT_EQ(search->pageNum(), 1);
+
+    // Fewer than 20 on the next page: the header goes, the footer stands below the last row.
+    scriptResults(5);
+    pull(*search, 1);
+    EXPECT_EQ(search->results().size(), 5u);
+    EXPECT_FALSE(search->strips().headerShown());
+    EXPECT_TRUE(search->strips().footerShown());
+    EXPECT_FALSE(search->reloading());
+}
+
+TEST_F(FundSearchTest, PullDownOnTheFirstPageAsksOffsetZeroAndAFailedPageEndsLoading)
+{
+    scriptResults(20);
+    auto search = openSearch();
+    type("AB");
+    pull(*search, 0);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=0&count=20");
+    pull(*search, 1);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=20&count=20");
+
+    scriptRaw(45, Bytes { 1, 2, 3 });
+    pull(*search, 1);
+    EXPECT_EQ(alertMessage(), "数据解析错误");
+    harness.dismissAlerts();
+    EXPECT_FALSE(search->reloading());
+    EXPECT_EQ(search->results().size(), 20u);
+
+    scriptResults(20);
+    sim().addFault(SimFault::errorSet("查询失败", 1, SimFunction(504, 45)));
+    pull(*search, 0);
+    EXPECT_EQ(alertMessage(), "查询失败");
+    harness.dismissAlerts();
+    EXPECT_FALSE(search->reloading());
+    EXPECT_EQ(search->results().size(), 20u);
+}
+
+TEST_F(FundSearchTest, EmptyTextAsksForACode)
+{
+    auto search = openSearch();
+    search->returnFromKeyboard(*search->fingerboard());
+    harness.runUntilIdle();
+    auto alert = harness.alertTexts();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "温馨提示");
+    EXPECT_EQ(alert->message, "请输入代码");
+    EXPECT_TRUE(sent(504, 45).empty());
+}
+
+TEST_F(FundSearchTest, AChoiceOpensADetailFromTheListAndReturnsToTheOpeningDetail)
+{
+    auto search = openSearch();
+    type("160105");
+    ASSERT_EQ(search->results().size(), 1u);
+    search->didSelectRowAtIndexPath(*search->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+    settle();
+    auto opened = std::dynamic_pointer_cast<RMQTFoundDetailViewController>(stack()->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->m_strFoundCode(), "160105");
+
+    // From the detail's own search button the choice goes back to that detail.
+    opened->showTheJJFinder(nullptr);
+    settle();
+    auto second = std::dynamic_pointer_cast<RMQTFoundSeachViewController>(stack()->topViewController());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->bFromFoundDetailController());
+    type("519066");
+    ASSERT_EQ(second->results().size(), 1u);
+    const std::string name = second->results()[0]->name();
+    sim().clearRequests();
+    second->didSelectRowAtIndexPath(*second->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+    settle();
+    EXPECT_EQ(stack()->topViewController(), opened);
+    EXPECT_EQ(opened->title(), name);
+    EXPECT_EQ(opened->m_strFoundCode(), "519066");
+    expectLast(504, 47, "tc_mfuncno=504&tc_sfuncno=47&Fundcode=519066");
+    EXPECT_EQ(sent(504, 48).size(), 1u);
+}
