@@ -94,11 +94,16 @@ KAVUserDefoult& KAVUserDefoult::standerDefoult()
 void KAVUserDefoult::resetForTesting()
 {
     std::lock_guard lock(gClassLock);
+    instance().reset();
+}
+
+void KAVUserDefoult::writePendingSave()
+{
+    std::lock_guard lock(gClassLock);
     auto& store = instance();
-    // As the app's end writes it; a failure here has nobody left to tell.
+    // A failure here has nobody left to tell.
     if (store && store->hasPendingSave())
         store->writeArchive();
-    store.reset();
 }
 
 void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)

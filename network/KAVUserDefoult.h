@@ -23,9 +23,11 @@ public:
     static constexpr int kCurrentLayout = 103;
 
     static KAVUserDefoult& standerDefoult();
-    // Forgets the store, so the next standerDefoult() loads the archive again as a new process would; a
-    // change setNeedsSave holds is written first, as the app's end writes it.
+    // Forgets the store, so the next standerDefoult() loads the archive again as a new process would.
     static void resetForTesting();
+    // Writes a change setNeedsSave holds at once, quietly, when the store is loaded and one waits: the
+    // app stopped right after a step (a test harness's end), before the loop's turn could write it.
+    static void writePendingSave();
     // The probe's per-server time-out (5 seconds unless a test shortens it).
     static void setProbeTimeoutForTesting(double seconds);
 

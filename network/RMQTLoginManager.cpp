@@ -60,7 +60,7 @@ void RMQTLoginManager::initWithLoginRs(std::shared_ptr<KAVTCRS> loginRs)
         if (now - settings.getIntForKey("Version_Second") >= kVersionNoticeInterval) {
             m_bGetNewVersion = true;
             settings.setInt(now, "Version_Second");
-            settings.setNeedsSave();
+            settings.saveToFile();
         }
     }
 

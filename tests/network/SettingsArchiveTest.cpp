@@ -165,15 +165,20 @@ TEST_F(SettingsArchive, ChangesOfOneTurnMakeOneWriteWhenTheTurnEnds)
     EXPECT_EQ(written(), 3u) << "the posted write finds nothing left";
 }
 
-// A waiting change reaches the disk when the store is forgotten before its turn ends (the app's end, a
-// test's teardown). A write that fails at the turn's end is told as saveToFile's failure is, and is not
+// A waiting change reaches the disk when the app stops before the turn ends (a test harness's end); a
+// store merely forgotten, as by a crash, leaves the file as it was. A write that fails at the turn's end is told as saveToFile's failure is, and is not
 // tried again behind the user's back: the change serves this run only.
 TEST_F(SettingsArchive, AWaitingChangeSurvivesTheStoreAndAFailedOneIsTold)
 {
     auto& settings = KAVUserDefoult::standerDefoult();
     NSRunLoop::main().runUntilIdle();
-    settings.setString("kept", "veslin-kept");
+    settings.setString("crashed", "veslin-crashed");
     settings.setNeedsSave();
+    KAVUserDefoult::resetForTesting();
+    EXPECT_FALSE(archiveOnDisk(home())->contains("veslin-crashed"));
+    KAVUserDefoult::standerDefoult().setString("kept", "veslin-kept");
+    KAVUserDefoult::standerDefoult().setNeedsSave();
+    KAVUserDefoult::writePendingSave();
     KAVUserDefoult::resetForTesting();
     EXPECT_EQ(archiveOnDisk(home())->get("veslin-kept"), Value("kept"));
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("veslin-kept"), "kept");

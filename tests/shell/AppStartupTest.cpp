@@ -344,6 +344,7 @@ TEST(AppStartup, TheLaunchWritesEachStoreOnceAndLosesNothingWhenTheAppStops)
 
     settings.setString(std::string("at the stop"), "shell test value");
     settings.setNeedsSave();
+    KAVUserDefoult::writePendingSave();
     KAVUserDefoult::resetForTesting();
     EXPECT_EQ(onDisk().get("shell test value"), Value("at the stop"));
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("shell test value"), "at the stop");
