@@ -1,8 +1,10 @@
 // Start-up against the frame budget, each beside an empty frame drawn by the same headless host in the
 // same run: launching on a fresh home up to the first drawn splash frame, and the whole start-up
 // conversation (session login, push-account registration, menu download) with the simulator on loopback
-// up to the first real screen. The simulator is started outside the timing, as it stands for a server
-// that is already there; its advert is off for the conversation so that no countdown is timed.
+// up to the first real screen, with the disk flushes it makes. The simulator is started outside the
+// timing, as it stands for a server that is already there; its advert is off for the conversation so that
+// no countdown is timed.
+#include "platform/foundation/NSFileManager.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
@@ -12,8 +14,12 @@
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,20 +59,47 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double wallMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void BM_StartupConversationToFirstScreen(benchmark::State& state)
 {
     size_t requests = 0;
+    // Per start-up, so a loaded machine's outliers show as a range beside the median: the wall time and
+    // the main thread's own CPU time (the rest is waiting: replies, disk flushes).
+    std::vector<double> wall, mainCpu;
+    uint64_t syncedWrites = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto harness = std::make_unique<AppHarness>();
         harness->simulator().content().startupAdvertOpen = false;
         state.ResumeTiming();
+        const double wallStart = wallMilliseconds(), cpuStart = threadCpuMilliseconds();
+        const uint64_t writesBefore = NSFileManager::syncedWriteCount();
 
         harness->launchApp();
         bool arrived = harness->waitForFirstScreen();
         auto frame = HeadlessHost::renderScreen();
         benchmark::DoNotOptimize(frame.get());
 
+        wall.push_back(wallMilliseconds() - wallStart);
+        mainCpu.push_back(threadCpuMilliseconds() - cpuStart);
+        syncedWrites += NSFileManager::syncedWriteCount() - writesBefore;
         state.PauseTiming();
         requests = harness->simulator().requests().size();
         if (!arrived)
@@ -75,6 +108,11 @@ void BM_StartupConversationToFirstScreen(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["requests"] = double(requests);
+    state.counters["synced_writes"] = wall.empty() ? 0 : double(syncedWrites) / double(wall.size());
+    state.counters["wall_median_ms"] = median(wall);
+    state.counters["wall_min_ms"] = wall.empty() ? 0 : *std::min_element(wall.begin(), wall.end());
+    state.counters["wall_max_ms"] = wall.empty() ? 0 : *std::max_element(wall.begin(), wall.end());
+    state.counters["main_cpu_median_ms"] = median(mainCpu);
 }
 BENCHMARK(BM_StartupConversationToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -417,7 +417,7 @@ void RMQTZXViewController::parseDownloadReply(RMQTTCRS& set)
         settings.setArray(std::move(entries), kWatchListDefaultGroup);
         m_flagForInit = 1;
     }
-    settings.saveToFile();
+    settings.setNeedsSave();
     frameStatus = 0;
     sendMakeRequest();
 }
@@ -693,7 +693,7 @@ void RMQTZXViewController::viewDidAppear(bool animated)
         }
     } else {
         settings.setBool(true, "first_use");
-        settings.saveToFile();
+        settings.setNeedsSave();
         leftDrawerButtonPress(nullptr);
     }
     m_tableView->resetAdsState();

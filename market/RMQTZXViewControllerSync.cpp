@@ -68,7 +68,7 @@ void RMQTZXViewController::initCoreSpotlight()
         return;
     NSOperationQueue::background().addOperationWithBlock([stocks = m_arraySpotlight] { setupCoreSpotlight(stocks); });
     settings.setInt(now, kSpotlightTimeKey);
-    settings.saveToFile();
+    settings.setNeedsSave();
 }
 
 CSSearchableItem RMQTZXViewController::searchableItem(const Value& stock)

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSOperationQueue.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/SqliteDatabase.h"
@@ -96,6 +97,15 @@ void KAVUserDefoult::resetForTesting()
     defaultsStore().reset();
 }
 
+void KAVUserDefoult::writePendingSave()
+{
+    std::lock_guard lock(gClassLock);
+    auto& store = instance();
+    // A failure here has nobody left to tell.
+    if (store && store->hasPendingSave())
+        store->writeArchive();
+}
+
 void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)
 {
     gProbeTimeout = seconds;
@@ -103,6 +113,8 @@ void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)
 
 void KAVUserDefoult::load()
 {
+    // Fixed here, so a save still pending when the store is forgotten goes where the store came from.
+    m_archivePath = stringByAppendingPathComponent(applicationDataFolder(), kArchiveFile);
     m_ServerAddress = builtInServerTable();
     auto data = NSFileManager::defaultManager().contentsAtPath(archivePath());
     auto settings = data ? KAVCoder::decodeData(*data) : std::nullopt;
@@ -194,18 +206,58 @@ ValueDictionary KAVUserDefoult::allSettings() const
 
 std::string KAVUserDefoult::archivePath() const
 {
-    return stringByAppendingPathComponent(applicationDataFolder(), kArchiveFile);
+    return m_archivePath;
 }
 
 bool KAVUserDefoult::saveToFile()
 {
-    auto data = KAVCoder::encodeObject(Value(allSettings()));
-    // The archive names the customer's accounts: readable by its owner only.
-    if (data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data, 0600))
+    if (writeArchive())
         return true;
     // Every later change of this run would be lost at the next start: the user hears of it.
     showWriteFailureOnce("设置文件", archivePath());
     return false;
+}
+
+void KAVUserDefoult::setNeedsSave()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_savePending = true;
+    }
+    // One post per call rather than one per turn: a post the loop dropped never leaves a change unwritten,
+    // and every post after the first finds nothing pending.
+    NSRunLoop::main().post(&KAVUserDefoult::savePendingChanges);
+}
+
+bool KAVUserDefoult::hasPendingSave() const
+{
+    std::lock_guard lock(m_lock);
+    return m_savePending;
+}
+
+void KAVUserDefoult::savePendingChanges()
+{
+    KAVUserDefoult* store = nullptr;
+    {
+        std::lock_guard lock(gClassLock);
+        store = instance().get();
+    }
+    if (store && store->hasPendingSave())
+        store->saveToFile();
+}
+
+bool KAVUserDefoult::writeArchive()
+{
+    ValueDictionary settings;
+    {
+        std::lock_guard lock(m_lock);
+        settings = _dictionary;
+        m_savePending = false;
+    }
+    auto data = KAVCoder::encodeObject(Value(std::move(settings)));
+    // The archive names the customer's accounts: readable by its owner only. A write that failed is told
+    // by the caller and not tried again behind the user's back: the change serves this run only.
+    return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data, 0600);
 }
 
 // First run, migration and reset
@@ -221,7 +273,7 @@ void KAVUserDefoult::defoultSetting()
         migrateFromPreferences(false);
     else
         setFirstRunValues();
-    saveToFile();
+    setNeedsSave();
 }
 
 void KAVUserDefoult::setFirstRunValues()
@@ -287,7 +339,7 @@ void KAVUserDefoult::checkfunds()
         }
     }
     if (changed)
-        saveToFile();
+        setNeedsSave();
 }
 
 void KAVUserDefoult::updateDefoult()
@@ -459,7 +511,7 @@ void KAVUserDefoult::updateServer()
 {
     setDictionary(m_ServerAddress, kAllServerKey);
     everyInstallTheCover();
-    saveToFile();
+    setNeedsSave();
 }
 
 void KAVUserDefoult::checkServer()
@@ -468,7 +520,7 @@ void KAVUserDefoult::checkServer()
     auto chosen = getStringForKey(kServerNameKey);
     if (!chosen || !m_ServerAddress.contains(*chosen)) {
         setString(m_ServerAddress.begin()->first, kServerNameKey);
-        saveToFile();
+        setNeedsSave();
     }
     if (serverProbeOn())
         checkServerConnect();
@@ -509,7 +561,7 @@ void KAVUserDefoult::checkServerConnect()
     std::thread([queue = std::move(queue)]() mutable { queue.reset(); }).detach();
 
     setString(*winner >= 0 ? names[static_cast<size_t>(*winner)] : std::string(kDefaultServerName), kServerNameKey);
-    saveToFile();
+    setNeedsSave();
 }
 
 bool KAVUserDefoult::checkServerAdd(const std::string& address, const std::string& name) const

@@ -25,6 +25,9 @@ public:
     static KAVUserDefoult& standerDefoult();
     // Forgets the store, so the next standerDefoult() loads the archive again as a new process would.
     static void resetForTesting();
+    // Writes a change setNeedsSave holds at once, quietly, when the store is loaded and one waits: the
+    // app stopped right after a step (a test harness's end), before the loop's turn could write it.
+    static void writePendingSave();
     // The probe's per-server time-out (5 seconds unless a test shortens it).
     static void setProbeTimeoutForTesting(double seconds);
 
@@ -51,8 +54,15 @@ public:
     // A copy of the whole dictionary.
     ValueDictionary allSettings() const;
 
-    // Writes the archive whole and atomically; false when it could not be written.
+    // Writes the archive whole, atomically and synced, now (with any change setNeedsSave holds); false
+    // when it could not be written. For a change the user makes: it is on disk before its success shows.
     bool saveToFile();
+    // The archive changed by a step that nothing shows success for (start-up's defaults, a screen's
+    // flags): it is written once when the main loop's current turn ends, so the steps of one turn cost one
+    // synced write. saveToFile, the app's background and end, and resetForTesting write it sooner.
+    void setNeedsSave();
+    // A change setNeedsSave holds is still to be written.
+    bool hasPendingSave() const;
     std::string archivePath() const;
 
     // The configuration resource and its copy in Documents.
@@ -101,8 +111,13 @@ private:
     void defoultSetting();
     void setFirstRunValues();
     void migrateFromPreferences(bool clientIdAsText);
+    // The write setNeedsSave posted; nothing when saveToFile has written the change already.
+    static void savePendingChanges();
+    bool writeArchive();
 
     mutable std::mutex m_lock;
     ValueDictionary _dictionary;
     ValueDictionary m_ServerAddress;
+    std::string m_archivePath;
+    bool m_savePending { false };
 };

@@ -123,7 +123,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     settings.setBool(false, "trade_time_out");
     settings.setBool(false, "kline_F10_scroll");
     settings.setBool(false, "yujing_zixuan_shuaxing");
-    settings.saveToFile();
+    settings.setNeedsSave();
 
     if (auto url = launchOptions[UIApplicationLaunchOptionsURLKey].text(); url && URLOpener::schemeOf(*url) == kWidgetScheme)
         saveWidget(*url);
@@ -191,7 +191,7 @@ void AppDelegate::firstRunCleanUp()
             auto& settings = KAVUserDefoult::standerDefoult();
             settings.setArray(*stocks.arrayValue(), "your stocks");
             settings.setBool(true, "first_use_optional");
-            settings.saveToFile();
+            settings.setNeedsSave();
         }
     }
     for (const char* name : { kMenuCacheFile, "KAVStocksDB.plist" }) {
@@ -270,8 +270,13 @@ void AppDelegate::ovaniTrack()
 
 void AppDelegate::saveUserSettings()
 {
-    if (hasSave)
+    if (hasSave) {
+        // Once per run; but a step's change still waiting for the end of its turn would be lost, as the
+        // loop may not turn again.
+        if (KAVUserDefoult::standerDefoult().hasPendingSave())
+            KAVUserDefoult::standerDefoult().saveToFile();
         return;
+    }
     saveUserData();
     hasSave = true;
 }
@@ -524,7 +529,7 @@ void AppDelegate::saveWidget(const std::string& url)
             settings.setInt(flag, "main_menu");
         }
     }
-    settings.saveToFile();
+    settings.setNeedsSave();
 }
 
 bool AppDelegate::openURL(UIApplication& application, const std::string& url, const std::string&, const Value&)

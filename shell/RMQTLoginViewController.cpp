@@ -468,7 +468,7 @@ void RMQTLoginViewController::showClearSuccessFor_exit_login()
 void RMQTLoginViewController::clearCachesSuccessFor_exit_login()
 {
     loginOKAnimation();
-    KAVUserDefoult::standerDefoult().saveToFile();
+    KAVUserDefoult::standerDefoult().setNeedsSave();
 }
 
 void RMQTLoginViewController::loginOKAnimation()
@@ -493,5 +493,5 @@ void RMQTLoginViewController::loginOKAnimation()
     auto& settings = KAVUserDefoult::standerDefoult();
     settings.setInt(1, "EnterZX");
     settings.setInt(1, "EnterZS");
-    settings.saveToFile();
+    settings.setNeedsSave();
 }

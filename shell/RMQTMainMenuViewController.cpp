@@ -75,7 +75,7 @@ void RMQTMainMenuViewController::viewDidLoad()
     case 400: target = "   交易"; break;
     }
     settings.setInt(0, "main_menu");
-    settings.saveToFile();
+    settings.setNeedsSave();
 
     auto self = sharedAs<RMQTMainMenuItemDelegate>();
     for (int i = 0; i < kRowCount; ++i) {

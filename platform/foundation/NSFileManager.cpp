@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,25 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex gReadOnlyLock;
 std::string gReadOnlyFolder;
+std::mutex gCountLock;
+uint64_t gSyncedWrites = 0;
+std::map<std::string, uint64_t, std::less<>> gSyncedWritesByPath;
+
+void countSyncedWrite(const std::string& path)
+{
+    std::lock_guard lock(gCountLock);
+    ++gSyncedWrites;
+    ++gSyncedWritesByPath[path];
+}
+}
+
+uint64_t NSFileManager::syncedWriteCount(const std::string& path)
+{
+    std::lock_guard lock(gCountLock);
+    if (path.empty())
+        return gSyncedWrites;
+    auto found = gSyncedWritesByPath.find(path);
+    return found == gSyncedWritesByPath.end() ? 0 : found->second;
 }
 
 void NSFileManager::setReadOnlyFolderForTesting(const std::string& folder)
@@ -177,8 +197,10 @@ bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& conte
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
+        countSyncedWrite(path);
         return true;
+    }
     ::unlink(temporary.c_str());
     return false;
 }

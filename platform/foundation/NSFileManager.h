@@ -38,4 +38,7 @@ public:
     static void setReadOnlyFolderForTesting(const std::string& folder);
     // Whether a write to the path fails for that reason.
     static bool isReadOnlyForTesting(const std::string& path);
+    // Synced writes createFileAtPath made since the process started, of every file or of the one given:
+    // the disk flushes a test or a bench counts.
+    static uint64_t syncedWriteCount(const std::string& path = {});
 };

@@ -40,6 +40,8 @@ NSUserDefaults::NSUserDefaults()
         m_values = *stored->dictionaryValue();
     else
         m_damagedFile = NSFileManager::defaultManager().fileExistsAtPath(m_path);
+    // No file holds what an empty store holds; a damaged one must be replaced.
+    m_unwritten = m_damagedFile;
 }
 
 Value NSUserDefaults::objectForKey(std::string_view key) const
@@ -109,10 +111,11 @@ ValueDictionary NSUserDefaults::dictionaryRepresentation() const
 bool NSUserDefaults::synchronize()
 {
     std::lock_guard lock(m_lock);
-    return save();
+    return !m_unwritten || save();
 }
 
 bool NSUserDefaults::save()
 {
-    return NSPropertyListSerialization::writePropertyList(Value(m_values), m_path, NSPropertyListSerialization::Format::Binary);
+    m_unwritten = !NSPropertyListSerialization::writePropertyList(Value(m_values), m_path, NSPropertyListSerialization::Format::Binary);
+    return !m_unwritten;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The platform preference store: typed values by key, kept in
 // Library/Preferences/<bundle identifier>.plist. Every change is written at once (atomically), so nothing is
-// lost when the process ends; synchronize() writes again. Absent keys answer 0, NO, 0.0 or std::nullopt.
+// lost when the process ends; synchronize() writes what a failed write left. Absent keys answer 0, NO, 0.0
+// or std::nullopt.
 // Safe to use from any thread.
 #include "platform/foundation/Value.h"
 
@@ -37,7 +38,8 @@ public:
     bool removeObjectForKey(std::string_view key);
 
     ValueDictionary dictionaryRepresentation() const;
-    // Writes the store; false when the file could not be written.
+    // Writes what is not on disk yet (a change whose write failed, a store read from a damaged file);
+    // false when the file could not be written. A store with nothing unwritten costs no disk flush.
     bool synchronize();
 
     std::string filePath() const { return m_path; }
@@ -52,4 +54,6 @@ private:
     std::string m_path;
     ValueDictionary m_values;
     bool m_damagedFile { false };
+    // The file differs from m_values: a write failed, or the file was damaged.
+    bool m_unwritten { false };
 };

@@ -3,6 +3,7 @@
 #include "network/SharedFunctions.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/ui/UIAlertView.h"
@@ -83,6 +84,8 @@ TEST_F(SettingsArchive, FirstRunWritesTheDefaultsAndANewProcessReadsThemBack)
     auto& settings = KAVUserDefoult::standerDefoult();
     EXPECT_EQ(&settings, &KAVUserDefoult::standerDefoult());
     expectSameSettings(settings.allSettings(), firstRunSettings());
+    // Written once the loading turn ends.
+    NSRunLoop::main().runUntilIdle();
     auto onDisk = archiveOnDisk(home());
     ASSERT_TRUE(onDisk);
     expectSameSettings(*onDisk, firstRunSettings());
@@ -124,6 +127,80 @@ TEST_F(SettingsArchive, AnUnchangedSaveWritesNothingAndAChangedOneIsWritten)
     EXPECT_EQ(onDisk->get("veslin-test-key"), Value("changed"));
 }
 
+// Steps that nothing shows success for (start-up's defaults, a screen's flags) ask for a save: the archive
+// is written once when the main loop's turn ends, with all of them; a later turn's change is written in its
+// turn; saveToFile writes at once and takes a waiting change with it.
+TEST_F(SettingsArchive, ChangesOfOneTurnMakeOneWriteWhenTheTurnEnds)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    NSRunLoop::main().runUntilIdle();
+    const std::string path = settings.archivePath();
+    const uint64_t before = NSFileManager::syncedWriteCount(path);
+    auto written = [&] { return NSFileManager::syncedWriteCount(path) - before; };
+
+    for (int step = 0; step < 3; ++step) {
+        settings.setInt(step, "veslin-step-" + std::to_string(step));
+        settings.setNeedsSave();
+    }
+    EXPECT_TRUE(settings.hasPendingSave());
+    EXPECT_FALSE(archiveOnDisk(home())->contains("veslin-step-0")) << "held until the turn ends";
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_EQ(written(), 1u);
+    EXPECT_FALSE(settings.hasPendingSave());
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ(archiveOnDisk(home())->get("veslin-step-" + std::to_string(step)), Value(int64_t(step)));
+
+    settings.setString("later", "veslin-later");
+    settings.setNeedsSave();
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_EQ(written(), 2u);
+    EXPECT_EQ(archiveOnDisk(home())->get("veslin-later"), Value("later"));
+
+    settings.setString("waiting", "veslin-waiting");
+    settings.setNeedsSave();
+    settings.setString("the user's", "veslin-user");
+    ASSERT_TRUE(settings.saveToFile());
+    EXPECT_EQ(written(), 3u);
+    EXPECT_EQ(archiveOnDisk(home())->get("veslin-waiting"), Value("waiting"));
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_EQ(written(), 3u) << "the posted write finds nothing left";
+}
+
+// A waiting change reaches the disk when the app stops before the turn ends (a test harness's end); a
+// store merely forgotten, as by a crash, leaves the file as it was. A write that fails at the turn's end is told as saveToFile's failure is, and is not
+// tried again behind the user's back: the change serves this run only.
+TEST_F(SettingsArchive, AWaitingChangeSurvivesTheStoreAndAFailedOneIsTold)
+{
+    auto& settings = KAVUserDefoult::standerDefoult();
+    NSRunLoop::main().runUntilIdle();
+    settings.setString("crashed", "veslin-crashed");
+    settings.setNeedsSave();
+    KAVUserDefoult::resetForTesting();
+    EXPECT_FALSE(archiveOnDisk(home())->contains("veslin-crashed"));
+    KAVUserDefoult::standerDefoult().setString("kept", "veslin-kept");
+    KAVUserDefoult::standerDefoult().setNeedsSave();
+    KAVUserDefoult::writePendingSave();
+    KAVUserDefoult::resetForTesting();
+    EXPECT_EQ(archiveOnDisk(home())->get("veslin-kept"), Value("kept"));
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("veslin-kept"), "kept");
+    NSRunLoop::main().runUntilIdle();
+
+    auto& next = KAVUserDefoult::standerDefoult();
+    NSFileManager::setReadOnlyFolderForTesting(home());
+    next.setString("lost", "veslin-lost");
+    next.setNeedsSave();
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_FALSE(next.hasPendingSave());
+    EXPECT_EQ(next.getStringForKey("veslin-lost"), "lost");
+    std::vector<std::string> told;
+    for (auto& alert : UIAlertView::visibleAlerts())
+        told.push_back(alert->message());
+    EXPECT_EQ(told, std::vector<std::string> { "写入设置文件" + next.archivePath() + "失败，请检查次目录是否具有读写权限" });
+    NSFileManager::setReadOnlyFolderForTesting("");
+    KAVUserDefoult::resetForTesting();
+    EXPECT_FALSE(KAVUserDefoult::standerDefoult().getStringForKey("veslin-lost"));
+}
+
 // Run only as the separate process of the test above, in its home folder.
 TEST(SettingsArchiveChild, DISABLED_ReadsTheFirstRunArchive)
 {
@@ -163,6 +240,7 @@ TEST_F(SettingsArchive, FundFiltersSurviveAndMissingOnesComeBack)
     auto& next = KAVUserDefoult::standerDefoult();
     EXPECT_EQ(next.getStringForKey("mold"), "股票型");
     EXPECT_EQ(next.getStringForKey("leveljijin"), "不限");
+    NSRunLoop::main().runUntilIdle();
     EXPECT_EQ(archiveOnDisk(home())->get("leveljijin"), Value("不限"));
 }
 
@@ -180,6 +258,7 @@ TEST_F(SettingsArchive, AnArchiveCutShortStartsAsOnAFirstRunAndIsToldOnce)
         resetNotices();
         auto& settings = KAVUserDefoult::standerDefoult();
         expectSameSettings(settings.allSettings(), firstRunSettings());
+        NSRunLoop::main().runUntilIdle();
         auto onDisk = archiveOnDisk(home());
         ASSERT_TRUE(onDisk) << "the fresh archive is written in its place";
         expectSameSettings(*onDisk, firstRunSettings());

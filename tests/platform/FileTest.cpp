@@ -71,8 +71,12 @@ TEST(NSFileManager, AWriteOfWhatTheFileHoldsAlreadyWritesNothing)
     };
     for (auto& c : cases) {
         auto before = inode();
+        const uint64_t flushes = NSFileManager::syncedWriteCount(file), all = NSFileManager::syncedWriteCount();
         ASSERT_TRUE(files.createFileAtPath(file, c.contents, c.mode)) << c.what;
         EXPECT_EQ(inode() != before, c.written) << c.what;
+        // The flushes a bench counts: one per write that reached the disk, of this file and of all.
+        EXPECT_EQ(NSFileManager::syncedWriteCount(file) - flushes, c.written ? 1u : 0u) << c.what;
+        EXPECT_GE(NSFileManager::syncedWriteCount() - all, NSFileManager::syncedWriteCount(file) - flushes) << c.what;
         EXPECT_EQ(files.contentsAtPath(file), bytesFromString(c.contents)) << c.what;
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -84,7 +88,9 @@ TEST(NSFileManager, AWriteOfWhatTheFileHoldsAlreadyWritesNothing)
     ASSERT_TRUE(files.createFileAtPath(file, "", 0644));
     EXPECT_TRUE(files.fileExistsAtPath(file));
     NSFileManager::setReadOnlyFolderForTesting(AppHome::documents());
+    const uint64_t flushes = NSFileManager::syncedWriteCount(file);
     EXPECT_FALSE(files.createFileAtPath(file, "", 0644));
+    EXPECT_EQ(NSFileManager::syncedWriteCount(file), flushes);
     NSFileManager::setReadOnlyFolderForTesting("");
 }
 

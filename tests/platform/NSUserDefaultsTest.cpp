@@ -1,3 +1,4 @@
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "TempHome.h"
 
@@ -87,6 +88,7 @@ TEST_F(NSUserDefaultsTest, AChangeTheDiskRefusedAnswersFalseAndLivesOnlyInThisRu
 }
 
 // Setting a key to the value it holds saves nothing to disk (the file keeps its inode); a new value is written.
+// A store with nothing unwritten synchronizes without a write: a fresh one leaves no file.
 TEST_F(NSUserDefaultsTest, SettingTheSameValueAgainLeavesTheFileAlone)
 {
     auto& d = NSUserDefaults::standardUserDefaults();
@@ -95,6 +97,9 @@ TEST_F(NSUserDefaultsTest, SettingTheSameValueAgainLeavesTheFileAlone)
         EXPECT_EQ(::stat(d.filePath().c_str(), &info), 0);
         return info.st_ino;
     };
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_FALSE(NSFileManager::defaultManager().fileExistsAtPath(d.filePath()));
+    EXPECT_EQ(NSFileManager::syncedWriteCount(d.filePath()), 0u);
     ASSERT_TRUE(d.setObject("8002", "SEVER_PORT"));
     auto first = inode();
     ASSERT_TRUE(d.setObject("8002", "SEVER_PORT"));
@@ -102,4 +107,5 @@ TEST_F(NSUserDefaultsTest, SettingTheSameValueAgainLeavesTheFileAlone)
     EXPECT_EQ(inode(), first);
     ASSERT_TRUE(d.setObject("8003", "SEVER_PORT"));
     EXPECT_NE(inode(), first);
+    EXPECT_EQ(NSFileManager::syncedWriteCount(d.filePath()), 2u);
 }

@@ -301,6 +301,55 @@ TEST(AppStartup, SettingsAreSavedOncePerRunOnBackgroundOrTermination)
     EXPECT_TRUE(app->bForeground);
 }
 
+// The launch's steps (first-run defaults, fund filters, launch flags, the drawer's menu) change the settings
+// in one turn of the main loop: one synced write of the archive, one of the preferences. What the start-up
+// changed is on disk once the first screen shows; a change still waiting for its turn's end goes with the
+// app to the background or its end, and is not lost when the app stops right after.
+TEST(AppStartup, TheLaunchWritesEachStoreOnceAndLosesNothingWhenTheAppStops)
+{
+    AppHarness harness;
+    const std::string archive = dataFile(KAVUserDefoult::kArchiveFile);
+    const std::string preferences = NSUserDefaults::standardUserDefaults().filePath();
+    harness.launchApp();
+    EXPECT_EQ(NSFileManager::syncedWriteCount(archive), 1u);
+    EXPECT_EQ(NSFileManager::syncedWriteCount(preferences), 1u);
+
+    ASSERT_TRUE(harness.waitForFirstScreen());
+    auto& settings = KAVUserDefoult::standerDefoult();
+    auto onDisk = [&] {
+        auto data = NSFileManager::defaultManager().contentsAtPath(archive);
+        auto root = data ? KAVCoder::decodeData(*data) : std::nullopt;
+        return root && root->isDictionary() ? *root->dictionaryValue() : ValueDictionary {};
+    };
+    EXPECT_FALSE(settings.hasPendingSave());
+    // A key of each step: the fund filters of the first run, the launch flags, the drawer's menu, the
+    // splash's end, the watch list's first use and the server's copy of its default group.
+    const ValueDictionary written = onDisk();
+    for (const char* key : { "mold", "trade_time_out", "main_menu", "EnterZS", "first_use", "your stocks" }) {
+        EXPECT_TRUE(written.contains(key)) << key;
+        EXPECT_EQ(written.get(key), settings.getValueForKey(key)) << key;
+    }
+
+    settings.setString(std::string("waiting"), "shell test value");
+    settings.setNeedsSave();
+    UIApplication::sharedApplication().enterBackground();
+    EXPECT_EQ(onDisk().get("shell test value"), Value("waiting"));
+
+    // The settings are saved once per run, yet a waiting change still goes with the app's end.
+    UIApplication::sharedApplication().enterForeground();
+    settings.setString(std::string("at the end"), "shell test value");
+    settings.setNeedsSave();
+    UIApplication::sharedApplication().terminate();
+    EXPECT_EQ(onDisk().get("shell test value"), Value("at the end"));
+
+    settings.setString(std::string("at the stop"), "shell test value");
+    settings.setNeedsSave();
+    KAVUserDefoult::writePendingSave();
+    KAVUserDefoult::resetForTesting();
+    EXPECT_EQ(onDisk().get("shell test value"), Value("at the stop"));
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getStringForKey("shell test value"), "at the stop");
+}
+
 TEST(AppStartup, SpinnersAppearOnTheWindowAndGoTogether)
 {
     AppHarness harness;

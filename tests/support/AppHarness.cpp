@@ -122,6 +122,9 @@ void AppHarness::resetPlatform()
 {
     // Background jobs (advert pictures, the search index) finish first: they write into the home folder.
     NSOperationQueue::resetForTesting();
+    // A step's save still waiting for the end of its turn is written, as the app stopping right after it
+    // would not lose it.
+    KAVUserDefoult::writePendingSave();
     // The app and its screens go first; then the app's singletons, which may hold timers and requests of
     // the platform below.
     UIAlertView::resetForTesting();
