@@ -100,7 +100,7 @@ void KAVUserDefoult::resetForTesting()
 void KAVUserDefoult::writePendingSave()
 {
     std::lock_guard lock(gClassLock);
-    auto& store = instance();
+    auto& store = defaultsStore();
     // A failure here has nobody left to tell.
     if (store && store->hasPendingSave())
         store->writeArchive();
@@ -240,7 +240,7 @@ void KAVUserDefoult::savePendingChanges()
     KAVUserDefoult* store = nullptr;
     {
         std::lock_guard lock(gClassLock);
-        store = instance().get();
+        store = defaultsStore().get();
     }
     if (store && store->hasPendingSave())
         store->saveToFile();
