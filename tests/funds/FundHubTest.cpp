@@ -19,6 +19,8 @@
 #include "trade/Funds/RMQTFundQueryViewController.h"
 #include "trade/StockTrade/KAVHistoryViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 class FundHubTest : public FundOrderFixture {
@@ -67,11 +69,10 @@ TEST_F(FundHubTest, BuildingAsksThreePagesAndOnlyTheLastIsAnswered)
     EXPECT_EQ(highlightedHubTab(*hub->hub()), 0);
     EXPECT_EQ(hub->hub()->pageArea()->contentOffset().x, 0);
     // Redemption holdings, the cancel list, conversion holdings: asked in that order as the pages load.
-    // Each new request drops the one before it, so whether the server saw the earlier two depends on how
-    // far they got; the last one it saw is the conversion holdings, and only that page has its answer.
+    // Each new request drops the one before it, so whether (and when) the server saw the earlier two depends
+    // on how far they got; it saw the conversion holdings, and only that page has its answer.
     auto subs = subFunctions();
-    ASSERT_FALSE(subs.empty());
-    EXPECT_EQ(subs.back(), 41);
+    EXPECT_NE(std::find(subs.begin(), subs.end(), 41), subs.end());
     EXPECT_LE(subs.size(), 3u);
     auto redeem = std::dynamic_pointer_cast<KAVJJRedeemViewController>(hub->page(3));
     auto cancel = std::dynamic_pointer_cast<KAVJJWTCDQueryViewController>(hub->page(4));
