@@ -5,27 +5,19 @@
 #include "network/SharedFunctions.h"
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringUtilities.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
 #include "uikit/RMQTTableView.h"
 
 // MARK: Set-up
 
-void KAVJJWTCDQueryViewController::viewDidLoad()
+void KAVJJWTCDQueryViewController::layCancelList()
 {
-    KAVTradeQueryViewController::viewDidLoad();
-    if (cancelButton())
-        return;
-    currentSelectIndex = -1;
     const double width = UIScreen::mainScreen().bounds().size.width;
     addCancelButton(CGRectMake(10, contentView->bounds().size.height - 90, width - 20, 40), UIFont::systemFontOfSize(19));
-    if (m_tableView) {
-        CGRect frame = m_tableView->frame();
-        frame.size.height -= 30;
-        resetTableViewFrame(frame);
-    }
+    CGRect frame = m_tableView->frame();
+    frame.size.height -= 30;
+    resetTableViewFrame(frame);
 }
 
 // MARK: Answers
@@ -38,8 +30,6 @@ void KAVJJWTCDQueryViewController::listAnswer(const Bytes& data)
         showAlertMessage(kListUndecodable, std::nullopt);
         return;
     }
-    if (!m_tableView)
-        return;
     m_tableView->RemoveAllContents();
     tableData = sets[0];
     if (tableData->isError()) {
@@ -47,33 +37,15 @@ void KAVJJWTCDQueryViewController::listAnswer(const Bytes& data)
         tableData = nullptr;
         return;
     }
-    // Every described field but the list's position, which is the server's bookkeeping.
-    std::vector<int64_t> fields;
-    std::vector<std::string> titles;
-    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
-        const std::string title = tableData->getFieldDescAtIndex(i);
-        if (stringByTrimmingWhitespace(title) == "定位串")
-            continue;
-        fields.push_back(i);
-        titles.push_back(title);
-    }
-    showTickableRows(fields, titles);
+    // Every field but the list's position, which is the server's bookkeeping.
+    showTickableRows([](const std::string&, const std::string& title) { return stringByTrimmingWhitespace(title) == "定位串"; });
 }
 
 // MARK: Cancelling
 
-void KAVJJWTCDQueryViewController::Confirm()
+std::optional<std::string> KAVJJWTCDQueryViewController::cancelRequest(const std::string& number)
 {
-    confirmTicked();
-    currentSelectIndex = -1;
-}
-
-std::optional<CancelRunner::Order> KAVJJWTCDQueryViewController::getOrderNum(int row)
-{
-    if (!moveToTickedRow(row))
-        return std::nullopt;
     auto field = [&](const char* name) { return tableData->toStringWithFieldName(name).value_or(""); };
-    CancelRunner::Order order { field("ordersno"), std::nullopt };
     const std::string secuid = field("secuid");
     std::string fundid;
     for (auto& account : storedAccountRows("tradeUserTCRS")) {
@@ -84,8 +56,7 @@ std::optional<CancelRunner::Order> KAVJJWTCDQueryViewController::getOrderNum(int
     }
     // Texts from the list must not add fields to the cancel.
     auto pair = [](const char* name, const std::string& value) { return std::string("&") + name + "=" + plainParameterValue(value); };
-    order.request = makeTradeRequestString(37) + pair("fundid", fundid) + pair("ordersno", order.number)
+    return makeTradeRequestString(37) + pair("fundid", fundid) + pair("ordersno", number)
         + pair("market", field("~market").starts_with("沪") ? "2" : "1") + pair("secuid", secuid) + pair("ofcode", field("ofcode"))
         + pair("allotno", field("allotno")) + pair("date", field("date")) + pair("tacode", field("tacode"));
-    return order;
 }

@@ -3,35 +3,30 @@
 // session twice), a tick box per row and "全选" in the corner; "撤单" hands the ticked orders to the cancel
 // runner, which cancels them one request after another (500/7), stopping at the first refusal; then the
 // list reloads. Main thread only.
-#include "trade/StockTrade/KAVTickCancelList.h"
+#include "trade/StockTrade/TickedCancelList.h"
 
-#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-class KAVRZRQWTCDViewController : public KAVTickCancelList {
+class KAVRZRQWTCDViewController : public TickedCancelList {
 public:
     static constexpr const char* kNothingTicked = CancelRunner::kNothingTicked;
-    static constexpr const char* kNotSelected = "没有选中任何记录!";
+    static constexpr const char* kNotSelected = CancelRunner::kNoChosenRecord;
     static constexpr const char* kSubmitted = CancelRunner::kSubmitted;
     static constexpr const char* kOddAnswer = CancelRunner::kUnreadableLast;
 
-    KAVRZRQWTCDViewController() : KAVTickCancelList({ .sheetTitle = "您是要撤销单号为:", .sheetStyle = UIActionSheetStyle::Default }) { }
+    KAVRZRQWTCDViewController() : TickedCancelList({ .sheetTitle = "您是要撤销单号为:", .sheetStyle = UIActionSheetStyle::Default }) { }
 
-    void viewDidLoad() override;
     void parsResponseWithData(const Bytes& data, int status) override;
-
-    void onCommandOK() override { confirmTicked(); }
-    // The ticked row's order, with its cancel request when its code can be cancelled.
-    std::optional<CancelRunner::Order> getOrderNum(int row) override;
-    // The list's rows are the grid's; a tap only ticks.
-    void clickAtIndex(RMQTTableView&, int) override { }
+    // A double tap only ticks.
+    void doubleClickAtIndex(RMQTTableView&, int) override { }
 
     // State, for tests.
-    const bool& isReadyToCancel { m_cancelRun->readyToCancelFlag() };
-    const std::vector<std::string>& packer() const { return m_cancelRun->requests(); }
+    const bool& isReadyToCancel { cancelRun()->readyToCancelFlag() };
 
 protected:
     std::optional<std::string> listRequest() override;
-    void listAnswer(const Bytes& data) override;
+    std::optional<std::string> cancelRequest(const std::string& number) override;
+    void layCancelList() override;
+    bool titleArrows() const override { return true; }
 };

@@ -1,10 +1,7 @@
 #include "trade/StockTrade/CancelRunner.h"
 
 #include "network/KAVTCRS.h"
-#include "network/LinkParameters.h"
-#include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
-#include "uikit/RMQTTableView.h"
 
 void CancelRunner::confirm(const std::vector<int>& tickedRows)
 {
@@ -67,7 +64,7 @@ void CancelRunner::cancelAnswer(const Bytes& data)
         showAlertMessage(kUnreadableLast, std::nullopt);
         return;
     }
-    if (!sets.empty() && sets[0]->isError()) {
+    if (sets[0]->isError()) {
         showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
         m_screen.makeRequest();
         return;
@@ -78,65 +75,4 @@ void CancelRunner::cancelAnswer(const Bytes& data)
     }
     showAlertMessage(m_screen.submitted, std::nullopt);
     m_screen.makeRequest();
-}
-
-std::optional<CancelRunner::Order> CancelRunner::orderOfRecord(RMQTTCRS* list, int64_t row,
-    const std::function<std::optional<std::string>(const std::string& number)>& request)
-{
-    if (!list)
-        return std::nullopt;
-    if (list->rowsAffected() == 0) {
-        showAlertMessage(kNoRecord, std::nullopt);
-        return std::nullopt;
-    }
-    if (row < 0 || row >= list->rowsAffected())
-        return std::nullopt;
-    list->moveToIndex(row);
-    Order order { list->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
-    const std::string code = list->toStringWithFieldName("stkcode").value_or("");
-    list->fetchFirst();
-    if (code.size() != 6) {
-        showAlertMessage(kNoChosenRecord, std::nullopt);
-        return order;
-    }
-    // The order number comes from the answer and goes into a request: it must not change its structure.
-    auto safe = requestParameterValue(order.number);
-    if (!safe) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return order;
-    }
-    order.request = request(*safe);
-    return order;
-}
-
-std::vector<std::vector<std::string>> CancelRunner::fillTickGrid(RMQTTableView& grid, RMQTTCRS& list,
-    const std::function<bool(const std::string& name)>& hidden)
-{
-    grid.RemoveAllContents();
-    std::vector<int64_t> fields;
-    std::vector<std::string> titles;
-    for (int64_t i = 0; i < list.fieldCount(); ++i) {
-        const std::string title = list.getFieldDescAtIndex(i);
-        if (title.empty() || hidden(list.getFieldNameAtIndex(i)))
-            continue;
-        fields.push_back(i);
-        titles.push_back(title);
-    }
-    grid.setTitleName(kSelectAll);
-    grid.setBSurportMultiChoice(true);
-    grid.flagOfSelectedColorChanged();
-    grid.setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    std::vector<std::vector<std::string>> rows;
-    for (bool more = list.fetchFirst(); more; more = list.fetchNext()) {
-        std::vector<std::string> cells;
-        for (int64_t field : fields)
-            cells.push_back(list.toStringAtIndex(field).value_or(""));
-        grid.appendRowItems(cells, 100, "", "", std::vector<UIColor>(cells.size(), UIColor::darkGrayColor()));
-        rows.push_back(std::move(cells));
-    }
-    list.fetchFirst();
-    grid.appendTopTitles(titles);
-    grid.SetcolumnArrayWidth();
-    grid.setappendTopTitles(titles);
-    return rows;
 }

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class RMQTTCRS;
-class RMQTTableView;
 class UIView;
 
 class CancelRunner : public UIActionSheetDelegate, public std::enable_shared_from_this<CancelRunner> {
@@ -49,17 +47,6 @@ public:
     };
 
     explicit CancelRunner(Screen screen) : m_screen(std::move(screen)) { }
-
-    // The order of record `row` of a list: nothing without a list or past its records ("没有任何记录!"
-    // when it has none); a record whose "stkcode" is not six characters long is named without a request
-    // ("没有选中任何记录!"); otherwise `request` makes the cancel from the order number, which is refused
-    // when it would change the request's structure. The list is left on its first record.
-    static std::optional<Order> orderOfRecord(RMQTTCRS* list, int64_t row, const std::function<std::optional<std::string>(const std::string& number)>& request);
-    // Fills the grid with the list for ticking: "全选" over the tick boxes in the corner, one column per
-    // field with a description that `hidden` does not refuse, dark grey rows; the titles are laid, the
-    // caller sets the arrows and loads. Answers the cell texts, one vector per row.
-    static std::vector<std::vector<std::string>> fillTickGrid(RMQTTableView& grid, RMQTTCRS& list,
-        const std::function<bool(const std::string& name)>& hidden);
 
     // The "撤单" button with the grid's ticked rows, in the grid's order. Ignored while a run is on.
     void confirm(const std::vector<int>& tickedRows);

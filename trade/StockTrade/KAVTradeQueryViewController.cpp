@@ -655,23 +655,3 @@ void KAVTradeQueryViewController::responseNewStockClick()
         stack->pushViewController(order, false);
     NSNotificationCenter::defaultCenter().postNotificationName("Notification_GetStockInfo", nullptr, share);
 }
-
-void KAVTradeQueryViewController::showTickableRows(const std::vector<int64_t>& fields, const std::vector<std::string>& titles)
-{
-    m_tableView->setTitleName("全选");
-    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    m_tableView->setBSurportMultiChoice(true);
-    m_tableView->setMyTableFirstColType(1);
-    m_tableView->appendTopTitles(titles);
-    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
-    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
-        std::vector<std::string> items;
-        for (int64_t field : fields)
-            items.push_back(tableData->toStringAtIndex(field).value_or(""));
-        m_tableView->appendRowItems(items, 100, "", "", colors);
-    }
-    m_tableView->SetcolumnArrayWidth();
-    m_tableView->setappendTopTitles(titles);
-    m_tableView->SetSortedTitle(0);
-    m_tableView->loadData();
-}

@@ -134,9 +134,6 @@ protected:
     void appendRows(const std::vector<Column>& columns, int64_t from, bool firstLoad);
     void rebuildPage();
     void showPageToast(int64_t page);
-    // The cancel lists' grid: the given fields of every record of tableData under their titles, a tick
-    // box per row and "全选" in the corner, no sorting.
-    void showTickableRows(const std::vector<int64_t>& fields, const std::vector<std::string>& titles);
 
     std::shared_ptr<RMQTTableView> m_tableView;
     std::shared_ptr<RMQTTCRS> tableData;

@@ -1,23 +1,52 @@
 #include "trade/StockTrade/TickedCancelList.h"
 
+#include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
-#include "network/RMQTUIUtility.h"
+#include "network/SharedFunctions.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "uikit/RMQTTableView.h"
+
+TickedCancelList::TickedCancelList(CancelRunner::Screen texts)
+{
+    texts.orderAt = [this](int row) { return getOrderNum(row); };
+    texts.makeRequest = [this] { makeRequest(); };
+    texts.sheetView = [this] { return static_cast<UIView*>(contentView.get()); };
+    m_cancelRun = std::make_shared<CancelRunner>(std::move(texts));
+}
 
 void TickedCancelList::viewWillDidLoad()
 {
     KAVTradeQueryViewController::viewWillDidLoad();
     if (!isViewLoaded() || m_cancelButton)
         return;
+    layCancelList();
+}
+
+void TickedCancelList::layCancelList()
+{
     CGRect frame = m_tableView->frame();
     frame.size.height = gridHeight();
     m_tableView->setFrame(frame);
+    // A tick in the first column shows in its box alone; the row keeps its colour.
+    m_tableView->flagOfSelectedColorChanged();
     const double width = UIScreen::mainScreen().bounds().size.width;
-    m_cancelButton = RMQTUIUtility::createButton(CGRectMake(10, CGRectGetMaxY(frame) + 10, width - 20, 40), UIButtonType::Custom, "撤单", 20,
-        "button_red_long", "button_red_long_pressed", UIControl::Action(weak_from_this(), [this](UIControl*) { Confirm(); }));
+    addCancelButton(CGRectMake(10, CGRectGetMaxY(frame) + 10, width - 20, 40), UIFont::systemFontOfSize(20));
+}
+
+void TickedCancelList::addCancelButton(const CGRect& frame, const UIFont& font)
+{
+    if (m_cancelButton)
+        return;
+    m_cancelButton = std::make_shared<UIButton>(frame, UIButtonType::Custom);
+    m_cancelButton->setTitle("撤单", UIControlStateNormal);
+    m_cancelButton->titleLabel()->setFont(font);
     m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long"), UIControlStateNormal);
+    m_cancelButton->setBackgroundImage(UIImage::imageNamed("button_red_long_pressed"), UIControlStateHighlighted);
+    m_cancelButton->addTarget(UIControl::Action(weak_from_this(), [this](UIControl*) { onCommandOK(); }), UIControlEventTouchUpInside);
     view()->addSubview(m_cancelButton);
 }
 
@@ -25,6 +54,7 @@ void TickedCancelList::viewWillDidLoad()
 
 std::optional<std::string> TickedCancelList::buildRequestString()
 {
+    // While a run is on, its next cancel goes out in place of the list.
     if (m_cancelRun->isReadyToCancel())
         return m_cancelRun->cancelRequest();
     return listRequest();
@@ -35,22 +65,55 @@ void TickedCancelList::parsResponseWithData(const Bytes& data, int)
     if (m_cancelRun->isReadyToCancel())
         m_cancelRun->cancelAnswer(data);
     else
-        readList(data);
+        listAnswer(data);
 }
 
 void TickedCancelList::requestErrorWithError(const NSError& error)
 {
-    KAVViewControllers::requestErrorWithError(error);
+    KAVTradeQueryViewController::requestErrorWithError(error);
     m_cancelRun->requestFailed();
 }
 
-void TickedCancelList::readList(const Bytes& data)
+void TickedCancelList::listAnswer(const Bytes& data)
 {
     if (!takeListAnswer(data, kUndecodable))
         return;
-    m_gridRows = CancelRunner::fillTickGrid(*m_tableView, *tableData, [this](const std::string& name) {
-        return (!m_strPostionName.empty() && name == m_strPostionName) || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos);
+    showTickableRows([this](const std::string& name, const std::string& title) {
+        return title.empty() || (!m_strPostionName.empty() && name == m_strPostionName)
+            || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos);
     });
+}
+
+void TickedCancelList::showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden)
+{
+    m_tableView->RemoveAllContents();
+    std::vector<int64_t> fields;
+    std::vector<std::string> titles;
+    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
+        const std::string title = tableData->getFieldDescAtIndex(i);
+        if (hidden(tableData->getFieldNameAtIndex(i), title))
+            continue;
+        fields.push_back(i);
+        titles.push_back(title);
+    }
+    m_tableView->setTitleName(kSelectAll);
+    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
+    m_tableView->setBSurportMultiChoice(true);
+    // A single first column, which holds the tick box.
+    m_tableView->setMyTableFirstColType(1);
+    m_tableView->appendTopTitles(titles);
+    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
+    m_gridRows.clear();
+    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
+        std::vector<std::string> items;
+        for (int64_t field : fields)
+            items.push_back(tableData->toStringAtIndex(field).value_or(""));
+        m_tableView->appendRowItems(items, 100, "", "", colors);
+        m_gridRows.push_back(std::move(items));
+    }
+    tableData->fetchFirst();
+    m_tableView->SetcolumnArrayWidth();
+    m_tableView->setappendTopTitles(titles);
     if (titleArrows())
         m_tableView->SetSortedTitle(0);
     else
@@ -62,15 +125,31 @@ void TickedCancelList::readList(const Bytes& data)
 
 void TickedCancelList::Confirm()
 {
-    if (!m_tableView)
-        return;
-    m_cancelRun->confirm(m_tableView->getAllSelectedRowNum());
+    m_cancelRun->confirm(m_tableView ? m_tableView->getAllSelectedRowNum() : std::vector<int>());
     m_selectedRowIndex = -1;
 }
 
-std::optional<CancelRunner::Order> TickedCancelList::getOrderNum()
+std::optional<CancelRunner::Order> TickedCancelList::getOrderNum(int row)
 {
-    return CancelRunner::orderOfRecord(tableData.get(), m_selectedRowIndex, [this](const std::string& number) { return cancelRequest(number); });
+    if (!tableData)
+        return std::nullopt;
+    if (tableData->rowsAffected() == 0) {
+        showAlertMessage(kNoRecord, std::nullopt);
+        return std::nullopt;
+    }
+    if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
+        return std::nullopt;
+    CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
+    if (cancelsByStockCode() && tableData->toStringWithFieldName("stkcode").value_or("").size() != 6) {
+        showAlertMessage(kNoChosenRecord, std::nullopt);
+    } else if (auto safe = requestParameterValue(order.number)) {
+        order.request = cancelRequest(*safe);
+    } else {
+        // The order number comes from the answer and goes into a request: it must not change its structure.
+        showAlertMessage(kIllegalParameterMessage, std::nullopt);
+    }
+    tableData->fetchFirst();
+    return order;
 }
 
 // MARK: Grid

@@ -1,17 +1,20 @@
 #pragma once
-// A query-table list of orders that are ticked and cancelled together (the new-share and the pledge
-// financing cancel lists): the answer's described fields in the report grid with tick boxes and "全选" in
-// the corner, "撤单" under the grid, a double tap confirming what is ticked, and the cancel runner sending
-// one cancel per ticked order, each after the previous answer, then the list again. A list names its
-// list request, its cancel request for an order number, the grid's height and whether its titles show
-// sort arrows. Main thread only.
+// A query-table list of orders that are ticked and cancelled together (the new-share, pledge financing,
+// fund and credit cancel lists): the answer's described fields in the report grid with a tick box per row
+// and "全选" in the corner, a red "撤单", and the cancel runner sending one cancel per ticked order, each
+// after the previous answer, then the list again. A list names its cancel request for the order on the
+// list's current record and, where it differs, its list request, list reading and layout. Main thread only.
 #include "trade/StockTrade/CancelRunner.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+class UIFont;
 
 class TickedCancelList : public KAVTradeQueryViewController {
 public:
@@ -22,6 +25,9 @@ public:
     static constexpr const char* kUnreadableLast = CancelRunner::kUnreadableLast;
     static constexpr const char* kSelectAll = CancelRunner::kSelectAll;
 
+    // The runner's texts and sheet style; its hooks are this list's.
+    explicit TickedCancelList(CancelRunner::Screen texts = {});
+
     void viewWillDidLoad() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
@@ -29,11 +35,16 @@ public:
 
     // The "撤单" button: the ticked rows go to the cancel runner, which asks for confirmation.
     void Confirm();
-    // The order of the row `m_selectedRowIndex`, with its cancel request when its code can be cancelled.
-    std::optional<CancelRunner::Order> getOrderNum();
+    void onCommandOK() override { Confirm(); }
+    // The order of list record `row` with its cancel request. Nothing for a row the list does not have:
+    // no list, an empty list ("没有任何记录!"), a tick the grid kept from an earlier list. An order the
+    // list cannot cancel (see `cancelsByStockCode`) or whose number would change the request is named
+    // without a request.
+    std::optional<CancelRunner::Order> getOrderNum(int row);
 
     void clickAtIndex(RMQTTableView& tableView, int index) override;
     void doubleClickAtIndex(RMQTTableView& tableView, int index) override;
+    // Only the corner does something: it ticks every row. The list is never sorted.
     void SortByTitle(int tag, bool des) override;
     void resetSlidePoint();
 
@@ -41,31 +52,38 @@ public:
     const std::vector<std::string>& numarray() const { return m_cancelRun->numbers(); }
     const std::vector<std::string>& packer() const { return m_cancelRun->requests(); }
     int64_t cancelnum() const { return m_cancelRun->answers(); }
+    const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<UIActionSheet>& confirmationSheet() const { return m_cancelRun->sheet(); }
     // The cell texts of the rows shown, one vector per row.
     const std::vector<std::vector<std::string>>& gridRows() const { return m_gridRows; }
 
 protected:
-    // The list's request; nothing sends nothing.
-    virtual std::optional<std::string> listRequest() = 0;
-    // The cancel of one order (its number is safe in a request); nothing when it cannot be built.
+    // The list's request; nothing sends nothing. The menu link's by default.
+    virtual std::optional<std::string> listRequest() { return KAVTradeQueryViewController::buildRequestString(); }
+    // Reads the list's answer; by default the first set, every described field but the link's position
+    // and unlisted ones in the grid.
+    virtual void listAnswer(const Bytes& data);
+    // The cancel of the order on the list's current record (its number is safe in a request); nothing
+    // when it cannot be built.
     virtual std::optional<std::string> cancelRequest(const std::string& number) = 0;
-    // The grid's height above "撤单".
-    virtual double gridHeight() const = 0;
+    // Whether only an order with a six-character "stkcode" can be cancelled ("没有选中任何记录!" for others).
+    virtual bool cancelsByStockCode() const { return true; }
+    // Lays the grid and "撤单" once the view is loaded: by default the grid `gridHeight()` high with the
+    // button under it, and a tick in the first column leaves the row's colour alone.
+    virtual void layCancelList();
+    // The grid's height above "撤单" in the default layout.
+    virtual double gridHeight() const { return 0; }
     // Whether the titles keep their sort arrows.
     virtual bool titleArrows() const { return false; }
 
-private:
-    void readList(const Bytes& data);
+    // Shows tableData in the grid for ticking: its fields with a description that `hidden` does not refuse.
+    void showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden);
+    // The red "撤单" on the root view, once.
+    void addCancelButton(const CGRect& frame, const UIFont& font);
 
-    std::shared_ptr<CancelRunner> m_cancelRun { std::make_shared<CancelRunner>(CancelRunner::Screen {
-        .orderAt = [this](int row) {
-            m_selectedRowIndex = row;
-            return getOrderNum();
-        },
-        .makeRequest = [this] { makeRequest(); },
-        .sheetView = [this] { return static_cast<UIView*>(contentView.get()); } }) };
+private:
+    std::shared_ptr<CancelRunner> m_cancelRun;
     std::shared_ptr<UIButton> m_cancelButton;
     std::vector<std::vector<std::string>> m_gridRows;
 };
