@@ -172,7 +172,11 @@ TEST_F(FundDetailTest, TheTradeButtonHandsTheFundOverByItsStatus)
         detail->doShengou(nullptr);
         settle();
         if (*c.screen) {
-            EXPECT_EQ(AppHarness::className(stack()->topViewController().get()), c.screen) << c.status << c.loggedIn;
+            // The screen handed to; the real hub may then ask for the trade login this test only pretends.
+            bool opened = false;
+            for (auto& screen : stack()->viewControllers())
+                opened = opened || AppHarness::className(screen.get()) == c.screen;
+            EXPECT_TRUE(opened) << c.status << c.loggedIn << " top " << AppHarness::className(stack()->topViewController().get());
             ASSERT_TRUE(app->currentTradeStock) << c.status;
             EXPECT_EQ(app->currentTradeStock->code(), "100001");
             EXPECT_EQ(app->currentTradeStock->name(), "测试基金");
