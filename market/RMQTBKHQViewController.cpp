@@ -11,8 +11,6 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/RMQTNavigationController.h"
-#include "uikit/QXWRefreshTableFooterView.h"
-#include "uikit/QXWRefreshTableHeaderView.h"
 
 #include <algorithm>
 
@@ -311,18 +309,12 @@ void RMQTBKHQViewController::SortByTitle(int tag, bool des)
 
 void RMQTBKHQViewController::tableViewscrollViewDidScroll(UIScrollView& contentView)
 {
-    if (_refreshHeaderView)
-        _refreshHeaderView->qxwRefreshScrollViewDidScroll(contentView);
-    if (_refreshFooterView)
-        _refreshFooterView->qxwRefreshScrollViewDidScroll(contentView);
+    m_strips.didScroll(contentView);
 }
 
 void RMQTBKHQViewController::tableViewscrollViewDidEndDragging(UIScrollView& contentView, bool)
 {
-    if (_refreshHeaderView)
-        _refreshHeaderView->qxwRefreshScrollViewDidEndDragging(contentView);
-    if (_refreshFooterView)
-        _refreshFooterView->qxwRefreshScrollViewDidEndDragging(contentView);
+    m_strips.didEndDragging(contentView);
 }
 
 void RMQTBKHQViewController::beginToReloadData(int position)
@@ -378,47 +370,24 @@ void RMQTBKHQViewController::finishedLoadData()
 void RMQTBKHQViewController::finishReloadingData()
 {
     _reloading = false;
-    auto& content = *m_tableView->contentView();
-    if (_refreshHeaderView)
-        _refreshHeaderView->qxwRefreshScrollViewDataSourceDidFinishedLoading(content);
-    if (_refreshFooterView)
-        _refreshFooterView->qxwRefreshScrollViewDataSourceDidFinishedLoading(content);
+    m_strips.finishLoading(*m_tableView->contentView());
     setFooterView();
 }
 
 void RMQTBKHQViewController::createHeaderView()
 {
-    if (_refreshHeaderView)
-        _refreshHeaderView->removeFromSuperview();
-    auto content = m_tableView->contentView();
-    const double h = content->bounds().size.height;
-    const double w = content->frame().size.width;
-    _refreshHeaderView = std::make_shared<QXWRefreshTableHeaderView>(CGRectMake(0, -h, w, h));
-    _refreshHeaderView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
-    content->addSubview(_refreshHeaderView);
-    _refreshHeaderView->refreshLastUpdatedDate();
+    m_strips.createHeaderView(*m_tableView->contentView(), std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
 }
 
 void RMQTBKHQViewController::setFooterView()
 {
-    auto content = m_tableView->contentView();
-    const double y = std::max(content->contentSize().height, content->frame().size.height);
-    const CGRect frame = CGRectMake(0, y, content->frame().size.width, m_tableView->bounds().size.height);
-    if (_refreshFooterView && _refreshFooterView->superview()) {
-        _refreshFooterView->setFrame(frame);
-    } else {
-        _refreshFooterView = std::make_shared<QXWRefreshTableFooterView>(frame);
-        _refreshFooterView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
-        content->addSubview(_refreshFooterView);
-    }
-    _refreshFooterView->refreshLastUpdatedDate();
+    m_strips.setFooterView(*m_tableView->contentView(), std::static_pointer_cast<QXWRefreshTableDelegate>(self()),
+        m_tableView->bounds().size.height);
 }
 
 void RMQTBKHQViewController::removeFooterView()
 {
-    if (_refreshFooterView)
-        _refreshFooterView->removeFromSuperview();
-    _refreshFooterView = nullptr;
+    m_strips.removeFooterView();
 }
 
 // MARK: Peeks

@@ -8,6 +8,7 @@
 #include "platform/ui/UIViewControllerPreviewing.h"
 #include "shell/KAVViewControllers.h"
 #include "shell/ShellNeighbours.h"
+#include "uikit/QXWRefreshStrips.h"
 #include "uikit/QXWRefreshTableDelegate.h"
 #include "uikit/RMQTTableView.h"
 #include "uikit/RMQTTableViewDelegate.h"
@@ -83,8 +84,8 @@ public:
     int64_t pageNum() const { return m_pageNum; }
     int64_t step() const { return frameStatus; }
     bool reloading() const { return _reloading; }
-    const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return _refreshHeaderView; }
-    const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return _refreshFooterView; }
+    const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return m_strips.header(); }
+    const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return m_strips.footer(); }
 
 protected:
     // The values set-up starts from; the member list starts sorted by the latest price.
@@ -115,8 +116,7 @@ protected:
     std::shared_ptr<RMQTTCRS> m_hqrs;
     int64_t m_selectedIndex { -1 };
     int64_t eRefreshDirect { 0 };
-    std::shared_ptr<QXWRefreshTableHeaderView> _refreshHeaderView;
-    std::shared_ptr<QXWRefreshTableFooterView> _refreshFooterView;
+    QXWRefreshStrips m_strips;
     bool _reloading { false };
     int64_t m_shownRows { 0 };
 

@@ -20,8 +20,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ShellScreens.h"
-#include "uikit/QXWRefreshTableFooterView.h"
-#include "uikit/QXWRefreshTableHeaderView.h"
 #include "uikit/RMQTFingerboard.h"
 
 #include <algorithm>
@@ -309,71 +307,42 @@ void RMQTStockFinderViewController::downRefreshTableView()
 
 void RMQTStockFinderViewController::createHeaderView()
 {
-    if (_refreshHeaderView)
-        _refreshHeaderView->removeFromSuperview();
-    const CGSize size = m_table->frame().size;
-    _refreshHeaderView = std::make_shared<QXWRefreshTableHeaderView>(CGRectMake(0, -size.height, size.width, size.height));
-    _refreshHeaderView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
-    m_table->addSubview(_refreshHeaderView);
-    _refreshHeaderView->refreshLastUpdatedDate();
+    m_strips.createHeaderView(*m_table, std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
 }
 
 void RMQTStockFinderViewController::setFooterView()
 {
-    const CGSize size = m_table->frame().size;
-    const double y = std::max(m_table->contentSize().height, size.height);
-    if (_refreshFooterView && _refreshFooterView->superview() == m_table.get()) {
-        _refreshFooterView->setFrame(CGRectMake(0, y, size.width, size.height));
-    } else {
-        _refreshFooterView = std::make_shared<QXWRefreshTableFooterView>(CGRectMake(0, y, size.width, size.height));
-        _refreshFooterView->setDelegate(std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
-        m_table->addSubview(_refreshFooterView);
-    }
-    _refreshFooterView->refreshLastUpdatedDate();
+    m_strips.setFooterView(*m_table, std::static_pointer_cast<QXWRefreshTableDelegate>(self()));
 }
 
 void RMQTStockFinderViewController::removeHeaderAndFooterView()
 {
-    if (_refreshHeaderView)
-        _refreshHeaderView->removeFromSuperview();
-    if (_refreshFooterView)
-        _refreshFooterView->removeFromSuperview();
+    m_strips.removeHeaderAndFooterView();
 }
 
 void RMQTStockFinderViewController::removeFooterView()
 {
-    if (_refreshFooterView)
-        _refreshFooterView->removeFromSuperview();
-    _refreshFooterView = nullptr;
+    m_strips.removeFooterView();
 }
 
 void RMQTStockFinderViewController::finishReloadingData()
 {
     _reloading = false;
-    if (_refreshHeaderView)
-        _refreshHeaderView->qxwRefreshScrollViewDataSourceDidFinishedLoading(*m_table);
-    if (_refreshFooterView) {
-        _refreshFooterView->qxwRefreshScrollViewDataSourceDidFinishedLoading(*m_table);
+    m_strips.finishLoading(*m_table);
+    if (m_strips.footer())
         setFooterView();
-    }
 }
 
 void RMQTStockFinderViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
-    if (_refreshHeaderView && _refreshHeaderView->superview())
-        _refreshHeaderView->qxwRefreshScrollViewDidScroll(scrollView);
-    if (_refreshFooterView && _refreshFooterView->superview())
-        _refreshFooterView->qxwRefreshScrollViewDidScroll(scrollView);
+    m_strips.didScroll(scrollView);
     if (m_field && m_field->isFirstResponder() && scrollView.isDragging())
         m_field->endEditing(true);
 }
 
 void RMQTStockFinderViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool)
 {
-    if (_refreshHeaderView && _refreshHeaderView->superview())
-        _refreshHeaderView->qxwRefreshScrollViewDidEndDragging(scrollView);
-    if (_refreshFooterView && _refreshFooterView->superview())
-        _refreshFooterView->qxwRefreshScrollViewDidEndDragging(scrollView);
+    m_strips.didEndDragging(scrollView);
 }
 
 // MARK: Rows

@@ -20,6 +20,7 @@
 #include "shell/KAVViewControllers.h"
 #include "shell/ShellNeighbours.h"
 #include "uikit/KeyBoardDelegate.h"
+#include "uikit/QXWRefreshStrips.h"
 #include "uikit/QXWRefreshTableDelegate.h"
 
 #include <cstdint>
@@ -122,8 +123,8 @@ public:
     const std::shared_ptr<UITextField>& displayTextField() const { return m_field; }
     const std::shared_ptr<RMQTFingerboard>& m_keyboard() const { return m_board; }
     const std::shared_ptr<UITableView>& myTableView() const { return m_table; }
-    const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return _refreshHeaderView; }
-    const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return _refreshFooterView; }
+    const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return m_strips.header(); }
+    const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return m_strips.footer(); }
 
 private:
     std::shared_ptr<RMQTStockFinderViewController> self() { return sharedAs<RMQTStockFinderViewController>(); }
@@ -142,8 +143,7 @@ private:
     int64_t m_offset { 0 };
     int64_t m_pageNum { 0 };
     int64_t eRefreshDirect { -1 };
-    std::shared_ptr<QXWRefreshTableHeaderView> _refreshHeaderView;
-    std::shared_ptr<QXWRefreshTableFooterView> _refreshFooterView;
+    QXWRefreshStrips m_strips;
     bool _reloading { false };
     std::weak_ptr<RMQTStockFinderViewControllerDelegate> m_delegate;
     int64_t m_fromKLineController { 0 };

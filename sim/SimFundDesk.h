@@ -84,9 +84,9 @@ public:
         std::string method;
         std::string date;
         std::string time;
-        std::string market;
-        std::string secuid;
-        std::string taCode;
+        std::string market {};
+        std::string secuid {};
+        std::string taCode {};
         bool cancelled { false };
     };
     // A short-term wealth product the customer holds (500/320).

@@ -42,8 +42,7 @@ SimInformation::SimInformation()
     // Dated back from the clock's day when shown: days before it at a time of day.
     constexpr double kHour = 3600, kDay = 86400;
     auto article = [this](std::string id, std::string title, std::string category, std::string source, double age, std::string body) {
-        SimArticle a { std::move(id), std::move(title), std::move(category), std::move(source), "", std::move(body) };
-        a.age = age;
+        SimArticle a { std::move(id), std::move(title), std::move(category), std::move(source), "", std::move(body), age };
         m_articles.push_back(std::move(a));
     };
     article("90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", 2 * kDay - 8.5 * kHour,

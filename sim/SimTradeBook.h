@@ -73,7 +73,7 @@ public:
         bool subscription { false };
         // What the deal was done at and charged (the price is the order's when none is set).
         double dealPrice { 0 };
-        SimExchange::Charges charges;
+        SimExchange::Charges charges {};
         // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line, or
         // its shares (sales), are held for it and come back when it is cancelled or lapses.
         bool reserved { false };

@@ -17,10 +17,10 @@ void QXWRefreshStrips::createHeaderView(UIScrollView& list, std::weak_ptr<QXWRef
     m_header->refreshLastUpdatedDate();
 }
 
-void QXWRefreshStrips::setFooterView(UIScrollView& list, std::weak_ptr<QXWRefreshTableDelegate> delegate)
+void QXWRefreshStrips::setFooterView(UIScrollView& list, std::weak_ptr<QXWRefreshTableDelegate> delegate, std::optional<double> height)
 {
     const CGSize size = list.frame().size;
-    const CGRect frame = CGRectMake(0, std::max(list.contentSize().height, size.height), size.width, size.height);
+    const CGRect frame = CGRectMake(0, std::max(list.contentSize().height, size.height), size.width, height.value_or(size.height));
     if (m_footer && m_footer->superview() == &list) {
         m_footer->setFrame(frame);
     } else {

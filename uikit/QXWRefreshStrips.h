@@ -5,6 +5,7 @@
 #include "uikit/QXWRefreshTableDelegate.h"
 
 #include <memory>
+#include <optional>
 
 class QXWRefreshTableFooterView;
 class QXWRefreshTableHeaderView;
@@ -15,8 +16,9 @@ public:
     // Makes the header anew (an old one is taken out) above the content, its date shown.
     void createHeaderView(UIScrollView& list, std::weak_ptr<QXWRefreshTableDelegate> delegate);
     // Places the footer at the end of the content (never above the list's bottom), making it when the
-    // list does not hold it; its date shown.
-    void setFooterView(UIScrollView& list, std::weak_ptr<QXWRefreshTableDelegate> delegate);
+    // list does not hold it; its date shown. It is as tall as the list unless a height is given (a grid
+    // whose rows scroll under a fixed title row keeps the whole grid's height).
+    void setFooterView(UIScrollView& list, std::weak_ptr<QXWRefreshTableDelegate> delegate, std::optional<double> height = std::nullopt);
     void removeFooterView();
     void removeHeaderAndFooterView();
     // A page arrived: both strips leave their loading state.

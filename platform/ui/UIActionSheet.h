@@ -27,7 +27,7 @@ public:
     // Empty titles mean no such button.
     UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate, const std::string& cancelButtonTitle,
         const std::string& destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles = {});
-    ~UIActionSheet();
+    virtual ~UIActionSheet();
 
     const std::string& title() const { return m_title; }
     // Takes effect the next time the sheet is shown.

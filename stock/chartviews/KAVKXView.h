@@ -93,7 +93,7 @@ private:
     std::shared_ptr<UIButton> _fsButton;
     int64_t m_maxCJLDataValue { 0 };
     CGPoint m_crossHair { 0, 0 };
-    CGRect m_timeLabelRect { 0, 0, 0, 0 };
+    CGRect m_timeLabelRect {};
 };
 
 class KAVKXExtendView : public KAVKXView {

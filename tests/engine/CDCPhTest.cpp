@@ -197,8 +197,8 @@ TEST_F(CDCPhTest, RectanglesEllipsesAndGradients)
 
     struct EllipseCase { T_phRect rect; CGRect box; bool antialias; };
     const EllipseCase ellipses[] = {
-        { { 10, 10, 19, 19 }, { 10, 10, 10, 10 }, true },
-        { { 5, 5, 5, 8 }, { 5, 5, 1, 4 }, false },
+        { { 10, 10, 19, 19 }, CGRectMake(10, 10, 10, 10), true },
+        { { 5, 5, 5, 8 }, CGRectMake(5, 5, 1, 4), false },
     };
     for (const EllipseCase& e : ellipses) {
         backend.clear();
@@ -230,14 +230,14 @@ TEST_F(CDCPhTest, TextIsPlacedInABoxThatGrowsWithTheText)
     dc.SetFontSize(10);
     struct Case { T_phRect rect; uint32_t flags; CGRect box; DCAlign align; };
     const Case cases[] = {
-        { { 100, 20, 130, 40 }, DT_PH_CENTER, { 95, 20, 60, 20 }, DCAlign::Center },
-        { { 100, 20, 130, 40 }, 0, { 102, 20, 55, 20 }, DCAlign::Left },
-        { { 100, 20, 130, 40 }, DT_PH_RIGHT | DT_PH_CENTER, { 95, 20, 55, 20 }, DCAlign::Right },
-        { { 100, 20, 130, 40 }, DT_PH_VCENTER, { 102, 24, 55, 20 }, DCAlign::Left },
-        { { 100, 20, 130, 40 }, DT_PH_BOTTOM, { 102, 28, 55, 20 }, DCAlign::Left },
-        { { 100, 20, 130, 40 }, DT_PH_VCENTER | DT_PH_BOTTOM, { 102, 32, 55, 20 }, DCAlign::Left },
-        { { 0, 0, 200, 10 }, DT_PH_RIGHT, { -5, 0, 205, 12 }, DCAlign::Right },
-        { { 10, 10, 10, 10 }, 0, { 12, 10, 55, 12 }, DCAlign::Left }, // a zero rectangle still shows the text
+        { { 100, 20, 130, 40 }, DT_PH_CENTER, CGRectMake(95, 20, 60, 20), DCAlign::Center },
+        { { 100, 20, 130, 40 }, 0, CGRectMake(102, 20, 55, 20), DCAlign::Left },
+        { { 100, 20, 130, 40 }, DT_PH_RIGHT | DT_PH_CENTER, CGRectMake(95, 20, 55, 20), DCAlign::Right },
+        { { 100, 20, 130, 40 }, DT_PH_VCENTER, CGRectMake(102, 24, 55, 20), DCAlign::Left },
+        { { 100, 20, 130, 40 }, DT_PH_BOTTOM, CGRectMake(102, 28, 55, 20), DCAlign::Left },
+        { { 100, 20, 130, 40 }, DT_PH_VCENTER | DT_PH_BOTTOM, CGRectMake(102, 32, 55, 20), DCAlign::Left },
+        { { 0, 0, 200, 10 }, DT_PH_RIGHT, CGRectMake(-5, 0, 205, 12), DCAlign::Right },
+        { { 10, 10, 10, 10 }, 0, CGRectMake(12, 10, 55, 12), DCAlign::Left }, // a zero rectangle still shows the text
     };
     for (const Case& c : cases) {
         backend.clear();

@@ -92,7 +92,7 @@ TEST_F(FundPurchaseTest, ALookUpWithoutItsCashOrRiskSetKeepsWhatTheySHowed)
     typeCode(*page, "519066");
     const std::string cash = page->moneyCanUsed()->text();
     ASSERT_TRUE(page->flagForRisk());
-    sim().setHandler(100, 24, [this](const SimRequest&) {
+    sim().setHandler(100, 24, [](const SimRequest&) {
         return SimReply({ textSet({ { "ofcode", "" }, { "ofname", "" }, { "nav", "" } }, { { "160105", "南方积极配置", "1.2350" } }) });
     });
     typeCode(*page, "160105");

@@ -137,7 +137,8 @@ TEST_F(HKPagerTest, TradeHomeOpensTheTradePagerWithEveryPageBuiltOnce)
     auto pages = pager->pages();
     ASSERT_EQ(pages.size(), kinds.size());
     for (size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_TRUE(typeid(*pages[i]) == *kinds[i]) << i;
+        const UIViewController& page = *pages[i];
+        EXPECT_TRUE(typeid(page) == *kinds[i]) << i;
         EXPECT_TRUE(pages[i]->isViewLoaded()) << i;
         EXPECT_EQ(pages[i]->view()->backgroundColor(), UIColor::whiteColor()) << i;
         EXPECT_EQ(pager->titleButton(static_cast<int64_t>(i))->tag(), 100 + static_cast<int>(i));

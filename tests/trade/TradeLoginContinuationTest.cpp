@@ -59,12 +59,18 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
     auto receiver = std::make_shared<Receiver>();
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The "登录成功" toast of a case before has closed.
+        // The "登录成功" toast of a case before has closed, and the requests its screens sent meanwhile (the
+        // fund page looks up the carried fund two seconds after it loads) are answered: the login takes no
+        // tap while the network is busy, as a person would see.
         harness.wait(1.5);
         showTradeHome();
+        harness.runUntil([] { return !UIApplication::sharedApplication().isNetworkActivityIndicatorVisible(); }, 10);
         app->setHasLoginStockTrade(true);
         app->setHasLoginRZRQTrade(true);
-        app->currentTradeStock = c.market ? std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1) : nullptr;
+        // A carried fund is one the fund desk knows, so that look-up shows no alert in the case after it.
+        app->currentTradeStock = !c.market ? nullptr
+            : c.stockFund                  ? std::make_shared<KAVStock>("160105", "南方积极配置", c.market, 1)
+                                           : std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         app->stockFundType = c.stockFund;
         app->tradeBuySellType = 1;
         receiver->heard.clear();
@@ -77,7 +83,7 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
         });
         logIn(*screen, c.loginType ? accounts().creditAccount : accounts().normalAccount,
             c.loginType ? accounts().creditPassword : accounts().normalPassword);
-        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(alertTitles(), std::vector<std::string> {});
         std::vector<std::string> names;
         for (auto& s : stack()->viewControllers())
             names.push_back(AppHarness::className(s.get()));

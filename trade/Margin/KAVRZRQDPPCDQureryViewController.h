@@ -18,6 +18,7 @@ public:
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;
     void clickAtIndex(RMQTTableView& tableView, int index) override;
+    using KAVTradeQueryViewController::onCommandOK;
     void onCommandOK(int index);
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
 

@@ -26,7 +26,7 @@ struct QueryColumn {
 // when unset, so an unknown code is still seen).
 struct QueryValueTexts {
     std::map<std::string, std::string> codes;
-    std::optional<std::string> otherwise;
+    std::optional<std::string> otherwise {};
     std::string text(const std::string& value) const;
 };
 
