@@ -243,7 +243,7 @@ TEST_F(FundHubTest, AQueryContainerSwipeAsksThePageItRestsOn)
     EXPECT_EQ(query->hub()->currentPage(), 4);
     EXPECT_EQ(highlightedHubTab(*query->hub()), 4);
     EXPECT_EQ(subFunctions(), std::vector<int> { 42 });
-    // Each swipe rests, its page's answer in, before the next: the loading page takes no swipe meanwhile.
+    // Each swipe rests and its page is filled before the next, as a person swipes on.
     harness.dragBy(*query->hub()->pageArea(), 200, 0);
     settle();
     harness.dragBy(*query->hub()->pageArea(), 200, 0);
