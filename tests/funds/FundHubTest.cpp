@@ -243,7 +243,9 @@ TEST_F(FundHubTest, AQueryContainerSwipeAsksThePageItRestsOn)
     EXPECT_EQ(query->hub()->currentPage(), 4);
     EXPECT_EQ(highlightedHubTab(*query->hub()), 4);
     EXPECT_EQ(subFunctions(), std::vector<int> { 42 });
+    // Each swipe comes to rest before the next, as a finger waits for the page to land.
     harness.dragBy(*query->hub()->pageArea(), 200, 0);
+    settle();
     harness.dragBy(*query->hub()->pageArea(), 200, 0);
     settle();
     EXPECT_EQ(highlightedHubTab(*query->hub()), 2);
