@@ -158,9 +158,9 @@ TEST_F(ListedFundTest, PurchaseAndRedemptionSendTheirRequestsWholeAndTheOrderLis
         ASSERT_GE(rows, 1);
         EXPECT_EQ(cell(*orders->tableView(), rows - 1, 0), "基金申赎");
         EXPECT_EQ(cell(*orders->tableView(), rows - 1, 1), c.direction);
+        harness.screenshot(std::string("listed-fund-orders-") + c.code);
         goBack();
     }
-    harness.screenshot("listed-fund-orders");
 }
 
 TEST_F(ListedFundTest, TodaysOrdersShowTheirElevenFieldsAndEmptyTitlesForMissingOnes)
