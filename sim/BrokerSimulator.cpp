@@ -116,6 +116,10 @@ void BrokerSimulator::installStandardHandlers()
     besideOthers([this] { m_companyData.install(*this); });
     besideOthers([this] { m_fundInformation.install(*this); });
     m_fundDesk.fundByCode = [this](const SimRequest& r) { return m_fundInformation.fundByCode(r); };
+    // The exchange-traded funds ride on the books' order and information functions, told apart by their parameters.
+    m_creditBook.setRidingFunctions([this](const SimRequest& r, int sub) { return m_fundDesk.exchangeFundAnswer(r, sub); });
+    m_tradeBook.setRidingFunctions([this](const SimRequest& r, int sub) { return m_fundDesk.exchangeFundAnswer(r, sub); });
+    m_tradeBook.setOtherOrders([this] { return m_fundDesk.listedFundOrders(); });
     besideOthers([this] { m_trend.install(*this); });
     m_news.install(*this);
     m_services.install(*this);

@@ -108,6 +108,10 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
         if (m_book.newShareOfCode(stkcode.substr(0, stkcode.find('.'))))
             return m_book.newShareAnswer(request, 900);
     }
+    if (m_riding) {
+        if (auto riding = m_riding(request, subFunction))
+            return *riding;
+    }
     const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     const bool creditAsked = request.parameters.valueOr("creditid") == "1";
     // The normal orders (4, 5, 6) serve both sides, the A-share order (900) the normal side; the others are

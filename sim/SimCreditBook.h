@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
 
     void install(BrokerSimulator& simulator);
+    // Answers the functions that ride on this book's handlers where the request says so (the
+    // exchange-traded funds' information on 500/4 and 5, their orders on 900); nothing for the others.
+    void setRidingFunctions(std::function<std::optional<SimReply>(const SimRequest&, int)> functions) { m_riding = std::move(functions); }
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
@@ -184,6 +188,7 @@ private:
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
+    std::function<std::optional<SimReply>(const SimRequest&, int)> m_riding;
     std::mutex m_mutex;
     bool m_filled { false };
     std::vector<Debt> m_financing;

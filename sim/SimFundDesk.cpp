@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -115,6 +116,14 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 42, [this](const SimRequest& r) { return orderQuery(r, false, true); });
     simulator.addHandler(500, 317, [this](const SimRequest& r) { return econtracts(r); });
     simulator.addHandler(500, 320, [this](const SimRequest& r) { return wealthShareList(r); });
+    // The exchange-traded funds' own functions; their information and orders on 4, 5, 900 and 278 ride
+    // on the books that own those functions (exchangeFundAnswer).
+    simulator.addHandler(500, 54, [this](const SimRequest& r) { return listedRedeemable(r); });
+    for (int sub : { 200, 201 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered(moneyFundOrder(r, sub)); });
+    simulator.addHandler(500, 203, [this](const SimRequest& r) { return moneyFundOrders(r, true); });
+    simulator.addHandler(500, 204, [this](const SimRequest& r) { return moneyFundOrders(r, false); });
+    simulator.addHandler(500, 202, [this](const SimRequest& r) { return answered(moneyFundCancel(r)); });
     // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
         const Fund* found = fund(code);
@@ -532,7 +541,7 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
     std::lock_guard lock(m_mutex);
     int position = 0;
     for (auto& order : m_orders) {
-        if (order.date != today || order.cancelled || confirmed(order))
+        if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order))
             continue;
         set.addRecord(orderRow(order, "已报", allotNo(order), position++));
     }
@@ -550,7 +559,7 @@ SimReply SimFundDesk::cancel(const SimRequest& request)
         std::lock_guard lock(m_mutex);
         auto found = std::find_if(m_orders.begin(), m_orders.end(), [&](const Order& o) { return o.serialNo == p.valueOr("ordersno"); });
         // The order's own fields must name it: a cancel for another fund, market or TA application is refused.
-        if (found == m_orders.end() || found->code != p.valueOr("ofcode") || allotNo(*found) != p.valueOr("allotno")
+        if (found == m_orders.end() || !openEnd(*found) || found->code != p.valueOr("ofcode") || allotNo(*found) != p.valueOr("allotno")
             || found->taCode != p.valueOr("tacode") || found->date != p.valueOr("date") || found->secuid != p.valueOr("secuid")
             || p.valueOr("market") != (found->market == "1" ? "2" : "1"))
             return SimReply::error(kUnknownOrder);
@@ -591,6 +600,8 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
     // Newest first, as the order lists show them.
     for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
         const Order& order = *it;
+        if (!openEnd(order))
+            continue;
         if (todayOnly ? order.date != today : !SimTradeBook::requestCoversDate(request, order.date))
             continue;
         const bool done = confirmed(order);
@@ -688,4 +699,288 @@ bool SimFundDesk::setState(const Value& state)
     m_nextSerial = counters[0].nextSerial;
     m_nextAccount = counters[0].nextAccount;
     return true;
+}
+
+// MARK: Exchange-traded funds
+
+namespace {
+
+// What an exchange-fund order answers: its number, or why it was not taken.
+RecordSetWriter exchangeOrderSet()
+{
+    return SimTextSet::setOf({ { "entrust_no", "委托编号" }, { "error_info", "错误信息" } });
+}
+
+// A money-fund order's business by its function.
+const char* moneyFundBusiness(int function)
+{
+    switch (function) {
+    case 900: return "货币基金认购";
+    case 200: return "货币基金申购";
+    case 201: return "货币基金赎回";
+    default: return "";
+    }
+}
+
+bool moneyFundFunction(int function) { return function == 900 || function == 200 || function == 201; }
+
+}
+
+const SimFundDesk::ExchangeFund* SimFundDesk::exchangeFund(const std::string& code) const
+{
+    auto found = std::find_if(exchangeFunds.begin(), exchangeFunds.end(), [&](const ExchangeFund& f) { return f.code == code; });
+    return found == exchangeFunds.end() ? nullptr : &*found;
+}
+
+std::optional<SimReply> SimFundDesk::exchangeFundAnswer(const SimRequest& request, int subFunction)
+{
+    const auto& p = request.parameters;
+    const bool information = (subFunction == 4 || subFunction == 5) && p.contains("hbjjsh");
+    const bool moneyOrder = subFunction == 900 && p.valueOr("entrust_prop") == "3" && p.contains("stock_code") && !p.contains("stkcode");
+    const bool listedOrder = subFunction == 278 && p.valueOr("entrust_prop") == "L";
+    if (!information && !moneyOrder && !listedOrder)
+        return std::nullopt;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    if (information)
+        return exchangeFundInformation(request, subFunction == 5);
+    return answered(moneyOrder ? moneyFundOrder(request, 900) : listedFundOrder(request));
+}
+
+void SimFundDesk::seedExchangeHoldings()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_exchangeHoldingsSeeded)
+            return;
+        m_exchangeHoldingsSeeded = true;
+    }
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        for (auto& [code, units] : exchangeHoldings) {
+            const ExchangeFund* found = exchangeFund(code);
+            if (found && !heldFund(account, code))
+                account.funds.push_back({ code, found->name, found->company, units, found->nav });
+        }
+        return true;
+    });
+}
+
+SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool redemption)
+{
+    using namespace SimTextSet;
+    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stkcode"));
+    if (!found)
+        return SimReply::error(kUnknownFund);
+    seedExchangeHoldings();
+    double cash = 0, units = 0;
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        if (auto* yuan = yuanCash(account))
+            cash = yuan->enable;
+        if (auto* held = heldFund(account, found->code))
+            units = held->shares - held->frozen;
+        return true;
+    });
+    // The most units: what the cash pays for, or what is held to redeem.
+    const double most = redemption ? units : std::floor(cash / found->nav + 1e-9);
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "基金净值" }, { "num", "最大数量" },
+        { "market", "交易市场" }, { "~market", "市场名称" }, { "fundavl", "可用资金" }, { "enable_amount", "可用数量" } });
+    set.addRecord(cells({ found->code, found->name, money(found->nav, 4), number(static_cast<int64_t>(most)), found->market,
+        SimTradeBook::marketNameOf(found->market), money(cash), number(static_cast<int64_t>(units)) }));
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stkcode"));
+    if (!found || found->money)
+        return SimReply::error(kUnknownFund);
+    seedExchangeHoldings();
+    const double units = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        auto* held = heldFund(account, found->code);
+        return held ? held->shares - held->frozen : 0.0;
+    });
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "enable_amount", "可赎数量" } });
+    set.addRecord(cells({ found->code, found->name, number(static_cast<int64_t>(units)) }));
+    return SimReply({ set });
+}
+
+std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& request, const ExchangeFund* fund, double& units)
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("password") != m_accounts.normalPassword)
+        return std::string(SimTradeAccounts::kWrongPassword);
+    if (!fund)
+        return std::string(kUnknownFund);
+    const std::string market = p.valueOr("market");
+    if (market != fund->market || p.valueOr("exchange_type") != fund->market || p.valueOr("secuid").empty()
+        || p.valueOr("secuid") != m_book.shareholderOf(false, market) || p.valueOr("stock_account") != p.valueOr("secuid"))
+        return std::string(kWrongAccount);
+    auto amount = positiveAmount(p.valueOr("entrust_amount"));
+    if (!amount)
+        return std::string(kBadAmount);
+    units = *amount;
+    return std::nullopt;
+}
+
+std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& fund, double units, bool redemption)
+{
+    seedExchangeHoldings();
+    return m_book.withAccount(false, [&](SimTradeBook::Account& account) -> std::optional<std::string> {
+        if (redemption) {
+            auto* held = heldFund(account, fund.code);
+            if (!held)
+                return std::string(kNotHeld);
+            if (held->shares - held->frozen + 1e-9 < units)
+                return std::string(kTooManyShares);
+            held->frozen += units;
+            return std::nullopt;
+        }
+        auto* yuan = yuanCash(account);
+        const double cost = units * fund.nav;
+        if (!yuan || yuan->enable + 1e-9 < cost)
+            return std::string(kNoCash);
+        yuan->enable -= cost;
+        yuan->fetch = std::min(yuan->fetch, yuan->enable);
+        return std::nullopt;
+    });
+}
+
+SimReply SimFundDesk::exchangeOrderAnswer(const std::string& number, const std::string& refusal)
+{
+    auto set = exchangeOrderSet();
+    set.addRecord(SimTextSet::cells({ number, refusal }));
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::moneyFundOrder(const SimRequest& request, int function)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stock_code"));
+    if (found && !found->money)
+        found = nullptr;
+    double units = 0;
+    if (auto refusal = exchangeOrderRefusal(request, found, units))
+        return exchangeOrderAnswer({}, *refusal);
+    // Subscriptions in the subscription period, purchases and redemptions while the fund is open.
+    if (found->status != (function == 900 ? 1 : 2))
+        return exchangeOrderAnswer({}, kNotOpen);
+    if (auto refusal = settleExchangeOrder(*found, units, function == 201))
+        return exchangeOrderAnswer({}, *refusal);
+    Order order { {}, function, found->code, found->name, units, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
+        request.parameters.valueOr("secuid"), {} };
+    return exchangeOrderAnswer(addOrder(order), {});
+}
+
+SimReply SimFundDesk::listedFundOrder(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    const ExchangeFund* found = exchangeFund(p.valueOr("stock_code"));
+    if (found && found->money)
+        found = nullptr;
+    const std::string direction = p.valueOr("entrust_bs");
+    double units = 0;
+    if (auto refusal = exchangeOrderRefusal(request, found, units))
+        return exchangeOrderAnswer({}, *refusal);
+    if (direction != "1" && direction != "2")
+        return exchangeOrderAnswer({}, "买卖方向不正确");
+    if (auto refusal = settleExchangeOrder(*found, units, direction == "2"))
+        return exchangeOrderAnswer({}, *refusal);
+    Order order { {}, 278, found->code, found->name, units, {}, direction, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
+        p.valueOr("secuid"), {} };
+    return exchangeOrderAnswer(addOrder(order), {});
+}
+
+std::vector<SimTradeBook::Order> SimFundDesk::listedFundOrders() const
+{
+    std::vector<SimTradeBook::Order> listed;
+    std::lock_guard lock(m_mutex);
+    for (auto& order : m_orders) {
+        if (order.function != 278)
+            continue;
+        SimTradeBook::Order row;
+        row.ordersNo = order.serialNo;
+        row.code = order.code;
+        row.name = order.name;
+        row.market = order.market;
+        row.bsflag = order.method == "2" ? "赎回" : "申购";
+        const ExchangeFund* found = exchangeFund(order.code);
+        row.price = found ? found->nav : 1;
+        row.qty = static_cast<int64_t>(order.amount);
+        row.withdrawn = order.cancelled ? row.qty : 0;
+        row.dealt = !order.cancelled && confirmed(order) ? row.qty : 0;
+        row.date = order.date;
+        row.time = order.time;
+        listed.push_back(row);
+    }
+    return listed;
+}
+
+SimReply SimFundDesk::moneyFundOrders(const SimRequest& request, bool todayOnly) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    // "query_kind=1" asks for the orders that can still be cancelled.
+    const bool cancellable = todayOnly && request.parameters.valueOr("query_kind") == "1";
+    const std::string today = SimTradeBook::today();
+    auto set = setOf({ { "entrust_date", "委托日期" }, { "entrust_time", "委托时间" }, { "entrust_no", "委托编号" }, { "stock_code", "基金代码" },
+        { "stock_name", "基金名称" }, { "busi_name", "业务名称" }, { "entrust_amount", "委托份额" }, { "entrust_balance", "委托金额" },
+        { "~entrust_status", "委托状态" }, { "entrust_status", "状态代码" }, { "entrust_way", "委托方式" }, { "entrust_type", "委托类别" },
+        { "bsflag", "买卖标志" }, { "stock_account", "股东代码" }, { "market", "市场代码" }, { "poststr", "定位串" } });
+    std::lock_guard lock(m_mutex);
+    int position = 0;
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        const Order& order = *it;
+        if (!moneyFundFunction(order.function))
+            continue;
+        if (todayOnly ? order.date != today : !SimTradeBook::requestCoversDate(request, order.date))
+            continue;
+        const bool done = confirmed(order);
+        if (cancellable && (order.cancelled || done))
+            continue;
+        const ExchangeFund* found = exchangeFund(order.code);
+        const double balance = order.amount * (found ? found->nav : 1);
+        set.addRecord(cells({ order.date, order.time, order.serialNo, order.code, order.name, moneyFundBusiness(order.function),
+            money(order.amount), money(balance), order.cancelled ? "已撤单" : done ? "已确认" : "已报", order.cancelled ? "6" : done ? "8" : "2",
+            "7", "0", order.function == 201 ? "S" : "B", order.secuid, order.market, std::to_string(position++) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::moneyFundCancel(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    const auto& p = request.parameters;
+    Order order;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = std::find_if(m_orders.begin(), m_orders.end(), [&](const Order& o) {
+            return moneyFundFunction(o.function) && o.serialNo == p.valueOr("entrust_no");
+        });
+        if (found == m_orders.end() || found->code != p.valueOr("stock_code"))
+            return SimReply::error(kUnknownOrder);
+        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found))
+            return SimReply::error(kNotCancellable);
+        found->cancelled = true;
+        order = *found;
+    }
+    const ExchangeFund* fund = exchangeFund(order.code);
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        if (order.function == 201) {
+            if (auto* held = heldFund(account, order.code))
+                held->frozen = std::max(0.0, held->frozen - order.amount);
+        } else if (auto* yuan = yuanCash(account)) {
+            yuan->enable += order.amount * (fund ? fund->nav : 1);
+        }
+        return true;
+    });
+    auto set = setOf({ { "entrust_no", "委托编号" } });
+    set.addRecord(cells({ order.serialNo }));
+    return SimReply({ set });
 }

@@ -15,15 +15,25 @@
 // no longer be cancelled. Also the signed e-contracts (317) and the short-term wealth product shares
 // (320). Later fund functions extend this one state, which the state file keeps across restarts. Every
 // 500 request must carry a session issued by SimTradeAccounts.
+// The exchange-traded funds: money-market funds, subscribed, bought and
+// redeemed in units (500/900 with "entrust_prop=3", 200, 201), and listed funds (LOF) bought and redeemed
+// through the exchange (500/278 with "entrust_prop=L"); their information rides on the credit book's
+// 500/4 and 5 (asked with "hbjjsh"), the redeemable units of a listed fund on 500/54, the money-fund
+// orders of today on 203 (with "query_kind=1" the cancellable ones), their cancel on 202 and those of a
+// date range on 204; the listed-fund orders show among today's orders of the trade book (627). Each order
+// checks the demo trade password and answers "error_info" (empty when taken).
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
+#include "sim/SimTradeBook.h"
 
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -120,6 +130,7 @@ public:
     static constexpr const char* kTooManyShares = "可用份额不足";
     static constexpr const char* kUnknownOrder = "委托不存在";
     static constexpr const char* kNotCancellable = "该委托已确认或已撤单，不能撤单";
+    static constexpr const char* kWrongAccount = "股东代码不正确";
     // The close of the TA's day: orders placed before it are confirmed then.
     static constexpr const char* kConfirmTime = "150000";
 
@@ -143,6 +154,33 @@ public:
         { "SA0007", "稳利七天理财", 50000, 50000, 1.0000 },
         { "SA0030", "月月盈30天", 20000, 15000, 1.0235 },
     };
+    // An exchange-traded fund: a money-market fund (`money`) or a listed one; `market` the trade market
+    // ("0" Shenzhen, "1" Shanghai); `status` 1 in its subscription period, 2 open.
+    struct ExchangeFund {
+        std::string code;
+        std::string name;
+        std::string company;
+        std::string market;
+        double nav { 1 };
+        bool money { true };
+        int status { 2 };
+    };
+    std::vector<ExchangeFund> exchangeFunds {
+        { "511990", "华宝添益", "华宝基金", "1", 1.0000, true, 2 },
+        { "159001", "易方达保证金", "易方达基金", "0", 1.0000, true, 2 },
+        { "519899", "汇添富现金宝新发", "汇添富基金", "1", 1.0000, true, 1 },
+        { "160106", "南方高增长LOF", "南方基金", "0", 1.3520, false, 2 },
+        { "501018", "南方原油LOF", "南方基金", "1", 0.9750, false, 2 },
+    };
+    // The units of exchange-traded funds the customer holds when the desk first trades them.
+    std::vector<std::pair<std::string, double>> exchangeHoldings { { "159001", 20000 }, { "160106", 5000 } };
+    const ExchangeFund* exchangeFund(const std::string& code) const;
+    // The exchange-traded fund functions riding on the books' handlers: the answer, or nothing when the
+    // request is not one of them (500/4 and 5 without "hbjjsh", 900 without "entrust_prop=3" and
+    // "stock_code", 278 without "entrust_prop=L").
+    std::optional<SimReply> exchangeFundAnswer(const SimRequest& request, int subFunction);
+    // Today's listed-fund orders as the trade book keeps orders ("bsflag" 申购 or 赎回).
+    std::vector<SimTradeBook::Order> listedFundOrders() const;
     SignatureAnswer signatureAnswer { SignatureAnswer::Accepted };
     // 504/24 asked with "ofcode" (a fund by its code) is the information server's look-up.
     std::function<SimReply(const SimRequest&)> fundByCode;
@@ -203,6 +241,23 @@ private:
     // The trade market of a fund and the order's application number at the TA.
     static std::string marketOf(const std::string& code);
     static std::string allotNo(const Order& order) { return "A" + order.date + order.serialNo; }
+    // The exchange-traded fund functions.
+    SimReply exchangeFundInformation(const SimRequest& request, bool redemption);
+    SimReply listedRedeemable(const SimRequest& request);
+    SimReply moneyFundOrder(const SimRequest& request, int function);
+    SimReply listedFundOrder(const SimRequest& request);
+    // The checks every exchange-fund order shares: password, account, units; the refusal text or none.
+    std::optional<std::string> exchangeOrderRefusal(const SimRequest& request, const ExchangeFund* fund, double& units);
+    // Pays for units (cash) or freezes them (held shares); the refusal text or none.
+    std::optional<std::string> settleExchangeOrder(const ExchangeFund& fund, double units, bool redemption);
+    SimReply moneyFundOrders(const SimRequest& request, bool todayOnly) const;
+    SimReply moneyFundCancel(const SimRequest& request);
+    // The order's answer: its number, or the refusal in "error_info".
+    static SimReply exchangeOrderAnswer(const std::string& number, const std::string& refusal);
+    // Puts the first holdings of exchange-traded funds in the book, once.
+    void seedExchangeHoldings();
+    // Whether an order is one of the open-end functions (the open-end lists show only those).
+    static bool openEnd(const Order& order) { return order.function >= 34 && order.function <= 39; }
     // The TA accounts as 43 and 44 answer them (lock held).
     RecordSetWriter accountSet() const;
 
@@ -225,4 +280,5 @@ private:
     std::vector<Order> m_orders;
     int m_nextSerial { 30001 };
     int m_nextAccount { 1 };
+    bool m_exchangeHoldingsSeeded { false };
 };

@@ -171,7 +171,8 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     case 15:
         return SimReply({ todayOrderSet(credit, limit, true) });
     case 627:
-        return SimReply({ todayOrderSet(credit, limit) });
+        // The orders kept elsewhere are asked for before the book's lock is taken.
+        return SimReply({ todayOrderSet(credit, limit, false, m_otherOrders && !credit ? m_otherOrders() : std::vector<Order>()) });
     case 9:
     case 628:
         return SimReply({ todayDealSet(credit, limit) });
@@ -428,7 +429,7 @@ RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname, const st
     return set;
 }
 
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool withSubscriptions)
+RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool withSubscriptions, const std::vector<Order>& others)
 {
     std::lock_guard lock(m_mutex);
     fill();
@@ -436,17 +437,26 @@ RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool wit
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
         { "qty", "委托数量" }, { "business_amount", "成交数量" }, { "entrust_time", "委托时间" }, { "secuid", "股东代码" },
         { "ordersno", "委托编号" }, { "~market", "交易市场" }, { "~entrust_status", "委托状态" }, { "market", "市场代码" },
-        { "poststr", "定位串" } });
+        { "poststr", "定位串" }, { "~entrust_prop", "委托属性" }, { "entrust_date", "委托日期" } });
     int position = 1;
+    auto add = [&](const Order& order, const char* kind) {
+        std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
+        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
+            order.time, secuidOf(m_accounts, credit, order.market), order.ordersNo, marketName(order.market), status, order.market,
+            number(position++), kind, order.date }));
+    };
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (limit > 0 && position > limit)
             break;
         if (order.date != day || (order.subscription && !withSubscriptions))
             continue;
-        std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
-        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
-            order.time, secuidOf(m_accounts, credit, order.market), order.ordersNo, marketName(order.market), status, order.market,
-            number(position++) }));
+        add(order, "买卖");
+    }
+    for (auto& order : others) {
+        if (limit > 0 && position > limit)
+            break;
+        if (order.date == day)
+            add(order, "基金申赎");
     }
     return set;
 }
@@ -726,6 +736,10 @@ std::string SimTradeBook::nextSerial() { return number(m_nextSerial++); }
 
 SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction)
 {
+    if (m_riding) {
+        if (auto riding = m_riding(request, subFunction))
+            return *riding;
+    }
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     checkCrossings();

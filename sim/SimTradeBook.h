@@ -229,6 +229,12 @@ public:
     // Answers the date-range deals of the Hong Kong connect (500/10 with "exchange_type=G"), which another
     // book keeps.
     void setHongKongDeals(std::function<SimReply(const SimRequest&)> deals) { m_hongKongDeals = std::move(deals); }
+    // Today's orders kept elsewhere that the day's order list (627) shows after the book's own: the
+    // listed-fund orders of the fund desk. Called with no lock of this book held.
+    void setOtherOrders(std::function<std::vector<Order>()> orders) { m_otherOrders = std::move(orders); }
+    // Answers the order functions that ride on this book's handlers where the request says so (500/278
+    // with "entrust_prop=L"); nothing for the others.
+    void setRidingFunctions(std::function<std::optional<SimReply>(const SimRequest&, int)> functions) { m_riding = std::move(functions); }
     // Gives back what a resting order holds (cash, shares) when it is cancelled or lapses.
     static void release(Account& account, Order& order);
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
@@ -293,7 +299,8 @@ public:
     RecordSetWriter balanceSet(bool credit);
     // Every holding, or only the stock of `onlyCode` when one is given.
     RecordSetWriter holdingSet(bool credit, bool withStkname = false, const std::string& onlyCode = {});
-    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false);
+    // "~entrust_prop" names the kind of order: "买卖" for the book's, "基金申赎" for `others`.
+    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false, const std::vector<Order>& others = {});
     RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
@@ -392,6 +399,8 @@ private:
     std::function<void()> m_crossingCheck;
     std::function<void()> m_afterAnswer;
     std::function<SimReply(const SimRequest&)> m_hongKongDeals;
+    std::function<std::vector<Order>()> m_otherOrders;
+    std::function<std::optional<SimReply>(const SimRequest&, int)> m_riding;
     // An answer, then the after-answer hook.
     template <typename F> SimReply answered(F&& answer)
     {

@@ -22,8 +22,6 @@ namespace {
 
 // Funds, cash product, HK and NEEQ trading: not built yet.
 const std::set<std::string> kNotBuiltYet = {
-    "RMQTCurrencyFundViewController", // money funds
-    "RMQTCNJJViewController", // exchange-listed funds
     "RMQTVBQContentViewController", // cash product
     "RMQTLCCPContractViewController", // cash product's contract list
     "UIPageMainViewController", // NEEQ trading

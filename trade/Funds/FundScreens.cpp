@@ -6,7 +6,9 @@
 #include "trade/Funds/KAVJJFHViewController.h"
 #include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJNewAccount.h"
+#include "trade/Funds/RMQTCNJJViewController.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/Funds/RMQTCurrencyFundViewController.h"
 #include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTFoundDetailViewController.h"
 #include "trade/Funds/RMQTJJSCViewController.h"
@@ -22,6 +24,9 @@ void registerFundScreens()
     KAVScreenRegistry::registerScreenClass<KAVJJExchangeViewController>("KAVJJExchangeViewController");
     KAVScreenRegistry::registerScreenClass<KAVJJFHViewController>("KAVJJFHViewController");
     KAVScreenRegistry::registerScreenClass<RMQTFundAccountViewController>("RMQTFundAccountViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTCurrencyFundViewController>("RMQTCurrencyFundViewController");
+    // The listed-fund menu of the other-business list.
+    KAVScreenRegistry::registerScreenClass<RMQTCNJJViewController>("RMQTCNJJViewController");
     // The fund market and detail, over the shell's placeholders.
     KAVScreenRegistry::registerScreenClass<RMQTJJSCViewController>("RMQTJJSCViewController");
     KAVScreenRegistry::registerScreenClass<RMQTFoundDetailViewController>("RMQTFoundDetailViewController");

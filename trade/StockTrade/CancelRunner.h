@@ -3,7 +3,8 @@
 // can be cancelled, its cancel request; an action sheet asks for confirmation with the numbers; then the
 // cancels go one after another, each only after the previous answer, stopping at the first refusal. The
 // list screen owns the runner (shared, as it is the sheet's delegate), sends whatever request it names and
-// hands it the answers. Main thread only.
+// hands it the answers. A list may instead ask for each order on its own sheet: each sheet stands for its
+// own order's cancel, the next sheet shows once the previous cancel is answered (or declined). Main thread only.
 #include "platform/foundation/Bytes.h"
 #include "platform/ui/UIActionSheet.h"
 
@@ -29,6 +30,8 @@ public:
     struct Order {
         std::string number;
         std::optional<std::string> request;
+        // The title of this order's own sheet (lists that ask order by order).
+        std::string confirmation;
     };
     // What differs from list to list.
     struct Screen {
@@ -44,6 +47,10 @@ public:
         // The alert after the last cancel went through.
         std::string submitted { kSubmitted };
         UIActionSheetStyle sheetStyle { UIActionSheetStyle::Automatic };
+        // One sheet per order, titled with its confirmation, in place of one for all.
+        bool sheetPerOrder { false };
+        // After the run the list is asked for again; off, it waits for the next visit.
+        bool reloadAfterRun { true };
     };
 
     explicit CancelRunner(Screen screen) : m_screen(std::move(screen)) { }
@@ -67,6 +74,9 @@ public:
 
 private:
     void send(size_t index);
+    // Sheet-per-order runs: the sheet of the order at `index`, or the run's end when there is none.
+    void askFor(size_t index);
+    void finish(bool submitted);
 
     Screen m_screen;
     bool m_isReadyToCancel { false };
@@ -75,5 +85,9 @@ private:
     std::vector<std::string> m_numarray;
     std::vector<std::string> m_packer;
     int64_t m_cancelnum { 0 };
+    // Sheet-per-order runs: the sheets' titles beside the requests, the order asked about now, and how many went through.
+    std::vector<std::string> m_confirmations;
+    size_t m_asking { 0 };
+    int64_t m_taken { 0 };
     std::shared_ptr<UIActionSheet> m_sheet;
 };

@@ -302,7 +302,7 @@ std::vector<KAVTradeQueryViewController::Column> KAVTradeQueryViewController::sh
     rules.skip = [&](const std::string& name, const std::string& title) {
         if ((!m_strPostionName.empty() && name == m_strPostionName) || (!name.empty() && m_strUnlist.find(name) != std::string::npos))
             return true;
-        if (title == "定位串" || title.empty())
+        if (title == "定位串" || title.empty() || neverShown(name))
             return true;
         return newShares && (title == "错误号" || title == "错误信息" || title == "涨停价" || title == "跌停价");
     };

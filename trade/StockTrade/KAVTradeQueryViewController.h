@@ -128,6 +128,8 @@ protected:
     std::optional<std::string> linkRequestPairs() const;
     // The shown columns of the record set: the first load's rules, or the page rebuild's plainer ones.
     std::vector<Column> shownColumns(bool firstLoad) const;
+    // A field that is never a column of this list, whatever the link says.
+    virtual bool neverShown(const std::string& name) const { return false; }
     // Puts the titles in the grid by the first-column type (`setTitleName` and the data titles).
     void putTitles(const std::vector<std::string>& titles);
     // Appends rows from the record `from` (at most 20 in paging mode); counts them in indexOfRecord.

@@ -111,6 +111,14 @@ void NewShareAccountChoice::confirm(int slot)
     choose(m_picker->selectedRowInComponent(0));
 }
 
+std::string NewShareAccountChoice::secuid() const
+{
+    if (!m_code)
+        return {};
+    const size_t at = m_code->rfind("secuid=");
+    return at == std::string::npos ? std::string() : m_code->substr(at + 7);
+}
+
 std::string NewShareAccountChoice::fundAccountPiece() const
 {
     if (!m_code)

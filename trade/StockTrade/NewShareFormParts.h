@@ -63,6 +63,8 @@ public:
     std::string titleForRow(int row) const;
 
     const std::optional<std::string>& code() const { return m_code; }
+    // The shareholder code of the chosen pair; empty while none is chosen.
+    std::string secuid() const;
     const std::vector<std::string>& accountTexts() const { return m_texts; }
     const std::shared_ptr<UIPickerView>& picker() const { return m_picker; }
     // The fund-account piece "&fundid=.." of the row whose shareholder code ends the chosen pair; empty

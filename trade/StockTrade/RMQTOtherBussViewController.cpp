@@ -13,12 +13,18 @@ void RMQTOtherBussViewController::viewDidLoad()
     setNavigationBackButton();
     setNavigationRightExitButton();
     m_arrayTitles = { "场内基金" };
-    m_tableView = std::make_shared<UITableView>(
-        CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, view()->bounds().size.height - 40), UITableViewStyle::Plain);
-    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    m_tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    view()->addSubview(m_tableView);
+    m_tableView = makeMenuTable(*this);
+}
+
+std::shared_ptr<UITableView> RMQTOtherBussViewController::makeMenuTable(KAVViewControllers& screen)
+{
+    auto table = std::make_shared<UITableView>(
+        CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, screen.view()->bounds().size.height - 40), UITableViewStyle::Plain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->setDelegate(screen.sharedAs<UITableViewDelegate>());
+    table->setDataSource(screen.sharedAs<UITableViewDataSource>());
+    screen.view()->addSubview(table);
+    return table;
 }
 
 void RMQTOtherBussViewController::setNavigationRightExitButton()
@@ -33,9 +39,15 @@ int RMQTOtherBussViewController::numberOfRowsInSection(UITableView&, int)
 
 std::shared_ptr<UITableViewCell> RMQTOtherBussViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    const bool inside = indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < m_arrayTitles.size();
+    return menuCell(tableView, kCellIdentifier, inside ? m_arrayTitles[indexPath.row] : std::string());
+}
+
+std::shared_ptr<UITableViewCell> RMQTOtherBussViewController::menuCell(UITableView& tableView, const char* identifier, const std::string& title)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
-        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, kCellIdentifier);
+        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, identifier);
         cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
         cell->textLabel()->setFont(UIFont::systemFontOfSize(17));
         cell->textLabel()->setTextColor(UIColor::rgb255(51, 51, 51));
@@ -43,8 +55,7 @@ std::shared_ptr<UITableViewCell> RMQTOtherBussViewController::cellForRowAtIndexP
         line->setBackgroundColor(UIColor::rgb255(238, 238, 238));
         cell->contentView()->addSubview(line);
     }
-    if (indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < m_arrayTitles.size())
-        cell->textLabel()->setText(m_arrayTitles[indexPath.row]);
+    cell->textLabel()->setText(title);
     return cell;
 }
 

@@ -94,6 +94,4 @@ void registerStockTradeScreens()
 
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
-    // The exchange-listed fund menu of the other-business list.
-    addPlaceholder("RMQTCNJJViewController", "场内基金");
 }

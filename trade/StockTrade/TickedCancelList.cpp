@@ -139,8 +139,8 @@ std::optional<CancelRunner::Order> TickedCancelList::getOrderNum(int row)
     }
     if (row < 0 || row >= tableData->rowsAffected() || !tableData->moveToIndex(row))
         return std::nullopt;
-    CancelRunner::Order order { tableData->toStringWithFieldName("ordersno").value_or(""), std::nullopt };
-    if (cancelsByStockCode() && tableData->toStringWithFieldName("stkcode").value_or("").size() != 6) {
+    CancelRunner::Order order { tableData->toStringWithFieldName(orderNumberField()).value_or(""), std::nullopt, orderConfirmation() };
+    if (cancelsByStockCode() && tableData->toStringWithFieldName(stockCodeField()).value_or("").size() != 6) {
         showAlertMessage(kNoChosenRecord, std::nullopt);
     } else if (auto safe = requestParameterValue(order.number)) {
         order.request = cancelRequest(*safe);

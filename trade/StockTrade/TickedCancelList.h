@@ -67,8 +67,13 @@ protected:
     // The cancel of the order on the list's current record (its number is safe in a request); nothing
     // when it cannot be built.
     virtual std::optional<std::string> cancelRequest(const std::string& number) = 0;
-    // Whether only an order with a six-character "stkcode" can be cancelled ("没有选中任何记录!" for others).
+    // Whether only an order with a six-character stock code can be cancelled ("没有选中任何记录!" for others).
     virtual bool cancelsByStockCode() const { return true; }
+    // The fields of the list's records that hold the order's number and its stock code.
+    virtual const char* orderNumberField() const { return "ordersno"; }
+    virtual const char* stockCodeField() const { return "stkcode"; }
+    // The title of the order's own sheet when the runner asks order by order (the list's current record).
+    virtual std::string orderConfirmation() { return {}; }
     // Lays the grid and "撤单" once the view is loaded: by default the grid `gridHeight()` high with the
     // button under it, and a tick in the first column leaves the row's colour alone.
     virtual void layCancelList();

@@ -1,0 +1,69 @@
+#pragma once
+// The money-fund and listed-fund screens against the simulator: the containers opened as the trade menu
+// and the other-business list open them, the forms typed into through the keys on screen, and the
+// requests checked whole as the server decrypted them.
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
+#include "shell/ShellScreens.h"
+#include "tests/funds/FundOrderFixture.h"
+#include "tests/trade/PagedHubDriver.h"
+#include "trade/Funds/RMQTEtfTradeController.h"
+
+#include <memory>
+#include <string>
+
+class ExchangeFundFixture : public FundOrderFixture {
+protected:
+    void SetUp() override
+    {
+        FundOrderFixture::SetUp();
+        KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
+    }
+
+    // A screen as the app opens it by class name, pushed on the centre stack.
+    template <typename Screen> std::shared_ptr<Screen> openByName(const std::string& name)
+    {
+        auto screen = std::dynamic_pointer_cast<Screen>(ShellScreens::make(name));
+        EXPECT_TRUE(screen) << name;
+        if (!screen)
+            return nullptr;
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    void tapTab(KAVPagedHub& hub, int tab)
+    {
+        tapHubTab(harness, hub, tab);
+        settle();
+    }
+    // A tap on the field, its text deleted, then the keys, as a person types.
+    void typeInto(UITextField& field, const std::string& text)
+    {
+        ASSERT_TRUE(harness.tap(field));
+        for (size_t n = field.text().size(); n > 0; --n)
+            harness.tapKey(UIKeyboardDeleteKeyLabel);
+        harness.typeText(text);
+        settle();
+    }
+    // The form filled and confirmed: code, quantity, "确定" under the form; the sheet's title.
+    std::string fillAndConfirm(RMQTEtfTradeController& form, const std::string& code, const std::string& quantity)
+    {
+        typeInto(*form.stockCode(), code);
+        typeInto(*form.volume(), quantity);
+        closeNumberPad();
+        tapIn(*form.contentView, "确定");
+        auto texts = harness.alertTexts();
+        return texts ? texts->title : std::string();
+    }
+    // The "完成" key over the number pad, as a person puts the keyboard away.
+    void closeNumberPad()
+    {
+        harness.wait(0.3);
+        if (auto done = harness.findButton("完成"))
+            harness.tap(*done);
+        settle();
+    }
+    std::string session() const { return "&" + normalSession; }
+    std::string prefix(int n) const { return fundPrefix(n); }
+    double width() const { return UIScreen::mainScreen().bounds().size.width; }
+};
