@@ -165,7 +165,7 @@ TEST_F(ListedFundTest, PurchaseAndRedemptionSendTheirRequestsWholeAndTheOrderLis
 
 TEST_F(ListedFundTest, TodaysOrdersShowTheirElevenFieldsAndEmptyTitlesForMissingOnes)
 {
-    script(627, [this] {
+    script(627, [] {
         return std::vector<RecordSetWriter> { textSet({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "qty", "委托数量" },
                                                           { "price", "委托价格" }, { "ordersno", "委托编号" }, { "entrust_time", "委托时间" } },
             { { "南方原油LOF", "501018", "申购", "100", "0.975", "30001", "093000" } }) };

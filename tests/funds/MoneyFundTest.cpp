@@ -320,7 +320,7 @@ TEST_F(MoneyFundTest, TickedOrdersAreAskedOneSheetAtATimeAndCancelledInTurn)
 
 TEST_F(MoneyFundTest, ACancelListRowWithoutASixCharacterCodeIsRefused)
 {
-    script(203, [this] {
+    script(203, [] {
         return std::vector<RecordSetWriter> { textSet({ { "entrust_no", "委托编号" }, { "stock_code", "基金代码" }, { "stock_name", "基金名称" },
                                                           { "market", "市场代码" }, { "poststr", "定位串" } },
             { { "30001", "5119", "短代码" } }) };

@@ -31,7 +31,7 @@ public:
         std::string number;
         std::optional<std::string> request;
         // The title of this order's own sheet (lists that ask order by order).
-        std::string confirmation;
+        std::string confirmation {};
     };
     // What differs from list to list.
     struct Screen {
