@@ -16,6 +16,8 @@ void RMQTLCCPContractOrderViewController::viewDidLoad()
     m_documents->setDocuments({}, {});
     m_flagForTradeTimeOut = 1;
     frameStatus = kLoad;
+    // The document request carries the trade session too, which travels only inside the envelope.
+    encryptData = true;
     willRequestDidLoad = true;
     KAVViewControllers::viewDidLoad();
     setTitle(kTitle);

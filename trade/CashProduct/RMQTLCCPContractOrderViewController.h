@@ -3,7 +3,8 @@
 // In signing mode (not signed) each document has a tick box that can be ticked once the document was
 // opened, and "我同意签署" is enabled while all four are ticked; in view mode (signed) only the documents
 // and the note "状态说明:已签署". The documents' titles and addresses load when the view loads (the menu
-// item's link with tc_mfuncno 501 and tc_sfuncno 30). Embedded by the contract list when no contract
+// item's link with tc_mfuncno 501 and tc_sfuncno 30; encrypted, as every request that carries the trade
+// session). Embedded by the contract list when no contract
 // exists, pushed by it in view mode. Main thread only.
 #include "shell/KAVViewControllers.h"
 #include "trade/CashProduct/LCCPContractDocuments.h"

@@ -129,7 +129,8 @@ std::string RMQTLCCPContractViewController::valueText(const std::string& title, 
 
 void RMQTLCCPContractViewController::refreshContentView()
 {
-    for (auto& subview : m_contentScrollView->subviews())
+    const auto previous = m_contentScrollView->subviews();
+    for (auto& subview : previous)
         subview->removeFromSuperview();
 
     auto& set = *m_tableData;
