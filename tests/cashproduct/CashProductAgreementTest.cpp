@@ -76,6 +76,7 @@ TEST_F(CashProductAgreementTest, ItLoadsTheAgreementReadsTicksAndSigns)
     EXPECT_FALSE(page->m_bReadContractValue());
     ASSERT_TRUE(harness.tap(*page->acceptanceBox()));
     EXPECT_FALSE(page->signTermActionButton()->isEnabled());
+    harness.wait(1.1);
     ASSERT_TRUE(harness.tap(*agreement));
     settle();
     goBack();

@@ -128,10 +128,10 @@ TEST_F(CashProductContractTest, ThePushedListAsksOnEveryAppearanceOnlyWithTheSig
     ASSERT_TRUE(harness.tap(*order->documents().documentButton(2)));
     settle();
     expectDocumentPageAndLeave("资产管理合同", documentAddress(4));
+    sim().clearRequests();
     goBack();
 
     // Coming back on screen asks again; a second tap opens the same row.
-    sim().clearRequests();
     ASSERT_EQ(harness.topScreen(), list.get());
     EXPECT_EQ(requestsOf(500, 303).size(), 1u);
     tapIn(*list->contentScrollView(), List::kOpenContract);
@@ -313,6 +313,7 @@ TEST_F(CashProductContractTest, FewerDocumentRowsLeaveTheirButtonsAndBoxesDead)
     EXPECT_EQ(harness.topScreen(), order.get());
     ASSERT_TRUE(harness.tap(*order->documents().box(1)));
     EXPECT_FALSE(order->documents().isTicked(1));
+    harness.wait(1.1);
     ASSERT_TRUE(harness.tap(*order->documents().documentButton(3)));
     settle();
     expectDocumentPageAndLeave("交易申请表", documentAddress(2));

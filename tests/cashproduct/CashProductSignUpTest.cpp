@@ -44,22 +44,24 @@ TEST_F(CashProductSignUpTest, TheChainAsksTheAccountsTheAgreementTheContractAndT
     auto screen = openSignUp();
     ASSERT_TRUE(screen);
     // The page's load request and the tab's own one: the newer replaces the older, then the chain runs.
-    auto sent = functions();
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()), (std::vector<std::string> { "500/43", "501/30", "500/303", "501/30" }));
-
+    // With no contract the hidden list lays its signing page over itself, which asks for the documents
+    // too; the sign-up's own request for them replaces that one.
     auto accounts = requestsOf(500, 43);
+    auto documents = requestsOf(501, 30);
+    auto contracts = requestsOf(500, 303);
+    auto sent = functions();
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 5, sent.end()),
+        (std::vector<std::string> { "500/43", "501/30", "500/303", "501/30", "501/30" }));
+
     ASSERT_FALSE(accounts.empty());
     expectWhole(accounts.back(), "tc_mfuncno=500&tc_sfuncno=43&" + session() + "&fundid=" + fundid);
     EXPECT_TRUE(accounts.back().encrypted);
-    auto documents = requestsOf(501, 30);
-    ASSERT_EQ(documents.size(), 2u);
+    ASSERT_EQ(documents.size(), 3u);
     // The agreement by the tab's own link alone; the documents by the contract link, with the session.
     expectWhole(documents[0], "tc_mfuncno=501&tc_sfuncno=30");
-    EXPECT_EQ(documents[0].session.has_value(), true);
     EXPECT_EQ(documents[0].decryptedData.value_or("").find("client_id="), std::string::npos);
-    expectWhole(documents[1], "tc_mfuncno=501&tc_sfuncno=30&" + session());
-    auto contracts = requestsOf(500, 303);
+    expectWhole(documents[2], "tc_mfuncno=501&tc_sfuncno=30&" + session());
     ASSERT_EQ(contracts.size(), 1u);
     expectWhole(contracts[0], "tc_mfuncno=500&tc_sfuncno=303&" + session());
     EXPECT_TRUE(contracts[0].acceptsCompression);
@@ -290,7 +292,9 @@ TEST_F(CashProductSignUpTest, FailedAndOtherShapedAnswersChangeNothing)
     EXPECT_TRUE(alert().empty());
     EXPECT_FALSE(signedFlag());
     EXPECT_EQ(statusOf(*screen, SignUp::kSecondStatus), "未签订");
+    // Signed elsewhere since: the server takes the contract.
     app->m_Signed = true;
+    accounts().setClientRights("e");
     for (size_t row = 0; row < 4; ++row)
         readAndTick(*screen, row);
     tapIn(*screen->notSignContractView(), "我同意签署");

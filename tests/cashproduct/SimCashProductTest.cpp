@@ -53,7 +53,8 @@ TEST_F(SimCashProductTest, TheContractListShowsEachAccountsOwnRowInItsShape)
     };
     desk().addContract({ "01", "160105", "", "20161130", "100000" });
     EXPECT_EQ(rows(normal), (std::vector<std::string> { "160105" }));
-    // A 302 of the product on the normal side.
+    // A 302 of the product on the normal side, once the agreement is signed.
+    ASSERT_FALSE(ask(500, 301, "&" + normal)->isError());
     auto signedSet = ask(500, 302, "&" + normal + "&fund_company=98&fund_code=" + CashProductIdentity::kFundCode + "&sign_risk_notice=1");
     ASSERT_TRUE(signedSet && !signedSet->isError()) << (signedSet ? signedSet->getError().value_or("") : "");
     EXPECT_EQ(rows(normal), (std::vector<std::string> { CashProductIdentity::kFundCode, "160105" }));
