@@ -1,6 +1,7 @@
 #include "sim/SimCashProduct.h"
 
 #include "network/CashProductIdentity.h"
+#include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 
 RecordSetWriter SimCashProduct::documentSet() const
@@ -54,27 +55,37 @@ std::optional<ValueArray> SimCashProduct::contractRowOf(const std::string& fundA
         found->second.status });
 }
 
+namespace {
+
+// One fund account's signed contract, as the state file keeps it.
+struct KeptProductContract {
+    std::string account;
+    std::string status;
+    std::string date;
+};
+template <typename V> void keptProductContractFields(V& v, KeptProductContract& c) { v(c.account), v(c.status), v(c.date); }
+
+}
+
 Value SimCashProduct::state() const
 {
-    std::lock_guard lock(m_mutex);
-    ValueDictionary accounts;
-    for (auto& [account, contract] : m_signed)
-        accounts.set(account, Value(ValueArray { Value(contract.status), Value(contract.date) }));
-    return Value(std::move(accounts));
+    std::vector<KeptProductContract> kept;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [account, contract] : m_signed)
+            kept.push_back({ account, contract.status, contract.date });
+    }
+    return SimStateFields::write(kept, keptProductContractFields<SimFieldWriter>);
 }
 
 bool SimCashProduct::setState(const Value& state)
 {
-    const ValueDictionary* accounts = state.dictionaryValue();
-    if (!accounts)
+    std::vector<KeptProductContract> kept;
+    if (!SimStateFields::read(state, kept, keptProductContractFields<SimFieldReader>))
         return false;
     std::map<std::string, Signed> read;
-    for (auto& [account, contract] : *accounts) {
-        const ValueArray* fields = contract.arrayValue();
-        if (!fields || fields->size() != 2 || !(*fields)[0].isText() || !(*fields)[1].isText())
-            return false;
-        read[account] = { *(*fields)[0].text(), *(*fields)[1].text() };
-    }
+    for (auto& contract : kept)
+        read[contract.account] = { contract.status, contract.date };
     std::lock_guard lock(m_mutex);
     m_signed = std::move(read);
     return true;

@@ -720,7 +720,7 @@ bool SimFundDesk::setState(const Value& state)
         || !read(state["counters"], counters, deskCounterFields<SimFieldReader>) || counters.size() != 1)
         return false;
     // A desk written before it kept the cash product has no contract of it.
-    if (!m_cashProduct.setState(state["cashProduct"].isNull() ? Value(ValueDictionary()) : state["cashProduct"]))
+    if (!m_cashProduct.setState(state["cashProduct"].isNull() ? Value(ValueArray()) : state["cashProduct"]))
         return false;
     m_accounts.setClientRights(counters[0].clientRights);
     // Orders kept before they carried their market are given it, so they can still be cancelled.

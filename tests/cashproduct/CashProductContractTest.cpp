@@ -156,7 +156,7 @@ TEST_F(CashProductContractTest, TheProbeReportsSignedOrNotAndEmbedsTheSigningPag
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         product().contractRow = SimCashProduct::ContractRow::AsSigned;
-        product().setState(Value(ValueDictionary()));
+        product().setState(Value(ValueArray()));
         desk().addContract({ "01", "160105", "", "20161130", "100000" });
         c.arrange();
         auto list = probe();
@@ -171,11 +171,11 @@ TEST_F(CashProductContractTest, TheProbeReportsSignedOrNotAndEmbedsTheSigningPag
     }
 
     // A signed row that then disappears: no cells, no report, the report flag stays.
-    product().setState(Value(ValueDictionary()));
+    product().setState(Value(ValueArray()));
     product().signContract(accounts().normalAccount, "20161201");
     auto list = probe();
     EXPECT_EQ(recorder->take(), (std::vector<std::string> { "signed" }));
-    product().setState(Value(ValueDictionary()));
+    product().setState(Value(ValueArray()));
     ask(*list);
     EXPECT_TRUE(recorder->take().empty());
     EXPECT_TRUE(list->cells().empty());

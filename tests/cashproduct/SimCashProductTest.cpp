@@ -93,7 +93,7 @@ TEST_F(SimCashProductTest, The301SignsWhateverRightsItCarriesAndTheStateKeepsThe
 
     product().signContract(sim.tradeAccounts().creditAccount, "20161203");
     Value kept = desk().state();
-    product().setState(Value(ValueDictionary()));
+    product().setState(Value(ValueArray()));
     EXPECT_FALSE(product().contractStatus(sim.tradeAccounts().creditAccount));
     ASSERT_TRUE(desk().setState(kept));
     EXPECT_EQ(product().contractStatus(sim.tradeAccounts().creditAccount), "2");

@@ -8,6 +8,8 @@
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kReadFirstNotice = "请先阅读相关条款";
@@ -41,7 +43,9 @@ void LCCPContractDocuments::build(UIView& parent, double buttonWidth, bool withB
         box->addTarget(shared_from_this(), &LCCPContractDocuments::boxTapped, UIControlEventTouchUpInside);
         parent.addSubview(box);
         m_boxes[i] = box;
-        LCCPPageParts::label(parent, "已阅读并同意", CGRectMake(220, row.y, 130, 40), getDefaultFont());
+        // Narrow screens: the line keeps to what is left right of the box.
+        LCCPPageParts::label(parent, "已阅读并同意", CGRectMake(220, row.y, std::min(130.0, parent.bounds().size.width - 222), 40),
+            UIFont::systemFontOfSize(14));
     }
 }
 
