@@ -49,7 +49,9 @@ TEST_F(CashProductSignUpTest, TheChainAsksTheAccountsTheAgreementTheContractAndT
     auto accounts = requestsOf(500, 43);
     auto documents = requestsOf(501, 30);
     auto contracts = requestsOf(500, 303);
+    // The order list's first request is dropped too; dropped requests reach the server in any order.
     auto sent = functions();
+    std::erase(sent, "500/47");
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(sent.end() - 5, sent.end()),
         (std::vector<std::string> { "500/43", "501/30", "500/303", "501/30", "501/30" }));
