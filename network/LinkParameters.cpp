@@ -89,3 +89,9 @@ std::string plainParameterValue(std::string_view value)
     }
     return plain;
 }
+
+std::string linkParameterText(std::string_view link)
+{
+    auto pairs = parseLinkParameters(link);
+    return pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
+}

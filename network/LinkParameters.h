@@ -17,6 +17,8 @@ std::optional<ValueDictionary> parseLinkParameters(std::optional<std::string_vie
 std::optional<std::string> getLinkParameter(std::optional<std::string_view> link, std::string_view key);
 // The first "key=..." field replaced by "key=value"; the text unchanged when no field has the key.
 std::string replaceParameterValue(std::optional<std::string_view> parameters, std::string_view value, std::string_view key);
+// The link's pairs (as parseLinkParameters reads them) joined again with "&"; "" when it has none.
+std::string linkParameterText(std::string_view link);
 // "k1=v1<sep>k2=v2..." in the dictionary's insertion order; nothing for an empty dictionary.
 std::optional<std::string> toParamtersWithSepretor(const ValueDictionary& dictionary, std::string_view separator);
 

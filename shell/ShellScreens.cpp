@@ -148,7 +148,6 @@ void registerPlaceholders()
     add<StockTradePlaceholder>("RMQTStockTradeViewController", "股票交易", false);
     add<HKTradePlaceholder>("HKTradeViewController", "港股通交易", false);
     add<Placeholder<>>("RMQTFundAccountViewController", "开放式基金", false);
-    add<Placeholder<>>("RMQTVBQContentViewController", "现金理财", false);
     // Screens the quote home's lists open.
     add<Placeholder<>>("RMQTJJSCViewController", "开放式基金", false);
 }

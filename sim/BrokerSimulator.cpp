@@ -109,6 +109,7 @@ void BrokerSimulator::installStandardHandlers()
     m_pledge.install(*this);
     m_hkBook.install(*this);
     m_fundDesk.install(*this);
+    m_fundDesk.cashProduct().setDocumentBase([this] { return "http://" + address(); });
     m_tradeBook.setHongKongDeals([this](const SimRequest& request) { return m_hkBook.historyDeals(request); });
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });

@@ -1,5 +1,6 @@
 #include "sim/SimFundDesk.h"
 
+#include "network/CashProductIdentity.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
@@ -124,6 +125,8 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 203, [this](const SimRequest& r) { return moneyFundOrders(r, true); });
     simulator.addHandler(500, 204, [this](const SimRequest& r) { return moneyFundOrders(r, false); });
     simulator.addHandler(500, 202, [this](const SimRequest& r) { return answered(moneyFundCancel(r)); });
+    simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
+    setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) { return cashProductOrders(r); });
     // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
         const Fund* found = fund(code);
@@ -189,9 +192,10 @@ RecordSetWriter SimFundDesk::accountSet() const
     RecordSetWriter set;
     set.addColumn(ColumnType::Text, "tacode", "TA代码")
         .addColumn(ColumnType::UnicodeText, "taname", "TA名称")
-        .addColumn(ColumnType::Text, "ofaccount", "基金账号");
+        .addColumn(ColumnType::Text, "ofaccount", "基金账号")
+        .addColumn(ColumnType::UnicodeText, "exchange_name", "登记机构");
     for (auto& account : m_taAccounts)
-        set.addRecord({ Value(account.taCode), Value(account.name), Value(account.account) });
+        set.addRecord({ Value(account.taCode), Value(account.name), Value(account.account), Value(account.name) });
     return set;
 }
 
@@ -243,12 +247,9 @@ SimReply SimFundDesk::signAgreement(const SimRequest& request)
         set.addRecord({ Value(std::string("签署未完成")), Value(std::string("-1")) });
         return SimReply({ set });
     }
-    // The session carries the customer's rights as they were; the request's own value comes last.
-    const auto given = request.parameters.values("client_rights");
-    const std::string rights = given.empty() ? std::string() : given.back();
-    if (rights.empty())
-        return SimReply::error("签署类型错误");
-    m_accounts.addClientRights(rights);
+    // Signing is this function's own doing: whatever rights the request carries (the client sends "e"
+    // in place of the session's), only an accepted 301 gives the agreement.
+    m_accounts.addClientRights("e");
     set.addColumn(ColumnType::Text, "error_no").addColumn(ColumnType::UnicodeText, "error_info");
     set.addRecord({ Value(std::string("0")), Value(std::string("签署成功")) });
     return SimReply({ set });
@@ -269,6 +270,8 @@ SimReply SimFundDesk::signContract(const SimRequest& request)
         set.addRecord({ Value(std::string()) });
         return SimReply({ set });
     }
+    if (p.valueOr("fund_code") == CashProductIdentity::kFundCode)
+        m_cashProduct.signContract(p.valueOr("fund_account"), SimTradeBook::today());
     std::lock_guard lock(m_mutex);
     Contract contract { p.valueOr("fund_company"), p.valueOr("fund_code"), std::to_string(m_nextSerial++), SimTradeBook::today(),
         SimTradeBook::timeNow() };
@@ -322,6 +325,8 @@ SimReply SimFundDesk::contractCheck(const SimRequest& request) const
     using namespace SimTextSet;
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    if (!request.parameters.contains("ofcode"))
+        return contractList(request);
     const std::string code = request.parameters.valueOr("ofcode");
     auto set = setOf({ { "ofcode", "基金代码" }, { "serial_no", "合同编号" } });
     std::lock_guard lock(m_mutex);
@@ -330,6 +335,31 @@ SimReply SimFundDesk::contractCheck(const SimRequest& request) const
             set.addRecord(cells({ contract.fundCode, contract.serialNo }));
     }
     return SimReply({ set });
+}
+
+SimReply SimFundDesk::contractList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    auto set = SimCashProduct::contractColumns();
+    if (m_cashProduct.contractRow == SimCashProduct::ContractRow::NoRows)
+        return SimReply({ set });
+    // The session names its fund account: the normal and the credit side sign apart.
+    if (auto row = m_cashProduct.contractRowOf(request.parameters.valueOr("fund_account")))
+        set.addRecord(*row);
+    std::lock_guard lock(m_mutex);
+    for (auto& contract : m_contracts) {
+        if (contract.fundCode == CashProductIdentity::kFundCode)
+            continue;
+        const Fund* found = fund(contract.fundCode);
+        set.addRecord(cells({ contract.fundCode, found ? found->name : std::string(), contract.fundCompany, "0", "0", contract.date, "2" }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::cashProductDocuments(const SimRequest&) const
+{
+    // The agreement's title and address are public: the sign-up asks for them without a session.
+    return SimReply({ m_cashProduct.documentSet() });
 }
 
 SimReply SimFundDesk::targetName(const SimRequest& request) const
@@ -541,9 +571,26 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
     std::lock_guard lock(m_mutex);
     int position = 0;
     for (auto& order : m_orders) {
-        if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order))
+        // The cash product's orders have their own list.
+        if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order) || order.code == CashProductIdentity::kFundCode)
             continue;
         set.addRecord(orderRow(order, "已报", allotNo(order), position++));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
+{
+    // Asked with "entrust_type=0": today's orders of the product, whatever their state.
+    const bool todayOnly = request.parameters.valueOr("entrust_type") == "0";
+    const std::string today = SimTradeBook::today();
+    auto set = orderSet();
+    std::lock_guard lock(m_mutex);
+    int position = 0;
+    for (auto& order : m_orders) {
+        if (order.code != CashProductIdentity::kFundCode || (todayOnly && order.date != today))
+            continue;
+        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++));
     }
     return SimReply({ set });
 }
@@ -665,6 +712,7 @@ Value SimFundDesk::state() const
     desk.set("order", write(m_orders, fundOrderFields<SimFieldWriter>));
     const std::vector<DeskCounters> counters { { rights, m_nextSerial, m_nextAccount } };
     desk.set("counters", write(counters, deskCounterFields<SimFieldWriter>));
+    desk.set("cashProduct", m_cashProduct.state());
     return Value(std::move(desk));
 }
 
@@ -681,6 +729,9 @@ bool SimFundDesk::setState(const Value& state)
         || !read(state["taAccount"], accounts, fundTAAccountFields<SimFieldReader>)
         || !readEither(state["contract"], contracts, signedContractFields<SimFieldReader>, undatedContractFields<SimFieldReader>)
         || !read(state["counters"], counters, deskCounterFields<SimFieldReader>) || counters.size() != 1)
+        return false;
+    // A desk written before it kept the cash product has no contract of it.
+    if (!m_cashProduct.setState(state["cashProduct"].isNull() ? Value(ValueArray()) : state["cashProduct"]))
         return false;
     m_accounts.setClientRights(counters[0].clientRights);
     // Orders kept before they carried their market are given it, so they can still be cancelled.

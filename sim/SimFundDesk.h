@@ -13,8 +13,11 @@
 // back the cash or frees the shares), today's orders and deals (607, 52), the orders and deals of a date
 // range (40, 42); the TA confirms an order at the close (15:00) of its day, and then it is a deal and can
 // no longer be cancelled. Also the signed e-contracts (317) and the short-term wealth product shares
-// (320). Later fund functions extend this one state, which the state file keeps across restarts. Every
-// 500 request must carry a session issued by SimTradeAccounts.
+// (320). The cash-management product extends this signing state (SimCashProduct): its TA account is the
+// "98" company's, its agreement the same 301, its contract a 302 with its fund code, its contract list a
+// 303 without "ofcode", its documents 501/30 and its orders the 47 list of "ofund_type" "b". Later fund
+// functions extend this one state, which the state file keeps across restarts. Every 500 request must
+// carry a session issued by SimTradeAccounts.
 // The exchange-traded funds: money-market funds, subscribed, bought and
 // redeemed in units (500/900 with "entrust_prop=3", 200, 201), and listed funds (LOF) bought and redeemed
 // through the exchange (500/278 with "entrust_prop=L"); their information rides on the credit book's
@@ -25,6 +28,7 @@
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimCashProduct.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimTradeBook.h"
@@ -116,6 +120,8 @@ public:
     // Runs after every answer of a function that changes the desk (44, 301, 302), with no lock held: the
     // state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+    // The cash-management product's own state.
+    SimCashProduct& cashProduct() { return m_cashProduct; }
 
     static constexpr const char* kUnknownCompany = "基金公司代码不存在";
     static constexpr const char* kAlreadyOpen = "该基金账户已开通";
@@ -223,6 +229,10 @@ private:
     SimReply lookUp(const SimRequest& request) const;
     SimReply fundList(const SimRequest& request) const;
     SimReply contractCheck(const SimRequest& request) const;
+    // 303 without "ofcode": the contracts of the session's fund account, the cash product's row among them.
+    SimReply contractList(const SimRequest& request) const;
+    SimReply cashProductDocuments(const SimRequest& request) const;
+    SimReply cashProductOrders(const SimRequest& request) const;
     SimReply targetName(const SimRequest& request) const;
     SimReply buy(const SimRequest& request, int function);
     // Freezes held shares of a fund for an order; the refusal's text, or none (then `name` is the fund's).
@@ -273,6 +283,7 @@ private:
     SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
     std::map<std::string, OrderList> m_orderLists;
+    SimCashProduct m_cashProduct;
     std::vector<std::string> m_refusedCancels;
     mutable std::mutex m_mutex;
     std::vector<TAAccount> m_taAccounts { { "01", "南方基金", "0100881234" } };

@@ -314,7 +314,7 @@ void RMQTSubMenuView::setRightImageHidden(bool hidden)
 
 void RMQTSubMenuView::scrollViewDidScroll(UIScrollView& scrollView)
 {
-    if (scrollView.tag() != kArrowStripTag)
+    if (scrollView.tag() != m_arrowStripTag)
         return;
     const double x = scrollView.contentOffset().x;
     // The right-hand threshold is worked out in single precision, as the screens that copy it do.

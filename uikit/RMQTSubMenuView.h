@@ -80,6 +80,9 @@ public:
     int flag() const { return m_flag; }
     const std::shared_ptr<UIImageView>& leftArrow() const { return m_arrowLeftimgView; }
     const std::shared_ptr<UIImageView>& rightArrow() const { return m_arrowRightimgView; }
+    // The tag that marks the strip whose scrolling moves the arrows, where a screen uses another than
+    // kArrowStripTag.
+    void setArrowStripTag(int tag) { m_arrowStripTag = tag; }
 
     // A title's width in the tabs' measuring font.
     static double titleWidth(const std::string& title);
@@ -92,6 +95,7 @@ private:
 
     std::shared_ptr<UIImageView> m_arrowLeftimgView;
     std::shared_ptr<UIImageView> m_arrowRightimgView;
+    int m_arrowStripTag { kArrowStripTag };
     int m_flag { 0 };
     std::shared_ptr<UIView> m_leftView;
     std::shared_ptr<UIView> m_rightView;

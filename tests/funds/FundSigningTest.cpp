@@ -308,7 +308,7 @@ TEST_F(FundSigningTest, TheContractIsSignedOnlyWithAllFourDocumentsReadAndTicked
     tapIn(*screen->thirdView(), "电子合同详情");
     auto* list = dynamic_cast<KAVViewControllers*>(harness.topScreen());
     ASSERT_TRUE(list);
-    EXPECT_TRUE(dynamic_cast<KAVPlaceholderViewController*>(list));
+    EXPECT_EQ(AppHarness::className(list), "RMQTLCCPContractViewController");
     EXPECT_EQ(list->title(), "电子合同");
     EXPECT_EQ(list->viewMenu()->link(), Screen::kContractLink);
 }

@@ -20,10 +20,12 @@
 
 namespace {
 
-// Funds, cash product, HK and NEEQ trading: not built yet.
+// Funds, the cash product's forms, HK and NEEQ trading: not built yet.
 const std::set<std::string> kNotBuiltYet = {
-    "RMQTVBQContentViewController", // cash product
-    "RMQTLCCPContractViewController", // cash product's contract list
+    "RMQTLCCPRegisterViewController", // cash product's registration form
+    "RMQTLCCPModifyViewController", // cash product's modification form
+    "RMQTLCCPEndViewController", // cash product's termination form
+    "RMQTLCCPYuYueViewController", // cash product's reserved withdrawal
     "UIPageMainViewController", // NEEQ trading
 };
 

@@ -168,7 +168,7 @@ TEST_F(TradeMenuTest, ChoicesByLoginState)
         { Login::Normal, kList, 2, "RMQTFundAccountViewController", {}, -1, 0, false },
         { Login::Normal, kList, 3, "RMQTCurrencyFundViewController", {}, -1, 0, false },
         { Login::Normal, kList, 4, "RMQTOtherBussViewController", {}, -1, 0, false },
-        { Login::Normal, kList, 5, "RMQTVBQContentViewController", { "initWithType:0" }, -1, 0, false },
+        { Login::Normal, kList, 5, "RMQTVBQContentViewController", {}, -1, 0, false },
         { Login::Normal, kList, 6, "RMQTModifyPasswordViewController", {}, -1, 0, false },
         { Login::Normal, kList, 7, "RMQTVoteFirstViewController", {}, -1, 0, false },
         { Login::Normal, kList, 8, "UIPageMainViewController", { "init:0", "setM_PageType:0" }, -1, 0, false },

@@ -1,13 +1,11 @@
 #include "trade/CashProduct/CashProductScreens.h"
 
 #include "network/KAVScreenRegistry.h"
-#include "shell/KAVPlaceholderViewController.h"
+#include "trade/CashProduct/RMQTLCCPContractViewController.h"
+#include "trade/CashProduct/RMQTVBQContentViewController.h"
 
 void registerCashProductScreens()
 {
-    KAVScreenRegistry::registerScreen("RMQTLCCPContractViewController", [](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
-        auto screen = std::make_shared<KAVPlaceholderViewController>("RMQTLCCPContractViewController", "电子合同", false);
-        screen->setViewMenu(menu);
-        return screen;
-    });
+    KAVScreenRegistry::registerScreenClass<RMQTVBQContentViewController>("RMQTVBQContentViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPContractViewController>("RMQTLCCPContractViewController");
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The cash product's registration of the screens others open by class name. Main thread only.
-
-// The electronic-contract list ("RMQTLCCPContractViewController") opens as a placeholder titled "电子合同"
-// until its own screen is built.
+// The cash product's registration of the screens others open by class name: the product's container
+// ("RMQTVBQContentViewController", opened by the trade menus and the trade drop-down) and the electronic
+// contract list ("RMQTLCCPContractViewController", opened by the fund signing screen). Main thread only.
 void registerCashProductScreens();

@@ -2,6 +2,8 @@
 // What the cash product's electronic-contract list tells the screen that embeds or opens it: a
 // confirmation, and whether the cash-management product's contract is signed (its row listed) or not.
 // Every operation is optional. Main thread only.
+#include "trade/CashProduct/RMQTLCCPContractSignViewControllerDelegate.h"
+
 #include <memory>
 
 class RMQTLCCPContractViewControllerDelegate {
@@ -10,14 +12,6 @@ public:
     virtual void clickConfirm() { }
     virtual void adjustForThrDelegateNotSign() { }
     virtual void adjustForTheDelegateSign() { }
-};
-
-// What the cash product's agreement-signing page tells its opener after a successful signature answer.
-class RMQTLCCPContractSignViewControllerDelegate {
-public:
-    virtual ~RMQTLCCPContractSignViewControllerDelegate() = default;
-    virtual void resetStatus() { }
-    virtual void loadTheAgreementViewComplate() { }
 };
 
 // What a screen that embeds the contract list may set on it (the list's own screen offers it).

@@ -15,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
+#include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
 
@@ -33,17 +34,6 @@ std::shared_ptr<UILabel> makeLabel(const std::string& text, CGRect frame, NSText
     label->setFont(font);
     label->setText(text);
     return label;
-}
-
-// The value after "client_rights=" in a session string, up to the next "&".
-std::string clientRightsOf(const std::string& session)
-{
-    const std::string key = "client_rights=";
-    size_t at = session.find(key);
-    if (at == std::string::npos)
-        return {};
-    at += key.size();
-    return session.substr(at, session.find('&', at) - at);
 }
 
 // A document address of the content server's answer: only a text that, escaped, is a web address.
@@ -69,7 +59,7 @@ void RMQTSignatureAndContractViewController::viewDidLoad()
 
     buildFirstStep();
     const std::string session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
-    const bool eSigned = clientRightsOf(session).find('e') != std::string::npos;
+    const bool eSigned = ElectronicSignature::sessionShowsSigned(session);
     m_bSecondStep = eSigned;
     buildSecondStep(eSigned);
     buildThirdStep();
@@ -367,8 +357,7 @@ void RMQTSignatureAndContractViewController::showThirdSigned()
 
 bool RMQTSignatureAndContractViewController::isSigned() const
 {
-    auto app = AppDelegate::shared();
-    return m_bSignStatus || (app && app->m_Signed);
+    return m_bSignStatus || ElectronicSignature::isPresent();
 }
 
 bool RMQTSignatureAndContractViewController::refuseUnsigned()

@@ -24,8 +24,9 @@ void KAVPagedHub::build(UIView& host, std::vector<Page> pages, double pageHeight
         g_subMenuBoxedStyle = 1;
     m_tabBar = std::make_shared<RMQTSubMenuView>(CGRectMake(0, 0, width, kTabBarHeight), titles);
     m_tabBar->setDelegate(weak_from_this());
+    m_tabBar->setArrowStripTag(m_style.stripTag);
     if (auto& strip = m_tabBar->m_submenuView()) {
-        strip->setTag(RMQTSubMenuView::kArrowStripTag);
+        strip->setTag(m_style.stripTag);
         strip->setDelegate(weak_from_this());
     }
     m_tabBar->setMenuHighLightIndex(0);
@@ -109,7 +110,7 @@ void KAVPagedHub::selectedMenuIndex(int index)
 
 void KAVPagedHub::scrollViewDidScroll(UIScrollView& scrollView)
 {
-    if (m_tabBar && scrollView.tag() == RMQTSubMenuView::kArrowStripTag)
+    if (m_tabBar && scrollView.tag() == m_style.stripTag)
         m_tabBar->scrollViewDidScroll(scrollView);
 }
 

@@ -4,7 +4,7 @@
 // firstPageTag + i (30000 + i unless the style says otherwise) inside a paging scroll view tagged 20000.
 // Tapping a tab jumps to its page without animation; a swipe that comes to rest on a page highlights its
 // tab; either way, in hubs whose pages load when chosen, the page's action runs (by default the page's
-// makeRequest, also for the page already shown). The tab strip (tagged 190) keeps its hint arrows in step
+// makeRequest, also for the page already shown). The tab strip (tagged 190 unless the style says otherwise) keeps its hint arrows in step
 // while it scrolls. The hub owns its page screens for its own lifetime; its owner keeps the hub.
 // Main thread only.
 #include "platform/graphics/UIColor.h"
@@ -29,6 +29,8 @@ public:
     // How a hub looks and what choosing a page does.
     struct Style {
         int firstPageTag { kFirstPageTag };
+        // The tag of the tab strip's inner scroll view.
+        int stripTag { RMQTSubMenuView::kArrowStripTag };
         // The containers' colour; clear when not set.
         std::optional<UIColor> pageColour;
         // The tab bar in its boxed look.

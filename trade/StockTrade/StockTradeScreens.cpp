@@ -44,12 +44,6 @@ public:
     void setM_PageType(int64_t type) override { note("setM_PageType:" + std::to_string(type)); }
 };
 
-class CashProductPlaceholder : public Placeholder<RMQTVBQContentViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void initWithType(int64_t type) override { note("initWithType:" + std::to_string(type)); }
-};
-
 template<typename Screen = Placeholder<>>
 void addPlaceholder(const char* className, const char* title)
 {
@@ -93,5 +87,4 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
 
     addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
-    addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
 }

@@ -1,0 +1,103 @@
+#include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
+
+#include "network/KAVParamter.h"
+#include "network/LinkParameters.h"
+#include "network/SharedFunctions.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "shell/AppDelegate.h"
+#include "trade/CashProduct/LCCPAgreementBlock.h"
+#include "trade/CashProduct/LCCPContractDocuments.h"
+#include "trade/CashProduct/LCCPPageParts.h"
+
+void RMQTLCCPContractSignViewController::viewDidLoad()
+{
+    encryptData = true;
+    willRequestDidLoad = true;
+    m_bReadContract = false;
+    m_disagreeContract = false;
+    KAVViewControllers::viewDidLoad();
+    m_flagForTradeTimeOut = 1;
+    setTitle(kTitle);
+
+    m_block = LCCPAgreementBlock::build(*contentView, view()->bounds().size.width);
+    m_block.agreement->addTarget(this, &RMQTLCCPContractSignViewController::readContract, UIControlEventTouchUpInside);
+    m_block.box->addTarget(this, &RMQTLCCPContractSignViewController::selectReadContractedOrNot, UIControlEventTouchUpInside);
+    m_block.sign->addTarget(this, &RMQTLCCPContractSignViewController::submitAction, UIControlEventTouchUpInside);
+    m_block.refuse->addTarget(this, &RMQTLCCPContractSignViewController::disagreeAction, UIControlEventTouchUpInside);
+    hideToolBar();
+}
+
+std::optional<std::string> RMQTLCCPContractSignViewController::buildRequestString()
+{
+    auto menu = viewMenu();
+    if (!menu)
+        return std::nullopt;
+    std::string text = linkParameterText(menu->link()) + "&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
+    if (frameStatus == kSign) {
+        text = replaceParameterValue(text, "500", "tc_mfuncno");
+        text = replaceParameterValue(text, "301", "tc_sfuncno");
+        text = replaceParameterValue(text, "e", "client_rights");
+    }
+    return text;
+}
+
+void RMQTLCCPContractSignViewController::parsResponseWithData(const Bytes& data, int)
+{
+    auto set = LCCPPageParts::readReply(data);
+    if (!set)
+        return;
+    if (frameStatus == kSign) {
+        if (set->getFieldNameAtIndex(0) != "error_no")
+            return;
+        if (auto delegate = m_delegate.lock())
+            delegate->resetStatus();
+        showAlertMessage(kSigned, std::nullopt);
+        if (auto app = AppDelegate::shared())
+            app->m_Signed = true;
+        return;
+    }
+    if (frameStatus != kLoad)
+        return;
+    m_mytcrs = set;
+    set->fetchFirst();
+    const std::string title = set->toStringWithFieldName("htmltext").value_or("");
+    m_block.title->setText(title);
+    m_block.agreement->setTitle(title, UIControlStateNormal);
+    if (auto delegate = m_delegate.lock())
+        delegate->loadTheAgreementViewComplate();
+}
+
+void RMQTLCCPContractSignViewController::readContract(UIButton*)
+{
+    // Before the agreement's address has arrived there is nothing to read.
+    if (!m_mytcrs || !m_mytcrs->fetchFirst())
+        return;
+    if (!LCCPContractDocuments::openWebDocument(m_mytcrs->toStringWithFieldName("htmllink").value_or(""),
+            m_mytcrs->toStringWithFieldName("htmltext").value_or("")))
+        return;
+    m_bReadContract = true;
+}
+
+void RMQTLCCPContractSignViewController::selectReadContractedOrNot(UIButton*)
+{
+    m_disagreeContract = m_bReadContract;
+    m_block.showAccepted(m_bReadContract);
+    if (!m_bReadContract)
+        showClearSuccessFor_exit_Save(kReadFirst);
+}
+
+void RMQTLCCPContractSignViewController::submitAction(UIButton*)
+{
+    frameStatus = kSign;
+    onCommandRefresh();
+}
+
+void RMQTLCCPContractSignViewController::disagreeAction(UIButton*)
+{
+    if (!m_disagreeContract)
+        return;
+    m_block.showAccepted(false);
+    m_bReadContract = false;
+    m_disagreeContract = false;
+}
