@@ -26,7 +26,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RMQTCNJJViewController", // exchange-listed funds
     "RMQTVBQContentViewController", // cash product
     "RMQTLCCPContractViewController", // cash product's contract list
-    "UIPageMainViewController", // NEEQ trading
 };
 
 bool isPlaceholder(const std::shared_ptr<UIViewController>& screen)

@@ -37,13 +37,6 @@ public:
     using KAVPlaceholderViewController::KAVPlaceholderViewController;
 };
 
-class PageMainPlaceholder : public Placeholder<UIPageMainViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void init(int64_t page) override { note("init:" + std::to_string(page)); }
-    void setM_PageType(int64_t type) override { note("setM_PageType:" + std::to_string(type)); }
-};
-
 class CashProductPlaceholder : public Placeholder<RMQTVBQContentViewControllerServices> {
 public:
     using Placeholder::Placeholder;
@@ -92,7 +85,6 @@ void registerStockTradeScreens()
 
     KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
 
-    addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
     addPlaceholder<CashProductPlaceholder>("RMQTVBQContentViewController", "现金理财");
     // The exchange-listed fund menu of the other-business list.
     addPlaceholder("RMQTCNJJViewController", "场内基金");
