@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     void install(BrokerSimulator& simulator);
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+    // Answers 500/4 and 500/5 for the NEEQ codes, which another book keeps (nothing for other codes).
+    void setNEEQInformation(std::function<std::optional<SimReply>(const SimRequest&, bool sale)> information)
+    {
+        m_neeqInformation = std::move(information);
+    }
 
     // Lines of credit: the total financing and the total value of securities that may be lent.
     double financingLine { 200000 };
@@ -184,6 +190,7 @@ private:
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
+    std::function<std::optional<SimReply>(const SimRequest&, bool)> m_neeqInformation;
     std::mutex m_mutex;
     bool m_filled { false };
     std::vector<Debt> m_financing;
