@@ -16,6 +16,7 @@
 #include "trade/HKTrade/SlidingQuotePanel.h"
 
 #include <cmath>
+#include <cstdlib>
 
 NEEQBuySaleViewController::NEEQBuySaleViewController() = default;
 
@@ -114,7 +115,8 @@ void NEEQBuySaleViewController::lookupAnswer(KAVTCRS& set)
         return;
     }
     m_stockNameTextLabel->setText(" " + set.toStringWithFieldName("stkname").value_or(""));
-    m_maxNum->setText(stringWithFormat(" %zd", set.toIntWithFieldName("num")));
+    // The number may travel as text or as an integer.
+    m_maxNum->setText(stringWithFormat(" %zd", static_cast<int64_t>(std::strtoll(set.toStringWithFieldName("num").value_or("0").c_str(), nullptr, 10))));
     const std::string price = set.toStringWithFieldName("price").value_or("");
     m_nowPrice->setText(price);
     m_stockPriceText->setText(price);
@@ -149,7 +151,10 @@ void NEEQBuySaleViewController::fillQuote(KAVTCRS& set)
     m_zrspPrice->setText(stringWithFormat("%.2f", close));
     for (int64_t i = 2; i <= 20; i += 2) {
         const KAVFloat price = set.toKAVFloatAtIndex(i).value_or(KAVFloat());
-        const auto volume = static_cast<int64_t>(std::llround(set.toKAVFloatAtIndex(i + 1).value_or(KAVFloat()).toFloat()));
+        const KAVFloat shares = set.toKAVFloatAtIndex(i + 1).value_or(KAVFloat());
+        int64_t volume = shares.value();
+        for (int64_t unit = 0; unit < shares.unit(); ++unit)
+            volume /= 10;
         const double value = price.toFloat();
         const UIColor colour = value > close ? UIColor::rgb255(228, 76, 72)
             : value != close                 ? UIColor::rgb255(48, 196, 69)
@@ -157,6 +162,8 @@ void NEEQBuySaleViewController::fillQuote(KAVTCRS& set)
         const bool bid = i <= 10;
         const int level = static_cast<int>(bid ? i / 2 : (i - 10) / 2);
         m_quotePanel->setLevel(bid, level, price.toString(), handsText(volume), colour);
+        // Only the price takes the colour.
+        m_quotePanel->volumeLabel(bid, level)->setTextColor(UIColor::whiteColor());
     }
 }
 
