@@ -35,7 +35,7 @@ void NEEQDealEntrustViewController::buildOwnRows(double w)
     const double screenHeight = UIScreen::mainScreen().bounds().size.height;
     const double formHeight = m_rootScollView->frame().size.height;
     const bool under = screenHeight < 500 || (mutual && screenHeight < 600);
-    const double top = under ? conferRow + 38 + 46 : formHeight - 55 - 45;
+    const double top = under ? conferRow + 46 : formHeight - 55;
     addBottomButtons(w, top);
     double extra = 0;
     if (screenHeight < 500)
