@@ -36,9 +36,10 @@ std::string IncomeProductInfoViewController::statusText(const std::string& code)
 
 std::string IncomeProductInfoViewController::entrustTimeText(const std::string& value)
 {
-    std::string time = value;
-    if (time.size() <= 5)
-        time = "0" + time;
+    // Fewer than five digits name no time that could be written out.
+    if (value.size() < 5)
+        return value;
+    std::string time = value.size() == 5 ? "0" + value : value;
     if (time.size() > 4)
         time.insert(4, ":");
     if (time.size() > 2)

@@ -46,7 +46,7 @@ public:
     static std::string stringFromDateNew(const NSDate& date);
     // The text of a "prod_status" code; the code itself outside the table.
     static std::string statusText(const std::string& code);
-    // An "entrust_time" as hh:mm:ss (five digits or fewer get a leading "0").
+    // An "entrust_time" as hh:mm:ss (five digits get a leading "0"; fewer stay as they are).
     static std::string entrustTimeText(const std::string& value);
 
     int64_t m_RTSOrder { kHoldingsStep };
