@@ -248,3 +248,26 @@ TEST_F(NEEQDealEntryTest, PagerTitlesAndArrowsPerType)
 }
 
 }
+
+namespace {
+
+TEST_F(NEEQDealEntryTest, TheEditedFieldStaysAboveTheKeyboard)
+{
+    auto pager = openPager(0);
+    auto form = dealPage(*pager, 6);
+    ASSERT_TRUE(form);
+    const double keyboardTop = UIScreen::mainScreen().bounds().size.height - UIKeyboardHeight;
+    for (UITextField* field : { form->seatField().get(), form->conferField().get() }) {
+        ASSERT_TRUE(harness.tap(*field));
+        harness.wait(0.5);
+        EXPECT_TRUE(form->hasViewMoveUp());
+        const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
+        EXPECT_LE(frame.origin.y + frame.size.height, keyboardTop);
+        form->Done(nullptr);
+        harness.wait(0.5);
+        EXPECT_FALSE(form->hasViewMoveUp());
+        EXPECT_DOUBLE_EQ(form->view()->frame().origin.y, 0);
+    }
+}
+
+}

@@ -24,6 +24,7 @@
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 NEEQOrderForm::NEEQOrderForm()
@@ -422,7 +423,14 @@ void NEEQOrderForm::moveViewUp()
         return;
     m_hasViewMoveUp = true;
     auto page = view();
-    const double lift = keyboardLift();
+    // The page's own lift, or more when the field being edited would still lie under the keyboard.
+    double lift = keyboardLift();
+    if (currentTextField) {
+        const CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), nullptr);
+        const double keyboardTop = UIScreen::mainScreen().bounds().size.height - UIKeyboardHeight;
+        lift = std::max(lift, field.origin.y + field.size.height + 5 - keyboardTop);
+    }
+    m_lifted = lift;
     UIView::animateWithDuration(0.1, [page, lift] {
         CGRect frame = page->frame();
         frame.origin.y -= lift;
@@ -437,8 +445,8 @@ void NEEQOrderForm::moveViewBack()
         return;
     m_hasViewMoveUp = false;
     CGRect frame = view()->frame();
-    frame.origin.y += keyboardLift();
-    frame.size.height -= keyboardLift();
+    frame.origin.y += m_lifted;
+    frame.size.height -= m_lifted;
     if (frame.origin.y <= 0)
         view()->setFrame(frame);
 }

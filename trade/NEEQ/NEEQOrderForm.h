@@ -162,6 +162,7 @@ private:
     std::unique_ptr<KAVKeyboardDoneKey> m_doneKey;
     bool m_bAddDone { false };
     bool m_hasViewMoveUp { false };
+    double m_lifted { 0 };
     std::shared_ptr<UITapGestureRecognizer> m_hideKeyboardRecognizer;
     KAVRZRQConfirm::OrderLatch m_orderLatch;
 };
