@@ -1,6 +1,7 @@
 #include "trade/NEEQ/NEEQBuySaleViewController.h"
 
 #include "market/RMQTStockFinderViewController.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
@@ -65,6 +66,12 @@ void NEEQBuySaleViewController::buildOwnRows(double w)
     m_showQuotationsRecognizer = std::make_shared<UITapGestureRecognizer>(
         TargetAction<UIGestureRecognizer>(weak_from_this(), [this](UIGestureRecognizer*) { m_quotePanel->toggle(); }));
     m_quotePanel->view()->addGestureRecognizer(m_showQuotationsRecognizer);
+}
+
+void NEEQBuySaleViewController::viewDidAppear(bool animated)
+{
+    KAVNetwork::shareNetwork().cancel();
+    NEEQOrderForm::viewDidAppear(animated);
 }
 
 bool NEEQBuySaleViewController::isShowing5Quotations() const { return m_quotePanel && m_quotePanel->isShowing(); }

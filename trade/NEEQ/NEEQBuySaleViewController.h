@@ -24,6 +24,8 @@ public:
     ~NEEQBuySaleViewController() override;
     void init() { }
 
+    // Drops what another page asked; the page itself sends nothing until a stock is named.
+    void viewDidAppear(bool animated) override;
     std::optional<std::string> getPackages() override;
     void selectStock(const std::shared_ptr<KAVStock>& stock) override;
     void showSearchController(UIButton* sender);
