@@ -12,6 +12,7 @@
 #include "trade/CashProduct/CashProductScreens.h"
 #include "trade/Funds/FundScreens.h"
 #include "trade/Margin/MarginScreens.h"
+#include "trade/NEEQ/NEEQScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
 #include "uikit/CustomMessage.h"
 
@@ -26,6 +27,7 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerMarginScreens();
     registerPledgeScreens();
     registerHKTradeScreens();
+    registerNEEQScreens();
     registerFundScreens();
     registerCashProductScreens();
     registerMarketScreens();

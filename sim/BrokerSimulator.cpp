@@ -108,6 +108,9 @@ void BrokerSimulator::installStandardHandlers()
     m_creditBook.install(*this);
     m_pledge.install(*this);
     m_hkBook.install(*this);
+    m_neeqBook.install(*this);
+    m_creditBook.setNEEQInformation([this](const SimRequest& request, bool sale) { return m_neeqBook.information(request, sale); });
+    m_incomeCertificates.install(*this);
     m_fundDesk.install(*this);
     m_fundDesk.cashProduct().setDocumentBase([this] { return "http://" + address(); });
     m_tradeBook.setHongKongDeals([this](const SimRequest& request) { return m_hkBook.historyDeals(request); });
@@ -140,7 +143,7 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
-                                               SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook),
+                                               SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
                                                SimStateFile::book("fund", m_fundDesk) });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
@@ -153,6 +156,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_creditBook.setAfterAnswer(save);
     m_pledge.setAfterAnswer(save);
     m_hkBook.setAfterAnswer(save);
+    m_neeqBook.setAfterAnswer(save);
     m_fundDesk.setAfterAnswer(save);
     return std::nullopt;
 }

@@ -12,6 +12,8 @@
 #include "sim/SimCreditBook.h"
 #include "sim/SimPledge.h"
 #include "sim/SimHKBook.h"
+#include "sim/SimIncomeCertificates.h"
+#include "sim/SimNEEQBook.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimFundDesk.h"
@@ -115,6 +117,10 @@ public:
     SimPledge& pledge() { return m_pledge; }
     // The Hong Kong connect cash, holdings and orders.
     SimHKBook& hkBook() { return m_hkBook; }
+    // The NEEQ holdings and orders, and the market's fixed-price reports.
+    SimNEEQBook& neeqBook() { return m_neeqBook; }
+    // The income certificates held, on offer and ordered.
+    SimIncomeCertificates& incomeCertificates() { return m_incomeCertificates; }
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
@@ -195,6 +201,8 @@ private:
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
+    SimNEEQBook m_neeqBook { m_tradeAccounts, m_market, m_tradeBook };
+    SimIncomeCertificates m_incomeCertificates { m_tradeAccounts };
     SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook };
     SimFundInformation m_fundInformation { m_market };
     SimContentServer m_content;

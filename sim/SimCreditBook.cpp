@@ -472,6 +472,10 @@ SimReply SimCreditBook::numberAnswer(const char* field, const char* desc, const 
 
 SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool sale)
 {
+    if (!credit && m_neeqInformation) {
+        if (auto neeq = m_neeqInformation(request, sale))
+            return *neeq;
+    }
     // A new share of the day: the most that may be subscribed (nothing is held to sell); a subscription
     // asks with "entrust_prop=3" and gets the quote error set for any other code.
     auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));

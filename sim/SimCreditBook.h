@@ -55,6 +55,11 @@ public:
     void setRidingFunctions(std::function<std::optional<SimReply>(const SimRequest&, int)> functions) { m_riding = std::move(functions); }
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+    // Answers 500/4 and 500/5 for the NEEQ codes, which another book keeps (nothing for other codes).
+    void setNEEQInformation(std::function<std::optional<SimReply>(const SimRequest&, bool sale)> information)
+    {
+        m_neeqInformation = std::move(information);
+    }
 
     // Lines of credit: the total financing and the total value of securities that may be lent.
     double financingLine { 200000 };
@@ -189,6 +194,7 @@ private:
     SimTradeBook& m_book;
     std::function<void()> m_afterAnswer;
     std::function<std::optional<SimReply>(const SimRequest&, int)> m_riding;
+    std::function<std::optional<SimReply>(const SimRequest&, bool)> m_neeqInformation;
     std::mutex m_mutex;
     bool m_filled { false };
     std::vector<Debt> m_financing;

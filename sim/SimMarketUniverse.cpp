@@ -298,6 +298,28 @@ void SimMarketUniverse::build()
     openFunds(fundCodes(160100, 169999, 24, { 160105 }), SimMarketId::Shenzhen);
     openFunds({ 6001 }, SimMarketId::Shenzhen);
     openFunds(fundCodes(519000, 519999, 20, { 519066 }), SimMarketId::Shanghai);
+    // NEEQ shares, from a stream of their own so that every instrument above keeps its name and path.
+    Random neeqRandom(hashOf(m_seed, 11));
+    const char* const neeqTails[] = { "科技", "股份", "信息", "环保", "生物", "智能" };
+    for (int first : { 430000, 830000 }) {
+        std::set<int> chosen;
+        while (chosen.size() < 6)
+            chosen.insert(first + 1 + neeqRandom.below(999));
+        for (int number : chosen) {
+            SimInstrument i;
+            i.code = std::to_string(number);
+            i.market = SimMarketId::NEEQ, i.classid = SimClassId::NEEQShare, i.decimals = 2, i.limit = 0.3;
+            for (;;) {
+                i.name = std::string(kFirstHalves[neeqRandom.below(int(std::size(kFirstHalves)))]) + neeqTails[neeqRandom.below(int(std::size(neeqTails)))];
+                if (names.insert(i.name).second)
+                    break;
+            }
+            i.basePrice = 1 + neeqRandom.uniform() * 14;
+            i.floatShares = std::round((1e7 + neeqRandom.uniform() * 1e8) / 1e4) * 1e4;
+            i.turnover = 0.001;
+            add(std::move(i));
+        }
+    }
     for (size_t n = 0; n < m_instruments.size(); ++n)
         m_byCode.emplace(std::make_pair(m_instruments[n].code, m_instruments[n].market), n);
 

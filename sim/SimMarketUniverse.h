@@ -17,11 +17,11 @@
 
 // Market ids ("exchid") and type ids ("classid") of the quote replies.
 namespace SimMarketId {
-constexpr int Shenzhen = 1, Shanghai = 2, HongKong = 3, Connect = 6, Global = 9;
+constexpr int Shenzhen = 1, Shanghai = 2, HongKong = 3, NEEQ = 5, Connect = 6, Global = 9;
 }
 namespace SimClassId {
 constexpr int Index = 2, AShare = 3, BShare = 4, Fund = 5, Bond = 6, SmallMedium = 9, ChiNext = 11,
-              OpenFund = 100, HongKongShare = 108;
+              NEEQShare = 12, OpenFund = 100, HongKongShare = 108;
 }
 // Board categories, as the board list asks for them ("bklb").
 namespace SimBoardCategory {

@@ -38,8 +38,9 @@ double scaled(int64_t ticks, int decimals)
 // day's limits (a level past a limit is empty); volumes in shares, whole lots, steady for one price.
 Value simBookCell(int id, const SimInstrument& instrument, const SimQuote& q)
 {
-    const bool ask = id < 70;
-    const int offset = ask ? id - 50 : id - 70;
+    // The NEEQ quote server sends the bid levels in 50-59 and the ask levels in 70-79; the others the reverse.
+    const bool ask = instrument.market == SimMarketId::NEEQ ? id >= 70 : id < 70;
+    const int offset = id < 70 ? id - 50 : id - 70;
     const int level = offset / 2;
     const int64_t ticks = ask ? q.latest + 1 + level : q.latest - level;
     if (ticks > q.limitUp || ticks < q.limitDown || ticks <= 0)

@@ -26,7 +26,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RMQTLCCPModifyViewController", // cash product's modification form
     "RMQTLCCPEndViewController", // cash product's termination form
     "RMQTLCCPYuYueViewController", // cash product's reserved withdrawal
-    "UIPageMainViewController", // NEEQ trading
 };
 
 bool isPlaceholder(const std::shared_ptr<UIViewController>& screen)

@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/HKTrade/HKTradeViewController.h"
+#include "trade/NEEQ/UIPageMainViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTOtherBussViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -79,9 +80,11 @@ TEST_F(TradeHomeTest, JumpTableByItemNumber)
             EXPECT_EQ(pager->shownPageIndex(), 0);
         }
         if (c.item == 16 || c.item == 17) {
-            auto* placeholder = topPlaceholder();
-            ASSERT_TRUE(placeholder);
-            EXPECT_EQ(placeholder->receivedMessages(), (std::vector<std::string> { "init:0", "setM_PageType:" + std::to_string(c.item - 16) }));
+            auto* pager = dynamic_cast<UIPageMainViewController*>(stack()->viewControllers().back().get());
+            ASSERT_TRUE(pager);
+            EXPECT_EQ(pager->m_pageIndex, 0);
+            EXPECT_EQ(pager->m_PageType, c.item - 16);
+            EXPECT_EQ(pager->titles().size(), c.item == 16 ? 11u : 2u);
         }
         harness.wait(1.5);
     }

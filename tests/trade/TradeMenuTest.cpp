@@ -6,6 +6,7 @@
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
 #include "trade/HKTrade/HKTradeViewController.h"
+#include "trade/NEEQ/UIPageMainViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
@@ -126,6 +127,9 @@ protected:
         // The HK trade pager: the start page it was given.
         if (auto* pager = dynamic_cast<HKTradeViewController*>(stack()->viewControllers().back().get()))
             return { "setM_BuyOrSell:" + std::to_string(pager->m_BuyOrSell) };
+        // The NEEQ and income-certificate pager: its start page and page type.
+        if (auto* pager = dynamic_cast<UIPageMainViewController*>(stack()->viewControllers().back().get()))
+            return { "init:" + std::to_string(pager->m_pageIndex), "setM_PageType:" + std::to_string(pager->m_PageType) };
         auto* placeholder = topPlaceholder();
         return placeholder ? placeholder->receivedMessages() : std::vector<std::string>();
     }

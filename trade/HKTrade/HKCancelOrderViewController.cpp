@@ -10,16 +10,16 @@
 #include "trade/HKTrade/HKListConventions.h"
 #include "uikit/RMQTTableView.h"
 
-namespace {
-
 // Not yet reported, or fully dealt: nothing to cancel.
-bool cancellable(RMQTTCRS& set)
+bool HKCancelOrderViewController::cancellableRow(RMQTTCRS& set) const
 {
     const std::string status = set.toStringWithFieldName("entrust_status").value_or("");
     return status != "0" && status != "8";
 }
 
-}
+std::string HKCancelOrderViewController::listRequest() const { return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail(); }
+
+QueryColumnRules HKCancelOrderViewController::listRules() const { return columnRules(); }
 
 HKCancelOrderViewController::HKCancelOrderViewController() = default;
 HKCancelOrderViewController::~HKCancelOrderViewController() = default;
@@ -64,7 +64,7 @@ std::optional<std::string> HKCancelOrderViewController::buildRequestString()
 {
     if (m_cancelRun->isReadyToCancel())
         return m_cancelRun->cancelRequest();
-    return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail();
+    return listRequest();
 }
 
 void HKCancelOrderViewController::parsResponseWithData(const Bytes& data, int)
@@ -101,7 +101,7 @@ void HKCancelOrderViewController::loadTable()
         return;
     m_entrustNoArray.clear();
     for (bool more = m_tableData->fetchFirst(); more; more = m_tableData->fetchNext()) {
-        if (cancellable(*m_tableData))
+        if (cancellableRow(*m_tableData))
             m_entrustNoArray.push_back(m_tableData->toStringWithFieldName("ordersno").value_or(""));
     }
     // The first column holds only each row's check box.
@@ -109,7 +109,7 @@ void HKCancelOrderViewController::loadTable()
     m_tableView->setBSurportMultiChoice(true);
     m_tableView->flagOfSelectedColorChanged();
     m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    showHKList(*m_tableView, *m_tableData, columnRules(), {}, HKTickList { kSelectAll, cancellable });
+    showHKList(*m_tableView, *m_tableData, listRules(), {}, HKTickList { kSelectAll, [this](RMQTTCRS& set) { return cancellableRow(set); } });
     m_tableData->fetchFirst();
 }
 
@@ -140,7 +140,7 @@ std::optional<CancelRunner::Order> HKCancelOrderViewController::getOrderNum()
         showAlertMessage(kIllegalParameterMessage, std::nullopt);
         return order;
     }
-    order.request = makeTradeRequestString(221) + "&entrust_no=" + *safe;
+    order.request = makeTradeRequestString(cancelFunction()) + "&entrust_no=" + *safe;
     return order;
 }
 

@@ -50,6 +50,14 @@ public:
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
 
+protected:
+    // What a list of another market changes: its list request, the cancel's sub-function, its columns
+    // and which orders it offers for cancelling.
+    virtual std::string listRequest() const;
+    virtual int64_t cancelFunction() const { return 221; }
+    virtual QueryColumnRules listRules() const;
+    virtual bool cancellableRow(RMQTTCRS& set) const;
+
 private:
     void loadTable();
 

@@ -116,8 +116,10 @@ void CancelRunner::cancelAnswer(const Bytes& data)
     }
     const bool last = m_cancelnum >= static_cast<int64_t>(m_packer.size());
     if (sets.empty()) {
-        // Whether this cancel went through is unknown: the run stops here and the list is not asked again.
-        showAlertMessage(kUnreadableLast, std::nullopt);
+        // Whether this cancel went through is unknown: the run stops here; a list that asks again shows what stands.
+        showAlertMessage(m_screen.unreadable, std::nullopt);
+        if (m_screen.listAfterUnreadable)
+            m_screen.makeRequest();
         return;
     }
     if (sets[0]->isError()) {

@@ -51,6 +51,10 @@ public:
         bool sheetPerOrder { false };
         // After the run the list is asked for again; off, it waits for the next visit.
         bool reloadAfterRun { true };
+        // The alert for a cancel answer that cannot be read, and whether the list is asked again after it
+        // (the run ends there either way).
+        std::string unreadable { kUnreadableLast };
+        bool listAfterUnreadable { false };
     };
 
     explicit CancelRunner(Screen screen) : m_screen(std::move(screen)) { }
@@ -61,6 +65,12 @@ public:
     void cancelAnswer(const Bytes& data);
     // A transport failure ends the run where it is; the screen shows the error.
     void requestFailed() { m_isReadyToCancel = false; }
+    // What an unreadable cancel answer shows, and whether the list follows it.
+    void setUnreadable(std::string text, bool listAfter)
+    {
+        m_screen.unreadable = std::move(text);
+        m_screen.listAfterUnreadable = listAfter;
+    }
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
 
     // The next request is a cancel, not the list.

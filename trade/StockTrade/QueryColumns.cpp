@@ -130,6 +130,31 @@ const QueryValueTexts& stockType()
     return texts;
 }
 
+const QueryValueTexts& neeqOrderKind()
+{
+    static const QueryValueTexts texts { { { "0", "委托" }, { "1", "查询" }, { "2", "撤单" }, { "3", "补单" }, { "4", "确认" }, { "5", "大宗" },
+        { "6", "信用融资" }, { "7", "信用融券" }, { "8", "信用平仓" }, { "9", "信用交易" }, { "A", "撤单补单" }, { "B", "改单" },
+        { "G", "期权强制平仓" } }, std::nullopt };
+    return texts;
+}
+
+const QueryValueTexts& neeqOrderProperty()
+{
+    static const QueryValueTexts texts { { { "a", "意向委托" }, { "b", "定价委托" }, { "c", "确认委托" }, { "d", "限价委托" }, { "e", "互报确认委托" } }, std::nullopt };
+    return texts;
+}
+
+std::string reportTime(const std::string& value)
+{
+    if (value.size() <= 4)
+        return value;
+    std::string time = value.size() == 5 ? "0" + value : value;
+    if (time.size() >= 4)
+        time.insert(4, ":");
+    time.insert(2, ":");
+    return time;
+}
+
 const QueryValueTexts& buySale()
 {
     static const QueryValueTexts texts { { { "B", "买入" } }, "卖出" };

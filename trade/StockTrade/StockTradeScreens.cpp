@@ -3,7 +3,6 @@
 #include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
@@ -28,35 +27,6 @@
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
 #include "trade/StockTrade/RMQTVoteQueryViewController.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
-
-namespace {
-
-template<typename... Services>
-class Placeholder : public KAVPlaceholderViewController, public Services... {
-public:
-    using KAVPlaceholderViewController::KAVPlaceholderViewController;
-};
-
-class PageMainPlaceholder : public Placeholder<UIPageMainViewControllerServices> {
-public:
-    using Placeholder::Placeholder;
-    void init(int64_t page) override { note("init:" + std::to_string(page)); }
-    void setM_PageType(int64_t type) override { note("setM_PageType:" + std::to_string(type)); }
-};
-
-template<typename Screen = Placeholder<>>
-void addPlaceholder(const char* className, const char* title)
-{
-    std::string name = className;
-    std::string text = title;
-    KAVScreenRegistry::registerScreen(name, [name, text](const std::shared_ptr<KAVMenu>& menu) -> std::shared_ptr<UIViewController> {
-        auto screen = std::make_shared<Screen>(name, text, false);
-        screen->setViewMenu(menu);
-        return screen;
-    });
-}
-
-}
 
 void registerStockTradeScreens()
 {
@@ -86,5 +56,4 @@ void registerStockTradeScreens()
 
     KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
 
-    addPlaceholder<PageMainPlaceholder>("UIPageMainViewController", "新三板交易");
 }

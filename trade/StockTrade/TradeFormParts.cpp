@@ -97,6 +97,30 @@ std::shared_ptr<UIButton> makeQueryDateButton(const std::string& date, const CGR
     return button;
 }
 
+QueryDateBar makeQueryDateBar(const CGRect& frame, const std::string& start, const std::string& stop)
+{
+    const double h = frame.size.height;
+    const double w = (frame.size.width - 110) / 2;
+    QueryDateBar parts;
+    parts.bar = std::make_shared<UIView>(frame);
+    parts.bar->setBackgroundColor(UIColor::rgb255(240, 240, 240));
+    parts.bar->addSubview(makeQueryBarLabel("始", CGRectMake(5, 0, 20, h)));
+    parts.start = makeQueryDateButton(start, CGRectMake(30, 5, w, 30));
+    parts.start->setTag(100);
+    parts.bar->addSubview(parts.start);
+    parts.bar->addSubview(makeQueryBarLabel("止", CGRectMake(w + 35, 0, 20, h)));
+    parts.stop = makeQueryDateButton(stop, CGRectMake(w + 60, 5, w, 30));
+    parts.stop->setTag(101);
+    parts.bar->addSubview(parts.stop);
+    parts.query = UIButton::buttonWithType(UIButtonType::System);
+    parts.query->setFrame(CGRectMake(2 * w + 65, 5, 40, 30));
+    parts.query->setTitle("查询", UIControlStateNormal);
+    parts.query->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    parts.query->setBackgroundImage(UIImage::imageNamed("button_red_short.png"), UIControlStateNormal);
+    parts.bar->addSubview(parts.query);
+    return parts;
+}
+
 std::string textWithout(std::string text, char character)
 {
     text.erase(std::remove(text.begin(), text.end(), character), text.end());

@@ -47,6 +47,15 @@ std::shared_ptr<UIButton> makeTradeFormButton(const std::string& title, const CG
 std::shared_ptr<UILabel> makeQueryBarLabel(const std::string& text, const CGRect& frame);
 // A query bar's date: grey text of the system font 18 on white.
 std::shared_ptr<UIButton> makeQueryDateButton(const std::string& date, const CGRect& frame);
+// The date bar of the range lists: "始", the start date (tag 100), "止", the end date (tag 101) and the red
+// "查询", on a light grey bar 40 high at the frame; the screen adds the actions.
+struct QueryDateBar {
+    std::shared_ptr<UIView> bar;
+    std::shared_ptr<UIButton> start;
+    std::shared_ptr<UIButton> stop;
+    std::shared_ptr<UIButton> query;
+};
+QueryDateBar makeQueryDateBar(const CGRect& frame, const std::string& start, const std::string& stop);
 // The text with every `character` taken out (dates sent without their separators).
 std::string textWithout(std::string text, char character);
 // The voting screens' "查询" item (white, system font 15, right-aligned) that opens the votes already cast.

@@ -1,0 +1,439 @@
+#include "sim/SimNEEQBook.h"
+
+#include "platform/foundation/Clock.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimExchange.h"
+#include "sim/SimMarket.h"
+#include "sim/SimStateFields.h"
+#include "sim/SimTextSet.h"
+#include "sim/SimTradeAccounts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace SimTextSet;
+
+namespace {
+
+double neeqPriceOf(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && !text.empty() && value > 0 ? value : 0;
+}
+
+int64_t neeqQuantityOf(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12)
+        return 0;
+    return std::stoll(text);
+}
+
+SimTradeBook::Cash* neeqYuan(SimTradeBook::Account& account)
+{
+    for (auto& cash : account.cash) {
+        if (cash.moneyType == "0")
+            return &cash;
+    }
+    return nullptr;
+}
+
+}
+
+void SimNEEQBook::install(BrokerSimulator& simulator)
+{
+    for (int sub : { 104, 105, 106, 107 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (m_afterAnswer)
+                m_afterAnswer();
+            return reply;
+        });
+}
+
+std::optional<SimNEEQBook::Stock> SimNEEQBook::stockOfCode(const std::string& code) const
+{
+    auto& universe = m_market.universe();
+    auto index = universe.find(code, SimMarketId::NEEQ);
+    if (!index)
+        return std::nullopt;
+    auto& instrument = universe.instruments()[*index];
+    auto quote = universe.quote(*index, Clock::current().now());
+    return Stock { code, instrument.name, static_cast<double>(quote.latest) / std::pow(10.0, instrument.decimals), *index };
+}
+
+std::vector<SimNEEQBook::Stock> SimNEEQBook::stocks(size_t count) const
+{
+    std::vector<Stock> found;
+    for (auto& instrument : m_market.universe().instruments()) {
+        if (found.size() >= count)
+            break;
+        if (instrument.market == SimMarketId::NEEQ) {
+            if (auto stock = stockOfCode(instrument.code))
+                found.push_back(*stock);
+        }
+    }
+    return found;
+}
+
+std::vector<SimNEEQBook::Report> SimNEEQBook::reports() const
+{
+    // Each of the first stocks has a sell report and a buy report near its price; the last buy report has lapsed.
+    std::vector<Report> list;
+    int n = 0;
+    for (auto& stock : stocks(4)) {
+        const double price = std::round(stock.price * 100) / 100;
+        list.push_back({ stock.code, stock.name, "6S", price, 10000 + 1000 * n, "00" + std::to_string(2011 + n), std::to_string(10000001 + n), "1" });
+        list.push_back({ stock.code, stock.name, "6B", price, 5000 + 1000 * n, "00" + std::to_string(3011 + n), std::to_string(20000001 + n), n == 3 ? "0" : "1" });
+        ++n;
+    }
+    return list;
+}
+
+SimReply SimNEEQBook::answer(const SimRequest& request, int subFunction)
+{
+    if (auto refused = m_accounts.checkSession(request))
+        return *refused;
+    if (request.parameters.valueOr("fund_account") == m_accounts.creditAccount)
+        return SimReply::error("请使用普通账户");
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    switch (subFunction) {
+    case 104:
+        return order(request);
+    case 105:
+        return orderList();
+    case 106:
+        return cancel(request);
+    default:
+        return reportList(request);
+    }
+}
+
+std::optional<SimReply> SimNEEQBook::information(const SimRequest& request, bool sale)
+{
+    auto stock = stockOfCode(request.parameters.valueOr("stkcode"));
+    if (!stock)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    int64_t most = 0;
+    if (sale) {
+        auto* holding = holdingOf(stock->code);
+        most = holding ? holding->enable : 0;
+    } else {
+        const double enable = m_book.withAccount(false, [](SimTradeBook::Account& account) {
+            auto* yuan = neeqYuan(account);
+            return yuan ? yuan->enable : 0.0;
+        });
+        most = stock->price > 0 ? static_cast<int64_t>(enable / stock->price) / 100 * 100 : 0;
+    }
+    auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" }, { "market", "交易市场" },
+        { "~market", "市场名称" } });
+    set.addRecord(cells({ stock->code, stock->name, money(stock->price), number(most), "6", "股转系统" }));
+    return SimReply({ set });
+}
+
+void SimNEEQBook::fill()
+{
+    if (m_filled)
+        return;
+    m_filled = true;
+    auto first = stocks(1);
+    if (!first.empty())
+        m_holdings.push_back({ first[0].code, "6", 20000, 20000, first[0].price });
+}
+
+SimTradeBook::Holding* SimNEEQBook::holdingOf(const std::string& code)
+{
+    for (auto& holding : m_holdings) {
+        if (holding.code == code)
+            return &holding;
+    }
+    return nullptr;
+}
+
+SimReply SimNEEQBook::order(const SimRequest& request)
+{
+    const auto& p = request.parameters;
+    if (p.valueOr("stock_account") != m_book.shareholderOf(false, "6"))
+        return SimReply::error(kWrongAccount);
+    auto stock = stockOfCode(p.valueOr("stock_code"));
+    if (!stock)
+        return SimReply::error(kUnknownStock);
+    const std::string prop = p.valueOr("entrust_prop");
+    if (prop != "b" && prop != "c" && prop != "d" && prop != "e")
+        return SimReply::error(kBadProp);
+    if ((prop == "c" || prop == "e") && (p.valueOr("oppo_seatno").empty() || p.valueOr("confer_no").empty()))
+        return SimReply::error(kNoCounterparty);
+    if (prop == "e" && p.valueOr("oppo_stkaccount").empty())
+        return SimReply::error(kNoCounterparty);
+    const bool buy = p.valueOr("entrust_bs") == "1";
+    if (!buy && p.valueOr("entrust_bs") != "2")
+        return SimReply::error(kBadProp);
+    const double price = neeqPriceOf(p.valueOr("entrust_price"));
+    const int64_t qty = neeqQuantityOf(p.valueOr("entrust_amount"));
+    const auto terms = SimExchange::termsOf(m_market.universe(), stock->instrument);
+    if (price <= 0)
+        return SimReply::error(SimExchange::kBadPrice);
+    if (auto refusal = SimExchange::refusal(terms, buy, price, qty))
+        return SimReply::error(*refusal);
+    if (qty <= 0)
+        return SimReply::error(SimExchange::kNotLots);
+    Order placed;
+    placed.ordersNo = std::to_string(m_nextOrder++);
+    placed.code = stock->code;
+    placed.name = stock->name;
+    placed.bs = buy ? "1" : "2";
+    placed.prop = prop;
+    placed.price = price;
+    placed.qty = qty;
+    placed.seat = p.valueOr("oppo_seatno");
+    placed.conferNo = p.valueOr("confer_no");
+    placed.counterparty = p.valueOr("oppo_stkaccount");
+    placed.time = SimTradeBook::timeNow();
+    placed.status = "2";
+    const double amount = SimExchange::amountOf(price, qty);
+    if (buy) {
+        const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+            auto* yuan = neeqYuan(account);
+            if (!yuan || yuan->enable + 1e-9 < amount)
+                return false;
+            yuan->enable -= amount;
+            return true;
+        });
+        if (!paid)
+            return SimReply::error(kNoFunds);
+        placed.frozen = amount;
+    } else {
+        auto* holding = holdingOf(stock->code);
+        if (!holding || holding->enable < qty)
+            return SimReply::error(kNoShares);
+        holding->enable -= qty;
+    }
+    m_orders.push_back(placed);
+    if (prop == "d") {
+        if (auto at = SimExchange::tradePrice(terms, buy, price))
+            deal(m_orders.back(), *at);
+    }
+    auto set = setOf({ { "ordersno", "合同序号" } });
+    set.addRecord(cells({ placed.ordersNo }));
+    return SimReply({ set });
+}
+
+void SimNEEQBook::deal(Order& order, double price)
+{
+    const double amount = SimExchange::amountOf(price, order.qty);
+    const bool buy = order.bs == "1";
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        if (auto* yuan = neeqYuan(account)) {
+            if (buy) {
+                yuan->enable += order.frozen - amount;
+                yuan->current -= amount;
+            } else {
+                yuan->enable += amount;
+                yuan->current += amount;
+            }
+        }
+        return 0;
+    });
+    order.frozen = 0;
+    order.dealt = order.qty;
+    order.status = "8";
+    auto* holding = holdingOf(order.code);
+    if (buy) {
+        if (!holding) {
+            m_holdings.push_back({ order.code, "6", 0, 0, price });
+            holding = &m_holdings.back();
+        }
+        holding->amount += order.qty;
+        holding->enable += order.qty;
+    } else if (holding) {
+        holding->amount -= order.qty;
+    }
+}
+
+void SimNEEQBook::fillCrossed()
+{
+    for (auto& order : m_orders) {
+        if (order.prop != "d" || order.status != "2")
+            continue;
+        auto stock = stockOfCode(order.code);
+        if (!stock)
+            continue;
+        const auto terms = SimExchange::termsOf(m_market.universe(), stock->instrument);
+        if (SimExchange::crossed(terms, order.bs == "1", order.price))
+            deal(order, order.price);
+    }
+}
+
+SimReply SimNEEQBook::orderList() const
+{
+    RecordSetWriter set;
+    set.addColumn(ColumnType::Text, "poststr", "定位串")
+        .addColumn(ColumnType::Text, "ordersno", "合同序号")
+        .addColumn(ColumnType::Text, "stkcode", "证券代码")
+        .addColumn(ColumnType::UnicodeText, "stock_name", "证券名称")
+        .addColumn(ColumnType::Text, "market", "交易市场")
+        .addColumn(ColumnType::Text, "bsflag", "买卖方向")
+        .addColumn(ColumnType::Text, "entrust_price", "委托价格")
+        .addColumn(ColumnType::Text, "entrust_amount", "委托数量")
+        .addColumn(ColumnType::Text, "business_amount", "成交数量")
+        .addColumn(ColumnType::Text, "entrust_status", "委托状态")
+        .addColumn(ColumnType::Text, "entrust_type", "委托类别")
+        .addColumn(ColumnType::Text, "entrust_prop", "委托属性")
+        .addColumn(ColumnType::Text, "report_time", "申报时间")
+        .addColumn(ColumnType::Text, "entrust_price2", "委托价格2")
+        .addColumn(ColumnType::Text, "entrust_amount2", "委托数量2");
+    int n = 0;
+    for (auto& order : m_orders) {
+        // The time travels as a number: no leading zero before ten o'clock.
+        std::string time = order.time;
+        while (time.size() > 1 && time[0] == '0')
+            time.erase(0, 1);
+        set.addRecord(cells({ std::to_string(n++), order.ordersNo, order.code, order.name, "6", order.bs == "1" ? "B" : "S", money(order.price, 3),
+            number(order.qty), number(order.dealt), order.status, "0", order.prop, time, money(order.price, 3), number(order.qty) }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimNEEQBook::cancel(const SimRequest& request)
+{
+    if (undecodableCancel) {
+        undecodableCancel = false;
+        SimReply garbage;
+        garbage.rawBody = Bytes { 'n', 'o', ' ', 's', 'e', 't' };
+        return garbage;
+    }
+    const std::string number = request.parameters.valueOr("entrust_no");
+    for (auto& order : m_orders) {
+        if (order.ordersNo != number)
+            continue;
+        if (order.status != "2")
+            return SimReply::error(kNotCancellable);
+        order.status = "6";
+        order.withdrawn = true;
+        if (order.bs == "1") {
+            const double frozen = order.frozen;
+            m_book.withAccount(false, [frozen](SimTradeBook::Account& account) {
+                if (auto* yuan = neeqYuan(account))
+                    yuan->enable += frozen;
+                return 0;
+            });
+            order.frozen = 0;
+        } else if (auto* holding = holdingOf(order.code)) {
+            holding->enable += order.qty;
+        }
+        auto set = setOf({ { "ordersno", "合同序号" } });
+        set.addRecord(cells({ order.ordersNo }));
+        return SimReply({ set });
+    }
+    return SimReply::error(kUnknownOrder);
+}
+
+SimReply SimNEEQBook::reportList(const SimRequest& request) const
+{
+    const std::string code = request.parameters.valueOr("stock_code");
+    RecordSetWriter set;
+    set.addColumn(ColumnType::Text, "report_seqno", "申报序号")
+        .addColumn(ColumnType::Text, "stkcode", "证券代码")
+        .addColumn(ColumnType::UnicodeText, "stock_name", "证券名称")
+        .addColumn(ColumnType::Text, "trans_type", "业务类别")
+        .addColumn(ColumnType::Text, "price", "申报价格")
+        .addColumn(ColumnType::Text, "amount", "申报数量")
+        .addColumn(ColumnType::Text, "seat_no", "席位号")
+        .addColumn(ColumnType::Text, "confer_no", "成交约定号")
+        .addColumn(ColumnType::Text, "record_status", "记录状态")
+        .addColumn(ColumnType::UnicodeText, "remark", "备注");
+    int n = 1;
+    for (auto& report : reports()) {
+        if (!code.empty() && report.code != code)
+            continue;
+        set.addRecord(cells({ std::to_string(n++), report.code, report.name, report.type, money(report.price), number(report.amount), report.seat,
+            report.conferNo, report.recordStatus, "" }));
+    }
+    return SimReply({ set });
+}
+
+std::vector<SimNEEQBook::Order> SimNEEQBook::orders()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    return m_orders;
+}
+
+void SimNEEQBook::setOrders(std::vector<Order> orders)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    m_orders = std::move(orders);
+}
+
+std::vector<SimTradeBook::Holding> SimNEEQBook::holdings()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return m_holdings;
+}
+
+void SimNEEQBook::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_filled = false;
+    m_holdings.clear();
+    m_orders.clear();
+    m_nextOrder = 7001;
+}
+
+namespace {
+
+struct NEEQCounter {
+    int64_t nextOrder { 0 };
+};
+template <typename V> void neeqCounterFields(V& v, NEEQCounter& c) { v(c.nextOrder); }
+template <typename V> void neeqHoldingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+template <typename V> void neeqOrderFields(V& v, SimNEEQBook::Order& o)
+{
+    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.frozen);
+    v(o.seat), v(o.conferNo), v(o.counterparty), v(o.time), v(o.status);
+}
+
+}
+
+Value SimNEEQBook::state()
+{
+    using SimStateFields::write;
+    std::lock_guard lock(m_mutex);
+    fill();
+    ValueDictionary book;
+    book.set("counter", write(std::vector<NEEQCounter> { { m_nextOrder } }, neeqCounterFields<SimFieldWriter>));
+    book.set("holding", write(m_holdings, neeqHoldingFields<SimFieldWriter>));
+    book.set("order", write(m_orders, neeqOrderFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimNEEQBook::setState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<NEEQCounter> counter;
+    std::vector<SimTradeBook::Holding> holdings;
+    std::vector<Order> orders;
+    if (!state.isDictionary() || !read(state["counter"], counter, neeqCounterFields<SimFieldReader>)
+        || !read(state["holding"], holdings, neeqHoldingFields<SimFieldReader>) || !read(state["order"], orders, neeqOrderFields<SimFieldReader>)
+        || counter.size() > 1)
+        return false;
+    if (counter.empty()) {
+        reset();
+        return holdings.empty() && orders.empty();
+    }
+    std::lock_guard lock(m_mutex);
+    m_nextOrder = static_cast<int>(counter[0].nextOrder);
+    m_holdings = std::move(holdings);
+    m_orders = std::move(orders);
+    m_filled = true;
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The demo customer's NEEQ book, beside the trade book: its NEEQ holdings and the day's NEEQ orders, paid
+// from and into the normal account's yuan in the trade book. It answers the NEEQ codes of 500/4 and 500/5
+// (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed
+// price, c fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation
+// also with "oppo_stkaccount"), 105 the day's orders, 106 a cancel ("entrust_no") and 107 the fixed-price
+// reports (all, or one "stock_code"). Limit orders pass the one exchange's checks and deal when they meet
+// the market; the others rest as reported until cancelled. Every request must carry a normal session.
+// Thread-safe; lock order: this book, then the trade book.
+#include "platform/foundation/Value.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
+#include "sim/SimTradeBook.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BrokerSimulator;
+class SimMarket;
+class SimTradeAccounts;
+
+class SimNEEQBook {
+public:
+    struct Order {
+        std::string ordersNo;
+        std::string code;
+        std::string name;
+        std::string bs;   // "1" buy, "2" sale
+        std::string prop; // a, b, c, d, e
+        double price { 0 };
+        int64_t qty { 0 };
+        int64_t dealt { 0 };
+        bool withdrawn { false };
+        double frozen { 0 };
+        std::string seat;
+        std::string conferNo;
+        std::string counterparty;
+        std::string time; // HHmmss
+        // "entrust_status": 2 reported, 8 dealt, 6 withdrawn, 9 refused.
+        std::string status;
+    };
+    // A fixed-price report of the market: "6B" buy or "6S" sell.
+    struct Report {
+        std::string code;
+        std::string name;
+        std::string type;
+        double price { 0 };
+        int64_t amount { 0 };
+        std::string seat;
+        std::string conferNo;
+        std::string recordStatus;
+    };
+    struct Stock {
+        std::string code;
+        std::string name;
+        double price { 0 };
+        size_t instrument { 0 };
+    };
+
+    SimNEEQBook(SimTradeAccounts& accounts, const SimMarket& market, SimTradeBook& book) : m_accounts(accounts), m_market(market), m_book(book) { }
+
+    void install(BrokerSimulator& simulator);
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
+
+    // The 500/4 (buy) or 500/5 (sale) answer for a NEEQ code; nothing for any other code.
+    std::optional<SimReply> information(const SimRequest& request, bool sale);
+
+    std::optional<Stock> stockOfCode(const std::string& code) const;
+    std::vector<Stock> stocks(size_t count) const;
+    std::vector<Order> orders();
+    void setOrders(std::vector<Order> orders);
+    std::vector<SimTradeBook::Holding> holdings();
+    std::vector<Report> reports() const;
+    // The next answer to a cancel is a body without a record set (once).
+    bool undecodableCancel { false };
+    void reset();
+    Value state();
+    bool setState(const Value& state);
+
+    static constexpr const char* kUnknownStock = "证券代码不存在";
+    static constexpr const char* kWrongAccount = "股东代码不正确";
+    static constexpr const char* kBadProp = "委托属性错误";
+    static constexpr const char* kNoCounterparty = "对方席位或成交约定号不能为空";
+    static constexpr const char* kNoFunds = "可用资金不足";
+    static constexpr const char* kNoShares = "可卖股份不足";
+    static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
+    static constexpr const char* kUnknownOrder = "委托不存在";
+
+private:
+    SimReply answer(const SimRequest& request, int subFunction);
+    SimReply order(const SimRequest& request);
+    SimReply orderList() const;
+    SimReply cancel(const SimRequest& request);
+    SimReply reportList(const SimRequest& request) const;
+    void fill();
+    void fillCrossed();
+    void deal(Order& order, double price);
+    SimTradeBook::Holding* holdingOf(const std::string& code);
+
+    SimTradeAccounts& m_accounts;
+    const SimMarket& m_market;
+    SimTradeBook& m_book;
+    std::function<void()> m_afterAnswer;
+    std::mutex m_mutex;
+    bool m_filled { false };
+    std::vector<SimTradeBook::Holding> m_holdings;
+    std::vector<Order> m_orders;
+    int m_nextOrder { 7001 };
+};

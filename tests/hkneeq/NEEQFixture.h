@@ -1,0 +1,106 @@
+#pragma once
+// The NEEQ and income-certificate pager against the simulator: the demo customer logged in with its
+// shareholder accounts stored as the trade login stores them (a NEEQ account among them), the pager pushed
+// on the centre stack as the trade home opens it, and readers of the grids and forms it shows.
+#include "platform/ui/UITextField.h"
+#include "sim/SimNEEQBook.h"
+#include "tests/hkneeq/HKOrderFixture.h"
+#include "trade/NEEQ/NEEQBuySaleViewController.h"
+#include "trade/NEEQ/NEEQDealEntrustViewController.h"
+#include "trade/NEEQ/UIPageMainViewController.h"
+#include "uikit/RMQTTableView.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NEEQFixture : public HKOrderFixture {
+protected:
+    void SetUp() override
+    {
+        HKOrderFixture::SetUp();
+        app->setHasLoginStockTrade(true);
+        neeq = sim().neeqBook().stocks(3);
+        ASSERT_EQ(neeq.size(), 3u);
+    }
+
+    SimNEEQBook& neeqBook() { return sim().neeqBook(); }
+    std::string neeqSecuid() { return sim().tradeBook().shareholderOf(false, "6"); }
+
+    // The pager of the page type, pushed, then told its start page and type, as the trade home does.
+    std::shared_ptr<UIPageMainViewController> openPager(int64_t type, int64_t start = 0)
+    {
+        auto pager = std::make_shared<UIPageMainViewController>();
+        sim().clearRequests();
+        stack()->pushViewController(pager, false);
+        pager->init(start);
+        pager->setM_PageType(type);
+        settle();
+        return pager;
+    }
+
+    template <typename Page> std::shared_ptr<Page> page(UIPageMainViewController& pager, size_t index)
+    {
+        return index < pager.pages().size() ? std::dynamic_pointer_cast<Page>(pager.pages()[index]) : nullptr;
+    }
+
+    // Taps the page's title, sliding the bar first as a finger would, and waits for what the page sent.
+    void showPage(UIPageMainViewController& pager, int64_t index)
+    {
+        auto button = pager.titleButton(index);
+        ASSERT_TRUE(button);
+        auto bar = pager.titleScrollView();
+        const double s = bar->frame().size.width;
+        const CGRect frame = button->frame();
+        double x = bar->contentOffset().x;
+        if (frame.origin.x < x)
+            x = frame.origin.x;
+        if (frame.origin.x + frame.size.width > x + s)
+            x = frame.origin.x + frame.size.width - s;
+        bar->setContentOffset(CGPointMake(x, 0), false);
+        harness.runUntilIdle();
+        sim().clearRequests();
+        ASSERT_TRUE(harness.tap(*button));
+        settle();
+    }
+
+    // The texts of a data column of a grid, one per row on screen.
+    static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
+    {
+        std::vector<std::string> cells;
+        const auto& titles = grid.titleArray();
+        auto at = std::find(titles.begin(), titles.end(), title);
+        if (at == titles.end())
+            return cells;
+        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
+            cells.push_back(cell->text());
+        return cells;
+    }
+
+    // Every label text under a view, in view order.
+    static std::vector<std::string> labelTexts(const UIView& view)
+    {
+        std::vector<std::string> texts;
+        for (auto& sub : view.subviews()) {
+            if (auto* label = dynamic_cast<const UILabel*>(sub.get()))
+                texts.push_back(label->text());
+            for (auto& text : labelTexts(*sub))
+                texts.push_back(text);
+        }
+        return texts;
+    }
+
+    // The requests of a function received since the last clear.
+    std::vector<SimRequest> requestsOf(int main, int sub)
+    {
+        std::vector<SimRequest> found;
+        for (auto& request : sim().requests()) {
+            if (request.function == SimFunction(main, sub))
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    std::vector<SimNEEQBook::Stock> neeq;
+};

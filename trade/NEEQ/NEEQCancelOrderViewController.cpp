@@ -1,0 +1,21 @@
+#include "trade/NEEQ/NEEQCancelOrderViewController.h"
+
+#include "network/RMQTTCRS.h"
+#include "trade/NEEQ/NEEQDealQueryViewController.h"
+#include "trade/StockTrade/QueryColumns.h"
+
+NEEQCancelOrderViewController::NEEQCancelOrderViewController()
+{
+    // An answer that cannot be read ends the run; the list shows what stands.
+    cancelRun()->setUnreadable(kUndecodable, true);
+}
+
+std::string NEEQCancelOrderViewController::listRequest() const { return NEEQDealQueryViewController::listRequest(); }
+
+QueryColumnRules NEEQCancelOrderViewController::listRules() const { return NEEQDealQueryViewController::columnRules(); }
+
+bool NEEQCancelOrderViewController::cancellableRow(RMQTTCRS& set) const
+{
+    const std::string status = set.toStringWithFieldName("entrust_status").value_or("");
+    return status != "0" && status != "8" && status != "9";
+}
