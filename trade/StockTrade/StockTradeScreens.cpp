@@ -1,6 +1,5 @@
 #include "trade/StockTrade/StockTradeScreens.h"
 
-#include "network/KAVMenu.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
