@@ -326,6 +326,16 @@ void BrokerSimulator::clearFaults()
     m_faults.clear();
 }
 
+void BrokerSimulator::releaseHeld()
+{
+    {
+        std::scoped_lock lock(m_mutex, m_stopMutex);
+        std::erase_if(m_faults, [](const SimFault& f) { return f.kind == SimFault::Kind::Hold; });
+        ++m_releases;
+    }
+    m_stopSignal.notify_all();
+}
+
 std::vector<SimRequest> BrokerSimulator::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -373,9 +383,10 @@ bool BrokerSimulator::noteConnection(std::optional<uint64_t> identity)
     return !m_connections.insert(*identity).second;
 }
 
-std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
+std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request, uint64_t& releases)
 {
     std::lock_guard lock(m_mutex);
+    releases = m_releases;
     std::vector<SimFault> taken;
     bool answerFaultTaken = false;
     for (auto& fault : m_faults) {
@@ -383,8 +394,8 @@ std::vector<SimFault> BrokerSimulator::takeFaults(const SimRequest& request)
             continue;
         if (fault.kind == SimFault::Kind::DropKeptAlive && !request.reusedConnection)
             continue;
-        // One fault shapes the answer; a delay may come on top of it.
-        bool isDelay = fault.kind == SimFault::Kind::Delay;
+        // One fault shapes the answer; a delay or a hold may come on top of it.
+        bool isDelay = fault.kind == SimFault::Kind::Delay || fault.kind == SimFault::Kind::Hold;
         if (!isDelay && answerFaultTaken)
             continue;
         answerFaultTaken = answerFaultTaken || !isDelay;
@@ -400,6 +411,13 @@ bool BrokerSimulator::pause(double seconds)
 {
     std::unique_lock lock(m_stopMutex);
     return !m_stopSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_stopping; });
+}
+
+bool BrokerSimulator::holdUntilReleased(uint64_t releasesBefore)
+{
+    std::unique_lock lock(m_stopMutex);
+    m_stopSignal.wait(lock, [&] { return m_stopping || m_releases != releasesBefore; });
+    return !m_stopping;
 }
 
 SimReply BrokerSimulator::dispatch(const SimRequest& request)
@@ -512,9 +530,13 @@ void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Respon
     request.userAgent = httpRequest.get_header_value("User-Agent");
     request.reusedConnection = noteConnection(connectionIdentity(httpRequest.local_port, httpRequest.remote_port));
 
-    std::vector<SimFault> faults = takeFaults(request);
+    uint64_t releases = 0;
+    std::vector<SimFault> faults = takeFaults(request, releases);
     for (const auto& fault : faults) {
-        if (fault.kind == SimFault::Kind::Delay && !pause(fault.delaySeconds)) {
+        bool answered = fault.kind == SimFault::Kind::Delay ? pause(fault.delaySeconds)
+            : fault.kind == SimFault::Kind::Hold            ? holdUntilReleased(releases)
+                                                            : true;
+        if (!answered) {
             record(std::move(request));
             httpResponse.status = 503;
             return;

@@ -95,6 +95,9 @@ public:
     // Fault switches, applied in the order added.
     void addFault(SimFault fault);
     void clearFaults();
+    // Lets every answer a hold fault keeps go out, and drops the hold faults not yet used (a request that
+    // had not arrived yet is not held after this).
+    void releaseHeld();
 
     // Every request received, oldest first (the most recent few thousand).
     std::vector<SimRequest> requests() const;
@@ -168,7 +171,8 @@ private:
     void installStandardHandlers();
     void serve(const httplib::Request& httpRequest, httplib::Response& httpResponse);
     std::optional<std::string> liveSessionKey(const std::string& session, double now);
-    std::vector<SimFault> takeFaults(const SimRequest& request);
+    // `releases` answers how many releases had happened when the faults were taken.
+    std::vector<SimFault> takeFaults(const SimRequest& request, uint64_t& releases);
     SimReply dispatch(const SimRequest& request);
     Answer encode(const SimReply& reply, const SimRequest& request, const std::vector<SimFault>& faults);
     void record(SimRequest request);
@@ -176,6 +180,8 @@ private:
     bool noteConnection(std::optional<uint64_t> identity);
     // Waits up to `seconds` of real time; false when the server is stopping.
     bool pause(double seconds);
+    // Waits until a release after the given count; false when the server is stopping.
+    bool holdUntilReleased(uint64_t releasesBefore);
 
     mutable std::mutex m_mutex; // sessions, handlers, faults, log
     std::map<SimFunction, Entry> m_handlers;
@@ -221,5 +227,7 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopSignal;
     bool m_stopping { false };
+    // Changed with both m_mutex and m_stopMutex held.
+    uint64_t m_releases { 0 };
     std::atomic<int> m_underWay { 0 };
 };

@@ -13,6 +13,8 @@ struct SimFault {
         // gets no response. Requests on fresh connections pass untouched (and leave the switch armed).
         DropKeptAlive,
         Delay,             // the answer waits `delaySeconds` of real time, then goes out normally
+        // The answer waits until the test lets it go (BrokerSimulator::releaseHeld), then goes out normally.
+        Hold,
         Http500,           // HTTP status 500, no "Etag"
         NoEtag,            // a normal answer without the "Etag" header
         Status,            // the "Etag" status is `status` instead of "0"
@@ -40,6 +42,11 @@ struct SimFault {
         SimFault fault(Kind::Delay, count, only);
         fault.delaySeconds = seconds;
         return fault;
+    }
+
+    static SimFault held(int count = 1, std::optional<SimFunction> only = std::nullopt)
+    {
+        return SimFault(Kind::Hold, count, only);
     }
 
     static SimFault errorSet(std::string text, int count = 1, std::optional<SimFunction> only = std::nullopt,

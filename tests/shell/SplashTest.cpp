@@ -303,6 +303,8 @@ TEST(Splash, AdvertListFailuresSwitchBothAdvertsOff)
         content.available = failure != 0;
         content.malformed = failure == 1;
         content.isSuccess = failure != 2;
+        // The login's answer waits while the splash is looked at: without a countdown it hands over at once.
+        harness.simulator().addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
         leaveMenuCache();
         auto app = harness.launchApp();
         EXPECT_FALSE(app->bAdsLoginOpen);
@@ -312,6 +314,7 @@ TEST(Splash, AdvertListFailuresSwitchBothAdvertsOff)
         EXPECT_FALSE(splash->skipButton());
         EXPECT_EQ(harness.simulator().content().advertListRequests(), 1u);
         // No countdown: the first screen opens as soon as the requests are done.
+        harness.simulator().releaseHeld();
         ASSERT_TRUE(harness.runUntil([&] { return topClassName(harness) == "RMQTZXViewController"; }));
     }
 }
@@ -445,12 +448,15 @@ TEST(Splash, StatusBarTextIsDarkOnTheSplashAndLightAfterIt)
 {
     AppHarness harness;
     harness.simulator().content().startupAdvertOpen = false;
+    // Without a countdown the splash hands over as soon as the login is answered: held while it is looked at.
+    harness.simulator().addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
     leaveMenuCache();
     harness.launchApp();
     harness.runUntilIdle();
     ASSERT_TRUE(splashOnTop(harness));
     EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
     harness.screenshot("shell-splash-status-bar");
+    harness.simulator().releaseHeld();
     ASSERT_TRUE(harness.waitForFirstScreen());
     EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::LightContent);
 }

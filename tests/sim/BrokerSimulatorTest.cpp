@@ -301,6 +301,34 @@ TEST_F(SimTest, FaultsCountRequestsAndCanTargetOneFunction)
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
 }
 
+TEST_F(SimTest, AHeldAnswerGoesOutOnlyWhenReleasedAndAReleaseBeforeTheRequestHoldsNothing)
+{
+    std::string session = login();
+    std::string push = plainBody("tc_mfuncno=800&tc_sfuncno=1", session);
+
+    sim.addFault(SimFault::held(1, SimFunction { 800, 1 }));
+    std::atomic<bool> answered { false };
+    std::optional<std::string> etag;
+    std::thread client([&] {
+        etag = post(push).header("Etag");
+        answered = true;
+    });
+    // Received and held: under way, not logged, not answered.
+    while (sim.requestsUnderWay() == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(sim.requestCount(), 1u);
+    EXPECT_FALSE(answered);
+    sim.releaseHeld();
+    client.join();
+    EXPECT_EQ(etag, "0,0,0,0");
+    EXPECT_EQ(sim.requestCount(), 2u);
+
+    // A release that comes before the request drops the hold: nothing waits for a second release.
+    sim.addFault(SimFault::held(1, SimFunction { 800, 1 }));
+    sim.releaseHeld();
+    EXPECT_EQ(post(push).header("Etag"), "0,0,0,0");
+}
+
 TEST_F(SimTest, ErrorSetAndEmptyReplySwitchesAnswerAnyFunctionWithoutRunningIt)
 {
     std::string session = login();
