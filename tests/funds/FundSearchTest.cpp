@@ -85,8 +85,13 @@ TEST_F(FundSearchTest, OneDigitWaitsTwoDigitsSearchCodesAndTheRedPartCoversTheTy
 TEST_F(FundSearchTest, TheDigitBoardKeepsSixCharacters)
 {
     auto search = openSearch();
-    type("1601051");
+    // Each digit replaces the search before it; the replaced ones may reach the server in any order, so the
+    // seventh digit's search is read alone.
+    type("160105");
+    sim().clearRequests();
+    type("1");
     EXPECT_EQ(search->displayTextField()->text(), "160105");
+    ASSERT_EQ(sent(504, 45).size(), 1u);
     expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=160105");
     ASSERT_EQ(search->results().size(), 1u);
 }

@@ -239,7 +239,8 @@ TEST(Splash, TryLoginAgainSendsOnlyAfterAReset)
 {
     AppHarness harness;
     auto& sim = harness.simulator();
-    sim.addFault(SimFault::delayed(0.3, 1, BrokerSimulator::sessionLogin));
+    // The login stays in flight for the whole test.
+    sim.addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
     leaveMenuCache();
     harness.launchApp();
     auto* splash = splashOnTop(harness);
