@@ -46,10 +46,7 @@ void writeInBackgroundOrTell(const std::string& what, const std::string& path, s
         showWriteFailureOnce(what, path);
         return;
     }
-    NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data), mode, [what, path](bool written) {
-        if (!written)
-            showWriteFailureOnce(what, path);
-    });
+    NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data), mode, [what, path] { showWriteFailureOnce(what, path); });
 }
 
 bool showDamagedFileOnce(const std::string& what, const std::string& path)

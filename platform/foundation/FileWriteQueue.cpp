@@ -7,7 +7,7 @@
 FileWriteQueue::FileWriteQueue(WriteFunction write)
     : m_write(std::move(write))
 {
-    // Completions post to the main loop: it must outlive this queue when both are function statics.
+    // Failures are told on the main loop: it must outlive this queue when both are function statics.
     NSRunLoop::main();
     m_thread = std::thread([this] { run(); });
 }
@@ -23,15 +23,16 @@ FileWriteQueue::~FileWriteQueue()
     m_thread.join();
 }
 
-void FileWriteQueue::write(std::string path, Bytes contents, unsigned mode, Completion done)
+void FileWriteQueue::write(std::string path, Bytes contents, unsigned mode, FailureHandler failed)
 {
     auto job = std::make_shared<Job>();
     job->path = std::move(path);
     job->contents = std::move(contents);
     job->mode = mode;
-    if (done) {
-        job->finished.push_back([done = std::move(done)](bool written) {
-            NSRunLoop::main().post([done, written] { done(written); });
+    if (failed) {
+        job->finished.push_back([failed = std::move(failed)](bool written) {
+            if (!written)
+                NSRunLoop::main().post(failed);
         });
     }
     enqueue(std::move(job));
@@ -138,8 +139,6 @@ void FileWriteQueue::run()
             finished(written);
         lock.unlock();
         m_changed.notify_all();
-        // A wait on the main loop for the writes to land looks again at once.
-        NSRunLoop::main().wakeUp();
         lock.lock();
     }
 }

@@ -2,7 +2,8 @@
 // One thread that makes the app's synced file writes in the order they were asked for, so the main loop
 // never waits for the disk. A write of a file that is still waiting its turn is replaced by the newer one,
 // which takes the later place in the order (each file is written whole, so only its newest contents count).
-// A write queued or under way is what readers see (pendingContents). Completions run on the main loop.
+// A write queued or under way is what readers see (pendingContents). Failures are told on the main loop;
+// a write that lands wakes nobody.
 // Destroying the queue, as the process ends, writes everything still waiting first.
 #include "platform/foundation/Bytes.h"
 
@@ -21,16 +22,16 @@ class FileWriteQueue {
 public:
     // Makes one write whole (atomic, synced); answers whether the file now holds the contents.
     using WriteFunction = std::function<bool(const std::string& path, const Bytes& contents, unsigned mode)>;
-    using Completion = std::function<void(bool written)>;
+    using FailureHandler = std::function<void()>;
 
     explicit FileWriteQueue(WriteFunction write);
     ~FileWriteQueue();
     FileWriteQueue(const FileWriteQueue&) = delete;
     FileWriteQueue& operator=(const FileWriteQueue&) = delete;
 
-    // Queues the write; `done`, when given, runs on the main loop with the outcome of the write that
-    // leaves the file as asked (this one, or a newer one of the same file that replaced it).
-    void write(std::string path, Bytes contents, unsigned mode, Completion done = {});
+    // Queues the write; `failed`, when given, runs on the main loop when the write that was to leave the
+    // file as asked (this one, or a newer one of the same file that replaced it) fails.
+    void write(std::string path, Bytes contents, unsigned mode, FailureHandler failed = {});
     // Writes in turn, after everything queued before, and waits for the outcome.
     bool writeAndWait(std::string path, Bytes contents, unsigned mode);
     // The contents the file will hold once the writes asked for land; nullopt when none is waiting for it.

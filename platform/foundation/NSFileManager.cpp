@@ -114,6 +114,8 @@ uint64_t NSFileManager::syncedWriteCount(const std::string& path)
 
 void NSFileManager::setReadOnlyFolderForTesting(const std::string& folder)
 {
+    // The disk changes from now on: the writes asked for before land as they would have.
+    fileWriter().drain();
     std::lock_guard lock(gReadOnlyLock);
     gReadOnlyFolder = folder;
     while (gReadOnlyFolder.size() > 1 && gReadOnlyFolder.back() == '/')
@@ -238,15 +240,15 @@ bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& conte
     return fileWriter().writeAndWait(path, contents, mode);
 }
 
-void NSFileManager::writeFileInBackground(const std::string& path, Bytes contents, unsigned mode, std::function<void(bool)> done) const
+void NSFileManager::writeFileInBackground(const std::string& path, Bytes contents, unsigned mode, std::function<void()> failed) const
 {
     // A read-only disk refuses at once, whatever the test makes of the folder before the writer's turn.
     if (isReadOnlyForTesting(path)) {
-        if (done)
-            NSRunLoop::main().post([done = std::move(done)] { done(false); });
+        if (failed)
+            NSRunLoop::main().post(std::move(failed));
         return;
     }
-    fileWriter().write(path, std::move(contents), mode, std::move(done));
+    fileWriter().write(path, std::move(contents), mode, std::move(failed));
 }
 
 void NSFileManager::waitForPendingWrites()

@@ -35,10 +35,10 @@ public:
     bool createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode = 0644) const;
     bool createFileAtPath(const std::string& path, std::string_view contents, unsigned mode = 0644) const;
     // The same write made by the one file writer thread, in the order asked, for a change nothing shows
-    // success for; `done` runs on the main loop with the outcome. Until it lands, this manager's reads and
+    // success for; `failed` runs on the main loop if it fails. Until it lands, this manager's reads and
     // existence checks answer with these contents, and its other operations on the path wait for it.
     void writeFileInBackground(const std::string& path, Bytes contents, unsigned mode = 0644,
-        std::function<void(bool written)> done = {}) const;
+        std::function<void()> failed = {}) const;
     // Waits until every background write asked for so far has landed or failed (the app's end, a test that
     // looks at the disk itself).
     static void waitForPendingWrites();
@@ -48,7 +48,7 @@ public:
     static void holdWritesForTesting(bool held);
 
     // Makes every write beneath the folder fail as on a read-only disk, which permission bits cannot
-    // do for a test run as root; the empty text ends it.
+    // do for a test run as root; the empty text ends it. Background writes asked for before land first.
     static void setReadOnlyFolderForTesting(const std::string& folder);
     // Whether a write to the path fails for that reason.
     static bool isReadOnlyForTesting(const std::string& path);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,32 +39,36 @@ private:
     std::string m_refused;
 };
 
-// Outcomes told on the main loop, by the name the test gave each write.
-struct Outcomes {
-    std::map<std::string, bool> told;
-    FileWriteQueue::Completion as(const std::string& name)
+// Failures told on the main loop, by the name the test gave each write.
+struct FailuresTold {
+    std::vector<std::string> names;
+    FileWriteQueue::FailureHandler as(const std::string& name)
     {
-        return [this, name](bool written) { told[name] = written; };
+        return [this, name] { names.push_back(name); };
     }
 };
 
 } // namespace
 
 // Writes land one after another in the order asked; a file asked again while its write still waits is
-// written once, with the newer contents, in the later place; both askers hear that it landed.
+// written once, with the newer contents, in the later place. A write that lands tells nobody; one that fails
+// is told to everyone who asked for it, and readers no longer see its contents.
 TEST(FileWriteQueue, WritesLandInOrderAndARepeatedWaitingFileIsWrittenOnceAtItsLaterPlace)
 {
     NSRunLoop::resetForTesting();
     RecordingDisk disk;
-    Outcomes outcomes;
+    disk.refuse("full");
+    FailuresTold failures;
     {
         FileWriteQueue queue(disk.writer());
         queue.setHeldForTesting(true);
-        queue.write("a", bytesFromString("1"), 0644, outcomes.as("a1"));
-        queue.write("b", bytesFromString("1"), 0644, outcomes.as("b1"));
-        queue.write("a", bytesFromString("2"), 0644, outcomes.as("a2"));
+        queue.write("a", bytesFromString("1"), 0644, failures.as("a1"));
+        queue.write("full", bytesFromString("1"), 0644, failures.as("full1"));
+        queue.write("b", bytesFromString("1"), 0644, failures.as("b1"));
+        queue.write("a", bytesFromString("2"), 0644, failures.as("a2"));
+        queue.write("full", bytesFromString("2"), 0644, failures.as("full2"));
         queue.write("c", bytesFromString("1"), 0644);
-        EXPECT_EQ(queue.pendingCount(), 3u);
+        EXPECT_EQ(queue.pendingCount(), 4u);
         // Readers see what the file will hold, before anything landed.
         EXPECT_EQ(queue.pendingContents("a"), bytesFromString("2"));
         EXPECT_FALSE(queue.pendingContents("d"));
@@ -77,30 +80,24 @@ TEST(FileWriteQueue, WritesLandInOrderAndARepeatedWaitingFileIsWrittenOnceAtItsL
         EXPECT_EQ(disk.landed(), (std::vector<std::string> { "b=1", "a=2", "c=1" }));
         EXPECT_EQ(queue.pendingCount(), 0u);
         EXPECT_FALSE(queue.pendingContents("a"));
+        EXPECT_FALSE(queue.pendingContents("full"));
     }
     NSRunLoop::main().runUntilIdle();
-    EXPECT_EQ(outcomes.told, (std::map<std::string, bool> { { "a1", true }, { "a2", true }, { "b1", true } }));
+    EXPECT_EQ(failures.names, (std::vector<std::string> { "full1", "full2" }));
 }
 
-// A write that fails is told as failed on the main loop, and readers no longer see its contents; a write
-// that waits for its outcome comes after those queued before it.
-TEST(FileWriteQueue, AFailedWriteIsToldAndNoLongerReadAndAWaitedWriteKeepsItsTurn)
+// A write that waits for its outcome comes after those queued before it, and hears its own failure.
+TEST(FileWriteQueue, AWaitedWriteKeepsItsTurnAndHearsItsOutcome)
 {
-    NSRunLoop::resetForTesting();
     RecordingDisk disk;
     disk.refuse("full");
-    Outcomes outcomes;
     FileWriteQueue queue(disk.writer());
     queue.setHeldForTesting(true);
-    queue.write("full", bytesFromString("x"), 0644, outcomes.as("full"));
     queue.write("first", bytesFromString("1"), 0644);
     queue.setHeldForTesting(false);
     EXPECT_TRUE(queue.writeAndWait("second", bytesFromString("2"), 0644));
     EXPECT_FALSE(queue.writeAndWait("full", bytesFromString("y"), 0644));
     EXPECT_EQ(disk.landed(), (std::vector<std::string> { "first=1", "second=2" }));
-    EXPECT_FALSE(queue.pendingContents("full"));
-    NSRunLoop::main().runUntilIdle();
-    EXPECT_EQ(outcomes.told, (std::map<std::string, bool> { { "full", false } }));
 }
 
 // The queue's end, as the process's, writes everything still waiting before it goes.
@@ -133,8 +130,8 @@ TEST(NSFileManager, ABackgroundWriteIsReadAtOnceAndLandsBeforeFolderOperations)
     };
 
     NSFileManager::holdWritesForTesting(true);
-    std::optional<bool> told;
-    files.writeFileInBackground(file, bytesFromString("queued"), 0600, [&](bool written) { told = written; });
+    bool failed = false;
+    files.writeFileInBackground(file, bytesFromString("queued"), 0600, [&] { failed = true; });
     EXPECT_EQ(files.contentsAtPath(file), bytesFromString("queued"));
     bool isDirectory = true;
     EXPECT_TRUE(files.fileExistsAtPath(file, &isDirectory));
@@ -146,7 +143,7 @@ TEST(NSFileManager, ABackgroundWriteIsReadAtOnceAndLandsBeforeFolderOperations)
     NSFileManager::waitForPendingWrites();
     EXPECT_EQ(onDisk(), std::optional<unsigned>(0600));
     NSRunLoop::main().runUntilIdle();
-    EXPECT_EQ(told, std::optional<bool>(true));
+    EXPECT_FALSE(failed);
 
     files.writeFileInBackground(file, bytesFromString("background"));
     ASSERT_TRUE(files.createFileAtPath(file, "synced", 0600));
@@ -170,11 +167,11 @@ TEST(NSFileManager, ABackgroundWriteOnAReadOnlyDiskIsToldAsFailed)
     const std::string file = stringByAppendingPathComponent(AppHome::documents(), "a.plist");
     ASSERT_TRUE(files.createFileAtPath(file, "kept"));
     NSFileManager::setReadOnlyFolderForTesting(home.path());
-    std::optional<bool> told;
-    files.writeFileInBackground(file, bytesFromString("lost"), 0644, [&](bool written) { told = written; });
+    bool failed = false;
+    files.writeFileInBackground(file, bytesFromString("lost"), 0644, [&] { failed = true; });
     NSFileManager::setReadOnlyFolderForTesting("");
     NSFileManager::waitForPendingWrites();
     NSRunLoop::main().runUntilIdle();
-    EXPECT_EQ(told, std::optional<bool>(false));
+    EXPECT_TRUE(failed);
     EXPECT_EQ(files.contentsAtPath(file), bytesFromString("kept"));
 }
