@@ -304,7 +304,8 @@ TEST(Splash, AdvertListFailuresSwitchBothAdvertsOff)
         content.malformed = failure == 1;
         content.isSuccess = failure != 2;
         leaveMenuCache();
-        auto app = harness.launchApp();
+        // Looked at before any reply is handled: with the menu kept, the chain is short enough to end first.
+        auto app = harness.startApp();
         EXPECT_FALSE(app->bAdsLoginOpen);
         EXPECT_FALSE(app->bAdsStockOpen);
         auto* splash = splashOnTop(harness);
@@ -446,8 +447,8 @@ TEST(Splash, StatusBarTextIsDarkOnTheSplashAndLightAfterIt)
     AppHarness harness;
     harness.simulator().content().startupAdvertOpen = false;
     leaveMenuCache();
-    harness.launchApp();
-    harness.runUntilIdle();
+    // Looked at before any reply is handled: with the menu kept, the chain is short enough to end first.
+    harness.startApp();
     ASSERT_TRUE(splashOnTop(harness));
     EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
     harness.screenshot("shell-splash-status-bar");

@@ -174,12 +174,18 @@ BrokerSimulator& AppHarness::simulator()
 
 std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 {
+    auto app = startApp(launchOptions);
+    runUntilIdle();
+    return app;
+}
+
+std::shared_ptr<AppDelegate> AppHarness::startApp(const Value& launchOptions)
+{
     auto app = AppDelegate::install();
     app->setServerAddressOverride(simulator().address());
     app->setContentServerOverride("http://" + simulator().address());
     app->setOnlineServiceOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
-    runUntilIdle();
     return app;
 }
 
