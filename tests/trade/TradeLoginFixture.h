@@ -108,15 +108,13 @@ protected:
         settle();
     }
     // Every reply in, and every request the app dropped on the way answered too (so that the simulator's log
-    // is complete), before the clock moves on; twice, for the requests the first replies lead to, and the
-    // requests the last move of the clock sent (a page that appeared looks up its stock) answered as well.
+    // is complete), before the clock moves on; twice, for the requests the first replies lead to.
     void settle()
     {
         for (int round = 0; round < 2; ++round) {
             harness.waitForReplies();
             harness.wait(0.5);
         }
-        harness.waitForReplies();
     }
 
     // The trade requests received (500/x), oldest first.
