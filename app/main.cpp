@@ -243,8 +243,10 @@ int run(const Options& options)
         else
             status = host.run();
     }
-    widgetURLs.stop();
     UIApplication::sharedApplication().terminate();
+    // Everything the app asked to keep is on disk before the claim on the home folder goes.
+    NSFileManager::waitForPendingWrites();
+    widgetURLs.stop();
     if (simulator)
         simulator->stop();
     return status;

@@ -1,7 +1,8 @@
 // Start-up against the frame budget, each beside an empty frame drawn by the same headless host in the
 // same run: launching on a fresh home up to the first drawn splash frame, and the whole start-up
 // conversation (session login, push-account registration, menu download) with the simulator on loopback
-// up to the first real screen, with the disk flushes it makes. The simulator is started outside the
+// up to the first real screen, with the disk flushes it makes (counted once the file writer has made them
+// all: the screen does not wait for those it makes off the main thread). The simulator is started outside the
 // timing, as it stands for a server that is already there; its advert is off for the conversation so that
 // no countdown is timed.
 #include "platform/foundation/NSFileManager.h"
@@ -99,8 +100,10 @@ void BM_StartupConversationToFirstScreen(benchmark::State& state)
 
         wall.push_back(wallMilliseconds() - wallStart);
         mainCpu.push_back(threadCpuMilliseconds() - cpuStart);
-        syncedWrites += NSFileManager::syncedWriteCount() - writesBefore;
         state.PauseTiming();
+        // The writes the file writer still holds land outside the timing; they count all the same.
+        NSFileManager::waitForPendingWrites();
+        syncedWrites += NSFileManager::syncedWriteCount() - writesBefore;
         requests = harness->simulator().requests().size();
         if (!arrived)
             state.SkipWithError("the first screen did not open");

@@ -153,7 +153,7 @@ void RMQTZXViewController::getJsonAdsPicturesFromAli()
             if (!config)
                 return;
             config->set("AdsPicturesInfo", Value(result));
-            KAVUIFactory::SaveConfig(config);
+            KAVUIFactory::saveConfigInBackground(*config);
         });
     });
 }

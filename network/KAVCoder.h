@@ -76,7 +76,7 @@ public:
 };
 
 // The session login leaves the wrapped key text in the documents folder under this name, as a
-// one-element array property list, written atomically.
+// one-element array property list, written atomically by the file writer (false: no list could be made).
 constexpr const char* kRsaKeyPlistName = "KAVRsaKey.plist";
 bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey);
 

@@ -79,7 +79,9 @@ std::optional<ValueDictionary> KAVUIFactory::GetCfg()
     auto seed = resourceConfig();
     if (!seed)
         return std::nullopt;
-    if (NSPropertyListSerialization::writePropertyList(Value(*seed), path)) {
+    // Nobody waits for the copy: the file writer makes it, and reads see it at once.
+    if (auto data = NSPropertyListSerialization::dataWithPropertyList(Value(*seed), NSPropertyListSerialization::Format::XML)) {
+        NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data));
         if (auto written = NSPropertyListSerialization::dictionaryWithContentsOfFile(path))
             return written;
     }
@@ -95,6 +97,12 @@ bool KAVUIFactory::SaveConfig(const std::optional<ValueDictionary>& config)
         return true;
     showWriteFailureOnce("配置文件", path);
     return false;
+}
+
+void KAVUIFactory::saveConfigInBackground(const ValueDictionary& config)
+{
+    writeInBackgroundOrTell("配置文件", GetFilePath(),
+        NSPropertyListSerialization::dataWithPropertyList(Value(config), NSPropertyListSerialization::Format::XML));
 }
 
 Value KAVUIFactory::GetCfgValue(std::string_view key)
@@ -309,7 +317,9 @@ bool KAVUIFactory::saveImageFromURL(const std::string& url, std::string_view fil
         std::fprintf(stderr, "%s load failed!!!\n", std::string(fileName).c_str());
         return false;
     }
-    return NSFileManager::defaultManager().createFileAtPath(*path, image->pngData());
+    // Only a PNG decodes, and one that did is kept as it came: encoding the same pixels again would cost
+    // more than the download, and a second encoding can only lose what premultiplied alpha rounds off.
+    return NSFileManager::defaultManager().createFileAtPath(*path, response.body);
 }
 
 std::shared_ptr<UIImage> KAVUIFactory::loadImage(std::string_view fileName)

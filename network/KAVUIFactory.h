@@ -33,6 +33,9 @@ public:
     static std::optional<ValueDictionary> GetCfg();
     // Writes the dictionary whole and atomically; a failed write shows one alert per process. NO for nil.
     static bool SaveConfig(const std::optional<ValueDictionary>& config);
+    // The same for a change nothing shows success for: written by the file writer, a failure alerted once
+    // when it lands.
+    static void saveConfigInBackground(const ValueDictionary& config);
     // A key of the configuration, else of the resource: keys that a newer build adds (the service
     // addresses and keys) reach a configuration seeded by an older one. Null when neither has it.
     static Value GetCfgValue(std::string_view key);

@@ -243,10 +243,10 @@ void KAVUserDefoult::savePendingChanges()
         store = defaultsStore().get();
     }
     if (store && store->hasPendingSave())
-        store->saveToFile();
+        store->writeArchiveInBackground();
 }
 
-bool KAVUserDefoult::writeArchive()
+std::optional<Bytes> KAVUserDefoult::takeArchiveData()
 {
     ValueDictionary settings;
     {
@@ -254,10 +254,20 @@ bool KAVUserDefoult::writeArchive()
         settings = _dictionary;
         m_savePending = false;
     }
-    auto data = KAVCoder::encodeObject(Value(std::move(settings)));
-    // The archive names the customer's accounts: readable by its owner only. A write that failed is told
-    // by the caller and not tried again behind the user's back: the change serves this run only.
+    return KAVCoder::encodeObject(Value(std::move(settings)));
+}
+
+// The archive names the customer's accounts: readable by its owner only. A write that failed is told and
+// not tried again behind the user's back: the change serves this run only.
+bool KAVUserDefoult::writeArchive()
+{
+    auto data = takeArchiveData();
     return data && NSFileManager::defaultManager().createFileAtPath(archivePath(), *data, 0600);
+}
+
+void KAVUserDefoult::writeArchiveInBackground()
+{
+    writeInBackgroundOrTell("设置文件", archivePath(), takeArchiveData(), 0600);
 }
 
 // First run, migration and reset

@@ -5,6 +5,7 @@
 // configuration resource, cleans cached pictures and the message database, and chooses the server
 // (the built-in table, the start-up check and the probe in which the first server to answer decides).
 // Created once under a class lock; every access to the dictionary takes the store's lock.
+#include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
 
 #include <mutex>
@@ -58,8 +59,9 @@ public:
     // when it could not be written. For a change the user makes: it is on disk before its success shows.
     bool saveToFile();
     // The archive changed by a step that nothing shows success for (start-up's defaults, a screen's
-    // flags): it is written once when the main loop's current turn ends, so the steps of one turn cost one
-    // synced write. saveToFile, the app's background and end, and resetForTesting write it sooner.
+    // flags): it is handed to the file writer once when the main loop's current turn ends, so the steps of
+    // one turn cost one synced write, made off the main thread. saveToFile, the app's background and end,
+    // and resetForTesting write it sooner.
     void setNeedsSave();
     // A change setNeedsSave holds is still to be written.
     bool hasPendingSave() const;
@@ -113,7 +115,11 @@ private:
     void migrateFromPreferences(bool clientIdAsText);
     // The write setNeedsSave posted; nothing when saveToFile has written the change already.
     static void savePendingChanges();
+    // The archive's bytes, taking any change setNeedsSave holds.
+    std::optional<Bytes> takeArchiveData();
     bool writeArchive();
+    // The write of a change nothing shows success for: by the file writer, a failure told when it lands.
+    void writeArchiveInBackground();
 
     mutable std::mutex m_lock;
     ValueDictionary _dictionary;

@@ -7,6 +7,7 @@
 #include "network/MD5.h"
 #include "network/RecordSetDecoder.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/ui/UIAlertView.h"
@@ -37,6 +38,15 @@ bool showWriteFailureOnce(const std::string& what, const std::string& path)
     g_writeFailureShown = true;
     showAlertMessage("系统提示", "写入" + what + path + "失败，请检查次目录是否具有读写权限");
     return true;
+}
+
+void writeInBackgroundOrTell(const std::string& what, const std::string& path, std::optional<Bytes> data, unsigned mode)
+{
+    if (!data) {
+        showWriteFailureOnce(what, path);
+        return;
+    }
+    NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data), mode, [what, path] { showWriteFailureOnce(what, path); });
 }
 
 bool showDamagedFileOnce(const std::string& what, const std::string& path)

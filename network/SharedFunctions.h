@@ -23,6 +23,9 @@ std::shared_ptr<UIAlertView> showAlertMessage(const std::optional<std::string>& 
 // Tells the user that one of the app's files could not be written (`what` names it, e.g. "配置文件"),
 // once per run: a read-only home fails every write, and one alert says it. Answers whether it was shown.
 bool showWriteFailureOnce(const std::string& what, const std::string& path);
+// Hands one of the app's files to the file writer for a change nothing shows success for; when the bytes
+// could not be made or the write fails, it is told as above (on the main loop, once it has landed).
+void writeInBackgroundOrTell(const std::string& what, const std::string& path, std::optional<Bytes> data, unsigned mode = 0644);
 // Tells the user that one of the app's files was found damaged at start and begins anew as on a fresh
 // install, once per run however many are. Answers whether it was shown.
 bool showDamagedFileOnce(const std::string& what, const std::string& path);

@@ -164,7 +164,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     // The application's own background event also arrives as a notification; saving runs once per run.
     std::weak_ptr<const void> owner = weak_from_this();
     auto& centre = NSNotificationCenter::defaultCenter();
-    centre.addObserver(owner, UIApplicationWillTerminateNotification, [this](const NSNotification&) { saveUserSettings(); });
+    centre.addObserver(owner, UIApplicationWillTerminateNotification, [this](const NSNotification&) {
+        saveUserSettings();
+        // The writes still queued land before the app is gone.
+        NSFileManager::waitForPendingWrites();
+    });
     centre.addObserver(owner, UIApplicationDidEnterBackgroundNotification, [this](const NSNotification&) {
         applicationDidEnterBackground(UIApplication::sharedApplication());
     });

@@ -9,7 +9,6 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTLoginManager.h"
 #include "network/SharedFunctions.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/PathUtilities.h"
@@ -354,8 +353,7 @@ void RMQTLoginViewController::parsResponseWithData(const Bytes& data, int)
             if (set->RecordsetInfo() == "sys.menu")
                 fillMenuBlocks(*set);
         }
-        if (!NSFileManager::defaultManager().createFileAtPath(menuCachePath(), data))
-            showWriteFailureOnce("缓存文件", menuCachePath());
+        writeInBackgroundOrTell("缓存文件", menuCachePath(), data);
         frameStatus = MenuHandled;
         break;
     }
@@ -395,9 +393,9 @@ void RMQTLoginViewController::fillMenuBlocks(KAVTCRS& menu)
         item->set("showOrNot", Value(menu.toIntWithFieldName("cm_menu_ishide") == 0));
         filled = true;
     }
-    // One write for all the rows: each write of the file waits for the disk.
+    // One write for all the rows, off the main thread: the splash does not wait for the disk.
     if (filled)
-        KAVUIFactory::SaveConfig(config);
+        KAVUIFactory::saveConfigInBackground(*config);
 }
 
 void RMQTLoginViewController::doMenuWork()

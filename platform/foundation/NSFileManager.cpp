@@ -1,5 +1,8 @@
 #include "platform/foundation/NSFileManager.h"
 
+#include "platform/foundation/FileWriteQueue.h"
+#include "platform/foundation/NSRunLoop.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -26,118 +29,8 @@ void countSyncedWrite(const std::string& path)
     ++gSyncedWrites;
     ++gSyncedWritesByPath[path];
 }
-}
 
-uint64_t NSFileManager::syncedWriteCount(const std::string& path)
-{
-    std::lock_guard lock(gCountLock);
-    if (path.empty())
-        return gSyncedWrites;
-    auto found = gSyncedWritesByPath.find(path);
-    return found == gSyncedWritesByPath.end() ? 0 : found->second;
-}
-
-void NSFileManager::setReadOnlyFolderForTesting(const std::string& folder)
-{
-    std::lock_guard lock(gReadOnlyLock);
-    gReadOnlyFolder = folder;
-    while (gReadOnlyFolder.size() > 1 && gReadOnlyFolder.back() == '/')
-        gReadOnlyFolder.pop_back();
-}
-
-bool NSFileManager::isReadOnlyForTesting(const std::string& path)
-{
-    std::lock_guard lock(gReadOnlyLock);
-    if (gReadOnlyFolder.empty() || path.compare(0, gReadOnlyFolder.size(), gReadOnlyFolder) != 0)
-        return false;
-    return path.size() == gReadOnlyFolder.size() || path[gReadOnlyFolder.size()] == '/';
-}
-
-NSFileManager& NSFileManager::defaultManager()
-{
-    static NSFileManager manager;
-    return manager;
-}
-
-bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
-{
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    bool exists = !ec && fs::exists(status);
-    if (isDirectory)
-        *isDirectory = exists && fs::is_directory(status);
-    return exists;
-}
-
-bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories) const
-{
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return true;
-    if (withIntermediateDirectories)
-        fs::create_directories(path, ec);
-    else
-        fs::create_directory(path, ec);
-    return !ec && fs::is_directory(path, ec);
-}
-
-bool NSFileManager::removeItemAtPath(const std::string& path) const
-{
-    std::error_code ec;
-    return fs::remove_all(path, ec) > 0 && !ec;
-}
-
-bool NSFileManager::copyItemAtPath(const std::string& from, const std::string& to) const
-{
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec)))
-        return false;
-    fs::copy(from, to, fs::copy_options::recursive, ec);
-    return !ec;
-}
-
-bool NSFileManager::moveItemAtPath(const std::string& from, const std::string& to) const
-{
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(to, ec)))
-        return false;
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
-std::optional<std::vector<std::string>> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) const
-{
-    std::error_code ec;
-    fs::directory_iterator it(path, ec);
-    if (ec)
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> NSFileManager::subpathsAtPath(const std::string& path) const
-{
-    std::vector<std::string> paths;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
-    if (ec)
-        return paths;
-    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        paths.push_back(it->path().lexically_relative(path).string());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) const
+std::optional<Bytes> readFileFromDisk(const std::string& path)
 {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -151,24 +44,21 @@ std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) cons
     return data;
 }
 
-namespace {
-
 bool holdsAlready(const std::string& path, const Bytes& contents, unsigned mode)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
         || (status.st_mode & 07777) != static_cast<mode_t>(mode) || static_cast<uint64_t>(status.st_size) != contents.size())
         return false;
-    auto present = NSFileManager::defaultManager().contentsAtPath(path);
+    auto present = readFileFromDisk(path);
     return present && *present == contents;
 }
 
-} // namespace
-
-bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode) const
+// The one place a file is written: beside the target, synced, renamed over it.
+bool writeFileAtomically(const std::string& path, const Bytes& contents, unsigned mode)
 {
     static std::atomic<unsigned> counter { 0 };
-    if (isReadOnlyForTesting(path)) {
+    if (NSFileManager::isReadOnlyForTesting(path)) {
         errno = EROFS;
         return false;
     }
@@ -203,6 +93,183 @@ bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& conte
     }
     ::unlink(temporary.c_str());
     return false;
+}
+
+FileWriteQueue& fileWriter()
+{
+    static FileWriteQueue writer(writeFileAtomically);
+    return writer;
+}
+
+} // namespace
+
+uint64_t NSFileManager::syncedWriteCount(const std::string& path)
+{
+    std::lock_guard lock(gCountLock);
+    if (path.empty())
+        return gSyncedWrites;
+    auto found = gSyncedWritesByPath.find(path);
+    return found == gSyncedWritesByPath.end() ? 0 : found->second;
+}
+
+void NSFileManager::setReadOnlyFolderForTesting(const std::string& folder)
+{
+    // The disk changes from now on: the writes asked for before land as they would have.
+    fileWriter().drain();
+    std::lock_guard lock(gReadOnlyLock);
+    gReadOnlyFolder = folder;
+    while (gReadOnlyFolder.size() > 1 && gReadOnlyFolder.back() == '/')
+        gReadOnlyFolder.pop_back();
+}
+
+bool NSFileManager::isReadOnlyForTesting(const std::string& path)
+{
+    std::lock_guard lock(gReadOnlyLock);
+    if (gReadOnlyFolder.empty() || path.compare(0, gReadOnlyFolder.size(), gReadOnlyFolder) != 0)
+        return false;
+    return path.size() == gReadOnlyFolder.size() || path[gReadOnlyFolder.size()] == '/';
+}
+
+NSFileManager& NSFileManager::defaultManager()
+{
+    static NSFileManager manager;
+    return manager;
+}
+
+bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
+{
+    // A file still to be written exists for the app already.
+    if (fileWriter().pendingContents(path)) {
+        if (isDirectory)
+            *isDirectory = false;
+        return true;
+    }
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    bool exists = !ec && fs::exists(status);
+    if (isDirectory)
+        *isDirectory = exists && fs::is_directory(status);
+    return exists;
+}
+
+bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories) const
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return true;
+    if (withIntermediateDirectories)
+        fs::create_directories(path, ec);
+    else
+        fs::create_directory(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+bool NSFileManager::removeItemAtPath(const std::string& path) const
+{
+    landWritesBeneath(path);
+    std::error_code ec;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
+
+bool NSFileManager::copyItemAtPath(const std::string& from, const std::string& to) const
+{
+    landWritesBeneath(from);
+    landWritesBeneath(to);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return false;
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    return !ec;
+}
+
+bool NSFileManager::moveItemAtPath(const std::string& from, const std::string& to) const
+{
+    landWritesBeneath(from);
+    landWritesBeneath(to);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return false;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+std::optional<std::vector<std::string>> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) const
+{
+    landWritesBeneath(path);
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> NSFileManager::subpathsAtPath(const std::string& path) const
+{
+    landWritesBeneath(path);
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
+    if (ec)
+        return paths;
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        paths.push_back(it->path().lexically_relative(path).string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) const
+{
+    if (auto pending = fileWriter().pendingContents(path))
+        return pending;
+    return readFileFromDisk(path);
+}
+
+bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode) const
+{
+    // In its turn behind the writes queued before it, so the file ends with the newest contents asked for.
+    return fileWriter().writeAndWait(path, contents, mode);
+}
+
+void NSFileManager::writeFileInBackground(const std::string& path, Bytes contents, unsigned mode, std::function<void()> failed) const
+{
+    // A read-only disk refuses at once, whatever the test makes of the folder before the writer's turn.
+    if (isReadOnlyForTesting(path)) {
+        if (failed)
+            NSRunLoop::main().post(std::move(failed));
+        return;
+    }
+    fileWriter().write(path, std::move(contents), mode, std::move(failed));
+}
+
+void NSFileManager::waitForPendingWrites()
+{
+    fileWriter().drain();
+}
+
+size_t NSFileManager::pendingWriteCount()
+{
+    return fileWriter().pendingCount();
+}
+
+void NSFileManager::holdWritesForTesting(bool held)
+{
+    fileWriter().setHeldForTesting(held);
+}
+
+void NSFileManager::landWritesBeneath(const std::string& path) const
+{
+    if (fileWriter().hasPendingWrite(path))
+        fileWriter().drain();
 }
 
 bool NSFileManager::createFileAtPath(const std::string& path, std::string_view contents, unsigned mode) const

@@ -6,6 +6,7 @@
 // read-only fault).
 #include "platform/foundation/Bytes.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,16 +30,33 @@ public:
     // The whole file; std::nullopt when it is missing, a folder or unreadable.
     std::optional<Bytes> contentsAtPath(const std::string& path) const;
     // Atomic, synced write with the given permission bits; the folder must exist. A file that holds these
-    // bytes under these bits already is left as it is (nothing written, no flush).
+    // bytes under these bits already is left as it is (nothing written, no flush). Waits for its turn
+    // behind the background writes asked for before it.
     bool createFileAtPath(const std::string& path, const Bytes& contents, unsigned mode = 0644) const;
     bool createFileAtPath(const std::string& path, std::string_view contents, unsigned mode = 0644) const;
+    // The same write made by the one file writer thread, in the order asked, for a change nothing shows
+    // success for; `failed` runs on the main loop if it fails. Until it lands, this manager's reads and
+    // existence checks answer with these contents, and its other operations on the path wait for it.
+    void writeFileInBackground(const std::string& path, Bytes contents, unsigned mode = 0644,
+        std::function<void()> failed = {}) const;
+    // Waits until every background write asked for so far has landed or failed (the app's end, a test that
+    // looks at the disk itself).
+    static void waitForPendingWrites();
+    // Background writes waiting or under way.
+    static size_t pendingWriteCount();
+    // Holds the writer before its next write, or lets it go on.
+    static void holdWritesForTesting(bool held);
 
     // Makes every write beneath the folder fail as on a read-only disk, which permission bits cannot
-    // do for a test run as root; the empty text ends it.
+    // do for a test run as root; the empty text ends it. Background writes asked for before land first.
     static void setReadOnlyFolderForTesting(const std::string& folder);
     // Whether a write to the path fails for that reason.
     static bool isReadOnlyForTesting(const std::string& path);
     // Synced writes createFileAtPath made since the process started, of every file or of the one given:
     // the disk flushes a test or a bench counts.
     static uint64_t syncedWriteCount(const std::string& path = {});
+
+private:
+    // Lets the background writes of the path, or of anything beneath the folder, land first.
+    void landWritesBeneath(const std::string& path) const;
 };

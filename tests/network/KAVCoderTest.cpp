@@ -1,6 +1,7 @@
 #include "network/Envelope.h"
 #include "network/KAVCoder.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "sim/SimSessionKey.h"
 
@@ -62,6 +63,8 @@ TEST(KAVCoder, WrappedSessionKeyUnwrapsWithTheSimulatorsKey)
     ASSERT_TRUE(stored && stored->arrayValue());
     ASSERT_EQ(stored->arrayValue()->size(), 1u);
     EXPECT_EQ(*stored->arrayValue()->at(0).text(), wrapped);
+    // The list is written by the file writer: it lands before the file is taken away.
+    NSFileManager::waitForPendingWrites();
     std::remove(path.c_str());
 }
 

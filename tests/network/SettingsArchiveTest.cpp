@@ -84,8 +84,9 @@ TEST_F(SettingsArchive, FirstRunWritesTheDefaultsAndANewProcessReadsThemBack)
     auto& settings = KAVUserDefoult::standerDefoult();
     EXPECT_EQ(&settings, &KAVUserDefoult::standerDefoult());
     expectSameSettings(settings.allSettings(), firstRunSettings());
-    // Written once the loading turn ends.
+    // Written once the loading turn ends, by the file writer.
     NSRunLoop::main().runUntilIdle();
+    NSFileManager::waitForPendingWrites();
     auto onDisk = archiveOnDisk(home());
     ASSERT_TRUE(onDisk);
     expectSameSettings(*onDisk, firstRunSettings());
@@ -135,8 +136,13 @@ TEST_F(SettingsArchive, ChangesOfOneTurnMakeOneWriteWhenTheTurnEnds)
     auto& settings = KAVUserDefoult::standerDefoult();
     NSRunLoop::main().runUntilIdle();
     const std::string path = settings.archivePath();
+    // The turn's write is made by the file writer: counted once it has landed.
+    NSFileManager::waitForPendingWrites();
     const uint64_t before = NSFileManager::syncedWriteCount(path);
-    auto written = [&] { return NSFileManager::syncedWriteCount(path) - before; };
+    auto written = [&] {
+        NSFileManager::waitForPendingWrites();
+        return NSFileManager::syncedWriteCount(path) - before;
+    };
 
     for (int step = 0; step < 3; ++step) {
         settings.setInt(step, "veslin-step-" + std::to_string(step));

@@ -311,6 +311,8 @@ TEST(AppStartup, TheLaunchWritesEachStoreOnceAndLosesNothingWhenTheAppStops)
     const std::string archive = dataFile(KAVUserDefoult::kArchiveFile);
     const std::string preferences = NSUserDefaults::standardUserDefaults().filePath();
     harness.launchApp();
+    // The archive's write is the file writer's: counted once it has landed.
+    NSFileManager::waitForPendingWrites();
     EXPECT_EQ(NSFileManager::syncedWriteCount(archive), 1u);
     EXPECT_EQ(NSFileManager::syncedWriteCount(preferences), 1u);
 

@@ -123,8 +123,9 @@ void AppHarness::resetPlatform()
     // Background jobs (advert pictures, the search index) finish first: they write into the home folder.
     NSOperationQueue::resetForTesting();
     // A step's save still waiting for the end of its turn is written, as the app stopping right after it
-    // would not lose it.
+    // would not lose it; then every write the file writer holds lands, before the home folder goes.
     KAVUserDefoult::writePendingSave();
+    NSFileManager::waitForPendingWrites();
     // The app and its screens go first; then the app's singletons, which may hold timers and requests of
     // the platform below.
     UIAlertView::resetForTesting();
@@ -159,6 +160,7 @@ void AppHarness::resetPlatform()
     UIKeyboard::resetForTesting();
     // Screens released above may have started background work of their own.
     NSOperationQueue::resetForTesting();
+    NSFileManager::waitForPendingWrites();
 }
 
 BrokerSimulator& AppHarness::simulator()
@@ -172,12 +174,18 @@ BrokerSimulator& AppHarness::simulator()
 
 std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 {
+    auto app = startApp(launchOptions);
+    runUntilIdle();
+    return app;
+}
+
+std::shared_ptr<AppDelegate> AppHarness::startApp(const Value& launchOptions)
+{
     auto app = AppDelegate::install();
     app->setServerAddressOverride(simulator().address());
     app->setContentServerOverride("http://" + simulator().address());
     app->setOnlineServiceOverride("http://" + simulator().address());
     UIApplication::sharedApplication().launch(launchOptions);
-    runUntilIdle();
     return app;
 }
 

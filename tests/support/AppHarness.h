@@ -36,6 +36,8 @@ public:
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
+    // The launch alone, with nothing run after it: what a test sees before any reply can have come in.
+    std::shared_ptr<AppDelegate> startApp(const Value& launchOptions = {});
     // By default waitForFirstScreen also passes the first use as a user would: it closes the drawer the watch
     // list opened on the first run and the guide picture, so that tests start from a quiet first screen.
     // Off, the first screen is left as the first run shows it.

@@ -90,7 +90,9 @@ TEST_F(TradeLoginAnswerTest, StoredKeysClientIdAndRememberedAccounts)
     logIn(*login, "100200301", accounts().normalPassword);
     EXPECT_EQ(texts(settings.getArrayForKey("资金账号")), (std::vector<std::string> { normal, "100200301" }));
 
-    // The archive on disk: owner-only, and no password or session in it.
+    // The archive on disk, once the file writer has made its writes: owner-only, and no password or
+    // session in it.
+    NSFileManager::waitForPendingWrites();
     auto path = settings.archivePath();
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
