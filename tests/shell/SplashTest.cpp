@@ -307,7 +307,6 @@ TEST(Splash, AdvertListFailuresSwitchBothAdvertsOff)
         // The login's answer waits while the splash is looked at: without a countdown it hands over at once.
         harness.simulator().addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
         leaveMenuCache();
-        // Looked at before any reply is handled: with the menu kept, the chain is short enough to end first.
         auto app = harness.startApp();
         EXPECT_FALSE(app->bAdsLoginOpen);
         EXPECT_FALSE(app->bAdsStockOpen);
@@ -453,7 +452,6 @@ TEST(Splash, StatusBarTextIsDarkOnTheSplashAndLightAfterIt)
     // Without a countdown the splash hands over as soon as the login is answered: held while it is looked at.
     harness.simulator().addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
     leaveMenuCache();
-    // Looked at before any reply is handled: with the menu kept, the chain is short enough to end first.
     harness.startApp();
     ASSERT_TRUE(splashOnTop(harness));
     EXPECT_EQ(UIApplication::sharedApplication().statusBarStyle(), UIStatusBarStyle::Default);
