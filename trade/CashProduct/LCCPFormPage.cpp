@@ -87,7 +87,11 @@ std::shared_ptr<UIButton> LCCPFormPage::addActionButton(const std::string& title
 {
     const double width = UIScreen::mainScreen().bounds().size.width;
     m_actionButton = LCCPPageParts::button(*contentView, title, CGRectMake(10, y, width - 20, 40), 0, "button_red_long");
-    m_actionButton->addTarget(UIControl::Action(weak_from_this(), [action = std::move(action)](UIControl*) { action(); }),
+    // The keyboard goes before anything the button shows: it would cover a long confirmation's buttons.
+    m_actionButton->addTarget(UIControl::Action(weak_from_this(), [this, action = std::move(action)](UIControl*) {
+        hideKeyboardForCountField();
+        action();
+    }),
         UIControlEventTouchUpInside);
     return m_actionButton;
 }

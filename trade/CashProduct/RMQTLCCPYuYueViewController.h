@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class NSDate;
 class RMQTTCRS;
 
 class RMQTLCCPYuYueViewController : public LCCPFormPage {
