@@ -13,9 +13,9 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/CashProduct/LCCPPageParts.h"
+#include "trade/StockTrade/QueryColumns.h"
 #include "uikit/RMQTTableView.h"
 
-#include <charconv>
 
 // MARK: Rules
 
@@ -26,17 +26,7 @@ bool LCCPFormPage::isAcceptedAmount(const std::optional<std::string>& text)
 
 std::string LCCPFormPage::submissionNotice(const std::string& serial) { return "请求已提交，流水号：" + serial; }
 
-std::string LCCPFormPage::chargeTypeText(const std::string& value)
-{
-    int number = 0;
-    auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (problem != std::errc() || end == value.data())
-        number = 0;
-    static const char* const kNames[] = { "0-前端收费", "1-后端收费", "2-混合方式" };
-    if (number >= 0 && number <= 2)
-        return kNames[number];
-    return value;
-}
+std::string LCCPFormPage::chargeTypeText(const std::string& value) { return QueryCodes::chargeType(value); }
 
 // MARK: Layout
 
