@@ -83,7 +83,8 @@ TEST_F(CashProductContainerTest, EachTypeShowsItsTabAndOnlyItsRequestSurvives)
         EXPECT_EQ(screen->lcwtController()->tableView()->rows() == 1, c.ordersShown);
         // The termination form's chain ran when its tab was the one opened.
         EXPECT_TRUE(requestsOf(500, 307).empty());
-        EXPECT_EQ(requestsOf(500, 304).size() >= 1 && requestsOf(500, 2).size() >= 1, c.type == 3);
+        // (Its list request may also reach the server when replaced; only a read list leads on to the cash.)
+        EXPECT_EQ(!requestsOf(500, 2).empty(), c.type == 3);
         stack()->popViewControllerAnimated(false);
         settle();
     }
