@@ -3,6 +3,10 @@
 #include "network/CashProductIdentity.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
+#include "sim/BrokerSimulator.h"
+#include "sim/SimTradeBook.h"
+
+#include <algorithm>
 
 RecordSetWriter SimCashProduct::documentSet() const
 {
@@ -89,4 +93,243 @@ bool SimCashProduct::setState(const Value& state)
     std::lock_guard lock(m_mutex);
     m_signed = std::move(read);
     return true;
+}
+
+// MARK: The product's desk
+
+namespace {
+
+// An amount as the forms send it: digits, optionally a point and digits; zero allowed.
+std::optional<double> lccpAmount(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
+        || text.front() == '.' || text.back() == '.')
+        return std::nullopt;
+    return std::stod(text);
+}
+
+bool lccpDate(const std::string& text) { return text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos; }
+
+}
+
+void SimCashProduct::install(BrokerSimulator& simulator, std::function<std::optional<SimReply>(const SimRequest&)> check)
+{
+    m_check = std::move(check);
+    simulator.addHandler(500, 312, [this](const SimRequest& r) { return productList(r); });
+    simulator.addHandler(500, 304, [this](const SimRequest& r) { return registrationList(r); });
+    simulator.addHandler(500, 311, [this](const SimRequest& r) { return shareOf(r); });
+    for (int sub : { 305, 306, 307 })
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return changeRegistration(r, sub); });
+    simulator.addHandler(500, 308, [this](const SimRequest& r) { return reserve(r); });
+    simulator.addHandler(500, 309, [this](const SimRequest& r) { return reservationList(r); });
+    simulator.addHandler(500, 310, [this](const SimRequest& r) { return cancelReservation(r); });
+}
+
+SimCashProduct::AccountDesk& SimCashProduct::deskOf(const std::string& fundAccount) const
+{
+    auto [found, made] = m_desks.try_emplace(fundAccount);
+    if (made) {
+        // The demo customer has registered the product and has one reservation the counter voided.
+        found->second.share = startingShare;
+        found->second.registrations = { { CashProductIdentity::kFundCode, CashProductIdentity::kFundCompany, "0", "1000.00", "20260105" } };
+        found->second.reservations = { { std::to_string(m_nextSerial++), "20260110", "500.00", "20260111", kVoided } };
+    }
+    return found->second;
+}
+
+std::string SimCashProduct::nextSerial() const { return std::to_string(m_nextSerial++); }
+
+void SimCashProduct::setProducts(const std::string& fundAccount, std::vector<Product> rows)
+{
+    std::lock_guard lock(m_mutex);
+    deskOf(fundAccount).products = std::move(rows);
+}
+
+void SimCashProduct::setRegistrations(const std::string& fundAccount, std::vector<Registration> rows)
+{
+    std::lock_guard lock(m_mutex);
+    deskOf(fundAccount).registrations = std::move(rows);
+}
+
+std::vector<SimCashProduct::Registration> SimCashProduct::registrations(const std::string& fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    return deskOf(fundAccount).registrations;
+}
+
+void SimCashProduct::setShare(const std::string& fundAccount, double share)
+{
+    std::lock_guard lock(m_mutex);
+    deskOf(fundAccount).share = share;
+}
+
+void SimCashProduct::setReservations(const std::string& fundAccount, std::vector<Reservation> rows)
+{
+    std::lock_guard lock(m_mutex);
+    deskOf(fundAccount).reservations = std::move(rows);
+}
+
+std::vector<SimCashProduct::Reservation> SimCashProduct::reservations(const std::string& fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    return deskOf(fundAccount).reservations;
+}
+
+SimReply SimCashProduct::productList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const std::string kind = request.parameters.valueOr("ofund_type");
+    // The counter answers every kind the account has; the client keeps its own.
+    auto set = setOf({ { "ofcode", "产品代码" }, { "ofname", "产品名称" }, { "ofund_type", "产品类型" }, { "charge_type", "收费方式" },
+        { "tacode", "登记公司代码" }, { "exchange_name", "登记公司" }, { "ofstatus", "状态" }, { "position_str", "" } });
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(request.parameters.valueOr("fund_account"));
+    int position = 0;
+    for (auto& product : desk.products ? *desk.products : products)
+        set.addRecord(cells({ product.code, product.name, product.type, product.chargeType, product.company, product.companyName, product.status,
+            std::to_string(position++) }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::registrationList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    auto set = setOf({ { "ofcode", "产品代码" }, { "ofname", "产品名称" }, { "stock_account", "股东账号" }, { "tacode", "登记公司代码" },
+        { "ofcash_status", "触发状态" }, { "ofcash_balance", "保留金额" }, { "reg_date", "登记日期" } });
+    const std::string account = request.parameters.valueOr("fund_account");
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(account);
+    for (auto& registration : desk.registrations) {
+        std::string name = registration.code;
+        for (auto& product : desk.products ? *desk.products : products) {
+            if (product.code == registration.code)
+                name = product.name;
+        }
+        set.addRecord(cells({ registration.code, name, account, registration.company, registration.status, registration.balance, registration.date }));
+    }
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::shareOf(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    auto set = setOf({ { "fund_code", "产品代码" }, { "current_amount", "当前份额" }, { "enable_amount", "可用份额" } });
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(request.parameters.valueOr("fund_account"));
+    double held = 0;
+    for (auto& reservation : desk.reservations) {
+        if (reservation.dealFlag != kVoided)
+            held += std::stod(reservation.balance);
+    }
+    // Only the product itself has a share here.
+    const bool product = request.parameters.valueOr("fund_code") == CashProductIdentity::kFundCode;
+    set.addRecord(cells({ request.parameters.valueOr("fund_code"), money(product ? desk.share : 0), money(product ? desk.share - held : 0) }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::changeRegistration(const SimRequest& request, int function)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const auto& p = request.parameters;
+    const std::string code = p.valueOr("fund_code");
+    const std::string company = p.valueOr("fund_company");
+    const std::string status = p.valueOr("ofcash_status");
+    auto amount = lccpAmount(p.valueOr("ofcash_balance"));
+    if (!amount)
+        return SimReply::error(kBadAmount);
+    if (status != "0" && status != "1")
+        return SimReply::error(kBadStatus);
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(p.valueOr("fund_account"));
+    auto found = std::find_if(desk.registrations.begin(), desk.registrations.end(),
+        [&](const Registration& r) { return r.code == code && r.company == company; });
+    if (function == 305) {
+        const auto& rows = desk.products ? *desk.products : products;
+        if (std::none_of(rows.begin(), rows.end(), [&](const Product& r) { return r.type == "m" && r.code == code && r.company == company; }))
+            return SimReply::error(kUnknownProduct);
+        if (found != desk.registrations.end())
+            return SimReply::error(kAlreadyRegistered);
+        desk.registrations.push_back({ code, company, status, money(*amount), SimTradeBook::today() });
+    } else if (found == desk.registrations.end()) {
+        return SimReply::error(kNotRegistered);
+    } else if (function == 306) {
+        found->status = status;
+        found->balance = money(*amount);
+    } else {
+        // Ending a registration stops it: the registration is gone from the list.
+        desk.registrations.erase(found);
+    }
+    auto set = setOf({ { "serial_no", "流水号" } });
+    set.addRecord(cells({ nextSerial() }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::reserve(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const auto& p = request.parameters;
+    auto amount = lccpAmount(p.valueOr("reserve_balance"));
+    if (!amount || *amount <= 0)
+        return SimReply::error(kBadAmount);
+    if (!lccpDate(p.valueOr("valid_date")))
+        return SimReply::error(kBadDate);
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(p.valueOr("fund_account"));
+    double held = 0;
+    for (auto& reservation : desk.reservations) {
+        if (reservation.dealFlag != kVoided)
+            held += std::stod(reservation.balance);
+    }
+    if (*amount > desk.share - held + 1e-9)
+        return SimReply::error(kNoShare);
+    const std::string serial = nextSerial();
+    desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), "未处理" });
+    auto set = setOf({ { "serial_no", "流水号" } });
+    set.addRecord(cells({ serial }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::reservationList(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    auto set = setOf({ { "serial_no", "流水号" }, { "init_date", "申请日期" }, { "fund_code", "产品代码" }, { "reserve_balance", "预约金额" },
+        { "valid_date", "保留至" }, { "~deal_flag", "处理标志" }, { "poststr", "定位串" } });
+    std::lock_guard lock(m_mutex);
+    int position = 0;
+    for (auto& reservation : deskOf(request.parameters.valueOr("fund_account")).reservations)
+        set.addRecord(cells({ reservation.serialNo, reservation.initDate, CashProductIdentity::kFundCode, reservation.balance, reservation.validDate,
+            reservation.dealFlag, std::to_string(position++) }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::cancelReservation(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const auto& p = request.parameters;
+    std::lock_guard lock(m_mutex);
+    auto& rows = deskOf(p.valueOr("fund_account")).reservations;
+    auto found = std::find_if(rows.begin(), rows.end(),
+        [&](const Reservation& r) { return r.serialNo == p.valueOr("allot_serial_no") && r.initDate == p.valueOr("allot_date"); });
+    if (found == rows.end())
+        return SimReply::error(kUnknownReservation);
+    if (found->dealFlag == kVoided)
+        return SimReply::error(kNotCancellable);
+    rows.erase(found);
+    auto set = setOf({ { "serial_no", "流水号" } });
+    set.addRecord(cells({ p.valueOr("allot_serial_no") }));
+    return SimReply({ set });
 }

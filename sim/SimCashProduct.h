@@ -4,9 +4,17 @@
 // without "ofcode") shows the product's row, and the product's documents (501/30, one shape for every
 // reader: "htmltext" the title and "htmllink" the address, row 0 the electronic-signature agreement,
 // rows 1-4 the contract's documents, served as small pages by the content server). The TA account (the
-// "98" company, "深市TA") and the agreement (the client rights "e") stay the fund desk's. Thread-safe.
+// "98" company, "深市TA") and the agreement (the client rights "e") stay the fund desk's.
+// The product's own desk, per fund account: its product rows on the TA (500/312, the product's type "m"
+// beside other kinds), the registrations with their retained amount and trigger status (500/304; 305
+// registers, 306 changes, 307 ends one), the customer's share in the product (500/311, less what the
+// reserved withdrawals hold) and the reserved withdrawals (308 places one, 309 lists them, 310 cancels
+// one; a voided one, "处理作废", cannot be cancelled). The withdrawable cash is the trade book's (500/2).
+// Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimReply.h"
+#include "sim/SimRequest.h"
 
 #include <atomic>
 #include <functional>
@@ -16,8 +24,65 @@
 #include <string>
 #include <vector>
 
+class BrokerSimulator;
+
 class SimCashProduct {
 public:
+    // A product row of 500/312.
+    struct Product {
+        std::string type;
+        std::string code;
+        std::string name;
+        std::string chargeType;
+        std::string company;
+        std::string companyName;
+        std::string status;
+    };
+    // A registration of the product on a fund account (500/304).
+    struct Registration {
+        std::string code;
+        std::string company;
+        std::string status;
+        std::string balance;
+        std::string date;
+    };
+    // A reserved withdrawal (500/309); `dealFlag` "处理作废" when the counter voided it.
+    struct Reservation {
+        std::string serialNo;
+        std::string initDate;
+        std::string balance;
+        std::string validDate;
+        std::string dealFlag;
+    };
+    static constexpr const char* kVoided = "处理作废";
+    static constexpr const char* kNotRegistered = "该产品尚未登记";
+    static constexpr const char* kAlreadyRegistered = "该产品已登记";
+    static constexpr const char* kUnknownProduct = "产品代码不存在";
+    static constexpr const char* kBadAmount = "金额不正确";
+    static constexpr const char* kBadStatus = "触发状态不正确";
+    static constexpr const char* kBadDate = "日期不正确";
+    static constexpr const char* kNoShare = "可用份额不足";
+    static constexpr const char* kUnknownReservation = "预约不存在";
+    static constexpr const char* kNotCancellable = "处理标志不允许此操作";
+
+    // The product rows every fund account sees (a test may give an account its own).
+    std::vector<Product> products {
+        { "m", "970188", "Fenwood现金管理", "0", "98", "深市TA", "0" },
+        { "1", "160105", "南方积极配置", "1", "01", "南方基金", "0" },
+        { "m", "970189", "Fenwood现金管理B", "2", "98", "深市TA", "0" },
+    };
+    // The customer's share in the product on an account where nothing was set.
+    double startingShare { 25000 };
+
+    // Registers the desk's functions; `check` refuses a request without a trade session.
+    void install(BrokerSimulator& simulator, std::function<std::optional<SimReply>(const SimRequest&)> check);
+    void setProducts(const std::string& fundAccount, std::vector<Product> rows);
+    void setRegistrations(const std::string& fundAccount, std::vector<Registration> rows);
+    std::vector<Registration> registrations(const std::string& fundAccount) const;
+    void setShare(const std::string& fundAccount, double share);
+    void setReservations(const std::string& fundAccount, std::vector<Reservation> rows);
+    std::vector<Reservation> reservations(const std::string& fundAccount) const;
+
     // How the contract list shows the product: the row as the account's signing made it (none before a
     // signed contract), a row whose status is "-", or a list without any rows.
     enum class ContractRow { AsSigned, Dash, NoRows };
@@ -58,6 +123,26 @@ public:
     bool setState(const Value& state);
 
 private:
+    // One fund account's desk, made with the demo's starting rows on first use.
+    struct AccountDesk {
+        std::optional<std::vector<Product>> products;
+        std::vector<Registration> registrations;
+        std::vector<Reservation> reservations;
+        double share { 0 };
+    };
+    AccountDesk& deskOf(const std::string& fundAccount) const;
+    SimReply productList(const SimRequest& request) const;
+    SimReply registrationList(const SimRequest& request) const;
+    SimReply shareOf(const SimRequest& request) const;
+    SimReply changeRegistration(const SimRequest& request, int function);
+    SimReply reserve(const SimRequest& request);
+    SimReply reservationList(const SimRequest& request) const;
+    SimReply cancelReservation(const SimRequest& request);
+    std::string nextSerial() const;
+
+    std::function<std::optional<SimReply>(const SimRequest&)> m_check;
+    mutable std::map<std::string, AccountDesk> m_desks;
+    mutable int m_nextSerial { 70001 };
     struct Signed {
         std::string status;
         std::string date;

@@ -126,6 +126,7 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 204, [this](const SimRequest& r) { return moneyFundOrders(r, false); });
     simulator.addHandler(500, 202, [this](const SimRequest& r) { return answered(moneyFundCancel(r)); });
     simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
+    m_cashProduct.install(simulator, [this](const SimRequest& r) { return m_accounts.checkSession(r); });
     setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) { return cashProductOrders(r); });
     // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {

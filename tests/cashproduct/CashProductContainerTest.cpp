@@ -45,9 +45,8 @@ TEST_F(CashProductContainerTest, ItIsLaidOutAsSixTabsOverTheirPages)
     EXPECT_EQ(screen->fTableViewHeightValue(), 568 - 20 - 40);
     EXPECT_EQ(screen->m_flagForTradeTimeOut, 1);
     EXPECT_EQ(screen->m_lastIndexValue(), 0);
-    // The forms of tabs 1-4 come with their own subsystem; until then their pages are empty.
-    EXPECT_TRUE(screen->page(0));
-    EXPECT_TRUE(screen->page(5));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(screen->page(i)) << i;
     // The log-out button and the drop-down title.
     EXPECT_TRUE(screen->navigationItem().rightBarButtonItem());
     EXPECT_EQ(screen->m_CurrenttopTitle, "Fenwood");
@@ -69,8 +68,7 @@ TEST_F(CashProductContainerTest, EachTypeShowsItsTabAndOnlyItsRequestSurvives)
         bool signUpLoads;
         bool ordersShown;
     };
-    // Tab 3's form is not here yet: the order list's first request is the last, and survives.
-    for (const Case& c : { Case { 0, 0, true, false }, Case { 5, 5, false, true }, Case { 3, 3, false, true } }) {
+    for (const Case& c : { Case { 0, 0, true, false }, Case { 5, 5, false, true }, Case { 3, 3, false, false } }) {
         SCOPED_TRACE(c.type);
         sim().clearRequests();
         auto screen = openContainer(c.type);
@@ -83,6 +81,10 @@ TEST_F(CashProductContainerTest, EachTypeShowsItsTabAndOnlyItsRequestSurvives)
         EXPECT_EQ(screen->dzqmController()->m_loadFinishValue(), c.signUpLoads);
         EXPECT_EQ(!requestsOf(501, 30).empty(), c.signUpLoads);
         EXPECT_EQ(screen->lcwtController()->tableView()->rows() == 1, c.ordersShown);
+        // The termination form's chain ran when its tab was the one opened.
+        EXPECT_TRUE(requestsOf(500, 307).empty());
+        // (Its list request may also reach the server when replaced; only a read list leads on to the cash.)
+        EXPECT_EQ(!requestsOf(500, 2).empty(), c.type == 3);
         stack()->popViewControllerAnimated(false);
         settle();
     }
@@ -124,12 +126,12 @@ TEST_F(CashProductContainerTest, TapsAndSwipesMoveThePagesAndTellThePageComingIn
     // Tapping the tab shown asks again.
     tapTab(*screen, 5);
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/47" }));
-    // A swipe to the right comes to rest on tab 4: highlighted, its (empty) page told nothing.
+    // A swipe to the right comes to rest on tab 4: highlighted, its form starts over (list, then share).
     swipe(*screen, 200);
     EXPECT_EQ(shownPage(*screen), 4);
     EXPECT_TRUE(screen->hub()->tabBar()->tabAtIndex(4)->isSelected());
     EXPECT_EQ(screen->m_lastIndexValue(), 4);
-    EXPECT_TRUE(functions().empty());
+    EXPECT_EQ(functions(), (std::vector<std::string> { "500/309", "500/311" }));
     // Back to 5 by a swipe: the list asks again and its view sits in its page.
     swipe(*screen, -200);
     EXPECT_EQ(shownPage(*screen), 5);
@@ -143,7 +145,7 @@ TEST_F(CashProductContainerTest, TapsAndSwipesMoveThePagesAndTellThePageComingIn
     tapTab(*screen, 5);
     swipe(*screen, 200);
     swipe(*screen, -200);
-    EXPECT_EQ(functions(), (std::vector<std::string> { "500/47", "500/47" }));
+    EXPECT_EQ(functions(), (std::vector<std::string> { "500/47", "500/309", "500/311", "500/47" }));
 }
 
 TEST_F(CashProductContainerTest, SwitchingEndsEditingOnlyInFieldsLyingInThePreviousPage)

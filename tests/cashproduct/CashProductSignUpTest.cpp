@@ -53,7 +53,9 @@ TEST_F(CashProductSignUpTest, TheChainAsksTheAccountsTheAgreementTheContractAndT
     auto documents = requestsOf(501, 30);
     auto contracts = requestsOf(500, 303);
     auto sent = functions();
-    std::erase(sent, "500/47");
+    // The other tabs' first requests (the forms' lists and the order list) were replaced.
+    for (const char* other : { "500/47", "500/312", "500/304", "500/309" })
+        std::erase(sent, other);
     sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()), (std::vector<std::string> { "500/43", "501/30", "500/303", "501/30" }));
@@ -100,7 +102,9 @@ TEST_F(CashProductSignUpTest, ASignedCustomerWithAnAccountAndAContractSeesThreeD
     auto screen = openSignUp();
     ASSERT_TRUE(screen);
     auto sent = functions();
-    std::erase(sent, "500/47");
+    // The other tabs' first requests (the forms' lists and the order list) were replaced.
+    for (const char* other : { "500/47", "500/312", "500/304", "500/309" })
+        std::erase(sent, other);
     sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
     // The contract is there: the chain ends with the list, no documents are asked.
     ASSERT_GE(sent.size(), 3u);

@@ -103,3 +103,39 @@ TEST_F(SimCashProductTest, The301SignsWhateverRightsItCarriesAndTheStateKeepsThe
     ASSERT_TRUE(desk().setState(Value(older)));
     EXPECT_FALSE(product().contractStatus(sim.tradeAccounts().creditAccount));
 }
+
+TEST_F(SimCashProductTest, TheProductDeskRefusesWhatTheCounterWould)
+{
+    auto error = [&](int sub, const std::string& text) {
+        auto set = ask(500, sub, "&" + normal + text);
+        return !set ? std::string("no set") : set->isError() ? set->getError().value_or("") : std::string();
+    };
+    const std::string product = "&fund_company=98&fund_code=" + std::string(CashProductIdentity::kFundCode);
+    struct Case {
+        int sub;
+        std::string text;
+        std::string refusal;
+    };
+    for (const Case& c : std::vector<Case> {
+             { 305, product + "&ofcash_status=0&ofcash_balance=10", SimCashProduct::kAlreadyRegistered },
+             { 305, "&fund_company=01&fund_code=160105&ofcash_status=0&ofcash_balance=10", SimCashProduct::kUnknownProduct },
+             { 306, "&fund_company=98&fund_code=970189&ofcash_status=0&ofcash_balance=10", SimCashProduct::kNotRegistered },
+             { 306, product + "&ofcash_status=2&ofcash_balance=10", SimCashProduct::kBadStatus },
+             { 306, product + "&ofcash_status=1&ofcash_balance=.5", SimCashProduct::kBadAmount },
+             { 308, "&money_type=0&fundreserve_type=0&reserve_balance=25000.01&valid_date=20261231", SimCashProduct::kNoShare },
+             { 308, "&money_type=0&fundreserve_type=0&reserve_balance=10&valid_date=2026123", SimCashProduct::kBadDate },
+             { 310, "&allot_date=20260110&allot_serial_no=1", SimCashProduct::kUnknownReservation },
+             { 306, product + "&ofcash_status=1&ofcash_balance=0", "" } })
+        EXPECT_EQ(error(c.sub, c.text), c.refusal) << c.sub << c.text;
+    // The voided reservation the demo starts with cannot be cancelled; it holds no share.
+    auto list = ask(500, 309, "&" + normal + "&fundreserve_type=0");
+    ASSERT_TRUE(list && list->rowsAffected() == 1);
+    EXPECT_EQ(list->toStringWithFieldName("~deal_flag"), "处理作废");
+    EXPECT_EQ(error(310, "&allot_date=" + list->toStringWithFieldName("init_date").value_or("") + "&allot_serial_no="
+                  + list->toStringWithFieldName("serial_no").value_or("")),
+        SimCashProduct::kNotCancellable);
+    EXPECT_EQ(ask(500, 311, "&" + normal + product)->toStringWithFieldName("enable_amount"), "25000.00");
+    // A session is required.
+    auto bare = ask(500, 304, "");
+    EXPECT_TRUE(bare && bare->isError());
+}

@@ -20,12 +20,8 @@
 
 namespace {
 
-// Funds, the cash product's forms, HK and NEEQ trading: not built yet.
+// Every subsystem is built: no placeholder is expected.
 const std::set<std::string> kNotBuiltYet = {
-    "RMQTLCCPRegisterViewController", // cash product's registration form
-    "RMQTLCCPModifyViewController", // cash product's modification form
-    "RMQTLCCPEndViewController", // cash product's termination form
-    "RMQTLCCPYuYueViewController", // cash product's reserved withdrawal
 };
 
 bool isPlaceholder(const std::shared_ptr<UIViewController>& screen)

@@ -2,10 +2,20 @@
 
 #include "network/KAVScreenRegistry.h"
 #include "trade/CashProduct/RMQTLCCPContractViewController.h"
+#include "trade/CashProduct/RMQTLCCPEndViewController.h"
+#include "trade/CashProduct/RMQTLCCPGetCancelViewController.h"
+#include "trade/CashProduct/RMQTLCCPModifyViewController.h"
+#include "trade/CashProduct/RMQTLCCPRegisterViewController.h"
+#include "trade/CashProduct/RMQTLCCPYuYueViewController.h"
 #include "trade/CashProduct/RMQTVBQContentViewController.h"
 
 void registerCashProductScreens()
 {
     KAVScreenRegistry::registerScreenClass<RMQTVBQContentViewController>("RMQTVBQContentViewController");
     KAVScreenRegistry::registerScreenClass<RMQTLCCPContractViewController>("RMQTLCCPContractViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPRegisterViewController>("RMQTLCCPRegisterViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPModifyViewController>("RMQTLCCPModifyViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPEndViewController>("RMQTLCCPEndViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPYuYueViewController>("RMQTLCCPYuYueViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPGetCancelViewController>("RMQTLCCPGetCancelViewController");
 }

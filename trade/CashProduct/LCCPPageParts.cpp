@@ -33,11 +33,11 @@ std::shared_ptr<UILabel> label(UIView& parent, const std::string& text, CGRect f
     return made;
 }
 
-std::shared_ptr<KAVTCRS> readReply(const Bytes& data)
+std::shared_ptr<KAVTCRS> readReply(const Bytes& data, const char* undecodable)
 {
     auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
     if (sets.empty()) {
-        showAlertMessage(kUndecodable, std::nullopt);
+        showAlertMessage(undecodable, std::nullopt);
         return nullptr;
     }
     for (auto& set : sets) {

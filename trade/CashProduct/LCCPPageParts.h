@@ -24,7 +24,7 @@ std::shared_ptr<UIButton> button(UIView& parent, const std::string& title, CGRec
 std::shared_ptr<UILabel> label(UIView& parent, const std::string& text, CGRect frame, const UIFont& font, bool grey = false,
     NSTextAlignment alignment = NSTextAlignmentLeft);
 // The reply's first record set at its first record; null, after an alert, when nothing decodes or any
-// set is an error set.
-std::shared_ptr<KAVTCRS> readReply(const Bytes& data);
+// set is an error set; the forms' alert for nothing decoded is `undecodable`.
+std::shared_ptr<KAVTCRS> readReply(const Bytes& data, const char* undecodable = kUndecodable);
 
 }

@@ -20,6 +20,8 @@ void CancelRunner::confirm(const std::vector<int>& tickedRows)
     m_confirmations.clear();
     for (int row : tickedRows) {
         auto order = m_screen.orderAt(row);
+        if (!order && m_screen.stopAtSkippedRow)
+            return;
         if (!order)
             continue;
         m_numarray.push_back(order->number);
@@ -124,7 +126,8 @@ void CancelRunner::cancelAnswer(const Bytes& data)
     }
     if (sets[0]->isError()) {
         showAlertMessage(sets[0]->getError().value_or(""), std::nullopt);
-        m_screen.makeRequest();
+        if (m_screen.listAfterRefusal)
+            m_screen.makeRequest();
         return;
     }
     if (!last) {

@@ -55,6 +55,11 @@ public:
         // (the run ends there either way).
         std::string unreadable { kUnreadableLast };
         bool listAfterUnreadable { false };
+        // Whether the list is asked again after a refused cancel ended the run.
+        bool listAfterRefusal { true };
+        // A ticked row that gives no order stops the whole action (nothing is confirmed or sent); off,
+        // the row is only passed over.
+        bool stopAtSkippedRow { false };
     };
 
     explicit CancelRunner(Screen screen) : m_screen(std::move(screen)) { }

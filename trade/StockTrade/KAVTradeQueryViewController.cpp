@@ -379,10 +379,7 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
         for (auto& column : columns) {
             std::string text = textAt(*tableData, column.field);
             if (column.name == "charge_type") {
-                static const char* const kCharge[] = { "0-前端收费", "1-后端收费", "2-混合方式" };
-                int64_t value = std::atoll(text.c_str());
-                if (!text.empty() && value >= 0 && value <= 2)
-                    text = kCharge[value];
+                text = QueryCodes::chargeType(text);
             } else if (column.name == "market" && firstLoad) {
                 // A column titled as the code shows the code; the others the market it names.
                 if (column.title != "市场代码")

@@ -4,6 +4,7 @@
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
+#include <charconv>
 
 std::string QueryValueTexts::text(const std::string& value) const
 {
@@ -94,6 +95,16 @@ void fillQueryGrid(RMQTTableView& grid, std::vector<std::string> titles, const s
 }
 
 namespace QueryCodes {
+
+std::string chargeType(const std::string& value)
+{
+    int number = 0;
+    auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (problem != std::errc() || end == value.data())
+        number = 0;
+    static const char* const kNames[] = { "0-前端收费", "1-后端收费", "2-混合方式" };
+    return number >= 0 && number <= 2 ? std::string(kNames[number]) : value;
+}
 
 const QueryValueTexts& orderStatus()
 {

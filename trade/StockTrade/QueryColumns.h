@@ -82,6 +82,8 @@ void fillQueryGrid(RMQTTableView& grid, std::vector<std::string> titles, const s
 
 // The value tables of the Hong Kong and NEEQ lists.
 namespace QueryCodes {
+// "charge_type": 0, 1 and 2 named, any other number as it came; a text that reads as no number counts as 0.
+std::string chargeType(const std::string& value);
 // "entrust_status".
 const QueryValueTexts& orderStatus();
 // "entrust_prop" of the Hong Kong connect.

@@ -86,39 +86,45 @@ void TickedCancelList::listAnswer(const Bytes& data)
 
 void TickedCancelList::showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden)
 {
-    m_tableView->RemoveAllContents();
-    std::vector<int64_t> fields;
+    m_gridRows = fillTickableGrid(*m_tableView, *tableData, hidden, titleArrows());
+}
+
+std::vector<std::vector<std::string>> TickedCancelList::fillTickableRows(RMQTTableView& grid,
+    const std::vector<std::pair<std::string, std::string>>& fields, const std::vector<std::vector<std::string>>& records,
+    const HiddenField& hidden, bool arrows)
+{
+    grid.RemoveAllContents();
+    std::vector<size_t> shown;
     std::vector<std::string> titles;
-    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
-        const std::string title = tableData->getFieldDescAtIndex(i);
-        if (hidden(tableData->getFieldNameAtIndex(i), title))
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (hidden(fields[i].first, fields[i].second))
             continue;
-        fields.push_back(i);
-        titles.push_back(title);
+        shown.push_back(i);
+        titles.push_back(fields[i].second);
     }
-    m_tableView->setTitleName(kSelectAll);
-    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    m_tableView->setBSurportMultiChoice(true);
+    grid.setTitleName(kSelectAll);
+    grid.setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
+    grid.setBSurportMultiChoice(true);
     // A single first column, which holds the tick box.
-    m_tableView->setMyTableFirstColType(1);
-    m_tableView->appendTopTitles(titles);
-    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
-    m_gridRows.clear();
-    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
+    grid.setMyTableFirstColType(1);
+    grid.appendTopTitles(titles);
+    const std::vector<UIColor> colors(shown.size(), UIColor::darkGrayColor());
+    std::vector<std::vector<std::string>> rows;
+    for (auto& record : records) {
         std::vector<std::string> items;
-        for (int64_t field : fields)
-            items.push_back(tableData->toStringAtIndex(field).value_or(""));
-        m_tableView->appendRowItems(items, 100, "", "", colors);
-        m_gridRows.push_back(std::move(items));
+        for (size_t field : shown)
+            items.push_back(field < record.size() ? record[field] : std::string());
+        grid.appendRowItems(items, 100, "", "", colors);
+        rows.push_back(std::move(items));
     }
-    tableData->fetchFirst();
-    m_tableView->SetcolumnArrayWidth();
-    m_tableView->setappendTopTitles(titles);
-    if (titleArrows())
-        m_tableView->SetSortedTitle(0);
+    grid.SetcolumnArrayWidth();
+    grid.setappendTopTitles(titles);
+    if (arrows)
+        grid.SetSortedTitle(0);
     else
-        m_tableView->showTitleArrow(false);
-    m_tableView->loadData();
+        grid.showTitleArrow(false);
+    grid.loadData();
+    return rows;
 }
 
 // MARK: Choosing

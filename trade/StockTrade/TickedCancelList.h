@@ -58,6 +58,28 @@ public:
     // The cell texts of the rows shown, one vector per row.
     const std::vector<std::vector<std::string>>& gridRows() const { return m_gridRows; }
 
+    using HiddenField = std::function<bool(const std::string& name, const std::string& title)>;
+    // Fills `grid` with the set's records for ticking (corner "全选", a tick box per row, dark grey cells):
+    // the fields with a description that `hidden` does not refuse. Answers the cell texts per row; the
+    // set is left on its first record.
+    template <typename Set> static std::vector<std::vector<std::string>> fillTickableGrid(RMQTTableView& grid, Set& set,
+        const HiddenField& hidden, bool arrows)
+    {
+        std::vector<std::vector<std::string>> records;
+        for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
+            std::vector<std::string> cells;
+            for (int64_t i = 0; i < set.fieldCount(); ++i)
+                cells.push_back(set.toStringAtIndex(i).value_or(""));
+            records.push_back(std::move(cells));
+        }
+        set.fetchFirst();
+        return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows);
+    }
+    // The same from the fields (name, description) and every record's cell texts.
+    static std::vector<std::vector<std::string>> fillTickableRows(RMQTTableView& grid,
+        const std::vector<std::pair<std::string, std::string>>& fields, const std::vector<std::vector<std::string>>& records,
+        const HiddenField& hidden, bool arrows);
+
 protected:
     // The list's request; nothing sends nothing. The menu link's by default.
     virtual std::optional<std::string> listRequest() { return KAVTradeQueryViewController::buildRequestString(); }

@@ -1,0 +1,228 @@
+#include "trade/CashProduct/LCCPFormPage.h"
+
+#include "network/CashProductIdentity.h"
+#include "network/KAVParamter.h"
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
+#include "network/QuoteColors.h"
+#include "network/SharedFunctions.h"
+#include "platform/foundation/RegexPredicate.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "trade/CashProduct/LCCPPageParts.h"
+#include "trade/StockTrade/QueryColumns.h"
+#include "uikit/RMQTTableView.h"
+
+
+// MARK: Rules
+
+bool LCCPFormPage::isAcceptedAmount(const std::optional<std::string>& text)
+{
+    return text && !text->empty() && isValidNumberText(*text) && RegexPredicate::matches(*text, "\\d+|\\d+\\.\\d+?");
+}
+
+std::string LCCPFormPage::submissionNotice(const std::string& serial) { return "请求已提交，流水号：" + serial; }
+
+std::string LCCPFormPage::chargeTypeText(const std::string& value) { return QueryCodes::chargeType(value); }
+
+// MARK: Layout
+
+void LCCPFormPage::layFormPage()
+{
+    view()->setBackgroundColor(UIColor::whiteColor());
+    contentView->setBackgroundColor(UIColor::whiteColor());
+    const double width = view()->bounds().size.width;
+    m_titleLabel = LCCPPageParts::label(*contentView, CashProductIdentity::kProductName, CGRectMake(20, 10, width - 40, 30),
+        getDefaultSmallFont(), true, NSTextAlignmentCenter);
+    hideToolBar();
+    hideKeyboardRecognizer = std::make_shared<UITapGestureRecognizer>(
+        TargetAction<UIGestureRecognizer>(weak_from_this(), [this](UIGestureRecognizer* recognizer) { hideKeyboardForCountField(recognizer); }));
+    hideKeyboardRecognizer->setCancelsTouchesInView(false);
+    hideKeyboardRecognizer->setDelaysTouchesEnded(false);
+    hideKeyboardRecognizer->setDelegate(sharedAs<UIGestureRecognizerDelegate>());
+    contentView->addGestureRecognizer(hideKeyboardRecognizer);
+}
+
+std::shared_ptr<UITextField> LCCPFormPage::addRow(const std::string& caption, double labelY, double fieldY, bool editable, double captionWidth,
+    double fieldX)
+{
+    const double width = view()->bounds().size.width;
+    LCCPPageParts::label(*contentView, caption, CGRectMake(10, labelY, captionWidth, 38), getDefaultFont());
+    auto field = std::make_shared<UITextField>(CGRectMake(fieldX, fieldY, width - fieldX - 10, 38));
+    field->layer().setBorderColor(UIColor::grayColor());
+    field->layer().setBorderWidth(0.5);
+    field->layer().setCornerRadius(1);
+    field->setBackgroundColor(UIColor::whiteColor());
+    field->setTextColor(UIColor::blackColor());
+    field->setFont(getDefaultFont());
+    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, 38)));
+    field->setLeftViewMode(UITextFieldViewMode::Always);
+    field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
+    field->setEnabled(editable);
+    contentView->addSubview(field);
+    return field;
+}
+
+void LCCPFormPage::takeAmountField(std::shared_ptr<UITextField> field)
+{
+    m_amountField = std::move(field);
+    m_amountField->setKeyboardType(UIKeyboardType::NumbersAndPunctuation);
+    m_amountField->setDelegate(sharedAs<UITextFieldDelegate>());
+}
+
+std::shared_ptr<UIButton> LCCPFormPage::addActionButton(const std::string& title, double y, std::function<void()> action)
+{
+    const double width = UIScreen::mainScreen().bounds().size.width;
+    m_actionButton = LCCPPageParts::button(*contentView, title, CGRectMake(10, y, width - 20, 40), 0, "button_red_long");
+    // The keyboard goes before anything the button shows: it would cover a long confirmation's buttons.
+    m_actionButton->addTarget(UIControl::Action(weak_from_this(), [this, action = std::move(action)](UIControl*) {
+        hideKeyboardForCountField();
+        action();
+    }),
+        UIControlEventTouchUpInside);
+    return m_actionButton;
+}
+
+void LCCPFormPage::addListGrid(double y, double height, int layoutVariant, bool productFlag)
+{
+    const double width = contentView->bounds().size.width;
+    m_tableView = std::make_shared<RMQTTableView>(CGRectMake(0, y, width, height));
+    m_tableView->setDelegate(sharedAs<RMQTTableViewDelegate>());
+    m_tableView->setMyTableFirstColType(1);
+    if (layoutVariant)
+        m_tableView->setM_flagForGudong(layoutVariant);
+    if (productFlag)
+        m_tableView->setHoskarnModify();
+    m_tableView->showTitleArrow(false);
+    contentView->addSubview(m_tableView);
+}
+
+// MARK: Keyboard
+
+void LCCPFormPage::textFieldDidBeginEditing(UITextField& textField)
+{
+    const double lift = keyboardLift();
+    if (&textField != m_amountField.get() || lift == 0)
+        return;
+    CGRect frame = contentView->frame();
+    if (frame.origin.y != 0)
+        return;
+    frame.origin.y = -lift;
+    contentView->setFrame(frame);
+}
+
+void LCCPFormPage::hideKeyboardForCountField(UIGestureRecognizer*)
+{
+    if (m_amountField)
+        m_amountField->resignFirstResponder();
+    CGRect frame = contentView->frame();
+    if (frame.origin.y == 0)
+        return;
+    frame.origin.y = 0;
+    contentView->setFrame(frame);
+}
+
+// MARK: Requests and replies
+
+namespace {
+
+// The normal trade session; nothing without a trade login.
+std::optional<std::string> lccpFormSession()
+{
+    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
+    if (!session || session->empty())
+        return std::nullopt;
+    return session;
+}
+
+std::optional<std::string> withLccpPairs(std::string text, std::initializer_list<std::pair<const char*, std::string>> pairs)
+{
+    for (auto& [key, value] : pairs) {
+        // Values come from the list's rows and the user's typing: none may change the request's structure.
+        auto safe = requestParameterValue(value);
+        if (!safe) {
+            showAlertMessage(kIllegalParameterMessage, std::nullopt);
+            return std::nullopt;
+        }
+        text += std::string("&") + key + "=" + *safe;
+    }
+    return text;
+}
+
+}
+
+std::optional<std::string> LCCPFormPage::requestText(std::optional<int> sub, Pairs pairs) const
+{
+    auto session = lccpFormSession();
+    if (!viewMenu() || !session)
+        return std::nullopt;
+    std::string text = linkParameterText(viewMenu()->link()) + "&" + *session;
+    if (sub) {
+        text = replaceParameterValue(text, "500", "tc_mfuncno");
+        text = replaceParameterValue(text, std::to_string(*sub), "tc_sfuncno");
+    }
+    return withLccpPairs(std::move(text), pairs);
+}
+
+std::optional<std::string> LCCPFormPage::functionRequest(int sub, Pairs pairs)
+{
+    auto session = lccpFormSession();
+    if (!session)
+        return std::nullopt;
+    return withLccpPairs("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + *session, pairs);
+}
+
+std::shared_ptr<KAVTCRS> LCCPFormPage::checkedReply(const Bytes& data) const { return LCCPPageParts::readReply(data, kUndecodable); }
+
+void LCCPFormPage::showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules)
+{
+    m_tableView->RemoveAllContents();
+    tableData = std::move(set);
+    std::vector<int64_t> fields;
+    std::vector<std::string> titles;
+    for (int64_t i = 0; i < tableData->fieldCount(); ++i) {
+        const std::string title = tableData->getFieldDescAtIndex(i);
+        if (title.empty() || (rules.dropped && rules.dropped(title)))
+            continue;
+        fields.push_back(i);
+        titles.push_back(title);
+    }
+    if (rules.swapFirstTwo && fields.size() >= 2) {
+        std::swap(fields[0], fields[1]);
+        std::swap(titles[0], titles[1]);
+    }
+    if (titles.empty())
+        titles.push_back("");
+    m_tableView->setTitleName(titles[0]);
+    const std::vector<std::string> dataTitles(titles.begin() + 1, titles.end());
+    m_tableView->appendTopTitles(dataTitles);
+    const std::vector<UIColor> colors(dataTitles.size(), getSignColor(0));
+    for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
+        std::vector<std::string> cells;
+        for (int64_t field : fields) {
+            std::string text = tableData->toStringAtIndex(field).value_or("");
+            if (rules.nameChargeType && tableData->getFieldNameAtIndex(field) == "charge_type")
+                text = chargeTypeText(text);
+            cells.push_back(std::move(text));
+        }
+        const std::string first = cells.empty() ? std::string() : cells.front();
+        m_tableView->appendRowItems(std::vector<std::string>(cells.begin() + (cells.empty() ? 0 : 1), cells.end()), 100, first, "", colors);
+    }
+    tableData->fetchFirst();
+    m_tableView->SetcolumnArrayWidth();
+    m_tableView->setappendTopTitles(dataTitles);
+    m_tableView->SetSortedTitle(0);
+    m_tableView->loadData();
+}
+
+std::string LCCPFormPage::rowText(const char* name) const
+{
+    if (!tableData || tableData->isEOF())
+        return {};
+    return tableData->toStringWithFieldName(name).value_or("");
+}
+
+void LCCPFormPage::setFieldText(UITextField& field, const std::string& text) { field.setText(text); }

@@ -1,0 +1,121 @@
+#include "trade/CashProduct/RMQTLCCPRegisterViewController.h"
+
+#include "network/CashProductIdentity.h"
+#include "network/KAVTCRS.h"
+#include "network/SharedFunctions.h"
+#include "platform/ui/UIScreen.h"
+#include "uikit/RMQTTableView.h"
+
+void RMQTLCCPRegisterViewController::viewDidLoad()
+{
+    willRequestDidLoad = true;
+    encryptData = true;
+    frameStatus = kList;
+    KAVViewControllers::viewDidLoad();
+    layFormPage();
+    m_cpcodetxtfield = addRow("产品代码", 38, 37, false);
+    m_cpcodetxtfield->setTag(201);
+    m_cpcodetxtfield->setText(CashProductIdentity::kFundCode);
+    m_registernametxtfield = addRow("登记公司", 74, 79, false);
+    m_registernametxtfield->setTag(202);
+    m_registernametxtfield->setText(CashProductIdentity::kRegistrarName);
+    m_kequFundtxtfield = addRow("可取资金", 116, 121, false);
+    m_kequFundtxtfield->setTag(203);
+    m_kyfetxtfield = addRow("可用份额", 158, 163, false);
+    auto amount = addRow("保留金额", 200, 205, true);
+    amount->setTag(204);
+    amount->setPlaceholder("单位：元");
+    takeAmountField(amount);
+    addActionButton("登记", 252, [this] { registerAction(); });
+    const double screenHeight = UIScreen::mainScreen().bounds().size.height;
+    addListGrid(297, screenHeight - 20 - 255, 3, true);
+}
+
+std::optional<std::string> RMQTLCCPRegisterViewController::buildRequestString()
+{
+    switch (frameStatus) {
+    case kList: return requestText(std::nullopt, { { "request_num", "0" }, { "position_str", "0" }, { "ofund_type", "m" } });
+    case kCash: return requestText(2);
+    case kShare: return requestText(311, { { "fund_company", CashProductIdentity::kFundCompany }, { "fund_code", m_cpcodetxtfield->text() } });
+    case kRegister:
+        return requestText(305, { { "fund_company", CashProductIdentity::kFundCompany }, { "fund_code", m_cpcodetxtfield->text() },
+                                    { "ofcash_status", "0" }, { "ofcash_balance", m_amountField->text() } });
+    default: return requestText(std::nullopt);
+    }
+}
+
+void RMQTLCCPRegisterViewController::parsResponseWithData(const Bytes& data, int)
+{
+    auto answer = checkedReply(data);
+    if (!answer)
+        return;
+    switch (frameStatus) {
+    case kList:
+        showProducts(answer);
+        break;
+    case kCash:
+        setFieldText(*m_kequFundtxtfield, answer->toStringWithFieldName("fetch_balance").value_or(""));
+        frameStatus = kShare;
+        makeRequest();
+        break;
+    case kShare:
+        setFieldText(*m_kyfetxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
+        break;
+    case kRegister: {
+        const std::string serial = answer->toStringWithFieldName("serial_no").value_or("");
+        if (!serial.empty())
+            std::make_shared<UIAlertView>(kSystemTitle, submissionNotice(serial), std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+        break;
+    }
+    default: break;
+    }
+}
+
+void RMQTLCCPRegisterViewController::showProducts(std::shared_ptr<KAVTCRS> set)
+{
+    // Only the cash product's own rows count: the grid, the row count and later choices see no others.
+    for (int64_t i = set->rowsAffected() - 1; i >= 0; --i) {
+        set->moveToIndex(i);
+        if (set->toStringWithFieldName("ofund_type").value_or("") != "m")
+            set->deleteRecordAtIndex(i);
+    }
+    showList(std::move(set), { [](const std::string& title) { return title == "状态"; }, true, true });
+    if (tableData->rowsAffected() > 0) {
+        clickAtIndex(*m_tableView, 0);
+        return;
+    }
+    frameStatus = kCash;
+    makeRequest();
+}
+
+void RMQTLCCPRegisterViewController::clickAtIndex(RMQTTableView&, int index)
+{
+    if (!tableData || !tableData->moveToIndex(index))
+        return;
+    setFieldText(*m_cpcodetxtfield, rowText("ofcode"));
+    setFieldText(*m_registernametxtfield, rowText("exchange_name"));
+    frameStatus = kCash;
+    encryptData = true;
+    makeRequest();
+}
+
+void RMQTLCCPRegisterViewController::registerAction()
+{
+    const std::string amount = m_amountField->text();
+    if (!isAcceptedAmount(amount)) {
+        showAlertMessage(kBadAmount, std::nullopt);
+        return;
+    }
+    auto alert = std::make_shared<UIAlertView>(kConfirmTitle,
+        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + CashProductIdentity::kProductName + "\n保留金额:" + amount,
+        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
+    alert->show();
+}
+
+void RMQTLCCPRegisterViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
+{
+    if (buttonIndex != 0)
+        return;
+    frameStatus = kRegister;
+    makeRequest();
+}
