@@ -84,7 +84,8 @@ void TickedCancelList::listAnswer(const Bytes& data)
     });
 }
 
-void TickedCancelList::showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden)
+void TickedCancelList::showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden,
+    const std::function<std::optional<UIColor>(int64_t field)>& colour)
 {
     m_tableView->RemoveAllContents();
     std::vector<int64_t> fields;
@@ -102,12 +103,14 @@ void TickedCancelList::showTickableRows(const std::function<bool(const std::stri
     // A single first column, which holds the tick box.
     m_tableView->setMyTableFirstColType(1);
     m_tableView->appendTopTitles(titles);
-    const std::vector<UIColor> colors(fields.size(), UIColor::darkGrayColor());
     m_gridRows.clear();
     for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
         std::vector<std::string> items;
-        for (int64_t field : fields)
+        std::vector<UIColor> colors;
+        for (int64_t field : fields) {
             items.push_back(tableData->toStringAtIndex(field).value_or(""));
+            colors.push_back((colour ? colour(field) : std::nullopt).value_or(UIColor::darkGrayColor()));
+        }
         m_tableView->appendRowItems(items, 100, "", "", colors);
         m_gridRows.push_back(std::move(items));
     }

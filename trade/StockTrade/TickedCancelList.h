@@ -82,8 +82,10 @@ protected:
     // Whether the titles keep their sort arrows.
     virtual bool titleArrows() const { return false; }
 
-    // Shows tableData in the grid for ticking: its fields with a description that `hidden` does not refuse.
-    void showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden);
+    // Shows tableData in the grid for ticking: its fields with a description that `hidden` does not refuse,
+    // each cell in dark grey unless `colour` names another for the field (by index) of the current record.
+    void showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden,
+        const std::function<std::optional<UIColor>(int64_t field)>& colour = {});
     // The red "撤单" on the root view, once.
     void addCancelButton(const CGRect& frame, const UIFont& font);
 
