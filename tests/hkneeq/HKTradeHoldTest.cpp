@@ -20,14 +20,6 @@ protected:
         settle();
         return page;
     }
-    void scriptBalance(const std::vector<std::vector<std::string>>& rows)
-    {
-        script(2, [rows] {
-            return std::vector<RecordSetWriter> { textSet({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
-                                                              { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" } },
-                rows) };
-        });
-    }
     static std::vector<std::string> header(HKTradeHoldViewController& page)
     {
         std::vector<std::string> texts;
