@@ -20,9 +20,15 @@ TEST_F(ShareTransferHubTest, ListsAskAtBuildOnTheQuotesTabAndOnSwipes)
     auto hub = openHub();
     ASSERT_TRUE(hub);
     auto& links = RMQTStockTransferViewController::menuLinks();
-    // The three lists ask as they load; the orders ask last and are the ones answered.
-    ASSERT_FALSE(requestsOf(500, 105).empty());
-    expectText(requestsOf(500, 105).back(), linkRequest(links[4]));
+    // The three lists ask as they load; the orders ask last and are the ones answered. The dropped requests
+    // may still reach the server, in any order.
+    std::optional<SimRequest> orders;
+    for (auto& request : requestsOf(500, 105)) {
+        if (request.parameters.valueOr("action_in") == "0")
+            orders = request;
+    }
+    ASSERT_TRUE(orders);
+    expectText(*orders, linkRequest(links[4]));
     EXPECT_TRUE(hub->ordersPage()->data());
     EXPECT_FALSE(hub->quotesPage()->data());
     EXPECT_FALSE(hub->cancelPage()->data());
