@@ -90,33 +90,14 @@ void HKTradeHoldViewController::viewDidAppear(bool animated)
 
 // MARK: Balance
 
-std::optional<std::string> HKTradeHoldViewController::buildRequestString()
-{
-    auto pairs = parseLinkParameters(kBalanceLink);
-    std::string request = pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
-    return request + "&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
-}
+std::optional<std::string> HKTradeHoldViewController::buildRequestString() { return HoldingsBalanceHeader::balanceRequest(); }
 
 void HKTradeHoldViewController::parsResponseWithData(const Bytes& data, int)
 {
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
-        showAlertMessage(KAVTradeQueryViewController::kUndecodable, std::nullopt);
+    auto rows = HoldingsBalanceHeader::balanceRows(data);
+    if (!rows)
         return;
-    }
-    auto& set = *sets[0];
-    set.fetchFirst();
-    if (set.isError()) {
-        showAlertMessage(set.getError(), std::nullopt);
-        return;
-    }
-    m_Moenydata.clear();
-    for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
-        std::vector<std::string> row;
-        for (int64_t i = 0; i < set.fieldCount(); ++i)
-            row.push_back(set.toStringAtIndex(i).value_or(""));
-        m_Moenydata.push_back(std::move(row));
-    }
+    m_Moenydata = std::move(*rows);
     setTableviewFrame(*m_queryMyBalanceController);
     setTableviewFrame(*m_queryMyFundController);
     if (m_Moenydata.empty())

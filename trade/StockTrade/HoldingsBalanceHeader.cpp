@@ -1,6 +1,10 @@
 #include "trade/StockTrade/HoldingsBalanceHeader.h"
 
 #include "network/KAVMenu.h"
+#include "network/KAVParamter.h"
+#include "network/LinkParameters.h"
+#include "network/RMQTTCRS.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
@@ -41,6 +45,36 @@ const std::vector<std::string>& HoldingsBalanceHeader::currencies()
 {
     static const std::vector<std::string> titles = { "人民币", "美元", "港币" };
     return titles;
+}
+
+std::string HoldingsBalanceHeader::balanceRequest()
+{
+    auto pairs = parseLinkParameters("tradequery?tc_mfuncno=500&tc_sfuncno=2");
+    std::string request = pairs ? toParamtersWithSepretor(*pairs, "&").value_or("") : std::string();
+    return request + "&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
+}
+
+std::optional<std::vector<std::vector<std::string>>> HoldingsBalanceHeader::balanceRows(const Bytes& data)
+{
+    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
+    if (sets.empty()) {
+        showAlertMessage(KAVTradeQueryViewController::kUndecodable, std::nullopt);
+        return std::nullopt;
+    }
+    auto& set = *sets[0];
+    set.fetchFirst();
+    if (set.isError()) {
+        showAlertMessage(set.getError(), std::nullopt);
+        return std::nullopt;
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
+        std::vector<std::string> row;
+        for (int64_t i = 0; i < set.fieldCount(); ++i)
+            row.push_back(set.toStringAtIndex(i).value_or(""));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 HoldingsBalanceHeader::HoldingsBalanceHeader(UIView& host, const CGRect& frame, const Layout& layout, UIControl::Action currencyAction)

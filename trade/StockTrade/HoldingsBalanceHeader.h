@@ -4,11 +4,13 @@
 // position from a 500/2 row, and the total profit; the white strip of the two list tabs (持有股票明细,
 // 持有基金明细); and the embedded query tables under it. Each page gives its own geometry and tags.
 // Main thread only.
+#include "platform/foundation/Bytes.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIControl.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ public:
     };
 
     static const std::vector<std::string>& currencies();
+    // The balance request: the pairs of "tradequery?tc_mfuncno=500&tc_sfuncno=2" and the trade session.
+    static std::string balanceRequest();
+    // The balance answer's records, each its field texts in field order; nothing after the alert of an
+    // undecodable answer or an error set.
+    static std::optional<std::vector<std::vector<std::string>>> balanceRows(const Bytes& data);
 
     // Builds the header (tabs, panel, rows) into `host` at `frame`; a currency tab runs `currencyAction`.
     HoldingsBalanceHeader(UIView& host, const CGRect& frame, const Layout& layout, UIControl::Action currencyAction);
