@@ -121,13 +121,8 @@ void HKTradeHoldViewController::responseMyHold(float total) { m_header->showTota
 
 void HKTradeHoldViewController::getMoney(UIButton* sender)
 {
-    if (!sender)
-        return;
-    const auto* found = HoldingsBalanceHeader::lastRowOfCurrency(m_Moenydata, sender->currentTitle());
-    if (!found)
-        return;
-    setbuttontitlecolor(sender->tag());
-    m_header->fillBalance(*found);
+    if (sender)
+        m_header->showCurrency(m_Moenydata, *sender);
 }
 
 void HKTradeHoldViewController::setbuttontitlecolor(int tag) { m_header->setbuttontitlecolor(tag); }

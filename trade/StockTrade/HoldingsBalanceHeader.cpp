@@ -150,14 +150,17 @@ void HoldingsBalanceHeader::highlightCurrencyOf(const std::vector<std::string>& 
     }
 }
 
-const std::vector<std::string>* HoldingsBalanceHeader::lastRowOfCurrency(const std::vector<std::vector<std::string>>& rows, const std::string& title)
+void HoldingsBalanceHeader::showCurrency(const std::vector<std::vector<std::string>>& rows, const UIButton& tab)
 {
     const std::vector<std::string>* found = nullptr;
     for (auto& row : rows) {
-        if (!row.empty() && row[0] == title)
+        if (!row.empty() && row[0] == tab.currentTitle())
             found = &row;
     }
-    return found;
+    if (!found)
+        return;
+    setbuttontitlecolor(tab.tag());
+    fillBalance(*found);
 }
 
 void HoldingsBalanceHeader::showTotalProfit(float total, bool byShownText)

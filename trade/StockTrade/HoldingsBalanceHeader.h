@@ -48,8 +48,8 @@ public:
     void setbuttontitlecolor(int tag);
     // The tab of the row's currency (position 0) highlighted; a currency without a tab changes nothing.
     void highlightCurrencyOf(const std::vector<std::string>& row);
-    // The last row whose currency is the title; null when none.
-    static const std::vector<std::string>* lastRowOfCurrency(const std::vector<std::vector<std::string>>& rows, const std::string& title);
+    // A currency tab tapped: the last row of its currency shown and the tab highlighted; no such row, nothing.
+    void showCurrency(const std::vector<std::vector<std::string>>& rows, const UIButton& tab);
     // "%.2f" of the total, red above zero, green below, white otherwise: by the total itself, or by the
     // value of the text shown (0.004 shows "0.00" in white).
     void showTotalProfit(float total, bool byShownText);

@@ -198,13 +198,8 @@ void RMQTTradeHoldViewController::responseMyHold(float total) { m_header->showTo
 
 void RMQTTradeHoldViewController::getMoney(UIButton* sender)
 {
-    if (!sender)
-        return;
-    const auto* found = HoldingsBalanceHeader::lastRowOfCurrency(m_Moenydata, sender->currentTitle());
-    if (!found)
-        return;
-    setbuttontitlecolor(sender->tag());
-    m_header->fillBalance(*found);
+    if (sender)
+        m_header->showCurrency(m_Moenydata, *sender);
 }
 
 void RMQTTradeHoldViewController::setbuttontitlecolor(int tag) { m_header->setbuttontitlecolor(tag); }
