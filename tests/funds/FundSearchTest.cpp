@@ -6,6 +6,8 @@
 #include "trade/Funds/RMQTFoundSeachViewController.h"
 #include "uikit/RMQTFingerboard.h"
 
+#include <algorithm>
+
 namespace {
 
 class FundSearchTest : public FundMarketFixture {
@@ -87,7 +89,11 @@ TEST_F(FundSearchTest, TheDigitBoardKeepsSixCharacters)
     auto search = openSearch();
     type("1601051");
     EXPECT_EQ(search->displayTextField()->text(), "160105");
-    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=160105");
+    // Each digit asks again and drops the previous ask, which may still reach the server after a later
+    // one: the six-digit search went, and no longer one.
+    auto texts = sent(504, 45);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](auto& text) { return holds(text, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=160105"); }));
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](auto& text) { return text.find("Content=1601051") != std::string::npos; }));
     ASSERT_EQ(search->results().size(), 1u);
 }
 
