@@ -104,10 +104,15 @@ SimReply SimNEEQBook::answer(const SimRequest& request, int subFunction)
     case 104:
         return order(request);
     case 105:
+        // The share-transfer lists name their sign field and whether only cancellable orders are wanted.
+        if (request.parameters.valueOr("sign") == "bs_name")
+            return transferOrderList(request.parameters.valueOr("action_in") == "1");
         return orderList();
     case 106:
         return cancel(request);
     default:
+        if (request.parameters.valueOr("market") == "6")
+            return intentQuoteList();
         return reportList(request);
     }
 }
@@ -159,9 +164,18 @@ SimTradeBook::Holding* SimNEEQBook::holdingOf(const std::string& code)
 SimReply SimNEEQBook::order(const SimRequest& request)
 {
     const auto& p = request.parameters;
-    if (p.valueOr("stock_account") != m_book.shareholderOf(false, "6"))
+    // The share-transfer forms name the stock "stkcode" and the account by market and "secuid", and send
+    // the trade password.
+    const bool transferShape = p.contains("stkcode");
+    if (transferShape) {
+        if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+            return SimReply::error(SimTradeAccounts::kWrongPassword);
+        if (p.valueOr("market") != "6" || p.valueOr("secuid") != m_book.shareholderOf(false, "6"))
+            return SimReply::error(kWrongAccount);
+    } else if (p.valueOr("stock_account") != m_book.shareholderOf(false, "6")) {
         return SimReply::error(kWrongAccount);
-    auto stock = stockOfCode(p.valueOr("stock_code"));
+    }
+    auto stock = stockOfCode(p.valueOr(transferShape ? "stkcode" : "stock_code"));
     if (!stock)
         return SimReply::error(kUnknownStock);
     const std::string prop = p.valueOr("entrust_prop");
@@ -174,8 +188,8 @@ SimReply SimNEEQBook::order(const SimRequest& request)
     const bool buy = p.valueOr("entrust_bs") == "1";
     if (!buy && p.valueOr("entrust_bs") != "2")
         return SimReply::error(kBadProp);
-    const double price = neeqPriceOf(p.valueOr("entrust_price"));
-    const int64_t qty = neeqQuantityOf(p.valueOr("entrust_amount"));
+    const double price = neeqPriceOf(p.valueOr(transferShape ? "price" : "entrust_price"));
+    const int64_t qty = neeqQuantityOf(p.valueOr(transferShape ? "qty" : "entrust_amount"));
     const auto terms = SimExchange::termsOf(m_market.universe(), stock->instrument);
     if (price <= 0)
         return SimReply::error(SimExchange::kBadPrice);
@@ -308,7 +322,11 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
         garbage.rawBody = Bytes { 'n', 'o', ' ', 's', 'e', 't' };
         return garbage;
     }
-    const std::string number = request.parameters.valueOr("entrust_no");
+    // The share-transfer cancel list names the order "ordersno" and sends "batch_flag".
+    const bool transferShape = request.parameters.contains("batch_flag");
+    if (transferShape && request.parameters.valueOr("secuid") != m_book.shareholderOf(false, "6"))
+        return SimReply::error(kWrongAccount);
+    const std::string number = request.parameters.valueOr(transferShape ? "ordersno" : "entrust_no");
     for (auto& order : m_orders) {
         if (order.ordersNo != number)
             continue;
@@ -332,6 +350,74 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
         return SimReply({ set });
     }
     return SimReply::error(kUnknownOrder);
+}
+
+SimReply SimNEEQBook::transferOrderList(bool cancellableOnly) const
+{
+    // "bs_name" is the sign of the side (1 buy, -1 sale); the last two fields are bookkeeping.
+    RecordSetWriter set;
+    set.addColumn(ColumnType::UnicodeText, "stkname", "证券名称")
+        .addColumn(ColumnType::Text, "stkcode", "证券代码")
+        .addColumn(ColumnType::Text, "bs_name", "买卖方向")
+        .addColumn(ColumnType::Text, "price", "委托价格")
+        .addColumn(ColumnType::Text, "qty", "委托数量")
+        .addColumn(ColumnType::Text, "matchqty", "成交数量")
+        .addColumn(ColumnType::UnicodeText, "~orderstatus", "委托状态")
+        .addColumn(ColumnType::Text, "ordertime", "委托时间")
+        .addColumn(ColumnType::Text, "ordersno", "委托编号")
+        .addColumn(ColumnType::Text, "market", "交易市场")
+        .addColumn(ColumnType::Text, "secuid", "股东代码")
+        .addColumn(ColumnType::Text, "poststr", "定位串")
+        .addColumn(ColumnType::Text, "entrust_prop", "委托属性");
+    const std::string secuid = m_book.shareholderOf(false, "6");
+    int n = 1;
+    for (auto& order : m_orders) {
+        if (cancellableOnly && order.status != "2")
+            continue;
+        const char* status = order.status == "2" ? "已报" : order.status == "8" ? "已成" : order.status == "6" ? "已撤" : "废单";
+        set.addRecord(cells({ order.name, order.code, order.bs == "1" ? "1" : "-1", money(order.price, 3), number(order.qty), number(order.dealt),
+            status, order.time, order.ordersNo, "6", secuid, std::to_string(n++), order.prop }));
+    }
+    return SimReply({ set });
+}
+
+std::vector<SimNEEQBook::IntentQuote> SimNEEQBook::intentQuotes() const
+{
+    // More quotes than the list shows: four kinds for each of the first stocks, round and round.
+    static const char* kinds[] = { "定价买入", "定价卖出", "意向买入", "意向卖出" };
+    std::vector<IntentQuote> list;
+    auto all = stocks(4);
+    if (all.empty())
+        return list;
+    for (int i = 0; i < 25; ++i) {
+        auto& stock = all[static_cast<size_t>(i) % all.size()];
+        const double price = std::round(stock.price * 100) / 100;
+        list.push_back({ stock.code, stock.name, kinds[i % 4], price, 1000 * (1 + i % 7), std::to_string(30000001 + i),
+            "00" + std::to_string(4011 + i) });
+    }
+    return list;
+}
+
+SimReply SimNEEQBook::intentQuoteList() const
+{
+    // The list shows all but the last three fields.
+    RecordSetWriter set;
+    set.addColumn(ColumnType::Text, "yxzqdm", "证券代码")
+        .addColumn(ColumnType::UnicodeText, "yxzqmc", "证券名称")
+        .addColumn(ColumnType::UnicodeText, "~yxmmlb", "买卖类别")
+        .addColumn(ColumnType::Text, "yxjg", "申报价格")
+        .addColumn(ColumnType::Text, "yxsbsl", "申报数量")
+        .addColumn(ColumnType::Text, "yxzdydh", "约定号")
+        .addColumn(ColumnType::Text, "yxxwdm", "席位代码")
+        .addColumn(ColumnType::Text, "yxmmlb", "买卖类别代码")
+        .addColumn(ColumnType::UnicodeText, "yxlxr", "联系人")
+        .addColumn(ColumnType::Text, "poststr", "定位串");
+    int n = 1;
+    for (auto& quote : intentQuotes()) {
+        set.addRecord(cells({ quote.code, quote.name, quote.kind, money(quote.price), number(quote.amount), quote.conferNo, quote.seat,
+            quote.kind.substr(0, 6) == "定价" ? "1" : "2", "", std::to_string(n++) }));
+    }
+    return SimReply({ set });
 }
 
 SimReply SimNEEQBook::reportList(const SimRequest& request) const

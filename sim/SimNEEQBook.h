@@ -4,8 +4,12 @@
 // (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed
 // price, c fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation
 // also with "oppo_stkaccount"), 105 the day's orders, 106 a cancel ("entrust_no") and 107 the fixed-price
-// reports (all, or one "stock_code"). Limit orders pass the one exchange's checks and deal when they meet
-// the market; the others rest as reported until cancelled. Every request must carry a normal session.
+// reports (all, or one "stock_code"). The older share-transfer screens speak their own shapes to the same
+// functions: 104 with "stkcode", "price", "qty", "market" and "secuid" and the trade password "trdpwd"; 105
+// by their link ("sign=bs_name", "action_in" 1 for the orders still cancellable); 106 with "ordersno" and
+// "batch_flag"; 107 with "market=6", the market's intent quotes. Limit orders pass the one exchange's checks
+// and deal when they meet the market; the others rest as reported until cancelled. Every request must carry
+// a normal session.
 // Thread-safe; lock order: this book, then the trade book.
 #include "platform/foundation/Value.h"
 #include "sim/SimReply.h"
@@ -75,6 +79,17 @@ public:
     void setOrders(std::vector<Order> orders);
     std::vector<SimTradeBook::Holding> holdings();
     std::vector<Report> reports() const;
+    // An intent quote of the share-transfer market: "~yxmmlb" 定价买入, 定价卖出, 意向买入 or 意向卖出.
+    struct IntentQuote {
+        std::string code;
+        std::string name;
+        std::string kind;
+        double price { 0 };
+        int64_t amount { 0 };
+        std::string conferNo;
+        std::string seat;
+    };
+    std::vector<IntentQuote> intentQuotes() const;
     // The next answer to a cancel is a body without a record set (once).
     bool undecodableCancel { false };
     void reset();
@@ -94,6 +109,8 @@ private:
     SimReply answer(const SimRequest& request, int subFunction);
     SimReply order(const SimRequest& request);
     SimReply orderList() const;
+    SimReply transferOrderList(bool cancellableOnly) const;
+    SimReply intentQuoteList() const;
     SimReply cancel(const SimRequest& request);
     SimReply reportList(const SimRequest& request) const;
     void fill();

@@ -20,15 +20,6 @@ protected:
         settle();
         return std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
     }
-    // The balance's answer: rows of (currency, cash, usable, market value, assets, fetchable).
-    void scriptBalance(const std::vector<std::vector<std::string>>& rows)
-    {
-        script(2, [rows] {
-            return std::vector<RecordSetWriter> { textSet({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
-                                                              { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" } },
-                rows) };
-        });
-    }
     std::vector<std::string> values(RMQTTradeHoldViewController& page)
     {
         std::vector<std::string> texts;

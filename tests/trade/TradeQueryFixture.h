@@ -68,6 +68,16 @@ protected:
         });
     }
 
+    // The balance's answer (500/2): rows of (currency, cash, usable, market value, assets, fetchable).
+    void scriptBalance(const std::vector<std::vector<std::string>>& rows)
+    {
+        script(2, [rows] {
+            return std::vector<RecordSetWriter> { textSet({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
+                                                              { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" } },
+                rows) };
+        });
+    }
+
     // A set of text columns (name, description) with rows of texts.
     static RecordSetWriter textSet(const std::vector<std::pair<std::string, std::string>>& fields,
         const std::vector<std::vector<std::string>>& rows)

@@ -8,6 +8,7 @@
 #include "trade/HKTrade/HKQueryPositionViewController.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"
 #include "trade/HKTrade/HKTradeCorporateBehaviorViewController.h"
+#include "trade/HKTrade/HKTradeHoldViewController.h"
 #include "trade/HKTrade/HKTradeQueryDetailViewController.h"
 #include "trade/HKTrade/HKTradeQueryViewController.h"
 #include "trade/HKTrade/HKTradeViewController.h"
@@ -27,6 +28,8 @@ void registerHKTradeScreens()
     KAVScreenRegistry::registerScreenClass<HKTradeQueryViewController>("HKTradeQueryViewController");
     KAVScreenRegistry::registerScreenClass<HKTradeVoteViewController>("HKTradeVoteViewController");
     KAVScreenRegistry::registerScreenClass<HKTradeCorporateBehaviorViewController>("HKTradeCorporateBehaviorViewController");
+    // No entry opens the holdings page.
+    KAVScreenRegistry::registerScreenClass<HKTradeHoldViewController>("HKTradeHoldViewController");
     // The pagers take no menu item; the trade entries set the HK trade pager's start page after the push.
     KAVScreenRegistry::registerScreen("HKTradeViewController",
         [](const std::shared_ptr<KAVMenu>&) -> std::shared_ptr<UIViewController> { return std::make_shared<HKTradeViewController>(); });

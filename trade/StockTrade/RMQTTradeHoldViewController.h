@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class HoldingsBalanceHeader;
 class UIButton;
 class UILabel;
 class UITapGestureRecognizer;
@@ -35,6 +36,7 @@ public:
     void viewWillDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    ~RMQTTradeHoldViewController() override;
     void setNavigationRightExitButton() override;
     void exitTradeLogin(UIButton* sender);
 
@@ -66,19 +68,17 @@ private:
     // What the page does with loaded rows; `ownBalance` when they are this page's balance rows.
     void handleRows(const std::vector<std::vector<std::string>>& rows, bool ownBalance);
     void buildHeader(UIView& page);
-    void fillBalance(const std::vector<std::string>& row);
     std::shared_ptr<KAVTradeQueryViewController> makeList(const char* link, const std::function<void(KAVTradeQueryViewController&)>& flags);
 
     int enumHoldQueryType { 0 };
     std::vector<std::vector<std::string>> m_Moenydata;
-    std::shared_ptr<UILabel> zzcValue, xjValue, kqValue, kyValue, zszValue, zykValue, rqfzValue, rzfzValue, fyfzValue;
     std::shared_ptr<KAVTradeQueryViewController> queryMyBalanceController;
     std::shared_ptr<KAVTradeQueryViewController> queryMyFundController;
     std::shared_ptr<UIButton> leftButton;
     std::shared_ptr<UIButton> rightButton;
     int m_flagForFinaccing { 0 };
     std::shared_ptr<UIScrollView> detailContentView;
-    std::shared_ptr<UIView> m_header;
+    std::unique_ptr<HoldingsBalanceHeader> m_header;
     std::vector<std::string> tabMenuTitles;
     double fSubmenuViewHeight { 40 };
     double fTableViewHeight { 0 };

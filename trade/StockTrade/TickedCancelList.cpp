@@ -84,14 +84,14 @@ void TickedCancelList::listAnswer(const Bytes& data)
     });
 }
 
-void TickedCancelList::showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden)
+void TickedCancelList::showTickableRows(const HiddenField& hidden, const FieldColour& colour)
 {
-    m_gridRows = fillTickableGrid(*m_tableView, *tableData, hidden, titleArrows());
+    m_gridRows = fillTickableGrid(*m_tableView, *tableData, hidden, titleArrows(), colour);
 }
 
 std::vector<std::vector<std::string>> TickedCancelList::fillTickableRows(RMQTTableView& grid,
     const std::vector<std::pair<std::string, std::string>>& fields, const std::vector<std::vector<std::string>>& records,
-    const HiddenField& hidden, bool arrows)
+    const HiddenField& hidden, bool arrows, const CellColour& colour)
 {
     grid.RemoveAllContents();
     std::vector<size_t> shown;
@@ -108,12 +108,15 @@ std::vector<std::vector<std::string>> TickedCancelList::fillTickableRows(RMQTTab
     // A single first column, which holds the tick box.
     grid.setMyTableFirstColType(1);
     grid.appendTopTitles(titles);
-    const std::vector<UIColor> colors(shown.size(), UIColor::darkGrayColor());
     std::vector<std::vector<std::string>> rows;
-    for (auto& record : records) {
+    for (size_t row = 0; row < records.size(); ++row) {
+        auto& record = records[row];
         std::vector<std::string> items;
-        for (size_t field : shown)
+        std::vector<UIColor> colors;
+        for (size_t field : shown) {
             items.push_back(field < record.size() ? record[field] : std::string());
+            colors.push_back((colour ? colour(row, field) : std::nullopt).value_or(UIColor::darkGrayColor()));
+        }
         grid.appendRowItems(items, 100, "", "", colors);
         rows.push_back(std::move(items));
     }

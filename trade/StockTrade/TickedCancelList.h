@@ -59,26 +59,37 @@ public:
     const std::vector<std::vector<std::string>>& gridRows() const { return m_gridRows; }
 
     using HiddenField = std::function<bool(const std::string& name, const std::string& title)>;
-    // Fills `grid` with the set's records for ticking (corner "全选", a tick box per row, dark grey cells):
-    // the fields with a description that `hidden` does not refuse. Answers the cell texts per row; the
-    // set is left on its first record.
+    // A cell's colour other than dark grey, for the field (by index) of the set's current record.
+    using FieldColour = std::function<std::optional<UIColor>(int64_t field)>;
+    // A cell's colour other than dark grey, by record and field index.
+    using CellColour = std::function<std::optional<UIColor>(size_t record, size_t field)>;
+    // Fills `grid` with the set's records for ticking (corner "全选", a tick box per row, dark grey cells
+    // unless `colour` names another): the fields with a description that `hidden` does not refuse. Answers
+    // the cell texts per row; the set is left on its first record.
     template <typename Set> static std::vector<std::vector<std::string>> fillTickableGrid(RMQTTableView& grid, Set& set,
-        const HiddenField& hidden, bool arrows)
+        const HiddenField& hidden, bool arrows, const FieldColour& colour = {})
     {
         std::vector<std::vector<std::string>> records;
+        std::vector<std::vector<std::optional<UIColor>>> colours;
         for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
             std::vector<std::string> cells;
-            for (int64_t i = 0; i < set.fieldCount(); ++i)
+            std::vector<std::optional<UIColor>> cellColours;
+            for (int64_t i = 0; i < set.fieldCount(); ++i) {
                 cells.push_back(set.toStringAtIndex(i).value_or(""));
+                cellColours.push_back(colour ? colour(i) : std::nullopt);
+            }
             records.push_back(std::move(cells));
+            colours.push_back(std::move(cellColours));
         }
         set.fetchFirst();
-        return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows);
+        return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows, [&colours](size_t record, size_t field) {
+            return record < colours.size() && field < colours[record].size() ? colours[record][field] : std::nullopt;
+        });
     }
     // The same from the fields (name, description) and every record's cell texts.
     static std::vector<std::vector<std::string>> fillTickableRows(RMQTTableView& grid,
         const std::vector<std::pair<std::string, std::string>>& fields, const std::vector<std::vector<std::string>>& records,
-        const HiddenField& hidden, bool arrows);
+        const HiddenField& hidden, bool arrows, const CellColour& colour = {});
 
 protected:
     // The list's request; nothing sends nothing. The menu link's by default.
@@ -104,8 +115,9 @@ protected:
     // Whether the titles keep their sort arrows.
     virtual bool titleArrows() const { return false; }
 
-    // Shows tableData in the grid for ticking: its fields with a description that `hidden` does not refuse.
-    void showTickableRows(const std::function<bool(const std::string& name, const std::string& title)>& hidden);
+    // Shows tableData in the grid for ticking: its fields with a description that `hidden` does not refuse,
+    // each cell in dark grey unless `colour` names another for the field (by index) of the current record.
+    void showTickableRows(const HiddenField& hidden, const FieldColour& colour = {});
     // The red "撤单" on the root view, once.
     void addCancelButton(const CGRect& frame, const UIFont& font);
 
