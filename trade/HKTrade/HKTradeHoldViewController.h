@@ -5,12 +5,12 @@
 // fills the header and asks for the holdings. No entry of the app opens it. Main thread only.
 #include "shell/KAVViewControllers.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/StockTrade/HoldingsBalanceHeader.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class HoldingsBalanceHeader;
 class UIButton;
 class UILabel;
 class UITapGestureRecognizer;

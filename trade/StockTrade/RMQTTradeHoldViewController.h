@@ -7,6 +7,7 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/StockTrade/HoldingsBalanceHeader.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/StockTradeNeighbours.h"
 
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class HoldingsBalanceHeader;
 class UIButton;
 class UILabel;
 class UITapGestureRecognizer;
