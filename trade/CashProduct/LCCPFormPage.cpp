@@ -226,3 +226,26 @@ std::string LCCPFormPage::rowText(const char* name) const
 }
 
 void LCCPFormPage::setFieldText(UITextField& field, const std::string& text) { field.setText(text); }
+
+bool LCCPFormPage::answerRegistrationStep(const std::shared_ptr<KAVTCRS>& answer, UITextField& cashField)
+{
+    enum { kList = 0, kShare = 1, kCash = 2 };
+    switch (frameStatus) {
+    case kList:
+        m_rowChosen = false;
+        showList(answer, {});
+        if (tableData->rowsAffected() > 0)
+            clickAtIndex(*m_tableView, 0);
+        return true;
+    case kShare:
+        setFieldText(*m_kyfetxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
+        frameStatus = kCash;
+        makeRequest();
+        return true;
+    case kCash:
+        setFieldText(cashField, answer->toStringWithFieldName("fetch_balance").value_or(""));
+        return true;
+    default:
+        return false;
+    }
+}

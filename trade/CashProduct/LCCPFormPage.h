@@ -90,6 +90,10 @@ protected:
     std::string rowText(const char* name) const;
     // Sets a read-only field's text.
     static void setFieldText(UITextField& field, const std::string& text);
+    // The registrations' steps the modification and termination pages share: the list (step 0; its first
+    // row is then chosen), the product's share (step 1; the cash is asked next) and the cash (step 2) into
+    // `cashField`. Answers whether the step was one of them.
+    bool answerRegistrationStep(const std::shared_ptr<KAVTCRS>& answer, UITextField& cashField);
 
     void textFieldDidBeginEditing(UITextField& textField) override;
 
@@ -100,6 +104,8 @@ protected:
     std::shared_ptr<UITextField> m_kequFundtxtfield;
     std::shared_ptr<UITextField> m_kyfetxtfield;
     std::shared_ptr<UITextField> m_amountField;
+    // Whether a row of the registrations' list is chosen (a new list has none until its first row is).
+    bool m_rowChosen { false };
     std::shared_ptr<UIButton> m_actionButton;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UITapGestureRecognizer> hideKeyboardRecognizer;

@@ -46,23 +46,9 @@ std::optional<std::string> RMQTLCCPEndViewController::buildRequestString()
 void RMQTLCCPEndViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto answer = checkedReply(data);
-    if (!answer)
+    if (!answer || answerRegistrationStep(answer, *m_registernametxtfield))
         return;
     switch (frameStatus) {
-    case kList:
-        m_rowChosen = false;
-        showList(answer, {});
-        if (tableData->rowsAffected() > 0)
-            clickAtIndex(*m_tableView, 0);
-        break;
-    case kShare:
-        setFieldText(*m_kyfetxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
-        frameStatus = kCash;
-        makeRequest();
-        break;
-    case kCash:
-        setFieldText(*m_registernametxtfield, answer->toStringWithFieldName("fetch_balance").value_or(""));
-        break;
     case kEnd:
         showAlertMessage(submissionNotice(answer->toStringWithFieldName("serial_no").value_or("")), std::nullopt);
         break;

@@ -22,5 +22,4 @@ public:
     const std::shared_ptr<UITextField>& shareField() const { return m_kyfetxtfield; }
 
 private:
-    bool m_rowChosen { false };
 };

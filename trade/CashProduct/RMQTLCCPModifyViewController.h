@@ -45,7 +45,6 @@ private:
     std::optional<std::string> chosenCompany() const;
 
     int m_selectedStatusIndex { 0 };
-    bool m_rowChosen { false };
     TradeChooserBox m_statusBox;
     std::shared_ptr<UIPickerView> tradeStatusPicker;
 };
