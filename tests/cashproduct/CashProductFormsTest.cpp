@@ -3,6 +3,7 @@
 // the confirmations, the reserved withdrawals and their cancel runs, and the separate cancel list.
 #include "platform/foundation/NSDate.h"
 #include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "network/KAVScreenRegistry.h"
 #include "tests/cashproduct/CashProductFixture.h"
@@ -114,6 +115,9 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
     EXPECT_EQ(page->companyField()->text(), "深市TA");
     EXPECT_EQ(page->cashField()->text(), "118500.25");
     EXPECT_EQ(page->shareField()->text(), "25000.00");
+    // The grid ends at the screen's bottom, so a long list scrolls every row into view.
+    const CGRect onScreen = grid.convertRectToView(grid.bounds(), nullptr);
+    EXPECT_EQ(onScreen.origin.y + onScreen.size.height, UIScreen::mainScreen().bounds().size.height);
 
     // The second row chosen: its code and company, its cash and share again.
     sim().clearRequests();

@@ -13,8 +13,11 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/CashProduct/LCCPPageParts.h"
+#include "trade/StockTrade/KAVPagedHub.h"
 #include "trade/StockTrade/QueryColumns.h"
 #include "uikit/RMQTTableView.h"
+
+#include <algorithm>
 
 
 // MARK: Rules
@@ -88,6 +91,10 @@ std::shared_ptr<UIButton> LCCPFormPage::addActionButton(const std::string& title
 
 void LCCPFormPage::addListGrid(double y, double height, int layoutVariant, bool productFlag)
 {
+    // The container shows the page under the status bar, the navigation bar and its tab strip: the grid
+    // ends at the screen's bottom, or rows below it could never be scrolled into view.
+    const double visible = UIScreen::mainScreen().bounds().size.height - 20 - 44 - KAVPagedHub::kTabBarHeight - y;
+    height = std::max(0.0, std::min(height, visible));
     const double width = contentView->bounds().size.width;
     m_tableView = std::make_shared<RMQTTableView>(CGRectMake(0, y, width, height));
     m_tableView->setDelegate(sharedAs<RMQTTableViewDelegate>());
