@@ -106,6 +106,8 @@ void RMQTVBQFastFetchProtocolViewController::getJsonVBQFastFetchWebsite()
         });
 }
 
+bool RMQTVBQFastFetchProtocolViewController::isFetchingList() const { return m_queue->operationCount() > 0; }
+
 void RMQTVBQFastFetchProtocolViewController::loadContentWithURL(const std::string& address)
 {
     // Only a web page: the list is outside input and may name any scheme.

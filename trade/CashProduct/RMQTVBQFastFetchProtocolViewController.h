@@ -41,6 +41,8 @@ public:
     // The agreement's address in a list answer; none when the list is not a successful one or lacks it.
     static std::optional<std::string> agreementAddress(const Value& list);
 
+    // Whether the list's fetch is still under way (its answer not yet handed to the main loop).
+    bool isFetchingList() const;
     const std::string& htmlString() const { return m_htmlString; }
     const std::string& myURL() const { return m_myURL; }
     const std::shared_ptr<UIWebView>& webView() const { return m_webView; }
