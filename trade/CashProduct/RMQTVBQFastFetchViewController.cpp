@@ -340,6 +340,13 @@ void RMQTVBQFastFetchViewController::showSuccessToast(const std::string& text)
     clearSuccessToast();
     m_toast = makeNoteBox(2333, text, 19);
     m_toast->myBackgroundView()->setBackgroundColor(UIColor::clearColor());
+    // A long serial number would run past the panel: the text shrinks to fit instead.
+    for (auto& view : m_toast->myContentView()->subviews()) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumScaleFactor(0.5);
+        }
+    }
     m_toast->show();
     PerformRequest::performAfterDelay(owner(), kToastSeconds, [this] { clearSuccessToast(); }, "clearSuccessToast");
 }
