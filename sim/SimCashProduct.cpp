@@ -123,6 +123,112 @@ void SimCashProduct::install(BrokerSimulator& simulator, std::function<std::opti
     simulator.addHandler(500, 308, [this](const SimRequest& r) { return reserve(r); });
     simulator.addHandler(500, 309, [this](const SimRequest& r) { return reservationList(r); });
     simulator.addHandler(500, 310, [this](const SimRequest& r) { return cancelReservation(r); });
+    simulator.addHandler(500, 603, [this](const SimRequest& r) { return fastBank(r); });
+    simulator.addHandler(500, 605, [this](const SimRequest& r) { return fastAccount(r); });
+    simulator.addHandler(500, 602, [this](const SimRequest& r) { return fastWithdraw(r); });
+    simulator.addHandler(500, 604, [this](const SimRequest& r) { return fastAgree(r); });
+}
+
+// MARK: Fast withdrawal
+
+double SimCashProduct::availableShare(const AccountDesk& desk) const
+{
+    double held = 0;
+    for (auto& reservation : desk.reservations) {
+        if (reservation.dealFlag != kVoided)
+            held += std::stod(reservation.balance);
+    }
+    return desk.share - held;
+}
+
+bool SimCashProduct::fastAgreementSigned(const std::string& fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    return deskOf(fundAccount).fastAgreement;
+}
+
+void SimCashProduct::setFastAgreementSigned(const std::string& fundAccount, bool on)
+{
+    std::lock_guard lock(m_mutex);
+    deskOf(fundAccount).fastAgreement = on;
+}
+
+double SimCashProduct::share(const std::string& fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    return deskOf(fundAccount).share;
+}
+
+SimReply SimCashProduct::fastBank(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    auto set = setOf({ { "bank_flag", "支持标志" }, { "bank_name", "银行名称" } });
+    for (auto& bank : fastBanks)
+        set.addRecord(cells({ fastBankFlag, bank }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::fastAccount(const SimRequest& request) const
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const auto& p = request.parameters;
+    auto set = setOf({ { "enable_sell", "可用份额" }, { "sign_status", "协议状态" }, { "ofcashacct_status", "账户状态" }, { "fetch_balance", "可取金额" },
+        { "person_surplus_quota", "个人剩余额度" }, { "total", "总额度" } });
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(p.valueOr("fund_account"));
+    const bool registered = std::any_of(desk.registrations.begin(), desk.registrations.end(),
+        [&](const Registration& r) { return r.code == p.valueOr("fund_code") && r.company == p.valueOr("fund_company"); });
+    const double available = p.valueOr("fund_code") == CashProductIdentity::kFundCode ? availableShare(desk) : 0;
+    set.addRecord(cells({ money(available), desk.fastAgreement ? "1" : "0", registered ? "0" : "4", money(available), money(200000), money(200000) }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    const auto& p = request.parameters;
+    auto amount = lccpAmount(p.valueOr("entrust_amount"));
+    std::lock_guard lock(m_mutex);
+    auto& desk = deskOf(p.valueOr("fund_account"));
+    std::string refusal;
+    if (!amount || *amount <= 0)
+        refusal = kBadAmount;
+    else if (p.valueOr("fund_code") != CashProductIdentity::kFundCode)
+        refusal = kUnknownProduct;
+    else if (!desk.fastAgreement)
+        refusal = "快取协议未签署";
+    else if (*amount > availableShare(desk) + 1e-9)
+        refusal = kFastRefused;
+    // The counter answers a refusal in the reply's own row, not as an error set.
+    if (!refusal.empty()) {
+        auto set = setOf({ { "ER_String", "错误信息" } });
+        set.addRecord(cells({ refusal }));
+        return SimReply({ set });
+    }
+    desk.share -= *amount;
+    auto set = setOf({ { "serial_no", "流水号" } });
+    set.addRecord(cells({ nextSerial() }));
+    return SimReply({ set });
+}
+
+SimReply SimCashProduct::fastAgree(const SimRequest& request)
+{
+    using namespace SimTextSet;
+    if (auto refused = m_check ? m_check(request) : std::nullopt)
+        return *refused;
+    if (request.parameters.valueOr("agree_type") != "m")
+        return SimReply::error("协议类型不正确");
+    std::lock_guard lock(m_mutex);
+    deskOf(request.parameters.valueOr("fund_account")).fastAgreement = true;
+    auto set = setOf({ { "serial_no", "流水号" } });
+    set.addRecord(cells({ nextSerial() }));
+    return SimReply({ set });
 }
 
 SimCashProduct::AccountDesk& SimCashProduct::deskOf(const std::string& fundAccount) const
@@ -222,14 +328,9 @@ SimReply SimCashProduct::shareOf(const SimRequest& request) const
     auto set = setOf({ { "fund_code", "产品代码" }, { "current_amount", "当前份额" }, { "enable_amount", "可用份额" } });
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(request.parameters.valueOr("fund_account"));
-    double held = 0;
-    for (auto& reservation : desk.reservations) {
-        if (reservation.dealFlag != kVoided)
-            held += std::stod(reservation.balance);
-    }
     // Only the product itself has a share here.
     const bool product = request.parameters.valueOr("fund_code") == CashProductIdentity::kFundCode;
-    set.addRecord(cells({ request.parameters.valueOr("fund_code"), money(product ? desk.share : 0), money(product ? desk.share - held : 0) }));
+    set.addRecord(cells({ request.parameters.valueOr("fund_code"), money(product ? desk.share : 0), money(product ? availableShare(desk) : 0) }));
     return SimReply({ set });
 }
 
@@ -285,12 +386,7 @@ SimReply SimCashProduct::reserve(const SimRequest& request)
         return SimReply::error(kBadDate);
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(p.valueOr("fund_account"));
-    double held = 0;
-    for (auto& reservation : desk.reservations) {
-        if (reservation.dealFlag != kVoided)
-            held += std::stod(reservation.balance);
-    }
-    if (*amount > desk.share - held + 1e-9)
+    if (*amount > availableShare(desk) + 1e-9)
         return SimReply::error(kNoShare);
     const std::string serial = nextSerial();
     desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), "未处理" });

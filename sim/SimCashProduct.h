@@ -73,6 +73,14 @@ public:
     };
     // The customer's share in the product on an account where nothing was set.
     double startingShare { 25000 };
+    // Fast withdrawal (500/603, 605, 602, 604): the customer's bank's "bank_flag" ("1" supported) and the
+    // banks that support it; a withdrawal lowers the share at once.
+    std::string fastBankFlag { "1" };
+    std::vector<std::string> fastBanks { "工商银行", "建设银行" };
+    static constexpr const char* kFastRefused = "快取金额超过可用份额";
+    bool fastAgreementSigned(const std::string& fundAccount) const;
+    void setFastAgreementSigned(const std::string& fundAccount, bool on);
+    double share(const std::string& fundAccount) const;
 
     // Registers the desk's functions; `check` refuses a request without a trade session.
     void install(BrokerSimulator& simulator, std::function<std::optional<SimReply>(const SimRequest&)> check);
@@ -129,6 +137,7 @@ private:
         std::vector<Registration> registrations;
         std::vector<Reservation> reservations;
         double share { 0 };
+        bool fastAgreement { false };
     };
     AccountDesk& deskOf(const std::string& fundAccount) const;
     SimReply productList(const SimRequest& request) const;
@@ -139,6 +148,11 @@ private:
     SimReply reservationList(const SimRequest& request) const;
     SimReply cancelReservation(const SimRequest& request);
     std::string nextSerial() const;
+    SimReply fastBank(const SimRequest& request) const;
+    SimReply fastAccount(const SimRequest& request) const;
+    SimReply fastWithdraw(const SimRequest& request);
+    SimReply fastAgree(const SimRequest& request);
+    double availableShare(const AccountDesk& desk) const;
 
     std::function<std::optional<SimReply>(const SimRequest&)> m_check;
     mutable std::map<std::string, AccountDesk> m_desks;

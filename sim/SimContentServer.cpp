@@ -93,7 +93,19 @@ std::string SimContentServer::advertList(const std::string& base) const
     ValueArray newsList;
     newsList.push_back(Value(std::move(news)));
     newsList.push_back(Value(std::move(fund)));
+    ValueArray urls;
+    auto urlItem = [&](const char* name, const char* value, const std::string& page) {
+        ValueDictionary item;
+        item.set("Name", Value(std::string(name)));
+        item.set("Value", Value(std::string(value)));
+        item.set("Url", Value(base + "/" + page));
+        urls.push_back(Value(std::move(item)));
+    };
+    urlItem("Fenwode快取协议", "other", "docs/other.html");
+    if (agreementItem != AgreementItem::Unlisted)
+        urlItem("Fenwode快取协议", "quickmoney", kFastAgreementPage);
     ValueDictionary data;
+    data.set("UrlList", Value(std::move(urls)));
     data.set("OtherAdList", Value(std::move(list)));
     data.set("NewsAdList", Value(std::move(newsList)));
     ValueDictionary top;
@@ -159,6 +171,11 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
         if (!available) {
             response.status = 500;
             return;
+        }
+        if (agreementItem == AgreementItem::Slow) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSlowSeconds);
+            while (std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (malformed) {
             response.set_content("{\"IsSuccess\": tru", "application/json");

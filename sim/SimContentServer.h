@@ -61,6 +61,13 @@ public:
     // The address answer as served for a fund, with the documents at that base address.
     std::string projectAnswer(const std::string& base) const;
 
+    // The list's "UrlList": the fast-withdrawal agreement's item (name "Fenwode快取协议", value "quickmoney")
+    // with its page, beside an item of another name; listed, left out, or the whole list held longer than
+    // the client waits (kSlowSeconds of real time).
+    enum class AgreementItem { Listed, Unlisted, Slow };
+    std::atomic<AgreementItem> agreementItem { AgreementItem::Listed };
+    static constexpr const char* kFastAgreementPage = "docs/quickmoney.html";
+
     // Advert-list and picture requests received.
     size_t advertListRequests() const { return m_listRequests; }
     size_t pictureRequests() const { return m_pictureRequests; }

@@ -326,6 +326,15 @@ SimReply SimFundDesk::contractCheck(const SimRequest& request) const
     using namespace SimTextSet;
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
+    // Asked for one fund ("fund_code"): that fund's contract row, or none.
+    if (request.parameters.contains("fund_code")) {
+        auto set = SimCashProduct::contractColumns();
+        if (request.parameters.valueOr("fund_code") == CashProductIdentity::kFundCode) {
+            if (auto row = m_cashProduct.contractRowOf(request.parameters.valueOr("fund_account")))
+                set.addRecord(*row);
+        }
+        return SimReply({ set });
+    }
     if (!request.parameters.contains("ofcode"))
         return contractList(request);
     const std::string code = request.parameters.valueOr("ofcode");

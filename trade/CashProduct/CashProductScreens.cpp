@@ -8,6 +8,8 @@
 #include "trade/CashProduct/RMQTLCCPRegisterViewController.h"
 #include "trade/CashProduct/RMQTLCCPYuYueViewController.h"
 #include "trade/CashProduct/RMQTVBQContentViewController.h"
+#include "trade/CashProduct/RMQTVBQFastFetchProtocolViewController.h"
+#include "trade/CashProduct/RMQTVBQFastFetchViewController.h"
 
 void registerCashProductScreens()
 {
@@ -18,4 +20,6 @@ void registerCashProductScreens()
     KAVScreenRegistry::registerScreenClass<RMQTLCCPEndViewController>("RMQTLCCPEndViewController");
     KAVScreenRegistry::registerScreenClass<RMQTLCCPYuYueViewController>("RMQTLCCPYuYueViewController");
     KAVScreenRegistry::registerScreenClass<RMQTLCCPGetCancelViewController>("RMQTLCCPGetCancelViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTVBQFastFetchViewController>("RMQTVBQFastFetchViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTVBQFastFetchProtocolViewController>("RMQTVBQFastFetchProtocolViewController");
 }

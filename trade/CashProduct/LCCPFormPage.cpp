@@ -54,18 +54,8 @@ std::shared_ptr<UITextField> LCCPFormPage::addRow(const std::string& caption, do
 {
     const double width = view()->bounds().size.width;
     LCCPPageParts::label(*contentView, caption, CGRectMake(10, labelY, captionWidth, 38), getDefaultFont());
-    auto field = std::make_shared<UITextField>(CGRectMake(fieldX, fieldY, width - fieldX - 10, 38));
-    field->layer().setBorderColor(UIColor::grayColor());
-    field->layer().setBorderWidth(0.5);
-    field->layer().setCornerRadius(1);
-    field->setBackgroundColor(UIColor::whiteColor());
-    field->setTextColor(UIColor::blackColor());
-    field->setFont(getDefaultFont());
-    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, 38)));
-    field->setLeftViewMode(UITextFieldViewMode::Always);
-    field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
+    auto field = LCCPPageParts::field(*contentView, CGRectMake(fieldX, fieldY, width - fieldX - 10, 38));
     field->setEnabled(editable);
-    contentView->addSubview(field);
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
 
 namespace LCCPPageParts {
 
@@ -29,6 +30,22 @@ std::shared_ptr<UILabel> label(UIView& parent, const std::string& text, CGRect f
     if (grey)
         made->setTextColor(UIColor::grayColor());
     made->setText(text);
+    parent.addSubview(made);
+    return made;
+}
+
+std::shared_ptr<UITextField> field(UIView& parent, CGRect frame)
+{
+    auto made = std::make_shared<UITextField>(frame);
+    made->layer().setBorderColor(UIColor::grayColor());
+    made->layer().setBorderWidth(0.5);
+    made->layer().setCornerRadius(1);
+    made->setBackgroundColor(UIColor::whiteColor());
+    made->setTextColor(UIColor::blackColor());
+    made->setFont(getDefaultFont());
+    made->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, frame.size.height)));
+    made->setLeftViewMode(UITextFieldViewMode::Always);
+    made->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
     parent.addSubview(made);
     return made;
 }

@@ -12,6 +12,7 @@
 
 class KAVTCRS;
 class UIButton;
+class UITextField;
 class UIView;
 
 namespace LCCPPageParts {
@@ -23,6 +24,8 @@ std::shared_ptr<UIButton> button(UIView& parent, const std::string& title, CGRec
 // A clear, left-aligned label (grey when asked), added to `parent`.
 std::shared_ptr<UILabel> label(UIView& parent, const std::string& text, CGRect frame, const UIFont& font, bool grey = false,
     NSTextAlignment alignment = NSTextAlignmentLeft);
+// The forms' bordered white field (grey hairline, 5-point left inset, application font), added to `parent`.
+std::shared_ptr<UITextField> field(UIView& parent, CGRect frame);
 // The reply's first record set at its first record; null, after an alert, when nothing decodes or any
 // set is an error set; the forms' alert for nothing decoded is `undecodable`.
 std::shared_ptr<KAVTCRS> readReply(const Bytes& data, const char* undecodable = kUndecodable);

@@ -3,6 +3,7 @@
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ShellScreens.h"
