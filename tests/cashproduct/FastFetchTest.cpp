@@ -229,10 +229,14 @@ TEST_F(FastFetchAgreementTest, OnlyAWebAddressIsLoaded)
 {
     auto page = openPage();
     ASSERT_TRUE(page);
+    // The agreement's own address is in first (the list arrives on its own queue); other schemes never
+    // take its place.
+    waitForList(*page);
+    ASSERT_TRUE(page->webView()->request().has_value());
     page->loadContentWithURL("file:///etc/passwd");
-    EXPECT_FALSE(page->webView()->request().has_value());
+    EXPECT_EQ(page->webView()->request()->URL, agreementAddress());
     page->loadContentWithURL("javascript:alert(1)");
-    EXPECT_FALSE(page->webView()->request().has_value());
+    EXPECT_EQ(page->webView()->request()->URL, agreementAddress());
 }
 
 TEST_F(FastFetchAgreementTest, WithoutATradeLoginAgreeingSendsNothing)
