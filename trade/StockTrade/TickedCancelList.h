@@ -76,15 +76,20 @@ public:
             std::vector<std::optional<UIColor>> cellColours;
             for (int64_t i = 0; i < set.fieldCount(); ++i) {
                 cells.push_back(set.toStringAtIndex(i).value_or(""));
-                cellColours.push_back(colour ? colour(i) : std::nullopt);
+                if (colour)
+                    cellColours.push_back(colour(i));
             }
             records.push_back(std::move(cells));
             colours.push_back(std::move(cellColours));
         }
         set.fetchFirst();
-        return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows, [&colours](size_t record, size_t field) {
-            return record < colours.size() && field < colours[record].size() ? colours[record][field] : std::nullopt;
-        });
+        CellColour cellColour;
+        if (colour) {
+            cellColour = [&colours](size_t record, size_t field) {
+                return record < colours.size() && field < colours[record].size() ? colours[record][field] : std::nullopt;
+            };
+        }
+        return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows, cellColour);
     }
     // The same from the fields (name, description) and every record's cell texts.
     static std::vector<std::vector<std::string>> fillTickableRows(RMQTTableView& grid,
