@@ -335,6 +335,20 @@ int TCRSRecordStore<Field>::deleteRecordAtIndex(int64_t index)
 }
 
 template<class Field>
+void TCRSRecordStore<Field>::keepRecordsWithText(std::string_view name, std::string_view text)
+{
+    int64_t kept = 0;
+    while (kept < rowsAffected()) {
+        moveToIndex(kept);
+        if (toStringWithFieldName(name).value_or("") == text)
+            ++kept;
+        else
+            deleteRecordAtIndex(kept);
+    }
+    fetchFirst();
+}
+
+template<class Field>
 bool TCRSRecordStore<Field>::reverseRS()
 {
     std::reverse(m_records.begin(), m_records.end());

@@ -76,6 +76,9 @@ public:
     int deleteFieldWithName(std::string_view name);
     int insertRecord(std::optional<ValueArray> record, int64_t index);
     int deleteRecordAtIndex(int64_t index);
+    // Keeps, in their order, only the records whose text in the named column is `text`; the cursor ends on
+    // the first record.
+    void keepRecordsWithText(std::string_view name, std::string_view text);
     bool reverseRS();
     void removeAll();
     // Kept for callers that list a set while debugging; it prints nothing.

@@ -139,6 +139,8 @@ public:
     static constexpr const char* kWrongAccount = "股东代码不正确";
     // The close of the TA's day: orders placed before it are confirmed then.
     static constexpr const char* kConfirmTime = "150000";
+    // The "ofund_type" of the orders of the funds other than the cash product.
+    static constexpr const char* kOpenEndOrderType = "0";
 
     // Settings; change them while no request is in flight.
     std::vector<Company> companies {
@@ -203,7 +205,8 @@ public:
     std::string addContract(Contract contract);
     // A cancel of this order is refused as one the TA has already taken.
     void refuseCancelOf(const std::string& serialNo);
-    // Answers 500/47 for requests whose "ofund_type" is `kind`; other kinds get the open-end order list.
+    // Answers 500/47 for requests whose "ofund_type" is `kind`; other kinds get the open-end order list,
+    // an empty kind today's orders of every kind.
     using OrderList = std::function<SimReply(const SimRequest&)>;
     void setOrderListFor(const std::string& kind, OrderList list);
     // Whether the TA has confirmed the order by the clock (a dividend method is set at once).

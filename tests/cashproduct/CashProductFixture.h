@@ -6,6 +6,7 @@
 #include "network/CashProductIdentity.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIToastView.h"
 #include "shell/AppDelegate.h"
 #include "sim/SimCashProduct.h"
@@ -93,6 +94,15 @@ protected:
         if (!texts)
             return {};
         return { texts->title, texts->message };
+    }
+    // The field tapped, emptied and typed into by the keys on screen.
+    void typeInto(UITextField& field, const std::string& text)
+    {
+        ASSERT_TRUE(harness.tap(field));
+        for (size_t n = field.text().size(); n > 0; --n)
+            harness.tapKey(UIKeyboardDeleteKeyLabel);
+        harness.typeText(text);
+        harness.runUntilIdle();
     }
     void answerAlert(const std::string& button)
     {

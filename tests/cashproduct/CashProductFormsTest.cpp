@@ -39,15 +39,6 @@ protected:
         ASSERT_TRUE(harness.tap(*grid.showRow(row).title));
         settleChain();
     }
-    // The field tapped, emptied and typed into by the keys on screen.
-    void typeInto(UITextField& field, const std::string& text)
-    {
-        ASSERT_TRUE(harness.tap(field));
-        for (size_t n = field.text().size(); n > 0; --n)
-            harness.tapKey(UIKeyboardDeleteKeyLabel);
-        harness.typeText(text);
-        harness.runUntilIdle();
-    }
     void tapButton(UIView& button)
     {
         ASSERT_TRUE(harness.tap(button));

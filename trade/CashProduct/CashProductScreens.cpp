@@ -4,12 +4,16 @@
 #include "trade/CashProduct/RMQTLCCPContractViewController.h"
 #include "trade/CashProduct/RMQTLCCPEndViewController.h"
 #include "trade/CashProduct/RMQTLCCPGetCancelViewController.h"
+#include "trade/CashProduct/RMQTLCCPGetViewController.h"
 #include "trade/CashProduct/RMQTLCCPModifyViewController.h"
 #include "trade/CashProduct/RMQTLCCPRegisterViewController.h"
+#include "trade/CashProduct/RMQTLCCPSignatureViewController.h"
 #include "trade/CashProduct/RMQTLCCPYuYueViewController.h"
+#include "trade/CashProduct/RMQTLCCPtradequeryViewController.h"
 #include "trade/CashProduct/RMQTVBQContentViewController.h"
 #include "trade/CashProduct/RMQTVBQFastFetchProtocolViewController.h"
 #include "trade/CashProduct/RMQTVBQFastFetchViewController.h"
+#include "trade/CashProduct/RMQTVBQViewController.h"
 
 void registerCashProductScreens()
 {
@@ -22,4 +26,9 @@ void registerCashProductScreens()
     KAVScreenRegistry::registerScreenClass<RMQTLCCPGetCancelViewController>("RMQTLCCPGetCancelViewController");
     KAVScreenRegistry::registerScreenClass<RMQTVBQFastFetchViewController>("RMQTVBQFastFetchViewController");
     KAVScreenRegistry::registerScreenClass<RMQTVBQFastFetchProtocolViewController>("RMQTVBQFastFetchProtocolViewController");
+    // The older screens: nothing in the app opens them.
+    KAVScreenRegistry::registerScreenClass<RMQTVBQViewController>("RMQTVBQViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPGetViewController>("RMQTLCCPGetViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPSignatureViewController>("RMQTLCCPSignatureViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTLCCPtradequeryViewController>("RMQTLCCPtradequeryViewController");
 }

@@ -6,15 +6,20 @@
 #include "network/LinkParameters.h"
 #include "network/QuoteColors.h"
 #include "network/SharedFunctions.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/RegexPredicate.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/StockTrade/KAVPagedHub.h"
 #include "trade/StockTrade/QueryColumns.h"
+#include "trade/StockTrade/TradeDatePanel.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -66,6 +71,19 @@ void LCCPFormPage::takeAmountField(std::shared_ptr<UITextField> field)
     m_amountField->setDelegate(sharedAs<UITextFieldDelegate>());
 }
 
+std::shared_ptr<UITextField> LCCPFormPage::addDateRow(const std::string& caption, double labelY, double fieldY, double captionWidth,
+    double fieldX)
+{
+    m_dateField = addRow(caption, labelY, fieldY, false, captionWidth, fieldX);
+    m_dateField->setText(stringFromDateNew(NSDate::dateWithTimeIntervalSinceNow(86400)));
+    m_dateButton = UIButton::buttonWithType(UIButtonType::Custom);
+    m_dateButton->setFrame(m_dateField->frame());
+    m_dateButton->setBackgroundColor(UIColor::clearColor());
+    m_dateButton->addTarget(this, &LCCPFormPage::chooseEndDate, UIControlEventTouchUpInside);
+    contentView->addSubview(m_dateButton);
+    return m_dateField;
+}
+
 std::shared_ptr<UIButton> LCCPFormPage::addActionButton(const std::string& title, double y, std::function<void()> action)
 {
     const double width = UIScreen::mainScreen().bounds().size.width;
@@ -96,6 +114,41 @@ void LCCPFormPage::addListGrid(double y, double height, int layoutVariant, bool 
     m_tableView->showTitleArrow(false);
     contentView->addSubview(m_tableView);
 }
+
+// MARK: Reserved withdrawal
+
+bool LCCPFormPage::confirmReservedWithdrawal()
+{
+    const std::string amount = m_amountField ? m_amountField->text() : std::string();
+    if (!isAcceptedAmount(amount)) {
+        showAlertMessage(kBadAmount, std::nullopt);
+        return false;
+    }
+    auto alert = std::make_shared<UIAlertView>(kWithdrawalTitle,
+        "请确认一下信息\n产品代码：" + m_cpcodetxtfield->text() + "\n产品名称：" + CashProductIdentity::kProductName + "\n保留额度：" + amount
+            + "\n保留期限至：" + (m_dateField ? m_dateField->text() : std::string()) + "\n",
+        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
+    alert->show();
+    return true;
+}
+
+void LCCPFormPage::chooseEndDate(UIButton*)
+{
+    if (!m_dateField)
+        return;
+    resignKeyboardEverywhere();
+    openTradeDatePanel(*this, 1, m_dateField->text(), "yyyyMMdd", 0);
+}
+
+void LCCPFormPage::choicePickViewContent(int slot)
+{
+    if (slot != 1 || !m_dateField)
+        return;
+    if (auto picker = datePicker(1))
+        setFieldText(*m_dateField, stringFromDateNew(picker->date()));
+}
+
+std::string LCCPFormPage::stringFromDateNew(const NSDate& date) { return NSDateFormatter("yyyyMMdd").stringFromDate(date); }
 
 // MARK: Keyboard
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 class KAVTCRS;
+class NSDate;
 class RMQTTableView;
 class UIButton;
 class UILabel;
@@ -30,6 +31,7 @@ public:
     static constexpr const char* kUndecodable = "数据解析错误!";
     static constexpr const char* kBadAmount = "认购金额输入错误";
     static constexpr const char* kSystemTitle = "系统提示";
+    static constexpr const char* kWithdrawalTitle = "理财产品取款";
 
     void freshStatus() override { frameStatus = 0; }
     bool isEncryData() override { return true; }
@@ -45,12 +47,21 @@ public:
     // The recogniser's action: the amount field stops editing and the form comes back down.
     void hideKeyboardForCountField(UIGestureRecognizer* = nullptr);
 
+    // The keep-until date of a reserved withdrawal: its button opens the date panel in slot 1, whose
+    // confirm writes the chosen day into the date field.
+    void chooseEndDate(UIButton* = nullptr);
+    void choicePickViewContent(int slot) override;
+    // yyyyMMdd.
+    static std::string stringFromDateNew(const NSDate& date);
+
     // State, for tests.
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<KAVTCRS>& listData() const { return tableData; }
     const std::shared_ptr<UITextField>& codeField() const { return m_cpcodetxtfield; }
     const std::shared_ptr<UITextField>& amountField() const { return m_amountField; }
     const std::shared_ptr<UIButton>& actionButton() const { return m_actionButton; }
+    const std::shared_ptr<UITextField>& dateField() const { return m_dateField; }
+    const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
 
 protected:
     // The page's look: white, the product's name on top, no toolbar, the tap that ends editing.
@@ -60,6 +71,14 @@ protected:
         double fieldX = 90);
     // The amount row's field: editable on the numbers keyboard, the page its delegate.
     void takeAmountField(std::shared_ptr<UITextField> field);
+    // The keep-until date row: a read-only field showing tomorrow, under a clear button of its own frame
+    // that opens the date panel.
+    std::shared_ptr<UITextField> addDateRow(const std::string& caption, double labelY, double fieldY, double captionWidth = 90,
+        double fieldX = 90);
+    // A reserved withdrawal of the typed amount until the date field's day: "认购金额输入错误" for an amount
+    // that is no plain decimal number, else the confirmation ("确定" first, then "取消"), the page its
+    // delegate. Answers whether the confirmation shows.
+    bool confirmReservedWithdrawal();
     // The red action button across the page at y.
     std::shared_ptr<UIButton> addActionButton(const std::string& title, double y, std::function<void()> action);
     // The list grid at y: single-label first column, no sort arrows, the page its delegate; `productFlag`
@@ -104,6 +123,8 @@ protected:
     std::shared_ptr<UITextField> m_kequFundtxtfield;
     std::shared_ptr<UITextField> m_kyfetxtfield;
     std::shared_ptr<UITextField> m_amountField;
+    std::shared_ptr<UITextField> m_dateField;
+    std::shared_ptr<UIButton> m_dateButton;
     // Whether a row of the registrations' list is chosen (a new list has none until its first row is).
     bool m_rowChosen { false };
     std::shared_ptr<UIButton> m_actionButton;

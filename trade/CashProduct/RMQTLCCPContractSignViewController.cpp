@@ -1,5 +1,6 @@
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
 
+#include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
@@ -9,6 +10,21 @@
 #include "trade/CashProduct/LCCPAgreementBlock.h"
 #include "trade/CashProduct/LCCPContractDocuments.h"
 #include "trade/CashProduct/LCCPPageParts.h"
+
+void RMQTLCCPContractSignViewController::openAgreementOrSigning(bool isSigned, const std::shared_ptr<KAVTCRS>& agreement,
+    std::weak_ptr<RMQTLCCPContractSignViewControllerDelegate> delegate, std::shared_ptr<KAVMenu> menu)
+{
+    if (isSigned) {
+        if (agreement && agreement->fetchFirst())
+            LCCPContractDocuments::openWebDocument(agreement->toStringWithFieldName("htmllink").value_or(""),
+                agreement->toStringWithFieldName("htmltext").value_or(""));
+        return;
+    }
+    auto page = std::make_shared<RMQTLCCPContractSignViewController>();
+    page->setDelegate(std::move(delegate));
+    page->setViewMenu(std::move(menu));
+    pushControllerOnMainNavigation(page);
+}
 
 void RMQTLCCPContractSignViewController::viewDidLoad()
 {

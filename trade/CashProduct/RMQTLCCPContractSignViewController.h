@@ -29,6 +29,11 @@ public:
     const std::shared_ptr<KAVTCRS>& mytcrs() const { return m_mytcrs; }
     void setMytcrs(std::shared_ptr<KAVTCRS> set) { m_mytcrs = std::move(set); }
 
+    // What an agreement button of the signing screens opens: the agreement's text ("htmllink", titled
+    // "htmltext", a web address only) when it is signed, else this page for the opener's menu item.
+    static void openAgreementOrSigning(bool isSigned, const std::shared_ptr<KAVTCRS>& agreement,
+        std::weak_ptr<RMQTLCCPContractSignViewControllerDelegate> delegate, std::shared_ptr<KAVMenu> menu);
+
     void viewDidLoad() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;

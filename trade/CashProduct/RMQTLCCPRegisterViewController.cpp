@@ -74,11 +74,7 @@ void RMQTLCCPRegisterViewController::parsResponseWithData(const Bytes& data, int
 void RMQTLCCPRegisterViewController::showProducts(std::shared_ptr<KAVTCRS> set)
 {
     // Only the cash product's own rows count: the grid, the row count and later choices see no others.
-    for (int64_t i = set->rowsAffected() - 1; i >= 0; --i) {
-        set->moveToIndex(i);
-        if (set->toStringWithFieldName("ofund_type").value_or("") != "m")
-            set->deleteRecordAtIndex(i);
-    }
+    set->keepRecordsWithText("ofund_type", "m");
     showList(std::move(set), { [](const std::string& title) { return title == "状态"; }, true, true });
     if (tableData->rowsAffected() > 0) {
         clickAtIndex(*m_tableView, 0);

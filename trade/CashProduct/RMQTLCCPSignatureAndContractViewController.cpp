@@ -435,16 +435,8 @@ void RMQTLCCPSignatureAndContractViewController::alertViewClickedButtonAtIndex(U
 
 void RMQTLCCPSignatureAndContractViewController::signBtnAction(UIButton*)
 {
-    if (m_bSignStatus) {
-        if (m_mytcrs && m_mytcrs->fetchFirst())
-            LCCPContractDocuments::openWebDocument(m_mytcrs->toStringWithFieldName("htmllink").value_or(""),
-                m_mytcrs->toStringWithFieldName("htmltext").value_or(""));
-        return;
-    }
-    auto page = std::make_shared<RMQTLCCPContractSignViewController>();
-    page->setDelegate(sharedAs<RMQTLCCPContractSignViewControllerDelegate>());
-    page->setViewMenu(viewMenu());
-    pushControllerOnMainNavigation(page);
+    RMQTLCCPContractSignViewController::openAgreementOrSigning(m_bSignStatus, m_mytcrs,
+        sharedAs<RMQTLCCPContractSignViewControllerDelegate>(), viewMenu());
 }
 
 void RMQTLCCPSignatureAndContractViewController::agreeAction(UIButton*)

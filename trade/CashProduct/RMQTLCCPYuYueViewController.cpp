@@ -5,14 +5,10 @@
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
-#include "platform/foundation/NSDate.h"
-#include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/StockTrade/TickedCancelList.h"
-#include "trade/StockTrade/TradeDatePanel.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
@@ -54,13 +50,7 @@ void RMQTLCCPYuYueViewController::viewDidLoad()
     m_kequFundtxtfield->setTag(203);
     m_registernametxtfield = addRow("预约取款金额", 118, 121, true, 125, 125);
     takeAmountField(m_registernametxtfield);
-    m_kyfetxtfield = addRow("预约取款保留至", 160, 163, false, 125, 145);
-    m_kyfetxtfield->setText(stringFromDateNew(NSDate::dateWithTimeIntervalSinceNow(86400)));
-    m_dateButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_dateButton->setFrame(m_kyfetxtfield->frame());
-    m_dateButton->setBackgroundColor(UIColor::clearColor());
-    m_dateButton->addTarget(this, &RMQTLCCPYuYueViewController::chooseEndDate, UIControlEventTouchUpInside);
-    contentView->addSubview(m_dateButton);
+    m_kyfetxtfield = addDateRow("预约取款保留至", 160, 163, 125, 145);
     addActionButton("预约", 207, [this] { questAction(); });
 
     const double width = UIScreen::mainScreen().bounds().size.width;
@@ -151,20 +141,6 @@ void RMQTLCCPYuYueViewController::clickAtIndex(RMQTTableView&, int index)
 
 // MARK: Reservation
 
-void RMQTLCCPYuYueViewController::questAction()
-{
-    const std::string amount = m_registernametxtfield->text();
-    if (!isAcceptedAmount(amount)) {
-        showAlertMessage(kBadAmount, std::nullopt);
-        return;
-    }
-    auto alert = std::make_shared<UIAlertView>(kConfirmTitle,
-        "请确认一下信息\n产品代码：" + m_cpcodetxtfield->text() + "\n产品名称：" + CashProductIdentity::kProductName + "\n保留额度：" + amount
-            + "\n保留期限至：" + m_kyfetxtfield->text() + "\n",
-        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
-    alert->show();
-}
-
 void RMQTLCCPYuYueViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)
 {
     if (buttonIndex == 0)
@@ -176,22 +152,6 @@ void RMQTLCCPYuYueViewController::endAction()
     frameStatus = kReserve;
     makeRequest();
 }
-
-void RMQTLCCPYuYueViewController::chooseEndDate(UIButton*)
-{
-    resignKeyboardEverywhere();
-    openTradeDatePanel(*this, 1, m_kyfetxtfield->text(), "yyyyMMdd", 0);
-}
-
-void RMQTLCCPYuYueViewController::choicePickViewContent(int slot)
-{
-    if (slot != 1)
-        return;
-    if (auto picker = datePicker(1))
-        setFieldText(*m_kyfetxtfield, stringFromDateNew(picker->date()));
-}
-
-std::string RMQTLCCPYuYueViewController::stringFromDateNew(const NSDate& date) { return NSDateFormatter("yyyyMMdd").stringFromDate(date); }
 
 // MARK: Cancel
 

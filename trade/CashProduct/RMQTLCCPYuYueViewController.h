@@ -8,12 +8,10 @@
 
 #include <vector>
 
-class NSDate;
 class RMQTTCRS;
 
 class RMQTLCCPYuYueViewController : public LCCPFormPage {
 public:
-    static constexpr const char* kConfirmTitle = "理财产品取款";
     static constexpr const char* kSheetTitle = "您是要撤销单号为:";
     static constexpr const char* kSubmitted = "预约取款撤单已成功提交到柜台！";
     static constexpr const char* kVoided = "处理作废";
@@ -28,13 +26,9 @@ public:
     void clickAtIndex(RMQTTableView& tableView, int index) override;
 
     // "预约": the amount checked, then the confirmation, whose "确定" runs `endAction`.
-    void questAction();
+    void questAction() { confirmReservedWithdrawal(); }
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
     void endAction();
-    // The validity date: the date panel in slot 1, its confirm writes the date.
-    void chooseEndDate(UIButton* = nullptr);
-    void choicePickViewContent(int slot) override;
-    static std::string stringFromDateNew(const NSDate& date);
     // "撤单": the ticked rows go to the cancel runner.
     void onCommandOK();
     // The order of row `row` with its cancel; nothing refuses the whole cancel.
@@ -42,8 +36,6 @@ public:
     static std::string returnTheRequestString() { return "tc_mfuncno=500&tc_sfuncno=310"; }
 
     const std::shared_ptr<UITextField>& shareField() const { return m_kequFundtxtfield; }
-    const std::shared_ptr<UITextField>& dateField() const { return m_kyfetxtfield; }
-    const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
     const std::shared_ptr<RMQTTCRS>& reservations() const { return m_list; }
@@ -61,6 +53,5 @@ private:
     std::shared_ptr<RMQTTCRS> m_list;
     std::vector<std::vector<std::string>> m_gridRows;
     std::shared_ptr<CancelRunner> m_cancelRun;
-    std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<UIButton> m_cancelButton;
 };
