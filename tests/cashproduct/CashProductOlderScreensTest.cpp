@@ -17,6 +17,8 @@
 #include "trade/CashProduct/RMQTVBQViewController.h"
 #include "uikit/RMQTTableView.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr const char* kFormLink = "LCCPGet?tc_mfuncno=500&tc_sfuncno=304&request_num=50";
@@ -84,16 +86,19 @@ TEST_F(CashProductOlderScreensTest, EachMenuRowOpensTheContainerAtItsIndex)
     EXPECT_TRUE(menu->navigationItem().rightBarButtonItem());
     harness.screenshot("cashproduct-older-menu");
 
-    // Twice, as a person comes back and picks the row again: the registration tab asks for its list.
+    // Twice, as a person comes back and picks the row again: the row's index is the tab (the modification
+    // form), whose list is read.
+    product().setRegistrations(account(), { { "970188", "98", "1", "1000.00", "20260105" } });
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        sim().clearRequests();
         tapRowLabel("理财产品登记");
         auto* container = dynamic_cast<RMQTVBQContentViewController*>(harness.topScreen());
         ASSERT_TRUE(container);
         EXPECT_EQ(container->type(), 2);
         EXPECT_EQ(shownPage(*container), 2);
-        EXPECT_FALSE(requestsOf(500, 312).empty());
+        auto modify = std::dynamic_pointer_cast<LCCPFormPage>(container->page(2));
+        ASSERT_TRUE(modify);
+        EXPECT_EQ(modify->tableView()->rows(), 1);
         goBack();
         EXPECT_EQ(harness.topScreen(), menu.get());
     }
@@ -403,4 +408,25 @@ TEST_F(CashProductOlderScreensTest, TheQueryKeepsOnlyTheProductsRowsInTheirOrder
     query->makeRequest();
     settleChain();
     EXPECT_TRUE(requestsOf(500, 47).empty());
+}
+
+// MARK: In a window
+
+// Not run with the suite: opens one of these screens (TALVEX_WINDOW_SCREEN, the menu by default) with the
+// links above over a logged-in demo customer and shows it in a window until the window is closed.
+TEST_F(CashProductOlderScreensTest, DISABLED_UseInAWindow)
+{
+    const char* named = std::getenv("TALVEX_WINDOW_SCREEN");
+    const std::string className = named ? named : "RMQTVBQViewController";
+    product().setRegistrations(account(), { { "970188", "98", "1", "1000.00", "20260105" }, { "970189", "98", "1", "200.00", "20260106" } });
+    addOrder(CashProductIdentity::kFundCode, 100);
+    addOrder("160105", 200);
+    const char* link = className == "RMQTLCCPGetViewController"     ? kFormLink
+        : className == "RMQTLCCPSignatureViewController"             ? kSignatureLink
+        : className == "RMQTLCCPtradequeryViewController"            ? kQueryLink
+                                                                     : nullptr;
+    auto screen = open<KAVViewControllers>(className.c_str(), link, className == "RMQTVBQViewController" ? "" : "理财产品");
+    ASSERT_TRUE(screen);
+    if (!harness.showInWindow("talvex " + className))
+        GTEST_SKIP() << "no display";
 }

@@ -23,6 +23,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/WindowHost.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsClient.h"
@@ -325,6 +326,23 @@ void AppHarness::wait(double seconds)
 {
     m_clock->advance(seconds);
     runUntilIdle();
+}
+
+bool AppHarness::showInWindow(const std::string& title)
+{
+    if (!WindowHost::displayAvailable())
+        return false;
+    WindowHost host;
+    if (!host.open(title))
+        return false;
+    auto last = std::chrono::steady_clock::now();
+    while (host.step(0.05)) {
+        const auto now = std::chrono::steady_clock::now();
+        m_clock->advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    host.close();
+    return true;
 }
 
 // Finding -------------------------------------------------------------------------------------------

@@ -146,6 +146,10 @@ public:
     // The class a screen stands for: a placeholder's class name, else the screen's own class; empty for none.
     static std::string className(const UIViewController* screen);
 
+    // Shows the app in a real window until the window is closed, the manual clock following real time, so
+    // that a person (or xdotool) can use a screen that nothing in the app opens; false when no window opens.
+    bool showInWindow(const std::string& title);
+
     // Writes the screen as "<name>.png" in the screenshot folder ($TALVEX_SCREENSHOTS, else
     // "test-screenshots" under the working folder); answers the path, empty on failure.
     std::string screenshot(const std::string& name);
