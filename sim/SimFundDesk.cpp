@@ -541,25 +541,31 @@ bool SimFundDesk::confirmed(const Order& order)
 
 namespace {
 
-// The columns every fund order list shows; the position column is the client's bookkeeping, the kind
-// ("ofund_type": the cash product's "b", any other fund's "0") is read, never shown.
-RecordSetWriter orderSet()
+// The columns every fund order list shows; the position column is the client's bookkeeping. A list asked
+// by kind also names each order's kind ("ofund_type": the cash product's "b", any other fund's "0"),
+// untitled: it is read, never shown.
+RecordSetWriter orderSet(bool withKind = false)
 {
-    return SimTextSet::setOf({ { "date", "委托日期" }, { "time", "委托时间" }, { "ordersno", "委托编号" }, { "ofcode", "基金代码" },
+    auto set = SimTextSet::setOf({ { "date", "委托日期" }, { "time", "委托时间" }, { "ordersno", "委托编号" }, { "ofcode", "基金代码" },
         { "ofname", "基金名称" }, { "busi_name", "业务名称" }, { "balance", "委托金额" }, { "amount", "委托份额" },
         { "status_name", "委托状态" }, { "~market", "交易市场" }, { "secuid", "股东代码" }, { "tacode", "TA代码" },
-        { "allotno", "申请编号" }, { "poststr", "定位串" }, { "ofund_type", "" } });
+        { "allotno", "申请编号" }, { "poststr", "定位串" } });
+    if (withKind)
+        set.addColumn(ColumnType::UnicodeText, "ofund_type", "");
+    return set;
 }
 
 // An order as the order lists show it: money for subscriptions and purchases, shares for the others.
-ValueArray orderRow(const SimFundDesk::Order& order, const char* status, const std::string& allotNo, int position)
+ValueArray orderRow(const SimFundDesk::Order& order, const char* status, const std::string& allotNo, int position, bool withKind = false)
 {
     using SimTextSet::money;
     const bool cash = order.function == 34 || order.function == 35;
-    return SimTextSet::cells({ order.date, order.time, order.serialNo, order.code, order.name, businessName(order.function),
+    auto row = SimTextSet::cells({ order.date, order.time, order.serialNo, order.code, order.name, businessName(order.function),
         cash ? money(order.amount) : "0.00", cash ? "0.00" : money(order.amount), status, order.market == "1" ? "沪A" : "深A",
-        order.secuid, order.taCode, allotNo, std::to_string(position),
-        order.code == CashProductIdentity::kFundCode ? CashProductIdentity::kOrderListType : SimFundDesk::kOpenEndOrderType });
+        order.secuid, order.taCode, allotNo, std::to_string(position) });
+    if (withKind)
+        row.push_back(Value(order.code == CashProductIdentity::kFundCode ? CashProductIdentity::kOrderListType : SimFundDesk::kOpenEndOrderType));
+    return row;
 }
 
 }
@@ -584,11 +590,12 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
     int position = 0;
     // An empty kind asks for today's orders of every kind, whatever their state; the client keeps its own.
     if (auto kind = request.parameters.value("ofund_type"); kind && kind->empty()) {
+        auto every = orderSet(true);
         for (auto& order : m_orders) {
             if (openEnd(order) && order.date == today)
-                set.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++));
+                every.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++, true));
         }
-        return SimReply({ set });
+        return SimReply({ every });
     }
     for (auto& order : m_orders) {
         // The cash product's orders have their own list.
@@ -604,13 +611,13 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     // Asked with "entrust_type=0": today's orders of the product, whatever their state.
     const bool todayOnly = request.parameters.valueOr("entrust_type") == "0";
     const std::string today = SimTradeBook::today();
-    auto set = orderSet();
+    auto set = orderSet(true);
     std::lock_guard lock(m_mutex);
     int position = 0;
     for (auto& order : m_orders) {
         if (order.code != CashProductIdentity::kFundCode || (todayOnly && order.date != today))
             continue;
-        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++));
+        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++, true));
     }
     return SimReply({ set });
 }

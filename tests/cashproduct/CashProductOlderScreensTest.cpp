@@ -86,32 +86,38 @@ TEST_F(CashProductOlderScreensTest, EachMenuRowOpensTheContainerAtItsIndex)
     EXPECT_TRUE(menu->navigationItem().rightBarButtonItem());
     harness.screenshot("cashproduct-older-menu");
 
-    // Twice, as a person comes back and picks the row again: the row's index is the tab (the modification
-    // form), whose list is read.
+    // Every row opens the container at the tab of its index; the last row lies below the table's fold and
+    // is dragged into view. Rows 6 to 8 lie past the six pages, where no page is told to ask (the
+    // sign-up's chain does not run).
     product().setRegistrations(account(), { { "970188", "98", "1", "1000.00", "20260105" } });
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        tapRowLabel("理财产品登记");
+    for (int row = 0; row < 9; ++row) {
+        SCOPED_TRACE(menu->options()[row]);
+        if (row == 8)
+            harness.dragBy(*menu->tableView(), 0, -120, false);
+        tapRowLabel(menu->options()[row]);
         auto* container = dynamic_cast<RMQTVBQContentViewController*>(harness.topScreen());
         ASSERT_TRUE(container);
-        EXPECT_EQ(container->type(), 2);
-        EXPECT_EQ(shownPage(*container), 2);
-        auto modify = std::dynamic_pointer_cast<LCCPFormPage>(container->page(2));
-        ASSERT_TRUE(modify);
-        EXPECT_EQ(modify->tableView()->rows(), 1);
+        EXPECT_EQ(container->type(), row);
+        EXPECT_EQ(shownPage(*container), row);
+        if (row >= 6)
+            EXPECT_FALSE(container->dzqmController()->m_loadFinishValue());
         goBack();
         EXPECT_EQ(harness.topScreen(), menu.get());
     }
 
-    // The last row lies below the table's fold: dragged into view, it opens the container past its six
-    // pages, where no page is told to ask (the sign-up's chain does not run); a tab still works.
-    harness.dragBy(*menu->tableView(), 0, -120, false);
-    tapRowLabel("理财产品委托查询");
+    // Again, as a person comes back: row 2's tab is the modification form, whose list is read; past the
+    // pages a tab still works.
+    tapRowLabel("理财产品登记");
     auto* container = dynamic_cast<RMQTVBQContentViewController*>(harness.topScreen());
     ASSERT_TRUE(container);
+    auto modify = std::dynamic_pointer_cast<LCCPFormPage>(container->page(2));
+    ASSERT_TRUE(modify);
+    EXPECT_EQ(modify->tableView()->rows(), 1);
+    goBack();
+    tapRowLabel("理财产品委托查询");
+    container = dynamic_cast<RMQTVBQContentViewController*>(harness.topScreen());
+    ASSERT_TRUE(container);
     EXPECT_EQ(container->type(), 8);
-    EXPECT_EQ(shownPage(*container), 8);
-    EXPECT_FALSE(container->dzqmController()->m_loadFinishValue());
     sim().clearRequests();
     ASSERT_TRUE(harness.tap(*container->hub()->tabBar()->tabAtIndex(1)));
     settleChain();

@@ -66,6 +66,7 @@ TEST_F(FundCancelListTest, ListsTodaysOrdersWithoutThePositionColumn)
     EXPECT_EQ(page->tableView()->titleName(), "全选");
     auto shown = titles(*page);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "定位串"), 0);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ""), 0);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "交易市场"), 1);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "申请编号"), 1);
 
