@@ -4,6 +4,7 @@
 // travel in the clear, the rest encrypted), and the product's documents and contract state in the
 // simulator.
 #include "network/CashProductIdentity.h"
+#include "network/KAVMessage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
@@ -24,6 +25,40 @@
 
 class CashProductFixture : public FundFixture {
 protected:
+    // Links of our choosing for the older screens (nothing in the app opens them).
+    static constexpr const char* kFormLink = "LCCPGet?tc_mfuncno=500&tc_sfuncno=304&request_num=50";
+    static constexpr const char* kSignatureLink = "LCCPSignature?tc_mfuncno=501&tc_sfuncno=30";
+    static constexpr const char* kQueryLink = "LCCPQuery?tc_mfuncno=500&tc_sfuncno=47&ofund_type=";
+
+    // A screen made by its registered name, given its link (when any) and title, pushed.
+    template <typename Screen>
+    std::shared_ptr<Screen> open(const char* className, const char* link, const std::string& title = {},
+        std::shared_ptr<KAVMessage> message = nullptr)
+    {
+        auto screen = std::dynamic_pointer_cast<Screen>(ShellScreens::make(className));
+        EXPECT_TRUE(screen) << className;
+        if (!screen)
+            return nullptr;
+        if (link)
+            screen->setViewMenu(KAVMenu::withLink(link));
+        if (message)
+            screen->setViewMessage(message);
+        screen->setTitle(title);
+        stack()->pushViewController(screen, false);
+        settleChain();
+        return screen;
+    }
+    void addOrder(const std::string& code, double amount)
+    {
+        SimFundDesk::Order order;
+        order.function = 35;
+        order.code = code;
+        order.name = code == CashProductIdentity::kFundCode ? "Fenwood现金管理" : "南方积极配置";
+        order.amount = amount;
+        order.date = SimTradeBook::today();
+        order.time = "093000";
+        desk().addOrder(order);
+    }
     SimCashProduct& product() { return desk().cashProduct(); }
 
     // Every answer in, also those of the requests the answers lead to (the sign-up's chain has four).

@@ -17,36 +17,12 @@
 #include "trade/CashProduct/RMQTVBQViewController.h"
 #include "uikit/RMQTTableView.h"
 
-#include <cstdlib>
-
 namespace {
-
-constexpr const char* kFormLink = "LCCPGet?tc_mfuncno=500&tc_sfuncno=304&request_num=50";
-constexpr const char* kSignatureLink = "LCCPSignature?tc_mfuncno=501&tc_sfuncno=30";
-constexpr const char* kQueryLink = "LCCPQuery?tc_mfuncno=500&tc_sfuncno=47&ofund_type=";
 
 class CashProductOlderScreensTest : public CashProductFixture {
 protected:
     std::string account() { return accounts().normalAccount; }
 
-    // A screen made by its registered name, given its link (when any) and title, pushed.
-    template <typename Screen>
-    std::shared_ptr<Screen> open(const char* className, const char* link, const std::string& title = {},
-        std::shared_ptr<KAVMessage> message = nullptr)
-    {
-        auto screen = std::dynamic_pointer_cast<Screen>(ShellScreens::make(className));
-        EXPECT_TRUE(screen) << className;
-        if (!screen)
-            return nullptr;
-        if (link)
-            screen->setViewMenu(KAVMenu::withLink(link));
-        if (message)
-            screen->setViewMessage(message);
-        screen->setTitle(title);
-        stack()->pushViewController(screen, false);
-        settleChain();
-        return screen;
-    }
     void tapRowLabel(const std::string& title)
     {
         auto label = harness.findLabel(title);
@@ -58,17 +34,6 @@ protected:
     {
         auto area = container.hub()->pageArea();
         return static_cast<int>(area->contentOffset().x / area->bounds().size.width + 0.5);
-    }
-    void addOrder(const std::string& code, double amount)
-    {
-        SimFundDesk::Order order;
-        order.function = 35;
-        order.code = code;
-        order.name = code == CashProductIdentity::kFundCode ? "Fenwood现金管理" : "南方积极配置";
-        order.amount = amount;
-        order.date = SimTradeBook::today();
-        order.time = "093000";
-        desk().addOrder(order);
     }
 };
 
@@ -414,25 +379,4 @@ TEST_F(CashProductOlderScreensTest, TheQueryKeepsOnlyTheProductsRowsInTheirOrder
     query->makeRequest();
     settleChain();
     EXPECT_TRUE(requestsOf(500, 47).empty());
-}
-
-// MARK: In a window
-
-// Not run with the suite: opens one of these screens (TALVEX_WINDOW_SCREEN, the menu by default) with the
-// links above over a logged-in demo customer and shows it in a window until the window is closed.
-TEST_F(CashProductOlderScreensTest, DISABLED_UseInAWindow)
-{
-    const char* named = std::getenv("TALVEX_WINDOW_SCREEN");
-    const std::string className = named ? named : "RMQTVBQViewController";
-    product().setRegistrations(account(), { { "970188", "98", "1", "1000.00", "20260105" }, { "970189", "98", "1", "200.00", "20260106" } });
-    addOrder(CashProductIdentity::kFundCode, 100);
-    addOrder("160105", 200);
-    const char* link = className == "RMQTLCCPGetViewController"     ? kFormLink
-        : className == "RMQTLCCPSignatureViewController"             ? kSignatureLink
-        : className == "RMQTLCCPtradequeryViewController"            ? kQueryLink
-                                                                     : nullptr;
-    auto screen = open<KAVViewControllers>(className.c_str(), link, className == "RMQTVBQViewController" ? "" : "理财产品");
-    ASSERT_TRUE(screen);
-    if (!harness.showInWindow("talvex " + className))
-        GTEST_SKIP() << "no display";
 }
