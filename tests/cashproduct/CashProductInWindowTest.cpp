@@ -1,4 +1,4 @@
-// Not run with the suite: shows one of the cash product's screens that nothing in the app opens
+// Not run with the suite: shows one of the cash product's or funds' screens that nothing in the app opens
 // (TALVEX_WINDOW_SCREEN, the older menu by default) over the logged-in demo customer in a real window
 // until the window is closed, so that it can be used as a person uses it:
 //   DISPLAY=:1 TALVEX_WINDOW_SCREEN=RMQTLCCPGetViewController \
@@ -25,9 +25,12 @@ TEST_F(CashProductInWindowTest, DISABLED_UseInAWindow)
     product().setFastAgreementSigned(account, std::getenv("TALVEX_WINDOW_AGREED") != nullptr);
     addOrder(CashProductIdentity::kFundCode, 100);
     addOrder("160105", 200);
+    product().setReservations(account, { { "81", "20261201", "100.00", "20261230", "未处理" }, { "82", "20261202", "200.00", "20261230", "未处理" } });
     const char* link = className == "RMQTLCCPGetViewController" ? kFormLink
         : className == "RMQTLCCPSignatureViewController"        ? kSignatureLink
         : className == "RMQTLCCPtradequeryViewController"       ? kQueryLink
+        : className == "RMQTLCCPGetCancelViewController"        ? "LCCPGetCancel?tc_mfuncno=500&tc_sfuncno=309&position=poststr"
+        : className == "RMQTEtfTradeQueryController"            ? "etf_hbjjwt?tc_mfuncno=500&tc_sfuncno=203"
                                                                 : nullptr;
     // The fast withdrawal reports to the container beneath it.
     if (className == "RMQTVBQFastFetchViewController")
