@@ -54,3 +54,11 @@ std::string makeTradeRequestStringWithFunction(int64_t m, int64_t n, bool withFu
         session += rewindAccountSet("tradeUserTCRS", true);
     return stringWithFormat("tc_mfuncno=%zd&tc_sfuncno=%zd&%@", m, n, session);
 }
+
+std::optional<std::string> normalTradeSession()
+{
+    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
+    if (!session || session->empty())
+        return std::nullopt;
+    return session;
+}

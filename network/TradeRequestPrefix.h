@@ -4,6 +4,7 @@
 // and the fund account of the first record of the account set ("tradeUserTCRS", "tradeRZRQUserTCRS").
 // With no trade login the parts that are missing are left out. Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // "tc_mfuncno=500&tc_sfuncno=n&<session>&fundid=<fund>"; no fund id for n 6 and 7.
@@ -12,3 +13,5 @@ std::string makeTradeRequestString(int64_t n);
 std::string makeCreditTradeRequestString(int64_t n);
 // "tc_mfuncno=m&tc_sfuncno=n&<session>", with "&fundid=<fund>" only when withFund is set.
 std::string makeTradeRequestStringWithFunction(int64_t m, int64_t n, bool withFund);
+// The normal trade session ("tradeUserInfo"); nothing without a trade login (absent or empty).
+std::optional<std::string> normalTradeSession();

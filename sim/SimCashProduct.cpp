@@ -162,8 +162,8 @@ double SimCashProduct::share(const std::string& fundAccount) const
 SimReply SimCashProduct::fastBank(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     auto set = setOf({ { "bank_flag", "支持标志" }, { "bank_name", "银行名称" } });
     for (auto& bank : fastBanks)
         set.addRecord(cells({ fastBankFlag, bank }));
@@ -173,8 +173,8 @@ SimReply SimCashProduct::fastBank(const SimRequest& request) const
 SimReply SimCashProduct::fastAccount(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     const auto& p = request.parameters;
     auto set = setOf({ { "enable_sell", "可用份额" }, { "sign_status", "协议状态" }, { "ofcashacct_status", "账户状态" }, { "fetch_balance", "可取金额" },
         { "person_surplus_quota", "个人剩余额度" }, { "total", "总额度" } });
@@ -190,8 +190,8 @@ SimReply SimCashProduct::fastAccount(const SimRequest& request) const
 SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     const auto& p = request.parameters;
     auto amount = lccpAmount(p.valueOr("entrust_amount"));
     std::lock_guard lock(m_mutex);
@@ -212,23 +212,34 @@ SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
         return SimReply({ set });
     }
     desk.share -= *amount;
-    auto set = setOf({ { "serial_no", "流水号" } });
-    set.addRecord(cells({ nextSerial() }));
-    return SimReply({ set });
+    return serialSet(nextSerial());
 }
 
 SimReply SimCashProduct::fastAgree(const SimRequest& request)
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     if (request.parameters.valueOr("agree_type") != "m")
         return SimReply::error("协议类型不正确");
     std::lock_guard lock(m_mutex);
     deskOf(request.parameters.valueOr("fund_account")).fastAgreement = true;
-    auto set = setOf({ { "serial_no", "流水号" } });
-    set.addRecord(cells({ nextSerial() }));
+    return serialSet(nextSerial());
+}
+
+// The check the simulator installs (trade login, session) answers for a request it refuses.
+std::optional<SimReply> SimCashProduct::refused(const SimRequest& request) const { return m_check ? m_check(request) : std::nullopt; }
+
+SimReply SimCashProduct::serialSet(const std::string& serialNo)
+{
+    auto set = SimTextSet::setOf({ { "serial_no", "流水号" } });
+    set.addRecord(SimTextSet::cells({ serialNo }));
     return SimReply({ set });
+}
+
+const std::vector<SimCashProduct::Product>& SimCashProduct::productsOf(const AccountDesk& desk) const
+{
+    return desk.products ? *desk.products : products;
 }
 
 SimCashProduct::AccountDesk& SimCashProduct::deskOf(const std::string& fundAccount) const
@@ -284,16 +295,15 @@ std::vector<SimCashProduct::Reservation> SimCashProduct::reservations(const std:
 SimReply SimCashProduct::productList(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
-    const std::string kind = request.parameters.valueOr("ofund_type");
+    if (auto answer = refused(request))
+        return *answer;
     // The counter answers every kind the account has; the client keeps its own.
     auto set = setOf({ { "ofcode", "产品代码" }, { "ofname", "产品名称" }, { "ofund_type", "产品类型" }, { "charge_type", "收费方式" },
         { "tacode", "登记公司代码" }, { "exchange_name", "登记公司" }, { "ofstatus", "状态" }, { "position_str", "" } });
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(request.parameters.valueOr("fund_account"));
     int position = 0;
-    for (auto& product : desk.products ? *desk.products : products)
+    for (auto& product : productsOf(desk))
         set.addRecord(cells({ product.code, product.name, product.type, product.chargeType, product.company, product.companyName, product.status,
             std::to_string(position++) }));
     return SimReply({ set });
@@ -302,8 +312,8 @@ SimReply SimCashProduct::productList(const SimRequest& request) const
 SimReply SimCashProduct::registrationList(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     auto set = setOf({ { "ofcode", "产品代码" }, { "ofname", "产品名称" }, { "stock_account", "股东账号" }, { "tacode", "登记公司代码" },
         { "ofcash_status", "触发状态" }, { "ofcash_balance", "保留金额" }, { "reg_date", "登记日期" } });
     const std::string account = request.parameters.valueOr("fund_account");
@@ -311,7 +321,7 @@ SimReply SimCashProduct::registrationList(const SimRequest& request) const
     auto& desk = deskOf(account);
     for (auto& registration : desk.registrations) {
         std::string name = registration.code;
-        for (auto& product : desk.products ? *desk.products : products) {
+        for (auto& product : productsOf(desk)) {
             if (product.code == registration.code)
                 name = product.name;
         }
@@ -323,8 +333,8 @@ SimReply SimCashProduct::registrationList(const SimRequest& request) const
 SimReply SimCashProduct::shareOf(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     auto set = setOf({ { "fund_code", "产品代码" }, { "current_amount", "当前份额" }, { "enable_amount", "可用份额" } });
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(request.parameters.valueOr("fund_account"));
@@ -337,8 +347,8 @@ SimReply SimCashProduct::shareOf(const SimRequest& request) const
 SimReply SimCashProduct::changeRegistration(const SimRequest& request, int function)
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     const auto& p = request.parameters;
     const std::string code = p.valueOr("fund_code");
     const std::string company = p.valueOr("fund_company");
@@ -353,7 +363,7 @@ SimReply SimCashProduct::changeRegistration(const SimRequest& request, int funct
     auto found = std::find_if(desk.registrations.begin(), desk.registrations.end(),
         [&](const Registration& r) { return r.code == code && r.company == company; });
     if (function == 305) {
-        const auto& rows = desk.products ? *desk.products : products;
+        const auto& rows = productsOf(desk);
         if (std::none_of(rows.begin(), rows.end(), [&](const Product& r) { return r.type == "m" && r.code == code && r.company == company; }))
             return SimReply::error(kUnknownProduct);
         if (found != desk.registrations.end())
@@ -368,16 +378,14 @@ SimReply SimCashProduct::changeRegistration(const SimRequest& request, int funct
         // Ending a registration stops it: the registration is gone from the list.
         desk.registrations.erase(found);
     }
-    auto set = setOf({ { "serial_no", "流水号" } });
-    set.addRecord(cells({ nextSerial() }));
-    return SimReply({ set });
+    return serialSet(nextSerial());
 }
 
 SimReply SimCashProduct::reserve(const SimRequest& request)
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     const auto& p = request.parameters;
     auto amount = lccpAmount(p.valueOr("reserve_balance"));
     if (!amount || *amount <= 0)
@@ -390,16 +398,14 @@ SimReply SimCashProduct::reserve(const SimRequest& request)
         return SimReply::error(kNoShare);
     const std::string serial = nextSerial();
     desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), "未处理" });
-    auto set = setOf({ { "serial_no", "流水号" } });
-    set.addRecord(cells({ serial }));
-    return SimReply({ set });
+    return serialSet(serial);
 }
 
 SimReply SimCashProduct::reservationList(const SimRequest& request) const
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     auto set = setOf({ { "serial_no", "流水号" }, { "init_date", "申请日期" }, { "fund_code", "产品代码" }, { "reserve_balance", "预约金额" },
         { "valid_date", "保留至" }, { "~deal_flag", "处理标志" }, { "poststr", "定位串" } });
     std::lock_guard lock(m_mutex);
@@ -413,8 +419,8 @@ SimReply SimCashProduct::reservationList(const SimRequest& request) const
 SimReply SimCashProduct::cancelReservation(const SimRequest& request)
 {
     using namespace SimTextSet;
-    if (auto refused = m_check ? m_check(request) : std::nullopt)
-        return *refused;
+    if (auto answer = refused(request))
+        return *answer;
     const auto& p = request.parameters;
     std::lock_guard lock(m_mutex);
     auto& rows = deskOf(p.valueOr("fund_account")).reservations;
@@ -425,7 +431,5 @@ SimReply SimCashProduct::cancelReservation(const SimRequest& request)
     if (found->dealFlag == kVoided)
         return SimReply::error(kNotCancellable);
     rows.erase(found);
-    auto set = setOf({ { "serial_no", "流水号" } });
-    set.addRecord(cells({ p.valueOr("allot_serial_no") }));
-    return SimReply({ set });
+    return serialSet(p.valueOr("allot_serial_no"));
 }

@@ -140,6 +140,12 @@ private:
         bool fastAgreement { false };
     };
     AccountDesk& deskOf(const std::string& fundAccount) const;
+    // The refusal of the installed check, if any.
+    std::optional<SimReply> refused(const SimRequest& request) const;
+    // The one-row "serial_no" answer of an accepted change.
+    static SimReply serialSet(const std::string& serialNo);
+    // The desk's own product rows when set, else the shared ones.
+    const std::vector<Product>& productsOf(const AccountDesk& desk) const;
     SimReply productList(const SimRequest& request) const;
     SimReply registrationList(const SimRequest& request) const;
     SimReply shareOf(const SimRequest& request) const;

@@ -12,6 +12,14 @@
 
 namespace {
 
+// A slow server: the answer leaves only after `seconds`.
+void holdSlowContentAnswer(double seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // A banner: a vertical gradient in the broker's red with a headline and a line under it.
 Bytes drawAdvert(CGSize size, const std::string& headline, const std::string& line, double headlineSize)
 {
@@ -154,11 +162,8 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
             response.status = 500;
             return;
         }
-        if (mode == ProjectUrls::Slow) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSlowSeconds);
-            while (std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (mode == ProjectUrls::Slow)
+            holdSlowContentAnswer(kSlowSeconds);
         response.set_content(projectAnswer(base()), "application/json");
     });
     server.Get(R"(/docs/.*)", [](const httplib::Request& request, httplib::Response& response) {
@@ -172,11 +177,8 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
             response.status = 500;
             return;
         }
-        if (agreementItem == AgreementItem::Slow) {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSlowSeconds);
-            while (std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (agreementItem == AgreementItem::Slow)
+            holdSlowContentAnswer(kSlowSeconds);
         if (malformed) {
             response.set_content("{\"IsSuccess\": tru", "application/json");
             return;

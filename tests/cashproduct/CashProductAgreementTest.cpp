@@ -93,7 +93,7 @@ TEST_F(CashProductAgreementTest, ItLoadsTheAgreementReadsTicksAndSigns)
     ASSERT_EQ(signs.size(), 1u);
     expectWhole(signs[0], "tc_mfuncno=500&tc_sfuncno=301&" + sessionWithRightsE());
     EXPECT_EQ(alert(), (std::vector<std::string> { Agreement::kSigned, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(recorder->news, (std::vector<std::string> { "loaded", "reset" }));
     EXPECT_TRUE(signedFlag());
     EXPECT_EQ(harness.topScreen(), page.get());
@@ -113,7 +113,7 @@ TEST_F(CashProductAgreementTest, TheSimulatorSignsBy301AloneNotByTheRightsTheReq
     ASSERT_TRUE(harness.tap(*page->acceptanceBox()));
     ASSERT_TRUE(harness.tap(*page->signTermActionButton()));
     settle();
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_NE(accounts().clientRights().find('e'), std::string::npos);
 }
 
@@ -135,7 +135,7 @@ TEST_F(CashProductAgreementTest, AnOtherShapedAnswerTellsNobodyAndAnErrorKeepsTh
     ASSERT_TRUE(harness.tap(*page->signTermActionButton()));
     settle();
     EXPECT_EQ(alert(), (std::vector<std::string> { "签署失败", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_TRUE(page->signTermActionButton()->isEnabled());
     EXPECT_FALSE(signedFlag());
 }

@@ -92,14 +92,7 @@ TEST_F(CashProductContainerTest, EachTypeShowsItsTabAndOnlyItsRequestSurvives)
 
 TEST_F(CashProductContainerTest, TheOrderTabListsTheProductsOrdersWithTheTodayParameters)
 {
-    SimFundDesk::Order order;
-    order.function = 35;
-    order.code = CashProductIdentity::kFundCode;
-    order.name = "Fenwood现金管理";
-    order.amount = 5000;
-    order.date = SimTradeBook::today();
-    order.time = "093000";
-    desk().addOrder(order);
+    addOrder(CashProductIdentity::kFundCode, 5000);
     auto screen = openContainer(0);
     ASSERT_TRUE(screen);
     sim().clearRequests();

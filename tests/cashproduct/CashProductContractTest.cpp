@@ -221,13 +221,13 @@ TEST_F(CashProductContractTest, FailedAnswersKeepTheListAndSayWhy)
     sim().setHandler(500, 303, [](const SimRequest&) { return SimReply::error("合同查询失败"); });
     ask(*list);
     EXPECT_EQ(alert(), (std::vector<std::string> { "合同查询失败", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_FALSE(list->tableData());
     EXPECT_FALSE(list->cells().empty());
     scriptRaw(303, Bytes { 9, 9, 9 });
     ask(*list);
     EXPECT_EQ(alert(), (std::vector<std::string> { List::kUndecodable, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
 }
 
 TEST_F(CashProductContractTest, WithoutTheSignatureDecideStatusSaysSoAndTheAnswerConfirms)
@@ -238,7 +238,7 @@ TEST_F(CashProductContractTest, WithoutTheSignatureDecideStatusSaysSoAndTheAnswe
     list->decideStatus();
     EXPECT_FALSE(list->bMakeRequest());
     EXPECT_EQ(alert(), (std::vector<std::string> { List::kSignFirstTitle, List::kSignFirst }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(recorder->take(), (std::vector<std::string> { "confirm" }));
     app->m_Signed = true;
     list->decideStatus();
@@ -290,7 +290,7 @@ TEST_F(CashProductContractTest, TheSigningPageTicksOnlyReadDocumentsAndSigns)
             + "&sign_risk_notice=1");
     EXPECT_TRUE(signs[0].encrypted);
     EXPECT_EQ(alert(), (std::vector<std::string> { Order::kSigned, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(harness.topScreen(), order.get());
     EXPECT_EQ(product().contractStatus(accounts().normalAccount), "2");
 }

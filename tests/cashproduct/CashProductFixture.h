@@ -130,20 +130,6 @@ protected:
             return {};
         return { texts->title, texts->message };
     }
-    // The field tapped, emptied and typed into by the keys on screen.
-    void typeInto(UITextField& field, const std::string& text)
-    {
-        ASSERT_TRUE(harness.tap(field));
-        for (size_t n = field.text().size(); n > 0; --n)
-            harness.tapKey(UIKeyboardDeleteKeyLabel);
-        harness.typeText(text);
-        harness.runUntilIdle();
-    }
-    void answerAlert(const std::string& button)
-    {
-        ASSERT_TRUE(harness.tapAlertButton(button)) << button;
-        settle();
-    }
 
     static std::string statusOf(RMQTLCCPSignatureAndContractViewController& screen, int tag) { return screen.statusText(tag); }
     bool signedFlag() const { return app->m_Signed; }

@@ -127,10 +127,10 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->title, "              请确认以下信息");
     EXPECT_EQ(confirm->message, "产品代码:970189\n产品名称:Ostrel证券QuillonFenwood保证金现金管理集合\n保留金额:300.5");
-    answerAlert("取消");
+    answerSheet("取消");
     EXPECT_TRUE(functions().empty());
     tapButton(*page->actionButton());
-    answerAlert("确定");
+    answerSheet("确定");
     settleChain();
     ASSERT_EQ(requestsOf(500, 305).size(), 1u);
     expectWhole(requestsOf(500, 305)[0],
@@ -139,7 +139,7 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->title, "系统提示");
     EXPECT_EQ(notice->message.rfind("请求已提交，流水号：7", 0), 0u) << notice->message;
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(product().registrations(account()).size(), 2u);
     // The list is not asked again after a registration.
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/305" }));
@@ -227,7 +227,7 @@ TEST_F(CashProductFormsTest, ModificationFollowsTheRowOrThePickersConfirmAndRelo
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->title, "请确认以下信息");
     EXPECT_EQ(confirm->message, "产品代码:970188\n产品名称:Ostrel证券QuillonFenwood保证金现金管理集合\n保留金额:800");
-    answerAlert("确定");
+    answerSheet("确定");
     settleChain();
     ASSERT_EQ(requestsOf(500, 306).size(), 1u);
     expectWhole(requestsOf(500, 306)[0],
@@ -299,7 +299,7 @@ TEST_F(CashProductFormsTest, AReservationDefaultsToTomorrowAndReloadsTheList)
     EXPECT_EQ(confirm->title, "理财产品取款");
     EXPECT_EQ(confirm->message, "请确认一下信息\n产品代码：970188\n产品名称：Ostrel证券QuillonFenwood保证金现金管理集合\n保留额度：2000\n保留期限至："
             + tomorrow + "\n");
-    answerAlert("确定");
+    answerSheet("确定");
 
     settleChain();
     ASSERT_EQ(requestsOf(500, 308).size(), 1u);

@@ -146,7 +146,7 @@ TEST_F(CashProductOlderScreensTest, OnlyAPlainDecimalAmountReachesTheConfirmatio
         ASSERT_TRUE(shown);
         if (!c.confirms) {
             EXPECT_EQ(shown->title, LCCPFormPage::kBadAmount);
-            answerAlert("确定");
+            answerSheet("确定");
             EXPECT_TRUE(functions().empty());
             continue;
         }
@@ -154,7 +154,7 @@ TEST_F(CashProductOlderScreensTest, OnlyAPlainDecimalAmountReachesTheConfirmatio
         EXPECT_EQ(shown->buttons, (std::vector<std::string> { "确定", "取消" }));
         EXPECT_EQ(shown->message, "请确认一下信息\n产品代码：970188\n产品名称：" + std::string(CashProductIdentity::kProductName) + "\n保留额度："
                 + c.amount + "\n保留期限至：" + form->dateField()->text() + "\n");
-        answerAlert("取消");
+        answerSheet("取消");
         EXPECT_TRUE(functions().empty());
     }
 
@@ -170,7 +170,7 @@ TEST_F(CashProductOlderScreensTest, OnlyAPlainDecimalAmountReachesTheConfirmatio
 
     ASSERT_TRUE(harness.tap(*form->actionButton()));
     settleChain();
-    answerAlert("确定");
+    answerSheet("确定");
     settleChain();
     auto applications = requestsOf(500, 308);
     ASSERT_EQ(applications.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(CashProductOlderScreensTest, OnlyAPlainDecimalAmountReachesTheConfirmatio
     auto notice = alert();
     ASSERT_EQ(notice.size(), 2u);
     EXPECT_EQ(notice[0].rfind("请求已提交，流水号：", 0), 0u);
-    answerAlert("确定");
+    answerSheet("确定");
     // The list is not asked again; the fields keep their values.
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/308" }));
     EXPECT_EQ(form->amountField()->text(), "100");
@@ -194,7 +194,7 @@ TEST_F(CashProductOlderScreensTest, TheFormsFailuresAreToldAndWithoutALoginOrLin
     auto form = open<RMQTLCCPGetViewController>("RMQTLCCPGetViewController", kFormLink, "理财产品取款");
     ASSERT_TRUE(form);
     EXPECT_EQ(alert(), (std::vector<std::string> { "账户状态异常", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(form->title(), "理财产品取款");
 
     sim().setHandler(500, 304, [](const SimRequest&) {
@@ -205,7 +205,7 @@ TEST_F(CashProductOlderScreensTest, TheFormsFailuresAreToldAndWithoutALoginOrLin
     form->makeRequest();
     settleChain();
     EXPECT_EQ(alert(), (std::vector<std::string> { LCCPFormPage::kUndecodable, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
 
     // Without a link, or without the trade login, the form asks nothing.
     goBack();
@@ -289,7 +289,7 @@ TEST_F(CashProductOlderScreensTest, TheButtonWaitsForTheAgreementThenSignsAndOpe
     ASSERT_TRUE(harness.tap(*signing->signTermActionButton()));
     settleChain();
     EXPECT_EQ(requestsOf(500, 301).size(), 1u);
-    answerAlert("确定");
+    answerSheet("确定");
     goBack();
     EXPECT_EQ(harness.topScreen(), page.get());
     EXPECT_EQ(page->m_signStatusLabel()->text(), "已签署");
@@ -319,7 +319,7 @@ TEST_F(CashProductOlderScreensTest, TheRequestCarriesTheRightsForAMessageOfTypeZ
     sim().addFault(SimFault::errorSet("系统忙", 1, SimFunction(501, 30)));
     page = open<RMQTLCCPSignatureViewController>("RMQTLCCPSignatureViewController", kSignatureLink);
     EXPECT_EQ(alert(), (std::vector<std::string> { "系统忙", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_FALSE(page->signButton()->isEnabled());
     goBack();
 
@@ -372,7 +372,7 @@ TEST_F(CashProductOlderScreensTest, TheQueryKeepsOnlyTheProductsRowsInTheirOrder
     query->makeRequest();
     settleChain();
     EXPECT_EQ(alert(), (std::vector<std::string> { "查询失败", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_FALSE(query->data());
     KAVParamter::shareParamter().setString("", "tradeUserInfo");
     sim().clearRequests();

@@ -148,7 +148,7 @@ TEST_F(CashProductSignUpTest, TheAgreementIsReadTickedAndSignedThenTheContract)
     // Step 3 is gated until the agreement is signed.
     ASSERT_TRUE(press(*screen->documents().documentButton(0)));
     EXPECT_EQ(alert(), (std::vector<std::string> { "温馨提示", "请先签署电子签名约定书！" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(harness.topScreen(), container.get());
 
     ASSERT_TRUE(press(*block.agreement));
@@ -171,7 +171,7 @@ TEST_F(CashProductSignUpTest, TheAgreementIsReadTickedAndSignedThenTheContract)
     rightsE.replace(rightsE.find("client_rights=") + 14, rightsE.find('&', rightsE.find("client_rights=")) - rightsE.find("client_rights=") - 14, "e");
     expectWhole(signatures[0], "tc_mfuncno=500&tc_sfuncno=301&" + rightsE);
     EXPECT_EQ(alert(), (std::vector<std::string> { SignUp::kAgreementSigned, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_TRUE(signedFlag());
     EXPECT_NE(accounts().clientRights().find('e'), std::string::npos);
     EXPECT_EQ(statusOf(*screen, SignUp::kSecondStatus), "已签订");
@@ -198,7 +198,7 @@ TEST_F(CashProductSignUpTest, TheAgreementIsReadTickedAndSignedThenTheContract)
     expectWhole(contracts[0], "tc_mfuncno=500&tc_sfuncno=302&" + session() + "&fund_company=98&fund_code=" + CashProductIdentity::kFundCode
             + "&sign_risk_notice=1");
     EXPECT_EQ(alert(), (std::vector<std::string> { SignUp::kContractSigned, "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_EQ(statusOf(*screen, SignUp::kThirdStatus), "已签订");
     EXPECT_FALSE(screen->thirdView()->isHidden());
     EXPECT_EQ(product().contractStatus(accounts().normalAccount), "2");
@@ -232,7 +232,7 @@ TEST_F(CashProductSignUpTest, AnAgreementNotYetLoadedOpensNothing)
     auto screen = openSignUp();
     ASSERT_TRUE(screen);
     EXPECT_EQ(alert(), (std::vector<std::string> { "系统维护中", "" }));
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_FALSE(screen->mytcrs());
     ASSERT_TRUE(press(*screen->agreementBlock().agreement));
     settle();
@@ -252,10 +252,10 @@ TEST_F(CashProductSignUpTest, AbandoningAsksFirstAndLeavesTheWholeProduct)
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->title, SignUp::kLeaveQuestion);
     EXPECT_EQ(texts->buttons, (std::vector<std::string> { "确定", "取消" }));
-    answerAlert("取消");
+    answerSheet("取消");
     EXPECT_EQ(harness.topScreen(), container.get());
     tapIn(*screen->notSignContractView(), "我不同意签署");
-    answerAlert("确定");
+    answerSheet("确定");
     EXPECT_NE(harness.topScreen(), container.get());
 }
 
@@ -277,7 +277,7 @@ TEST_F(CashProductSignUpTest, FailedAndOtherShapedAnswersChangeNothing)
         auto screen = openSignUp();
         ASSERT_TRUE(screen);
         EXPECT_EQ(alert(), c.alert);
-        answerAlert("确定");
+        answerSheet("确定");
         // Nothing advanced: no agreement asked, the steps as they were built.
         EXPECT_TRUE(requestsOf(501, 30).empty());
         EXPECT_EQ(statusOf(*screen, SignUp::kFirstStatus), "未开通");

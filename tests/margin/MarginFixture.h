@@ -50,14 +50,15 @@ protected:
     }
 
     // A tap on the field, then the keys, as a person types.
-    void typeInto(KAVTextField& field, const std::string& text)
+    void typeInto(UITextField& field, const std::string& text)
     {
-        ASSERT_TRUE(harness.tap(*field.field()));
-        for (size_t n = field.field()->text().size(); n > 0; --n)
+        ASSERT_TRUE(harness.tap(field));
+        for (size_t n = field.text().size(); n > 0; --n)
             harness.tapKey(UIKeyboardDeleteKeyLabel);
         harness.typeText(text);
         harness.runUntilIdle();
     }
+    void typeInto(KAVTextField& field, const std::string& text) { typeInto(*field.field(), text); }
 
     // The sheet shown now: its title; then its button tapped.
     std::string sheetTitle() const
@@ -67,7 +68,7 @@ protected:
     }
     void answerSheet(const std::string& button)
     {
-        ASSERT_TRUE(harness.tapAlertButton(button));
+        ASSERT_TRUE(harness.tapAlertButton(button)) << button;
         settle();
     }
 

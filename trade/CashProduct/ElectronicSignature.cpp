@@ -25,4 +25,10 @@ bool isPresent()
     return app && app->m_Signed;
 }
 
+void markSigned()
+{
+    if (auto app = AppDelegate::shared())
+        app->m_Signed = true;
+}
+
 }

@@ -11,5 +11,7 @@ namespace ElectronicSignature {
 bool sessionShowsSigned(std::string_view session);
 // The rule above, on the stored normal session and the app's flag.
 bool isPresent();
+// Records a signature confirmed in this trade session (the app's flag).
+void markSigned();
 
 }

@@ -1,9 +1,15 @@
 #include "trade/CashProduct/LCCPAgreementBlock.h"
 
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "shell/KAVViewControllers.h"
+#include "trade/CashProduct/ElectronicSignature.h"
+#include "trade/CashProduct/LCCPContractDocuments.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 
 LCCPAgreementBlock LCCPAgreementBlock::build(UIView& parent, double width)
@@ -28,4 +34,37 @@ void LCCPAgreementBlock::showAccepted(bool accepted) const
 {
     box->setImage(UIImage::imageNamed(accepted ? "checkedbox.png" : "checkbox.png"), UIControlStateNormal);
     sign->setEnabled(accepted);
+}
+
+void LCCPAgreementBlock::tickAfterReading(bool read, KAVViewControllers& page) const
+{
+    showAccepted(read);
+    if (!read)
+        page.showClearSuccessFor_exit_Save(kReadFirst);
+}
+
+std::string LCCPAgreementBlock::signRequest(const std::string& linkParameters)
+{
+    std::string text = linkParameters + "&" + normalTradeSession().value_or("");
+    text = replaceParameterValue(text, "500", "tc_mfuncno");
+    text = replaceParameterValue(text, "301", "tc_sfuncno");
+    return replaceParameterValue(text, "e", "client_rights");
+}
+
+bool LCCPAgreementBlock::takeSignAnswer(KAVTCRS& answer, const std::function<void()>& confirmed)
+{
+    if (answer.getFieldNameAtIndex(0) != "error_no")
+        return false;
+    confirmed();
+    showAlertMessage(kSigned, std::nullopt);
+    ElectronicSignature::markSigned();
+    return true;
+}
+
+bool LCCPAgreementBlock::openAgreement(const std::shared_ptr<KAVTCRS>& agreement)
+{
+    if (!agreement || !agreement->fetchFirst())
+        return false;
+    return LCCPContractDocuments::openWebDocument(agreement->toStringWithFieldName("htmllink").value_or(""),
+        agreement->toStringWithFieldName("htmltext").value_or(""));
 }

@@ -1,10 +1,15 @@
 #include "trade/CashProduct/LCCPContractDocuments.h"
 
+#include "network/CashProductIdentity.h"
 #include "network/KAVMainNavigation.h"
+#include "network/KAVTCRS.h"
+#include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/net/NSURL.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIScreen.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/Funds/RMQTContractDetailViewController.h"
 
@@ -49,10 +54,50 @@ void LCCPContractDocuments::build(UIView& parent, double buttonWidth, bool withB
     }
 }
 
-void LCCPContractDocuments::setDocuments(std::vector<std::string> titles, std::vector<std::string> addresses)
+std::string LCCPContractDocuments::loadRequest(const std::string& link)
 {
-    m_titles = std::move(titles);
-    m_addresses = std::move(addresses);
+    std::string text = linkParameterText(link) + "&" + normalTradeSession().value_or("");
+    text = replaceParameterValue(text, "501", "tc_mfuncno");
+    return replaceParameterValue(text, "30", "tc_sfuncno");
+}
+
+std::string LCCPContractDocuments::signRequest(const std::string& link)
+{
+    std::string text = linkParameterText(link) + "&" + normalTradeSession().value_or("");
+    text = replaceParameterValue(text, "500", "tc_mfuncno");
+    text = replaceParameterValue(text, "302", "tc_sfuncno");
+    return text + "&fund_company=" + CashProductIdentity::kFundCompany + "&fund_code=" + CashProductIdentity::kFundCode + "&sign_risk_notice=1";
+}
+
+void LCCPContractDocuments::takeDocuments(KAVTCRS& answer)
+{
+    for (answer.fetchFirst(); !answer.isEOF(); answer.fetchNext())
+        appendDocument(answer.toStringAtIndex(3).value_or(""), answer.toStringAtIndex(4).value_or(""));
+}
+
+bool LCCPContractDocuments::signAccepted(KAVTCRS& answer)
+{
+    answer.fetchFirst();
+    return !answer.toStringWithFieldName("serial_no").value_or("").empty();
+}
+
+void LCCPContractDocuments::addProductLines(UIView& parent, CGRect nameFrame)
+{
+    const double screenWidth = UIScreen::mainScreen().bounds().size.width;
+    LCCPPageParts::label(parent, std::string("名称：") + CashProductIdentity::kProductName, nameFrame, UIFont::systemFontOfSize(15))->setTag(201);
+    LCCPPageParts::label(parent, std::string("基金代码：") + CashProductIdentity::kFundCode, CGRectMake(10, 26, screenWidth - 20, 24),
+        UIFont::systemFontOfSize(15))->setTag(201);
+}
+
+std::pair<std::shared_ptr<UIButton>, std::shared_ptr<UIButton>> LCCPContractDocuments::addSignButtons(UIView& parent, double width,
+    const std::string& refuseImage)
+{
+    const double half = (width - 30) / 2;
+    auto sign = LCCPPageParts::button(parent, "我同意签署", CGRectMake(10, 260, half, 40), kSignButtonTag, "button_red_short");
+    sign->setEnabled(false);
+    auto refuse = LCCPPageParts::button(parent, "我不同意签署", CGRectMake(20 + half, 260, half, 40), kRefuseButtonTag, refuseImage);
+    setSignButton(sign);
+    return { sign, refuse };
 }
 
 void LCCPContractDocuments::appendDocument(std::string title, std::string address)
@@ -104,12 +149,6 @@ void LCCPContractDocuments::untickAll()
     for (size_t row = 0; row < m_rows.size(); ++row)
         showTick(row);
     updateSignButton();
-}
-
-void LCCPContractDocuments::reset()
-{
-    m_read.fill(false);
-    untickAll();
 }
 
 bool LCCPContractDocuments::allTicked() const

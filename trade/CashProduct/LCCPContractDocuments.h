@@ -5,15 +5,19 @@
 // exactly while all four are ticked. The documents' titles and addresses arrive later (501/30, by index
 // 1 to 4); a document whose address has not arrived, or is not a web address, opens nothing. The owner
 // builds it into a view, gives the documents and says what opening needs (its gate); it owns this
-// object (shared: the buttons target it) for as long as the view shows. Main thread only.
+// object (shared: the buttons target it) for as long as the view shows. It also holds what both
+// signing pages ask and read of the contract: the documents' and the signature's requests, the answers,
+// the product's name and code lines and the two sign buttons. Main thread only.
 #include "platform/graphics/Geometry.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+class KAVTCRS;
 class UIButton;
 class UIView;
 
@@ -36,8 +40,22 @@ public:
     // labels too.
     void build(UIView& parent, double buttonWidth, bool withBoxes, int contractBoxTag);
 
+    // The documents' request (tc_mfuncno 501, tc_sfuncno 30) and the signature (500/302 with the
+    // product's company and code and sign_risk_notice=1), on the link's pairs and the normal trade session.
+    static std::string loadRequest(const std::string& link);
+    static std::string signRequest(const std::string& link);
+    // Every record of the documents' answer: the title at 3, the address at 4.
+    void takeDocuments(KAVTCRS& answer);
+    // Whether the signature's answer carries a serial number.
+    static bool signAccepted(KAVTCRS& answer);
+    // The product's "名称：" line at `nameFrame` and its "基金代码：" line under it, into `parent`.
+    static void addProductLines(UIView& parent, CGRect nameFrame);
+    // "我同意签署" (disabled; it then follows the ticks) and "我不同意签署" (on the picture `refuseImage`)
+    // side by side at y 260 across `width`, into `parent`; answered in that order for the owner to wire.
+    std::pair<std::shared_ptr<UIButton>, std::shared_ptr<UIButton>> addSignButtons(UIView& parent, double width,
+        const std::string& refuseImage);
+
     // The documents' titles and addresses, index 0 unused.
-    void setDocuments(std::vector<std::string> titles, std::vector<std::string> addresses);
     void appendDocument(std::string title, std::string address);
     const std::vector<std::string>& titles() const { return m_titles; }
     const std::vector<std::string>& addresses() const { return m_addresses; }
@@ -54,8 +72,6 @@ public:
     void tickDocument(size_t row);
     // Every box unticked and the sign button disabled; what was read stays read.
     void untickAll();
-    // Everything back to unread and unticked.
-    void reset();
 
     bool isRead(size_t row) const { return m_read.at(row); }
     bool isTicked(size_t row) const { return m_ticked.at(row); }

@@ -6,6 +6,7 @@
 #include "network/LinkParameters.h"
 #include "network/QuoteColors.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/RegexPredicate.h"
@@ -43,7 +44,7 @@ void LCCPFormPage::layFormPage()
     view()->setBackgroundColor(UIColor::whiteColor());
     contentView->setBackgroundColor(UIColor::whiteColor());
     const double width = view()->bounds().size.width;
-    m_titleLabel = LCCPPageParts::label(*contentView, CashProductIdentity::kProductName, CGRectMake(20, 10, width - 40, 30),
+    LCCPPageParts::label(*contentView, CashProductIdentity::kProductName, CGRectMake(20, 10, width - 40, 30),
         getDefaultSmallFont(), true, NSTextAlignmentCenter);
     hideToolBar();
     hideKeyboardRecognizer = std::make_shared<UITapGestureRecognizer>(
@@ -132,6 +133,21 @@ bool LCCPFormPage::confirmReservedWithdrawal()
     return true;
 }
 
+void LCCPFormPage::confirmRegistration(const std::string& title, const std::string& amount)
+{
+    auto alert = std::make_shared<UIAlertView>(title,
+        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + CashProductIdentity::kProductName + "\n保留金额:" + amount,
+        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
+    alert->show();
+}
+
+void LCCPFormPage::showSerialNotice(const KAVTCRS& answer)
+{
+    const std::string serial = answer.toStringWithFieldName("serial_no").value_or("");
+    if (!serial.empty())
+        std::make_shared<UIAlertView>(kSystemTitle, submissionNotice(serial), std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+}
+
 void LCCPFormPage::chooseEndDate(UIButton*)
 {
     if (!m_dateField)
@@ -145,7 +161,7 @@ void LCCPFormPage::choicePickViewContent(int slot)
     if (slot != 1 || !m_dateField)
         return;
     if (auto picker = datePicker(1))
-        setFieldText(*m_dateField, stringFromDateNew(picker->date()));
+        m_dateField->setText(stringFromDateNew(picker->date()));
 }
 
 std::string LCCPFormPage::stringFromDateNew(const NSDate& date) { return NSDateFormatter("yyyyMMdd").stringFromDate(date); }
@@ -179,15 +195,6 @@ void LCCPFormPage::hideKeyboardForCountField(UIGestureRecognizer*)
 
 namespace {
 
-// The normal trade session; nothing without a trade login.
-std::optional<std::string> lccpFormSession()
-{
-    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
-    if (!session || session->empty())
-        return std::nullopt;
-    return session;
-}
-
 std::optional<std::string> withLccpPairs(std::string text, std::initializer_list<std::pair<const char*, std::string>> pairs)
 {
     for (auto& [key, value] : pairs) {
@@ -206,7 +213,7 @@ std::optional<std::string> withLccpPairs(std::string text, std::initializer_list
 
 std::optional<std::string> LCCPFormPage::requestText(std::optional<int> sub, Pairs pairs) const
 {
-    auto session = lccpFormSession();
+    auto session = normalTradeSession();
     if (!viewMenu() || !session)
         return std::nullopt;
     std::string text = linkParameterText(viewMenu()->link()) + "&" + *session;
@@ -219,17 +226,15 @@ std::optional<std::string> LCCPFormPage::requestText(std::optional<int> sub, Pai
 
 std::optional<std::string> LCCPFormPage::functionRequest(int sub, Pairs pairs)
 {
-    auto session = lccpFormSession();
-    if (!session)
+    if (!normalTradeSession())
         return std::nullopt;
-    return withLccpPairs("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + *session, pairs);
+    return withLccpPairs(makeTradeRequestStringWithFunction(500, sub, false), pairs);
 }
 
 std::shared_ptr<KAVTCRS> LCCPFormPage::checkedReply(const Bytes& data) const { return LCCPPageParts::readReply(data, kUndecodable); }
 
 void LCCPFormPage::showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules)
 {
-    m_tableView->RemoveAllContents();
     tableData = std::move(set);
     std::vector<int64_t> fields;
     std::vector<std::string> titles;
@@ -244,12 +249,9 @@ void LCCPFormPage::showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules
         std::swap(fields[0], fields[1]);
         std::swap(titles[0], titles[1]);
     }
-    if (titles.empty())
-        titles.push_back("");
-    m_tableView->setTitleName(titles[0]);
-    const std::vector<std::string> dataTitles(titles.begin() + 1, titles.end());
-    m_tableView->appendTopTitles(dataTitles);
-    const std::vector<UIColor> colors(dataTitles.size(), getSignColor(0));
+    // Every cell in the grid's one colour; the first column fills the fixed one and the corner.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<UIColor>> colours;
     for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
         std::vector<std::string> cells;
         for (int64_t field : fields) {
@@ -258,14 +260,11 @@ void LCCPFormPage::showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules
                 text = chargeTypeText(text);
             cells.push_back(std::move(text));
         }
-        const std::string first = cells.empty() ? std::string() : cells.front();
-        m_tableView->appendRowItems(std::vector<std::string>(cells.begin() + (cells.empty() ? 0 : 1), cells.end()), 100, first, "", colors);
+        colours.emplace_back(cells.size(), getSignColor(0));
+        rows.push_back(std::move(cells));
     }
     tableData->fetchFirst();
-    m_tableView->SetcolumnArrayWidth();
-    m_tableView->setappendTopTitles(dataTitles);
-    m_tableView->SetSortedTitle(0);
-    m_tableView->loadData();
+    fillQueryGrid(*m_tableView, std::move(titles), rows, colours, false);
 }
 
 std::string LCCPFormPage::rowText(const char* name) const
@@ -274,8 +273,6 @@ std::string LCCPFormPage::rowText(const char* name) const
         return {};
     return tableData->toStringWithFieldName(name).value_or("");
 }
-
-void LCCPFormPage::setFieldText(UITextField& field, const std::string& text) { field.setText(text); }
 
 bool LCCPFormPage::answerRegistrationStep(const std::shared_ptr<KAVTCRS>& answer, UITextField& cashField)
 {
@@ -288,12 +285,12 @@ bool LCCPFormPage::answerRegistrationStep(const std::shared_ptr<KAVTCRS>& answer
             clickAtIndex(*m_tableView, 0);
         return true;
     case kShare:
-        setFieldText(*m_kyfetxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
+        m_kyfetxtfield->setText(answer->toStringWithFieldName("enable_amount").value_or(""));
         frameStatus = kCash;
         makeRequest();
         return true;
     case kCash:
-        setFieldText(cashField, answer->toStringWithFieldName("fetch_balance").value_or(""));
+        cashField.setText(answer->toStringWithFieldName("fetch_balance").value_or(""));
         return true;
     default:
         return false;

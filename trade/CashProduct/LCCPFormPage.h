@@ -79,6 +79,11 @@ protected:
     // that is no plain decimal number, else the confirmation ("确定" first, then "取消"), the page its
     // delegate. Answers whether the confirmation shows.
     bool confirmReservedWithdrawal();
+    // The confirmation of a registration's amount under `title` ("确定" first, then "取消"), the page its
+    // delegate.
+    void confirmRegistration(const std::string& title, const std::string& amount);
+    // "请求已提交，流水号：<serial>" under "系统提示" when the answer carries a serial number.
+    static void showSerialNotice(const KAVTCRS& answer);
     // The red action button across the page at y.
     std::shared_ptr<UIButton> addActionButton(const std::string& title, double y, std::function<void()> action);
     // The list grid at y: single-label first column, no sort arrows, the page its delegate; `productFlag`
@@ -107,8 +112,6 @@ protected:
     void showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules);
     // The text of a field of the list's current record; "" when absent.
     std::string rowText(const char* name) const;
-    // Sets a read-only field's text.
-    static void setFieldText(UITextField& field, const std::string& text);
     // The registrations' steps the modification and termination pages share: the list (step 0; its first
     // row is then chosen), the product's share (step 1; the cash is asked next) and the cash (step 2) into
     // `cashField`. Answers whether the step was one of them.
@@ -128,6 +131,5 @@ protected:
     // Whether a row of the registrations' list is chosen (a new list has none until its first row is).
     bool m_rowChosen { false };
     std::shared_ptr<UIButton> m_actionButton;
-    std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UITapGestureRecognizer> hideKeyboardRecognizer;
 };

@@ -18,7 +18,6 @@ class UIButton;
 class RMQTLCCPContractOrderViewController : public KAVViewControllers {
 public:
     static constexpr const char* kTitle = "电子合同签署";
-    static constexpr const char* kUndecodable = "数据解析错误";
     static constexpr const char* kSigned = "报入成功";
     static constexpr int kLoad = 0;
     static constexpr int kSign = 100;
@@ -33,7 +32,6 @@ public:
     }
 
     void viewDidLoad() override;
-    void freshStatus() { frameStatus = kLoad; }
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
 
@@ -44,12 +42,8 @@ public:
     bool m_bSignedMode() const { return m_bSigned; }
     const std::string& strFund_CompanyCode() const { return m_strFund_CompanyCode; }
     const std::string& strFund_Code() const { return m_strFund_Code; }
-    void setStrFund_CompanyCode(std::string code) { m_strFund_CompanyCode = std::move(code); }
-    void setStrFund_Code(std::string code) { m_strFund_Code = std::move(code); }
     const std::vector<std::string>& mylinkArray() const { return m_documents->addresses(); }
     const std::vector<std::string>& mylinktitleArray() const { return m_documents->titles(); }
-    void setMylinkArray(std::vector<std::string> links) { m_documents->setDocuments(m_documents->titles(), std::move(links)); }
-    void setMylinktitleArray(std::vector<std::string> titles) { m_documents->setDocuments(std::move(titles), m_documents->addresses()); }
     LCCPContractDocuments& documents() { return *m_documents; }
     const std::shared_ptr<UIButton>& agreeButton() const { return m_agreeButton; }
     const std::shared_ptr<UIButton>& disagreeButton() const { return m_disagreeButton; }

@@ -1,23 +1,19 @@
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
 
 #include "network/KAVMainNavigation.h"
-#include "network/KAVParamter.h"
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "shell/AppDelegate.h"
 #include "trade/CashProduct/LCCPAgreementBlock.h"
-#include "trade/CashProduct/LCCPContractDocuments.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 
 void RMQTLCCPContractSignViewController::openAgreementOrSigning(bool isSigned, const std::shared_ptr<KAVTCRS>& agreement,
     std::weak_ptr<RMQTLCCPContractSignViewControllerDelegate> delegate, std::shared_ptr<KAVMenu> menu)
 {
     if (isSigned) {
-        if (agreement && agreement->fetchFirst())
-            LCCPContractDocuments::openWebDocument(agreement->toStringWithFieldName("htmllink").value_or(""),
-                agreement->toStringWithFieldName("htmltext").value_or(""));
+        LCCPAgreementBlock::openAgreement(agreement);
         return;
     }
     auto page = std::make_shared<RMQTLCCPContractSignViewController>();
@@ -49,13 +45,9 @@ std::optional<std::string> RMQTLCCPContractSignViewController::buildRequestStrin
     auto menu = viewMenu();
     if (!menu)
         return std::nullopt;
-    std::string text = linkParameterText(menu->link()) + "&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
-    if (frameStatus == kSign) {
-        text = replaceParameterValue(text, "500", "tc_mfuncno");
-        text = replaceParameterValue(text, "301", "tc_sfuncno");
-        text = replaceParameterValue(text, "e", "client_rights");
-    }
-    return text;
+    if (frameStatus == kSign)
+        return LCCPAgreementBlock::signRequest(linkParameterText(menu->link()));
+    return linkParameterText(menu->link()) + "&" + normalTradeSession().value_or("");
 }
 
 void RMQTLCCPContractSignViewController::parsResponseWithData(const Bytes& data, int)
@@ -64,13 +56,10 @@ void RMQTLCCPContractSignViewController::parsResponseWithData(const Bytes& data,
     if (!set)
         return;
     if (frameStatus == kSign) {
-        if (set->getFieldNameAtIndex(0) != "error_no")
-            return;
-        if (auto delegate = m_delegate.lock())
-            delegate->resetStatus();
-        showAlertMessage(kSigned, std::nullopt);
-        if (auto app = AppDelegate::shared())
-            app->m_Signed = true;
+        LCCPAgreementBlock::takeSignAnswer(*set, [this] {
+            if (auto delegate = m_delegate.lock())
+                delegate->resetStatus();
+        });
         return;
     }
     if (frameStatus != kLoad)
@@ -87,20 +76,14 @@ void RMQTLCCPContractSignViewController::parsResponseWithData(const Bytes& data,
 void RMQTLCCPContractSignViewController::readContract(UIButton*)
 {
     // Before the agreement's address has arrived there is nothing to read.
-    if (!m_mytcrs || !m_mytcrs->fetchFirst())
-        return;
-    if (!LCCPContractDocuments::openWebDocument(m_mytcrs->toStringWithFieldName("htmllink").value_or(""),
-            m_mytcrs->toStringWithFieldName("htmltext").value_or("")))
-        return;
-    m_bReadContract = true;
+    if (LCCPAgreementBlock::openAgreement(m_mytcrs))
+        m_bReadContract = true;
 }
 
 void RMQTLCCPContractSignViewController::selectReadContractedOrNot(UIButton*)
 {
     m_disagreeContract = m_bReadContract;
-    m_block.showAccepted(m_bReadContract);
-    if (!m_bReadContract)
-        showClearSuccessFor_exit_Save(kReadFirst);
+    m_block.tickAfterReading(m_bReadContract, *this);
 }
 
 void RMQTLCCPContractSignViewController::submitAction(UIButton*)

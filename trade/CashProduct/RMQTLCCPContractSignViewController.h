@@ -18,9 +18,8 @@ class RMQTLCCPContractSignViewController : public KAVViewControllers {
 public:
     static constexpr const char* kTitle = "电子合同签署书";
     static constexpr const char* kAgreement = "电子签名约定书";
-    static constexpr const char* kUndecodable = "数据解析错误";
-    static constexpr const char* kSigned = "已成功提交到柜台！";
-    static constexpr const char* kReadFirst = "请先阅读相关条款";
+    static constexpr const char* kSigned = LCCPAgreementBlock::kSigned;
+    static constexpr const char* kReadFirst = LCCPAgreementBlock::kReadFirst;
     static constexpr int kLoad = 0;
     static constexpr int kSign = 100;
 

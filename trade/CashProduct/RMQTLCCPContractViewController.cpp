@@ -13,6 +13,7 @@
 #include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/RMQTLCCPContractOrderViewController.h"
 #include "trade/CashProduct/RMQTLCCPContractlCell.h"
+#include "trade/StockTrade/TickedCancelList.h"
 
 #include <charconv>
 
@@ -88,11 +89,8 @@ void RMQTLCCPContractViewController::parsResponseWithData(const Bytes& data, int
         refreshContentView();
         return;
     }
-    if (!m_dzhtController) {
+    if (!m_dzhtController)
         embedSigningPage();
-        if (auto delegate = m_delegate.lock())
-            delegate->adjustForThrDelegateNotSign();
-    }
 }
 
 std::string RMQTLCCPContractViewController::statusText(const std::string& text)
@@ -135,11 +133,11 @@ void RMQTLCCPContractViewController::refreshContentView()
 
     auto& set = *m_tableData;
     std::vector<std::pair<std::string, std::string>> columns;
+    const auto hidden = TickedCancelList::linkHiddenField(m_strPostionName, m_strUnlist);
     for (int i = 0; i < set.fieldCount(); ++i) {
         const std::string name = set.getFieldNameAtIndex(i);
         const std::string desc = set.getFieldDescAtIndex(i);
-        if ((!m_strPostionName.empty() && name == m_strPostionName) || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos)
-            || desc.empty())
+        if (hidden(name, desc))
             continue;
         columns.emplace_back(desc, name);
     }
@@ -195,11 +193,8 @@ void RMQTLCCPContractViewController::refreshContentView()
     }
     m_contentScrollView->setContentSize(
         CGSizeMake(UIScreen::mainScreen().bounds().size.width, double(cellCount) * RMQTLCCPContractlCell::kHeight));
-    if (m_report == 0 && !m_dzhtController) {
+    if (m_report == 0 && !m_dzhtController)
         embedSigningPage();
-        if (auto delegate = m_delegate.lock())
-            delegate->adjustForThrDelegateNotSign();
-    }
 }
 
 void RMQTLCCPContractViewController::embedSigningPage()
@@ -211,6 +206,8 @@ void RMQTLCCPContractViewController::embedSigningPage()
     auto page = m_dzhtController->view();
     page->setFrame(view()->bounds());
     view()->addSubview(page);
+    if (auto delegate = m_delegate.lock())
+        delegate->adjustForThrDelegateNotSign();
 }
 
 std::vector<std::shared_ptr<RMQTLCCPContractlCell>> RMQTLCCPContractViewController::cells() const
@@ -259,12 +256,4 @@ void RMQTLCCPContractViewController::gotoContractOrder(UIButton*)
     order->setTitle(name);
     order->setViewMenu(viewMenu());
     pushControllerOnMainNavigation(order);
-}
-
-void RMQTLCCPContractViewController::resetSubViewGight(double height)
-{
-    const double width = view()->bounds().size.width;
-    contentView->setFrame(CGRectMake(0, 0, width, height));
-    m_contentScrollView->setFrame(CGRectMake(0, 0, width, height));
-    m_contentScrollView->setContentSize(CGSizeMake(width, height));
 }

@@ -40,7 +40,6 @@ public:
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
     // "查阅电子合同": the cash product's row in view mode.
     void gotoContractOrder(UIButton* = nullptr);
-    void resetSubViewGight(double height);
 
     // The value text a cell shows for a field title and the record's text.
     static std::string valueText(const std::string& title, const std::optional<std::string>& text);
@@ -61,6 +60,7 @@ public:
 private:
     void parseLink();
     void refreshContentView();
+    // No contract yet: the signing page goes into this view and the delegate is told.
     void embedSigningPage();
 
     std::weak_ptr<RMQTLCCPContractViewControllerDelegate> m_delegate;

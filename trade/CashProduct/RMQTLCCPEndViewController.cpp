@@ -61,7 +61,7 @@ void RMQTLCCPEndViewController::clickAtIndex(RMQTTableView&, int index)
     if (!tableData || !tableData->moveToIndex(index))
         return;
     m_rowChosen = true;
-    setFieldText(*m_cpcodetxtfield, rowText("ofcode"));
+    m_cpcodetxtfield->setText(rowText("ofcode"));
     frameStatus = kShare;
     encryptData = true;
     makeRequest();

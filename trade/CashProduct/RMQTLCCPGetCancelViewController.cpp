@@ -52,10 +52,7 @@ void RMQTLCCPGetCancelViewController::loadTable()
 {
     indexStart = 0;
     indexOfRecord = 0;
-    showTickableRows([this](const std::string& name, const std::string& title) {
-        return title.empty() || (!m_strPostionName.empty() && name == m_strPostionName)
-            || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos);
-    });
+    showTickableRows(linkHiddenField(m_strPostionName, m_strUnlist));
     if (tableData->rowsAffected() > 0) {
         if (auto delegate = m_delegate.lock())
             delegate->handleResponseData(gridRows(), *this);

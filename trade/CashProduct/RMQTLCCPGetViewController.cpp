@@ -69,7 +69,7 @@ void RMQTLCCPGetViewController::clickAtIndex(RMQTTableView&, int index)
 {
     if (!tableData || !tableData->moveToIndex(index))
         return;
-    setFieldText(*m_cpcodetxtfield, rowText("ofcode"));
+    m_cpcodetxtfield->setText(rowText("ofcode"));
 }
 
 void RMQTLCCPGetViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

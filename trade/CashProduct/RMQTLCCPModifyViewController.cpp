@@ -6,6 +6,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/CashProduct/LCCPPageParts.h"
 #include "uikit/RMQTTableView.h"
 
 const std::vector<std::string>& RMQTLCCPModifyViewController::statusArray()
@@ -38,11 +39,7 @@ void RMQTLCCPModifyViewController::viewWillDidLoad()
 
     {
         const double width = view()->bounds().size.width;
-        auto caption = std::make_shared<UILabel>(CGRectMake(10, 244, 90, 38));
-        caption->setText("触发状态");
-        caption->setFont(getDefaultFont());
-        caption->setBackgroundColor(UIColor::clearColor());
-        contentView->addSubview(caption);
+        LCCPPageParts::label(*contentView, "触发状态", CGRectMake(10, 244, 90, 38), getDefaultFont());
         m_statusBox = makeTradeChooserBox(CGRectMake(90, 247, width - 140, 38), UIColor::blackColor(), UIFont::systemFontOfSize(16));
         m_statusBox.button->addTarget(this, &RMQTLCCPModifyViewController::showStatusList, UIControlEventTouchUpInside);
         contentView->addSubview(m_statusBox.view);
@@ -88,14 +85,11 @@ void RMQTLCCPModifyViewController::parsResponseWithData(const Bytes& data, int)
     if (!answer || answerRegistrationStep(answer, *m_kequFundtxtfield))
         return;
     switch (frameStatus) {
-    case kModify: {
-        const std::string serial = answer->toStringWithFieldName("serial_no").value_or("");
-        if (!serial.empty())
-            std::make_shared<UIAlertView>(kSystemTitle, submissionNotice(serial), std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    case kModify:
+        showSerialNotice(*answer);
         frameStatus = kList;
         makeRequest();
         break;
-    }
     default: break;
     }
 }
@@ -105,7 +99,7 @@ void RMQTLCCPModifyViewController::clickAtIndex(RMQTTableView&, int index)
     if (!tableData || !tableData->moveToIndex(index))
         return;
     m_rowChosen = true;
-    setFieldText(*m_cpcodetxtfield, rowText("ofcode"));
+    m_cpcodetxtfield->setText(rowText("ofcode"));
     const std::string status = rowText("ofcash_status");
     if (status == "0" || status == "1") {
         m_selectedStatusIndex = status == "0" ? 0 : 1;
@@ -130,10 +124,7 @@ void RMQTLCCPModifyViewController::registerAction()
     // Nothing to change while no registration is chosen.
     if (!chosenCompany())
         return;
-    auto alert = std::make_shared<UIAlertView>(kConfirmTitle,
-        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + CashProductIdentity::kProductName + "\n保留金额:" + amount,
-        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
-    alert->show();
+    confirmRegistration(kConfirmTitle, amount);
 }
 
 void RMQTLCCPModifyViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

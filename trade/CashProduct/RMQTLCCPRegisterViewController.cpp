@@ -54,19 +54,16 @@ void RMQTLCCPRegisterViewController::parsResponseWithData(const Bytes& data, int
         showProducts(answer);
         break;
     case kCash:
-        setFieldText(*m_kequFundtxtfield, answer->toStringWithFieldName("fetch_balance").value_or(""));
+        m_kequFundtxtfield->setText(answer->toStringWithFieldName("fetch_balance").value_or(""));
         frameStatus = kShare;
         makeRequest();
         break;
     case kShare:
-        setFieldText(*m_kyfetxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
+        m_kyfetxtfield->setText(answer->toStringWithFieldName("enable_amount").value_or(""));
         break;
-    case kRegister: {
-        const std::string serial = answer->toStringWithFieldName("serial_no").value_or("");
-        if (!serial.empty())
-            std::make_shared<UIAlertView>(kSystemTitle, submissionNotice(serial), std::weak_ptr<UIAlertViewDelegate>(), "确定")->show();
+    case kRegister:
+        showSerialNotice(*answer);
         break;
-    }
     default: break;
     }
 }
@@ -88,8 +85,8 @@ void RMQTLCCPRegisterViewController::clickAtIndex(RMQTTableView&, int index)
 {
     if (!tableData || !tableData->moveToIndex(index))
         return;
-    setFieldText(*m_cpcodetxtfield, rowText("ofcode"));
-    setFieldText(*m_registernametxtfield, rowText("exchange_name"));
+    m_cpcodetxtfield->setText(rowText("ofcode"));
+    m_registernametxtfield->setText(rowText("exchange_name"));
     frameStatus = kCash;
     encryptData = true;
     makeRequest();
@@ -102,10 +99,7 @@ void RMQTLCCPRegisterViewController::registerAction()
         showAlertMessage(kBadAmount, std::nullopt);
         return;
     }
-    auto alert = std::make_shared<UIAlertView>(kConfirmTitle,
-        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + CashProductIdentity::kProductName + "\n保留金额:" + amount,
-        sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
-    alert->show();
+    confirmRegistration(kConfirmTitle, amount);
 }
 
 void RMQTLCCPRegisterViewController::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex)

@@ -13,7 +13,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
-#include "shell/AppDelegate.h"
 #include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
@@ -44,8 +43,6 @@ void moveUp(UIView& view, double by)
 void RMQTLCCPSignatureAndContractViewController::viewDidLoad()
 {
     _m_Frame_status = kTAAccounts;
-    m_ThirdMenu = std::make_shared<KAVMenu>();
-    m_ThirdMenu->setLink(kContractLink);
     encryptData = true;
     willRequestDidLoad = true;
     KAVViewControllers::viewDidLoad();
@@ -144,31 +141,23 @@ void RMQTLCCPSignatureAndContractViewController::initUISignSignature(bool signed
 void RMQTLCCPSignatureAndContractViewController::addElectronicContractView()
 {
     const double width = view()->bounds().size.width;
-    const double screenWidth = UIScreen::mainScreen().bounds().size.width;
     m_thirdHeader = addDivisionView("已签订", "第三步 签订电子合同", kThirdHeader, kThirdStatus);
 
     // The hidden probe of the contract's state; its view is never shown.
     m_dzhtController = std::make_shared<RMQTLCCPContractViewController>();
     m_dzhtController->setDelegate(sharedAs<RMQTLCCPContractViewControllerDelegate>());
     auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(kContractLink);
+    menu->setLink(RMQTLCCPContractViewController::kContractLink);
     m_dzhtController->setViewMenu(menu);
     m_dzhtController->view()->setFrame(CGRectMake(0, m_contentHight, width, kDocumentsBodyHeight));
 
     m_NotSignElectrinicContractView = std::make_shared<UIView>(CGRectMake(0, m_contentHight, width, kDocumentsBodyHeight));
     auto& documents = *m_NotSignElectrinicContractView;
-    LCCPPageParts::label(documents, std::string("名称：") + CashProductIdentity::kProductName, CGRectMake(0, 2, width, 24),
-        UIFont::systemFontOfSize(15))->setTag(201);
-    LCCPPageParts::label(documents, std::string("基金代码：") + CashProductIdentity::kFundCode, CGRectMake(10, 26, screenWidth - 20, 24),
-        UIFont::systemFontOfSize(15))->setTag(201);
+    LCCPContractDocuments::addProductLines(documents, CGRectMake(0, 2, width, 24));
     m_documents->build(documents, 160, true, 212);
-    const double half = (width - 30) / 2;
-    auto sign = LCCPPageParts::button(documents, "我同意签署", CGRectMake(10, 260, half, 40), LCCPContractDocuments::kSignButtonTag, "button_red_short");
-    sign->setEnabled(false);
+    auto [sign, refuse] = m_documents->addSignButtons(documents, width, "button_red_short");
     sign->addTarget(this, &RMQTLCCPSignatureAndContractViewController::agreeAction, UIControlEventTouchUpInside);
-    LCCPPageParts::button(documents, "我不同意签署", CGRectMake(20 + half, 260, half, 40), LCCPContractDocuments::kRefuseButtonTag, "button_red_short")
-        ->addTarget(this, &RMQTLCCPSignatureAndContractViewController::disagreeAction, UIControlEventTouchUpInside);
-    m_documents->setSignButton(sign);
+    refuse->addTarget(this, &RMQTLCCPSignatureAndContractViewController::disagreeAction, UIControlEventTouchUpInside);
     m_documents->setGate([this] { return decideStatus(); });
     m_documents->setNotice([this](const std::string& text) { showClearSuccessFor_exit_Save(text); });
     contentView->addSubview(m_NotSignElectrinicContractView);
@@ -220,7 +209,6 @@ void RMQTLCCPSignatureAndContractViewController::openAccountSuccess()
 
 std::optional<std::string> RMQTLCCPSignatureAndContractViewController::buildRequestString()
 {
-    const std::string session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
     switch (_m_Frame_status) {
     case kTAAccounts:
         return makeTradeRequestString(43);
@@ -229,22 +217,12 @@ std::optional<std::string> RMQTLCCPSignatureAndContractViewController::buildRequ
         const std::string parameters = menu ? linkParameterText(menu->link()) : std::string();
         if (frameStatus != kSubmit)
             return parameters;
-        std::string text = parameters + "&" + session;
-        text = replaceParameterValue(text, "500", "tc_mfuncno");
-        text = replaceParameterValue(text, "301", "tc_sfuncno");
-        return replaceParameterValue(text, "e", "client_rights");
+        return LCCPAgreementBlock::signRequest(parameters);
     }
-    case kContract: {
-        std::string text = linkParameterText(m_ThirdMenu->link()) + "&" + session;
-        if (frameStatus != kSubmit) {
-            text = replaceParameterValue(text, "501", "tc_mfuncno");
-            return replaceParameterValue(text, "30", "tc_sfuncno");
-        }
-        text = replaceParameterValue(text, "500", "tc_mfuncno");
-        text = replaceParameterValue(text, "302", "tc_sfuncno");
-        return text + "&fund_company=" + CashProductIdentity::kFundCompany + "&fund_code=" + CashProductIdentity::kFundCode
-            + "&sign_risk_notice=1";
-    }
+    case kContract:
+        if (frameStatus != kSubmit)
+            return LCCPContractDocuments::loadRequest(RMQTLCCPContractViewController::kContractLink);
+        return LCCPContractDocuments::signRequest(RMQTLCCPContractViewController::kContractLink);
     default:
         return std::nullopt;
     }
@@ -269,12 +247,7 @@ void RMQTLCCPSignatureAndContractViewController::parsResponseWithData(const Byte
     }
     case kAgreement:
         if (frameStatus == kSubmit) {
-            if (set->getFieldNameAtIndex(0) != "error_no")
-                return;
-            resetStatusAndSecondViewFrame();
-            showAlertMessage(kAgreementSigned, std::nullopt);
-            if (auto app = AppDelegate::shared())
-                app->m_Signed = true;
+            LCCPAgreementBlock::takeSignAnswer(*set, [this] { resetStatusAndSecondViewFrame(); });
             return;
         }
         m_mytcrs = set;
@@ -287,15 +260,13 @@ void RMQTLCCPSignatureAndContractViewController::parsResponseWithData(const Byte
         return;
     case kContract:
         if (frameStatus == kSubmit) {
-            set->fetchFirst();
-            if (set->toStringWithFieldName("serial_no").value_or("").empty())
+            if (!LCCPContractDocuments::signAccepted(*set))
                 return;
             resetThirdViewFrame();
             showAlertMessage(kContractSigned, std::nullopt);
             return;
         }
-        for (set->fetchFirst(); !set->isEOF(); set->fetchNext())
-            m_documents->appendDocument(set->toStringAtIndex(3).value_or(""), set->toStringAtIndex(4).value_or(""));
+        m_documents->takeDocuments(*set);
         m_loadFinish = true;
         return;
     default:
@@ -327,11 +298,7 @@ void RMQTLCCPSignatureAndContractViewController::loadTheAgreementViewComplate()
 
 void RMQTLCCPSignatureAndContractViewController::adjustForTheDelegateSign()
 {
-    m_thirdView->setHidden(false);
-    m_NotSignElectrinicContractView->setHidden(true);
-    setStatus(kThirdStatus, "已签订");
-    m_contentHight -= kContractBodyShrink;
-    updateContentSize();
+    resetThirdViewFrame();
     m_loadFinish = true;
 }
 
@@ -348,8 +315,7 @@ void RMQTLCCPSignatureAndContractViewController::adjustForThrDelegateNotSign()
 void RMQTLCCPSignatureAndContractViewController::resetStatusAndSecondViewFrame()
 {
     m_bSignStatus = true;
-    if (auto app = AppDelegate::shared())
-        app->m_Signed = true;
+    ElectronicSignature::markSigned();
     setStatus(kSecondStatus, "已签订");
     if (m_secondViewHight != kAgreementBodyHeight)
         return;
@@ -395,19 +361,13 @@ void RMQTLCCPSignatureAndContractViewController::openTheSZAccount(UIButton*)
 void RMQTLCCPSignatureAndContractViewController::readSecondContract(UIButton*)
 {
     // Before the agreement's address has arrived there is nothing to read.
-    if (!m_mytcrs || !m_mytcrs->fetchFirst())
-        return;
-    if (LCCPContractDocuments::openWebDocument(m_mytcrs->toStringWithFieldName("htmllink").value_or(""),
-            m_mytcrs->toStringWithFieldName("htmltext").value_or("")))
+    if (LCCPAgreementBlock::openAgreement(m_mytcrs))
         m_bReadContract = true;
 }
 
 void RMQTLCCPSignatureAndContractViewController::selectReadContractedOrNot(UIButton*)
 {
-    m_disagreeContract = m_bReadContract;
-    m_agreementBlock.showAccepted(m_bReadContract);
-    if (!m_bReadContract)
-        showClearSuccessFor_exit_Save(kReadFirst);
+    m_agreementBlock.tickAfterReading(m_bReadContract, *this);
 }
 
 void RMQTLCCPSignatureAndContractViewController::submitAction(UIButton*)
@@ -455,7 +415,7 @@ void RMQTLCCPSignatureAndContractViewController::readContract(UIButton*)
     auto list = std::make_shared<RMQTLCCPContractViewController>();
     list->setTitle("电子合同");
     auto menu = std::make_shared<KAVMenu>();
-    menu->setLink(kContractLink);
+    menu->setLink(RMQTLCCPContractViewController::kContractLink);
     list->setViewMenu(menu);
     pushControllerOnMainNavigation(list);
 }

@@ -24,14 +24,12 @@ class UIView;
 class RMQTLCCPSignatureAndContractViewController : public KAVViewControllers, public RMQTLCCPContractViewControllerDelegate,
                                                    public RMQTLCCPContractSignViewControllerDelegate {
 public:
-    static constexpr const char* kUndecodable = "数据解析错误";
-    static constexpr const char* kAgreementSigned = "已成功提交到柜台！";
+    static constexpr const char* kAgreementSigned = LCCPAgreementBlock::kSigned;
     static constexpr const char* kContractSigned = "报入成功";
-    static constexpr const char* kReadFirst = "请先阅读相关条款";
+    static constexpr const char* kReadFirst = LCCPAgreementBlock::kReadFirst;
     static constexpr const char* kGateTitle = "温馨提示";
     static constexpr const char* kGateMessage = "请先签署电子签名约定书！";
     static constexpr const char* kLeaveQuestion = "您确定放弃此项协议签署吗？";
-    static constexpr const char* kContractLink = "LCCPContract?tc_mfuncno=500&tc_sfuncno=303";
     static constexpr int kLeaveAlertTag = 500;
     // The steps whose request is in flight (m_Frame_status), and the base step of loading or signing.
     enum Step { kTAAccounts = 0, kAgreement = 1, kContract = 2 };
@@ -104,10 +102,8 @@ private:
     bool m_loadFinish { false };
     std::shared_ptr<KAVTCRS> m_mytcrs;
     bool m_bReadContract { false };
-    bool m_disagreeContract { false };
     std::shared_ptr<LCCPContractDocuments> m_documents { std::make_shared<LCCPContractDocuments>() };
     LCCPAgreementBlock m_agreementBlock;
-    std::shared_ptr<KAVMenu> m_ThirdMenu;
     std::shared_ptr<RMQTLCCPContractViewController> m_dzhtController;
     double m_contentHight { 0 };
     double m_secondViewHight { 250 };

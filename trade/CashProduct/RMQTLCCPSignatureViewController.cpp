@@ -1,12 +1,11 @@
 #include "trade/CashProduct/RMQTLCCPSignatureViewController.h"
 
-#include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "shell/AppDelegate.h"
 #include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
@@ -31,12 +30,8 @@ void RMQTLCCPSignatureViewController::viewDidLoad()
     contentView->setBackgroundColor(UIColor::whiteColor());
     hideToolBar();
 
-    const std::string session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("");
-    m_bSignStatus = ElectronicSignature::sessionShowsSigned(session);
-    if (m_bSignStatus) {
-        if (auto app = AppDelegate::shared())
-            app->m_Signed = true;
-    }
+    if (ElectronicSignature::sessionShowsSigned(normalTradeSession().value_or("")))
+        ElectronicSignature::markSigned();
     m_bSignStatus = showStatus();
 }
 
@@ -49,16 +44,14 @@ void RMQTLCCPSignatureViewController::viewDidAppear(bool animated)
 
 bool RMQTLCCPSignatureViewController::showStatus()
 {
-    auto app = AppDelegate::shared();
-    const bool present = m_bSignStatus || (app && app->m_Signed);
+    const bool present = m_bSignStatus || ElectronicSignature::isPresent();
     m_statusLabel->setText(present ? kSigned : kNotSigned);
     return present;
 }
 
 std::optional<std::string> RMQTLCCPSignatureViewController::buildRequestString()
 {
-    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
-    if (!viewMenu() || !session || session->empty())
+    if (!viewMenu() || !normalTradeSession())
         return std::nullopt;
     std::string text = linkParameterText(viewMenu()->link());
     if (viewMessage() && viewMessage()->type() == 0)
@@ -90,8 +83,7 @@ void RMQTLCCPSignatureViewController::signBtnAction(UIButton*)
 void RMQTLCCPSignatureViewController::resetStatus()
 {
     m_bSignStatus = true;
-    if (auto app = AppDelegate::shared())
-        app->m_Signed = true;
+    ElectronicSignature::markSigned();
     if (m_statusLabel)
         m_statusLabel->setText(kSigned);
 }

@@ -97,16 +97,14 @@ void RMQTLCCPYuYueViewController::parsResponseWithData(const Bytes& data, int)
     if (!answer)
         return;
     switch (frameStatus) {
-    case kList: {
-        auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-        m_list = sets.empty() ? nullptr : sets[0];
+    case kList:
+        m_list = answer;
         loadTable();
         frameStatus = kShare;
         makeRequest();
         break;
-    }
     case kShare:
-        setFieldText(*m_kequFundtxtfield, answer->toStringWithFieldName("enable_amount").value_or(""));
+        m_kequFundtxtfield->setText(answer->toStringWithFieldName("enable_amount").value_or(""));
         break;
     case kReserve:
         showAlertMessage(submissionNotice(answer->toStringWithFieldName("serial_no").value_or("")), std::nullopt);
@@ -127,10 +125,7 @@ void RMQTLCCPYuYueViewController::loadTable()
 {
     if (!m_list)
         return;
-    m_gridRows = TickedCancelList::fillTickableGrid(*m_tableView, *m_list, [this](const std::string& name, const std::string& title) {
-        return title.empty() || (!m_strPostionName.empty() && name == m_strPostionName)
-            || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos);
-    }, false);
+    m_gridRows = TickedCancelList::fillTickableGrid(*m_tableView, *m_list, TickedCancelList::linkHiddenField(m_strPostionName, m_strUnlist), false);
 }
 
 void RMQTLCCPYuYueViewController::clickAtIndex(RMQTTableView&, int index)

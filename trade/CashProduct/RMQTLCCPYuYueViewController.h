@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class RMQTTCRS;
+class KAVTCRS;
 
 class RMQTLCCPYuYueViewController : public LCCPFormPage {
 public:
@@ -38,7 +38,7 @@ public:
     const std::shared_ptr<UITextField>& shareField() const { return m_kequFundtxtfield; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
-    const std::shared_ptr<RMQTTCRS>& reservations() const { return m_list; }
+    const std::shared_ptr<KAVTCRS>& reservations() const { return m_list; }
     const std::vector<std::vector<std::string>>& gridRows() const { return m_gridRows; }
     const std::string& positionName() const { return m_strPostionName; }
 
@@ -50,7 +50,7 @@ private:
 
     std::string m_strPostionName;
     std::string m_strUnlist;
-    std::shared_ptr<RMQTTCRS> m_list;
+    std::shared_ptr<KAVTCRS> m_list;
     std::vector<std::vector<std::string>> m_gridRows;
     std::shared_ptr<CancelRunner> m_cancelRun;
     std::shared_ptr<UIButton> m_cancelButton;

@@ -1,7 +1,7 @@
 #include "trade/CashProduct/RMQTLCCPtradequeryViewController.h"
 
 #include "network/CashProductIdentity.h"
-#include "network/KAVParamter.h"
+#include "network/TradeRequestPrefix.h"
 #include "network/RMQTTCRS.h"
 #include "uikit/RMQTView.h"
 
@@ -15,8 +15,7 @@ void RMQTLCCPtradequeryViewController::viewDidLoad()
 std::optional<std::string> RMQTLCCPtradequeryViewController::buildRequestString()
 {
     // The query table would send the link with an empty session; without a trade login nothing goes.
-    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
-    if (m_flag_for_buyAndSell != 1 && (!session || session->empty()))
+    if (m_flag_for_buyAndSell != 1 && !normalTradeSession())
         return std::nullopt;
     return KAVTradeQueryViewController::buildRequestString();
 }

@@ -4,6 +4,7 @@
 #include "network/KAVParamter.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSOperationQueue.h"
 #include "platform/graphics/UIImage.h"
@@ -130,8 +131,8 @@ void RMQTVBQFastFetchProtocolViewController::pressedComfirmButton(UIButton*) { m
 
 std::optional<std::string> RMQTVBQFastFetchProtocolViewController::buildRequestString()
 {
-    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
-    if (!session || session->empty())
+    auto session = normalTradeSession();
+    if (!session)
         return std::nullopt;
     return "tc_mfuncno=500&tc_sfuncno=604&agree_type=m&" + *session;
 }

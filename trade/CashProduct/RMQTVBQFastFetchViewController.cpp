@@ -7,6 +7,7 @@
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
 #include "network/SharedFunctions.h"
+#include "network/TradeRequestPrefix.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIButton.h"
@@ -20,20 +21,29 @@
 
 namespace {
 
-// The last value of a field over every row of every set; none when no row carries it.
-std::optional<std::string> fastFetchLastValue(const std::vector<std::shared_ptr<RMQTTCRS>>& sets, const char* name)
+// Every value of a field, row by row, over the sets that are no error set.
+std::vector<std::string> fastFetchValues(const std::vector<std::shared_ptr<RMQTTCRS>>& sets, const char* name)
 {
-    std::optional<std::string> last;
+    std::vector<std::string> values;
     for (auto& set : sets) {
         if (set->isError() || set->fieldsIndexWithName(name) < 0)
             continue;
         for (int64_t row = 0; row < set->rowsAffected(); ++row) {
             set->moveToIndex(row);
             if (set->fieldValueWithName(name))
-                last = set->toStringWithFieldName(name).value_or("");
+                values.push_back(set->toStringWithFieldName(name).value_or(""));
         }
     }
-    return last;
+    return values;
+}
+
+// The last of them; none when no row carries the field.
+std::optional<std::string> fastFetchLastValue(const std::vector<std::shared_ptr<RMQTTCRS>>& sets, const char* name)
+{
+    auto values = fastFetchValues(sets, name);
+    if (values.empty())
+        return std::nullopt;
+    return values.back();
 }
 
 }
@@ -62,10 +72,10 @@ void RMQTVBQFastFetchViewController::initUI()
 
     const double width = UIScreen::mainScreen().bounds().size.width;
     const double w = getFontSize("可用份额", getDefaultFont()).width;
-    m_enableSellLabel = createLabelWithText("可用份额", CGRectMake(10, 15, w, 38));
+    LCCPPageParts::label(*contentView, "可用份额", CGRectMake(10, 15, w, 38), getDefaultFont());
     m_enableSellTextField = createTextFieldWithFrame(CGRectMake(w + 18, 15, width - 28 - w, 38));
     m_enableSellTextField->setEnabled(false);
-    m_fetchAmountLabel = createLabelWithText("快取金额", CGRectMake(10, 61, w, 38));
+    LCCPPageParts::label(*contentView, "快取金额", CGRectMake(10, 61, w, 38), getDefaultFont());
     m_fetchAmountTextField = createTextFieldWithFrame(CGRectMake(w + 18, 61, width - 28 - w, 38));
     m_fetchAmountTextField->setDelegate(sharedAs<UITextFieldDelegate>());
 
@@ -102,17 +112,6 @@ void RMQTVBQFastFetchViewController::initUI()
     m_requestType = kContract;
 }
 
-std::shared_ptr<UILabel> RMQTVBQFastFetchViewController::createLabelWithText(const std::string& text, CGRect frame)
-{
-    auto label = std::make_shared<UILabel>(frame);
-    label->setFont(getDefaultFont());
-    label->setTextAlignment(NSTextAlignmentLeft);
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setText(text);
-    contentView->addSubview(label);
-    return label;
-}
-
 std::shared_ptr<UITextField> RMQTVBQFastFetchViewController::createTextFieldWithFrame(CGRect frame)
 {
     auto field = LCCPPageParts::field(*contentView, frame);
@@ -137,8 +136,8 @@ bool RMQTVBQFastFetchViewController::textFieldShouldReturn(UITextField&)
 std::optional<std::string> RMQTVBQFastFetchViewController::buildRequestString()
 {
     // Without a trade login nothing goes out.
-    auto session = KAVParamter::shareParamter().getStringForKey("tradeUserInfo");
-    if (!session || session->empty())
+    auto session = normalTradeSession();
+    if (!session)
         return std::nullopt;
     const std::string code = CashProductIdentity::kFundCode;
     const std::string company = CashProductIdentity::kFundCompany;
@@ -196,16 +195,7 @@ void RMQTVBQFastFetchViewController::parsResponseWithData(const Bytes& data, int
         break;
     case kBank: {
         const std::string flag = fastFetchLastValue(sets, "bank_flag").value_or("");
-        std::vector<std::string> banks;
-        for (auto& set : sets) {
-            if (set->isError() || set->fieldsIndexWithName("bank_name") < 0)
-                continue;
-            for (int64_t row = 0; row < set->rowsAffected(); ++row) {
-                set->moveToIndex(row);
-                if (set->fieldValueWithName("bank_name"))
-                    banks.push_back(set->toStringWithFieldName("bank_name").value_or(""));
-            }
-        }
+        const std::vector<std::string> banks = fastFetchValues(sets, "bank_name");
         if (flag == "1")
             send(kAccount);
         else if (flag == "0")
@@ -315,21 +305,22 @@ void RMQTVBQFastFetchViewController::backContentViewControllerHandle()
 
 void RMQTVBQFastFetchViewController::signedContractStatusHandle(const std::shared_ptr<RMQTVBQContentViewController>& container)
 {
-    inputExit();
-    std::weak_ptr<RMQTVBQContentViewController> below = container;
-    infoBox(kNoContract, "温馨提示!", [below] {
-        if (auto screen = below.lock())
-            screen->signedContractStatusHandle();
-    });
+    failedCheckBox(container, kNoContract, &RMQTVBQContentViewController::signedContractStatusHandle);
 }
 
 void RMQTVBQFastFetchViewController::registerVBQHandle(const std::shared_ptr<RMQTVBQContentViewController>& container)
 {
+    failedCheckBox(container, kNotRegistered, &RMQTVBQContentViewController::registeVBQStatusHandle);
+}
+
+void RMQTVBQFastFetchViewController::failedCheckBox(const std::shared_ptr<RMQTVBQContentViewController>& container, const std::string& message,
+    void (RMQTVBQContentViewController::*handle)())
+{
     inputExit();
     std::weak_ptr<RMQTVBQContentViewController> below = container;
-    infoBox(kNotRegistered, "温馨提示!", [below] {
+    infoBox(message, "温馨提示!", [below, handle] {
         if (auto screen = below.lock())
-            screen->registeVBQStatusHandle();
+            (screen.get()->*handle)();
     });
 }
 

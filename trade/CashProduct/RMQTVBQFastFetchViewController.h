@@ -57,15 +57,15 @@ public:
 
 private:
     void initUI();
-    std::shared_ptr<UILabel> createLabelWithText(const std::string& text, CGRect frame);
     std::shared_ptr<UITextField> createTextFieldWithFrame(CGRect frame);
     void send(uint64_t step);
     void infoBox(const std::string& message, const std::string& title, std::function<void()> onClose = {});
+    // The failed check's box; its close tells the container below (when still there) through `handle`.
+    void failedCheckBox(const std::shared_ptr<RMQTVBQContentViewController>& container, const std::string& message,
+        void (RMQTVBQContentViewController::*handle)());
 
     uint64_t m_requestType { kContract };
-    std::shared_ptr<UILabel> m_enableSellLabel;
     std::shared_ptr<UITextField> m_enableSellTextField;
-    std::shared_ptr<UILabel> m_fetchAmountLabel;
     std::shared_ptr<UITextField> m_fetchAmountTextField;
     std::shared_ptr<UIButton> m_submitButton;
     std::shared_ptr<UILabel> m_hintLabel;

@@ -78,10 +78,14 @@ void TickedCancelList::listAnswer(const Bytes& data)
 {
     if (!takeListAnswer(data, kUndecodable))
         return;
-    showTickableRows([this](const std::string& name, const std::string& title) {
-        return title.empty() || (!m_strPostionName.empty() && name == m_strPostionName)
-            || (!m_strUnlist.empty() && m_strUnlist.find(name) != std::string::npos);
-    });
+    showTickableRows(linkHiddenField(m_strPostionName, m_strUnlist));
+}
+
+TickedCancelList::HiddenField TickedCancelList::linkHiddenField(std::string positionName, std::string unlist)
+{
+    return [positionName = std::move(positionName), unlist = std::move(unlist)](const std::string& name, const std::string& title) {
+        return title.empty() || (!positionName.empty() && name == positionName) || (!unlist.empty() && unlist.find(name) != std::string::npos);
+    };
 }
 
 void TickedCancelList::showTickableRows(const HiddenField& hidden, const FieldColour& colour)

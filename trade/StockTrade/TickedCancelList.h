@@ -91,6 +91,9 @@ public:
         }
         return fillTickableRows(grid, queryFieldsOf(set), records, hidden, arrows, cellColour);
     }
+    // The rule of the lists' links: a field without a description, the link's position field, or one its
+    // unlist names is hidden.
+    static HiddenField linkHiddenField(std::string positionName, std::string unlist);
     // The same from the fields (name, description) and every record's cell texts.
     static std::vector<std::vector<std::string>> fillTickableRows(RMQTTableView& grid,
         const std::vector<std::pair<std::string, std::string>>& fields, const std::vector<std::vector<std::string>>& records,
