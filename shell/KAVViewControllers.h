@@ -206,6 +206,9 @@ public:
     void showNoticeLogin();
     // The deferred time-out notice: clears the settings flag "trade_time_out", saves, shows the notice.
     void dealTheTradeTimeOut();
+    // When a time-out is pending (the flag "trade_time_out" set), dealTheTradeTimeOut after `delay`;
+    // whether one was pending.
+    bool dealTheTradeTimeOutAfter(double delay);
     void ReLoginTrade(bool margin);
     void clearMsgBoxTimeOut();
     void resetShowTradeLogin();

@@ -86,10 +86,9 @@ void RMQTCurrencyFundViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
     // A time-out that fell while another screen was on top is told once, shortly after this one shows.
-    auto& settings = KAVUserDefoult::standerDefoult();
-    if (!settings.getBoolForKey("trade_time_out"))
+    if (!dealTheTradeTimeOutAfter(kCurrencyTimeOutDelay))
         return;
+    auto& settings = KAVUserDefoult::standerDefoult();
     settings.setBool(false, "trade_time_out");
     settings.saveToFile();
-    PerformRequest::performAfterDelay(weak_from_this(), kCurrencyTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
 }

@@ -176,8 +176,7 @@ void RMQTFundAccountViewController::viewDidAppear(bool animated)
         pressTab(1);
     }
     // A time-out that fell while another screen was on top is shown when this one comes back.
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
-        PerformRequest::performAfterDelay(weak_from_this(), kFundTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    dealTheTradeTimeOutAfter(kFundTimeOutDelay);
 }
 
 void RMQTFundAccountViewController::pressTab(int index)

@@ -103,8 +103,7 @@ void RMQTStockTradeViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
     // A time-out that fell while another screen was on top is shown when this one comes back.
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
-        PerformRequest::performAfterDelay(weak_from_this(), kTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    dealTheTradeTimeOutAfter(kTimeOutDelay);
 }
 
 void RMQTStockTradeViewController::setNavigationRightExitButton()
