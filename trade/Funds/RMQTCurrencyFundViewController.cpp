@@ -2,7 +2,6 @@
 
 #include "network/KAVMenu.h"
 #include "network/KAVUserDefoult.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/Funds/RMQTCurrencyEntrustQueryViewController.h"
 #include "trade/Funds/RMQTEtfTradeController.h"

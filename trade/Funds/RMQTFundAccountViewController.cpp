@@ -2,9 +2,7 @@
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
-#include "network/KAVUserDefoult.h"
 #include "network/RMQTUIUtility.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"

@@ -1,8 +1,6 @@
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 
 #include "network/KAVMainNavigation.h"
-#include "network/KAVUserDefoult.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"

@@ -5,7 +5,6 @@
 #include "network/KAVMenu.h"
 #include "network/KAVParamter.h"
 #include "network/KAVScreenRegistry.h"
-#include "network/KAVUserDefoult.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/services/AnalyticsClient.h"
