@@ -39,11 +39,6 @@ std::string searchPattern(const std::string& text)
     return pattern;
 }
 
-bool hasUpperCaseLetter(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 }
 
 void RMQTStockFinderViewController::openForOrderForm(std::weak_ptr<RMQTStockFinderViewControllerDelegate> delegate, bool hkTrade)
@@ -196,10 +191,15 @@ void RMQTStockFinderViewController::KeyboardHidded()
 
 // MARK: Request and reply
 
-std::string RMQTStockFinderViewController::searchRequest(const std::string& pattern, int64_t offset)
+bool RMQTStockFinderViewController::isInitialsPattern(const std::string& pattern)
 {
     const size_t length = utf16Length(pattern);
-    const int type = length >= 2 && length <= 4 && hasUpperCaseLetter(pattern) ? 2 : 1;
+    return length >= 2 && length <= 4 && std::any_of(pattern.begin(), pattern.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::string RMQTStockFinderViewController::searchRequest(const std::string& pattern, int64_t offset)
+{
+    const int type = isInitialsPattern(pattern) ? 2 : 1;
     return "tc_mfuncno=31000&tc_sfuncno=10&type=" + std::to_string(type) + "&pattern=" + searchPattern(pattern)
         + "&offset=" + std::to_string(offset) + "&count=" + std::to_string(kPageSize);
 }

@@ -85,6 +85,8 @@ public:
     // Type 2 for 2 to 4 characters with an upper-case letter, else type 1; sent at the current offset.
     void CheckText(const std::string& text);
     static std::string searchRequest(const std::string& pattern, int64_t offset);
+    // 2 to 4 characters with an upper-case letter: typed pinyin initials (the fund search reads them so too).
+    static bool isInitialsPattern(const std::string& pattern);
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
 

@@ -225,7 +225,7 @@ void KAVViewControllers::showRefesh(bool hide)
     auto& items = navigationItem().rightBarButtonItems();
     if (items.size() < 2 || !items[1]->customView())
         return;
-    if (auto button = items[1]->customView()->viewWithTag(kRefreshButtonTag))
+    if (auto button = items[1]->customView()->viewWithTag(refreshButtonTag))
         button->setHidden(hide);
 }
 
@@ -587,10 +587,10 @@ std::shared_ptr<CustomeAlertView> KAVViewControllers::makeNoteBox(int tag, const
     return box;
 }
 
-void KAVViewControllers::showClearSuccessFor_exit_Save(const std::string& text)
+void KAVViewControllers::showClearSuccessFor_exit_Save(const std::string& text, int tag)
 {
     closeBox(m_showTradeLogin);
-    m_showTradeLogin = makeNoteBox(12345, text, 16);
+    m_showTradeLogin = makeNoteBox(tag, text, 16);
     m_showTradeLogin->setWindowLevel(UIWindowLevelStatusBar);
     m_showTradeLogin->show();
     PerformRequest::performAfterDelay(owner(), 1.0, [this] { clearCachesSuccessFor_exit_Save(); }, "clearCachesSuccessFor_exit_Save");

@@ -71,8 +71,9 @@ public:
     // Refresh.
     void responseTheTimeRefresh();
     void onCommandRefresh();
-    // YES hides the refresh button (the view tagged 200 in the custom view of right bar item 1).
-    virtual void showRefesh(bool hide);
+    // YES hides the refresh button (the view tagged refreshButtonTag, 200 unless the screen says otherwise,
+    // in the custom view of right bar item 1).
+    void showRefesh(bool hide);
     const std::shared_ptr<NSTimer>& timer() const { return m_timer; }
 
     // Views.
@@ -135,7 +136,7 @@ public:
     const std::function<void()>& clickButtonCancel() const { return m_clickButtonCancel; }
     void setClickButtonCancel(std::function<void()> callback) { m_clickButtonCancel = std::move(callback); }
     // The save toast above the status bar, closed after a second.
-    void showClearSuccessFor_exit_Save(const std::string& text);
+    void showClearSuccessFor_exit_Save(const std::string& text, int tag = 12345);
     void clearCachesSuccessFor_exit_Save();
     // The short toast without dimming, closed after a second.
     void showClearSuccess(const std::string& text);
@@ -205,6 +206,9 @@ public:
     void showNoticeLogin();
     // The deferred time-out notice: clears the settings flag "trade_time_out", saves, shows the notice.
     void dealTheTradeTimeOut();
+    // When a time-out is pending (the flag "trade_time_out" set), dealTheTradeTimeOut after `delay`;
+    // whether one was pending.
+    bool dealTheTradeTimeOutAfter(double delay);
     void ReLoginTrade(bool margin);
     void clearMsgBoxTimeOut();
     void resetShowTradeLogin();
@@ -247,6 +251,8 @@ public:
     void setAutoRequest(bool on) { m_autoRequest = on; }
 
 protected:
+    // The tag showRefesh looks for: screens whose item 1 holds another button set theirs.
+    int refreshButtonTag { 200 };
     // A note box around notePanel, not yet shown, so the caller can set its level or backdrop first.
     std::shared_ptr<CustomeAlertView> makeNoteBox(int tag, const std::string& text, double fontSize);
     // Sends dismiss to the box and lets go of it.

@@ -9,6 +9,7 @@
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
+#include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -466,6 +467,14 @@ void KAVViewControllers::dealTheTradeTimeOut()
     settings.setBool(false, "trade_time_out");
     settings.saveToFile();
     showNoticeLogin();
+}
+
+bool KAVViewControllers::dealTheTradeTimeOutAfter(double delay)
+{
+    if (!KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
+        return false;
+    PerformRequest::performAfterDelay(weak_from_this(), delay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    return true;
 }
 
 void KAVViewControllers::ReLoginTrade(bool margin)

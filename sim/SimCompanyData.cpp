@@ -1,6 +1,7 @@
 #include "sim/SimCompanyData.h"
 #include "sim/RecordSetWriter.h"
 #include "sim/SimParameters.h"
+#include "sim/SimTextHash.h"
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -18,14 +19,6 @@ namespace {
 double newestItemTime(double marketTime)
 {
     return SimMarketUniverse::beijingDayStart(marketTime) + 9 * 3600 + 45 * 60;
-}
-
-uint64_t textHash(const std::string& text)
-{
-    uint64_t hash = 1469598103934665603ULL;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 1099511628211ULL;
-    return hash;
 }
 
 std::optional<int64_t> integer(std::string_view text) { return SimParameters::wholeNumber(text); }
@@ -123,7 +116,7 @@ const SimInstrument* SimCompanyData::stock(const std::string& code) const
 
 uint64_t SimCompanyData::stockSeed(const SimInstrument& instrument, uint64_t salt) const
 {
-    return m_market.universe().seed() ^ textHash(instrument.code) ^ (salt * 0x9e3779b97f4a7c15ULL);
+    return m_market.universe().seed() ^ simTextHash(instrument.code) ^ (salt * 0x9e3779b97f4a7c15ULL);
 }
 
 int SimCompanyData::itemCount(const std::string& code, Kind kind) const

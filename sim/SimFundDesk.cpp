@@ -89,6 +89,12 @@ SimTradeBook::FundPosition* heldFund(SimTradeBook::Account& account, const std::
     return nullptr;
 }
 
+// The held units no order holds yet: what a redemption may still move.
+double freeFundUnits(const SimTradeBook::FundPosition& held)
+{
+    return held.shares - held.frozen;
+}
+
 
 }
 
@@ -418,7 +424,7 @@ const char* SimFundDesk::freezeShares(const std::string& code, double shares, st
         auto* held = heldFund(account, code);
         if (!held)
             return kNotHeld;
-        if (held->shares - held->frozen + 1e-9 < shares)
+        if (freeFundUnits(*held) + 1e-9 < shares)
             return kTooManyShares;
         held->frozen += shares;
         name = held->name;
@@ -568,6 +574,23 @@ ValueArray orderRow(const SimFundDesk::Order& order, const char* status, const s
     return row;
 }
 
+// An order's state as the order lists name it.
+const char* fundOrderStateText(bool cancelled, bool confirmed)
+{
+    return cancelled ? "已撤单" : confirmed ? "已确认" : "已报";
+}
+
+}
+
+SimReply SimFundDesk::everyStateOrders(const std::function<bool(const Order&)>& wanted) const
+{
+    auto set = orderSet(true);
+    int position = 0;
+    for (auto& order : m_orders) {
+        if (wanted(order))
+            set.addRecord(orderRow(order, fundOrderStateText(order.cancelled, confirmed(order)), allotNo(order), position++, true));
+    }
+    return SimReply({ set });
 }
 
 SimReply SimFundDesk::orderList(const SimRequest& request) const
@@ -589,14 +612,8 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
     std::lock_guard lock(m_mutex);
     int position = 0;
     // An empty kind asks for today's orders of every kind, whatever their state; the client keeps its own.
-    if (auto kind = request.parameters.value("ofund_type"); kind && kind->empty()) {
-        auto every = orderSet(true);
-        for (auto& order : m_orders) {
-            if (openEnd(order) && order.date == today)
-                every.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++, true));
-        }
-        return SimReply({ every });
-    }
+    if (auto kind = request.parameters.value("ofund_type"); kind && kind->empty())
+        return everyStateOrders([&](const Order& order) { return openEnd(order) && order.date == today; });
     for (auto& order : m_orders) {
         // The cash product's orders have their own list.
         if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order) || order.code == CashProductIdentity::kFundCode)
@@ -611,15 +628,9 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     // Asked with "entrust_type=0": today's orders of the product, whatever their state.
     const bool todayOnly = request.parameters.valueOr("entrust_type") == "0";
     const std::string today = SimTradeBook::today();
-    auto set = orderSet(true);
     std::lock_guard lock(m_mutex);
-    int position = 0;
-    for (auto& order : m_orders) {
-        if (order.code != CashProductIdentity::kFundCode || (todayOnly && order.date != today))
-            continue;
-        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : confirmed(order) ? "已确认" : "已报", allotNo(order), position++, true));
-    }
-    return SimReply({ set });
+    return everyStateOrders(
+        [&](const Order& order) { return order.code == CashProductIdentity::kFundCode && (!todayOnly || order.date == today); });
 }
 
 SimReply SimFundDesk::cancel(const SimRequest& request)
@@ -692,7 +703,7 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
                 SimTextSet::money(shares), SimTextSet::money(nav, 4), std::to_string(position++) }));
             continue;
         }
-        set.addRecord(orderRow(order, order.cancelled ? "已撤单" : done ? "已确认" : "已报", allotNo(order), position++));
+        set.addRecord(orderRow(order, fundOrderStateText(order.cancelled, done), allotNo(order), position++));
     }
     return SimReply({ set });
 }
@@ -855,7 +866,7 @@ SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool re
         if (auto* yuan = yuanCash(account))
             cash = yuan->enable;
         if (auto* held = heldFund(account, found->code))
-            units = held->shares - held->frozen;
+            units = freeFundUnits(*held);
         return true;
     });
     // The most units: what the cash pays for, or what is held to redeem.
@@ -878,7 +889,7 @@ SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
     seedExchangeHoldings();
     const double units = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         auto* held = heldFund(account, found->code);
-        return held ? held->shares - held->frozen : 0.0;
+        return held ? freeFundUnits(*held) : 0.0;
     });
     auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "enable_amount", "可赎数量" } });
     set.addRecord(cells({ found->code, found->name, number(static_cast<int64_t>(units)) }));
@@ -911,7 +922,7 @@ std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& 
             auto* held = heldFund(account, fund.code);
             if (!held)
                 return std::string(kNotHeld);
-            if (held->shares - held->frozen + 1e-9 < units)
+            if (freeFundUnits(*held) + 1e-9 < units)
                 return std::string(kTooManyShares);
             held->frozen += units;
             return std::nullopt;
@@ -1023,7 +1034,7 @@ SimReply SimFundDesk::moneyFundOrders(const SimRequest& request, bool todayOnly)
         const ExchangeFund* found = exchangeFund(order.code);
         const double balance = order.amount * (found ? found->nav : 1);
         set.addRecord(cells({ order.date, order.time, order.serialNo, order.code, order.name, moneyFundBusiness(order.function),
-            money(order.amount), money(balance), order.cancelled ? "已撤单" : done ? "已确认" : "已报", order.cancelled ? "6" : done ? "8" : "2",
+            money(order.amount), money(balance), fundOrderStateText(order.cancelled, done), order.cancelled ? "6" : done ? "8" : "2",
             "7", "0", order.function == 201 ? "S" : "B", order.secuid, order.market, std::to_string(position++) }));
     }
     return SimReply({ set });

@@ -246,6 +246,8 @@ private:
     // Records the order (lock taken) and answers its serial number.
     SimReply recorded(Order order);
     SimReply orderList(const SimRequest& request) const;
+    // The orders `wanted` picks, in every state, with their kind (the lock held by the caller).
+    SimReply everyStateOrders(const std::function<bool(const Order&)>& wanted) const;
     SimReply cancel(const SimRequest& request);
     // 607 and 40 (orders), 52 and 42 (deals): today's or those of the request's date range.
     SimReply orderQuery(const SimRequest& request, bool todayOnly, bool deals) const;

@@ -1,8 +1,10 @@
 #include "sim/SimFundInformation.h"
 
+#include "platform/foundation/StringUtilities.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimTextHash.h"
 #include "sim/SimTextSet.h"
 
 #include <algorithm>
@@ -13,15 +15,6 @@
 namespace {
 
 constexpr int kPage = 20;
-
-// A stable number of a code, so that its facts never change between runs.
-uint64_t codeHash(const std::string& code, uint64_t salt)
-{
-    uint64_t h = 1469598103934665603ULL ^ salt;
-    for (unsigned char c : code)
-        h = (h ^ c) * 1099511628211ULL;
-    return h;
-}
 
 std::string dateText(int32_t date, const char* time = "")
 {
@@ -39,13 +32,6 @@ int32_t dateOfText(const std::string& text)
     return y * 10000 + m * 100 + d;
 }
 
-std::string upper(std::string text)
-{
-    for (auto& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 int64_t numberOr(const SimRequest& request, const char* name, int64_t fallback)
 {
     return SimParameters::wholeNumber(request.parameters.valueOr(name)).value_or(fallback);
@@ -59,6 +45,15 @@ void SimFundInformation::install(BrokerSimulator& simulator)
     simulator.addHandler(504, 45, [this](const SimRequest& r) { return search(r); });
     simulator.addHandler(504, 47, [this](const SimRequest& r) { return fundFacts(r); });
     simulator.addHandler(504, 48, [this](const SimRequest& r) { return netValues(r); });
+}
+
+std::optional<size_t> SimFundInformation::openFund(const std::string& code) const
+{
+    const auto& universe = m_market.universe();
+    const auto found = universe.find(code);
+    if (!found || universe.instruments()[*found].classid != SimClassId::OpenFund)
+        return std::nullopt;
+    return found;
 }
 
 std::vector<size_t> SimFundInformation::funds() const
@@ -79,7 +74,7 @@ SimFundInformation::Facts SimFundInformation::facts(const SimInstrument& fund) c
     static const char* const managers[] = { "王立新", "陈晓光", "刘文静", "赵明远", "孙海涛", "周雅琴" };
     static const char* const companies[] = { "南方基金管理有限公司", "汇添富基金管理股份有限公司", "华夏基金管理有限公司",
         "易方达基金管理有限公司", "嘉实基金管理有限公司" };
-    const uint64_t h = codeHash(fund.code, 46);
+    const uint64_t h = simTextHash(fund.code, 46);
     Facts f;
     f.type = types[h % std::size(types)];
     // The funds the fund desk sells keep the state it sells them in.
@@ -151,7 +146,7 @@ SimReply SimFundInformation::marketList(const SimRequest& request) const
 SimReply SimFundInformation::search(const SimRequest& request) const
 {
     const auto& universe = m_market.universe();
-    const std::string content = upper(request.parameters.valueOr("Content"));
+    const std::string content = uppercaseString(request.parameters.valueOr("Content"));
     const bool byInitials = request.parameters.valueOr("itype") == "0";
     const int64_t offset = byInitials ? std::max<int64_t>(numberOr(request, "offset", 0), 0) : 0;
     const int64_t count = byInitials ? std::clamp<int64_t>(numberOr(request, "count", kPage), 0, 200) : kPage;
@@ -176,24 +171,22 @@ SimReply SimFundInformation::fundFacts(const SimRequest& request) const
         { "sqjz", "上期净值" }, { "jnzf", "今年以来" }, { "ynzf", "一年涨跌" }, { "snzf", "三年涨跌" }, { "jjjl", "基金经理" },
         { "FUND_STATUS", "状态" }, { "qmfe", "总份额" }, { "clsj", "成立日期" }, { "FUND_TYPE", "投资类型" }, { "glr", "管理公司" },
         { "glfl", "管理费率" }, { "zdsge", "最低申购金额" }, { "tgfl", "托管费率" } });
-    const std::string code = request.parameters.valueOr("Fundcode");
-    for (size_t n : funds()) {
-        const SimInstrument& fund = universe.instruments()[n];
-        if (fund.code != code)
-            continue;
-        const Facts f = facts(fund);
-        const double unit = std::pow(10.0, fund.decimals);
-        const int64_t day = universe.moment(n, universe.marketTime(request.receivedAt)).day - 1;
-        const double latest = double(universe.day(n, { day, INT_MAX }).close) / unit;
-        auto closeOf = [&](int64_t d) { return double(universe.day(n, { d, INT_MAX }).close) / unit; };
-        auto since = [&](int64_t d) { return SimTextSet::money((latest / closeOf(d) - 1) * 100, 2); };
-        const int32_t date = SimMarketUniverse::dateOf(day);
-        const int64_t yearStart = SimMarketUniverse::tradingDayOf(date / 10000 * 10000 + 101) - 1;
-        const double previous = double(universe.day(n, { day, INT_MAX }).previousClose) / unit;
-        set.addRecord(SimTextSet::cells({ fund.name, fund.code, dateText(date, " 00:00:00"), SimTextSet::money(latest, 4),
-            SimTextSet::money(previous, 4), since(yearStart), since(day - 260), since(day - 780), f.manager, f.status,
-            SimTextSet::money(fund.floatShares, 2), f.established, f.type, f.company, f.managementFee, f.minimumPurchase, f.custodyFee }));
-    }
+    const auto found = openFund(request.parameters.valueOr("Fundcode"));
+    if (!found)
+        return SimReply({ set });
+    const size_t n = *found;
+    const SimInstrument& fund = universe.instruments()[n];
+    const Facts f = facts(fund);
+    const double unit = std::pow(10.0, fund.decimals);
+    const int64_t day = universe.moment(n, universe.marketTime(request.receivedAt)).day - 1;
+    const auto [latest, previous] = latestValues(n, request.receivedAt);
+    auto closeOf = [&](int64_t d) { return double(universe.day(n, { d, INT_MAX }).close) / unit; };
+    auto since = [&](int64_t d) { return SimTextSet::money((latest / closeOf(d) - 1) * 100, 2); };
+    const int32_t date = SimMarketUniverse::dateOf(day);
+    const int64_t yearStart = SimMarketUniverse::tradingDayOf(date / 10000 * 10000 + 101) - 1;
+    set.addRecord(SimTextSet::cells({ fund.name, fund.code, dateText(date, " 00:00:00"), SimTextSet::money(latest, 4),
+        SimTextSet::money(previous, 4), since(yearStart), since(day - 260), since(day - 780), f.manager, f.status,
+        SimTextSet::money(fund.floatShares, 2), f.established, f.type, f.company, f.managementFee, f.minimumPurchase, f.custodyFee }));
     return SimReply({ set });
 }
 
@@ -201,10 +194,10 @@ SimReply SimFundInformation::netValues(const SimRequest& request) const
 {
     const auto& universe = m_market.universe();
     auto set = SimTextSet::setOf({ { "bbrq", "报表日期" }, { "dw", "单位净值" } });
-    const auto found = universe.find(request.parameters.valueOr("Code"));
+    const auto found = openFund(request.parameters.valueOr("Code"));
     const int32_t begin = dateOfText(request.parameters.valueOr("Begdate"));
     const int32_t end = dateOfText(request.parameters.valueOr("enddate"));
-    if (!found || universe.instruments()[*found].classid != SimClassId::OpenFund || !begin || !end)
+    if (!found || !begin || !end)
         return SimReply({ set });
     const size_t n = *found;
     const double unit = std::pow(10.0, universe.instruments()[n].decimals);
@@ -224,11 +217,9 @@ SimReply SimFundInformation::fundByCode(const SimRequest& request) const
 {
     const auto& universe = m_market.universe();
     auto set = SimTextSet::setOf({ { "SecuAbbr", "基金简称" }, { "TradingCode", "基金代码" } });
-    const std::string code = request.parameters.valueOr("ofcode");
-    for (size_t n : funds()) {
-        const SimInstrument& fund = universe.instruments()[n];
-        if (fund.code == code)
-            set.addRecord(SimTextSet::cells({ fund.name, fund.code }));
+    if (const auto found = openFund(request.parameters.valueOr("ofcode"))) {
+        const SimInstrument& fund = universe.instruments()[*found];
+        set.addRecord(SimTextSet::cells({ fund.name, fund.code }));
     }
     return SimReply({ set });
 }

@@ -9,6 +9,7 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     SimReply fundByCode(const SimRequest& request) const;
 
 private:
+    // The open-end fund with that code in the universe, or none.
+    std::optional<size_t> openFund(const std::string& code) const;
     // The fund's latest published net value and the one before, at the request's time.
     std::pair<double, double> latestValues(size_t fund, double time) const;
 

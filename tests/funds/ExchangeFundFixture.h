@@ -36,13 +36,10 @@ protected:
         tapHubTab(harness, hub, tab);
         settle();
     }
-    // A tap on the field, its text deleted, then the keys, as a person types.
+    // The login fixture's typing, then every answer in (the margin fixture's typeInto takes its own fields).
     void typeInto(UITextField& field, const std::string& text)
     {
-        ASSERT_TRUE(harness.tap(field));
-        for (size_t n = field.text().size(); n > 0; --n)
-            harness.tapKey(UIKeyboardDeleteKeyLabel);
-        harness.typeText(text);
+        type(field, text);
         settle();
     }
     // The form filled and confirmed: code, quantity, "确定" under the form; the sheet's title.
@@ -55,12 +52,10 @@ protected:
         auto texts = harness.alertTexts();
         return texts ? texts->title : std::string();
     }
-    // The "完成" key over the number pad, as a person puts the keyboard away.
+    // The login fixture's "完成" tap, then every answer in.
     void closeNumberPad()
     {
-        harness.wait(0.3);
-        if (auto done = harness.findButton("完成"))
-            harness.tap(*done);
+        closeKeyboard();
         settle();
     }
     std::string session() const { return "&" + normalSession; }

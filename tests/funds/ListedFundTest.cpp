@@ -42,13 +42,6 @@ protected:
         auto views = grid.showRow(row);
         return column < views.labels.size() ? views.labels[column]->text() : std::string();
     }
-    std::vector<std::string> gridTitles(RMQTCNJJEntrustQueryViewController& page)
-    {
-        std::vector<std::string> titles { page.tableView()->titleName() };
-        for (auto& title : page.tableView()->titleArray())
-            titles.push_back(title);
-        return titles;
-    }
 };
 
 }
@@ -174,7 +167,7 @@ TEST_F(ListedFundTest, TodaysOrdersShowTheirElevenFieldsAndEmptyTitlesForMissing
     auto more = openTab(*menu, 2);
     auto orders = std::dynamic_pointer_cast<RMQTCNJJEntrustQueryViewController>(more->page(2));
     ASSERT_TRUE(orders);
-    EXPECT_EQ(gridTitles(*orders),
+    EXPECT_EQ(titles(*orders),
         (std::vector<std::string> { "股票名称", "", "买卖标志", "委托数量", "", "委托价格", "委托数量", "委托编号", "", "委托时间" }));
     ASSERT_EQ(orders->tableView()->rows(), 1);
     EXPECT_EQ(cell(*orders->tableView(), 0, 0), "");

@@ -94,8 +94,8 @@ protected:
         return set;
     }
 
-    // The grid's titles: the corner title, then the data titles.
-    static std::vector<std::string> titles(const KAVTradeQueryViewController& screen)
+    // The grid's titles: the corner title, then the data titles (of any screen with a report grid).
+    template <typename Screen> static std::vector<std::string> titles(const Screen& screen)
     {
         std::vector<std::string> result { screen.tableView()->titleName() };
         for (auto& title : screen.tableView()->titleArray())

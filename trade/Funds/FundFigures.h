@@ -1,9 +1,9 @@
 #pragma once
 // How the fund market screens read and write the numbers of the information server's fund sets: fields
-// sent as text, read in single precision, shown through printf formats.
+// sent as text, read in single precision, shown through stringWithFormat.
 #include "network/RMQTTCRS.h"
+#include "platform/foundation/StringFormat.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,10 +13,10 @@ inline float fundFigure(const RMQTTCRS& set, const char* field)
     return std::strtof(set.toStringWithFieldName(field).value_or("").c_str(), nullptr);
 }
 
-// One number through a printf format ("%.2f", "%.2f%%", "%.1f亿").
-inline std::string fundFigureText(const char* format, double value)
+// The date part of a "yyyy-MM-dd HH:mm:ss" field: its first ten bytes.
+inline std::string firstTenOf(std::string text)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
+    if (text.size() > 10)
+        text.resize(10);
     return text;
 }

@@ -24,19 +24,14 @@ void KAVJJWTCDQueryViewController::layCancelList()
 
 void KAVJJWTCDQueryViewController::listAnswer(const Bytes& data)
 {
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
     // A set without columns is no list either.
-    if (sets.empty() || sets[0]->fieldCount() == 0) {
-        showAlertMessage(kListUndecodable, std::nullopt);
+    if (!takeListAnswer(data, kListUndecodable, true)) {
+        // An error answer empties the grid; an undecodable one leaves it (with no list taken it is empty).
+        if (!tableData)
+            m_tableView->RemoveAllContents();
         return;
     }
     m_tableView->RemoveAllContents();
-    tableData = sets[0];
-    if (tableData->isError()) {
-        showAlertMessage(tableData->getError().value_or(""), std::nullopt);
-        tableData = nullptr;
-        return;
-    }
     // Every field but the list's position, which is the server's bookkeeping.
     showTickableRows([](const std::string&, const std::string& title) { return stringByTrimmingWhitespace(title) == "定位串"; });
 }

@@ -1,7 +1,7 @@
 #include "trade/Funds/RMQTCNJJEntrustQueryViewController.h"
 
 #include "network/InfoReply.h"
-#include "network/KAVParamter.h"
+#include "network/TradeRequestPrefix.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIScreen.h"
 #include "uikit/RMQTTableView.h"
@@ -30,7 +30,7 @@ void RMQTCNJJEntrustQueryViewController::viewDidLoad()
 
 std::optional<std::string> RMQTCNJJEntrustQueryViewController::buildRequestString()
 {
-    return "tc_mfuncno=500&tc_sfuncno=627&" + KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or("") + "&request_num=100";
+    return makeTradeRequestStringWithFunction(500, 627, false) + "&request_num=100";
 }
 
 void RMQTCNJJEntrustQueryViewController::parsResponseWithData(const Bytes& data, int)

@@ -35,25 +35,14 @@ void RMQTCNJJMoreViewController::viewDidLoad()
     KAVPagedHub::Style style;
     // Every choice keeps the stored tab and the arrows; only today's orders ask.
     style.chosen = [this](int tab, bool) {
-        index = tab;
         selectedIndex(tab);
     };
     m_hub = std::make_shared<KAVPagedHub>();
     m_hub->build(*contentView, { { titles[0], sgController, nothing }, { titles[1], shController, nothing }, { titles[2], entrustController, {} } },
         fTableViewHeight, style);
     const double width = UIScreen::mainScreen().bounds().size.width;
-    for (int tab = 0; tab < 3; ++tab) {
-        std::weak_ptr<UIViewController> weakPage = m_hub->page(tab);
-        const double height = fTableViewHeight;
-        m_hub->setSwipeAction(tab, [weakPage, width, height, tab] {
-            auto screen = weakPage.lock();
-            if (!screen)
-                return;
-            screen->view()->setFrame(CGRectMake(0, 0, width, height));
-            if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && tab == 2)
-                dispatcher->makeRequest();
-        });
-    }
+    for (int tab = 0; tab < 3; ++tab)
+        m_hub->reframeOnSwipe(tab, width, fTableViewHeight, tab == 2);
     m_hub->tabBar()->setMenuHighLightIndex(0);
 }
 

@@ -12,16 +12,22 @@ void RMQTCNJJViewController::viewDidLoad()
     m_tableView = RMQTOtherBussViewController::makeMenuTable(*this);
 }
 
+int RMQTCNJJViewController::numberOfRowsInSection(UITableView&, int)
+{
+    return static_cast<int>(RMQTCNJJMoreViewController::tabMenuTitles().size());
+}
+
 std::shared_ptr<UITableViewCell> RMQTCNJJViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    const bool inside = indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < m_arrayTitles.size();
-    return RMQTOtherBussViewController::menuCell(tableView, kCellIdentifier, inside ? m_arrayTitles[indexPath.row] : std::string());
+    const auto& titles = RMQTCNJJMoreViewController::tabMenuTitles();
+    const bool inside = indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < titles.size();
+    return RMQTOtherBussViewController::menuCell(tableView, kCellIdentifier, inside ? titles[indexPath.row] : std::string());
 }
 
 void RMQTCNJJViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_arrayTitles.size())
+    if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= RMQTCNJJMoreViewController::tabMenuTitles().size())
         return;
     auto more = std::make_shared<RMQTCNJJMoreViewController>();
     more->setIndex(indexPath.row);

@@ -1,6 +1,6 @@
 #pragma once
 // "场内基金", the exchange-listed fund menu of the other-business list: purchase, redemption and today's
-// orders; a row opens the listed-fund container on that tab. It sends no request. Main thread only.
+// orders (the container's tab titles); a row opens the listed-fund container on that tab. It sends no request. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
 
@@ -14,7 +14,7 @@ public:
 
     void viewDidLoad() override;
 
-    int numberOfRowsInSection(UITableView& tableView, int section) override { return static_cast<int>(m_arrayTitles.size()); }
+    int numberOfRowsInSection(UITableView& tableView, int section) override;
     double heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override { return 50; }
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -22,6 +22,5 @@ public:
     const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
 
 private:
-    std::vector<std::string> m_arrayTitles { "场内基金申购", "场内基金赎回", "当日委托查询" };
     std::shared_ptr<UITableView> m_tableView;
 };

@@ -2,7 +2,6 @@
 
 #include "network/KAVMenu.h"
 #include "network/KAVUserDefoult.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/Funds/RMQTCurrencyEntrustQueryViewController.h"
 #include "trade/Funds/RMQTEtfTradeController.h"
@@ -35,18 +34,8 @@ void RMQTCurrencyFundViewController::viewDidLoad()
     m_hub->build(*contentView, initializeDetailView(), fTableViewHeight);
     // A swipe frames the page it ends on again; the lists also ask again.
     const double width = UIScreen::mainScreen().bounds().size.width;
-    for (int index = 0; index < kPageCount; ++index) {
-        std::weak_ptr<UIViewController> weakPage = m_hub->page(index);
-        const double height = fTableViewHeight;
-        m_hub->setSwipeAction(index, [weakPage, width, height, index] {
-            auto screen = weakPage.lock();
-            if (!screen)
-                return;
-            screen->view()->setFrame(CGRectMake(0, 0, width, height));
-            if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && index >= 3)
-                dispatcher->makeRequest();
-        });
-    }
+    for (int index = 0; index < kPageCount; ++index)
+        m_hub->reframeOnSwipe(index, width, fTableViewHeight, index >= 3);
     m_hub->tabBar()->setMenuHighLightIndex(0);
     createDropdownButtonOnTitle("货币基金");
 }
@@ -66,7 +55,6 @@ std::vector<KAVPagedHub::Page> RMQTCurrencyFundViewController::initializeDetailV
     cdController->setViewMenu(KAVMenu::withLink("etf_hbjjcd?tc_mfuncno=500&tc_sfuncno=203"));
     todayEntrustController = std::make_shared<RMQTCurrencyEntrustQueryViewController>();
     todayEntrustController->setViewMenu(KAVMenu::withLink("tradequery?tc_mfuncno=500&tc_sfuncno=203"));
-    todayEntrustController->setRequestOnLoad(false);
     todayEntrustController->view();
     todayEntrustController->setTableViewType(1);
     historyEntrustController = std::make_shared<KAVHistoryViewController>();
@@ -97,10 +85,9 @@ void RMQTCurrencyFundViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
     // A time-out that fell while another screen was on top is told once, shortly after this one shows.
-    auto& settings = KAVUserDefoult::standerDefoult();
-    if (!settings.getBoolForKey("trade_time_out"))
+    if (!dealTheTradeTimeOutAfter(kCurrencyTimeOutDelay))
         return;
+    auto& settings = KAVUserDefoult::standerDefoult();
     settings.setBool(false, "trade_time_out");
     settings.saveToFile();
-    PerformRequest::performAfterDelay(weak_from_this(), kCurrencyTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
 }

@@ -43,8 +43,6 @@ const EtfTypeTexts& etfTexts(int type)
     return texts[type == 0 ? 0 : type == 2 ? 2 : 1];
 }
 
-std::string etfSession() { return KAVParamter::shareParamter().getStringForKey("tradeUserInfo").value_or(""); }
-
 }
 
 RMQTEtfTradeController::~RMQTEtfTradeController()
@@ -163,8 +161,7 @@ std::optional<std::string> RMQTEtfTradeController::fundsRequest(const std::strin
 {
     if (!viewMenu())
         return std::nullopt;
-    auto pairs = parseLinkParameters(std::string_view("tradequery?tc_mfuncno=500&tc_sfuncno=2"));
-    return toParamtersWithSepretor(pairs.value_or(ValueDictionary()), "&").value_or("") + "&" + etfSession();
+    return makeTradeRequestStringWithFunction(500, 2, false);
 }
 
 std::string RMQTEtfTradeController::orderTail(const std::string& code, const std::string& amount) const
@@ -245,8 +242,6 @@ void RMQTEtfTradeController::takeInformation(KAVTCRS& set)
 {
     m_stockName = set.toStringWithFieldName("stkname").value_or("");
     m_fundNameLabel->setText(m_stockName);
-    m_num = set.toStringWithFieldName("num").value_or("");
-    m_price = set.toStringWithFieldName("price").value_or("");
     const std::string market = set.toStringWithFieldName("market").value_or("");
     takeMarket(market);
     // The main account of the fund's market becomes the order's; without one the account stays.

@@ -130,8 +130,6 @@ private:
     // The field whose keyboard shows.
     UITextField* m_editing { nullptr };
     std::string m_stockName;
-    std::string m_num;
-    std::string m_price;
     // One confirmation sends one order, even when the request core asks for the request again.
     KAVRZRQConfirm::OrderLatch m_orderLatch;
 };

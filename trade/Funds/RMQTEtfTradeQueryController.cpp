@@ -39,7 +39,7 @@ std::optional<std::string> RMQTEtfTradeQueryController::listRequest()
     if (word == "etf_hbjjwt")
         return *request + "&query_kind=0&query_type=0";
     if (word == "etf_hbjjcd")
-        return *request + "&query_kind=1&query_type=0";
+        return RMQTEtfTradeWithdrawControllerViewController::listRequest();
     if (word == "etf_hbjjhist")
         return *request + "&" + (m_dateView ? m_dateView->getDate() : std::string());
     return request;

@@ -49,17 +49,9 @@ void RMQTEtfTradeWithdrawControllerViewController::listAnswer(const Bytes& data)
 {
     m_tableView->RemoveAllContents();
     m_tableView->loadData();
-    auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty() || sets[0]->fieldCount() == 0) {
-        showAlertMessage(kListUndecodable, std::nullopt);
+    // A set without columns is no list either.
+    if (!takeListAnswer(data, kListUndecodable, true))
         return;
-    }
-    tableData = sets[0];
-    if (tableData->isError()) {
-        showAlertMessage(tableData->getError().value_or(""), std::nullopt);
-        tableData = nullptr;
-        return;
-    }
     // The last two fields are the server's bookkeeping.
     const int64_t count = tableData->fieldCount();
     std::vector<std::string> lastTwo;

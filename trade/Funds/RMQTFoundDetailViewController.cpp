@@ -17,6 +17,7 @@
 #include "platform/ui/UIWindow.h"
 #include "trade/Funds/FundFigures.h"
 #include "trade/Funds/RMQTFoundSeachViewController.h"
+#include "trade/Funds/RMQTJJSCSetSearchViewController.h"
 #include "uikit/CustomeAlertView.h"
 #include "uikit/FundDetailViews.h"
 
@@ -32,13 +33,6 @@ constexpr double kTrendHeight = 180;
 constexpr double kHistoryHeight = 72;
 constexpr double kFactHeight = 40;
 const char* const kFactTitles[10] = { "基金经理", "状态", "最新规模", "净值", "成立日期", "投资类型", "管理公司", "管理费用", "最低申购金额", "托管费率" };
-
-std::string firstTenOf(std::string text)
-{
-    if (text.size() > 10)
-        text.resize(10);
-    return text;
-}
 
 std::shared_ptr<UILabel> panelLabel(const CGRect& frame, int tag, const UIFont& font, NSTextAlignment alignment)
 {
@@ -60,25 +54,25 @@ std::string feeText(const std::string& text)
 
 // MARK: Codes
 
+// The names are the filter's options: entry 0 there is its "不限".
 std::string RMQTFoundDetailViewController::typeName(const std::string& code)
 {
-    static const char* const names[15] = { "股票型", "货币型", "偏股型", "股债平衡型", "偏债型", "债券型", "保本型", "指数型", "短债型", "QDII",
-        "现金理财产品", "一对多产品", "牛熊宝", "短期理财产品", "未知" };
+    const auto& names = RMQTJJSCSetSearchViewController::optionList(RMQTJJSCSetSearchViewController::Choice::Type);
     int number = 0;
     if (code.size() == 1 && code[0] >= 'a' && code[0] <= 'e')
         number = 10 + (code[0] - 'a');
     else
         number = std::atoi(code.c_str());
-    return number >= 1 && number <= 15 ? names[number - 1] : "未知";
+    return number >= 1 && number <= 14 ? names[number] : "未知";
 }
 
 std::string RMQTFoundDetailViewController::statusName(const std::string& code)
 {
-    static const char* const names[10] = { "正常开放", "认购时期", "停止赎回", "停止申购", "封闭期", "停止交易", "基金终止", "权益登记", "红利发放",
-        "发行失败" };
+    const auto& names = RMQTJJSCSetSearchViewController::optionList(RMQTJJSCSetSearchViewController::Choice::Status);
     if (code.size() == 1 && code[0] >= '0' && code[0] <= '9')
-        return names[code[0] - '0'];
-    return code == "b" ? "发行成功" : "未知状态";
+        return names[code[0] - '0' + 1];
+    // "b" is the eleventh status, past the digits.
+    return code == "b" ? names[11] : "未知状态";
 }
 
 std::string RMQTFoundDetailViewController::yearBefore(const std::string& end)
@@ -316,9 +310,9 @@ void RMQTFoundDetailViewController::updateFundData(const std::vector<std::shared
     const float change = latest - previous;
     const float percent = previous != 0 ? change / previous * 100 : 0;
     const UIColor colour = change > 0 ? getSignColor(1) : change < 0 ? getSignColor(-1) : UIColor::whiteColor();
-    labelWithTag(104)->setText(fundFigureText("%.2f", latest));
-    labelWithTag(105)->setText(fundFigureText("%.2f", change));
-    labelWithTag(106)->setText(percent != 0 ? fundFigureText("%.2f%%", percent) : "-");
+    labelWithTag(104)->setText(stringWithFormat("%.2f", latest));
+    labelWithTag(105)->setText(stringWithFormat("%.2f", change));
+    labelWithTag(106)->setText(percent != 0 ? stringWithFormat("%.2f%%", percent) : "-");
     for (int tag : { 104, 105, 106 })
         labelWithTag(tag)->setTextColor(colour);
 
@@ -330,7 +324,7 @@ void RMQTFoundDetailViewController::updateFundData(const std::vector<std::shared
             label->setText("--");
             label->setTextColor(UIColor::blackColor());
         } else {
-            label->setText(fundFigureText(value > 0 ? "+%.2f%%" : "%.2f%%", value));
+            label->setText(stringWithFormat(value > 0 ? "+%.2f%%" : "%.2f%%", value));
             label->setTextColor(getSignColor(value));
         }
     }
@@ -344,8 +338,8 @@ void RMQTFoundDetailViewController::updateFundData(const std::vector<std::shared
         m_fundStatus = 1;
         tradeButton()->setTitle("认购", UIControlStateNormal);
     }
-    const std::string values[10] = { text("jjjl"), statusName(status), fundFigureText("%.1f亿", fundFigure(set, "qmfe") / 100000000.0),
-        fundFigureText("%.2f", latest), firstTenOf(text("clsj")), typeName(text("FUND_TYPE")), text("glr"), feeText(text("glfl")), text("zdsge"),
+    const std::string values[10] = { text("jjjl"), statusName(status), stringWithFormat("%.1f亿", fundFigure(set, "qmfe") / 100000000.0),
+        stringWithFormat("%.2f", latest), firstTenOf(text("clsj")), typeName(text("FUND_TYPE")), text("glr"), feeText(text("glfl")), text("zdsge"),
         feeText(text("tgfl")) };
     for (int row = 0; row < 10; ++row) {
         auto label = factValue(row);
@@ -413,24 +407,7 @@ void RMQTFoundDetailViewController::showExitInfo()
     std::weak_ptr<RMQTFoundDetailViewController> weak = sharedAs<RMQTFoundDetailViewController>();
     PerformRequest::performAfterDelay(owner(), 0.2, [weak] {
         if (auto screen = weak.lock())
-            screen->showClearSuccessFor_exit_login("成功退出交易");
+            screen->showClearSuccessFor_exit_Save("成功退出交易", kFundExitNoticeTag);
     });
 }
 
-void RMQTFoundDetailViewController::showClearSuccessFor_exit_login(const std::string& text)
-{
-    closeBox(showTradeControllerAlertView2);
-    showTradeControllerAlertView2 = makeNoteBox(kFundExitNoticeTag, text, 16);
-    showTradeControllerAlertView2->setWindowLevel(UIWindowLevelStatusBar);
-    showTradeControllerAlertView2->show();
-    std::weak_ptr<RMQTFoundDetailViewController> weak = sharedAs<RMQTFoundDetailViewController>();
-    PerformRequest::performAfterDelay(owner(), 1.0, [weak] {
-        if (auto screen = weak.lock())
-            screen->clearCachesSuccessFor_exit_login();
-    });
-}
-
-void RMQTFoundDetailViewController::clearCachesSuccessFor_exit_login()
-{
-    closeBox(showTradeControllerAlertView2);
-}

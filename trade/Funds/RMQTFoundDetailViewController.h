@@ -46,8 +46,6 @@ public:
     void doShengou(UIButton* sender);
     void showTheJJFinder(UIButton* sender);
     void showExitInfo() override;
-    void showClearSuccessFor_exit_login(const std::string& text);
-    void clearCachesSuccessFor_exit_login();
 
     // The names of the fund's type and status codes.
     static std::string typeName(const std::string& code);
@@ -68,7 +66,7 @@ public:
     std::shared_ptr<UIButton> tradeButton() const;
     // The value label of fact row 0-9.
     std::shared_ptr<UILabel> factValue(int row) const;
-    const std::shared_ptr<CustomeAlertView>& exitNotice() const { return showTradeControllerAlertView2; }
+    const std::shared_ptr<CustomeAlertView>& exitNotice() const { return m_showTradeLogin; }
 
 private:
     void addTopView();
@@ -87,5 +85,4 @@ private:
     // A KAVFundTreadView of the stock detail.
     std::shared_ptr<UIView> m_fundtreadView;
     double m_contentHeight { 0 };
-    std::shared_ptr<CustomeAlertView> showTradeControllerAlertView2;
 };

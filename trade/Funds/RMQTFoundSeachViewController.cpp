@@ -1,5 +1,6 @@
 #include "trade/Funds/RMQTFoundSeachViewController.h"
 
+#include "market/RMQTStockFinderViewController.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVTCRS.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr const char* kSearchPageCall = "fundSearchPage";
 constexpr const char* kFoundCellIdentifier = "foundCell";
-
-bool hasCapitalLetter(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
 
 }
 
@@ -148,8 +144,7 @@ std::string RMQTFoundSeachViewController::searchRequest(const std::string& text,
 {
     // Typed text never changes the request's structure.
     const std::string content = plainParameterValue(text);
-    const size_t length = utf16Length(text);
-    if (length >= 2 && length <= 4 && hasCapitalLetter(text))
+    if (RMQTStockFinderViewController::isInitialsPattern(text))
         return "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=" + content + "&offset=" + std::to_string(offset) + "&count="
             + std::to_string(kPageSize);
     return "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=" + content;

@@ -2,9 +2,7 @@
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
-#include "network/KAVUserDefoult.h"
 #include "network/RMQTUIUtility.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -78,20 +76,9 @@ void RMQTFundAccountViewController::viewDidLoad()
 
     // A swipe frames the order page it ends on again; redemption, cancel and dividend also ask again.
     const double width = UIScreen::mainScreen().bounds().size.width;
-    const double height = fTableViewHeight;
     for (int index = 1; index <= 7; ++index) {
-        if (index == 5)
-            continue;
-        std::weak_ptr<UIViewController> weakPage = m_hub->page(index);
-        const bool asks = index == 3 || index == 4 || index == 6;
-        m_hub->setSwipeAction(index, [weakPage, width, height, asks] {
-            auto screen = weakPage.lock();
-            if (!screen)
-                return;
-            screen->view()->setFrame(CGRectMake(0, 0, width, height));
-            if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && asks)
-                dispatcher->makeRequest();
-        });
+        if (index != 5)
+            m_hub->reframeOnSwipe(index, width, fTableViewHeight, index == 3 || index == 4 || index == 6);
     }
     view()->setBackgroundColor(UIColor::whiteColor());
     contentView->setBackgroundColor(UIColor::whiteColor());
@@ -187,8 +174,7 @@ void RMQTFundAccountViewController::viewDidAppear(bool animated)
         pressTab(1);
     }
     // A time-out that fell while another screen was on top is shown when this one comes back.
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
-        PerformRequest::performAfterDelay(weak_from_this(), kFundTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    dealTheTradeTimeOutAfter(kFundTimeOutDelay);
 }
 
 void RMQTFundAccountViewController::pressTab(int index)

@@ -13,14 +13,13 @@
 
 class UILabel;
 
-// The receiver of the filter's codes; `setinit` is sent by nothing.
+// The receiver of the filter's codes.
 class SetSearchParameterDelegate {
 public:
     virtual ~SetSearchParameterDelegate() = default;
     virtual void setParameterWithFundType(const std::string& code) = 0;
     virtual void setParameterWithFundStatus(const std::string& code) = 0;
     virtual void setParameterWithFundLevel(const std::string& code) = 0;
-    virtual void setinit() { }
 };
 
 class RMQTJJSCSetSearchViewController : public KAVViewControllers, public UITableViewDataSource, public UITableViewDelegate {

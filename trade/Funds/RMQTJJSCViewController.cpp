@@ -28,6 +28,8 @@ const std::vector<std::string> kFundColumnTitles { "最新净值", "最新涨幅
 void RMQTJJSCViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
+    // The filter button stands where the refresh button would: it hides while a page is on its way.
+    refreshButtonTag = kFilterButtonTag;
     eRefreshDirect = 0;
     m_offset = 0;
     setTitle("开放式基金");
@@ -64,7 +66,6 @@ void RMQTJJSCViewController::viewWillAppear(bool animated)
         m_offset = 0;
         m_pageNum = 0;
     }
-    initData();
     setInitData();
     makeRequest();
 }
@@ -79,14 +80,6 @@ void RMQTJJSCViewController::viewDidDisappear(bool animated)
 {
     KAVViewControllers::viewDidDisappear(animated);
     KAVUserDefoult::standerDefoult().saveToFile();
-}
-
-void RMQTJJSCViewController::initData()
-{
-    using Choice = RMQTJJSCSetSearchViewController::Choice;
-    m_arrJJLX = RMQTJJSCSetSearchViewController::optionList(Choice::Type);
-    m_arrSGZT = RMQTJJSCSetSearchViewController::optionList(Choice::Status);
-    m_arrJJPJ = RMQTJJSCSetSearchViewController::optionList(Choice::Level);
 }
 
 void RMQTJJSCViewController::setInitData()
@@ -110,12 +103,6 @@ std::shared_ptr<UIView> RMQTJJSCViewController::filterButton() const
     return custom->tag() == kFilterButtonTag ? custom : custom->viewWithTag(kFilterButtonTag);
 }
 
-void RMQTJJSCViewController::showRefesh(bool hide)
-{
-    if (auto button = filterButton())
-        button->setHidden(hide);
-}
-
 // MARK: Request and reply
 
 std::optional<std::string> RMQTJJSCViewController::buildRequestString()
@@ -127,11 +114,9 @@ std::optional<std::string> RMQTJJSCViewController::buildRequestString()
 
 std::vector<std::string> RMQTJJSCViewController::rowTexts(const RMQTTCRS& set)
 {
-    std::string date = set.toStringWithFieldName("fbrq").value_or("");
-    if (date.size() > 10)
-        date.resize(10);
-    return { fundFigureText("%.2f", fundFigure(set, "ljjz")), fundFigureText("%.2f%%", fundFigure(set, "zxzf")), fundFigureText("%.2f", fundFigure(set, "sqjz")),
-        date, fundFigureText("%.2f亿", fundFigure(set, "qmfe") / 100000000.0) };
+    const std::string date = firstTenOf(set.toStringWithFieldName("fbrq").value_or(""));
+    return { stringWithFormat("%.2f", fundFigure(set, "ljjz")), stringWithFormat("%.2f%%", fundFigure(set, "zxzf")), stringWithFormat("%.2f", fundFigure(set, "sqjz")),
+        date, stringWithFormat("%.2f亿", fundFigure(set, "qmfe") / 100000000.0) };
 }
 
 std::vector<UIColor> RMQTJJSCViewController::rowColours(const RMQTTCRS& set)
@@ -219,7 +204,6 @@ void RMQTJJSCViewController::clickAtIndex(RMQTTableView&, int index)
             if (dynamic_cast<RMQTFoundDetailViewController*>(screen.get()))
                 return;
     }
-    m_selectedIndex = index;
     if (!m_hqrs || index < 0 || index >= m_hqrs->rowsAffected())
         return;
     m_hqrs->moveToIndex(index);

@@ -31,8 +31,6 @@ public:
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;
-    // Hides (YES) or shows the filter button while a page is on its way.
-    void showRefesh(bool hide) override;
 
     // The filter's codes.
     void setParameterWithFundType(const std::string& code) override { setM_strFundType(code); }
@@ -44,7 +42,6 @@ public:
     void setM_strFundStatus(const std::string& code) { m_status = code; }
     const std::string& m_strFundLevel() const { return m_level; }
     void setM_strFundLevel(const std::string& code) { m_level = code; }
-    void initData();
     void setInitData();
 
     // Bar buttons.
@@ -99,11 +96,6 @@ private:
     std::string m_type;
     std::string m_status;
     std::string m_level;
-    // m_arrJJLX, m_arrSGZT, m_arrJJPJ.
-    std::vector<std::string> m_arrJJLX;
-    std::vector<std::string> m_arrSGZT;
-    std::vector<std::string> m_arrJJPJ;
-    int64_t m_selectedIndex { -1 };
     QXWRefreshStrips m_strips;
     bool _reloading { false };
 };

@@ -33,18 +33,8 @@ void RMQTFinacingQueryViewController::viewDidLoad()
     m_hub->build(*contentView, makePages(), fTableViewHeight);
     // A swipe frames the page it ends on again before asking it.
     const double width = UIScreen::mainScreen().bounds().size.width;
-    const double height = fTableViewHeight;
-    for (int index = 0; index < kPageCount; ++index) {
-        std::weak_ptr<UIViewController> weakPage = m_hub->page(index);
-        m_hub->setSwipeAction(index, [weakPage, width, height] {
-            auto screen = weakPage.lock();
-            if (!screen)
-                return;
-            screen->view()->setFrame(CGRectMake(0, 0, width, height));
-            if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()))
-                dispatcher->makeRequest();
-        });
-    }
+    for (int index = 0; index < kPageCount; ++index)
+        m_hub->reframeOnSwipe(index, width, fTableViewHeight, true);
     createDropdownButtonOnTitle("综合查询");
     // Only the tab is highlighted: the first page stays in view and nothing more is asked.
     m_hub->tabBar()->setMenuHighLightIndex(currentQueryType);

@@ -97,6 +97,19 @@ void KAVPagedHub::setSwipeAction(int index, std::function<void()> action)
     m_swipeActions[index] = std::move(action);
 }
 
+void KAVPagedHub::reframeOnSwipe(int index, double width, double height, bool asks)
+{
+    std::weak_ptr<UIViewController> weakPage = page(index);
+    setSwipeAction(index, [weakPage, width, height, asks] {
+        auto screen = weakPage.lock();
+        if (!screen)
+            return;
+        screen->view()->setFrame(CGRectMake(0, 0, width, height));
+        if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && asks)
+            dispatcher->makeRequest();
+    });
+}
+
 void KAVPagedHub::selectedMenuIndex(int index)
 {
     if (!m_pageArea)

@@ -66,6 +66,9 @@ public:
     void runPageAction(int index, bool swiped = false);
     // What a swipe that comes to rest on the page does, where it differs from choosing the page's tab.
     void setSwipeAction(int index, std::function<void()> action);
+    // The swipe action of hubs whose pages can lose their frame: a swipe that ends on the page frames its
+    // view to width x height again, then, where `asks`, runs the page's makeRequest.
+    void reframeOnSwipe(int index, double width, double height, bool asks);
 
     const std::shared_ptr<RMQTSubMenuView>& tabBar() const { return m_tabBar; }
     const std::shared_ptr<UIScrollView>& pageArea() const { return m_pageArea; }

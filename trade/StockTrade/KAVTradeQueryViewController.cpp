@@ -233,10 +233,10 @@ std::optional<std::string> KAVTradeQueryViewController::buildRequestString()
 
 // MARK: Answer
 
-bool KAVTradeQueryViewController::takeListAnswer(const Bytes& data, const char* undecodable)
+bool KAVTradeQueryViewController::takeListAnswer(const Bytes& data, const char* undecodable, bool needsColumns)
 {
     auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(data);
-    if (sets.empty()) {
+    if (sets.empty() || (needsColumns && sets[0]->fieldCount() == 0)) {
         showAlertMessage(undecodable, std::nullopt);
         return false;
     }

@@ -121,8 +121,9 @@ public:
 protected:
     using Column = QueryColumn;
     // Keeps the answer's first set in tableData; false after the alert: `undecodable` when no set can be
-    // read (tableData kept), the set's own message when it is an error set (tableData emptied).
-    bool takeListAnswer(const Bytes& data, const char* undecodable);
+    // read (tableData kept), the set's own message when it is an error set (tableData emptied). With
+    // `needsColumns` a first set without columns counts as undecodable too.
+    bool takeListAnswer(const Bytes& data, const char* undecodable, bool needsColumns = false);
     // The link's pairs joined with "&", the page size (when sent) and the position of the next page set;
     // nothing without a menu or pairs.
     std::optional<std::string> linkRequestPairs() const;

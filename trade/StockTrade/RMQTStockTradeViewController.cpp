@@ -1,8 +1,6 @@
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 
 #include "network/KAVMainNavigation.h"
-#include "network/KAVUserDefoult.h"
-#include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -103,8 +101,7 @@ void RMQTStockTradeViewController::viewWillAppear(bool animated)
 {
     KAVViewControllers::viewWillAppear(animated);
     // A time-out that fell while another screen was on top is shown when this one comes back.
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
-        PerformRequest::performAfterDelay(weak_from_this(), kTimeOutDelay, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    dealTheTradeTimeOutAfter(kTimeOutDelay);
 }
 
 void RMQTStockTradeViewController::setNavigationRightExitButton()

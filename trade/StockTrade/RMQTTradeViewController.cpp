@@ -5,7 +5,6 @@
 #include "network/KAVMenu.h"
 #include "network/KAVParamter.h"
 #include "network/KAVScreenRegistry.h"
-#include "network/KAVUserDefoult.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/services/AnalyticsClient.h"
@@ -22,8 +21,7 @@ void RMQTTradeViewController::viewDidLoad()
     KAVViewControllers::viewDidLoad();
     // A trade time-out shows its notice on this screen at once.
     m_flagForTradeTimeOut = 1;
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out"))
-        PerformRequest::performAfterDelay(weak_from_this(), kDeferral, [this] { dealTheTradeTimeOut(); }, "dealTheTradeTimeOut");
+    dealTheTradeTimeOutAfter(kDeferral);
     navigationItem().setTitle("交易");
     const double width = UIScreen::mainScreen().bounds().size.width;
     m_topBackgroundImage = std::make_shared<UIImageView>(CGRectMake(0, 0, width, 40));
