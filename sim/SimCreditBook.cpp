@@ -22,11 +22,8 @@ namespace {
 // A price as the forms send it: digits with at most one point, above zero.
 std::optional<double> priceOf(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos
-        || std::count(text.begin(), text.end(), '.') > 1)
-        return std::nullopt;
-    double value = std::strtod(text.c_str(), nullptr);
-    if (!(value > 0))
+    auto value = SimParameters::decimal(text);
+    if (!value || !(*value > 0))
         return std::nullopt;
     return value;
 }
@@ -41,10 +38,8 @@ std::optional<int64_t> quantityOf(const std::string& text)
 
 SimTradeBook::Cash& yuan(SimTradeBook::Account& account)
 {
-    for (auto& cash : account.cash) {
-        if (cash.moneyType == "0")
-            return cash;
-    }
+    if (auto* cash = account.yuanCash())
+        return *cash;
     account.cash.push_back({ "0", "人民币", 0, 0, 0 });
     return account.cash.back();
 }

@@ -31,10 +31,8 @@ int64_t hongKongLotOf(const std::string& code)
 
 std::optional<double> hongKongPriceOf(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1)
-        return std::nullopt;
-    const double value = std::strtod(text.c_str(), nullptr);
-    return value > 0 ? std::optional(value) : std::nullopt;
+    const auto value = SimParameters::decimal(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 std::string hongKongPrice(double price) { return money(price, 3); }
