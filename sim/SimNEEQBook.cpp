@@ -326,7 +326,6 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
         if (order.status != "2")
             return SimReply::error(kNotCancellable);
         order.status = "6";
-        order.withdrawn = true;
         if (order.bs == "1") {
             const double frozen = order.frozen;
             m_book.withAccount(false, [frozen](SimTradeBook::Account& account) {
@@ -477,7 +476,10 @@ template <typename V> void neeqCounterFields(V& v, NEEQCounter& c) { v(c.nextOrd
 template <typename V> void neeqHoldingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
 template <typename V> void neeqOrderFields(V& v, SimNEEQBook::Order& o)
 {
-    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.frozen);
+    // The state file keeps a withdrawn flag in this place; the status says the same, so it is written from
+    // the status and read into nothing.
+    bool withdrawn = o.status == "6";
+    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(withdrawn), v(o.frozen);
     v(o.seat), v(o.conferNo), v(o.counterparty), v(o.time), v(o.status);
 }
 

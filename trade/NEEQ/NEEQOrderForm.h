@@ -43,9 +43,7 @@ public:
     ~NEEQOrderForm() override;
 
     void setM_ViewType(int32_t type) { m_ViewType = type; }
-    int32_t getM_ViewType() const { return m_ViewType; }
     void setM_BuyOrSaleType(int64_t side) { m_BuyOrSaleType = side; }
-    int64_t getM_BuyOrSaleType() const { return m_BuyOrSaleType; }
 
     void viewWillDidLoad() override;
     void viewDidAppear(bool animated) override;
