@@ -8,6 +8,7 @@
 #include "network/TradeRequestPrefix.h"
 #include "sim/SimQuoteFields.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(NEEQOrderEntryRules, TradeMarketToQuoteMarket)
     const std::pair<const char*, std::optional<int64_t>> cases[] = { { "0", 1 }, { "2", 1 }, { "1", 2 }, { "3", 2 }, { "6", 5 },
         { "4", std::nullopt }, { "G", std::nullopt }, { "", std::nullopt } };
     for (auto& [market, id] : cases)
-        EXPECT_EQ(NEEQBuySaleViewController::quoteMarketOf(market), id) << market;
+        EXPECT_EQ(tradeQuoteMarketId(market), id) << market;
 }
 
 TEST(NEEQOrderEntryRules, VolumesInHands)
