@@ -19,6 +19,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "trade/HKTrade/HKFormParts.h"
+#include "trade/Margin/KAVRZRQAccounts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/KAVSheetPicker.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -249,13 +250,8 @@ std::optional<std::string> KAVSBBuySaleViewController::orderRequest()
         return std::nullopt;
     // The chosen account's fund account follows the prefix's own (the first row's).
     std::string fundid;
-    for (auto& row : storedAccountRows("tradeUserTCRS")) {
-        if (!row.secuid.empty() && m_gdhCode.size() >= row.secuid.size()
-            && m_gdhCode.compare(m_gdhCode.size() - row.secuid.size(), row.secuid.size(), row.secuid) == 0) {
-            fundid = stringWithFormat("&fundid=%@", plainParameterValue(row.fundid));
-            break;
-        }
-    }
+    if (auto account = fundAccountOf(storedAccountRows("tradeUserTCRS"), m_gdhCode, true))
+        fundid = stringWithFormat("&fundid=%@", plainParameterValue(*account));
     const std::string password = KAVParamter::shareParamter().getStringForKey("tradepassword").value_or("");
     return makeTradeRequestString(104) + "&tc_service=300&tc_isunicode=1" + fundid + stringWithFormat("&trdpwd=%@", plainParameterValue(password))
         + (buying() ? "&entrust_bs=1" : "&entrust_bs=2") + "&entrust_prop=" + entrustProp() + stringWithFormat("&price=%@", *price)
