@@ -18,11 +18,7 @@ class NEEQOrderEntryTest : public NEEQFixture {
 protected:
     std::shared_ptr<NEEQBuySaleViewController> orderPage(UIPageMainViewController& pager, size_t index)
     {
-        if (pager.shownPageIndex() != static_cast<int64_t>(index))
-            showPage(pager, static_cast<int64_t>(index));
-        auto form = page<NEEQBuySaleViewController>(pager, index);
-        EXPECT_TRUE(form);
-        return form;
+        return shownPage<NEEQBuySaleViewController>(pager, index);
     }
 
     // Types the code on the keyboard on screen; the sixth digit sends the look-up and then the quote.
