@@ -24,7 +24,7 @@ std::shared_ptr<UILabel> makeHKRowLabel(UIScrollView& form, const std::string& t
     return label;
 }
 
-std::shared_ptr<UITextField> makeHKInputBox(UIScrollView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
+std::shared_ptr<UITextField> makeHKInputBox(UIView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
     std::weak_ptr<UITextFieldDelegate> delegate)
 {
     auto field = std::make_shared<UITextField>(frame);

@@ -19,7 +19,7 @@ void hkBorder(UIView& view, const UIColor& color);
 // The row's name at (10, y), 80 x 38, in the default font, added to the form.
 std::shared_ptr<UILabel> makeHKRowLabel(UIScrollView& form, const std::string& text, double y);
 // A white input box with a grey border, its text 5 points in, added to the form.
-std::shared_ptr<UITextField> makeHKInputBox(UIScrollView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
+std::shared_ptr<UITextField> makeHKInputBox(UIView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
     std::weak_ptr<UITextFieldDelegate> delegate);
 // The stock name's label: light-grey border on a pale grey, added to the form.
 std::shared_ptr<UILabel> makeHKNameLabel(UIScrollView& form, const CGRect& frame);

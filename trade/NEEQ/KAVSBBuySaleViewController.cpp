@@ -20,6 +20,8 @@
 #include "platform/ui/UITouch.h"
 #include "trade/HKTrade/HKFormParts.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/NEEQ/NEEQOrderForm.h"
+#include "trade/StockTrade/NewShareFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/KAVSheetPicker.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -52,21 +54,6 @@ std::shared_ptr<UILabel> KAVSBBuySaleViewController::makeRowLabel(const std::str
     return label;
 }
 
-std::shared_ptr<UITextField> KAVSBBuySaleViewController::makeField(const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard)
-{
-    auto field = std::make_shared<UITextField>(frame);
-    field->setPlaceholder(placeholder);
-    field->setKeyboardType(keyboard);
-    field->setBackgroundColor(UIColor::whiteColor());
-    field->setFont(getDefaultFont());
-    field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
-    hkBorder(*field, UIColor::grayColor());
-    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, frame.size.height)));
-    field->setLeftViewMode(UITextFieldViewMode::Always);
-    contentView->addSubview(field);
-    return field;
-}
-
 void KAVSBBuySaleViewController::viewWillDidLoad()
 {
     removeToolbarForContent();
@@ -90,17 +77,10 @@ void KAVSBBuySaleViewController::viewWillDidLoad()
     makeRowLabel(side + "价格", at.priceLabel);
     makeRowLabel(side + "数量", at.countLabel);
 
-    m_stockCode = makeField(CGRectMake(90, at.code, w, 38), "请输入股票代码", UIKeyboardType::NumberPad);
-    m_stockCode->setDelegate(sharedAs<UITextFieldDelegate>());
+    m_stockCode = makeHKInputBox(*contentView, CGRectMake(90, at.code, w, 38), "请输入股票代码", UIKeyboardType::NumberPad, sharedAs<UITextFieldDelegate>());
     m_stockCode->addTarget(this, &KAVSBBuySaleViewController::stockCodeFieldChange, UIControlEventEditingChanged);
-    if (hasSearchButton()) {
-        auto search = UIButton::buttonWithType(UIButtonType::Custom);
-        search->setFrame(CGRectMake(0, 0, 26, 26));
-        search->setImage(UIImage::imageNamed("search_edittext_left_icon.png"), UIControlStateNormal);
-        search->addTarget(this, &KAVSBBuySaleViewController::showSearchController, UIControlEventTouchUpInside);
-        m_stockCode->setRightView(search);
-        m_stockCode->setRightViewMode(UITextFieldViewMode::Always);
-    }
+    if (hasSearchButton())
+        addNewShareSearchButton(*m_stockCode, UIControl::Action(this, &KAVSBBuySaleViewController::showSearchController));
 
     m_stockNameLabel = std::make_shared<RMQTCustomLabel>(CGRectMake(90, at.name, w, 38));
     m_stockNameLabel->setContentOffset(UIEdgeInsetsMake(0, 5, 0, 0));
@@ -130,18 +110,12 @@ void KAVSBBuySaleViewController::viewWillDidLoad()
     box->setFrame(CGRectMake(90, at.account, w, 38));
     contentView->addSubview(box);
 
-    m_price = makeField(CGRectMake(90, at.priceField, w, 38), "单位: 元", UIKeyboardType::NumbersAndPunctuation);
-    m_price->setDelegate(sharedAs<UITextFieldDelegate>());
+    m_price = makeHKInputBox(*contentView, CGRectMake(90, at.priceField, w, 38), "单位: 元", UIKeyboardType::NumbersAndPunctuation,
+        sharedAs<UITextFieldDelegate>());
     m_price->addTarget(UIControl::Action(weak_from_this(), [this](UIControl*) { endEditingAll(); }), UIControlEventEditingDidEndOnExit);
-    m_num = makeField(CGRectMake(90, at.count, w - 50, 38), "单位: 股", UIKeyboardType::NumberPad);
-    m_num->setDelegate(sharedAs<UITextFieldDelegate>());
-    m_allButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_allButton->setFrame(CGRectMake(90 + w - 48, at.count, 48, 38));
-    m_allButton->setTitle("全部", UIControlStateNormal);
-    m_allButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_allButton->setBackgroundImage(UIImage::imageNamed("button_red_short.png"), UIControlStateNormal);
+    m_num = makeHKInputBox(*contentView, CGRectMake(90, at.count, w - 50, 38), "单位: 股", UIKeyboardType::NumberPad, sharedAs<UITextFieldDelegate>());
+    m_allButton = makeNewShareAllButton(CGRectMake(90 + w - 48, at.count, 48, 38), UIControl::Action(this, &KAVSBBuySaleViewController::buyAllStock));
     m_allButton->layer().setCornerRadius(4);
-    m_allButton->addTarget(this, &KAVSBBuySaleViewController::buyAllStock, UIControlEventTouchUpInside);
     contentView->addSubview(m_allButton);
 
     auto maxTitle = std::make_shared<UILabel>(CGRectMake(90, 211, 90, 38));
@@ -229,12 +203,7 @@ std::optional<std::string> KAVSBBuySaleViewController::buildRequestString()
 {
     if (sureToTrade)
         return orderRequest();
-    auto code = requestParameterValue(m_stockCode->text());
-    if (!code) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return std::nullopt;
-    }
-    return makeTradeRequestString(buying() ? 4 : 5) + "&stkcode=" + *code;
+    return NEEQOrderForm::stockLookupRequest(m_stockCode->text(), !buying());
 }
 
 std::optional<std::string> KAVSBBuySaleViewController::orderRequest()
