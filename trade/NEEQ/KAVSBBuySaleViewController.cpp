@@ -432,12 +432,7 @@ void KAVSBBuySaleViewController::textFieldDidEndEditing(UITextField&) { Done(nul
 
 bool KAVSBBuySaleViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    // Only a tap on the bare form: the fields and buttons keep their taps.
-    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != contentView.get(); view = view->superview()) {
-        if (dynamic_cast<UIControl*>(view))
-            return false;
-    }
-    return true;
+    return touchOnBareForm(touch, contentView.get());
 }
 
 std::vector<UITextField*> KAVSBBuySaleViewController::allFields() const { return { m_num.get(), m_stockCode.get(), m_price.get() }; }

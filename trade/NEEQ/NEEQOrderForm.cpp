@@ -399,12 +399,7 @@ void NEEQOrderForm::textFieldDidEndEditing(UITextField& textField)
 
 bool NEEQOrderForm::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    // A tap on the bare form puts the keyboard away; the fields and buttons keep their taps.
-    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != m_rootScollView.get(); view = view->superview()) {
-        if (dynamic_cast<UIControl*>(view))
-            return false;
-    }
-    return true;
+    return touchOnBareForm(touch, m_rootScollView.get());
 }
 
 void NEEQOrderForm::Done(UIButton*) { endFormEditing(); }
