@@ -73,13 +73,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
     m_book.setCrossingCheck([this] {
         std::lock_guard lock(m_mutex);
         fill();

@@ -50,13 +50,7 @@ std::string SimHKBook::Order::status() const
 
 void SimHKBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 234, 232, 230 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 234, 232, 230 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
 }
 
 std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) const

@@ -36,13 +36,7 @@ int64_t neeqQuantityOf(const std::string& text)
 
 void SimNEEQBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 104, 105, 106, 107 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 104, 105, 106, 107 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
 }
 
 std::optional<SimNEEQBook::Stock> SimNEEQBook::stockOfCode(const std::string& code) const
