@@ -239,6 +239,19 @@ void BrokerSimulator::addHandler(int mainFunction, int subFunction, Handler hand
             + std::to_string(subFunction));
 }
 
+void BrokerSimulator::addHandlers(int mainFunction, std::initializer_list<int> subFunctions, std::function<SimReply(const SimRequest&, int)> answer,
+    const std::function<void()>& after)
+{
+    const std::function<void()>* hook = &after;
+    for (int sub : subFunctions)
+        addHandler(mainFunction, sub, [answer, hook, sub](const SimRequest& r) {
+            SimReply reply = answer(r, sub);
+            if (*hook)
+                (*hook)();
+            return reply;
+        });
+}
+
 void BrokerSimulator::setHandler(int mainFunction, int subFunction, Handler handler, bool asBefore)
 {
     std::lock_guard lock(m_mutex);

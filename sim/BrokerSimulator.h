@@ -35,6 +35,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <atomic>
 #include <memory>
@@ -73,6 +74,10 @@ public:
     // Registers the one handler of a function. A second registration of a function is a fault of the
     // simulator's own set-up: it is refused with a std::logic_error that names the function.
     void addHandler(int mainFunction, int subFunction, Handler handler);
+    // Registers `answer` for each sub-function of the main function; after each answer `after` runs
+    // when it is set at that moment (a book's after-answer hook, which tests set later).
+    void addHandlers(int mainFunction, std::initializer_list<int> subFunctions, std::function<SimReply(const SimRequest&, int)> answer,
+        const std::function<void()>& after);
     // Puts another answer in place of a function's handler (tests that script a reply). It runs alone,
     // unless `asBefore` lets it run as the function's standard handler did (beside the market's readers).
     void setHandler(int mainFunction, int subFunction, Handler handler, bool asBefore = false);

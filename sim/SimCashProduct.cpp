@@ -105,7 +105,7 @@ std::optional<double> lccpAmount(const std::string& text)
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
         || text.front() == '.' || text.back() == '.')
         return std::nullopt;
-    return std::stod(text);
+    return SimParameters::decimal(text);
 }
 
 bool lccpDate(const std::string& text) { return text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos; }

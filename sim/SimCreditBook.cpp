@@ -22,11 +22,8 @@ namespace {
 // A price as the forms send it: digits with at most one point, above zero.
 std::optional<double> priceOf(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos
-        || std::count(text.begin(), text.end(), '.') > 1)
-        return std::nullopt;
-    double value = std::strtod(text.c_str(), nullptr);
-    if (!(value > 0))
+    auto value = SimParameters::decimal(text);
+    if (!value || !(*value > 0))
         return std::nullopt;
     return value;
 }
@@ -41,10 +38,8 @@ std::optional<int64_t> quantityOf(const std::string& text)
 
 SimTradeBook::Cash& yuan(SimTradeBook::Account& account)
 {
-    for (auto& cash : account.cash) {
-        if (cash.moneyType == "0")
-            return cash;
-    }
+    if (auto* cash = account.yuanCash())
+        return *cash;
     account.cash.push_back({ "0", "人民币", 0, 0, 0 });
     return account.cash.back();
 }
@@ -78,13 +73,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
     m_book.setCrossingCheck([this] {
         std::lock_guard lock(m_mutex);
         fill();

@@ -60,24 +60,8 @@ const char* businessName(int function)
 // An amount or a number of shares as an order sends it: digits with at most one point, above zero.
 std::optional<double> positiveAmount(const std::string& text)
 {
-    if (text.empty() || std::count(text.begin(), text.end(), '.') > 1
-        || !std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
-        return std::nullopt;
-    double value = 0;
-    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (problem != std::errc() || end != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
-}
-
-// The customer's cash in yuan on the normal side, or null.
-SimTradeBook::Cash* yuanCash(SimTradeBook::Account& account)
-{
-    for (auto& cash : account.cash) {
-        if (cash.moneyType == "0")
-            return &cash;
-    }
-    return nullptr;
+    const auto value = SimParameters::decimal(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 SimTradeBook::FundPosition* heldFund(SimTradeBook::Account& account, const std::string& code)
@@ -303,7 +287,7 @@ SimReply SimFundDesk::lookUp(const SimRequest& request) const
     }
     auto cash = setOf({ { "moneytype", "币种" }, { "fundavl", "可用资金" } });
     const double available = m_book.withAccount(false, [](SimTradeBook::Account& account) {
-        auto* yuan = yuanCash(account);
+        auto* yuan = account.yuanCash();
         return yuan ? yuan->enable : 0.0;
     });
     cash.addRecord(cells({ "0", money(available) }));
@@ -405,7 +389,7 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
     if (p.valueOr("chkriskflag") != "0" && found->riskLevel > customerRiskLevel)
         return SimReply::error(kRiskRefusal);
     const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        auto* yuan = yuanCash(account);
+        auto* yuan = account.yuanCash();
         if (!yuan || yuan->enable + 1e-9 < *amount)
             return false;
         yuan->enable -= *amount;
@@ -658,7 +642,7 @@ SimReply SimFundDesk::cancel(const SimRequest& request)
     // or conversion.
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         if (order.function == 34 || order.function == 35) {
-            if (auto* yuan = yuanCash(account))
+            if (auto* yuan = account.yuanCash())
                 yuan->enable += order.amount;
         } else if (auto* held = heldFund(account, order.code)) {
             held->frozen = std::max(0.0, held->frozen - order.amount);
@@ -863,7 +847,7 @@ SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool re
     seedExchangeHoldings();
     double cash = 0, units = 0;
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        if (auto* yuan = yuanCash(account))
+        if (auto* yuan = account.yuanCash())
             cash = yuan->enable;
         if (auto* held = heldFund(account, found->code))
             units = freeFundUnits(*held);
@@ -927,7 +911,7 @@ std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& 
             held->frozen += units;
             return std::nullopt;
         }
-        auto* yuan = yuanCash(account);
+        auto* yuan = account.yuanCash();
         const double cost = units * fund.nav;
         if (!yuan || yuan->enable + 1e-9 < cost)
             return std::string(kNoCash);
@@ -1064,7 +1048,7 @@ SimReply SimFundDesk::moneyFundCancel(const SimRequest& request)
         if (order.function == 201) {
             if (auto* held = heldFund(account, order.code))
                 held->frozen = std::max(0.0, held->frozen - order.amount);
-        } else if (auto* yuan = yuanCash(account)) {
+        } else if (auto* yuan = account.yuanCash()) {
             yuan->enable += order.amount * (fund ? fund->nav : 1);
         }
         return true;

@@ -31,10 +31,8 @@ int64_t hongKongLotOf(const std::string& code)
 
 std::optional<double> hongKongPriceOf(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1)
-        return std::nullopt;
-    const double value = std::strtod(text.c_str(), nullptr);
-    return value > 0 ? std::optional(value) : std::nullopt;
+    const auto value = SimParameters::decimal(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 std::string hongKongPrice(double price) { return money(price, 3); }
@@ -52,13 +50,7 @@ std::string SimHKBook::Order::status() const
 
 void SimHKBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 234, 232, 230 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 231, 229, 223, 228, 219, 222, 220, 221, 224, 225, 226, 236, 237, 235, 233, 234, 232, 230 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
 }
 
 std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) const

@@ -4,6 +4,7 @@
 #include "sim/BrokerSimulator.h"
 #include "sim/SimExchange.h"
 #include "sim/SimMarket.h"
+#include "sim/SimParameters.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
@@ -16,40 +17,26 @@ using namespace SimTextSet;
 
 namespace {
 
+// A price above zero, or 0 when the text is none.
 double neeqPriceOf(const std::string& text)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty() && value > 0 ? value : 0;
+    const auto value = SimParameters::decimal(text);
+    return value && *value > 0 ? *value : 0;
 }
 
+// Digits only, at most twelve of them; 0 otherwise.
 int64_t neeqQuantityOf(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12)
+    if (text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
-    return std::stoll(text);
-}
-
-SimTradeBook::Cash* neeqYuan(SimTradeBook::Account& account)
-{
-    for (auto& cash : account.cash) {
-        if (cash.moneyType == "0")
-            return &cash;
-    }
-    return nullptr;
+    return SimParameters::wholeNumber(text).value_or(0);
 }
 
 }
 
 void SimNEEQBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 104, 105, 106, 107 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 104, 105, 106, 107 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
 }
 
 std::optional<SimNEEQBook::Stock> SimNEEQBook::stockOfCode(const std::string& code) const
@@ -131,7 +118,7 @@ std::optional<SimReply> SimNEEQBook::information(const SimRequest& request, bool
         most = holding ? holding->enable : 0;
     } else {
         const double enable = m_book.withAccount(false, [](SimTradeBook::Account& account) {
-            auto* yuan = neeqYuan(account);
+            auto* yuan = account.yuanCash();
             return yuan ? yuan->enable : 0.0;
         });
         most = stock->price > 0 ? static_cast<int64_t>(enable / stock->price) / 100 * 100 : 0;
@@ -213,7 +200,7 @@ SimReply SimNEEQBook::order(const SimRequest& request)
     const double amount = SimExchange::amountOf(price, qty);
     if (buy) {
         const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-            auto* yuan = neeqYuan(account);
+            auto* yuan = account.yuanCash();
             if (!yuan || yuan->enable + 1e-9 < amount)
                 return false;
             yuan->enable -= amount;
@@ -243,7 +230,7 @@ void SimNEEQBook::deal(Order& order, double price)
     const double amount = SimExchange::amountOf(price, order.qty);
     const bool buy = order.bs == "1";
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        if (auto* yuan = neeqYuan(account)) {
+        if (auto* yuan = account.yuanCash()) {
             if (buy) {
                 yuan->enable += order.frozen - amount;
                 yuan->current -= amount;
@@ -333,11 +320,10 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
         if (order.status != "2")
             return SimReply::error(kNotCancellable);
         order.status = "6";
-        order.withdrawn = true;
         if (order.bs == "1") {
             const double frozen = order.frozen;
             m_book.withAccount(false, [frozen](SimTradeBook::Account& account) {
-                if (auto* yuan = neeqYuan(account))
+                if (auto* yuan = account.yuanCash())
                     yuan->enable += frozen;
                 return 0;
             });
@@ -484,7 +470,10 @@ template <typename V> void neeqCounterFields(V& v, NEEQCounter& c) { v(c.nextOrd
 template <typename V> void neeqHoldingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
 template <typename V> void neeqOrderFields(V& v, SimNEEQBook::Order& o)
 {
-    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.frozen);
+    // The state file keeps a withdrawn flag in this place; the status says the same, so it is written from
+    // the status and read into nothing.
+    bool withdrawn = o.status == "6";
+    v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(withdrawn), v(o.frozen);
     v(o.seat), v(o.conferNo), v(o.counterparty), v(o.time), v(o.status);
 }
 

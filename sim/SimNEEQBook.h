@@ -38,7 +38,6 @@ public:
         double price { 0 };
         int64_t qty { 0 };
         int64_t dealt { 0 };
-        bool withdrawn { false };
         double frozen { 0 };
         std::string seat;
         std::string conferNo;

@@ -74,6 +74,18 @@ std::optional<int64_t> SimParameters::wholeNumber(std::string_view text)
     return value;
 }
 
+std::optional<double> SimParameters::decimal(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos
+        || std::count(text.begin(), text.end(), '.') > 1)
+        return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<std::string> SimParameters::gbkText(std::string_view text)
 {
     std::string base64(text);

@@ -29,6 +29,10 @@ public:
     // A value read as a whole decimal number: nothing when empty, not all digits (a leading "-" aside) or
     // out of range.
     static std::optional<int64_t> wholeNumber(std::string_view text);
+    // A value read as a plain decimal as the forms send it: digits with at most one point, zero allowed.
+    // Nothing when it is anything else or too long for a double; it never throws, since the text is the
+    // client's.
+    static std::optional<double> decimal(std::string_view text);
     // Chinese text as the client sends it (Base64 of its GB 18030 bytes, "|" for "+"), read back; nothing
     // when it is no such text.
     static std::optional<std::string> gbkText(std::string_view text);

@@ -86,13 +86,7 @@ double pledgeInterest(double balance, double yearRate, int days) { return std::r
 
 void SimPledge::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 400, 411, 410, 401, 412, 402, 406, 407, 408, 409, 413, 405 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) {
-            SimReply reply = answer(r, sub);
-            if (m_afterAnswer)
-                m_afterAnswer();
-            return reply;
-        });
+    simulator.addHandlers(500, { 400, 411, 410, 401, 412, 402, 406, 407, 408, 409, 413, 405 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
 }
 
 Value SimPledge::state()

@@ -106,6 +106,16 @@ public:
         std::vector<Holding> holdings;
         std::vector<Order> orders;
         std::vector<Flow> flows;
+
+        // The cash in yuan (money type "0"), or null when the account holds none.
+        Cash* yuanCash()
+        {
+            for (auto& one : cash) {
+                if (one.moneyType == "0")
+                    return &one;
+            }
+            return nullptr;
+        }
     };
     // A new share of the day; "market" 0 and 2 Shenzhen, 1 and 3 Shanghai.
     struct NewShare {

@@ -66,18 +66,6 @@ protected:
         }
         return numbers;
     }
-    // The cells of a data column, one per row.
-    static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
-    {
-        std::vector<std::string> cells;
-        const auto& titles = grid.titleArray();
-        auto at = std::find(titles.begin(), titles.end(), title);
-        if (at == titles.end())
-            return cells;
-        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
-            cells.push_back(cell->text());
-        return cells;
-    }
     // Three resting orders placed on the order page, and the list showing them.
     std::shared_ptr<HKCancelOrderViewController> listOfThree()
     {

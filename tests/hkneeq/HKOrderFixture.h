@@ -14,6 +14,8 @@
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/HKTrade/HKBuySaleViewController.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/HKTrade/TradePagerViewController.h"
+#include "uikit/RMQTTableView.h"
 
 #include <algorithm>
 #include <memory>
@@ -152,6 +154,50 @@ protected:
         }
         ADD_FAILURE() << "every Hong Kong share is in the connect";
         return {};
+    }
+
+    // Slides a pager's title bar, as a finger would, when the title lies outside it.
+    void slideTitleIntoView(TradePagerViewController& pager, int64_t index)
+    {
+        auto button = pager.titleButton(index);
+        ASSERT_TRUE(button);
+        auto bar = pager.titleScrollView();
+        const double s = bar->frame().size.width;
+        const CGRect frame = button->frame();
+        double x = bar->contentOffset().x;
+        if (frame.origin.x < x)
+            x = frame.origin.x;
+        if (frame.origin.x + frame.size.width > x + s)
+            x = frame.origin.x + frame.size.width - s;
+        if (x != bar->contentOffset().x) {
+            bar->setContentOffset(CGPointMake(x, 0), false);
+            harness.runUntilIdle();
+        }
+    }
+
+    // Taps a title, first sliding the bar into view.
+    void tapTitle(TradePagerViewController& pager, int64_t index)
+    {
+        slideTitleIntoView(pager, index);
+        auto button = pager.titleButton(index);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(harness.tap(*button));
+        settle();
+        // An empty list's one-second notice takes the touches while it shows.
+        harness.wait(1.5);
+    }
+
+    // The texts of a data column of a grid, one per row on screen.
+    static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
+    {
+        std::vector<std::string> cells;
+        const auto& titles = grid.titleArray();
+        auto at = std::find(titles.begin(), titles.end(), title);
+        if (at == titles.end())
+            return cells;
+        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
+            cells.push_back(cell->text());
+        return cells;
     }
 
     std::vector<SimHKBook::Stock> connect;

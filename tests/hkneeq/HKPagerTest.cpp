@@ -64,29 +64,6 @@ protected:
         return pager;
     }
 
-    // Taps a title, first sliding the bar (as a finger would) when the title lies outside it.
-    void tapTitle(TradePagerViewController& pager, int64_t index)
-    {
-        auto button = pager.titleButton(index);
-        ASSERT_TRUE(button);
-        auto bar = pager.titleScrollView();
-        const double s = bar->frame().size.width;
-        const CGRect frame = button->frame();
-        double x = bar->contentOffset().x;
-        if (frame.origin.x < x)
-            x = frame.origin.x;
-        if (frame.origin.x + frame.size.width > x + s)
-            x = frame.origin.x + frame.size.width - s;
-        if (x != bar->contentOffset().x) {
-            bar->setContentOffset(CGPointMake(x, 0), false);
-            harness.runUntilIdle();
-        }
-        ASSERT_TRUE(harness.tap(*button));
-        settle();
-        // An empty list's one-second notice takes the touches while it shows.
-        harness.wait(1.5);
-    }
-
     // A finger across the page area; positive dx pulls the page before into view.
     void swipe(TradePagerViewController& pager, double dx)
     {

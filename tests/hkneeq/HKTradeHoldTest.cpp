@@ -28,14 +28,6 @@ protected:
             texts.push_back(labels[i]->text());
         return texts;
     }
-    static int highlighted(HKTradeHoldViewController& page)
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (page.currencyTab(i)->currentTitleColor() == UIColor::rgb255(0, 160, 233))
-                return i;
-        }
-        return -1;
-    }
 };
 
 TEST_F(HKTradeHoldTest, BalanceThenHoldingsThenTheFundsOnDemand)
@@ -50,7 +42,7 @@ TEST_F(HKTradeHoldTest, BalanceThenHoldingsThenTheFundsOnDemand)
     ASSERT_FALSE(page->moneyRows().empty());
     auto& rmb = page->moneyRows()[0];
     EXPECT_EQ(header(*page), (std::vector<std::string> { rmb[4], rmb[1], rmb[5], rmb[2], rmb[3] }));
-    EXPECT_EQ(highlighted(*page), 0);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 0);
     ASSERT_TRUE(page->stockList()->data());
     char total[32];
     std::snprintf(total, sizeof total, "%.2f", page->stockList()->incomeTotal());
@@ -83,16 +75,16 @@ TEST_F(HKTradeHoldTest, CurrencyButtonsShowTheLaterRowOfTheirCurrency)
     scriptBalance({ { "港币", "1.00", "2.00", "3.00", "4.00", "5.00" }, { "美元", "10.00", "20.00", "30.00", "40.00", "50.00" },
         { "美元", "11.00", "21.00", "31.00", "41.00", "51.00" } });
     auto page = openHoldings();
-    EXPECT_EQ(highlighted(*page), 2) << "the first row is in 港币";
+    EXPECT_EQ(highlightedCurrencyTab(*page), 2) << "the first row is in 港币";
     EXPECT_EQ(header(*page), (std::vector<std::string> { "4.00", "1.00", "5.00", "2.00", "3.00" }));
     ASSERT_TRUE(harness.tap(*page->currencyTab(1)));
     harness.runUntilIdle();
-    EXPECT_EQ(highlighted(*page), 1);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 1);
     EXPECT_EQ(header(*page), (std::vector<std::string> { "41.00", "11.00", "51.00", "21.00", "31.00" }));
     // No 人民币 row: nothing changes.
     ASSERT_TRUE(harness.tap(*page->currencyTab(0)));
     harness.runUntilIdle();
-    EXPECT_EQ(highlighted(*page), 1);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 1);
     EXPECT_EQ(header(*page)[0], "41.00");
 }
 

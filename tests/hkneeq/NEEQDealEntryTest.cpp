@@ -17,11 +17,7 @@ class NEEQDealEntryTest : public NEEQFixture {
 protected:
     std::shared_ptr<NEEQDealEntrustViewController> dealPage(UIPageMainViewController& pager, size_t index)
     {
-        if (pager.shownPageIndex() != static_cast<int64_t>(index))
-            showPage(pager, static_cast<int64_t>(index));
-        auto form = page<NEEQDealEntrustViewController>(pager, index);
-        EXPECT_TRUE(form);
-        return form;
+        return shownPage<NEEQDealEntrustViewController>(pager, index);
     }
 
     void fill(NEEQDealEntrustViewController& form, const std::string& seat, const std::string& holder, const std::string& confer)

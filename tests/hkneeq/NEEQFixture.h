@@ -48,34 +48,23 @@ protected:
     // Taps the page's title, sliding the bar first as a finger would, and waits for what the page sent.
     void showPage(UIPageMainViewController& pager, int64_t index)
     {
+        slideTitleIntoView(pager, index);
         auto button = pager.titleButton(index);
         ASSERT_TRUE(button);
-        auto bar = pager.titleScrollView();
-        const double s = bar->frame().size.width;
-        const CGRect frame = button->frame();
-        double x = bar->contentOffset().x;
-        if (frame.origin.x < x)
-            x = frame.origin.x;
-        if (frame.origin.x + frame.size.width > x + s)
-            x = frame.origin.x + frame.size.width - s;
-        bar->setContentOffset(CGPointMake(x, 0), false);
         harness.runUntilIdle();
         sim().clearRequests();
         ASSERT_TRUE(harness.tap(*button));
         settle();
     }
 
-    // The texts of a data column of a grid, one per row on screen.
-    static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
+    // The page at the index, shown first by its title unless it shows already.
+    template <typename Page> std::shared_ptr<Page> shownPage(UIPageMainViewController& pager, size_t index)
     {
-        std::vector<std::string> cells;
-        const auto& titles = grid.titleArray();
-        auto at = std::find(titles.begin(), titles.end(), title);
-        if (at == titles.end())
-            return cells;
-        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
-            cells.push_back(cell->text());
-        return cells;
+        if (pager.shownPageIndex() != static_cast<int64_t>(index))
+            showPage(pager, static_cast<int64_t>(index));
+        auto form = page<Page>(pager, index);
+        EXPECT_TRUE(form);
+        return form;
     }
 
     // Every label text under a view, in view order.

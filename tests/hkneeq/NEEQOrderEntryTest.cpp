@@ -8,6 +8,7 @@
 #include "network/TradeRequestPrefix.h"
 #include "sim/SimQuoteFields.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ class NEEQOrderEntryTest : public NEEQFixture {
 protected:
     std::shared_ptr<NEEQBuySaleViewController> orderPage(UIPageMainViewController& pager, size_t index)
     {
-        if (pager.shownPageIndex() != static_cast<int64_t>(index))
-            showPage(pager, static_cast<int64_t>(index));
-        auto form = page<NEEQBuySaleViewController>(pager, index);
-        EXPECT_TRUE(form);
-        return form;
+        return shownPage<NEEQBuySaleViewController>(pager, index);
     }
 
     // Types the code on the keyboard on screen; the sixth digit sends the look-up and then the quote.
@@ -52,7 +49,7 @@ TEST(NEEQOrderEntryRules, TradeMarketToQuoteMarket)
     const std::pair<const char*, std::optional<int64_t>> cases[] = { { "0", 1 }, { "2", 1 }, { "1", 2 }, { "3", 2 }, { "6", 5 },
         { "4", std::nullopt }, { "G", std::nullopt }, { "", std::nullopt } };
     for (auto& [market, id] : cases)
-        EXPECT_EQ(NEEQBuySaleViewController::quoteMarketOf(market), id) << market;
+        EXPECT_EQ(tradeQuoteMarketId(market), id) << market;
 }
 
 TEST(NEEQOrderEntryRules, VolumesInHands)

@@ -9,6 +9,7 @@
 #include "platform/ui/UILabel.h"
 #include "tests/trade/NewStockFixture.h"
 #include "uikit/KAVKeyboardDoneKey.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(NewStockTradeFormTest, MarketCodeTable)
 {
     const std::pair<const char*, std::optional<int64_t>> cases[] = { { "0", 1 }, { "1", 2 }, { "2", 1 }, { "3", 2 }, { "4", std::nullopt }, { "", std::nullopt } };
     for (auto& [code, id] : cases)
-        EXPECT_EQ(KAVNewStockTradeController::marketIDOfNewShareMarket(code), id) << code;
+        EXPECT_EQ(tradeQuoteMarketId(code), id) << code;
 }
 
 }

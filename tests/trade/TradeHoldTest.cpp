@@ -27,14 +27,6 @@ protected:
             texts.push_back(label->text());
         return texts;
     }
-    int highlightedTab(RMQTTradeHoldViewController& page)
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (page.currencyTab(i)->currentTitleColor() == UIColor::rgb255(0, 160, 233))
-                return i;
-        }
-        return -1;
-    }
 };
 
 TEST_F(TradeHoldTest, BalanceThenHoldings)
@@ -57,7 +49,7 @@ TEST_F(TradeHoldTest, BalanceThenHoldings)
     // The simulator's 人民币 row, by position.
     auto& rmb = balance[0];
     EXPECT_EQ(values(*page), (std::vector<std::string> { rmb[4], rmb[1], rmb[5], rmb[2], rmb[3], page->valueLabels()[5]->text(), "--", "--", "--" }));
-    EXPECT_EQ(highlightedTab(*page), 0);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 0);
     // The holdings' total gains and losses, with two decimals.
     const float total = page->stockList()->incomeTotal();
     char text[32];
@@ -90,18 +82,18 @@ TEST_F(TradeHoldTest, CurrencyTabs)
     page->makeRequest();
     settle();
     // A first row in 美元 highlights 美元 and shows that row.
-    EXPECT_EQ(highlightedTab(*page), 1);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 1);
     const auto shown = values(*page);
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5), (std::vector<std::string> { "4.00", "1.00", "5.00", "2.00", "3.00" }));
     // Two 港币 rows: the later one.
     ASSERT_TRUE(harness.tap(*page->currencyTab(2)));
     harness.runUntilIdle();
-    EXPECT_EQ(highlightedTab(*page), 2);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 2);
     EXPECT_EQ(values(*page)[0], "41.00");
     // No 人民币 row: nothing changes.
     ASSERT_TRUE(harness.tap(*page->currencyTab(0)));
     harness.runUntilIdle();
-    EXPECT_EQ(highlightedTab(*page), 2);
+    EXPECT_EQ(highlightedCurrencyTab(*page), 2);
     EXPECT_EQ(values(*page)[0], "41.00");
 }
 

@@ -103,6 +103,16 @@ protected:
         return result;
     }
 
+    // The index of the currency tab a holdings page draws as chosen, or -1.
+    template <typename HoldingsPage> static int highlightedCurrencyTab(HoldingsPage& page)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (page.currencyTab(i)->currentTitleColor() == UIColor::rgb255(0, 160, 233))
+                return i;
+        }
+        return -1;
+    }
+
     std::vector<std::string> toastTexts() const
     {
         std::vector<std::string> texts;

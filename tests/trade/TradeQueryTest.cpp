@@ -113,6 +113,8 @@ TEST_F(TradeQueryTest, ColumnRules)
             { "甲", "1", "0", "1", "3" }, { "名称", "市场", "市场2", "收费", "收费2" }, { "甲", "上海", "0", "1-后端收费", "3" } },
         { "unknown codes as received", "", 0, { { "name", "名称" }, { "market", "市场" }, { "charge_type", "收费" } },
             { "甲", "6", "3" }, { "名称", "市场", "收费" }, { "甲", "6", "3" } },
+        { "an empty charge type stays empty", "", 0, { { "name", "名称" }, { "charge_type", "收费" } }, { "甲", "" }, { "名称", "收费" },
+            { "甲", "" } },
         { "the new-share lists' second pair of market codes", "", 1, { { "stock_name", "证券名称" }, { "market", "交易市场" } },
             { "新股", "2" }, { "证券名称", "交易市场" }, { "新股", "深圳" } },
         { "...and its Shanghai code", "", 1, { { "stock_name", "证券名称" }, { "market", "交易市场" } }, { "新股", "3" },

@@ -779,12 +779,8 @@ bool HKBuySaleViewController::textFieldShouldReturn(UITextField& textField)
 
 bool HKBuySaleViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    // Only a tap on the bare form puts the keyboard away; the fields and buttons keep their taps.
-    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != m_rootScollView.get(); view = view->superview()) {
-        if (dynamic_cast<UIControl*>(view) || view == m_quotePanel->view().get())
-            return false;
-    }
-    return true;
+    // The quote panel keeps its taps as well.
+    return touchOnBareForm(touch, m_rootScollView.get(), m_quotePanel->view().get());
 }
 
 void HKBuySaleViewController::Done(UIButton*) { endFormEditing(); }

@@ -21,7 +21,18 @@ std::string HKCancelOrderViewController::listRequest() const { return "tc_mfuncn
 
 QueryColumnRules HKCancelOrderViewController::listRules() const { return columnRules(); }
 
-HKCancelOrderViewController::HKCancelOrderViewController() = default;
+HKCancelOrderViewController::HKCancelOrderViewController() : HKCancelOrderViewController(CancelRunner::Screen {}) { }
+
+HKCancelOrderViewController::HKCancelOrderViewController(CancelRunner::Screen settings)
+{
+    settings.orderAt = [this](int row) {
+        m_selectedRowIndex = row;
+        return getOrderNum();
+    };
+    settings.makeRequest = [this] { makeRequest(); };
+    settings.sheetView = [this] { return static_cast<UIView*>(contentView.get()); };
+    m_cancelRun = std::make_shared<CancelRunner>(std::move(settings));
+}
 HKCancelOrderViewController::~HKCancelOrderViewController() = default;
 
 void HKCancelOrderViewController::init() { view()->setBackgroundColor(UIColor::whiteColor()); }

@@ -51,6 +51,9 @@ public:
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
 
 protected:
+    // A list of another market with its own cancel-runner settings (the screen's hooks are set here).
+    explicit HKCancelOrderViewController(CancelRunner::Screen settings);
+
     // What a list of another market changes: its list request, the cancel's sub-function, its columns
     // and which orders it offers for cancelling.
     virtual std::string listRequest() const;
@@ -67,11 +70,5 @@ private:
     // The order number of each row shown, in row order.
     std::vector<std::string> m_entrustNoArray;
     int64_t m_selectedRowIndex { -1 };
-    std::shared_ptr<CancelRunner> m_cancelRun { std::make_shared<CancelRunner>(CancelRunner::Screen {
-        .orderAt = [this](int row) {
-            m_selectedRowIndex = row;
-            return getOrderNum();
-        },
-        .makeRequest = [this] { makeRequest(); },
-        .sheetView = [this] { return static_cast<UIView*>(contentView.get()); } }) };
+    std::shared_ptr<CancelRunner> m_cancelRun;
 };

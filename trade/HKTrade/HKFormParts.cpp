@@ -5,6 +5,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITouch.h"
 
 void hkBorder(UIView& view, const UIColor& color)
 {
@@ -24,7 +25,7 @@ std::shared_ptr<UILabel> makeHKRowLabel(UIScrollView& form, const std::string& t
     return label;
 }
 
-std::shared_ptr<UITextField> makeHKInputBox(UIScrollView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
+std::shared_ptr<UITextField> makeHKInputBox(UIView& form, const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard,
     std::weak_ptr<UITextFieldDelegate> delegate)
 {
     auto field = std::make_shared<UITextField>(frame);
@@ -38,6 +39,15 @@ std::shared_ptr<UITextField> makeHKInputBox(UIScrollView& form, const CGRect& fr
     field->setDelegate(std::move(delegate));
     form.addSubview(field);
     return field;
+}
+
+bool touchOnBareForm(UITouch* touch, const UIView* root, const UIView* kept)
+{
+    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != root; view = view->superview()) {
+        if (dynamic_cast<UIControl*>(view) || (kept && view == kept))
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<UILabel> makeHKNameLabel(UIScrollView& form, const CGRect& frame)

@@ -46,37 +46,15 @@ void HKTradeHoldViewController::viewDidLoad()
 
     // Both lists under the tabs; the fund shares wait for their tab.
     const CGRect listFrame = CGRectMake(0, kListTop, width, height - 44 - kListTop);
-    m_queryMyBalanceController = makeHoldingsList(kStockLink,
-        [](KAVTradeQueryViewController& list) {
-            list.setM_flagForMyHoldFrame(1);
-            list.setM_flag_for_myHold(1);
-            list.setM_flag_for_Name(1);
-            list.setM_flagFor_gudong(4);
-            list.setUseDefaultColor(true);
-            // The balance's answer asks for the holdings.
-            list.setRequestOnLoad(false);
-        },
-        listFrame);
-    m_queryMyBalanceController->setTableViewType(0);
-    m_queryMyBalanceController->setHandleResponseDataDelegate(sharedAs<KAVTradeQueryDelegate>());
-    m_queryMyBalanceController->setM_flag_for_four_button(1);
-    m_queryMyFundController = makeHoldingsList(kFundLink,
-        [](KAVTradeQueryViewController& list) {
-            list.setM_flagFor_gudong(2);
-            list.setM_flagForAccount(1);
-            list.setRequestOnLoad(false);
-        },
-        listFrame);
-    m_queryMyFundController->setTableViewType(1);
-    m_queryMyFundController->view()->setHidden(true);
+    // The balance's answer asks for the holdings; the funds wait for their tab.
+    auto lists = makeHoldingsLists(kStockLink, kFundLink, listFrame, sharedAs<KAVTradeQueryDelegate>(),
+        [](KAVTradeQueryViewController& list) { list.setRequestOnLoad(false); });
+    m_queryMyBalanceController = lists.stocks;
+    m_queryMyFundController = lists.funds;
     for (auto& list : { m_queryMyBalanceController, m_queryMyFundController })
         view()->addSubview(list->view());
 
-    hideKeyboardRecognizer = std::make_shared<UITapGestureRecognizer>(
-        TargetAction<UIGestureRecognizer>(this, &HKTradeHoldViewController::hideKeyboardForCountField));
-    hideKeyboardRecognizer->setCancelsTouchesInView(false);
-    hideKeyboardRecognizer->setDelaysTouchesBegan(false);
-    contentView->addGestureRecognizer(hideKeyboardRecognizer);
+    hideKeyboardRecognizer = addHoldingsKeyboardTap(*contentView, TargetAction<UIGestureRecognizer>(this, &HKTradeHoldViewController::hideKeyboardForCountField));
 }
 
 void HKTradeHoldViewController::viewDidAppear(bool animated)

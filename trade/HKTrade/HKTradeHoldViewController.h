@@ -21,7 +21,6 @@ public:
     static constexpr int kStockTabTag = 110;
     static constexpr int kFundTabTag = 111;
     static constexpr double kListTop = 255;
-    static constexpr const char* kBalanceLink = "tradequery?tc_mfuncno=500&tc_sfuncno=2";
     static constexpr const char* kStockLink = "tradequery?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&unlist=|market|";
     static constexpr const char* kFundLink = "of_fecx?tc_mfuncno=500&tc_sfuncno=41";
 

@@ -12,6 +12,7 @@
 #include "trade/HKTrade/HKListConventions.h"
 #include "trade/StockTrade/TradeDatePanel.h"
 #include "trade/StockTrade/TradeFormParts.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cstdlib>
@@ -36,15 +37,7 @@ std::string IncomeProductInfoViewController::statusText(const std::string& code)
 
 std::string IncomeProductInfoViewController::entrustTimeText(const std::string& value)
 {
-    // Fewer than five digits name no time that could be written out.
-    if (value.size() < 5)
-        return value;
-    std::string time = value.size() == 5 ? "0" + value : value;
-    if (time.size() > 4)
-        time.insert(4, ":");
-    if (time.size() > 2)
-        time.insert(2, ":");
-    return time;
+    return tradeTimeText(value);
 }
 
 // MARK: Set-up

@@ -41,3 +41,12 @@ std::optional<KAVRZRQAccountRow> creditAccountForMarket(const std::string& marke
     }
     return std::nullopt;
 }
+
+std::optional<std::string> fundAccountOf(const std::vector<KAVRZRQAccountRow>& rows, const std::string& secuid, bool bySuffix)
+{
+    for (auto& row : rows) {
+        if (bySuffix ? !row.secuid.empty() && secuid.ends_with(row.secuid) : row.secuid == secuid)
+            return row.fundid;
+    }
+    return std::nullopt;
+}

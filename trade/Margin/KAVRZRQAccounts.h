@@ -28,5 +28,8 @@ struct KAVRZRQAccountRow {
 std::vector<KAVRZRQAccountRow> storedAccountRows(const char* setKey);
 // Every row of the stored credit account set, in its order; empty without a credit login.
 std::vector<KAVRZRQAccountRow> creditAccountRows();
+// The fund account of the first row whose "secuid" is the code, or with `bySuffix` the first whose
+// non-empty "secuid" ends it (an account part such as "market=0&secuid=A1"); nothing when none matches.
+std::optional<std::string> fundAccountOf(const std::vector<KAVRZRQAccountRow>& rows, const std::string& secuid, bool bySuffix);
 // The first row whose "market" is the market.
 std::optional<KAVRZRQAccountRow> creditAccountForMarket(const std::string& market);

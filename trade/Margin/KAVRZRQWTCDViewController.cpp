@@ -36,13 +36,7 @@ void KAVRZRQWTCDViewController::parsResponseWithData(const Bytes& data, int stat
 std::optional<std::string> KAVRZRQWTCDViewController::cancelRequest(const std::string& number)
 {
     const std::string secuid = tableData->toStringWithFieldName("secuid").value_or("");
-    std::string fundid;
-    for (auto& account : creditAccountRows()) {
-        if (account.secuid == secuid) {
-            fundid = account.fundid;
-            break;
-        }
-    }
+    const std::string fundid = fundAccountOf(creditAccountRows(), secuid, false).value_or("");
     // Texts from the list must not add fields to the cancel.
     return makeCreditTradeRequestString(7) + stringWithFormat("&fundid=%@", plainParameterValue(fundid))
         + stringWithFormat("&ordersno=%@", plainParameterValue(number))

@@ -4,6 +4,7 @@
 #include "network/LinkParameters.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIButton.h"
+#include "trade/HKTrade/HKFormParts.h"
 
 KAVSBBuySaleViewController::Placement KAVSBBuySaleQueryViewController::placement() const
 {
@@ -16,8 +17,8 @@ void KAVSBBuySaleQueryViewController::buildOwnRows(double)
     makeRowLabel("对方席位", 242);
     makeRowLabel("约定序号", 282);
     // Not the form's text-field delegate: these two move the form instead.
-    m_otherPoslabel = makeField(CGRectMake(90, 248, w, 38), "", UIKeyboardType::Default);
-    m_pactNumlabel = makeField(CGRectMake(90, 288, w, 38), "", UIKeyboardType::Default);
+    m_otherPoslabel = makeHKInputBox(*contentView, CGRectMake(90, 248, w, 38), "", UIKeyboardType::Default, {});
+    m_pactNumlabel = makeHKInputBox(*contentView, CGRectMake(90, 288, w, 38), "", UIKeyboardType::Default, {});
     for (auto& field : { m_otherPoslabel, m_pactNumlabel }) {
         field->addTarget(this, &KAVSBBuySaleQueryViewController::textFieldBeginEditing, UIControlEventEditingDidBegin);
         field->addTarget(this, &KAVSBBuySaleQueryViewController::textFieldEndEditing, UIControlEventEditingDidEnd);

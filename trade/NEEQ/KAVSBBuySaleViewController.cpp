@@ -19,6 +19,9 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "trade/HKTrade/HKFormParts.h"
+#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/NEEQ/NEEQOrderForm.h"
+#include "trade/StockTrade/NewShareFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/KAVSheetPicker.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -51,21 +54,6 @@ std::shared_ptr<UILabel> KAVSBBuySaleViewController::makeRowLabel(const std::str
     return label;
 }
 
-std::shared_ptr<UITextField> KAVSBBuySaleViewController::makeField(const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard)
-{
-    auto field = std::make_shared<UITextField>(frame);
-    field->setPlaceholder(placeholder);
-    field->setKeyboardType(keyboard);
-    field->setBackgroundColor(UIColor::whiteColor());
-    field->setFont(getDefaultFont());
-    field->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
-    hkBorder(*field, UIColor::grayColor());
-    field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 5, frame.size.height)));
-    field->setLeftViewMode(UITextFieldViewMode::Always);
-    contentView->addSubview(field);
-    return field;
-}
-
 void KAVSBBuySaleViewController::viewWillDidLoad()
 {
     removeToolbarForContent();
@@ -89,17 +77,10 @@ void KAVSBBuySaleViewController::viewWillDidLoad()
     makeRowLabel(side + "价格", at.priceLabel);
     makeRowLabel(side + "数量", at.countLabel);
 
-    m_stockCode = makeField(CGRectMake(90, at.code, w, 38), "请输入股票代码", UIKeyboardType::NumberPad);
-    m_stockCode->setDelegate(sharedAs<UITextFieldDelegate>());
+    m_stockCode = makeHKInputBox(*contentView, CGRectMake(90, at.code, w, 38), "请输入股票代码", UIKeyboardType::NumberPad, sharedAs<UITextFieldDelegate>());
     m_stockCode->addTarget(this, &KAVSBBuySaleViewController::stockCodeFieldChange, UIControlEventEditingChanged);
-    if (hasSearchButton()) {
-        auto search = UIButton::buttonWithType(UIButtonType::Custom);
-        search->setFrame(CGRectMake(0, 0, 26, 26));
-        search->setImage(UIImage::imageNamed("search_edittext_left_icon.png"), UIControlStateNormal);
-        search->addTarget(this, &KAVSBBuySaleViewController::showSearchController, UIControlEventTouchUpInside);
-        m_stockCode->setRightView(search);
-        m_stockCode->setRightViewMode(UITextFieldViewMode::Always);
-    }
+    if (hasSearchButton())
+        addNewShareSearchButton(*m_stockCode, UIControl::Action(this, &KAVSBBuySaleViewController::showSearchController));
 
     m_stockNameLabel = std::make_shared<RMQTCustomLabel>(CGRectMake(90, at.name, w, 38));
     m_stockNameLabel->setContentOffset(UIEdgeInsetsMake(0, 5, 0, 0));
@@ -129,18 +110,12 @@ void KAVSBBuySaleViewController::viewWillDidLoad()
     box->setFrame(CGRectMake(90, at.account, w, 38));
     contentView->addSubview(box);
 
-    m_price = makeField(CGRectMake(90, at.priceField, w, 38), "单位: 元", UIKeyboardType::NumbersAndPunctuation);
-    m_price->setDelegate(sharedAs<UITextFieldDelegate>());
+    m_price = makeHKInputBox(*contentView, CGRectMake(90, at.priceField, w, 38), "单位: 元", UIKeyboardType::NumbersAndPunctuation,
+        sharedAs<UITextFieldDelegate>());
     m_price->addTarget(UIControl::Action(weak_from_this(), [this](UIControl*) { endEditingAll(); }), UIControlEventEditingDidEndOnExit);
-    m_num = makeField(CGRectMake(90, at.count, w - 50, 38), "单位: 股", UIKeyboardType::NumberPad);
-    m_num->setDelegate(sharedAs<UITextFieldDelegate>());
-    m_allButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_allButton->setFrame(CGRectMake(90 + w - 48, at.count, 48, 38));
-    m_allButton->setTitle("全部", UIControlStateNormal);
-    m_allButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_allButton->setBackgroundImage(UIImage::imageNamed("button_red_short.png"), UIControlStateNormal);
+    m_num = makeHKInputBox(*contentView, CGRectMake(90, at.count, w - 50, 38), "单位: 股", UIKeyboardType::NumberPad, sharedAs<UITextFieldDelegate>());
+    m_allButton = makeNewShareAllButton(CGRectMake(90 + w - 48, at.count, 48, 38), UIControl::Action(this, &KAVSBBuySaleViewController::buyAllStock));
     m_allButton->layer().setCornerRadius(4);
-    m_allButton->addTarget(this, &KAVSBBuySaleViewController::buyAllStock, UIControlEventTouchUpInside);
     contentView->addSubview(m_allButton);
 
     auto maxTitle = std::make_shared<UILabel>(CGRectMake(90, 211, 90, 38));
@@ -228,12 +203,7 @@ std::optional<std::string> KAVSBBuySaleViewController::buildRequestString()
 {
     if (sureToTrade)
         return orderRequest();
-    auto code = requestParameterValue(m_stockCode->text());
-    if (!code) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return std::nullopt;
-    }
-    return makeTradeRequestString(buying() ? 4 : 5) + "&stkcode=" + *code;
+    return NEEQOrderForm::stockLookupRequest(m_stockCode->text(), !buying());
 }
 
 std::optional<std::string> KAVSBBuySaleViewController::orderRequest()
@@ -249,13 +219,8 @@ std::optional<std::string> KAVSBBuySaleViewController::orderRequest()
         return std::nullopt;
     // The chosen account's fund account follows the prefix's own (the first row's).
     std::string fundid;
-    for (auto& row : storedAccountRows("tradeUserTCRS")) {
-        if (!row.secuid.empty() && m_gdhCode.size() >= row.secuid.size()
-            && m_gdhCode.compare(m_gdhCode.size() - row.secuid.size(), row.secuid.size(), row.secuid) == 0) {
-            fundid = stringWithFormat("&fundid=%@", plainParameterValue(row.fundid));
-            break;
-        }
-    }
+    if (auto account = fundAccountOf(storedAccountRows("tradeUserTCRS"), m_gdhCode, true))
+        fundid = stringWithFormat("&fundid=%@", plainParameterValue(*account));
     const std::string password = KAVParamter::shareParamter().getStringForKey("tradepassword").value_or("");
     return makeTradeRequestString(104) + "&tc_service=300&tc_isunicode=1" + fundid + stringWithFormat("&trdpwd=%@", plainParameterValue(password))
         + (buying() ? "&entrust_bs=1" : "&entrust_bs=2") + "&entrust_prop=" + entrustProp() + stringWithFormat("&price=%@", *price)
@@ -467,12 +432,7 @@ void KAVSBBuySaleViewController::textFieldDidEndEditing(UITextField&) { Done(nul
 
 bool KAVSBBuySaleViewController::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    // Only a tap on the bare form: the fields and buttons keep their taps.
-    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != contentView.get(); view = view->superview()) {
-        if (dynamic_cast<UIControl*>(view))
-            return false;
-    }
-    return true;
+    return touchOnBareForm(touch, contentView.get());
 }
 
 std::vector<UITextField*> KAVSBBuySaleViewController::allFields() const { return { m_num.get(), m_stockCode.get(), m_price.get() }; }

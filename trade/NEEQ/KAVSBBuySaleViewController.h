@@ -115,7 +115,6 @@ protected:
     // Reads the stored accounts into the picker's entries and chooses the first.
     void readAccounts();
     void addSubmitButton(const CGRect& frame, const char* picture);
-    std::shared_ptr<UITextField> makeField(const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard);
     std::shared_ptr<UILabel> makeRowLabel(const std::string& text, double y);
     void endEditingAll();
 

@@ -54,13 +54,7 @@ std::optional<std::string> KAVSBCancleTradeViewController::cancelRequest(const s
 {
     const std::string secuid = tableData->toStringWithFieldName("secuid").value_or("");
     // The order's own fund account follows the prefix's (the first row's); empty when no account matches.
-    std::string fundid;
-    for (auto& row : storedAccountRows("tradeUserTCRS")) {
-        if (row.secuid == secuid) {
-            fundid = row.fundid;
-            break;
-        }
-    }
+    const std::string fundid = fundAccountOf(storedAccountRows("tradeUserTCRS"), secuid, false).value_or("");
     const std::string market = tableData->toStringWithFieldName("market").value_or("");
     return makeTradeRequestString(106) + stringWithFormat("&fundid=%@", plainParameterValue(fundid)) + stringWithFormat("&ordersno=%@", number)
         + stringWithFormat("&market=%@", plainParameterValue(market)) + stringWithFormat("&secuid=%@", plainParameterValue(secuid)) + "&batch_flag=0";

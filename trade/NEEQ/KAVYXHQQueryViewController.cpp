@@ -8,6 +8,7 @@
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
 #include "trade/NEEQ/KAVSBBuySaleQueryViewController.h"
+#include "trade/StockTrade/CancelRunner.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cstdlib>
@@ -70,7 +71,7 @@ void KAVYXHQQueryViewController::doubleClickAtIndex(RMQTTableView&, int index)
     if (!tableData)
         return;
     if (tableData->rowsAffected() == 0) {
-        showAlertMessage("没有任何记录!", std::nullopt);
+        showAlertMessage(CancelRunner::kNoRecord, std::nullopt);
         return;
     }
     if (index < 0 || index >= tableData->rowsAffected() || !tableData->moveToIndex(index))
@@ -96,7 +97,7 @@ void KAVYXHQQueryViewController::doubleClickAtIndex(RMQTTableView&, int index)
     const std::string quantity = tableData->toStringWithFieldName("yxsbsl").value_or("");
     tableData->fetchFirst();
     if (code.size() != 6) {
-        showAlertMessage("没有选中任何记录!", std::nullopt);
+        showAlertMessage(CancelRunner::kNoChosenRecord, std::nullopt);
         return;
     }
     auto stock = std::make_shared<KAVStock>(code, seat, 0, std::strtoll(quantity.c_str(), nullptr, 10));

@@ -15,6 +15,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/HKTrade/HKListConventions.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -104,17 +105,6 @@ std::optional<std::string> NEEQBuySaleViewController::getPackages()
 
 // MARK: Answers
 
-std::optional<int64_t> NEEQBuySaleViewController::quoteMarketOf(const std::string& market)
-{
-    if (market == "0" || market == "2")
-        return 1;
-    if (market == "1" || market == "3")
-        return 2;
-    if (market == "6")
-        return 5;
-    return std::nullopt;
-}
-
 void NEEQBuySaleViewController::lookupAnswer(KAVTCRS& set)
 {
     if (set.isError()) {
@@ -127,7 +117,7 @@ void NEEQBuySaleViewController::lookupAnswer(KAVTCRS& set)
     const std::string price = set.toStringWithFieldName("price").value_or("");
     m_nowPrice->setText(price);
     m_stockPriceText->setText(price);
-    if (auto market = quoteMarketOf(set.toStringWithFieldName("market").value_or("")))
+    if (auto market = tradeQuoteMarketId(set.toStringWithFieldName("market").value_or("")))
         m_marketID = *market;
     sendStep(kQuoteStep);
 }

@@ -32,9 +32,6 @@ public:
     void showPartOrFullQuotations(UIButton* sender);
     void ResetInputValue() override;
 
-    // The quote market id of a trade market code ("0"/"2" Shenzhen 1, "1"/"3" Shanghai 2, "6" NEEQ 5);
-    // nothing for any other, which keeps the id it had.
-    static std::optional<int64_t> quoteMarketOf(const std::string& market);
     // A volume in shares as the panel shows it: whole hands of 100, seven digits and more in 万 hands.
     static std::string handsText(int64_t shares);
 

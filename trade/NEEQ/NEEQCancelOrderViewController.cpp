@@ -4,10 +4,10 @@
 #include "trade/NEEQ/NEEQDealQueryViewController.h"
 #include "trade/StockTrade/QueryColumns.h"
 
+// An answer that cannot be read ends the run; the list shows what stands.
 NEEQCancelOrderViewController::NEEQCancelOrderViewController()
+    : HKCancelOrderViewController(CancelRunner::Screen { .unreadable = kUndecodable, .listAfterUnreadable = true })
 {
-    // An answer that cannot be read ends the run; the list shows what stands.
-    cancelRun()->setUnreadable(kUndecodable, true);
 }
 
 std::string NEEQCancelOrderViewController::listRequest() const { return NEEQDealQueryViewController::listRequest(); }

@@ -19,7 +19,6 @@ public:
 
     void init() { }
     void setGoToReportView(std::function<void()> block) { goToReportView = std::move(block); }
-    const std::function<void()>& getGoToReportView() const { return goToReportView; }
     // A report row handed over by the pager ("stkcode", in view type 0 also "seat_no" and "confer_no"):
     // the fields filled and the stock looked up.
     void setTextValue(const ValueDictionary& values);

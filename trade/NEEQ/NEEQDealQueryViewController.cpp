@@ -4,6 +4,7 @@
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/HKTrade/HKListConventions.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 NEEQDealQueryViewController::NEEQDealQueryViewController() = default;
@@ -19,7 +20,7 @@ QueryColumnRules NEEQDealQueryViewController::columnRules()
     rules.values = { { "market", QueryValueTexts { {}, "新三板" } }, { "bsflag", QueryCodes::buySale() },
         { "entrust_status", QueryCodes::orderStatus() }, { "entrust_type", QueryCodes::neeqOrderKind() },
         { "entrust_prop", QueryCodes::neeqOrderProperty() } };
-    rules.formats = { { "report_time", QueryCodes::reportTime } };
+    rules.formats = { { "report_time", tradeTimeText } };
     return rules;
 }
 

@@ -193,15 +193,17 @@ void NEEQOrderForm::sendStep(int64_t step)
 
 std::optional<std::string> NEEQOrderForm::fieldValue(const UITextField& field) { return requestParameterValue(field.text()); }
 
-std::optional<std::string> NEEQOrderForm::lookupRequest()
+std::optional<std::string> NEEQOrderForm::stockLookupRequest(const std::string& typedCode, bool selling)
 {
-    auto code = fieldValue(*m_stockCode);
+    auto code = requestParameterValue(typedCode);
     if (!code) {
         showAlertMessage(std::string(kIllegalParameterMessage), std::nullopt);
         return std::nullopt;
     }
-    return makeTradeRequestString(salePage() ? 5 : 4) + "&stkcode=" + *code;
+    return makeTradeRequestString(selling ? 5 : 4) + "&stkcode=" + *code;
 }
+
+std::optional<std::string> NEEQOrderForm::lookupRequest() { return stockLookupRequest(m_stockCode->text(), salePage()); }
 
 std::optional<std::string> NEEQOrderForm::orderRequestHead()
 {
@@ -397,12 +399,7 @@ void NEEQOrderForm::textFieldDidEndEditing(UITextField& textField)
 
 bool NEEQOrderForm::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
-    // A tap on the bare form puts the keyboard away; the fields and buttons keep their taps.
-    for (UIView* view = touch ? touch->view().get() : nullptr; view && view != m_rootScollView.get(); view = view->superview()) {
-        if (dynamic_cast<UIControl*>(view))
-            return false;
-    }
-    return true;
+    return touchOnBareForm(touch, m_rootScollView.get());
 }
 
 void NEEQOrderForm::Done(UIButton*) { endFormEditing(); }

@@ -42,10 +42,12 @@ public:
     NEEQOrderForm();
     ~NEEQOrderForm() override;
 
+    // A NEEQ stock look-up: 500/4 (buy) or 500/5 (sale) with the typed code; nothing, after the alert,
+    // when the code would change the request.
+    static std::optional<std::string> stockLookupRequest(const std::string& typedCode, bool selling);
+
     void setM_ViewType(int32_t type) { m_ViewType = type; }
-    int32_t getM_ViewType() const { return m_ViewType; }
     void setM_BuyOrSaleType(int64_t side) { m_BuyOrSaleType = side; }
-    int64_t getM_BuyOrSaleType() const { return m_BuyOrSaleType; }
 
     void viewWillDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -121,7 +123,7 @@ protected:
     virtual bool doneKeyFor(const UITextField& field) const;
     virtual double keyboardLift() const { return 80; }
 
-    // The look-up: 500/4 (buy) or 500/5 (sale) with the code; nothing when the code would change the request.
+    // The look-up of the code field on this page's side.
     std::optional<std::string> lookupRequest();
     // "tc_mfuncno=500&tc_sfuncno=104" with the account, code, price, quantity and side.
     std::optional<std::string> orderRequestHead();

@@ -128,11 +128,12 @@ void NEEQReportViewController::clickAtIndex(RMQTTableView&, int index)
     if (!m_tableData || index < 0 || index >= m_tableData->rowsAffected())
         return;
     m_tableData->moveToIndex(index);
+    ValueDictionary report;
     for (const char* key : { "stkcode", "seat_no", "confer_no" })
-        m_infoDic.set(key, Value(m_tableData->toStringWithFieldName(key).value_or("")));
+        report.set(key, Value(m_tableData->toStringWithFieldName(key).value_or("")));
     const int64_t page = m_tableData->toStringWithFieldName("trans_type").value_or("") == "6S" ? kSellReportPage : kBuyReportPage;
     if (jumpToPage)
-        jumpToPage(page, m_infoDic);
+        jumpToPage(page, report);
 }
 
 // MARK: Keyboard

@@ -50,7 +50,6 @@ public:
     const std::shared_ptr<UIButton>& queryButton() const { return m_queryButton; }
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<RMQTTCRS>& data() const { return m_tableData; }
-    const ValueDictionary& infoDic() const { return m_infoDic; }
     const KAVKeyboardDoneKey& doneKey() const { return *m_doneInKeyboardButton; }
 
 private:
@@ -60,6 +59,5 @@ private:
     std::shared_ptr<UIButton> m_queryButton;
     std::unique_ptr<KAVKeyboardDoneKey> m_doneInKeyboardButton;
     bool m_bAddDone { false };
-    ValueDictionary m_infoDic;
     std::function<void(int64_t, const ValueDictionary&)> jumpToPage;
 };

@@ -22,8 +22,6 @@ public:
 
     int64_t m_pageIndex { 0 };
     int32_t m_PageType { 0 };
-    // Kept for callers; the pager does not read it.
-    ValueDictionary m_infoDic;
 
 protected:
     std::string pagerTitle() const override;

@@ -70,12 +70,6 @@ public:
     void cancelAnswer(const Bytes& data);
     // A transport failure ends the run where it is; the screen shows the error.
     void requestFailed() { m_isReadyToCancel = false; }
-    // What an unreadable cancel answer shows, and whether the list follows it.
-    void setUnreadable(std::string text, bool listAfter)
-    {
-        m_screen.unreadable = std::move(text);
-        m_screen.listAfterUnreadable = listAfter;
-    }
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
 
     // The next request is a cancel, not the list.

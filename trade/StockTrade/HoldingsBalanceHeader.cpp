@@ -10,6 +10,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
 #include <cstdlib>
@@ -229,4 +230,44 @@ std::shared_ptr<KAVTradeQueryViewController> makeHoldingsList(const char* link, 
     // Loading the view runs the list's set-up, which asks for its first data.
     list->view()->setFrame(frame);
     return list;
+}
+
+HoldingsLists makeHoldingsLists(const char* stockLink, const char* fundLink, const CGRect& frame, std::weak_ptr<KAVTradeQueryDelegate> delegate,
+    const std::function<void(KAVTradeQueryViewController&)>& ownFlags)
+{
+    HoldingsLists lists;
+    lists.stocks = makeHoldingsList(stockLink,
+        [&](KAVTradeQueryViewController& list) {
+            list.setM_flagForMyHoldFrame(1);
+            list.setM_flag_for_myHold(1);
+            list.setM_flag_for_Name(1);
+            list.setM_flagFor_gudong(4);
+            list.setUseDefaultColor(true);
+            if (ownFlags)
+                ownFlags(list);
+        },
+        frame);
+    lists.stocks->setTableViewType(0);
+    lists.stocks->setHandleResponseDataDelegate(std::move(delegate));
+    lists.stocks->setM_flag_for_four_button(1);
+    lists.funds = makeHoldingsList(fundLink,
+        [&](KAVTradeQueryViewController& list) {
+            list.setM_flagFor_gudong(2);
+            list.setM_flagForAccount(1);
+            if (ownFlags)
+                ownFlags(list);
+        },
+        frame);
+    lists.funds->setTableViewType(1);
+    lists.funds->view()->setHidden(true);
+    return lists;
+}
+
+std::shared_ptr<UITapGestureRecognizer> addHoldingsKeyboardTap(UIView& view, TargetAction<UIGestureRecognizer> action)
+{
+    auto tap = std::make_shared<UITapGestureRecognizer>(std::move(action));
+    tap->setCancelsTouchesInView(false);
+    tap->setDelaysTouchesBegan(false);
+    view.addGestureRecognizer(tap);
+    return tap;
 }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+class KAVTradeQueryDelegate;
 class KAVTradeQueryViewController;
+class UIGestureRecognizer;
+class UITapGestureRecognizer;
 class UIButton;
 class UILabel;
 class UIView;
@@ -74,3 +77,15 @@ void chooseHoldingsListTab(UIButton& chosen, UIButton& other);
 // A query table of the link, configured by `flags` before its view loads (which asks for its first data).
 std::shared_ptr<KAVTradeQueryViewController> makeHoldingsList(const char* link, const std::function<void(KAVTradeQueryViewController&)>& flags,
     const CGRect& frame);
+// The two lists of a holdings page at `frame`: the stock holdings (name column, holder column 4, default
+// colours, the four buttons, its answers told to `delegate`) shown, the fund shares hidden under it.
+// `ownFlags` is applied to each after the shared flags.
+struct HoldingsLists {
+    std::shared_ptr<KAVTradeQueryViewController> stocks;
+    std::shared_ptr<KAVTradeQueryViewController> funds;
+};
+HoldingsLists makeHoldingsLists(const char* stockLink, const char* fundLink, const CGRect& frame, std::weak_ptr<KAVTradeQueryDelegate> delegate,
+    const std::function<void(KAVTradeQueryViewController&)>& ownFlags = {});
+// A tap on the page that neither cancels nor delays its touches, running `action` (the stock list puts
+// its keyboard away), added to `view`.
+std::shared_ptr<UITapGestureRecognizer> addHoldingsKeyboardTap(UIView& view, TargetAction<UIGestureRecognizer> action);

@@ -23,6 +23,7 @@
 #include "shell/AppDelegate.h"
 #include "trade/StockTrade/FormKeyboardRoom.h"
 #include "trade/StockTrade/TradeFormParts.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,15 +59,6 @@ template <typename View> void styleNewStockBox(View& view)
 KAVNewStockTradeController::~KAVNewStockTradeController()
 {
     NSNotificationCenter::defaultCenter().removeObserver(std::weak_ptr<const void>(weak_from_this()));
-}
-
-std::optional<int64_t> KAVNewStockTradeController::marketIDOfNewShareMarket(const std::string& market)
-{
-    if (market == "0" || market == "2")
-        return 1;
-    if (market == "1" || market == "3")
-        return 2;
-    return std::nullopt;
 }
 
 // MARK: Set-up
@@ -195,7 +187,7 @@ bool KAVNewStockTradeController::selectStockForNew(const ValueDictionary& stock)
     m_labelBuyLimitDown->setText(" " + integerText(stock, "low_amount"));
     m_labelBuyUnit->setText(" " + integerText(stock, "buy_unit"));
     const std::string market = stock.textForKey("market");
-    if (auto id = marketIDOfNewShareMarket(market))
+    if (auto id = tradeQuoteMarketId(market))
         m_marketID = *id;
     // The main account of the share's own market code; an unmatched share keeps the account shown.
     m_account.takeMainAccountOf(market);

@@ -65,8 +65,6 @@ public:
     void textFieldDidBeginEditing(UITextField& textField) override;
     void textFieldDidEndEditing(UITextField& textField) override;
 
-    // 1 Shenzhen, 2 Shanghai for a new-share row's "market" (0 and 2, 1 and 3); nothing for other codes.
-    static std::optional<int64_t> marketIDOfNewShareMarket(const std::string& market);
 
     const std::shared_ptr<UITextField>& stockCode() const { return m_stockCode; }
     const std::shared_ptr<UILabel>& stockNameTextLabel() const { return m_stockNameTextLabel; }

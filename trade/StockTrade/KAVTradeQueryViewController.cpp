@@ -379,7 +379,9 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
         for (auto& column : columns) {
             std::string text = textAt(*tableData, column.field);
             if (column.name == "charge_type") {
-                text = QueryCodes::chargeType(text);
+                // An empty cell stays empty rather than reading as the front-end charge.
+                if (!text.empty())
+                    text = QueryCodes::chargeType(text);
             } else if (column.name == "market" && firstLoad) {
                 // A column titled as the code shows the code; the others the market it names.
                 if (column.title != "市场代码")

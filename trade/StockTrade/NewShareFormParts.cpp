@@ -123,11 +123,8 @@ std::string NewShareAccountChoice::fundAccountPiece() const
 {
     if (!m_code)
         return {};
-    for (auto& row : rows()) {
-        if (!row.secuid.empty() && m_code->ends_with(row.secuid))
-            return "&fundid=" + row.fundid;
-    }
-    return {};
+    auto fundid = fundAccountOf(storedAccountRows("tradeUserTCRS"), *m_code, true);
+    return fundid ? "&fundid=" + *fundid : std::string();
 }
 
 // MARK: Keyboard

@@ -155,17 +155,6 @@ const QueryValueTexts& neeqOrderProperty()
     return texts;
 }
 
-std::string reportTime(const std::string& value)
-{
-    if (value.size() <= 4)
-        return value;
-    std::string time = value.size() == 5 ? "0" + value : value;
-    if (time.size() >= 4)
-        time.insert(4, ":");
-    time.insert(2, ":");
-    return time;
-}
-
 const QueryValueTexts& buySale()
 {
     static const QueryValueTexts texts { { { "B", "买入" } }, "卖出" };

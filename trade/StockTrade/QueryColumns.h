@@ -95,8 +95,6 @@ const QueryValueTexts& stockType();
 // NEEQ "entrust_type" and "entrust_prop".
 const QueryValueTexts& neeqOrderKind();
 const QueryValueTexts& neeqOrderProperty();
-// "report_time" as hh:mm:ss: five digits get a leading "0", four or fewer stay as they are.
-std::string reportTime(const std::string& value);
 // "bsflag": "B" a buy, anything else a sale.
 const QueryValueTexts& buySale();
 // The report lists' "deal_status", "hkdc_business_type" and "hkdc_report_type": an unlisted code shows nothing.

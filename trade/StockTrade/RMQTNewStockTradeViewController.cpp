@@ -27,6 +27,7 @@
 #include "shell/AppDelegate.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/TradeFormParts.h"
+#include "trade/StockTrade/TradeRecordText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,7 +254,7 @@ void RMQTNewStockTradeViewController::takeStockInformation(KAVTCRS& set)
     m_stockNameTextLabel->setText(" " + m_stockName);
     currentPrice = set.toStringWithFieldName("price").value_or("");
     _strMarket = set.toStringWithFieldName("market").value_or("");
-    if (auto id = KAVNewStockTradeController::marketIDOfNewShareMarket(_strMarket)) {
+    if (auto id = tradeQuoteMarketId(_strMarket)) {
         m_marketID = *id;
         if (_quickPrice > 0) {
             char text[32];

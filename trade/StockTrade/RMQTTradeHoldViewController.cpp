@@ -29,8 +29,6 @@ constexpr int kFirstPageTag = 30000;
 
 RMQTTradeHoldViewController::~RMQTTradeHoldViewController() = default;
 
-const std::vector<std::string>& RMQTTradeHoldViewController::currencies() { return HoldingsBalanceHeader::currencies(); }
-
 // MARK: Set-up
 
 void RMQTTradeHoldViewController::viewWillDidLoad()
@@ -56,29 +54,11 @@ void RMQTTradeHoldViewController::viewWillDidLoad()
     fTableViewHeight = height - 20 - 40;
     tabMenuTitles = { "                     我的资产" };
 
-    hideKeyboardRecognizer = std::make_shared<UITapGestureRecognizer>(
-        TargetAction<UIGestureRecognizer>(this, &RMQTTradeHoldViewController::hideKeyboardForCountField));
-    hideKeyboardRecognizer->setCancelsTouchesInView(false);
-    hideKeyboardRecognizer->setDelaysTouchesBegan(false);
-    contentView->addGestureRecognizer(hideKeyboardRecognizer);
+    hideKeyboardRecognizer = addHoldingsKeyboardTap(*contentView, TargetAction<UIGestureRecognizer>(this, &RMQTTradeHoldViewController::hideKeyboardForCountField));
 
-    std::weak_ptr<KAVTradeQueryDelegate> self = sharedAs<KAVTradeQueryDelegate>();
-    queryMyBalanceController = makeList(kStockLink, [](KAVTradeQueryViewController& list) {
-        list.setM_flagForMyHoldFrame(1);
-        list.setM_flag_for_myHold(1);
-        list.setM_flag_for_Name(1);
-        list.setM_flagFor_gudong(4);
-        list.setUseDefaultColor(true);
-    });
-    queryMyBalanceController->setTableViewType(0);
-    queryMyBalanceController->setHandleResponseDataDelegate(self);
-    queryMyBalanceController->setM_flag_for_four_button(1);
-    queryMyFundController = makeList(kFundLink, [](KAVTradeQueryViewController& list) {
-        list.setM_flagFor_gudong(2);
-        list.setM_flagForAccount(1);
-    });
-    queryMyFundController->setTableViewType(1);
-    queryMyFundController->view()->setHidden(true);
+    auto lists = makeHoldingsLists(kStockLink, kFundLink, CGRectMake(0, 213, width, height - 20 > 504 ? 244 : 170), sharedAs<KAVTradeQueryDelegate>());
+    queryMyBalanceController = lists.stocks;
+    queryMyFundController = lists.funds;
 
     const double pageHeight = height - 20 - 40;
     detailContentView = std::make_shared<UIScrollView>(CGRectMake(0, 0, width, pageHeight));
@@ -109,14 +89,6 @@ void RMQTTradeHoldViewController::viewWillDidLoad()
         makeRequest();
     }
     selectedMenuIndex(0);
-}
-
-std::shared_ptr<KAVTradeQueryViewController> RMQTTradeHoldViewController::makeList(const char* link,
-    const std::function<void(KAVTradeQueryViewController&)>& flags)
-{
-    const double width = UIScreen::mainScreen().bounds().size.width;
-    const double height = UIScreen::mainScreen().bounds().size.height;
-    return makeHoldingsList(link, flags, CGRectMake(0, 213, width, height - 20 > 504 ? 244 : 170));
 }
 
 void RMQTTradeHoldViewController::buildHeader(UIView& page)

@@ -25,11 +25,8 @@ class RMQTTradeHoldViewController : public KAVViewControllers, public RMQTTradeH
 public:
     static constexpr int kFirstCurrencyTag = 10001;
     static constexpr double kHeaderHeight = 175;
-    static constexpr const char* kBalanceLink = "tradequery?tc_mfuncno=500&tc_sfuncno=2";
     static constexpr const char* kStockLink = "tradequery?tc_mfuncno=500&tc_sfuncno=629&sign=income&position=poststr&unlist=|market|";
     static constexpr const char* kFundLink = "of_fecx?tc_mfuncno=500&tc_sfuncno=41";
-
-    static const std::vector<std::string>& currencies();
 
     void initWithType(int64_t type) override { enumHoldQueryType = static_cast<int>(type); }
 
@@ -68,7 +65,6 @@ private:
     // What the page does with loaded rows; `ownBalance` when they are this page's balance rows.
     void handleRows(const std::vector<std::vector<std::string>>& rows, bool ownBalance);
     void buildHeader(UIView& page);
-    std::shared_ptr<KAVTradeQueryViewController> makeList(const char* link, const std::function<void(KAVTradeQueryViewController&)>& flags);
 
     int enumHoldQueryType { 0 };
     std::vector<std::vector<std::string>> m_Moenydata;

@@ -12,6 +12,17 @@ std::optional<std::string> tradeMarketName(const std::string& code)
     return std::nullopt;
 }
 
+std::optional<int64_t> tradeQuoteMarketId(const std::string& code)
+{
+    if (code == "0" || code == "2")
+        return 1;
+    if (code == "1" || code == "3")
+        return 2;
+    if (code == "6")
+        return 5;
+    return std::nullopt;
+}
+
 std::string tradeTimeText(const std::string& text)
 {
     if ((text.size() != 5 && text.size() != 6) || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
