@@ -179,7 +179,10 @@ SimReply SimFundInformation::fundFacts(const SimRequest& request) const
     const Facts f = facts(fund);
     const double unit = std::pow(10.0, fund.decimals);
     const int64_t day = universe.moment(n, universe.marketTime(request.receivedAt)).day - 1;
-    const auto [latest, previous] = latestValues(n, request.receivedAt);
+    // Plain names: a lambda below reads the latest value.
+    const std::pair<double, double> values = latestValues(n, request.receivedAt);
+    const double latest = values.first;
+    const double previous = values.second;
     auto closeOf = [&](int64_t d) { return double(universe.day(n, { d, INT_MAX }).close) / unit; };
     auto since = [&](int64_t d) { return SimTextSet::money((latest / closeOf(d) - 1) * 100, 2); };
     const int32_t date = SimMarketUniverse::dateOf(day);
