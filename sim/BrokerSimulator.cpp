@@ -342,6 +342,17 @@ std::vector<SimRequest> BrokerSimulator::requests() const
     return m_log;
 }
 
+std::vector<SimRequest> BrokerSimulator::requestsOf(const SimFunction& function) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SimRequest> found;
+    for (auto& request : m_log) {
+        if (request.function == function)
+            found.push_back(request);
+    }
+    return found;
+}
+
 std::optional<SimRequest> BrokerSimulator::lastRequest() const
 {
     std::lock_guard lock(m_mutex);

@@ -101,6 +101,8 @@ public:
 
     // Every request received, oldest first (the most recent few thousand).
     std::vector<SimRequest> requests() const;
+    // The requests of one function received since the log was last cleared, oldest first.
+    std::vector<SimRequest> requestsOf(const SimFunction& function) const;
     std::optional<SimRequest> lastRequest() const;
     size_t requestCount() const;
     void clearRequests();
