@@ -129,9 +129,9 @@ public:
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
-    // Keeps the trade, credit, pledge and Hong Kong connect books and the fund desk in an SQLite file from now on: puts its books in place (or writes
-    // these into a new file) and writes every change; the refusal's message when the file cannot serve.
-    // Before start().
+    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books and the fund desk in an SQLite file
+    // from now on: puts its books in place (or writes these into a new file) and writes every change; the
+    // refusal's message when the file cannot serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
@@ -154,6 +154,8 @@ public:
     static constexpr size_t maximumLoggedRequests = 8192;
 
 private:
+    // Where the pages and pictures this server hands out are fetched from: "http://" and the address.
+    std::string documentBase() const;
     struct Session {
         std::string key;
         double lastUsed { 0 };
