@@ -106,7 +106,7 @@ void KAVUserDefoult::writePendingSave(WriteFailure onFailure)
         if (store && store->hasPendingSave() && !store->writeArchive())
             failedPath = store->archivePath();
     }
-    // Told outside the class lock: the alert may read the settings.
+    // Told once the class lock is let go, so nothing the alert sets off can wait on the store.
     if (failedPath && onFailure == WriteFailure::Tell)
         showWriteFailureOnce("设置文件", *failedPath);
 }
