@@ -1,10 +1,12 @@
 #pragma once
 // The time of one piece of work over a reference's, taken in short alternating blocks of each so that
 // both see the same load of a shared machine; the median of the blocks' ratios.
+#include "bench/BenchMeasures.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 template<class Work>
@@ -26,6 +28,5 @@ double interleavedRatio(Work work, Reference reference, int rounds = 20, int blo
         double workSeconds = secondsOf(rounds, work);
         ratios.push_back(workSeconds / secondsOf(rounds, reference));
     }
-    std::nth_element(ratios.begin(), ratios.begin() + blocks / 2, ratios.end());
-    return ratios[static_cast<size_t>(blocks / 2)];
+    return median(std::move(ratios));
 }

@@ -3,6 +3,7 @@
 // the plainest reference, so their deprecation marks are switched off for this file.
 #define OPENSSL_SUPPRESS_DEPRECATED 1
 
+#include "bench/BenchMeasures.h"
 #include "bench/InterleavedRatio.h"
 #include "network/Blowfish.h"
 #include "network/KAVCoder.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -217,18 +217,13 @@ void SimulatorUnwrapsAnyText(benchmark::State& state)
         texts.push_back(hexEncode(rubbish, true));
         texts.push_back(hexEncode(ones, false));
     }
-    auto cpuMilliseconds = [] {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    };
     double worst = 0, worstWall = 0;
     for (auto _ : state) {
         for (const auto& text : texts) {
             auto start = std::chrono::steady_clock::now();
-            double cpuStart = cpuMilliseconds();
+            double cpuStart = threadCpuMilliseconds();
             benchmark::DoNotOptimize(unwrapSessionKey(*key, text));
-            worst = std::max(worst, cpuMilliseconds() - cpuStart);
+            worst = std::max(worst, threadCpuMilliseconds() - cpuStart);
             worstWall = std::max(worstWall, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }

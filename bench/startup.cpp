@@ -5,6 +5,7 @@
 // all: the screen does not wait for those it makes off the main thread). The simulator is started outside the
 // timing, as it stands for a server that is already there; its advert is off for the conversation so that
 // no countdown is timed.
+#include "bench/BenchMeasures.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/UIApplication.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -60,22 +60,9 @@ void BM_LaunchToFirstSplashFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
-double threadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 double wallMilliseconds()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_StartupConversationToFirstScreen(benchmark::State& state)

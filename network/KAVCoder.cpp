@@ -1,14 +1,11 @@
 #include "network/KAVCoder.h"
 
-#include "platform/foundation/NSFileManager.h"
-
 #include "network/Envelope.h"
 #include "network/RsaKeyFile.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
-#include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/TextEncoding.h"
 
 #include <algorithm>
@@ -143,9 +140,5 @@ std::string requestTextGBK(std::string_view text)
 
 bool writeRsaKeyPlist(const std::string& path, const std::string& wrappedKey)
 {
-    auto data = NSPropertyListSerialization::dataWithPropertyList(Value(ValueArray { Value(wrappedKey) }), NSPropertyListSerialization::Format::XML);
-    if (!data)
-        return false;
-    NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data));
-    return true;
+    return writePropertyListInBackground(Value(ValueArray { Value(wrappedKey) }), path);
 }

@@ -80,8 +80,7 @@ std::optional<ValueDictionary> KAVUIFactory::GetCfg()
     if (!seed)
         return std::nullopt;
     // Nobody waits for the copy: the file writer makes it, and reads see it at once.
-    if (auto data = NSPropertyListSerialization::dataWithPropertyList(Value(*seed), NSPropertyListSerialization::Format::XML)) {
-        NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data));
+    if (writePropertyListInBackground(Value(*seed), path)) {
         if (auto written = NSPropertyListSerialization::dictionaryWithContentsOfFile(path))
             return written;
     }
@@ -101,8 +100,7 @@ bool KAVUIFactory::SaveConfig(const std::optional<ValueDictionary>& config)
 
 void KAVUIFactory::saveConfigInBackground(const ValueDictionary& config)
 {
-    writeInBackgroundOrTell("配置文件", GetFilePath(),
-        NSPropertyListSerialization::dataWithPropertyList(Value(config), NSPropertyListSerialization::Format::XML));
+    writePropertyListInBackground(Value(config), GetFilePath(), "配置文件");
 }
 
 Value KAVUIFactory::GetCfgValue(std::string_view key)

@@ -97,13 +97,18 @@ void KAVUserDefoult::resetForTesting()
     defaultsStore().reset();
 }
 
-void KAVUserDefoult::writePendingSave()
+void KAVUserDefoult::writePendingSave(WriteFailure onFailure)
 {
-    std::lock_guard lock(gClassLock);
-    auto& store = defaultsStore();
-    // A failure here has nobody left to tell.
-    if (store && store->hasPendingSave())
-        store->writeArchive();
+    std::optional<std::string> failedPath;
+    {
+        std::lock_guard lock(gClassLock);
+        auto& store = defaultsStore();
+        if (store && store->hasPendingSave() && !store->writeArchive())
+            failedPath = store->archivePath();
+    }
+    // Told once the class lock is let go, so nothing the alert sets off can wait on the store.
+    if (failedPath && onFailure == WriteFailure::Tell)
+        showWriteFailureOnce("设置文件", *failedPath);
 }
 
 void KAVUserDefoult::setProbeTimeoutForTesting(double seconds)

@@ -24,11 +24,15 @@ public:
     static constexpr int kCurrentLayout = 103;
 
     static KAVUserDefoult& standerDefoult();
-    // Forgets the store, so the next standerDefoult() loads the archive again as a new process would.
+    // Forgets the store, so the next standerDefoult() loads the archive again as a new process would; a
+    // change setNeedsSave still holds is dropped with it (writePendingSave first keeps it).
     static void resetForTesting();
-    // Writes a change setNeedsSave holds at once, quietly, when the store is loaded and one waits: the
-    // app stopped right after a step (a test harness's end), before the loop's turn could write it.
-    static void writePendingSave();
+    // Whether a failed write is told to the user (once per run) or left unsaid.
+    enum class WriteFailure { Quiet, Tell };
+    // Writes a change setNeedsSave holds at once, when the store is loaded and one waits: the app goes to
+    // the background or ends (and tells a failure), or stops right after a step before the loop's turn
+    // could write it (a test harness's end, which has nobody left to tell).
+    static void writePendingSave(WriteFailure onFailure = WriteFailure::Quiet);
     // The probe's per-server time-out (5 seconds unless a test shortens it).
     static void setProbeTimeoutForTesting(double seconds);
 
@@ -60,8 +64,8 @@ public:
     bool saveToFile();
     // The archive changed by a step that nothing shows success for (start-up's defaults, a screen's
     // flags): it is handed to the file writer once when the main loop's current turn ends, so the steps of
-    // one turn cost one synced write, made off the main thread. saveToFile, the app's background and end,
-    // and resetForTesting write it sooner.
+    // one turn cost one synced write, made off the main thread. saveToFile and writePendingSave (the
+    // app's background and end) write it sooner.
     void setNeedsSave();
     // A change setNeedsSave holds is still to be written.
     bool hasPendingSave() const;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSPropertyListSerialization.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/ui/UIAlertView.h"
 
@@ -47,6 +48,17 @@ void writeInBackgroundOrTell(const std::string& what, const std::string& path, s
         return;
     }
     NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data), mode, [what, path] { showWriteFailureOnce(what, path); });
+}
+
+bool writePropertyListInBackground(const Value& list, const std::string& path, const std::optional<std::string>& tellAs)
+{
+    auto data = NSPropertyListSerialization::dataWithPropertyList(list, NSPropertyListSerialization::Format::XML);
+    const bool made = data.has_value();
+    if (tellAs)
+        writeInBackgroundOrTell(*tellAs, path, std::move(data));
+    else if (made)
+        NSFileManager::defaultManager().writeFileInBackground(path, std::move(*data));
+    return made;
 }
 
 bool showDamagedFileOnce(const std::string& what, const std::string& path)

@@ -26,6 +26,9 @@ bool showWriteFailureOnce(const std::string& what, const std::string& path);
 // Hands one of the app's files to the file writer for a change nothing shows success for; when the bytes
 // could not be made or the write fails, it is told as above (on the main loop, once it has landed).
 void writeInBackgroundOrTell(const std::string& what, const std::string& path, std::optional<Bytes> data, unsigned mode = 0644);
+// The same for a property list, written as XML: told as above when `tellAs` names the file, else a failure
+// goes unsaid. Answers whether the list could be made into bytes (nothing is written when not).
+bool writePropertyListInBackground(const Value& list, const std::string& path, const std::optional<std::string>& tellAs = std::nullopt);
 // Tells the user that one of the app's files was found damaged at start and begins anew as on a fresh
 // install, once per run however many are. Answers whether it was shown.
 bool showDamagedFileOnce(const std::string& what, const std::string& path);

@@ -277,8 +277,7 @@ void AppDelegate::saveUserSettings()
     if (hasSave) {
         // Once per run; but a step's change still waiting for the end of its turn would be lost, as the
         // loop may not turn again.
-        if (KAVUserDefoult::standerDefoult().hasPendingSave())
-            KAVUserDefoult::standerDefoult().saveToFile();
+        KAVUserDefoult::writePendingSave(KAVUserDefoult::WriteFailure::Tell);
         return;
     }
     saveUserData();

@@ -112,17 +112,18 @@ void BrokerSimulator::installStandardHandlers()
     m_creditBook.setNEEQInformation([this](const SimRequest& request, bool sale) { return m_neeqBook.information(request, sale); });
     m_incomeCertificates.install(*this);
     m_fundDesk.install(*this);
-    m_fundDesk.cashProduct().setDocumentBase([this] { return "http://" + address(); });
+    m_fundDesk.cashProduct().setDocumentBase([this] { return documentBase(); });
     m_tradeBook.setHongKongDeals([this](const SimRequest& request) { return m_hkBook.historyDeals(request); });
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });
-    m_information.install(*this, [this] { return "http://" + address(); });
+    m_information.install(*this, [this] { return documentBase(); });
     besideOthers([this] { m_companyData.install(*this); });
     besideOthers([this] { m_fundInformation.install(*this); });
     m_fundDesk.fundByCode = [this](const SimRequest& r) { return m_fundInformation.fundByCode(r); };
     // The exchange-traded funds ride on the books' order and information functions, told apart by their parameters.
-    m_creditBook.setRidingFunctions([this](const SimRequest& r, int sub) { return m_fundDesk.exchangeFundAnswer(r, sub); });
-    m_tradeBook.setRidingFunctions([this](const SimRequest& r, int sub) { return m_fundDesk.exchangeFundAnswer(r, sub); });
+    auto exchangeFunds = [this](const SimRequest& r, int sub) { return m_fundDesk.exchangeFundAnswer(r, sub); };
+    m_creditBook.setRidingFunctions(exchangeFunds);
+    m_tradeBook.setRidingFunctions(exchangeFunds);
     m_tradeBook.setOtherOrders([this] { return m_fundDesk.listedFundOrders(); });
     besideOthers([this] { m_trend.install(*this); });
     m_news.install(*this);
@@ -186,7 +187,7 @@ bool BrokerSimulator::start(int port)
     // Routes match in order: the leave-word service's paths come before the application server's catch-all.
     m_onlineService.install(*m_server);
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); });
-    m_content.install(*m_server, [this] { return "http://" + address(); });
+    m_content.install(*m_server, [this] { return documentBase(); });
     m_information.installPages(*m_server);
     if (port == 0) {
         m_port = m_server->bind_to_any_port("127.0.0.1");
@@ -230,6 +231,8 @@ void BrokerSimulator::stop()
 bool BrokerSimulator::isRunning() const { return m_server && m_server->is_running(); }
 
 std::string BrokerSimulator::address() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+std::string BrokerSimulator::documentBase() const { return "http://" + address(); }
 
 void BrokerSimulator::addHandler(int mainFunction, int subFunction, Handler handler)
 {
@@ -353,6 +356,17 @@ std::vector<SimRequest> BrokerSimulator::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_log;
+}
+
+std::vector<SimRequest> BrokerSimulator::requestsOf(const SimFunction& function) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<SimRequest> found;
+    for (auto& request : m_log) {
+        if (request.function == function)
+            found.push_back(request);
+    }
+    return found;
 }
 
 std::optional<SimRequest> BrokerSimulator::lastRequest() const

@@ -106,6 +106,8 @@ public:
 
     // Every request received, oldest first (the most recent few thousand).
     std::vector<SimRequest> requests() const;
+    // The requests of one function received since the log was last cleared, oldest first.
+    std::vector<SimRequest> requestsOf(const SimFunction& function) const;
     std::optional<SimRequest> lastRequest() const;
     size_t requestCount() const;
     void clearRequests();
@@ -132,9 +134,9 @@ public:
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
-    // Keeps the trade, credit, pledge and Hong Kong connect books and the fund desk in an SQLite file from now on: puts its books in place (or writes
-    // these into a new file) and writes every change; the refusal's message when the file cannot serve.
-    // Before start().
+    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books and the fund desk in an SQLite file
+    // from now on: puts its books in place (or writes these into a new file) and writes every change; the
+    // refusal's message when the file cannot serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
@@ -157,6 +159,8 @@ public:
     static constexpr size_t maximumLoggedRequests = 8192;
 
 private:
+    // Where the pages and pictures this server hands out are fetched from: "http://" and the address.
+    std::string documentBase() const;
     struct Session {
         std::string key;
         double lastUsed { 0 };

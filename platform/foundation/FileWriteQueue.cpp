@@ -23,12 +23,18 @@ FileWriteQueue::~FileWriteQueue()
     m_thread.join();
 }
 
-void FileWriteQueue::write(std::string path, Bytes contents, unsigned mode, FailureHandler failed)
+std::shared_ptr<FileWriteQueue::Job> FileWriteQueue::makeJob(std::string path, Bytes contents, unsigned mode)
 {
     auto job = std::make_shared<Job>();
     job->path = std::move(path);
     job->contents = std::move(contents);
     job->mode = mode;
+    return job;
+}
+
+void FileWriteQueue::write(std::string path, Bytes contents, unsigned mode, FailureHandler failed)
+{
+    auto job = makeJob(std::move(path), std::move(contents), mode);
     if (failed) {
         job->finished.push_back([failed = std::move(failed)](bool written) {
             if (!written)
@@ -46,10 +52,7 @@ bool FileWriteQueue::writeAndWait(std::string path, Bytes contents, unsigned mod
         std::optional<bool> written;
     };
     auto outcome = std::make_shared<Outcome>();
-    auto job = std::make_shared<Job>();
-    job->path = std::move(path);
-    job->contents = std::move(contents);
-    job->mode = mode;
+    auto job = makeJob(std::move(path), std::move(contents), mode);
     job->finished.push_back([outcome](bool written) {
         std::lock_guard lock(outcome->mutex);
         outcome->written = written;
@@ -77,15 +80,28 @@ void FileWriteQueue::enqueue(std::shared_ptr<Job> job)
     m_changed.notify_all();
 }
 
+const FileWriteQueue::Job* FileWriteQueue::newestJobFor(const std::string& path) const
+{
+    for (auto it = m_waiting.rbegin(); it != m_waiting.rend(); ++it)
+        if ((*it)->path == path)
+            return it->get();
+    if (m_current && m_current->path == path)
+        return m_current.get();
+    return nullptr;
+}
+
 std::optional<Bytes> FileWriteQueue::pendingContents(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
-    for (auto it = m_waiting.rbegin(); it != m_waiting.rend(); ++it)
-        if ((*it)->path == path)
-            return (*it)->contents;
-    if (m_current && m_current->path == path)
-        return m_current->contents;
+    if (auto* job = newestJobFor(path))
+        return job->contents;
     return std::nullopt;
+}
+
+bool FileWriteQueue::hasPendingContents(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return newestJobFor(path) != nullptr;
 }
 
 bool FileWriteQueue::hasPendingWrite(const std::string& pathOrFolder) const

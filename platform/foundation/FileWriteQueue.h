@@ -36,6 +36,8 @@ public:
     bool writeAndWait(std::string path, Bytes contents, unsigned mode);
     // The contents the file will hold once the writes asked for land; nullopt when none is waiting for it.
     std::optional<Bytes> pendingContents(const std::string& path) const;
+    // Whether a write waits or is under way for exactly this file (pendingContents without the copy).
+    bool hasPendingContents(const std::string& path) const;
     // Whether a write waits or is under way for the path or for anything beneath it (a folder).
     bool hasPendingWrite(const std::string& pathOrFolder) const;
     // Waits until every write asked for so far has landed or failed.
@@ -55,7 +57,10 @@ private:
         std::vector<std::function<void(bool)>> finished;
     };
 
+    static std::shared_ptr<Job> makeJob(std::string path, Bytes contents, unsigned mode);
     void enqueue(std::shared_ptr<Job> job);
+    // The newest write asked for the path, waiting or under way; null when none. Under m_mutex.
+    const Job* newestJobFor(const std::string& path) const;
     void run();
 
     WriteFunction m_write;

@@ -139,7 +139,7 @@ NSFileManager& NSFileManager::defaultManager()
 bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
 {
     // A file still to be written exists for the app already.
-    if (fileWriter().pendingContents(path)) {
+    if (fileWriter().hasPendingContents(path)) {
         if (isDirectory)
             *isDirectory = false;
         return true;

@@ -82,15 +82,7 @@ protected:
     }
 
     // The requests of a function received since the log was last cleared, oldest first.
-    std::vector<SimRequest> requestsOf(int main, int sub)
-    {
-        std::vector<SimRequest> found;
-        for (auto& request : sim().requests()) {
-            if (request.function == SimFunction(main, sub))
-                found.push_back(request);
-        }
-        return found;
-    }
+    std::vector<SimRequest> requestsOf(int main, int sub) { return sim().requestsOf(SimFunction(main, sub)); }
     // The functions received since the log was last cleared, as "main/sub", oldest first (then forgotten).
     std::vector<std::string> functions()
     {

@@ -32,15 +32,7 @@ protected:
 
     // The requests of a function received so far, oldest first, and the text of the last one as the
     // server decrypted it.
-    std::vector<SimRequest> requestsOf(const SimFunction& function)
-    {
-        std::vector<SimRequest> found;
-        for (auto& request : sim().requests()) {
-            if (request.function == function)
-                found.push_back(request);
-        }
-        return found;
-    }
+    std::vector<SimRequest> requestsOf(const SimFunction& function) { return sim().requestsOf(function); }
     std::string lastDataOf(const SimFunction& function)
     {
         auto found = requestsOf(function);

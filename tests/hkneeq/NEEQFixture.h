@@ -81,15 +81,7 @@ protected:
     }
 
     // The requests of a function received since the last clear.
-    std::vector<SimRequest> requestsOf(int main, int sub)
-    {
-        std::vector<SimRequest> found;
-        for (auto& request : sim().requests()) {
-            if (request.function == SimFunction(main, sub))
-                found.push_back(request);
-        }
-        return found;
-    }
+    std::vector<SimRequest> requestsOf(int main, int sub) { return sim().requestsOf(SimFunction(main, sub)); }
 
     std::vector<SimNEEQBook::Stock> neeq;
 };

@@ -31,14 +31,7 @@ protected:
     }
 
     // The requests of a function received since the log was cleared.
-    std::vector<SimRequest> requestsOf(int mainFunction, int subFunction)
-    {
-        std::vector<SimRequest> found;
-        for (auto& request : sim().requests())
-            if (request.function == SimFunction { mainFunction, subFunction })
-                found.push_back(request);
-        return found;
-    }
+    std::vector<SimRequest> requestsOf(int mainFunction, int subFunction) { return sim().requestsOf(SimFunction(mainFunction, subFunction)); }
 
     // Whether the request's body holds this text (a run of parameters in their order).
     static bool sends(const SimRequest& request, const std::string& text) { return request.rawBody.find(text) != std::string::npos; }

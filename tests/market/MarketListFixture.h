@@ -30,12 +30,12 @@ protected:
         harness.waitForReplies();
         harness.runUntilIdle();
     }
+    // The parameters of a function's requests received since the log was cleared, oldest first.
     std::vector<SimParameters> requestsOf(int main, int sub)
     {
         std::vector<SimParameters> found;
-        for (auto& r : harness.simulator().requests())
-            if (r.function.mainFunction == main && r.function.subFunction == sub)
-                found.push_back(r.parameters);
+        for (auto& r : harness.simulator().requestsOf(SimFunction(main, sub)))
+            found.push_back(r.parameters);
         return found;
     }
 

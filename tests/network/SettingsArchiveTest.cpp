@@ -1,4 +1,3 @@
-#include "network/KAVCoder.h"
 #include "network/KAVUserDefoult.h"
 #include "network/SharedFunctions.h"
 #include "platform/foundation/NSFileManager.h"
@@ -8,6 +7,7 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/ui/UIAlertView.h"
 #include "tests/network/TempHome.h"
+#include "tests/support/SettingsArchiveOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,7 @@ void expectSameSettings(const ValueDictionary& actual, const ValueDictionary& ex
 
 std::optional<ValueDictionary> archiveOnDisk(const std::string& home)
 {
-    auto data = NSFileManager::defaultManager().contentsAtPath(home + "/Documents/com.talvex.app/kavdb2.plist");
-    if (!data)
-        return std::nullopt;
-    auto root = KAVCoder::decodeData(*data);
-    if (!root || !root->isDictionary())
-        return std::nullopt;
-    return *root->dictionaryValue();
+    return settingsArchiveOnDisk(home + "/Documents/com.talvex.app/kavdb2.plist");
 }
 
 class SettingsArchive : public TempHomeTest { };

@@ -86,6 +86,23 @@ TEST(FileWriteQueue, WritesLandInOrderAndARepeatedWaitingFileIsWrittenOnceAtItsL
     EXPECT_EQ(failures.names, (std::vector<std::string> { "full1", "full2" }));
 }
 
+// A queued file is pending for itself and for its folder; the folder itself has no contents waiting.
+TEST(FileWriteQueue, PendingContentsMatchTheExactFileOnlyWhereAPendingWriteAlsoMatchesItsFolder)
+{
+    NSRunLoop::resetForTesting();
+    RecordingDisk disk;
+    FileWriteQueue queue(disk.writer());
+    queue.setHeldForTesting(true);
+    queue.write("docs/a", bytesFromString("1"), 0644);
+    EXPECT_TRUE(queue.hasPendingContents("docs/a"));
+    EXPECT_TRUE(queue.hasPendingWrite("docs"));
+    EXPECT_FALSE(queue.hasPendingContents("docs"));
+    EXPECT_FALSE(queue.hasPendingContents("docs/b"));
+    queue.setHeldForTesting(false);
+    queue.drain();
+    EXPECT_FALSE(queue.hasPendingContents("docs/a"));
+}
+
 // A write that waits for its outcome comes after those queued before it, and hears its own failure.
 TEST(FileWriteQueue, AWaitedWriteKeepsItsTurnAndHearsItsOutcome)
 {

@@ -26,6 +26,7 @@
 #include "sim/SimStartupConversation.h"
 #include "market/RMQTZXViewController.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/SettingsArchiveOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -318,11 +319,7 @@ TEST(AppStartup, TheLaunchWritesEachStoreOnceAndLosesNothingWhenTheAppStops)
 
     ASSERT_TRUE(harness.waitForFirstScreen());
     auto& settings = KAVUserDefoult::standerDefoult();
-    auto onDisk = [&] {
-        auto data = NSFileManager::defaultManager().contentsAtPath(archive);
-        auto root = data ? KAVCoder::decodeData(*data) : std::nullopt;
-        return root && root->isDictionary() ? *root->dictionaryValue() : ValueDictionary {};
-    };
+    auto onDisk = [&] { return settingsArchiveOnDisk(archive).value_or(ValueDictionary {}); };
     EXPECT_FALSE(settings.hasPendingSave());
     // A key of each step: the fund filters of the first run, the launch flags, the drawer's menu, the
     // splash's end, the watch list's first use and the server's copy of its default group.

@@ -63,15 +63,7 @@ protected:
     }
 
     // The 500 requests of one sub-function, oldest first.
-    std::vector<SimRequest> requestsOf(int sub)
-    {
-        std::vector<SimRequest> result;
-        for (auto& request : tradeRequests()) {
-            if (request.function.subFunction == sub)
-                result.push_back(request);
-        }
-        return result;
-    }
+    std::vector<SimRequest> requestsOf(int sub) { return sim().requestsOf(SimFunction(500, sub)); }
     // The request's text as the screen built it, without the function pairs that travel in the clear.
     static std::string sentText(const SimRequest& request) { return request.decryptedData.value_or(request.clearPart); }
     // Whether the text begins with the expected one.

@@ -1,11 +1,10 @@
 // Two real starts of the app program on one home folder: the second hands its URL to the first over the
 // folder's socket and ends without writing anything, and what the first changes afterwards is what the
 // folder keeps when the first ends.
-#include "network/KAVCoder.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/services/AppURLHandoff.h"
+#include "tests/support/SettingsArchiveOnDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -137,9 +136,8 @@ protected:
     // The setting as the archive on disk holds it.
     bool archiveSays(const char* key) const
     {
-        auto data = NSFileManager::defaultManager().contentsAtPath(archivePath());
-        auto settings = data ? KAVCoder::decodeData(*data) : std::nullopt;
-        return settings && (*settings)[key].toBool();
+        auto settings = settingsArchiveOnDisk(archivePath());
+        return settings && settings->get(key).toBool();
     }
 
     std::string home;
