@@ -218,7 +218,7 @@ private:
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
     SimNEEQBook m_neeqBook { m_tradeAccounts, m_market, m_tradeBook };
     SimIncomeCertificates m_incomeCertificates { m_tradeAccounts };
-    SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook };
+    SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook, m_market };
     SimFundInformation m_fundInformation { m_market };
     SimContentServer m_content;
     SimKLines m_kLines;

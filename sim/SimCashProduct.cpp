@@ -49,14 +49,16 @@ std::optional<ValueArray> SimCashProduct::contractRowOf(const std::string& fundA
     const ContractRow shown = contractRow;
     if (shown == ContractRow::NoRows)
         return std::nullopt;
+    // The product's name is its row's among the shared product rows.
+    auto product = std::find_if(products.begin(), products.end(), [](const Product& p) { return p.code == CashProductIdentity::kFundCode; });
+    const std::string name = product == products.end() ? std::string() : product->name;
     std::lock_guard lock(m_mutex);
     auto found = m_signed.find(fundAccount);
     if (shown == ContractRow::Dash)
-        return cells({ CashProductIdentity::kFundCode, "Fenwood现金管理", CashProductIdentity::kFundCompany, "0", "0", "", "-" });
+        return cells({ CashProductIdentity::kFundCode, name, CashProductIdentity::kFundCompany, "0", "0", "", "-" });
     if (found == m_signed.end())
         return std::nullopt;
-    return cells({ CashProductIdentity::kFundCode, "Fenwood现金管理", CashProductIdentity::kFundCompany, "0", "0", found->second.date,
-        found->second.status });
+    return cells({ CashProductIdentity::kFundCode, name, CashProductIdentity::kFundCompany, "0", "0", found->second.date, found->second.status });
 }
 
 namespace {

@@ -65,11 +65,12 @@ public:
     static constexpr const char* kUnknownReservation = "预约不存在";
     static constexpr const char* kNotCancellable = "处理标志不允许此操作";
 
-    // The product rows every fund account sees (a test may give an account its own).
+    // The product rows every fund account sees (a test may give an account its own): the funds' codes and
+    // kinds; the fund desk fills in their names and registrars from the market universe.
     std::vector<Product> products {
-        { "m", "970188", "Fenwood现金管理", "0", "98", "深市TA", "0" },
-        { "1", "160105", "南方积极配置", "1", "01", "南方基金", "0" },
-        { "m", "970189", "Fenwood现金管理B", "2", "98", "深市TA", "0" },
+        { "m", "970188", "", "0", "", "", "0" },
+        { "1", "160105", "", "1", "", "", "0" },
+        { "m", "970189", "", "2", "", "", "0" },
     };
     // The customer's share in the product on an account where nothing was set.
     double startingShare { 25000 };

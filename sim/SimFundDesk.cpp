@@ -1,7 +1,9 @@
 #include "sim/SimFundDesk.h"
 
 #include "network/CashProductIdentity.h"
+#include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimMarket.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
@@ -64,6 +66,17 @@ std::optional<double> positiveAmount(const std::string& text)
     return value && *value > 0 ? value : std::nullopt;
 }
 
+// A fund's state as the desk's forms and lists name it.
+std::string fundStatusText(const std::string& status)
+{
+    static const char* const names[] = { "正常开放", "认购期", "停止赎回", "停止申购", "封闭期", "停止交易", "基金终止", "权益登记", "红利发放", "发行失败" };
+    if (status == "b")
+        return "发行成功";
+    if (status.size() == 1 && status[0] >= '0' && status[0] <= '9')
+        return names[status[0] - '0'];
+    return "未知状态";
+}
+
 SimTradeBook::FundPosition* heldFund(SimTradeBook::Account& account, const std::string& code)
 {
     for (auto& fund : account.funds) {
@@ -80,6 +93,26 @@ double freeFundUnits(const SimTradeBook::FundPosition& held)
 }
 
 
+}
+
+SimFundDesk::SimFundDesk(SimTradeAccounts& accounts, SimTradeBook& book, const SimMarket& market)
+    : m_accounts(accounts)
+    , m_book(book)
+    , m_market(market)
+{
+    companies.push_back({ CashProductIdentity::kFundCompany, CashProductIdentity::kRegistrarName });
+    for (const auto& house : SimMarketUniverse::fundHouses())
+        companies.push_back({ house.taCode, house.name });
+    m_taAccounts.push_back({ companies[1].taCode, companies[1].name, companies[1].taCode + "00881234" });
+    // The cash product's rows name the universe's funds as the universe has them.
+    const auto& universe = m_market.universe();
+    for (auto& product : m_cashProduct.products) {
+        if (const SimFundProfile* profile = universe.fund(product.code)) {
+            product.name = universe.instruments()[profile->instrument].name;
+            product.company = profile->taCode;
+            product.companyName = profile->company;
+        }
+    }
 }
 
 void SimFundDesk::install(BrokerSimulator& simulator)
@@ -118,17 +151,45 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
     m_cashProduct.install(simulator, [this](const SimRequest& r) { return m_accounts.checkSession(r); });
     setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) { return cashProductOrders(r); });
-    // The funds are settings: read without the desk's lock, so the book may ask while it holds its own.
+    // The funds are the universe's: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
-        const Fund* found = fund(code);
-        return found ? std::string(found->status == 1 ? "认购期" : "正常开放") : std::string("正常开放");
+        const auto found = fund(code, Clock::current().now());
+        return found ? found->statusName : std::string();
     };
 }
 
-const SimFundDesk::Fund* SimFundDesk::fund(const std::string& code) const
+std::optional<SimFundDesk::Fund> SimFundDesk::fund(const std::string& code, double time) const
 {
-    auto found = std::find_if(funds.begin(), funds.end(), [&](const Fund& f) { return f.code == code; });
-    return found == funds.end() ? nullptr : &*found;
+    const auto& universe = m_market.universe();
+    const SimFundProfile* profile = universe.fund(code);
+    if (!profile || profile->listed)
+        return std::nullopt;
+    Fund f;
+    f.code = code;
+    f.name = universe.instruments()[profile->instrument].name;
+    f.taCode = profile->taCode;
+    f.taName = profile->company;
+    f.nav = universe.publishedNetValue(profile->instrument, time).latest;
+    f.status = profile->status == "1" ? 1 : profile->status == "0" ? 2 : 0;
+    f.statusName = fundStatusText(profile->status);
+    f.riskLevel = profile->riskLevel;
+    if (auto flag = contractFlags.find(code); flag != contractFlags.end())
+        f.enOtherFlag = flag->second;
+    return f;
+}
+
+std::string SimFundDesk::nameOf(const std::string& code, const std::string& fallback) const
+{
+    const auto& universe = m_market.universe();
+    const SimFundProfile* profile = universe.fund(code);
+    return profile ? universe.instruments()[profile->instrument].name : fallback;
+}
+
+double SimFundDesk::netValueOf(const std::string& code, double time) const
+{
+    const auto& universe = m_market.universe();
+    const SimFundProfile* profile = universe.fund(code);
+    return profile ? universe.publishedNetValue(profile->instrument, time).latest : 0;
 }
 
 std::string SimFundDesk::riskLevelName(int level)
@@ -280,10 +341,11 @@ SimReply SimFundDesk::lookUp(const SimRequest& request) const
         return *refused;
     auto facts = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "status_name", "基金状态" }, { "nav", "基金净值" },
         { "fund_risklevel_name", "风险级别" }, { "en_other_flag", "其他标志" }, { "tacode", "TA代码" }, { "exchange_name", "TA名称" } });
-    const Fund* found = fund(request.parameters.valueOr("ofcode"));
+    // A code that is no fund of the universe (a share's, say) answers no row: the form tells the user.
+    const auto found = fund(request.parameters.valueOr("ofcode"), request.receivedAt);
     if (found) {
-        facts.addRecord(cells({ found->code, found->name, found->status == 1 ? "认购期" : "正常开放", money(found->nav, 4),
-            riskLevelName(found->riskLevel), found->enOtherFlag, found->taCode, found->taName }));
+        facts.addRecord(cells({ found->code, found->name, found->statusName, money(found->nav, 4), riskLevelName(found->riskLevel),
+            found->enOtherFlag, found->taCode, found->taName }));
     }
     auto cash = setOf({ { "moneytype", "币种" }, { "fundavl", "可用资金" } });
     const double available = m_book.withAccount(false, [](SimTradeBook::Account& account) {
@@ -304,9 +366,11 @@ SimReply SimFundDesk::fundList(const SimRequest& request) const
     const std::string status = request.parameters.valueOr("status");
     auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "nav", "基金净值" }, { "status", "状态" },
         { "fund_risklevel_name", "风险级别" } });
-    for (auto& f : funds) {
-        if (std::to_string(f.status) == status)
-            set.addRecord(cells({ f.code, f.name, money(f.nav, 4), std::to_string(f.status), riskLevelName(f.riskLevel) }));
+    const auto& universe = m_market.universe();
+    for (const auto& profile : universe.funds()) {
+        const auto f = fund(universe.instruments()[profile.instrument].code, request.receivedAt);
+        if (f && f->status != 0 && std::to_string(f->status) == status)
+            set.addRecord(cells({ f->code, f->name, money(f->nav, 4), std::to_string(f->status), riskLevelName(f->riskLevel) }));
     }
     return SimReply({ set });
 }
@@ -350,7 +414,7 @@ SimReply SimFundDesk::contractList(const SimRequest& request) const
     for (auto& contract : m_contracts) {
         if (contract.fundCode == CashProductIdentity::kFundCode)
             continue;
-        const Fund* found = fund(contract.fundCode);
+        const auto found = fund(contract.fundCode, request.receivedAt);
         set.addRecord(cells({ contract.fundCode, found ? found->name : std::string(), contract.fundCompany, "0", "0", contract.date, "2" }));
     }
     return SimReply({ set });
@@ -368,7 +432,7 @@ SimReply SimFundDesk::targetName(const SimRequest& request) const
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" } });
-    if (const Fund* found = fund(request.parameters.valueOr("ofcode")))
+    if (const auto found = fund(request.parameters.valueOr("ofcode"), request.receivedAt))
         set.addRecord(cells({ found->code, found->name }));
     return SimReply({ set });
 }
@@ -378,7 +442,7 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     const auto& p = request.parameters;
-    const Fund* found = fund(p.valueOr("ofcode"));
+    const auto found = fund(p.valueOr("ofcode"), request.receivedAt);
     if (!found)
         return SimReply::error(kUnknownFund);
     if (found->status != (function == 34 ? 1 : 2))
@@ -411,7 +475,7 @@ const char* SimFundDesk::freezeShares(const std::string& code, double shares, st
         if (freeFundUnits(*held) + 1e-9 < shares)
             return kTooManyShares;
         held->frozen += shares;
-        name = held->name;
+        name = nameOf(code, held->name);
         return nullptr;
     });
 }
@@ -437,7 +501,7 @@ SimReply SimFundDesk::convert(const SimRequest& request)
         return *refused;
     const auto& p = request.parameters;
     const std::string code = p.valueOr("ofcode");
-    const Fund* target = fund(p.valueOr("otherofcode"));
+    const auto target = fund(p.valueOr("otherofcode"), request.receivedAt);
     if (!target || target->code == code)
         return SimReply::error(kUnknownFund);
     auto shares = positiveAmount(p.valueOr("trans_amount"));
@@ -464,7 +528,7 @@ SimReply SimFundDesk::setDividendMethod(const SimRequest& request)
         if (!position)
             return false;
         position->dividendMethod = method;
-        name = position->name;
+        name = nameOf(code, position->name);
         return true;
     });
     if (!held)
@@ -487,7 +551,7 @@ std::string SimFundDesk::addOrder(Order order)
     if (order.secuid.empty())
         order.secuid = m_book.shareholderOf(false, order.market);
     if (order.taCode.empty()) {
-        if (const Fund* found = fund(order.code))
+        if (const SimFundProfile* found = m_market.universe().fund(order.code))
             order.taCode = found->taCode;
     }
     std::lock_guard lock(m_mutex);
@@ -677,8 +741,10 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
         if (deals && (order.cancelled || !done))
             continue;
         const bool money = order.function == 34 || order.function == 35;
-        const Fund* found = fund(order.code);
-        const double nav = found ? found->nav : 1;
+        // The TA confirms an order at the net value of its day.
+        const SimFundProfile* profile = m_market.universe().fund(order.code);
+        const double nav = profile ? m_market.universe().netValue(profile->instrument, SimMarketUniverse::tradingDayOf(std::atoi(order.date.c_str())))
+                                   : 1;
         if (deals) {
             // A purchase is confirmed in shares at the day's net value, a redemption in money.
             const double balance = money ? order.amount : order.amount * nav;
@@ -702,7 +768,7 @@ SimReply SimFundDesk::econtracts(const SimRequest& request) const
     std::lock_guard lock(m_mutex);
     for (auto& contract : m_contracts) {
         auto company = std::find_if(companies.begin(), companies.end(), [&](const Company& c) { return c.taCode == contract.fundCompany; });
-        const Fund* found = fund(contract.fundCode);
+        const auto found = fund(contract.fundCode, request.receivedAt);
         set.addRecord(cells({ contract.fundCode, contract.serialNo, contract.date, contract.time,
             company == companies.end() ? contract.fundCompany : company->name, found ? found->name : std::string() }));
     }
@@ -762,7 +828,7 @@ bool SimFundDesk::setState(const Value& state)
             continue;
         order.market = marketOf(order.code);
         order.secuid = m_book.shareholderOf(false, order.market);
-        if (const Fund* found = fund(order.code))
+        if (const SimFundProfile* found = m_market.universe().fund(order.code))
             order.taCode = found->taCode;
     }
     std::lock_guard lock(m_mutex);
@@ -799,10 +865,16 @@ bool moneyFundFunction(int function) { return function == 900 || function == 200
 
 }
 
-const SimFundDesk::ExchangeFund* SimFundDesk::exchangeFund(const std::string& code) const
+std::optional<SimFundDesk::ExchangeFund> SimFundDesk::exchangeFund(const std::string& code) const
 {
-    auto found = std::find_if(exchangeFunds.begin(), exchangeFunds.end(), [&](const ExchangeFund& f) { return f.code == code; });
-    return found == exchangeFunds.end() ? nullptr : &*found;
+    const auto& universe = m_market.universe();
+    const SimFundProfile* profile = universe.fund(code);
+    // The index funds (ETF) trade as shares do, not through these forms.
+    if (!profile || !profile->listed || profile->type == "8")
+        return std::nullopt;
+    const SimInstrument& listed = universe.instruments()[profile->instrument];
+    return ExchangeFund { code, listed.name, profile->company, listed.market == SimMarketId::Shanghai ? "1" : "0", profile->moneyMarket,
+        profile->status == "1" ? 1 : 2 };
 }
 
 std::optional<SimReply> SimFundDesk::exchangeFundAnswer(const SimRequest& request, int subFunction)
@@ -830,9 +902,9 @@ void SimFundDesk::seedExchangeHoldings()
     }
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         for (auto& [code, units] : exchangeHoldings) {
-            const ExchangeFund* found = exchangeFund(code);
+            const auto found = exchangeFund(code);
             if (found && !heldFund(account, code))
-                account.funds.push_back({ code, found->name, found->company, units, found->nav });
+                account.funds.push_back({ code, found->name, found->company, units, netValueOf(code, Clock::current().now()) });
         }
         return true;
     });
@@ -841,9 +913,10 @@ void SimFundDesk::seedExchangeHoldings()
 SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool redemption)
 {
     using namespace SimTextSet;
-    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stkcode"));
+    const auto found = exchangeFund(request.parameters.valueOr("stkcode"));
     if (!found)
         return SimReply::error(kUnknownFund);
+    const double nav = netValueOf(found->code, request.receivedAt);
     seedExchangeHoldings();
     double cash = 0, units = 0;
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
@@ -854,10 +927,10 @@ SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool re
         return true;
     });
     // The most units: what the cash pays for, or what is held to redeem.
-    const double most = redemption ? units : std::floor(cash / found->nav + 1e-9);
+    const double most = redemption ? units : std::floor(cash / nav + 1e-9);
     auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "基金净值" }, { "num", "最大数量" },
         { "market", "交易市场" }, { "~market", "市场名称" }, { "fundavl", "可用资金" }, { "enable_amount", "可用数量" } });
-    set.addRecord(cells({ found->code, found->name, money(found->nav, 4), number(static_cast<int64_t>(most)), found->market,
+    set.addRecord(cells({ found->code, found->name, money(nav, 4), number(static_cast<int64_t>(most)), found->market,
         SimTradeBook::marketNameOf(found->market), money(cash), number(static_cast<int64_t>(units)) }));
     return SimReply({ set });
 }
@@ -867,7 +940,7 @@ SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
     using namespace SimTextSet;
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
-    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stkcode"));
+    const auto found = exchangeFund(request.parameters.valueOr("stkcode"));
     if (!found || found->money)
         return SimReply::error(kUnknownFund);
     seedExchangeHoldings();
@@ -880,7 +953,7 @@ SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
     return SimReply({ set });
 }
 
-std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& request, const ExchangeFund* fund, double& units)
+std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& request, const std::optional<ExchangeFund>& fund, double& units)
 {
     const auto& p = request.parameters;
     if (p.valueOr("password") != m_accounts.normalPassword)
@@ -898,7 +971,7 @@ std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& r
     return std::nullopt;
 }
 
-std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& fund, double units, bool redemption)
+std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& fund, double nav, double units, bool redemption)
 {
     seedExchangeHoldings();
     return m_book.withAccount(false, [&](SimTradeBook::Account& account) -> std::optional<std::string> {
@@ -912,7 +985,7 @@ std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& 
             return std::nullopt;
         }
         auto* yuan = account.yuanCash();
-        const double cost = units * fund.nav;
+        const double cost = units * nav;
         if (!yuan || yuan->enable + 1e-9 < cost)
             return std::string(kNoCash);
         yuan->enable -= cost;
@@ -932,16 +1005,16 @@ SimReply SimFundDesk::moneyFundOrder(const SimRequest& request, int function)
 {
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
-    const ExchangeFund* found = exchangeFund(request.parameters.valueOr("stock_code"));
+    auto found = exchangeFund(request.parameters.valueOr("stock_code"));
     if (found && !found->money)
-        found = nullptr;
+        found.reset();
     double units = 0;
     if (auto refusal = exchangeOrderRefusal(request, found, units))
         return exchangeOrderAnswer({}, *refusal);
     // Subscriptions in the subscription period, purchases and redemptions while the fund is open.
     if (found->status != (function == 900 ? 1 : 2))
         return exchangeOrderAnswer({}, kNotOpen);
-    if (auto refusal = settleExchangeOrder(*found, units, function == 201))
+    if (auto refusal = settleExchangeOrder(*found, netValueOf(found->code, request.receivedAt), units, function == 201))
         return exchangeOrderAnswer({}, *refusal);
     Order order { {}, function, found->code, found->name, units, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
         request.parameters.valueOr("secuid"), {} };
@@ -951,16 +1024,16 @@ SimReply SimFundDesk::moneyFundOrder(const SimRequest& request, int function)
 SimReply SimFundDesk::listedFundOrder(const SimRequest& request)
 {
     const auto& p = request.parameters;
-    const ExchangeFund* found = exchangeFund(p.valueOr("stock_code"));
+    auto found = exchangeFund(p.valueOr("stock_code"));
     if (found && found->money)
-        found = nullptr;
+        found.reset();
     const std::string direction = p.valueOr("entrust_bs");
     double units = 0;
     if (auto refusal = exchangeOrderRefusal(request, found, units))
         return exchangeOrderAnswer({}, *refusal);
     if (direction != "1" && direction != "2")
         return exchangeOrderAnswer({}, "买卖方向不正确");
-    if (auto refusal = settleExchangeOrder(*found, units, direction == "2"))
+    if (auto refusal = settleExchangeOrder(*found, netValueOf(found->code, request.receivedAt), units, direction == "2"))
         return exchangeOrderAnswer({}, *refusal);
     Order order { {}, 278, found->code, found->name, units, {}, direction, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
         p.valueOr("secuid"), {} };
@@ -980,8 +1053,7 @@ std::vector<SimTradeBook::Order> SimFundDesk::listedFundOrders() const
         row.name = order.name;
         row.market = order.market;
         row.bsflag = order.method == "2" ? "赎回" : "申购";
-        const ExchangeFund* found = exchangeFund(order.code);
-        row.price = found ? found->nav : 1;
+        row.price = netValueOf(order.code, Clock::current().now());
         row.qty = static_cast<int64_t>(order.amount);
         row.withdrawn = order.cancelled ? row.qty : 0;
         row.dealt = !order.cancelled && confirmed(order) ? row.qty : 0;
@@ -1015,8 +1087,7 @@ SimReply SimFundDesk::moneyFundOrders(const SimRequest& request, bool todayOnly)
         const bool done = confirmed(order);
         if (cancellable && (order.cancelled || done))
             continue;
-        const ExchangeFund* found = exchangeFund(order.code);
-        const double balance = order.amount * (found ? found->nav : 1);
+        const double balance = order.amount * netValueOf(order.code, request.receivedAt);
         set.addRecord(cells({ order.date, order.time, order.serialNo, order.code, order.name, moneyFundBusiness(order.function),
             money(order.amount), money(balance), fundOrderStateText(order.cancelled, done), order.cancelled ? "6" : done ? "8" : "2",
             "7", "0", order.function == 201 ? "S" : "B", order.secuid, order.market, std::to_string(position++) }));
@@ -1043,13 +1114,13 @@ SimReply SimFundDesk::moneyFundCancel(const SimRequest& request)
         found->cancelled = true;
         order = *found;
     }
-    const ExchangeFund* fund = exchangeFund(order.code);
+    const double nav = netValueOf(order.code, request.receivedAt);
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         if (order.function == 201) {
             if (auto* held = heldFund(account, order.code))
                 held->frozen = std::max(0.0, held->frozen - order.amount);
         } else if (auto* yuan = account.yuanCash()) {
-            yuan->enable += order.amount * (fund ? fund->nav : 1);
+            yuan->enable += order.amount * nav;
         }
         return true;
     });

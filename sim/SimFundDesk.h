@@ -42,6 +42,7 @@
 #include <vector>
 
 class BrokerSimulator;
+class SimMarket;
 class SimTradeAccounts;
 class SimTradeBook;
 
@@ -73,8 +74,9 @@ public:
         std::string zipcode { "100033" };
         std::string address { "北京市西城区金融大街 8 号" };
     };
-    // A fund on sale. `status` 1 in its subscription period, 2 open for purchase; `riskLevel` 1 (low) to
-    // 5 (high); "en_other_flag" with "1" at index 6 (of at least 8) asks for an electronic contract.
+    // A fund on sale, as the universe has it at one moment. `status` 1 in its subscription period, 2 open
+    // for purchase, 0 neither; `riskLevel` 1 (low) to 5 (high); "en_other_flag" with "1" at index 6 (of at
+    // least 8) asks for an electronic contract.
     struct Fund {
         std::string code;
         std::string name;
@@ -82,6 +84,7 @@ public:
         std::string taName;
         double nav { 1 };
         int status { 2 };
+        std::string statusName;
         int riskLevel { 3 };
         std::string enOtherFlag { "00000000" };
     };
@@ -115,7 +118,7 @@ public:
     // client does not take for success (the rights stay as they are).
     enum class SignatureAnswer { Accepted, OtherShape };
 
-    SimFundDesk(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
+    SimFundDesk(SimTradeAccounts& accounts, SimTradeBook& book, const SimMarket& market);
     void install(BrokerSimulator& simulator);
     // Runs after every answer of a function that changes the desk (44, 301, 302), with no lock held: the
     // state file keeps the change.
@@ -143,46 +146,35 @@ public:
     static constexpr const char* kOpenEndOrderType = "0";
 
     // Settings; change them while no request is in flight.
-    std::vector<Company> companies {
-        { "98", "深市TA" },
-        { "01", "南方基金" },
-        { "02", "汇添富基金" },
-        { "05", "华夏基金" },
-    };
+    // The registrar of the cash product, then the universe's fund houses.
+    std::vector<Company> companies;
     Customer customer;
     // The customer's risk tolerance, 1 (cautious) to 5 (aggressive).
     int customerRiskLevel { 3 };
-    std::vector<Fund> funds {
-        { "160105", "南方积极配置", "01", "南方基金", 1.2350, 2, 3, "00000000" },
-        { "519066", "汇添富蓝筹稳健", "02", "汇添富基金", 2.0810, 2, 4, "00000000" },
-        { "000001", "华夏成长", "05", "华夏基金", 1.0520, 2, 3, "00000010" },
-        { "006001", "华夏稳鑫新发", "05", "华夏基金", 1.0000, 1, 2, "00000000" },
-    };
+    // The desk sells every open-end fund of the universe; these funds' "en_other_flag" differs from
+    // "00000000".
+    std::map<std::string, std::string> contractFlags { { "000001", "00000010" } };
     std::vector<WealthShare> wealthShares {
         { "SA0007", "稳利七天理财", 50000, 50000, 1.0000 },
         { "SA0030", "月月盈30天", 20000, 15000, 1.0235 },
     };
-    // An exchange-traded fund: a money-market fund (`money`) or a listed one; `market` the trade market
-    // ("0" Shenzhen, "1" Shanghai); `status` 1 in its subscription period, 2 open.
+    // An exchange-traded fund of the universe: a money-market fund (`money`) or a listed one; `market` the
+    // trade market ("0" Shenzhen, "1" Shanghai); `status` 1 in its subscription period, 2 open.
     struct ExchangeFund {
         std::string code;
         std::string name;
         std::string company;
         std::string market;
-        double nav { 1 };
         bool money { true };
         int status { 2 };
     };
-    std::vector<ExchangeFund> exchangeFunds {
-        { "511990", "华宝添益", "华宝基金", "1", 1.0000, true, 2 },
-        { "159001", "易方达保证金", "易方达基金", "0", 1.0000, true, 2 },
-        { "519899", "汇添富现金宝新发", "汇添富基金", "1", 1.0000, true, 1 },
-        { "160106", "南方高增长LOF", "南方基金", "0", 1.3520, false, 2 },
-        { "501018", "南方原油LOF", "南方基金", "1", 0.9750, false, 2 },
-    };
     // The units of exchange-traded funds the customer holds when the desk first trades them.
     std::vector<std::pair<std::string, double>> exchangeHoldings { { "159001", 20000 }, { "160106", 5000 } };
-    const ExchangeFund* exchangeFund(const std::string& code) const;
+    std::optional<ExchangeFund> exchangeFund(const std::string& code) const;
+    // A fund's latest published net value at a wall time (0 for a code that is no fund).
+    double netValueOf(const std::string& code, double time) const;
+    // The universe's name of a fund, else `fallback` (a holding of a code the universe does not know).
+    std::string nameOf(const std::string& code, const std::string& fallback) const;
     // The exchange-traded fund functions riding on the books' handlers: the answer, or nothing when the
     // request is not one of them (500/4 and 5 without "hbjjsh", 900 without "entrust_prop=3" and
     // "stock_code", 278 without "entrust_prop=L").
@@ -211,8 +203,8 @@ public:
     void setOrderListFor(const std::string& kind, OrderList list);
     // Whether the TA has confirmed the order by the clock (a dividend method is set at once).
     static bool confirmed(const Order& order);
-    // The fund on sale with that code, or null.
-    const Fund* fund(const std::string& code) const;
+    // The fund on sale with that code at a wall time, or none.
+    std::optional<Fund> fund(const std::string& code, double time) const;
     static std::string riskLevelName(int level);
     static std::string toleranceName(int level);
 
@@ -262,9 +254,9 @@ private:
     SimReply moneyFundOrder(const SimRequest& request, int function);
     SimReply listedFundOrder(const SimRequest& request);
     // The checks every exchange-fund order shares: password, account, units; the refusal text or none.
-    std::optional<std::string> exchangeOrderRefusal(const SimRequest& request, const ExchangeFund* fund, double& units);
-    // Pays for units (cash) or freezes them (held shares); the refusal text or none.
-    std::optional<std::string> settleExchangeOrder(const ExchangeFund& fund, double units, bool redemption);
+    std::optional<std::string> exchangeOrderRefusal(const SimRequest& request, const std::optional<ExchangeFund>& fund, double& units);
+    // Pays for units at the net value (cash) or freezes them (held shares); the refusal text or none.
+    std::optional<std::string> settleExchangeOrder(const ExchangeFund& fund, double nav, double units, bool redemption);
     SimReply moneyFundOrders(const SimRequest& request, bool todayOnly) const;
     SimReply moneyFundCancel(const SimRequest& request);
     // The order's answer: its number, or the refusal in "error_info".
@@ -286,12 +278,13 @@ private:
 
     SimTradeAccounts& m_accounts;
     SimTradeBook& m_book;
+    const SimMarket& m_market;
     std::function<void()> m_afterAnswer;
     std::map<std::string, OrderList> m_orderLists;
     SimCashProduct m_cashProduct;
     std::vector<std::string> m_refusedCancels;
     mutable std::mutex m_mutex;
-    std::vector<TAAccount> m_taAccounts { { "01", "南方基金", "0100881234" } };
+    std::vector<TAAccount> m_taAccounts;
     std::vector<Contract> m_contracts;
     std::vector<Order> m_orders;
     int m_nextSerial { 30001 };

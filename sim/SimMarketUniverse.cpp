@@ -3,6 +3,7 @@
 #include "network/chineseStrCompare.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/foundation/TextEncoding.h"
+#include "sim/SimTextHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +127,130 @@ const GlobalIndex kGlobalIndexes[] = {
     { "CASE30", "埃及30", 5, 7400 },
 };
 
+// Funds: their houses, their kinds (the market list's type codes) with how far each moves and the risk it
+// carries, and the funds whose codes the desks use.
+const SimFundHouse kFundHouses[] = {
+    { "01", "澄岚", "澄岚基金", "澄岚基金管理有限公司" },
+    { "02", "栖梧", "栖梧基金", "栖梧基金管理有限公司" },
+    { "05", "溯溪", "溯溪基金", "溯溪基金管理有限公司" },
+    { "07", "聆岳", "聆岳基金", "聆岳基金管理有限公司" },
+    { "09", "砚川", "砚川基金", "砚川基金管理有限公司" },
+};
+// The cash products are registered with the exchange's registrar, not with a house.
+constexpr const char* kRegistrarCode = "98";
+constexpr const char* kRegistrarName = "深市TA";
+// A money-market fund's value stays within about 0.0002 of 1.
+constexpr double kMoneySwing = 0.0006;
+
+struct FundKind {
+    const char* type;
+    double swing;
+    int risk;
+    bool money;
+    const char* tails[4];
+};
+const FundKind kFundKinds[] = {
+    { "1", 0.9, 5, false, { "成长股票", "精选股票", "先锋股票", "核心股票" } },
+    { "2", kMoneySwing, 1, true, { "货币A", "日利货币", "天天货币", "活期货币" } },
+    { "3", 0.7, 4, false, { "优选混合", "成长混合", "积极配置", "灵活配置" } },
+    { "4", 0.45, 3, false, { "平衡配置", "均衡混合", "稳健配置", "双核平衡" } },
+    { "5", 0.25, 3, false, { "稳利混合", "增利混合", "偏债配置", "安享混合" } },
+    { "6", 0.08, 2, false, { "纯债A", "信用债券", "双利债券", "增强债券" } },
+    { "7", 0.05, 2, false, { "保本混合", "安心保本", "稳健保本", "保本一号" } },
+    { "8", 1.0, 4, false, { "沪深300指数", "中证500指数", "创业板指数", "红利指数" } },
+    { "9", 0.03, 2, false, { "短债A", "短债C", "超短债", "短融债券" } },
+    { "a", 0.6, 5, false, { "全球精选QDII", "海外科技QDII", "亚太QDII", "美元债QDII" } },
+    { "b", kMoneySwing, 1, true, { "现金理财", "薪金理财", "活钱理财", "零钱理财" } },
+    { "c", 0.3, 4, false, { "专户一号", "专户二号", "定增专户", "多元专户" } },
+    { "d", 1.0, 5, false, { "牛熊宝A", "牛熊宝B", "分级进取", "分级稳健" } },
+    { "s", kMoneySwing, 2, true, { "七天理财", "月月理财", "双周理财", "季季理财" } },
+};
+const char* const kEtfTails[] = { "300ETF", "500ETF", "红利ETF", "科技ETF", "医药ETF", "券商ETF", "黄金ETF", "恒生ETF" };
+// Mostly open; every other state turns up among the drawn funds.
+const char* const kFundStatusCycle[] = { "0", "1", "0", "2", "0", "3", "0", "4", "5", "0", "6", "7", "0", "8", "9", "b" };
+const char* const kFundManagers[] = { "王立新", "陈晓光", "刘文静", "赵明远", "孙海涛", "周雅琴" };
+
+const FundKind& fundKind(const std::string& type)
+{
+    for (const auto& kind : kFundKinds) {
+        if (kind.type == type)
+            return kind;
+    }
+    return kFundKinds[0];
+}
+
+std::string feeText(double percent)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", percent);
+    return text;
+}
+
+// `house` indexes kFundHouses; -1 is the registrar.
+struct FixedFund {
+    const char* code;
+    const char* name;
+    int house;
+    const char* type;
+    const char* status;
+    int risk;
+    double base;
+};
+const FixedFund kFixedFunds[] = {
+    { "160105", "澄岚积极配置", 0, "3", "0", 3, 1.235 },
+    { "006001", "溯溪稳鑫债券", 2, "6", "1", 2, 1.0 },
+    { "519066", "栖梧蓝筹精选", 1, "1", "0", 4, 2.081 },
+};
+struct LaterFund {
+    FixedFund fund;
+    int market;
+    int classid;
+};
+const LaterFund kLaterFunds[] = {
+    { { "000001", "溯溪成长混合", 2, "3", "0", 3, 1.052 }, SimMarketId::Shenzhen, SimClassId::OpenFund },
+    { { "511990", "砚川添益货币", 4, "2", "0", 1, 1.0 }, SimMarketId::Shanghai, SimClassId::Fund },
+    { { "159001", "聆岳保证金货币", 3, "2", "0", 1, 1.0 }, SimMarketId::Shenzhen, SimClassId::Fund },
+    { { "519899", "栖梧日盈货币", 1, "2", "1", 1, 1.0 }, SimMarketId::Shanghai, SimClassId::Fund },
+    { { "160106", "澄岚高增长LOF", 0, "3", "0", 4, 1.352 }, SimMarketId::Shenzhen, SimClassId::Fund },
+    { { "501018", "澄岚原油LOF", 0, "a", "0", 5, 0.975 }, SimMarketId::Shanghai, SimClassId::Fund },
+    { { "970188", "Fenwood现金管理", -1, "b", "0", 1, 1.0 }, SimMarketId::Shenzhen, SimClassId::OpenFund },
+    { { "970189", "Fenwood现金管理B", -1, "b", "0", 1, 1.0 }, SimMarketId::Shenzhen, SimClassId::OpenFund },
+};
+
+const FixedFund* fixedFund(const std::string& code)
+{
+    for (const auto& fixed : kFixedFunds) {
+        if (code == fixed.code)
+            return &fixed;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+const std::vector<SimFundHouse>& SimMarketUniverse::fundHouses()
+{
+    static const std::vector<SimFundHouse> houses(std::begin(kFundHouses), std::end(kFundHouses));
+    return houses;
+}
+
+const SimFundProfile* SimMarketUniverse::fund(std::string_view code) const
+{
+    for (const auto& profile : m_funds) {
+        if (m_instruments[profile.instrument].code == code)
+            return &profile;
+    }
+    return nullptr;
+}
+
+double SimMarketUniverse::netValue(size_t n, int64_t day) const { return std::round(anchor(n, day) * 1e4) / 1e4; }
+
+SimNetValue SimMarketUniverse::publishedNetValue(size_t n, double time) const
+{
+    // Net values are published after the day: the latest is the previous trading day's.
+    const int64_t day = moment(n, marketTime(time)).day - 1;
+    return { dateOf(day), netValue(n, day), netValue(n, day - 1) };
+}
 
 struct SimMarketUniverse::DayPath {
     int64_t previousClose { 0 };
@@ -269,35 +393,84 @@ void SimMarketUniverse::build()
         i.region = index.region, i.basePrice = index.level, i.floatShares = 1e9, i.hongKongHours = true;
         add(std::move(i));
     }
-    // More open-end funds, drawn from a stream of their own so that every instrument above keeps its name
-    // and path. The fixed codes are the funds the fund desk sells.
+    // Open-end funds, drawn from a stream of their own so that every instrument above keeps its name and
+    // path. Their names are the universe's own fund houses and a tail that says their kind; the fixed codes
+    // are the funds the fund desk sells.
     Random fundRandom(hashOf(m_seed, 7));
-    const char* const fundTails[] = { "成长混合", "价值精选", "稳健债券", "指数增强", "量化优选", "红利回报", "新兴产业", "纯债A" };
-    auto fundCodes = [&](int first, int last, int count, std::vector<int> fixed) {
+    const auto& houses = fundHouses();
+    std::set<std::string> fundNames;
+    for (const auto& fixed : kFixedFunds)
+        fundNames.insert(fixed.name);
+    auto fundName = [&](size_t house, const FundKind& kind) {
+        for (int tries = 0;; ++tries) {
+            std::string name = std::string(houses[house].prefix) + kind.tails[fundRandom.below(int(std::size(kind.tails)))];
+            if (tries > 16)
+                name += std::to_string(tries);
+            if (fundNames.insert(name).second)
+                return name;
+        }
+    };
+    auto addProfile = [&](size_t n, const SimFundHouse* house, const FundKind& kind, const std::string& status, int risk, bool listed) {
+        SimInstrument& i = m_instruments[n];
+        const uint64_t h = simTextHash(i.code, 46);
+        SimFundProfile p;
+        p.instrument = n;
+        p.company = house ? house->name : kRegistrarName;
+        p.companyFullName = house ? house->fullName : kRegistrarName;
+        p.taCode = house ? house->taCode : kRegistrarCode;
+        p.type = kind.type;
+        p.status = status;
+        p.rating = std::to_string(1 + (h >> 16) % 5);
+        p.riskLevel = risk;
+        p.listed = listed;
+        p.moneyMarket = kind.money;
+        p.manager = kFundManagers[(h >> 20) % std::size(kFundManagers)];
+        char established[32];
+        std::snprintf(established, sizeof established, "%04d-%02d-%02d 00:00:00", int(2003 + (h >> 28) % 12), int(1 + (h >> 32) % 12),
+            int(1 + (h >> 36) % 28));
+        p.established = established;
+        p.managementFee = (h >> 40) % 4 == 0 ? "0" : feeText(0.5 + double((h >> 42) % 4) * 0.25);
+        p.custodyFee = (h >> 40) % 4 == 0 ? "0" : feeText(0.1 + double((h >> 44) % 3) * 0.05);
+        p.minimumPurchase = (h >> 46) % 2 ? "1000" : "100";
+        m_funds.push_back(std::move(p));
+        // A fund in its subscription period stays at its issue value; a money-market fund near 1.
+        i.swing = status == "1" ? 0.0 : kind.swing;
+        if (status == "1" || kind.money)
+            i.basePrice = 1;
+        i.pycode = pinyinInitials(i.name);
+    };
+    auto fundCodes = [&](int first, int last, int count, std::vector<int> fixed, int excluded) {
         std::set<int> chosen(fixed.begin(), fixed.end());
-        while (int(chosen.size()) < count)
-            chosen.insert(first + fundRandom.below(last - first + 1));
+        while (int(chosen.size()) < count) {
+            int code = first + fundRandom.below(last - first + 1);
+            if (code != excluded)
+                chosen.insert(code);
+        }
         return chosen;
     };
+    size_t generated = 0;
     auto openFunds = [&](const std::set<int>& list, int market) {
         for (int number : list) {
             SimInstrument i;
             i.code = std::string(6 - std::to_string(number).size(), '0') + std::to_string(number);
             i.market = market, i.classid = SimClassId::OpenFund, i.decimals = 3;
-            for (;;) {
-                i.name = std::string(kFirstHalves[fundRandom.below(int(std::size(kFirstHalves)))]) + fundTails[fundRandom.below(int(std::size(fundTails)))];
-                if (names.insert(i.name).second)
-                    break;
-            }
-            i.basePrice = 0.8 + fundRandom.uniform() * 2.7;
+            const FixedFund* fixed = fixedFund(i.code);
+            const FundKind& kind = fixed ? fundKind(fixed->type) : kFundKinds[generated % std::size(kFundKinds)];
+            const size_t house = fixed ? size_t(fixed->house) : size_t(fundRandom.below(int(houses.size())));
+            i.name = fixed ? std::string(fixed->name) : fundName(house, kind);
+            i.basePrice = fixed ? fixed->base : 0.8 + fundRandom.uniform() * 2.7;
             i.floatShares = std::round((5e7 + fundRandom.uniform() * 5e9) / 1e4) * 1e4;
             i.turnover = 0.001;
-            add(std::move(i));
+            const size_t n = add(std::move(i));
+            addProfile(n, &houses[house], kind, fixed ? fixed->status : kFundStatusCycle[generated % std::size(kFundStatusCycle)],
+                fixed ? fixed->risk : kind.risk, false);
+            if (!fixed)
+                ++generated;
         }
     };
-    openFunds(fundCodes(160100, 169999, 24, { 160105 }), SimMarketId::Shenzhen);
+    openFunds(fundCodes(160100, 169999, 24, { 160105 }, 160106), SimMarketId::Shenzhen);
     openFunds({ 6001 }, SimMarketId::Shenzhen);
-    openFunds(fundCodes(519000, 519999, 20, { 519066 }), SimMarketId::Shanghai);
+    openFunds(fundCodes(519000, 519999, 20, { 519066 }, 519899), SimMarketId::Shanghai);
     // NEEQ shares, from a stream of their own so that every instrument above keeps its name and path.
     Random neeqRandom(hashOf(m_seed, 11));
     const char* const neeqTails[] = { "科技", "股份", "信息", "环保", "生物", "智能" };
@@ -320,6 +493,41 @@ void SimMarketUniverse::build()
             add(std::move(i));
         }
     }
+    // The funds after every draw: a fund sold under a share's digits, the listed funds the desks trade
+    // and the cash products. Open-end fund codes are their own namespace: 000001 stays the share for
+    // every look-up by code and market.
+    for (const auto& later : kLaterFunds) {
+        SimInstrument i;
+        i.code = later.fund.code, i.name = later.fund.name, i.market = later.market, i.classid = later.classid, i.decimals = 3;
+        i.basePrice = later.fund.base, i.floatShares = 2e8, i.turnover = later.classid == SimClassId::Fund ? 0.01 : 0.001;
+        const size_t n = add(std::move(i));
+        const int house = later.fund.house;
+        addProfile(n, house < 0 ? nullptr : &houses[size_t(house)], fundKind(later.fund.type), later.fund.status, later.fund.risk,
+            later.classid == SimClassId::Fund);
+    }
+    // The index funds (ETF) and the mixed fund drawn with the shares take house names and profiles; the
+    // renaming draws nothing, so every price path stays.
+    for (size_t n = 0; n < m_instruments.size(); ++n) {
+        SimInstrument& i = m_instruments[n];
+        const bool etf = i.classid == SimClassId::Fund && !fund(i.code);
+        const bool mixed = i.classid == SimClassId::OpenFund && !fund(i.code);
+        if (!etf && !mixed)
+            continue;
+        const uint64_t h = simTextHash(i.code, 47);
+        const FundKind& kind = fundKind(mixed ? "3" : "8");
+        const size_t house = h % houses.size();
+        for (size_t k = 0;; ++k) {
+            i.name = std::string(houses[house].prefix) + (etf ? kEtfTails[(h / 7 + k) % std::size(kEtfTails)] : kind.tails[(h / 7 + k) % std::size(kind.tails)]);
+            if (k >= std::size(kEtfTails))
+                i.name += std::to_string(k);
+            if (fundNames.insert(i.name).second)
+                break;
+        }
+        addProfile(n, &houses[house], kind, "0", kind.risk, etf);
+    }
+    std::sort(m_funds.begin(), m_funds.end(), [&](const SimFundProfile& a, const SimFundProfile& b) {
+        return m_instruments[a.instrument].code < m_instruments[b.instrument].code;
+    });
     for (size_t n = 0; n < m_instruments.size(); ++n)
         m_byCode.emplace(std::make_pair(m_instruments[n].code, m_instruments[n].market), n);
 
@@ -430,7 +638,7 @@ double SimMarketUniverse::anchor(size_t n, int64_t day) const
     // The closing price of a day: slow waves with a little day-to-day noise, small enough that one day
     // never moves more than about 0.7 of the limit.
     const SimInstrument& i = m_instruments[n];
-    double scale = i.classid == SimClassId::Index ? 0.3 : i.classid == SimClassId::Bond ? 0.05 : std::min(i.limit, 0.1) / 0.1;
+    double scale = scaleOf(i, 0.3, std::min(i.limit, 0.1) / 0.1);
     Random phases(hashOf(m_seed, 2, n));
     double d = double(day);
     double level = 0.2 * std::sin(2 * M_PI * d / 160 + 2 * M_PI * phases.uniform())
@@ -438,6 +646,13 @@ double SimMarketUniverse::anchor(size_t n, int64_t day) const
         + 0.03 * std::sin(2 * M_PI * d / 9 + 2 * M_PI * phases.uniform())
         + 0.012 * (2 * unit(hashOf(m_seed, 3, n, uint64_t(day))) - 1);
     return i.basePrice * std::exp(scale * level);
+}
+
+double SimMarketUniverse::scaleOf(const SimInstrument& i, double indexScale, double shareScale)
+{
+    if (i.swing)
+        return *i.swing;
+    return i.classid == SimClassId::Index ? indexScale : i.classid == SimClassId::Bond ? 0.05 : shareScale;
 }
 
 int64_t SimMarketUniverse::closeOf(size_t n, int64_t day) const
@@ -465,7 +680,7 @@ SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
 
     Random random(hashOf(m_seed, 7, n, uint64_t(day)));
     bool index = instrument.classid == SimClassId::Index;
-    double scale = index ? 0.4 : instrument.classid == SimClassId::Bond ? 0.05 : 1.0;
+    double scale = scaleOf(instrument, 0.4, 1.0);
     double gap = std::log(double(d.close) / double(previous)) * 0.3 + 0.004 * scale * random.normal();
     d.open = std::clamp<int64_t>(std::llround(double(previous) * std::exp(gap)), limitDown, limitUp);
     int64_t top = std::max(d.open, d.close), bottom = std::min(d.open, d.close);
@@ -494,7 +709,7 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
     // extremes are the day's high and low.
     int steps = stepsPerDay(instrument);
     Random random(hashOf(m_seed, 4, n, uint64_t(day)));
-    double scale = instrument.classid == SimClassId::Index ? 0.4 : instrument.classid == SimClassId::Bond ? 0.05 : 1.0;
+    double scale = scaleOf(instrument, 0.4, 1.0);
     std::vector<double> walk(steps + 1, 0.0);
     double sigma = 0.012 * scale / std::sqrt(double(steps));
     for (int s = 1; s <= steps; ++s)

@@ -6,6 +6,8 @@
 // through each trading session of the clock's day, never leaving the daily limits.
 // One seed and one wall time always give the same quotes; a frozen universe shows one fixed moment
 // whatever the time. Thread-safe: quotes may be asked from any thread.
+#include "sim/SimFundProfile.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,6 +44,8 @@ struct SimInstrument {
     int region { 0 };        // global indexes: 1 America, 2 Europe, 3 Australia, 4 Asia, 5 Africa
     size_t priceOf { 0 };    // the instrument whose prices it shows: itself, or a connect listing's Hong Kong line
     bool hongKongHours { false };
+    // How far a fund's value moves against a share's (1); none moves as its class does.
+    std::optional<double> swing;
 };
 
 struct SimBoard {
@@ -102,6 +106,21 @@ struct SimBook {
     int64_t askVolume[5] {};
 };
 
+// A fund's net value as it is published after a trading day: the latest and the one before.
+struct SimNetValue {
+    int32_t date { 0 }; // yyyymmdd of the latest
+    double latest { 0 };
+    double previous { 0 };
+};
+
+// A fund house of the universe: its transfer-agent code and names.
+struct SimFundHouse {
+    const char* taCode;
+    const char* prefix; // what its funds' names start with
+    const char* name;
+    const char* fullName;
+};
+
 class SimMarketUniverse {
 public:
     static constexpr uint64_t kDefaultSeed = 20160615;
@@ -123,6 +142,16 @@ public:
     bool frozen() const { return m_frozen; }
     const std::vector<SimInstrument>& instruments() const { return m_instruments; }
     const std::vector<SimBoard>& boards() const { return m_boards; }
+    // Every fund: open-end (money-market ones among them), listed on an exchange, and the cash
+    // products, in code order. Fund codes are a namespace of their own: a fund may share its digits with
+    // a share, so fund look-ups go through fund(), never find().
+    const std::vector<SimFundProfile>& funds() const { return m_funds; }
+    const SimFundProfile* fund(std::string_view code) const;
+    static const std::vector<SimFundHouse>& fundHouses();
+    // A fund's net value of a trading day, to four decimals, and the values published by a wall time
+    // (the previous trading day's, the frozen moment's when frozen).
+    double netValue(size_t instrument, int64_t day) const;
+    SimNetValue publishedNetValue(size_t instrument, double time) const;
 
     // The instrument of a code in a market; without a market, the first listing of the code.
     std::optional<size_t> find(std::string_view code, std::optional<int> market = std::nullopt) const;
@@ -164,6 +193,8 @@ private:
     struct DayPath;
 
     void build();
+    // How far an instrument moves against a share: its swing, else by its class (an index by `indexScale`).
+    static double scaleOf(const SimInstrument& instrument, double indexScale, double shareScale);
     Moment momentOf(const SimInstrument& instrument, double time, bool applyFrozen = true) const;
     SimQuote quoteAt(size_t instrument, double time, bool applyFrozen) const;
     SimQuote quoteOfStep(size_t instrument, Moment moment) const;
@@ -180,6 +211,7 @@ private:
     bool m_frozen;
     std::vector<SimInstrument> m_instruments;
     std::vector<SimBoard> m_boards;
+    std::vector<SimFundProfile> m_funds;
     std::map<std::pair<std::string, int>, size_t> m_byCode;
 
     // Day paths of the last days asked for, by day then instrument.

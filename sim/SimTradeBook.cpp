@@ -201,7 +201,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ done });
     }
     case 41:
-        return SimReply({ fundShareSet(credit) });
+        return SimReply({ fundShareSet(credit, request.receivedAt) });
     case 625: {
         const std::string number = request.parameters.valueOr("ordersno");
         if (auto refused = cancelOrder(credit, number))
@@ -268,7 +268,14 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 800.00 },
     };
     if (!credit) {
-        account.funds = { { "160105", "南方积极配置", "南方基金", 12000.00, 1.2350 }, { "519066", "汇添富蓝筹稳健", "汇添富基金", 5000.00, 2.0810 } };
+        // Open-end fund shares, named and valued as the universe has the funds.
+        const auto& universe = m_market.universe();
+        for (auto [code, shares] : { std::pair<const char*, double>("160105", 12000.00), std::pair<const char*, double>("519066", 5000.00) }) {
+            if (const SimFundProfile* profile = universe.fund(code)) {
+                account.funds.push_back({ code, universe.instruments()[profile->instrument].name, profile->company, shares,
+                    universe.publishedNetValue(profile->instrument, Clock::current().now()).latest });
+            }
+        }
     }
     // Today's orders, and earlier orders and deals over the last six weeks.
     int serial = credit ? 9001 : 1001;
@@ -1245,13 +1252,21 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
     return std::string(kUnknownOrder);
 }
 
-RecordSetWriter SimTradeBook::fundShareSet(bool credit)
+RecordSetWriter SimTradeBook::fundShareSet(bool credit, double time)
 {
     std::lock_guard lock(m_mutex);
     fill();
     auto set = setOf({ { "ofcode", "基金代码" }, { "ofname", "基金名称" }, { "current_share", "持有份额" }, { "ofavl", "可用份额" },
         { "nav", "基金净值" }, { "market_value", "参考市值" }, { "fund_company", "基金公司" }, { "status_name", "基金状态" } });
+    const auto& universe = m_market.universe();
     for (auto& fund : (credit ? m_credit : m_normal).funds) {
+        // The universe's name, house and net value of the moment; a holding of a code it does not know
+        // shows what it was given.
+        if (const SimFundProfile* profile = universe.fund(fund.code)) {
+            fund.name = universe.instruments()[profile->instrument].name;
+            fund.company = profile->company;
+            fund.nav = universe.publishedNetValue(profile->instrument, time).latest;
+        }
         set.addRecord(cells({ fund.code, fund.name, money(fund.shares), money(fund.shares - fund.frozen), money(fund.nav, 4),
             money(fund.shares * fund.nav), fund.company, fundStatusName ? fundStatusName(fund.code) : std::string() }));
     }

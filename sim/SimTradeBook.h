@@ -315,7 +315,8 @@ public:
     RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
     RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
-    RecordSetWriter fundShareSet(bool credit);
+    // The fund shares at a wall time; the positions take the universe's names and net values then.
+    RecordSetWriter fundShareSet(bool credit, double time);
     // Today's orders with a part still open to cancel.
     RecordSetWriter cancellableSet(bool credit, bool creditList = false);
     // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or

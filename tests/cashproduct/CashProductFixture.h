@@ -53,7 +53,7 @@ protected:
         SimFundDesk::Order order;
         order.function = 35;
         order.code = code;
-        order.name = code == CashProductIdentity::kFundCode ? "Fenwood现金管理" : "南方积极配置";
+        order.name = code == CashProductIdentity::kFundCode ? "Fenwood现金管理" : "澄岚积极配置";
         order.amount = amount;
         order.date = SimTradeBook::today();
         order.time = "093000";

@@ -148,7 +148,7 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
 
 TEST_F(CashProductFormsTest, RegistrationWithoutProductRowsStillAsksCashAndShareForTheFundCode)
 {
-    product().setProducts(account(), { { "1", "160105", "南方积极配置", "1", "01", "南方基金", "0" } });
+    product().setProducts(account(), { { "1", "160105", "澄岚积极配置", "1", "01", "澄岚基金", "0" } });
     auto page = openTab<RMQTLCCPRegisterViewController>(1);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->tableView()->rows(), 0);

@@ -79,7 +79,7 @@ TEST_F(FundAccountOpeningTest, TheSigningFlowShowsTheRiskNoticeFirstAndChoosesTh
         std::string shown;
         std::string code;
     };
-    const Case cases[] = { { "华夏基金", "华夏基金", "05" }, { "深市TA", "深市TA", "98" }, { "不存在的TA", "", "" } };
+    const Case cases[] = { { "溯溪基金", "溯溪基金", "05" }, { "深市TA", "深市TA", "98" }, { "不存在的TA", "", "" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto screen = openAccountScreen(true, c.name);
@@ -93,7 +93,7 @@ TEST_F(FundAccountOpeningTest, TheSigningFlowShowsTheRiskNoticeFirstAndChoosesTh
                 noticeShown = text->text() == KAVJJNewAccount::kRiskNotice && !text->isUserInteractionEnabled();
         }
         EXPECT_TRUE(noticeShown);
-        if (c.name == "华夏基金")
+        if (c.name == "溯溪基金")
             harness.screenshot("fund-account-risk-notice");
         tapIn(*screen->m_fundQueryView(), "确定");
         EXPECT_TRUE(screen->m_fundQueryView()->isHidden());
@@ -109,7 +109,7 @@ TEST_F(FundAccountOpeningTest, APickedCompanyIsOpenedAndTheScreenLeavesAfterTheS
 {
     auto screen = openAccountScreen();
     pickRow(*screen, 3);
-    EXPECT_EQ(screen->fundcompony()->text(), "华夏基金");
+    EXPECT_EQ(screen->fundcompony()->text(), "溯溪基金");
     EXPECT_EQ(screen->componyCode(), "05");
     harness.screenshot("fund-account-opening");
 
@@ -140,7 +140,7 @@ TEST_F(FundAccountOpeningTest, OnlyTheSigningFlowsShenzhenTAOpeningIsToldToTheDe
         std::string name;
         int told;
     };
-    const Case cases[] = { { true, "深市TA", 1 }, { true, "华夏基金", 0 }, { false, "深市TA", 0 } };
+    const Case cases[] = { { true, "深市TA", 1 }, { true, "溯溪基金", 0 }, { false, "深市TA", 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + (c.signing ? " signing" : " hub"));
         desk().setTAAccounts({});
@@ -181,7 +181,7 @@ TEST_F(FundAccountOpeningTest, RefusalsAndCancelsSendNothingMoreAndLoseNothing)
 {
     auto screen = openAccountScreen();
     pickRow(*screen, 1);
-    // The account at 南方基金 exists: the server's message, the screen stays, the opening stays armed.
+    // The account at 澄岚基金 exists: the server's message, the screen stays, the opening stays armed.
     sim().clearRequests();
     confirm(*screen);
     ASSERT_TRUE(harness.tapAlertButton("确定"));
@@ -209,7 +209,7 @@ TEST_F(FundAccountOpeningTest, RefusalsAndCancelsSendNothingMoreAndLoseNothing)
     sim().restoreStandardHandlers();
 
     // "重 置" leaves rather than clearing the field.
-    EXPECT_EQ(screen->fundcompony()->text(), "南方基金");
+    EXPECT_EQ(screen->fundcompony()->text(), "澄岚基金");
     tapIn(*screen->contentView, "重 置");
     harness.wait(1);
     EXPECT_NE(harness.topScreen(), screen.get());

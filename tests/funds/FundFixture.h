@@ -5,7 +5,9 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UILabel.h"
+#include "platform/foundation/Clock.h"
 #include "sim/SimFundDesk.h"
+#include "sim/SimTextSet.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
@@ -26,6 +28,11 @@ protected:
     }
 
     SimFundDesk& desk() { return sim().fundDesk(); }
+    // A fund's net value published by now, as the market universe has it ("%.4f").
+    std::string fundNav(const std::string& code)
+    {
+        return SimTextSet::money(desk().netValueOf(code, Clock::current().now()), 4);
+    }
     std::string contentBase() { return "http://" + sim().address(); }
 
     // The normal account logs in again under these client rights: a new session string is stored.
@@ -49,7 +56,7 @@ protected:
 
     // The signing screen as the purchase screen opens it: titled "详情", the fund's four strings, pushed.
     std::shared_ptr<RMQTSignatureAndContractViewController> openSigning(const std::string& taCode, const std::string& exchangeName,
-        const std::string& fundCode = "160105", const std::string& fundName = "南方积极配置")
+        const std::string& fundCode = "160105", const std::string& fundName = "澄岚积极配置")
     {
         auto screen = std::make_shared<RMQTSignatureAndContractViewController>();
         screen->setTitle("详情");

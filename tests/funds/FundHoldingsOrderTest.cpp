@@ -53,12 +53,12 @@ TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)
     auto page = showRedeem();
     ASSERT_EQ(requestsOf({ 500, 41 }).size(), 1u);
     expectRequest({ 500, 41 }, fundPrefix(41));
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
     EXPECT_EQ(page->fundCode()->text(), "160105");
     EXPECT_EQ(page->fundStatus()->text(), "正常开放");
-    EXPECT_EQ(page->fundPrice()->text(), "1.2350");
+    EXPECT_EQ(page->fundPrice()->text(), fundNav("160105"));
     EXPECT_EQ(page->numCanUsed()->text(), "12000.00");
-    EXPECT_EQ(page->myFunds(), (std::vector<std::string> { "南方积极配置", "汇添富蓝筹稳健" }));
+    EXPECT_EQ(page->myFunds(), (std::vector<std::string> { "澄岚积极配置", "栖梧蓝筹精选" }));
     EXPECT_EQ(storedCode(), "160105");
     // A visit of the tab while the holdings show asks nothing.
     page->makeRequest();
@@ -76,7 +76,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)
     pickFormRow(*page, 6, 2, 1);
     EXPECT_EQ(page->typeLabel()->text(), "顺延");
     tapIn(*page->view(), "确 定");
-    EXPECT_EQ(sheetTitle(), "交易类型：基金赎回 \n基金代码：519066\n基金名称：汇添富蓝筹稳健\n赎回份额：100.5\n");
+    EXPECT_EQ(sheetTitle(), "交易类型：基金赎回 \n基金代码：519066\n基金名称：栖梧蓝筹精选\n赎回份额：100.5\n");
     answerSheet("确定");
     expectRequest({ 500, 36 }, fundPrefix(36) + "&ofcode=519066&amount=100.5&redeemtype=1");
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kDone });
@@ -105,7 +105,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionRefusesBadSharesAndAResetCodeWithNothing
         dismissAlerts();
     }
     page->Reset();
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
     EXPECT_EQ(page->typeLabel()->text(), "取消");
     page->redeemNum()->setText("10");
     tapIn(*page->view(), "确 定");
@@ -121,7 +121,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionHoldingsShorterThanTheChosenRowShowTheir
     sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { account.funds.pop_back(); });
     pickFormRow(*page, 0, 1, 1);
     EXPECT_EQ(page->fundCode()->text(), "160105");
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
     EXPECT_EQ(page->numCanUsed()->text(), "12000.00");
 }
 
@@ -167,26 +167,26 @@ TEST_F(FundHoldingsOrderTest, ConversionLooksTheTargetUpAndPicksWithoutAsking)
     settle();
     ASSERT_EQ(requestsOf({ 500, 50 }).size(), 1u);
     expectRequest({ 500, 50 }, fundPrefix(50) + "&ofcode=000001");
-    EXPECT_EQ(page->newFundName()->text(), "华夏成长");
+    EXPECT_EQ(page->newFundName()->text(), "溯溪成长混合");
     // An unknown target is reported and the name shown before stays.
     typeInto(*page->newFundCode(), "999999");
     settle();
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJExchangeViewController::kUnknownFund });
     dismissAlerts();
-    EXPECT_EQ(page->newFundName()->text(), "华夏成长");
+    EXPECT_EQ(page->newFundName()->text(), "溯溪成长混合");
     typeInto(*page->newFundCode(), "000001");
     settle();
 
     pickFormRow(*page, 0, 1, 1);
     EXPECT_EQ(requestsOf({ 500, 41 }).size(), 1u);
     EXPECT_EQ(page->fundCode()->text(), "519066");
-    EXPECT_EQ(page->fundName()->text(), "汇添富蓝筹稳健");
+    EXPECT_EQ(page->fundName()->text(), "栖梧蓝筹精选");
     EXPECT_EQ(page->numCanUsed()->text(), "5000.00份");
 
     typeInto(*page->numOfChange(), "100");
     page->numOfChange()->resignFirstResponder();
     tapIn(*page->view(), "确 定");
-    EXPECT_EQ(sheetTitle(), "交易类型：基金转换 \n转出代码：519066\n转出名称：汇添富蓝筹稳健\n转入代码：000001\n转入名称：华夏成长\n转换份额：100\n");
+    EXPECT_EQ(sheetTitle(), "交易类型：基金转换 \n转出代码：519066\n转出名称：栖梧蓝筹精选\n转入代码：000001\n转入名称：溯溪成长混合\n转换份额：100\n");
     answerSheet("确定");
     expectRequest({ 500, 38 }, fundPrefix(38) + "&ofcode=519066&trans_amount=100&otherofcode=000001&redeemtype=0");
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJExchangeViewController::kDone });
@@ -234,7 +234,7 @@ TEST_F(FundHoldingsOrderTest, TheDividendPageAsksOnEveryVisitAndKeepsTheChosenMe
     settle();
     expectRequest({ 500, 41 }, fundPrefix(41));
     EXPECT_EQ(page->fundCode()->text(), "160105");
-    EXPECT_EQ(page->fundPrice()->text(), "1.2350");
+    EXPECT_EQ(page->fundPrice()->text(), fundNav("160105"));
     pickFormRow(*page, 0, 1, 1);
     EXPECT_EQ(page->fundCode()->text(), "519066");
     EXPECT_EQ(requestsOf({ 500, 41 }).size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(FundHoldingsOrderTest, TheDividendPageAsksOnEveryVisitAndKeepsTheChosenMe
     EXPECT_EQ(page->fundFH()->text(), "现金分红");
 
     tapIn(*page->view(), "确 定");
-    EXPECT_EQ(sheetTitle(), "交易类型：分红设置 \n基金代码：160105\n基金名称：南方积极配置\n分红方式：现金分红\n");
+    EXPECT_EQ(sheetTitle(), "交易类型：分红设置 \n基金代码：160105\n基金名称：澄岚积极配置\n分红方式：现金分红\n");
     answerSheet("确定");
     expectRequest({ 500, 39 }, fundPrefix(39) + "&ofcode=160105&dividendmethod=1");
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJFHViewController::kDone });

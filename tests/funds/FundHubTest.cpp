@@ -200,7 +200,7 @@ TEST_F(FundHubTest, ATimeOutNotedElsewhereIsShownOnceAfterAppearing)
 TEST_F(FundHubTest, TheQueryContainerOpensOnTheChosenTabAndAsksOnlyThatPage)
 {
     // A purchase of today and a signed contract, so the lists have rows.
-    desk().addOrder({ {}, 35, "160105", "南方积极配置", 1000, {}, {}, SimTradeBook::today(), "093000" });
+    desk().addOrder({ {}, 35, "160105", "澄岚积极配置", 1000, {}, {}, SimTradeBook::today(), "093000" });
     desk().addContract({ "01", "160105", {}, SimTradeBook::today(), "093500" });
     auto hub = openHub();
     const std::vector<int> sub { 41, 607, 52, 40, 42, 317 };
@@ -267,8 +267,8 @@ TEST_F(FundHubTest, TheEContractListShowsItsColumnsAndKeepsRowsOnAnError)
     auto row = grid.showRow(0);
     ASSERT_EQ(row.labels.size(), 5u);
     EXPECT_EQ(row.labels[0]->text(), serial);
-    EXPECT_EQ(row.labels[3]->text(), "南方基金");
-    EXPECT_EQ(row.labels[4]->text(), "南方积极配置");
+    EXPECT_EQ(row.labels[3]->text(), "澄岚基金");
+    EXPECT_EQ(row.labels[4]->text(), "澄岚积极配置");
 
     // Errors keep the rows shown and are told in the screen's own box.
     struct Case {

@@ -64,9 +64,9 @@ TEST_F(FundPurchaseTest, TheSixthCharacterLooksTheFundUpAndTheThreeSetsFillTheFo
     typeCode(*page, "160105");
     ASSERT_EQ(requestsOf({ 100, 24 }).size(), 1u);
     expectRequest({ 100, 24 }, lookUpText("160105"));
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
     EXPECT_EQ(page->fundState()->text(), "正常开放");
-    EXPECT_EQ(page->fundValue()->text(), "1.2350");
+    EXPECT_EQ(page->fundValue()->text(), fundNav("160105"));
     EXPECT_EQ(page->riskLabel()->text(), "中风险");
     EXPECT_EQ(page->moneyCanUsed()->text(), SimTextSet::money(yuanAvailable()));
     EXPECT_EQ(page->suiteLabel()->text(), "稳健型");
@@ -93,11 +93,11 @@ TEST_F(FundPurchaseTest, ALookUpWithoutItsCashOrRiskSetKeepsWhatTheySHowed)
     const std::string cash = page->moneyCanUsed()->text();
     ASSERT_TRUE(page->flagForRisk());
     sim().setHandler(100, 24, [](const SimRequest&) {
-        return SimReply({ textSet({ { "ofcode", "" }, { "ofname", "" }, { "nav", "" } }, { { "160105", "南方积极配置", "1.2350" } }) });
+        return SimReply({ textSet({ { "ofcode", "" }, { "ofname", "" }, { "nav", "" } }, { { "160105", "澄岚积极配置", "1.2350" } }) });
     });
     typeCode(*page, "160105");
     EXPECT_TRUE(alertTitles().empty());
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
     EXPECT_EQ(page->moneyCanUsed()->text(), cash);
     EXPECT_EQ(page->suiteLabel()->text(), "稳健型");
     EXPECT_TRUE(page->flagForRisk());
@@ -112,7 +112,7 @@ TEST_F(FundPurchaseTest, OnlyAFlagOfEightCharactersWithOneAsTheSeventhAsksForThe
     const Case cases[] = { { "00000010", true }, { "000000100", true }, { "0000001", false }, { "00000001", false }, { "", false } };
     auto page = showBuySale(2);
     for (auto& c : cases) {
-        desk().funds[2].enOtherFlag = c.flag;
+        desk().contractFlags["000001"] = c.flag;
         sim().clearRequests();
         typeCode(*page, "000001");
         EXPECT_EQ(requestsOf({ 500, 303 }).size(), c.checked ? 1u : 0u) << c.flag;
@@ -135,9 +135,9 @@ TEST_F(FundPurchaseTest, AnUnsignedContractLeadsToTheSigningScreenWithTheFundsFo
     ASSERT_TRUE(signing);
     EXPECT_EQ(signing->title(), "详情");
     EXPECT_EQ(signing->strTACode(), "05");
-    EXPECT_EQ(signing->strExchangeName(), "华夏基金");
+    EXPECT_EQ(signing->strExchangeName(), "溯溪基金");
     EXPECT_EQ(signing->strOFCode(), "000001");
-    EXPECT_EQ(signing->strOFName(), "华夏成长");
+    EXPECT_EQ(signing->strOFName(), "溯溪成长混合");
 
     // A signed contract (a first set with rows) shows nothing.
     stack()->popViewControllerAnimated(false);
@@ -157,12 +157,22 @@ TEST_F(FundPurchaseTest, TheFundListComesOnceAndAChoiceLooksTheFundUp)
         ASSERT_EQ(requestsOf({ 504, 24 }).size(), 1u);
         expectRequest({ 504, 24 }, normalSession + "&tc_mfuncno=504&tc_sfuncno=24&status=" + std::to_string(type) + "&poststr=0&count=999");
         ASSERT_TRUE(page->myPicker());
-        const int rows = type == 1 ? 1 : 3;
+        // Every open-end fund of the market in its subscription period, or open, in code order.
+        const auto& universe = sim().market().universe();
+        std::vector<std::string> codes;
+        for (const auto& fund : universe.funds()) {
+            if (!fund.listed && fund.status == (type == 1 ? "1" : "0"))
+                codes.push_back(universe.instruments()[fund.instrument].code);
+        }
+        ASSERT_GT(codes.size(), 1u);
+        const int rows = int(codes.size());
         ASSERT_EQ(page->numberOfRowsInComponent(*page->myPicker(), 0), rows);
-        EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), type == 1 ? "基金:华夏稳鑫新发 净值:1.0000" : "基金:南方积极配置 净值:1.2350");
+        EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:" + desk().nameOf(codes[0], "") + " 净值:" + fundNav(codes[0]));
+        if (type == 1)
+            EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:溯溪稳鑫债券 净值:1.0000") << "a fund in subscription is at its issue value";
         pickInSlot(*page, 1, rows - 1);
         settle();
-        EXPECT_EQ(page->fundCode()->getText(), type == 1 ? "006001" : "000001");
+        EXPECT_EQ(page->fundCode()->getText(), codes.back());
         expectRequest({ 100, 24 }, lookUpText(page->fundCode()->getText()));
         // Opening again shows the list loaded before.
         page->showFundList();
@@ -214,7 +224,7 @@ TEST_F(FundPurchaseTest, TheConfirmationWarnsWhenTheToleranceIsBelowTheFundsLeve
     typeCode(*page, "160105");
     typeAmount(*page, "1000");
     auto texts = confirm(*page);
-    EXPECT_EQ(texts, (std::vector<std::string> { "基金申购确认", "基金名称 : 南方积极配置\n申购金额 : 1000", "取消", "确定" }));
+    EXPECT_EQ(texts, (std::vector<std::string> { "基金申购确认", "基金名称 : 澄岚积极配置\n申购金额 : 1000", "取消", "确定" }));
     EXPECT_EQ(page->showTradeControllerAlertView2()->myContentView()->frame().size.height, 165);
     confirmBox(*page, "取消");
     EXPECT_FALSE(page->doTradeNow());
@@ -222,7 +232,7 @@ TEST_F(FundPurchaseTest, TheConfirmationWarnsWhenTheToleranceIsBelowTheFundsLeve
 
     typeCode(*page, "519066");
     texts = confirm(*page);
-    EXPECT_EQ(texts, (std::vector<std::string> { "基金申购确认", KAVJJBuySaleViewController::kRiskWarning, "基金名称 : 汇添富蓝筹稳健\n申购金额 : 1000", "取消", "确定" }));
+    EXPECT_EQ(texts, (std::vector<std::string> { "基金申购确认", KAVJJBuySaleViewController::kRiskWarning, "基金名称 : 栖梧蓝筹精选\n申购金额 : 1000", "取消", "确定" }));
     EXPECT_EQ(page->showTradeControllerAlertView2()->myContentView()->frame().size.height, 210);
 }
 
@@ -279,7 +289,7 @@ TEST_F(FundPurchaseTest, SubscriptionGoesBy34WithItsOwnWords)
     auto texts = confirm(*page);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], "基金认购确认");
-    EXPECT_EQ(texts[1], "基金名称 : 华夏稳鑫新发\n认购金额 : 5000");
+    EXPECT_EQ(texts[1], "基金名称 : 溯溪稳鑫债券\n认购金额 : 5000");
     confirmBox(*page, "确定");
     expectRequest({ 500, 34 }, orderText(34, "006001", "5000", 1));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "认购已提交，请在当日委托中查询" });
@@ -302,7 +312,7 @@ TEST_F(FundPurchaseTest, ABrokenOrderIsNotSentAgainAndTheNextRequestIsALookUp)
     typeCode(*page, "160105");
     EXPECT_EQ(requestsOf({ 500, 35 }).size(), 1u);
     EXPECT_EQ(requestsOf({ 100, 24 }).size(), lookUps + 1);
-    EXPECT_EQ(page->fundName()->text(), "南方积极配置");
+    EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
 }
 
 TEST_F(FundPurchaseTest, AnOrderAnswerWithoutRecordSetsSendsTheUserToTheDaysOrders)
@@ -330,7 +340,7 @@ TEST_F(FundPurchaseTest, ACarriedFundIsHandedToThePageOfItsActionOnly)
     };
     for (auto& c : { Case { 2, false }, Case { 1, false }, Case { 2, true } }) {
         KAVUserDefoult::standerDefoult().setBool(c.timedOut, "trade_time_out");
-        app->currentTradeStock = std::make_shared<KAVStock>("160105", "南方积极配置", 1, 9);
+        app->currentTradeStock = std::make_shared<KAVStock>("160105", "澄岚积极配置", 1, 9);
         app->tradeBuySellType = c.action;
         auto subscription = showBuySale(1);
         auto purchase = showBuySale(2);
@@ -342,7 +352,7 @@ TEST_F(FundPurchaseTest, ACarriedFundIsHandedToThePageOfItsActionOnly)
         EXPECT_EQ(other->fundCode()->getText(), "");
         EXPECT_EQ(app->currentTradeStock == nullptr, !c.timedOut);
         if (!c.timedOut) {
-            EXPECT_EQ(carried->fundName()->text(), "南方积极配置");
+            EXPECT_EQ(carried->fundName()->text(), "澄岚积极配置");
             EXPECT_EQ(carried->currentStock(), "160105");
         }
         stack()->popToRootViewControllerAnimated(false);
@@ -355,13 +365,13 @@ TEST_F(FundPurchaseTest, ACarriedFundIsHandedToThePageOfItsActionOnly)
 TEST_F(FundPurchaseTest, ShownAgainThePageLooksUpTheHandedOverCodeOnly)
 {
     auto page = showBuySale(2);
-    page->selectStock(std::make_shared<KAVStock>("519066", "汇添富蓝筹稳健", 1, 9));
+    page->selectStock(std::make_shared<KAVStock>("519066", "栖梧蓝筹精选", 1, 9));
     settle();
     page->Reset();
     page->viewDidAppear(false);
     settle();
     EXPECT_EQ(page->fundCode()->getText(), "519066");
-    EXPECT_EQ(page->fundName()->text(), "汇添富蓝筹稳健");
+    EXPECT_EQ(page->fundName()->text(), "栖梧蓝筹精选");
     harness.screenshot("fund-purchase-page");
     typeAmount(*page, "1000");
     confirm(*page);

@@ -14,9 +14,9 @@ using Screen = RMQTSignatureAndContractViewController;
 
 class FundSigningTest : public FundFixture {
 protected:
-    // The screen with the TA the customer has no account at ("98" 深市TA) or has one at ("01" 南方基金).
+    // The screen with the TA the customer has no account at ("98" 深市TA) or has one at ("01" 澄岚基金).
     std::shared_ptr<Screen> openUnopened() { return openSigning("98", "深市TA"); }
-    std::shared_ptr<Screen> openOpened() { return openSigning("01", "南方基金"); }
+    std::shared_ptr<Screen> openOpened() { return openSigning("01", "澄岚基金"); }
 
     std::string status(Screen& screen, int tag)
     {

@@ -128,7 +128,9 @@ TEST_F(ListedFundTest, PurchaseAndRedemptionSendTheirRequestsWholeAndTheOrderLis
         else
             EXPECT_TRUE(form->availableFund()->text().ends_with(" 元"));
 
-        EXPECT_TRUE(fillAndConfirm(*form, c.code, "100").ends_with(std::string(c.tab == 1 ? "赎回份额" : "申购数量") + "：100\n"));
+        // A listed fund is confirmed as one, never as a money-market fund.
+        EXPECT_EQ(fillAndConfirm(*form, c.code, "100"), "请确认您的操作\n场内基金：" + desk().exchangeFund(c.code)->name + "\n基金代码：" + c.code + "\n"
+                + (c.tab == 1 ? "赎回份额" : "申购数量") + "：100\n");
         ASSERT_TRUE(harness.tapAlertButton("确定"));
         settle();
         EXPECT_EQ(alerts(), std::vector<std::string> { c.success });
@@ -161,7 +163,7 @@ TEST_F(ListedFundTest, TodaysOrdersShowTheirElevenFieldsAndEmptyTitlesForMissing
     script(627, [] {
         return std::vector<RecordSetWriter> { textSet({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "qty", "委托数量" },
                                                           { "price", "委托价格" }, { "ordersno", "委托编号" }, { "entrust_time", "委托时间" } },
-            { { "南方原油LOF", "501018", "申购", "100", "0.975", "30001", "093000" } }) };
+            { { "澄岚原油LOF", "501018", "申购", "100", "0.975", "30001", "093000" } }) };
     });
     auto menu = openMenu();
     auto more = openTab(*menu, 2);

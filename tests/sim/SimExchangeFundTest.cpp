@@ -40,7 +40,7 @@ TEST_F(SimExchangeFundTest, OrdersRideOnTheBooksHandlersByTheirParameters)
     auto info = first("tc_mfuncno=500&tc_sfuncno=4&" + normal + "&stkcode=511990&hbjjsh=0&creditflag=5");
     ASSERT_TRUE(info && !info->isError());
     info->fetchFirst();
-    EXPECT_EQ(info->toStringWithFieldName("stkname"), "华宝添益");
+    EXPECT_EQ(info->toStringWithFieldName("stkname"), "砚川添益货币");
     EXPECT_EQ(info->toStringWithFieldName("market"), "1");
     EXPECT_TRUE(info->toStringWithFieldName("fundavl"));
     auto stock = sim.tradeBook().aShares(1).at(0);

@@ -131,11 +131,62 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksAccountsAndSi
     BrokerSimulator again;
     ASSERT_NO_FATAL_FAILURE(logInOn(again));
     EXPECT_EQ(again.fundDesk().state(), deskBefore);
-    EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "华夏基金");
+    EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "溯溪基金");
     // The signature stays: the new login's session carries the right.
     EXPECT_NE(normal.find("client_rights=e"), std::string::npos) << normal;
     ASSERT_EQ(again.fundDesk().contracts().size(), 1u);
     EXPECT_EQ(again.fundDesk().contracts()[0].fundCode, "000001");
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksBook)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    const std::string password = "&password=" + sim.tradeAccounts().normalPassword;
+    auto exchange = [&](const std::string& code, const std::string& market) {
+        const std::string secuid = sim.tradeBook().shareholderOf(false, market);
+        return password + "&stock_code=" + code + "&market=" + market + "&secuid=" + secuid + "&stock_account=" + secuid
+            + "&entrust_amount=100&exchange_type=" + market;
+    };
+    // A purchase and a redemption at the TA, a money-fund purchase and a listed-fund purchase, on the
+    // market's funds.
+    for (auto [sub, text] : { std::pair(35, std::string("&ofcode=160105&balance=1000&chkriskflag=0")),
+             std::pair(36, std::string("&ofcode=519066&amount=100.5&redeemtype=1")), std::pair(200, exchange("511990", "1")),
+             std::pair(278, "&entrust_prop=L&entrust_bs=1&entrust_price=1" + exchange("160106", "0")) }) {
+        auto answer = ask(sub, text);
+        ASSERT_TRUE(answer && !answer->isError()) << sub;
+        answer->fetchFirst();
+        ASSERT_EQ(answer->toStringWithFieldName("error_info").value_or(""), "") << sub;
+    }
+    // Every row of the holdings, today's open-end orders and the money-fund orders, field by field.
+    auto rows = [&](int sub, std::initializer_list<const char*> names) {
+        std::vector<std::string> texts;
+        auto set = ask(sub, "");
+        if (!set || set->isError())
+            return std::vector<std::string> { "no set" };
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            std::string row;
+            for (const char* name : names)
+                row += set->toStringWithFieldName(name).value_or("?") + "|";
+            texts.push_back(row);
+        }
+        return texts;
+    };
+    const auto holdings = rows(41, { "ofcode", "ofname", "current_share", "ofavl", "nav", "fund_company" });
+    const auto orders = rows(607, { "ordersno", "ofcode", "ofname", "busi_name", "balance", "amount", "status_name" });
+    const auto moneyOrders = rows(203, { "entrust_no", "stock_code", "stock_name", "entrust_amount", "entrust_balance" });
+    EXPECT_EQ(holdings.size(), 4u) << "two open-end funds and two exchange-traded ones";
+    EXPECT_EQ(orders.size(), 2u);
+    EXPECT_EQ(moneyOrders.size(), 1u);
+    const auto deskBefore = sim.fundDesk().state();
+    sim.stop();
+
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    EXPECT_EQ(again.fundDesk().state(), deskBefore);
+    EXPECT_EQ(rows(41, { "ofcode", "ofname", "current_share", "ofavl", "nav", "fund_company" }), holdings);
+    EXPECT_EQ(rows(607, { "ordersno", "ofcode", "ofname", "busi_name", "balance", "amount", "status_name" }), orders);
+    EXPECT_EQ(rows(203, { "entrust_no", "stock_code", "stock_name", "entrust_amount", "entrust_balance" }), moneyOrders);
     server = nullptr;
 }
 

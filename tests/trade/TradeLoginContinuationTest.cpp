@@ -69,7 +69,7 @@ TEST_F(TradeLoginContinuationTest, ContinuationMatrix)
         app->setHasLoginRZRQTrade(true);
         // A carried fund is one the fund desk knows, so that look-up shows no alert in the case after it.
         app->currentTradeStock = !c.market ? nullptr
-            : c.stockFund                  ? std::make_shared<KAVStock>("160105", "南方积极配置", c.market, 1)
+            : c.stockFund                  ? std::make_shared<KAVStock>("160105", "澄岚积极配置", c.market, 1)
                                            : std::make_shared<KAVStock>("600000", "浦发银行", c.market, 1);
         app->stockFundType = c.stockFund;
         app->tradeBuySellType = 1;

@@ -13,6 +13,8 @@ public:
 
 protected:
     std::string fourthRowTitle() const override { return m_etfTradeType == 2 ? "可赎数量" : "可用资金"; }
+    // A listed fund is no money-market fund: the confirmation names it as what it is.
+    std::string fundKindTitle() const override { return "场内基金"; }
     std::string successText() const override;
     std::optional<std::string> informationRequest(const std::string& code) override;
     std::optional<std::string> fundsRequest(const std::string& code) override;

@@ -326,7 +326,7 @@ void RMQTEtfTradeController::onCommandOK()
         showAlertMessage(kNoAccount, std::nullopt);
         return;
     }
-    const std::string title = std::string("请确认您的操作\n") + stringWithFormat("货币基金：%@\n", m_stockName)
+    const std::string title = std::string("请确认您的操作\n") + stringWithFormat(fundKindTitle() + "：%@\n", m_stockName)
         + stringWithFormat("基金代码：%@\n", m_stockCode->text()) + stringWithFormat(etfTexts(m_etfTradeType).confirmation, m_volume->text());
     m_sheet = std::make_shared<UIActionSheet>(title, sharedAs<UIActionSheetDelegate>(), "取消", "确定");
     m_sheet->setActionSheetStyle(UIActionSheetStyle::Default);

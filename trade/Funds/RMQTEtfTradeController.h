@@ -85,6 +85,8 @@ protected:
     // What differs between the money-fund and the listed-fund form, by type.
     virtual std::string quantityTitle() const;
     virtual std::string fourthRowTitle() const { return "可用资金"; }
+    // The kind of fund the confirmation names before the fund's name.
+    virtual std::string fundKindTitle() const { return "货币基金"; }
     virtual std::string successText() const;
     virtual std::string badQuantityText() const;
     // The step's request (the code already checked); nothing sends nothing.
