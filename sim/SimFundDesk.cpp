@@ -869,8 +869,7 @@ std::optional<SimFundDesk::ExchangeFund> SimFundDesk::exchangeFund(const std::st
 {
     const auto& universe = m_market.universe();
     const SimFundProfile* profile = universe.fund(code);
-    // The index funds (ETF) trade as shares do, not through these forms.
-    if (!profile || !profile->listed || profile->type == "8")
+    if (!profile || !profile->listed)
         return std::nullopt;
     const SimInstrument& listed = universe.instruments()[profile->instrument];
     return ExchangeFund { code, listed.name, profile->company, listed.market == SimMarketId::Shanghai ? "1" : "0", profile->moneyMarket,

@@ -166,8 +166,8 @@ const FundKind kFundKinds[] = {
     { "s", kMoneySwing, 2, true, { "七天理财", "月月理财", "双周理财", "季季理财" } },
 };
 const char* const kEtfTails[] = { "300ETF", "500ETF", "红利ETF", "科技ETF", "医药ETF", "券商ETF", "黄金ETF", "恒生ETF" };
-// Mostly open; every other state turns up among the drawn funds.
-const char* const kFundStatusCycle[] = { "0", "1", "0", "2", "0", "3", "0", "4", "5", "0", "6", "7", "0", "8", "9", "b" };
+// The first fund drawn of every kind is open; the later ones pass through every other state too.
+const char* const kFundStatusCycle[] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "b", "0", "1", "0", "0" };
 const char* const kFundManagers[] = { "王立新", "陈晓光", "刘文静", "赵明远", "孙海涛", "周雅琴" };
 
 const FundKind& fundKind(const std::string& type)
@@ -462,7 +462,9 @@ void SimMarketUniverse::build()
             i.floatShares = std::round((5e7 + fundRandom.uniform() * 5e9) / 1e4) * 1e4;
             i.turnover = 0.001;
             const size_t n = add(std::move(i));
-            addProfile(n, &houses[house], kind, fixed ? fixed->status : kFundStatusCycle[generated % std::size(kFundStatusCycle)],
+            const size_t round = std::size(kFundKinds);
+            const char* drawnStatus = generated < round ? "0" : kFundStatusCycle[(generated - round) % std::size(kFundStatusCycle)];
+            addProfile(n, &houses[house], kind, fixed ? fixed->status : drawnStatus,
                 fixed ? fixed->risk : kind.risk, false);
             if (!fixed)
                 ++generated;

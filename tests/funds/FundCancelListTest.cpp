@@ -16,7 +16,7 @@ protected:
         SimFundDesk::Order order;
         order.function = 35;
         order.code = code;
-        order.name = desk().fund(code)->name;
+        order.name = desk().nameOf(code, "");
         order.amount = amount;
         order.date = SimTradeBook::today();
         order.time = SimTradeBook::timeNow();

@@ -335,7 +335,7 @@ TEST_F(FundHoldingsOrderTest, TheDayOrdersAndFrozenSharesOutliveARestart)
     dismissAlerts();
     ASSERT_EQ(desk().orders().size(), 1u);
 
-    SimFundDesk restarted(accounts(), sim().tradeBook());
+    SimFundDesk restarted(accounts(), sim().tradeBook(), sim().market());
     ASSERT_TRUE(restarted.setState(desk().state()));
     ASSERT_EQ(restarted.orders().size(), 1u);
     EXPECT_EQ(restarted.orders()[0].function, 36);

@@ -163,7 +163,7 @@ TEST_F(FundHubTest, ACarriedFundOpensItsTabOnceAndIsHandedOver)
         std::string code;
     };
     for (auto& c : { Case { 2, 2, "160105" }, Case { 1, 1, "006001" } }) {
-        app->currentTradeStock = std::make_shared<KAVStock>(c.code, desk().fund(c.code)->name, 1, 9);
+        app->currentTradeStock = std::make_shared<KAVStock>(c.code, desk().nameOf(c.code, ""), 1, 9);
         app->tradeBuySellType = c.action;
         auto hub = openHub();
         EXPECT_EQ(highlightedHubTab(*hub->hub()), c.tab) << c.action;

@@ -175,29 +175,30 @@ TEST_F(FundMarketListTest, AStoredTextOutsideItsListOpensThePickerOnItsFirstRow)
 
 TEST_F(FundMarketListTest, PagingStepsCountFromThePageCounter)
 {
-    // The simulator lists 46 open funds: pages 0 and 1 are full, page 2 holds 6, page 3 is empty.
-    ASSERT_EQ(funds().size(), 46u);
+    // The simulator lists 70 funds: pages 0 to 2 are full, page 3 holds 10, page 4 is empty.
+    ASSERT_EQ(funds().size(), 70u);
     auto list = openList();
     pull(*list, 0);
     expectLast(504, 46, listRequest("", "", "", 0));
     EXPECT_FALSE(list->reloading());
     pull(*list, 1);
     pull(*list, 1);
-    expectLast(504, 46, listRequest("", "", "", 2));
-    EXPECT_EQ(list->tableView()->rows(), 6);
     pull(*list, 1);
     expectLast(504, 46, listRequest("", "", "", 3));
-    // The empty page leaves page 2 on screen and the counter on 3.
-    EXPECT_EQ(list->tableView()->rows(), 6);
+    EXPECT_EQ(list->tableView()->rows(), 10);
+    pull(*list, 1);
+    expectLast(504, 46, listRequest("", "", "", 4));
+    // The empty page leaves page 3 on screen and the counter on 4.
+    EXPECT_EQ(list->tableView()->rows(), 10);
     EXPECT_FALSE(list->reloading());
     EXPECT_TRUE(list->strips().footerShown());
     pull(*list, 1);
+    expectLast(504, 46, listRequest("", "", "", 5));
+    pull(*list, 0);
     expectLast(504, 46, listRequest("", "", "", 4));
     pull(*list, 0);
     expectLast(504, 46, listRequest("", "", "", 3));
-    pull(*list, 0);
-    expectLast(504, 46, listRequest("", "", "", 2));
-    EXPECT_EQ(list->tableView()->rows(), 6);
+    EXPECT_EQ(list->tableView()->rows(), 10);
 }
 
 TEST_F(FundMarketListTest, AFilterThatMatchesNothingEmptiesTheGrid)
@@ -208,11 +209,12 @@ TEST_F(FundMarketListTest, AFilterThatMatchesNothingEmptiesTheGrid)
     settle();
     auto filter = std::dynamic_pointer_cast<RMQTJJSCSetSearchViewController>(stack()->topViewController());
     ASSERT_TRUE(filter);
-    // No simulated fund is "发行失败".
+    // No simulated money-market fund is "发行失败".
+    filter->valueLabel(Choice::Type)->setText("货币型");
     filter->valueLabel(Choice::Status)->setText("发行失败");
     filter->gotoback(nullptr);
     settle();
-    expectLast(504, 46, listRequest("", "9", "", 0));
+    expectLast(504, 46, listRequest("2", "9", "", 0));
     EXPECT_EQ(list->tableView()->rows(), 0);
 }
 

@@ -12,7 +12,7 @@ class FundOrderHistoryTest : public FundOrderFixture {
 protected:
     std::string order(int function, const std::string& code, double amount, const std::string& date, const std::string& time = "100000")
     {
-        return desk().addOrder({ {}, function, code, desk().fund(code)->name, amount, {}, {}, date, time });
+        return desk().addOrder({ {}, function, code, desk().nameOf(code, ""), amount, {}, {}, date, time });
     }
     std::shared_ptr<RMQTFundQueryViewController> openQuery(int type)
     {
@@ -77,7 +77,7 @@ TEST_F(FundOrderHistoryTest, CancelsOutliveARestartAndOtherKindsExtendTheOrderLi
     answerSheet("确定");
     harness.dismissAlerts();
 
-    SimFundDesk restarted(accounts(), sim().tradeBook());
+    SimFundDesk restarted(accounts(), sim().tradeBook(), sim().market());
     ASSERT_TRUE(restarted.setState(desk().state()));
     ASSERT_EQ(restarted.orders().size(), 1u);
     EXPECT_TRUE(restarted.orders()[0].cancelled);

@@ -282,23 +282,25 @@ TEST_F(MoneyFundTest, TickedOrdersAreAskedOneSheetAtATimeAndCancelledInTurn)
     settle();
     ASSERT_TRUE(press(*list->cancelButton()));
     settle();
-    auto sheet = [&](const std::string& number, const std::string& code, const std::string& balance) {
+    // The money an order holds: its units at the fund's net value.
+    auto sheet = [&](const std::string& number, const std::string& code, double units) {
+        const std::string balance = SimTextSet::money(units * desk().netValueOf(code, Clock::current().now()));
         return "请仔细确定撤单信息：\n基金代码：" + desk().exchangeFund(code)->name + "(" + code + ")\n委托金额：" + balance + "\n委托单号：" + number;
     };
     ASSERT_TRUE(harness.alertTexts());
-    EXPECT_EQ(harness.alertTexts()->title, sheet(third, "511990", "200.00"));
+    EXPECT_EQ(harness.alertTexts()->title, sheet(third, "511990", 200));
     ASSERT_TRUE(harness.tapAlertButton("取消"));
     settle();
     EXPECT_EQ(subFunctions(), std::vector<int> {});
     ASSERT_TRUE(harness.alertTexts());
-    EXPECT_EQ(harness.alertTexts()->title, sheet(second, "159001", "500.00"));
+    EXPECT_EQ(harness.alertTexts()->title, sheet(second, "159001", 500));
     ASSERT_TRUE(harness.tapAlertButton("确定"));
     settle();
     // That order's own cancel went, and only after its answer does the next sheet show.
     expectRequest({ 500, 202 }, prefix(202) + "&entrust_no=" + second + "&stock_code=159001");
     EXPECT_EQ(subFunctions(), std::vector<int> { 202 });
     ASSERT_TRUE(harness.alertTexts());
-    EXPECT_EQ(harness.alertTexts()->title, sheet(first, "511990", "1000.00"));
+    EXPECT_EQ(harness.alertTexts()->title, sheet(first, "511990", 1000));
     ASSERT_TRUE(harness.tapAlertButton("确定"));
     settle();
     expectRequest({ 500, 202 }, prefix(202) + "&entrust_no=" + first + "&stock_code=511990");

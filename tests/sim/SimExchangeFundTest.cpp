@@ -58,7 +58,9 @@ TEST_F(SimExchangeFundTest, OrdersRideOnTheBooksHandlersByTheirParameters)
         EXPECT_FALSE(answer->toStringWithFieldName("entrust_no").value_or("").empty());
         EXPECT_EQ(answer->toStringWithFieldName("error_info"), "");
     }
-    EXPECT_NEAR(yuan(), before - 100 - 135.2, 0.001);
+    // Each pays 100 units at its fund's net value.
+    const double now = Clock::current().now();
+    EXPECT_NEAR(yuan(), before - 100 * sim.fundDesk().netValueOf("511990", now) - 100 * sim.fundDesk().netValueOf("160106", now), 0.001);
 
     // A vote on the same 278 is a vote: its bill's number comes back.
     auto bills = sim.tradeBook().bills();

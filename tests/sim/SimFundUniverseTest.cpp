@@ -226,7 +226,7 @@ TEST_F(SimFundUniverseTest, CodesThatAreNoFundAreRefused)
 {
     // A share's code (600000, and 000001 on the exchange side) and a code nothing has.
     const auto shareCode = universe().instruments()[*universe().find("600000", SimMarketId::Shanghai)].code;
-    for (const std::string code : { shareCode, std::string("999999") }) {
+    for (const std::string& code : { shareCode, std::string("999999") }) {
         SCOPED_TRACE(code);
         auto detail = information(47, "&Fundcode=" + code);
         ASSERT_TRUE(detail);
