@@ -435,6 +435,10 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
             if (m_flag_for_Name == 1)
                 std::swap(name, code);
             dataFrom = 2;
+        } else if (!columns.empty() && columns.front().name == "market" && columns.front().title == "市场代码") {
+            // The single first column leaves out names of one character: a market code, one character
+            // long, shows as its code.
+            std::swap(name, code);
         }
         std::vector<std::string> items(cells.begin() + std::min(dataFrom, cells.size()), cells.end());
         m_tableView->appendRowItems(items, 100, name, code, colors);
