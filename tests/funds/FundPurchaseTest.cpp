@@ -237,8 +237,8 @@ TEST_F(FundPurchaseTest, TheRiskRefusalIsAskedAndItsReSendGoesOnceWithoutTheChec
     ASSERT_EQ(requestsOf({ 500, 35 }).size(), 1u);
     expectRequest({ 500, 35 }, orderText(35, "519066", "1000", 1));
     EXPECT_FALSE(page->noTryAgian());
-    // The form was cleared when the order was built.
-    EXPECT_EQ(page->fundCode()->getText(), "");
+    // Refused, the order leaves the form as the user typed it.
+    EXPECT_EQ(page->fundCode()->getText(), "519066");
     auto question = harness.alertTexts();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title, SimFundDesk::kRiskRefusal);

@@ -386,12 +386,12 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
                 // A column titled as the code shows the code; the others the market it names.
                 if (column.title != "市场代码")
                     text = tradeMarketName(text).value_or(text);
-            } else if (column.name.ends_with("_time")) {
-                text = tradeFieldText(column.name, text);
             } else if (column.name == "income" && holdings) {
                 double income = std::atof(text.c_str());
                 text = stringWithFormat("%.2f", income);
                 m_ZongYinkui += static_cast<float>(income);
+            } else {
+                text = tradeFieldText(column.name, text);
             }
             cells.push_back(text);
         }
