@@ -63,6 +63,9 @@ public:
     // The trade login ends as on log-out, and the trade login of that account shows over this screen, which
     // shows again once the user has logged in.
     bool tradeSessionDidEnd(const std::string& message, bool credit) override;
+    // Whether the request that found the session lost is asked again once the user has logged in anew:
+    // lists do (the screen the user comes back to shows its data), orders and the like never.
+    virtual bool asksAgainAfterLogin() const { return false; }
     const std::weak_ptr<UIAlertView>& requestErrorAlert() const { return m_requestErrorAlert; }
     bool autoRequest() override { return m_autoRequest; }
     bool noTryAgian() override { return noTryRequest; }

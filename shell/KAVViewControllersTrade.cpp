@@ -428,15 +428,28 @@ bool KAVViewControllers::tradeSessionDidEnd(const std::string& message, bool cre
         app->endTradeLogins();
     else
         clearTradeSecrets();
+    // Logged in again, a list asks for what it showed: nothing else would fill it.
+    std::function<void()> askAgain;
+    if (asksAgainAfterLogin()) {
+        askAgain = [weak = std::weak_ptr<KAVViewControllers>(sharedAs<KAVViewControllers>())] {
+            if (auto screen = weak.lock())
+                screen->makeRequest();
+        };
+    }
     // A login already on top (another screen's answer came first) serves this screen too.
-    if (app && dynamic_cast<RMQTTradeLoginViewControllerServices*>(app->topScreen().get()))
+    if (auto* shown = app ? dynamic_cast<RMQTTradeLoginViewControllerServices*>(app->topScreen().get()) : nullptr) {
+        if (askAgain)
+            shown->addAfterReturn(std::move(askAgain));
         return true;
+    }
     showAlertMessage(message, std::nullopt);
     std::shared_ptr<UIViewController> screen;
     if (auto login = ShellScreens::makeAs<RMQTTradeLoginViewControllerServices>("RMQTTradeLoginViewController", &screen)) {
         login->setLogintype(credit ? 1 : 0);
         // Logged in again, the login goes and this screen shows again.
         login->setM_flagForFuWuDingZhi(2);
+        if (askAgain)
+            login->addAfterReturn(std::move(askAgain));
     }
     pushControllerOnMainNavigation(screen);
     return true;

@@ -8,6 +8,7 @@
 #include "platform/services/CSSearchableIndex.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,8 @@ public:
     virtual void setM_flag_for_Jump(int64_t flag) { }
     // What follows a successful login: 2 pops the login, so that the opening screen shows again.
     virtual void setM_flagForFuWuDingZhi(int64_t flag) { }
+    // Run, in the order added, once a login with 2 above has succeeded and gone.
+    virtual void addAfterReturn(std::function<void()> action) { }
     // The account kind: 0 normal, 1 credit.
     virtual void setLogintype(int64_t type) { }
 };

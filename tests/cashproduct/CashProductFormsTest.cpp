@@ -440,3 +440,57 @@ TEST_F(CashProductFormsTest, TheCancelListTicksEveryRowFromTheCornerAndEndsARunA
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/310", "500/309" }));
     EXPECT_FALSE(screen->isReadyToCancel());
 }
+
+// The lists name the product type and the trigger status as their codes read; an unknown status shows as sent.
+TEST_F(CashProductFormsTest, TheListsNameTheProductTypeAndTheTriggerStatus)
+{
+    auto cell = [](RMQTTableView& grid, int row, size_t column) {
+        auto views = grid.showRow(row);
+        return column < views.labels.size() ? views.labels[column]->text() : std::string("(none)");
+    };
+    auto registration = openTab<RMQTLCCPRegisterViewController>(1);
+    ASSERT_TRUE(registration);
+    auto& products = *registration->tableView();
+    ASSERT_EQ(gridTitles(products).substr(0, std::string("产品名称|产品代码|产品类型").size()), "产品名称|产品代码|产品类型");
+    ASSERT_EQ(products.rows(), 2);
+    for (int row = 0; row < products.rows(); ++row)
+        EXPECT_EQ(cell(products, row, 1), "现金管理产品") << row;
+
+    product().setRegistrations(account(), { { "970188", "98", "0", "1000.00", "20260105" }, { "970189", "98", "1", "200.00", "20260106" },
+                                              { "970190", "98", "5", "300.00", "20260107" } });
+    auto modification = openTab<RMQTLCCPModifyViewController>(2);
+    ASSERT_TRUE(modification);
+    auto& registrations = *modification->tableView();
+    ASSERT_EQ(gridTitles(registrations), "产品代码|产品名称|股东账号|登记公司代码|触发状态|保留金额|登记日期");
+    ASSERT_EQ(registrations.rows(), 3);
+    const char* statuses[] = { "正常", "停止", "5" };
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cell(registrations, row, 3), statuses[row]) << row;
+}
+
+// Every amount of the product's forms is typed on the decimal pad; its 完成 puts the pad away and the form
+// comes back down from its lift.
+TEST_F(CashProductFormsTest, AmountsTakeTheDecimalPadWhoseDoneKeyClosesIt)
+{
+    // Registration, modification and the reserved withdrawal.
+    for (int tab : { 1, 2, 4 }) {
+        SCOPED_TRACE(tab);
+        auto page = openTab<LCCPFormPage>(tab);
+        ASSERT_TRUE(page);
+        auto field = page->amountField();
+        ASSERT_TRUE(field);
+        const double restY = page->contentView->frame().origin.y;
+        typeInto(*field, "12.5");
+        ASSERT_TRUE(UIKeyboard::shared().isVisible());
+        EXPECT_TRUE(UIKeyboard::shared().showsDecimalPoint());
+        EXPECT_EQ(field->text(), "12.5");
+        ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+        harness.runUntilIdle();
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_EQ(page->contentView->frame().origin.y, restY);
+        EXPECT_EQ(field->text(), "12.5");
+        stack()->popToRootViewControllerAnimated(false);
+        settleChain();
+    }
+}

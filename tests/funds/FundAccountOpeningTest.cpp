@@ -90,7 +90,9 @@ TEST_F(FundAccountOpeningTest, TheSigningFlowShowsTheRiskNoticeFirstAndChoosesTh
         bool noticeShown = false;
         for (auto& view : screen->m_fundQueryView()->subviews()) {
             if (auto text = std::dynamic_pointer_cast<UITextView>(view))
-                noticeShown = text->text() == KAVJJNewAccount::kRiskNotice && !text->isUserInteractionEnabled();
+                // Read only, yet it scrolls to its last line: the user agrees to all of it.
+                noticeShown = text->text() == KAVJJNewAccount::kRiskNotice && !text->isEditable() && text->isUserInteractionEnabled()
+                    && text->contentSize().height >= text->sizeThatFits(CGSizeMake(text->bounds().size.width, 0)).height;
         }
         EXPECT_TRUE(noticeShown);
         if (c.name == "溯溪基金")

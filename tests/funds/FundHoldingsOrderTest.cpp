@@ -82,8 +82,9 @@ TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kDone });
     dismissAlerts();
     EXPECT_DOUBLE_EQ(heldFund("519066").frozen, 100.5);
-    // The holdings are not asked for after an order.
-    EXPECT_EQ(requestsOf({ 500, 41 }).size(), 2u);
+    // Taken, the order moved the shares: the holdings are asked again and show what is left.
+    EXPECT_EQ(requestsOf({ 500, 41 }).size(), 3u);
+    EXPECT_EQ(page->fundCode()->text(), "519066");
 
     // With "取消" the mode sent is 0.
     typeInto(*page->redeemNum(), "10");
@@ -192,7 +193,9 @@ TEST_F(FundHoldingsOrderTest, ConversionLooksTheTargetUpAndPicksWithoutAsking)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJExchangeViewController::kDone });
     dismissAlerts();
     EXPECT_DOUBLE_EQ(heldFund("519066").frozen, 100);
-    EXPECT_EQ(requestsOf({ 500, 41 }).size(), 1u);
+    // Taken, the order moved the shares: the holdings are asked again for the fund shown.
+    EXPECT_EQ(requestsOf({ 500, 41 }).size(), 2u);
+    EXPECT_EQ(page->fundCode()->text(), "519066");
 }
 
 TEST_F(FundHoldingsOrderTest, ConversionRefusesMissingCodesAndBadShares)

@@ -20,6 +20,7 @@
 #include "trade/StockTrade/KAVHistoryViewController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -84,10 +85,10 @@ TEST_F(FundHubTest, BuildingAsksThreePagesAndOnlyTheLastIsAnswered)
     harness.screenshot("fund-hub-tab-0");
 }
 
-TEST_F(FundHubTest, TabsAndSwipesAskOnlyRedemptionCancelAndDividend)
+TEST_F(FundHubTest, TabsAndSwipesAskOnlyRedemptionCancelDividendAndConversion)
 {
     // The request each tab sends when chosen on a fresh hub.
-    const std::vector<std::vector<int>> byTab { {}, {}, {}, { 41 }, { 47 }, {}, { 41 }, {}, {} };
+    const std::vector<std::vector<int>> byTab { {}, {}, {}, { 41 }, { 47 }, {}, { 41 }, { 41 }, {} };
     for (bool swipe : { false, true }) {
         auto hub = openHub();
         subFunctions();
@@ -105,12 +106,13 @@ TEST_F(FundHubTest, TabsAndSwipesAskOnlyRedemptionCancelAndDividend)
             if (!swipe && (tab == 4 || tab == 8))
                 harness.screenshot("fund-hub-tab-" + std::to_string(tab));
         }
-        // The redemption page, once it shows its holdings, asks nothing more; the cancel list asks again.
+        // Shown again, the redemption page asks for the holdings again (an order may have moved them), and
+        // the cancel list for its list.
         tapHubTab(harness, *hub->hub(), 3);
         settle();
         tapHubTab(harness, *hub->hub(), 4);
         settle();
-        EXPECT_EQ(subFunctions(), std::vector<int> { 47 });
+        EXPECT_EQ(subFunctions(), (std::vector<int> { 41, 47 }));
         stack()->popToRootViewControllerAnimated(false);
         settle();
     }
@@ -307,4 +309,58 @@ TEST_F(FundHubTest, AnEmptyEContractListShowsTheTitlesOnly)
     EXPECT_EQ(page->tableView()->rows(), 0);
     EXPECT_EQ(page->tableView()->titleName(), "产品代码");
     EXPECT_EQ(page->tableView()->titleArray().size(), 5u);
+}
+
+// A redemption moves the shares the other holdings pages offer: conversion's maximum follows it, and the
+// redemption page itself shows what is left once its order is taken.
+TEST_F(FundHubTest, TheHoldingsPagesFollowEveryOrderOfTheHub)
+{
+    auto hub = openHub();
+    auto redeem = std::dynamic_pointer_cast<KAVJJRedeemViewController>(hub->page(3));
+    auto convert = std::dynamic_pointer_cast<KAVJJExchangeViewController>(hub->page(7));
+    ASSERT_TRUE(redeem && convert);
+    tapHubTab(harness, *hub->hub(), 3);
+    settle();
+    const std::string code = redeem->fundCode()->text();
+    ASSERT_FALSE(code.empty());
+    auto available = [&] {
+        auto position = heldFund(code);
+        return position.shares - position.frozen;
+    };
+    const double held = available();
+    auto shares = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    EXPECT_EQ(redeem->numCanUsed()->text(), shares(held));
+
+    typeInto(*redeem->redeemNum(), "100");
+    redeem->redeemNum()->resignFirstResponder();
+    settle();
+    tapIn(*redeem->view(), "确 定");
+    answerSheet("确定");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kDone });
+    dismissAlerts();
+    EXPECT_EQ(available(), held - 100);
+    EXPECT_EQ(redeem->fundCode()->text(), code);
+    EXPECT_EQ(redeem->numCanUsed()->text(), shares(held - 100));
+
+    // Swiped to or tapped, the conversion page shows the same holding with what is left of it; that
+    // maximum is what the server takes.
+    for (bool swipe : { true, false }) {
+        SCOPED_TRACE(swipe);
+        if (swipe) {
+            tapHubTab(harness, *hub->hub(), 6);
+            settle();
+            dismissAlerts();
+            harness.dragBy(*hub->hub()->pageArea(), -200, 0);
+        } else {
+            tapHubTab(harness, *hub->hub(), 7);
+        }
+        settle();
+        ASSERT_EQ(hub->hub()->currentPage(), 7);
+        EXPECT_EQ(convert->fundCode()->text(), code);
+        EXPECT_EQ(convert->numCanUsed()->text(), shares(held - 100) + "份");
+    }
 }

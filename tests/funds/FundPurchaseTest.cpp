@@ -247,8 +247,8 @@ TEST_F(FundPurchaseTest, TheRiskRefusalIsAskedAndItsReSendGoesOnceWithoutTheChec
     ASSERT_EQ(requestsOf({ 500, 35 }).size(), 1u);
     expectRequest({ 500, 35 }, orderText(35, "519066", "1000", 1));
     EXPECT_FALSE(page->noTryAgian());
-    // The form was cleared when the order was built.
-    EXPECT_EQ(page->fundCode()->getText(), "");
+    // Refused, the order leaves the form as the user typed it.
+    EXPECT_EQ(page->fundCode()->getText(), "519066");
     auto question = harness.alertTexts();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title, SimFundDesk::kRiskRefusal);
@@ -376,4 +376,39 @@ TEST_F(FundPurchaseTest, ShownAgainThePageLooksUpTheHandedOverCodeOnly)
     typeAmount(*page, "1000");
     confirm(*page);
     harness.screenshot("fund-purchase-confirmation");
+}
+
+TEST_F(FundPurchaseTest, ARefusedOrderKeepsTheFormAndAnAcceptedOneEmptiesIt)
+{
+    for (int type : { 1, 2 }) {
+        SCOPED_TRACE(type);
+        auto page = showBuySale(type);
+        const std::string code = type == 1 ? "006001" : "160105";
+        typeCode(*page, code);
+        const std::string name = page->fundName()->text();
+        ASSERT_FALSE(name.empty());
+        // More than the cash there is: the server refuses it.
+        const std::string tooMuch = std::to_string(static_cast<long long>(yuanAvailable()) + 150000);
+        typeAmount(*page, tooMuch);
+        confirm(*page);
+        confirmBox(*page, "确定");
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { SimFundDesk::kNoCash });
+        dismissAlerts();
+        EXPECT_EQ(page->fundCode()->getText(), code);
+        EXPECT_EQ(page->fundName()->text(), name);
+        EXPECT_EQ(page->tradePrice()->getText(), tooMuch);
+
+        // Corrected and confirmed again from the kept form: taken, and the form is empty.
+        typeAmount(*page, "100");
+        confirm(*page);
+        confirmBox(*page, "确定");
+        expectRequest({ 500, type == 1 ? 34 : 35 }, orderText(type == 1 ? 34 : 35, code, "100", 1));
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { (type == 1 ? std::string("认购") : std::string("申购")) + "已提交，请在当日委托中查询" });
+        dismissAlerts();
+        EXPECT_TRUE(page->fundCode()->getText().empty());
+        EXPECT_TRUE(page->fundName()->text().empty());
+        EXPECT_TRUE(page->tradePrice()->getText().empty());
+        stack()->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }

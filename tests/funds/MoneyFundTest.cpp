@@ -1,8 +1,8 @@
 // The money-fund screen against the simulator: its six tabs and what they ask, the three order forms
 // (information, funds and order texts whole, the account of the fund's market, the quantity rule, the
-// reset before the answer, "error_info" against the success texts, the refusals that send nothing), the
-// cancel list with one sheet per ticked order, today's orders without their code fields, the history's
-// dates, the unopened combined query by its page word, and the deferred time-out notice.
+// form emptied by an accepted order only, "error_info" against the success texts, the refusals that send
+// nothing), the cancel list with one sheet per ticked order, today's orders without their code fields,
+// the history's dates, the unopened combined query by its page word, and the deferred time-out notice.
 #include "network/KAVUserDefoult.h"
 #include "tests/funds/ExchangeFundFixture.h"
 #include "trade/Funds/RMQTCurrencyEntrustQueryViewController.h"
@@ -88,16 +88,14 @@ TEST_F(MoneyFundTest, EachFormLooksUpTheFundTakesTheMarketsMainAccountAndSendsIt
 
         EXPECT_EQ(fillAndConfirm(*page, c.code, "300"), std::string("请确认您的操作\n货币基金：") + desk().exchangeFund(c.code)->name + "\n基金代码："
             + c.code + "\n" + c.confirmation);
-        // The answer waits: the form is empty as soon as the order is out, the account stays.
-        sim().addFault(SimFault::delayed(0.3, 1, SimFunction(500, c.function)));
+        // Once the order is accepted the form is empty; the account stays.
         ASSERT_TRUE(harness.tapAlertButton("确定"));
-        ASSERT_TRUE(harness.runUntil([&] { return !requestsOf({ 500, c.function }).empty(); }));
+        ASSERT_TRUE(harness.runUntil([&] { return !alerts().empty(); }));
+        EXPECT_EQ(alerts(), std::vector<std::string> { c.success });
         EXPECT_TRUE(page->stockCode()->text().empty());
         EXPECT_TRUE(page->volume()->text().empty());
         EXPECT_TRUE(page->fundNameLabel()->text().empty());
         EXPECT_FALSE(page->gdhLabel()->text().empty());
-        ASSERT_TRUE(harness.runUntil([&] { return !alerts().empty(); }));
-        EXPECT_EQ(alerts(), std::vector<std::string> { c.success });
         harness.dismissAlerts();
         expectRequest({ 500, c.function }, orderText(c.function, c.code, c.market, c.secuid, "300"));
         auto orders = desk().orders();
@@ -168,7 +166,10 @@ TEST_F(MoneyFundTest, TheAnswerSaysWhatTheServerSays)
         settle();
         EXPECT_EQ(alerts(), std::vector<std::string> { c.shown });
         harness.dismissAlerts();
-        EXPECT_TRUE(page->stockCode()->text().empty());
+        // Not taken (or not known to be): the form keeps what the user typed, for correcting.
+        EXPECT_EQ(page->stockCode()->text(), "511990");
+        EXPECT_EQ(page->volume()->text(), "100");
+        EXPECT_FALSE(page->fundNameLabel()->text().empty());
     }
     EXPECT_TRUE(desk().orders().empty());
 }

@@ -140,3 +140,45 @@ TEST_F(TradeQueryContainerTest, TabBarArrowsFollowTheStrip)
 }
 
 }
+
+namespace {
+
+class TradeQueryAfterLostSessionTest : public TradeQueryContainerTest { };
+
+}
+
+// The trade server forgot the session (it was restarted) while the user was on 当日委托: after the login that
+// follows, the page asks again by itself and shows the day's orders; twice, as the second loss finds the
+// login of the first recovery.
+TEST_F(TradeQueryAfterLostSessionTest, TheDaysOrdersAskAgainOnceTheLoginSucceeds)
+{
+    auto login = openLogin([](RMQTTradeLoginViewController& l) { l.setM_flagForFuWuDingZhi(2); });
+    logIn(*login, accounts().normalAccount, accounts().normalPassword);
+    ASSERT_TRUE(app->hasLoginStockTrade());
+    sim().tradeBook().addOpenOrder(false, "600000", "1", 100);
+    auto screen = openContainer(2);
+    auto orders = screen->cardPage(2);
+    const size_t shown = orders->arrayQueryList().size();
+    ASSERT_GT(shown, 0u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        accounts().expireSessions();
+        orders->makeRequest();
+        settle();
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { "交易会话无效，请重新登录" });
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        harness.runUntilIdle();
+        auto again = std::dynamic_pointer_cast<RMQTTradeLoginViewController>(stack()->topViewController());
+        ASSERT_TRUE(again);
+        subFunctions();
+        logIn(*again, accounts().normalAccount, accounts().normalPassword);
+        settle();
+        EXPECT_EQ(stack()->topViewController(), screen);
+        // Nothing asked by hand: the login's own requests, then the page's list.
+        auto sent = subFunctions();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), 627);
+        EXPECT_EQ(orders->arrayQueryList().size(), shown);
+        EXPECT_TRUE(alertTitles().empty());
+    }
+}

@@ -2,6 +2,7 @@
 // paging, the empty and failed answers.
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UILabel.h"
 #include "tests/trade/TradeQueryFixture.h"
 
 #include <cmath>
@@ -124,10 +125,10 @@ TEST_F(TradeQueryTest, ColumnRules)
             { "证券名称", "交易市场", "市场代码" }, { "甲", "上海", "1" } },
         { "times of day as hh:mm:ss; dates and short texts as received", "", 0,
             { { "stock_name", "证券名称" }, { "entrust_time", "委托时间" }, { "business_time", "成交时间" }, { "occur_time", "发生时间" },
-                { "report_time", "申报时间" }, { "init_date", "发生日期" } },
-            { "甲", "94501", "143000", "930", "9:30:01", "20261215" },
-            { "证券名称", "委托时间", "成交时间", "发生时间", "申报时间", "发生日期" },
-            { "甲", "09:45:01", "14:30:00", "930", "9:30:01", "20261215" } },
+                { "report_time", "申报时间" }, { "init_date", "发生日期" }, { "time", "委托时间" }, { "timestamp", "时间戳" } },
+            { "甲", "94501", "143000", "930", "9:30:01", "20261215", "081819", "081819" },
+            { "证券名称", "委托时间", "成交时间", "发生时间", "申报时间", "发生日期", "委托时间", "时间戳" },
+            { "甲", "09:45:01", "14:30:00", "930", "9:30:01", "20261215", "08:18:19", "081819" } },
         { "new-share renames and hidden fields", "", 1,
             { { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "last_price", "市价" }, { "high_amount", "交易最高数量" },
                 { "low_amount", "交易最低数量" }, { "e1", "错误号" }, { "e2", "错误信息" }, { "u", "涨停价" }, { "d", "跌停价" } },
@@ -326,4 +327,42 @@ TEST_F(TradeQueryTest, NoNewSharesLabelGoesWhenSharesCome)
     settle();
     EXPECT_FALSE(AppHarness::isOnScreen(*screen->noNewShareLabel()));
     EXPECT_EQ(screen->tableView()->rows(), 1);
+}
+
+namespace {
+
+std::string firstColumnText(RMQTTableView& grid, int row)
+{
+    std::function<std::string(const UIView&)> text = [&](const UIView& view) -> std::string {
+        if (auto* label = dynamic_cast<const UILabel*>(&view); label && !label->text().empty())
+            return label->text();
+        for (auto& child : view.subviews()) {
+            if (auto found = text(*child); !found.empty())
+                return found;
+        }
+        return {};
+    };
+    auto views = grid.showRow(row);
+    return views.firstColumn ? text(*views.firstColumn) : std::string();
+}
+
+}
+
+// 股东资料 as the trade home opens it: the market code leads each row in the single first column (a code
+// is one character long), the market's name under 交易市场.
+TEST_F(TradeQueryTest, TheShareholderListShowsEachMarketCodeAndItsName)
+{
+    auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=13", [](KAVTradeQueryViewController& s) { s.setM_flagFor_gudong(1); });
+    ASSERT_TRUE(alertTitles().empty());
+    auto titlesShown = titles(*screen);
+    ASSERT_GE(titlesShown.size(), 2u);
+    EXPECT_EQ(titlesShown[0], "市场代码");
+    EXPECT_EQ(titlesShown[1], "交易市场");
+    const auto& holders = accounts().normalShareholders;
+    ASSERT_EQ(screen->tableView()->rows(), static_cast<int>(holders.size()));
+    for (size_t row = 0; row < holders.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(firstColumnText(*screen->tableView(), static_cast<int>(row)), holders[row].market);
+        EXPECT_EQ(screen->pageRows()[row][1], holders[row].marketName);
+    }
 }

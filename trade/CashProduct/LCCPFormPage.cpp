@@ -20,6 +20,7 @@
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/StockTrade/KAVPagedHub.h"
 #include "trade/StockTrade/QueryColumns.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "trade/StockTrade/TradeDatePanel.h"
 #include "uikit/RMQTTableView.h"
 
@@ -68,7 +69,8 @@ std::shared_ptr<UITextField> LCCPFormPage::addRow(const std::string& caption, do
 void LCCPFormPage::takeAmountField(std::shared_ptr<UITextField> field)
 {
     m_amountField = std::move(field);
-    m_amountField->setKeyboardType(UIKeyboardType::NumbersAndPunctuation);
+    // Amounts take digits and a point: the decimal pad, whose 完成 puts it away.
+    m_amountField->setKeyboardType(UIKeyboardType::DecimalPad);
     m_amountField->setDelegate(sharedAs<UITextFieldDelegate>());
 }
 
@@ -180,9 +182,22 @@ void LCCPFormPage::textFieldDidBeginEditing(UITextField& textField)
     contentView->setFrame(frame);
 }
 
+bool LCCPFormPage::textFieldShouldReturn(UITextField& textField)
+{
+    textField.resignFirstResponder();
+    return true;
+}
+
+void LCCPFormPage::textFieldDidEndEditing(UITextField& textField)
+{
+    // However editing ends (完成, a tap on the page, another field), the form comes back down.
+    if (&textField == m_amountField.get())
+        hideKeyboardForCountField();
+}
+
 void LCCPFormPage::hideKeyboardForCountField(UIGestureRecognizer*)
 {
-    if (m_amountField)
+    if (m_amountField && m_amountField->isFirstResponder())
         m_amountField->resignFirstResponder();
     CGRect frame = contentView->frame();
     if (frame.origin.y == 0)
@@ -255,16 +270,24 @@ void LCCPFormPage::showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules
     for (bool more = tableData->fetchFirst(); more && !tableData->isEOF(); more = tableData->fetchNext()) {
         std::vector<std::string> cells;
         for (int64_t field : fields) {
-            std::string text = tableData->toStringAtIndex(field).value_or("");
-            if (rules.nameChargeType && tableData->getFieldNameAtIndex(field) == "charge_type")
-                text = chargeTypeText(text);
-            cells.push_back(std::move(text));
+            cells.push_back(cellText(tableData->getFieldNameAtIndex(field), tableData->toStringAtIndex(field).value_or(""), rules));
         }
         colours.emplace_back(cells.size(), getSignColor(0));
         rows.push_back(std::move(cells));
     }
     tableData->fetchFirst();
     fillQueryGrid(*m_tableView, std::move(titles), rows, colours, false);
+}
+
+std::string LCCPFormPage::cellText(const std::string& name, const std::string& value, const ListRules& rules)
+{
+    if (name == "charge_type")
+        return rules.nameChargeType ? chargeTypeText(value) : value;
+    if (name == "ofcash_status")
+        return QueryCodes::cashTriggerStatus().text(value);
+    if (name == "ofund_type")
+        return QueryCodes::cashProductType().text(value);
+    return tradeFieldText(name, value);
 }
 
 std::string LCCPFormPage::rowText(const char* name) const

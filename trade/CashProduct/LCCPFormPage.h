@@ -69,7 +69,7 @@ protected:
     // A caption at (10, labelY) and its field at (fieldX, fieldY), as wide as the page allows.
     std::shared_ptr<UITextField> addRow(const std::string& caption, double labelY, double fieldY, bool editable, double captionWidth = 90,
         double fieldX = 90);
-    // The amount row's field: editable on the numbers keyboard, the page its delegate.
+    // The amount row's field: editable on the decimal pad, the page its delegate.
     void takeAmountField(std::shared_ptr<UITextField> field);
     // The keep-until date row: a read-only field showing tomorrow, under a clear button of its own frame
     // that opens the date panel.
@@ -110,6 +110,9 @@ protected:
         bool nameChargeType { false };
     };
     void showList(std::shared_ptr<KAVTCRS> set, const ListRules& rules);
+    // A list cell's text: the trigger status and the product type by name, "charge_type" where the rules
+    // name it, times as hh:mm:ss, anything else as sent.
+    static std::string cellText(const std::string& name, const std::string& value, const ListRules& rules);
     // The text of a field of the list's current record; "" when absent.
     std::string rowText(const char* name) const;
     // The registrations' steps the modification and termination pages share: the list (step 0; its first
@@ -118,6 +121,9 @@ protected:
     bool answerRegistrationStep(const std::shared_ptr<KAVTCRS>& answer, UITextField& cashField);
 
     void textFieldDidBeginEditing(UITextField& textField) override;
+    // The pad's 完成 (or a return key) ends editing; the form comes back down.
+    bool textFieldShouldReturn(UITextField& textField) override;
+    void textFieldDidEndEditing(UITextField& textField) override;
 
     std::shared_ptr<RMQTTableView> m_tableView;
     std::shared_ptr<KAVTCRS> tableData;

@@ -137,11 +137,7 @@ std::optional<std::string> KAVJJBuySaleViewController::buildRequestString()
         // The risk check is left out only for the one order the user accepted the risk question for.
         const bool sure = m_i_am_sure;
         m_i_am_sure = false;
-        auto order = orderRequest(m_tradeType == 1 ? 34 : 35,
-            "&ofcode=" + *code + "&balance=" + *amount + "&chkriskflag=" + (sure ? "0" : "1"));
-        if (order)
-            Reset();
-        return order;
+        return orderRequest(m_tradeType == 1 ? 34 : 35, "&ofcode=" + *code + "&balance=" + *amount + "&chkriskflag=" + (sure ? "0" : "1"));
     }
     if (m_getHq && !m_sgOrRgRs)
         return sessionString() + "&tc_mfuncno=504&tc_sfuncno=24&status=" + std::to_string(m_tradeType) + "&poststr=0&count=999";
@@ -188,8 +184,11 @@ void KAVJJBuySaleViewController::orderAnswer(const std::vector<std::shared_ptr<K
             return;
         }
     }
-    if (orderAnswered(sets))
+    // Only an accepted order empties the form; a refused one stays for the user to correct.
+    if (orderAnswered(sets)) {
+        Reset();
         alert(typeWord() + "已提交，请在当日委托中查询");
+    }
 }
 
 void KAVJJBuySaleViewController::alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex)

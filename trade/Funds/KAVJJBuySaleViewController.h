@@ -4,7 +4,8 @@
 // once); the look-up (100/24) shows the fund, the cash and the customer's risk match, and a fund that
 // needs an electronic contract is checked (500/303) and, unsigned, leads to the signing screen. "确 定"
 // asks in a box (with the risk warning when the customer's tolerance is below the fund's level); the
-// server's risk refusal "88001" offers one re-send without the risk check. A fund carried into trade for
+// server's risk refusal "88001" offers one re-send without the risk check. An accepted order empties the
+// form; a refused one leaves what the user typed. A fund carried into trade for
 // this page's type is filled in 2 seconds after the view loads. Main thread only.
 #include "trade/Funds/KAVJJOrderPage.h"
 

@@ -82,8 +82,10 @@ void KAVJJExchangeViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto sets = answerSets(data);
     if (m_doTradeNow) {
-        if (orderAnswered(sets))
+        if (orderAnswered(sets)) {
             alert(kDone);
+            askHoldingsAgain();
+        }
         return;
     }
     if (frameStatus == 0)
@@ -103,6 +105,8 @@ void KAVJJExchangeViewController::holdingsAnswer(const std::vector<std::shared_p
     }
     frameStatus = 1;
     m_myFunds = keepHoldings(set);
+    // Asked again, the holdings keep the fund shown before, with what can be converted of it now.
+    set->moveToIndex(holdingRow(*set, m_fundCode->text(), 0));
     showHolding(*set);
 }
 

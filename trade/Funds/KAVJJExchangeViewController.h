@@ -1,7 +1,8 @@
 #pragma once
 // The order form for converting shares of one held open-end fund into another fund (500/38). The
-// holdings (500/41) come once, when the view loads; the sixth character of the target code looks its
-// name up (500/50). The user types the shares, picks the large-redemption mode and confirms in a sheet.
+// holdings (500/41) come when the view loads, whenever the hub shows the page and after an accepted
+// order, keeping the fund shown, so the convertible shares follow every order; the sixth character of
+// the target code looks its name up (500/50). The user types the shares, picks the large-redemption mode and confirms in a sheet.
 // Main thread only.
 #include "trade/Funds/KAVJJOrderPage.h"
 

@@ -84,8 +84,8 @@ void KAVJJNewAccount::buildRiskNotice()
     text->setBackgroundColor(UIColor::clearColor());
     text->setTextColor(UIColor::whiteColor());
     text->setFont(UIFont::systemFontOfSize(12));
+    // Read only, yet it scrolls: the user agrees to the whole notice.
     text->setEditable(false);
-    text->setUserInteractionEnabled(false);
     text->setText(kRiskNotice);
     _m_fundQueryView->addSubview(text);
     auto bar = std::make_shared<UIView>(CGRectMake(0, bounds.size.height - 60, bounds.size.width, 60));

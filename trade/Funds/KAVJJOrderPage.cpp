@@ -201,6 +201,24 @@ std::vector<std::string> KAVJJOrderPage::keepHoldings(const std::shared_ptr<KAVT
     return names;
 }
 
+int KAVJJOrderPage::holdingRow(KAVTCRS& set, const std::string& code, int fallback)
+{
+    for (int row = 0; !code.empty() && row < set.rowsAffected(); ++row) {
+        set.moveToIndex(row);
+        if (text(set, "ofcode") == code)
+            return row;
+    }
+    return fallback >= 0 && fallback < set.rowsAffected() ? fallback : 0;
+}
+
+void KAVJJOrderPage::askHoldingsAgain()
+{
+    if (m_doTradeNow)
+        return;
+    frameStatus = 0;
+    makeRequest();
+}
+
 std::shared_ptr<KAVTCRS> KAVJJOrderPage::storedHoldings()
 {
     return KAVParamter::shareParamter().getObjectForKey<KAVTCRS>(kFundsYouHave);

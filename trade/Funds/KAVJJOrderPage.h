@@ -38,6 +38,10 @@ public:
     // the user did not confirm, and the order is not sent again.
     void requestErrorWithError(const NSError& error) override;
 
+    // The pages that show holdings (redemption, conversion) ask for them again whenever the hub shows them
+    // and after their own accepted order: any order of the hub may have moved the shares they offer.
+    void askHoldingsAgain();
+
     virtual void onCommandOK() = 0;
     virtual void Reset() = 0;
     void actionSheetClickedButtonAtIndex(UIActionSheet* actionSheet, int buttonIndex) override;
@@ -95,6 +99,8 @@ protected:
     // Holdings: the set stored under kFundsYouHave (its cursor on the first row) and its "ofname" list.
     std::vector<std::string> keepHoldings(const std::shared_ptr<KAVTCRS>& set);
     static std::shared_ptr<KAVTCRS> storedHoldings();
+    // The row of the holding with that fund code, else `fallback` (the first row when past the end).
+    static int holdingRow(KAVTCRS& set, const std::string& code, int fallback);
     // Opens a pull-down slot on the list, at the shown value (−2 when absent).
     void openPicker(int slot, int tag, const std::vector<std::string>& list, const std::string& shown);
     // The row of the picker in that slot, when it has rows.

@@ -77,8 +77,10 @@ void KAVJJRedeemViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto sets = answerSets(data);
     if (m_doTradeNow) {
-        if (orderAnswered(sets))
+        if (orderAnswered(sets)) {
             alert(kDone);
+            askHoldingsAgain();
+        }
         return;
     }
     if (frameStatus == 0)
@@ -100,8 +102,9 @@ void KAVJJRedeemViewController::holdingsAnswer(const std::vector<std::shared_ptr
     }
     frameStatus = 1;
     m_myFunds = keepHoldings(set);
-    // Holdings that shrank past the row chosen before show their first one.
-    set->moveToIndex(m_m_mun < set->rowsAffected() ? m_m_mun : 0);
+    // Asked again, the holdings show the fund shown before wherever it now stands; holdings that shrank
+    // past the row chosen before show their first one.
+    set->moveToIndex(holdingRow(*set, m_fundCode->text(), m_m_mun));
     m_fundCode->setText(text(*set, "ofcode"));
     m_fundName->setText(text(*set, "ofname"));
     m_fundStatus->setText(text(*set, "status_name"));

@@ -1,7 +1,7 @@
 #pragma once
 // The order form for redeeming open-end fund shares (500/36). The holdings (500/41) come when the view
-// loads, or when the hub asks while they are not shown; choosing a holding asks for them again and fills
-// the form from the chosen row. The user types the shares, picks the large-redemption mode ("取消" or
+// loads, whenever the hub shows the page and after an accepted order (the shares it offers follow every
+// order); choosing a holding asks for them again and fills the form from the chosen row. The user types the shares, picks the large-redemption mode ("取消" or
 // "顺延") and confirms in a sheet. Main thread only.
 #include "trade/Funds/KAVJJOrderPage.h"
 

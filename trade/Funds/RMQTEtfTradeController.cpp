@@ -200,8 +200,6 @@ std::optional<std::string> RMQTEtfTradeController::buildRequestString()
         if (!text)
             return std::nullopt;
         noTryRequest = true;
-        // The form is emptied as the order goes out, before its answer.
-        Reset();
         return text;
     }
     default:
@@ -268,7 +266,11 @@ void RMQTEtfTradeController::orderAnswered(const Bytes& data)
         showAlertMessage(set.getError().value_or(""), std::nullopt);
         return;
     }
+    // An order the server did not take says why; the form keeps what the user typed for correcting.
+    // Only an accepted order empties it.
     const std::string info = set.toStringWithFieldName("error_info").value_or("");
+    if (info.empty())
+        Reset();
     showAlertMessage(info.empty() ? successText() : info, std::nullopt);
 }
 

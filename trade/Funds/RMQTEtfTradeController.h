@@ -3,8 +3,8 @@
 // redemption (赎回, 2) page of the money-fund screen: a shareholder account, a six-digit fund code (typed
 // or picked in the stock finder) and a quantity in units. Its three steps: the fund's information
 // (500/4, which also names the main account of the fund's market), the available funds (500/2) and, after
-// the confirmation sheet, the order (900, 200 or 201), never retried; the form is reset as the order
-// goes out. The listed-fund form is the same form with its own requests (see the hooks). Main thread only.
+// the confirmation sheet, the order (900, 200 or 201), never retried; an accepted order empties the
+// form, a refused one leaves what the user typed for correcting. The listed-fund form is the same form with its own requests (see the hooks). Main thread only.
 #include "market/RMQTStockFinderViewControllerDelegate.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"

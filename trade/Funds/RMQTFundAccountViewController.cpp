@@ -19,6 +19,8 @@
 #include "trade/Funds/RMQTFundQueryViewController.h"
 #include "trade/StockTrade/KAVTradeQueryViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kFundTimeOutDelay = 0.2;
@@ -74,11 +76,13 @@ void RMQTFundAccountViewController::viewDidLoad()
     container(5)->addSubview(fundQueryTableView);
     initializeNewFundUI(*container(8), fTableViewHeight);
 
-    // A swipe frames the order page it ends on again; redemption, cancel and dividend also ask again.
+    // A swipe frames the order page it ends on again; the pages that ask when chosen ask then too.
     const double width = UIScreen::mainScreen().bounds().size.width;
     for (int index = 1; index <= 7; ++index) {
-        if (index != 5)
-            m_hub->reframeOnSwipe(index, width, fTableViewHeight, index == 3 || index == 4 || index == 6);
+        if (index == 3 || index == 7)
+            m_hub->reframeOnSwipe(index, width, fTableViewHeight, m_hub->pages()[size_t(index)].action);
+        else if (index != 5)
+            m_hub->reframeOnSwipe(index, width, fTableViewHeight, index == 4 || index == 6);
     }
     view()->setBackgroundColor(UIColor::whiteColor());
     contentView->setBackgroundColor(UIColor::whiteColor());
@@ -105,18 +109,25 @@ std::vector<KAVPagedHub::Page> RMQTFundAccountViewController::makePages()
     fhViewController = withMenu(std::make_shared<KAVJJFHViewController>(), "of_fhsz?tc_mfuncno=500&tc_sfuncno=39");
     zhViewController = withMenu(std::make_shared<KAVJJExchangeViewController>(), "of_jjzh?tc_mfuncno=500&tc_sfuncno=38");
 
-    // Only redemption, cancel and dividend ask when their tab is chosen.
+    // Redemption, cancel and dividend ask when their tab is chosen; redemption and conversion ask for the
+    // holdings again, as any order of the hub may have moved the shares they offer.
     const std::function<void()> nothing = [] { };
+    auto askHoldings = [](const std::shared_ptr<KAVJJOrderPage>& page) {
+        return [weak = std::weak_ptr<KAVJJOrderPage>(page)] {
+            if (auto shown = weak.lock())
+                shown->askHoldingsAgain();
+        };
+    };
     auto& titles = tabMenuTitles();
     return {
         { titles[0], nullptr, nothing },
         { titles[1], rgViewController, nothing },
         { titles[2], sgViewController, nothing },
-        { titles[3], shViewController, {} },
+        { titles[3], shViewController, askHoldings(shViewController) },
         { titles[4], cdViewController, {} },
         { titles[5], nullptr, nothing },
         { titles[6], fhViewController, {} },
-        { titles[7], zhViewController, nothing },
+        { titles[7], zhViewController, askHoldings(zhViewController) },
         { titles[8], nullptr, nothing },
     };
 }
@@ -136,7 +147,10 @@ void RMQTFundAccountViewController::initializeNewFundUI(UIView& page, double pag
     const double width = UIScreen::mainScreen().bounds().size.width;
     auto text = RMQTUIUtility::createTextView(CGRectMake(10, 0, width - 20, pageHeight - 104), KAVJJNewAccount::kRiskNotice, 16,
         CGSizeMake(width - 20, 800), UIColor::whiteColor());
-    text->setUserInteractionEnabled(false);
+    // The user agrees to the whole notice: it scrolls (read only) and reaches its last line on any screen.
+    text->setEditable(false);
+    const double needed = text->sizeThatFits(CGSizeMake(width - 20, 0)).height;
+    text->setContentSize(CGSizeMake(width - 20, std::max(800.0, needed)));
     page.addSubview(text);
     auto bar = std::make_shared<UIView>(CGRectMake(0, pageHeight - 104, width, 60));
     bar->setBackgroundColor(UIColor::whiteColor());

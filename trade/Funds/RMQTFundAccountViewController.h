@@ -2,8 +2,8 @@
 // "开放式基金", the home of open-end fund trading: nine tabs on the shared paged hub. Six pages are the
 // fund screens (subscription, purchase, redemption, today's cancel list, dividend method, conversion);
 // the hub draws the short-term menu, the query menu (which opens the query container) and the
-// account-opening agreement (which opens the TA account opening) itself. Redemption, cancel and dividend
-// ask for their data when chosen or swiped to. A fund carried into trade opens its purchase or
+// account-opening agreement (which opens the TA account opening) itself. Redemption, cancel, dividend and
+// conversion ask for their data when chosen or swiped to. A fund carried into trade opens its purchase or
 // subscription tab once, on the first appearance. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"

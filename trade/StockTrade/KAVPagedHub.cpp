@@ -100,13 +100,23 @@ void KAVPagedHub::setSwipeAction(int index, std::function<void()> action)
 void KAVPagedHub::reframeOnSwipe(int index, double width, double height, bool asks)
 {
     std::weak_ptr<UIViewController> weakPage = page(index);
-    setSwipeAction(index, [weakPage, width, height, asks] {
+    reframeOnSwipe(index, width, height, [weakPage, asks] {
+        auto screen = weakPage.lock();
+        if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && asks)
+            dispatcher->makeRequest();
+    });
+}
+
+void KAVPagedHub::reframeOnSwipe(int index, double width, double height, std::function<void()> then)
+{
+    std::weak_ptr<UIViewController> weakPage = page(index);
+    setSwipeAction(index, [weakPage, width, height, then = std::move(then)] {
         auto screen = weakPage.lock();
         if (!screen)
             return;
         screen->view()->setFrame(CGRectMake(0, 0, width, height));
-        if (auto* dispatcher = dynamic_cast<KAVNetDispatcher*>(screen.get()); dispatcher && asks)
-            dispatcher->makeRequest();
+        if (then)
+            then();
     });
 }
 

@@ -69,6 +69,8 @@ public:
     // The swipe action of hubs whose pages can lose their frame: a swipe that ends on the page frames its
     // view to width x height again, then, where `asks`, runs the page's makeRequest.
     void reframeOnSwipe(int index, double width, double height, bool asks);
+    // The same, then `then` in place of makeRequest.
+    void reframeOnSwipe(int index, double width, double height, std::function<void()> then);
 
     const std::shared_ptr<RMQTSubMenuView>& tabBar() const { return m_tabBar; }
     const std::shared_ptr<UIScrollView>& pageArea() const { return m_pageArea; }

@@ -386,12 +386,12 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
                 // A column titled as the code shows the code; the others the market it names.
                 if (column.title != "市场代码")
                     text = tradeMarketName(text).value_or(text);
-            } else if (column.name.ends_with("_time")) {
-                text = tradeFieldText(column.name, text);
             } else if (column.name == "income" && holdings) {
                 double income = std::atof(text.c_str());
                 text = stringWithFormat("%.2f", income);
                 m_ZongYinkui += static_cast<float>(income);
+            } else {
+                text = tradeFieldText(column.name, text);
             }
             cells.push_back(text);
         }
@@ -435,6 +435,10 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
             if (m_flag_for_Name == 1)
                 std::swap(name, code);
             dataFrom = 2;
+        } else if (!columns.empty() && columns.front().name == "market" && columns.front().title == "市场代码") {
+            // The single first column leaves out names of one character: a market code, one character
+            // long, shows as its code.
+            std::swap(name, code);
         }
         std::vector<std::string> items(cells.begin() + std::min(dataFrom, cells.size()), cells.end());
         m_tableView->appendRowItems(items, 100, name, code, colors);

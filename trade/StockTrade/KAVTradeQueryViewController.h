@@ -55,6 +55,8 @@ public:
     void parseLink();
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
+    // A list found its session lost: logged in anew, it asks again.
+    bool asksAgainAfterLogin() const override { return true; }
     // A transport failure also ends a stock lookup.
     void requestErrorWithError(const NSError& error) override;
     virtual void loadTable();

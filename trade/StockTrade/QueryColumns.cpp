@@ -161,6 +161,18 @@ const QueryValueTexts& buySale()
     return texts;
 }
 
+const QueryValueTexts& cashTriggerStatus()
+{
+    static const QueryValueTexts texts { { { "0", "正常" }, { "1", "停止" } } };
+    return texts;
+}
+
+const QueryValueTexts& cashProductType()
+{
+    static const QueryValueTexts texts { { { "m", "现金管理产品" } } };
+    return texts;
+}
+
 const QueryValueTexts& reportStatus()
 {
     static const QueryValueTexts texts { { { "0", "未报" }, { "1", "待报" }, { "2", "已报" }, { "8", "成功" }, { "9", "失败" } }, "" };

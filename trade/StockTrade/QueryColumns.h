@@ -97,6 +97,10 @@ const QueryValueTexts& neeqOrderKind();
 const QueryValueTexts& neeqOrderProperty();
 // "bsflag": "B" a buy, anything else a sale.
 const QueryValueTexts& buySale();
+// The cash product's lists: "ofcash_status" (the trigger status, 0 正常, 1 停止) and "ofund_type" (the
+// product rows' "m"); other values as sent.
+const QueryValueTexts& cashTriggerStatus();
+const QueryValueTexts& cashProductType();
 // The report lists' "deal_status", "hkdc_business_type" and "hkdc_report_type": an unlisted code shows nothing.
 const QueryValueTexts& reportStatus();
 const QueryValueTexts& reportBusiness();

@@ -36,6 +36,8 @@ public:
 
     void viewDidLoad() override;
     std::optional<std::string> buildRequestString() override;
+    // Logged in anew after a lost session, the page asks again for what it shows.
+    bool asksAgainAfterLogin() const override { return true; }
     void parsResponseWithData(const Bytes& data, int status) override;
 
     // Date bar.

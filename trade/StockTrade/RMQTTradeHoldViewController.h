@@ -38,6 +38,8 @@ public:
     void exitTradeLogin(UIButton* sender);
 
     std::optional<std::string> buildRequestString() override;
+    // Logged in anew after a lost session, the page asks again for what it shows.
+    bool asksAgainAfterLogin() const override { return true; }
     void parsResponseWithData(const Bytes& data, int status) override;
     void handleResponseData(const std::vector<std::vector<std::string>>& rows, KAVTradeQueryViewController& controller) override;
     void responseMyHold(float total) override;

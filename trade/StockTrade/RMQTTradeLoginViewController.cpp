@@ -579,10 +579,15 @@ void RMQTTradeLoginViewController::continueAfterLogin()
     auto keep = sharedAs<RMQTTradeLoginViewController>();
     auto stack = centreStack();
     switch (m_flagForFuWuDingZhi) {
-    case 2:
+    case 2: {
         if (stack)
             stack->popViewControllerAnimated(false);
+        auto actions = std::move(m_afterReturn);
+        m_afterReturn.clear();
+        for (auto& action : actions)
+            action();
         break;
+    }
     case 1:
         if (stack) {
             stack->popViewControllerAnimated(false);

@@ -9,6 +9,7 @@
 #include "shell/ShellNeighbours.h"
 #include "uikit/RMQTPullDownView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ public:
     int64_t m_flag_for_JumpValue() const { return m_flag_for_Jump; }
     void setM_flagForFuWuDingZhi(int64_t flag) override { m_flagForFuWuDingZhi = flag; }
     int64_t m_flagForFuWuDingZhiValue() const { return m_flagForFuWuDingZhi; }
+    void addAfterReturn(std::function<void()> action) override { m_afterReturn.push_back(std::move(action)); }
     void setM_flag_For_exitRZRQ(int64_t flag) { m_flag_For_exitRZRQ = flag; }
     void setLoginSuccessDelegate(std::weak_ptr<RMQTTradeLoginSuccessDelegate> delegate) { m_loginSuccessDelegate = std::move(delegate); }
     const std::string& accountCode() const { return m_accountCode; }
@@ -130,6 +132,8 @@ private:
     int64_t m_flag_forRzRq { 0 };
     int64_t m_flag_for_Jump { 0 };
     int64_t m_flagForFuWuDingZhi { 0 };
+    // What the screens under the login do once it has gone (a lost session's lists ask again).
+    std::vector<std::function<void()>> m_afterReturn;
     int64_t m_flag_For_exitRZRQ { 0 };
     std::weak_ptr<RMQTTradeLoginSuccessDelegate> m_loginSuccessDelegate;
     std::string m_accountCode { "Z" };

@@ -7,6 +7,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/StockTrade/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 TickedCancelList::TickedCancelList(CancelRunner::Screen texts)
@@ -118,7 +119,7 @@ std::vector<std::vector<std::string>> TickedCancelList::fillTickableRows(RMQTTab
         std::vector<std::string> items;
         std::vector<UIColor> colors;
         for (size_t field : shown) {
-            items.push_back(field < record.size() ? record[field] : std::string());
+            items.push_back(field < record.size() ? tradeFieldText(fields[field].first, record[field]) : std::string());
             colors.push_back((colour ? colour(row, field) : std::nullopt).value_or(UIColor::darkGrayColor()));
         }
         grid.appendRowItems(items, 100, "", "", colors);

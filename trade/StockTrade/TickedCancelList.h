@@ -32,6 +32,8 @@ public:
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;
+    // The list asks again after a new login; a cancel the session lost is not sent unasked.
+    bool asksAgainAfterLogin() const override { return !isReadyToCancel(); }
 
     // The "撤单" button: the ticked rows go to the cancel runner, which asks for confirmation.
     void Confirm();

@@ -33,5 +33,5 @@ std::string tradeTimeText(const std::string& text)
 
 std::string tradeFieldText(const std::string& field, const std::string& text)
 {
-    return field.size() > 5 && field.ends_with("_time") ? tradeTimeText(text) : text;
+    return field == "time" || (field.size() > 5 && field.ends_with("_time")) ? tradeTimeText(text) : text;
 }
