@@ -351,6 +351,9 @@ TEST_F(HKPagerTest, LogOutBoxAndWhereItReturns)
         settle();
         for (auto* name : c.under)
             stack()->pushViewController(ShellScreens::make(name), false);
+        // A fund detail opened with no fund is told the code does not exist; that box is not the one under test.
+        settle();
+        harness.dismissAlerts();
         // Logged in again.
         app->setHasLoginStockTrade(true);
         KAVParamter::shareParamter().setString(normalSession, "tradeUserInfo");
