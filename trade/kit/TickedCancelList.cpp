@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
