@@ -7,10 +7,11 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "stock/detail/StockDetailScreens.h"
-#include "trade/Drossmere/PledgeScreens.h"
-#include "trade/HKTrade/HKTradeScreens.h"
 #include "trade/CashProduct/CashProductScreens.h"
+#include "trade/Drossmere/PledgeScreens.h"
 #include "trade/Funds/FundScreens.h"
+#include "trade/HKTrade/HKTradeScreens.h"
+#include "trade/IncomeCertificate/IncomeCertificateScreens.h"
 #include "trade/Margin/MarginScreens.h"
 #include "trade/NEEQ/NEEQScreens.h"
 #include "trade/StockTrade/StockTradeScreens.h"
@@ -28,6 +29,7 @@ std::shared_ptr<AppDelegate> AppDelegate::install()
     registerPledgeScreens();
     registerHKTradeScreens();
     registerNEEQScreens();
+    registerIncomeCertificateScreens();
     registerFundScreens();
     registerCashProductScreens();
     registerMarketScreens();

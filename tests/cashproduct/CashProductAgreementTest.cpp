@@ -2,7 +2,7 @@
 // delegate's news, reading before ticking, "同意签署" through the base refresh (301 with client_rights
 // "e"), "不同意", and the signature rule that every signing screen shares.
 #include "tests/cashproduct/CashProductFixture.h"
-#include "trade/CashProduct/ElectronicSignature.h"
+#include "trade/kit/ElectronicSignature.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "platform/ui/UITextField.h"
 #include "shell/ShellScreens.h"
 #include "tests/cashproduct/CashProductFixture.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "trade/CashProduct/RMQTLCCPContractlCell.h"
 #include "trade/CashProduct/RMQTLCCPSignatureAndContractViewController.h"
 #include "trade/CashProduct/RMQTVBQContentViewController.h"
-#include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // the wealth product shares (320), the account-opening agreement, a fund carried into trade, the deferred
 // time-out notice; the container's start tab, its single request, its swipes and every page's request
 // text (41, 607, 52, 40 and 42 with their dates, 317), and the e-contract list.
-#include "network/KAVUserDefoult.h"
 #include "network/KAVStock.h"
+#include "network/KAVUserDefoult.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
@@ -17,7 +17,7 @@
 #include "trade/Funds/RMQTE_ContractQueryViewController.h"
 #include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTFundQueryViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "platform/ui/UIWebView.h"
 #include "sim/SimContentServer.h"
 #include "tests/funds/FundFixture.h"
-#include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "trade/Funds/RMQTCurrencyFundViewController.h"
 #include "trade/Funds/RMQTEtfTradeQueryController.h"
 #include "trade/Funds/RMQTEtfTradeWithdrawControllerViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 #include "uikit/KAVDateView.h"
 #include "uikit/RMQTCustomLabel.h"
 

@@ -5,8 +5,8 @@
 #include "sim/SimExchange.h"
 #include "sim/SimFault.h"
 #include "tests/hkneeq/HKOrderFixture.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include <cmath>
 

@@ -4,15 +4,15 @@
 #include "tests/hkneeq/HKOrderFixture.h"
 
 #include "platform/foundation/NSDate.h"
-#include "platform/graphics/UIImage.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIDatePicker.h"
 #include "trade/HKTrade/HKGridView.h"
 #include "trade/HKTrade/HKHistoryDetailViewController.h"
 #include "trade/HKTrade/HKQueryExchangeRateViewController.h"
 #include "trade/HKTrade/HKQueryPositionViewController.h"
 #include "trade/HKTrade/HKTradeQueryDetailViewController.h"
-#include "trade/StockTrade/QueryColumns.h"
+#include "trade/kit/QueryColumns.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 

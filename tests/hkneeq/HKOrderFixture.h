@@ -13,8 +13,8 @@
 #include "sim/SimTextSet.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/HKTrade/HKBuySaleViewController.h"
-#include "trade/HKTrade/SlidingQuotePanel.h"
-#include "trade/HKTrade/TradePagerViewController.h"
+#include "trade/kit/SlidingQuotePanel.h"
+#include "trade/kit/TradePagerViewController.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

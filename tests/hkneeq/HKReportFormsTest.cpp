@@ -15,7 +15,7 @@
 #include "trade/HKTrade/HKTradeCorporateBehaviorViewController.h"
 #include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/HKTrade/HKTradeVoteViewController.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

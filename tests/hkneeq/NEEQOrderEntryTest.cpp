@@ -7,8 +7,8 @@
 #include "network/LinkParameters.h"
 #include "network/TradeRequestPrefix.h"
 #include "sim/SimQuoteFields.h"
-#include "trade/HKTrade/SlidingQuotePanel.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/SlidingQuotePanel.h"
+#include "trade/kit/TradeRecordText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "tests/hkneeq/ShareTransferFixture.h"
 
 #include "platform/ui/UINavigationController.h"
-#include "trade/StockTrade/CancelRunner.h"
+#include "trade/kit/CancelRunner.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// Which top-level folder may include which. The table in README.md (layout section) is the one statement
-// of the rule: every `#include "folder/..."` line of every source file is checked against it, and the
-// table itself must let no two folders need each other. scripts/folder-graph reads the same table.
+// Which top-level folder may include which, and which folder inside a divided folder (trade/) may include
+// which of its siblings. The two tables in README.md (layout section) are the one statement of the rule:
+// every `#include "folder/..."` line of every source file is checked against them, and neither table may
+// let two folders need each other. scripts/folder-graph reads the same tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,12 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kTableHeading = "### Which folder may include which";
+const char* const kInsideHeading = "#### Which folder inside a folder may include which";
 
 struct LayerTable {
     // Folder -> the other folders it may include (its own files it always may).
     std::map<std::string, std::set<std::string>> mayInclude;
     // Why the table could not be read; empty when it was.
     std::string error;
+};
+
+// The rows of the second table name folders inside a top-level folder ("trade/kit"), each with the
+// siblings it may include; what such a folder includes outside its top-level folder the first table rules.
+struct Layers {
+    LayerTable folders;
+    LayerTable inside;
 };
 
 std::string trimmed(const std::string& text)
@@ -51,18 +60,18 @@ std::vector<std::string> cells(const std::string& row)
 
 // The markdown table under the heading: "| folder | may include |", one row per folder, the included
 // folders separated by commas ("—" for none).
-LayerTable readLayerTable(const std::string& markdown)
+LayerTable readLayerTable(const std::string& markdown, const char* heading = kTableHeading)
 {
     LayerTable table;
     std::stringstream in(markdown);
     std::string line;
-    while (std::getline(in, line) && line.rfind(kTableHeading, 0) != 0) { }
+    while (std::getline(in, line) && !(line.rfind(heading, 0) == 0 && trimmed(line.substr(std::string(heading).size())).empty())) { }
     if (!in) {
-        table.error = std::string("no heading \"") + kTableHeading + "\"";
+        table.error = std::string("no heading \"") + heading + "\"";
         return table;
     }
     bool inTable = false;
-    const std::regex folderName("[a-z][a-z0-9_-]*");
+    const std::regex folderName("[A-Za-z][A-Za-z0-9_-]*(/[A-Za-z][A-Za-z0-9_-]*)?");
     while (std::getline(in, line)) {
         if (line.empty() || line[0] != '|') {
             if (inTable)
@@ -83,8 +92,26 @@ LayerTable readLayerTable(const std::string& markdown)
         }
     }
     if (table.mayInclude.empty())
-        table.error = std::string("no table rows under \"") + kTableHeading + "\"";
+        table.error = std::string("no table rows under \"") + heading + "\"";
     return table;
+}
+
+// Both tables; a row of the second must name a folder inside one the first table has a row for, and may
+// name only its siblings.
+Layers readLayers(const std::string& markdown)
+{
+    Layers layers { readLayerTable(markdown), readLayerTable(markdown, kInsideHeading) };
+    for (auto& [folder, allowed] : layers.inside.mayInclude) {
+        auto slash = folder.find('/');
+        std::string top = folder.substr(0, slash);
+        if (slash == std::string::npos || !layers.folders.mayInclude.count(top))
+            layers.inside.error += folder + ": not a folder inside a folder of the first table. ";
+        for (auto& other : allowed) {
+            if (other.substr(0, other.find('/')) != top || other.find('/') == std::string::npos)
+                layers.inside.error += folder + ": " + other + " is not a folder beside it. ";
+        }
+    }
+    return layers;
 }
 
 std::string readFile(const fs::path& path)
@@ -130,10 +157,32 @@ std::string listed(const std::set<std::string>& folders)
     return text + " only";
 }
 
-// One line per include the table forbids ("file:line: ..."), and one per source folder without a row.
-std::vector<std::string> forbiddenIncludes(const fs::path& root, const LayerTable& table)
+// The top-level folders the second table divides: "trade" for a row "trade/kit".
+std::set<std::string> dividedFolders(const LayerTable& inside)
 {
-    const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]*")");
+    std::set<std::string> divided;
+    for (auto& [folder, allowed] : inside.mayInclude)
+        divided.insert(folder.substr(0, folder.find('/')));
+    return divided;
+}
+
+// "top/part" of a path below a divided folder with at least a part and a file name; empty otherwise
+// (a file of the divided folder itself belongs to no part).
+std::string partOf(const std::string& path)
+{
+    auto first = path.find('/');
+    if (first == std::string::npos)
+        return "";
+    auto second = path.find('/', first + 1);
+    return second == std::string::npos ? "" : path.substr(0, second);
+}
+
+// One line per include the tables forbid ("file:line: ..."), and one per source folder without a row.
+std::vector<std::string> forbiddenIncludes(const fs::path& root, const Layers& layers)
+{
+    const std::regex include(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]*)")re");
+    const LayerTable& table = layers.folders;
+    const auto divided = dividedFolders(layers.inside);
     std::vector<std::string> found;
     auto folders = sourceFolders(root);
     const std::set<std::string> topLevel(folders.begin(), folders.end());
@@ -144,23 +193,36 @@ std::vector<std::string> forbiddenIncludes(const fs::path& root, const LayerTabl
             continue;
         }
         std::vector<fs::path> files;
+        std::set<std::string> partsWithoutRow;
         for (auto& entry : fs::recursive_directory_iterator(root / folder)) {
             if (entry.is_regular_file() && isSource(entry.path()))
                 files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
         for (auto& file : files) {
+            const std::string path = fs::relative(file, root).generic_string();
+            const std::string part = divided.count(folder) ? partOf(path) : "";
+            auto partRow = layers.inside.mayInclude.find(part);
+            const bool partHasRow = partRow != layers.inside.mayInclude.end();
+            if (!part.empty() && !partHasRow && partsWithoutRow.insert(part).second)
+                found.push_back(part + "/: a folder of sources with no row in the table of folders inside " + folder + "/");
             std::stringstream in(readFile(file));
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
                 std::smatch match;
                 if (line.find("include") == std::string::npos || !std::regex_search(line, match, include))
                     continue;
-                std::string target = match[1].str();
-                if (target == folder || !topLevel.count(target) || row->second.count(target))
+                std::string target = match[2].str();
+                std::string where = path + ":" + std::to_string(number) + ": " + trimmed(line) + " — ";
+                if (target != folder) {
+                    if (topLevel.count(target) && !row->second.count(target))
+                        found.push_back(where + folder + "/ may include " + listed(row->second));
                     continue;
-                found.push_back(fs::relative(file, root).string() + ":" + std::to_string(number) + ": " + trimmed(line)
-                    + " — " + folder + "/ may include " + listed(row->second));
+                }
+                std::string targetPart = partOf(match[1].str());
+                if (!partHasRow || targetPart.empty() || targetPart == part || partRow->second.count(targetPart))
+                    continue;
+                found.push_back(where + part + "/ may include, of " + folder + "/, " + listed(partRow->second));
             }
         }
     }
@@ -231,8 +293,10 @@ private:
 
 TEST(Layering, TheTableIsReadAndNoTwoFoldersNeedEachOther)
 {
-    auto table = readLayerTable(readFile(fs::path(TALVEX_SOURCE_DIR) / "README.md"));
+    auto layers = readLayers(readFile(fs::path(TALVEX_SOURCE_DIR) / "README.md"));
+    auto& table = layers.folders;
     ASSERT_EQ(table.error, "") << "README.md";
+    ASSERT_EQ(layers.inside.error, "") << "README.md";
     EXPECT_EQ(table.mayInclude.count("platform"), 1u);
     EXPECT_EQ(table.mayInclude["platform"], std::set<std::string> {}) << "the platform knows nothing of the app";
     for (auto& [folder, allowed] : table.mayInclude) {
@@ -241,15 +305,24 @@ TEST(Layering, TheTableIsReadAndNoTwoFoldersNeedEachOther)
     }
     auto cycle = cycleIn(table);
     EXPECT_FALSE(cycle) << "the table lets folders need each other: " << joined(cycle.value_or(std::vector<std::string> {}), " -> ");
+
+    for (auto& [folder, allowed] : layers.inside.mayInclude) {
+        for (auto& other : allowed)
+            EXPECT_TRUE(layers.inside.mayInclude.count(other)) << folder << "/ may include " << other << "/, which has no row";
+    }
+    auto insideCycle = cycleIn(layers.inside);
+    EXPECT_FALSE(insideCycle) << "the table of folders inside a folder lets them need each other: "
+                              << joined(insideCycle.value_or(std::vector<std::string> {}), " -> ");
 }
 
 TEST(Layering, EveryIncludeIsOneTheTableAllows)
 {
     const fs::path root(TALVEX_SOURCE_DIR);
-    auto table = readLayerTable(readFile(root / "README.md"));
-    ASSERT_EQ(table.error, "") << "README.md";
-    auto forbidden = forbiddenIncludes(root, table);
-    EXPECT_TRUE(forbidden.empty()) << forbidden.size() << " includes the layering table (README.md) forbids:\n  "
+    auto layers = readLayers(readFile(root / "README.md"));
+    ASSERT_EQ(layers.folders.error, "") << "README.md";
+    ASSERT_EQ(layers.inside.error, "") << "README.md";
+    auto forbidden = forbiddenIncludes(root, layers);
+    EXPECT_TRUE(forbidden.empty()) << forbidden.size() << " includes the layering tables (README.md) forbid:\n  "
                                    << joined(forbidden, "\n  ");
 }
 
@@ -269,7 +342,7 @@ TEST(Layering, TheCheckNamesFileLineAndRule)
     ASSERT_EQ(table.error, "");
     EXPECT_EQ(table.mayInclude, (std::map<std::string, std::set<std::string>> { { "low", {} }, { "high", { "low" } }, { "side", { "low" } } }));
 
-    auto forbidden = forbiddenIncludes(tree.root(), table);
+    auto forbidden = forbiddenIncludes(tree.root(), Layers { table, {} });
     std::vector<std::string> expected = {
         "low/Base.cpp:3: #include \"high/Screen.h\" — low/ may include nothing but itself",
         "side/Tool.cpp:2: #  include \"high/Screen.h\" — side/ may include low/ only",
@@ -280,6 +353,43 @@ TEST(Layering, TheCheckNamesFileLineAndRule)
     table.mayInclude["low"].insert("high");
     EXPECT_EQ(cycleIn(table), (std::vector<std::string> { "high", "low", "high" }));
     EXPECT_NE(readLayerTable("| folder | may include |\n| low | — |\n").error, "") << "a table without its heading";
+}
+
+// Inside a divided folder: a part reaching a sibling its row does not name, the shared part reaching a
+// part, allowed reaches (to the shared part, to the one sibling a part builds on, within a part, out of the
+// folder), a file of the divided folder itself, and a part without a row (whose reach out of the folder the
+// first table still rules).
+TEST(Layering, InsideADividedFolderEachPartIncludesOnlyTheSiblingsItsRowNames)
+{
+    ScratchTree tree;
+    tree.write("low/Base.h", "#pragma once\n");
+    tree.write("high/kit/Runner.h", "#pragma once\n#include \"low/Base.h\"\n#include \"high/kit/Other.h\"\n");
+    tree.write("high/kit/Runner.cpp", "#include \"high/kit/Runner.h\"\n#include \"high/Stock/Screen.h\"\n");
+    tree.write("high/Stock/Screen.h", "#pragma once\n#include \"high/kit/Runner.h\"\n#include \"high/Credit/Form.h\"\n");
+    tree.write("high/Credit/Form.h", "#pragma once\n#include \"high/Stock/Screen.h\"\n#include \"high/kit/Runner.h\"\n");
+    tree.write("high/Funds/Buy.cpp", "#include \"high/Funds/Buy.h\"\n\n#include \"high/Stock/Screen.h\"\n");
+    tree.write("high/Loose.h", "#include \"high/Stock/Screen.h\"\n");
+    tree.write("high/New/Page.cpp", "#include \"high/kit/Runner.h\"\n#include \"high/Stock/Screen.h\"\n#include \"side/Tool.h\"\n");
+    tree.write("side/Tool.h", "#pragma once\n");
+    auto layers = readLayers(std::string(kTableHeading) + "\n\n| folder | may include |\n|---|---|\n| low/ | — |\n| high/ | low |\n| side/ | — |\n\n"
+        + kInsideHeading + "\n\n| folder | may include |\n|---|---|\n| high/kit/ | — |\n| high/Stock/ | high/kit |\n"
+        + "| high/Credit/ | high/kit, high/Stock |\n| high/Funds/ | high/kit |\n");
+    ASSERT_EQ(layers.folders.error, "");
+    ASSERT_EQ(layers.inside.error, "");
+
+    auto forbidden = forbiddenIncludes(tree.root(), layers);
+    std::vector<std::string> expected = {
+        "high/Funds/Buy.cpp:3: #include \"high/Stock/Screen.h\" — high/Funds/ may include, of high/, high/kit/ only",
+        "high/New/: a folder of sources with no row in the table of folders inside high/",
+        "high/New/Page.cpp:3: #include \"side/Tool.h\" — high/ may include low/ only",
+        "high/Stock/Screen.h:3: #include \"high/Credit/Form.h\" — high/Stock/ may include, of high/, high/kit/ only",
+        "high/kit/Runner.cpp:2: #include \"high/Stock/Screen.h\" — high/kit/ may include, of high/, nothing but itself",
+    };
+    EXPECT_EQ(forbidden, expected) << joined(forbidden, "\n");
+
+    auto stray = readLayers(std::string(kTableHeading) + "\n\n| folder | may include |\n| low/ | — |\n\n" + kInsideHeading
+        + "\n\n| folder | may include |\n| high/kit/ | — |\n| low/a/ | high/kit |\n");
+    EXPECT_EQ(stray.inside.error, "high/kit: not a folder inside a folder of the first table. low/a: high/kit is not a folder beside it. ");
 }
 
 }

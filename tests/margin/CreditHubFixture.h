@@ -3,7 +3,7 @@
 // a person's use of a paged hub — a tab tapped where it is in sight (else the strip's own tap), a swipe of
 // the paged area, the tab highlighted — plus the sub-functions received since a count.
 #include "tests/margin/MarginFixture.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <string>
 #include <vector>

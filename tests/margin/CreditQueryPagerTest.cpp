@@ -5,7 +5,7 @@
 #include "tests/margin/CreditHubFixture.h"
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 #include <algorithm>
 #include <set>

@@ -2,8 +2,8 @@
 // confirmation and answers, the delisting-risk step and the account the order names.
 #include "platform/ui/UIPickerView.h"
 #include "tests/margin/MarginFixture.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
 #include "trade/Margin/KAVRZRQCreditTradeViewController.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/RMQTCustomLabel.h"
 
 #include <cmath>

@@ -17,8 +17,8 @@
 #include "trade/Margin/RMQTContractViewController.h"
 #include "trade/Margin/RMQTFinancingBankTransferViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 #include <map>
 

@@ -2,10 +2,10 @@
 // and repaying in cash, with their requests, checks and answers.
 #include "platform/ui/UIKeyboard.h"
 #include "tests/margin/MarginFixture.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
 #include "trade/Margin/KAVRZRQMQHKSelectedViewController.h"
 #include "trade/Margin/KAVRZRQMQHKTradeViewController.h"
 #include "trade/Margin/KAVRZRQXJHKViewController.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/RMQTCustomLabel.h"
 

@@ -3,9 +3,9 @@
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQBuyBackQueryViewController.h"
 #include "trade/Margin/KAVRZRQBuyBackTradeViewController.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
 #include "trade/Margin/KAVRZRQXQHQQueryViewController.h"
 #include "trade/Margin/KAVRZRQXQHQTradeViewController.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/RMQTCustomLabel.h"
 
 namespace {

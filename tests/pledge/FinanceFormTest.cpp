@@ -10,7 +10,7 @@
 #include <cmath>
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/ui/UIScrollView.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // eligible-stock query with its key. Each picture is written for a person to look at.
 #include "tests/pledge/PledgeFixture.h"
 
-#include "uikit/KAVKeyboardDoneKey.h"
 #include "trade/Drossmere/RMQTFinanceCancelViewController.h"
 #include "trade/Drossmere/RMQTPrepaymentViewController.h"
 #include "trade/Drossmere/RMQTZUVMoreView.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
+#include "uikit/KAVKeyboardDoneKey.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/ui/UIView.h"
 #include "sim/SimReply.h"
 #include "tests/support/AppHarness.h"
-#include "trade/StockTrade/CancelRunner.h"
+#include "trade/kit/CancelRunner.h"
 
 #include <gtest/gtest.h>
 

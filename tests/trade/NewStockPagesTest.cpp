@@ -5,11 +5,11 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "tests/trade/NewStockFixture.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/RMQTCashAllotViewController.h"
 #include "trade/StockTrade/RMQTNewStockQueryViewController.h"
 #include "trade/StockTrade/RMQTNewStockTitleViewController.h"
 #include "trade/StockTrade/RMQTQueryNewStockEquityViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

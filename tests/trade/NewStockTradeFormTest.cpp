@@ -4,12 +4,12 @@
 // keyboard with its 完成 key and lift.
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
-#include "platform/ui/UILabel.h"
 #include "tests/trade/NewStockFixture.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/KAVKeyboardDoneKey.h"
-#include "trade/StockTrade/TradeRecordText.h"
 
 namespace {
 

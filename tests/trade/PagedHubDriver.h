@@ -3,7 +3,7 @@
 // and the tab the bar highlights.
 #include "platform/ui/UIButton.h"
 #include "tests/support/AppHarness.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 #include "uikit/RMQTSubMenuView.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
 #include "shell/KAVPlaceholderViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <memory>
 #include <string>

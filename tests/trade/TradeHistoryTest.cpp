@@ -7,10 +7,10 @@
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/Margin/RMQTContractViewController.h"
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/RMQTBankHistoryViewController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 #include <functional>
 

@@ -11,10 +11,10 @@
 #include "tests/trade/TransferFixture.h"
 #include "trade/HKTrade/HKTradeViewController.h"
 #include "trade/NEEQ/UIPageMainViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTOtherBussViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 namespace {
 

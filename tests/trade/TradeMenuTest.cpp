@@ -1,17 +1,17 @@
 // The trade menu: what each choice opens by login state, the automatic login of the other account kind
 // against the simulator, the margin menu and its toast, and a row tap while the list is dragged.
+#include "network/KAVTCRS.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
 #include "trade/HKTrade/HKTradeViewController.h"
-#include "trade/NEEQ/UIPageMainViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/NEEQ/UIPageMainViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
-#include "network/KAVTCRS.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <algorithm>

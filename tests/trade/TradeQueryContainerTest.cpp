@@ -3,9 +3,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "tests/trade/TradeQueryFixture.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/UIToastView.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 #include "uikit/RMQTTableView.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIPickerView.h"
 #include "tests/trade/TradeQueryFixture.h"
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 #include "uikit/KAVTextField.h"
 
 #include <string>

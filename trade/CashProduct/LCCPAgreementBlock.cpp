@@ -8,9 +8,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/LCCPContractDocuments.h"
 #include "trade/CashProduct/LCCPPageParts.h"
+#include "trade/kit/ElectronicSignature.h"
 
 LCCPAgreementBlock LCCPAgreementBlock::build(UIView& parent, double width)
 {

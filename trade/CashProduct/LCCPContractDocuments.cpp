@@ -11,7 +11,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/CashProduct/LCCPPageParts.h"
-#include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 #include <algorithm>
 

@@ -18,10 +18,10 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/CashProduct/LCCPPageParts.h"
-#include "trade/StockTrade/KAVPagedHub.h"
-#include "trade/StockTrade/QueryColumns.h"
-#include "trade/StockTrade/TradeRecordText.h"
-#include "trade/StockTrade/TradeDatePanel.h"
+#include "trade/kit/KAVPagedHub.h"
+#include "trade/kit/QueryColumns.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

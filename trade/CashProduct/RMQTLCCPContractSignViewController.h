@@ -7,7 +7,7 @@
 #include "network/KAVTCRS.h"
 #include "shell/KAVViewControllers.h"
 #include "trade/CashProduct/LCCPAgreementBlock.h"
-#include "trade/CashProduct/RMQTLCCPContractSignViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractSignViewControllerDelegate.h"
 
 #include <memory>
 #include <string>

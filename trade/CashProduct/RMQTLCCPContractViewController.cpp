@@ -10,10 +10,10 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
-#include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/RMQTLCCPContractOrderViewController.h"
 #include "trade/CashProduct/RMQTLCCPContractlCell.h"
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/ElectronicSignature.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include <charconv>
 

@@ -7,7 +7,7 @@
 // signature is present; the signing screens also keep one hidden, as a probe they send makeRequest.
 // Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/CashProduct/RMQTLCCPContractViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractViewControllerDelegate.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // "fundreserve_type=0", the rows ticked (all by the corner "全选") and cancelled one after another on the
 // cancel runner (500/310 with the row's date and number). No screen of the app opens it; it is reached
 // by its class name. Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 class RMQTLCCPGetCancelViewController : public TickedCancelList {
 public:

@@ -6,7 +6,7 @@
 // chosen. Main thread only.
 #include "platform/ui/UIPickerView.h"
 #include "trade/CashProduct/LCCPFormPage.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <vector>
 

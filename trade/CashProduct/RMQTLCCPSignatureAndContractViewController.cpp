@@ -13,11 +13,12 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/CashProduct/ElectronicSignature.h"
+#include "shell/ShellScreens.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
 #include "trade/CashProduct/RMQTLCCPContractViewController.h"
-#include "trade/Funds/KAVJJNewAccount.h"
+#include "trade/kit/ElectronicSignature.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 namespace {
 
@@ -350,11 +351,11 @@ bool RMQTLCCPSignatureAndContractViewController::decideStatus()
 
 void RMQTLCCPSignatureAndContractViewController::openTheSZAccount(UIButton*)
 {
-    auto account = std::make_shared<KAVJJNewAccount>();
-    account->setFlagForHoskarn();
     auto menu = std::make_shared<KAVMenu>();
     menu->setLink("of_jjkh");
-    account->setViewMenu(menu);
+    auto account = ShellScreens::make("KAVJJNewAccount", menu);
+    if (auto opening = std::dynamic_pointer_cast<KAVJJNewAccountServices>(account))
+        opening->setFlagForHoskarn();
     pushControllerOnMainNavigation(account);
 }
 

@@ -10,7 +10,7 @@
 #include "shell/KAVViewControllers.h"
 #include "trade/CashProduct/LCCPAgreementBlock.h"
 #include "trade/CashProduct/LCCPContractDocuments.h"
-#include "trade/CashProduct/RMQTLCCPContractViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractViewControllerDelegate.h"
 
 #include <memory>
 #include <string>

@@ -6,9 +6,9 @@
 #include "network/TradeRequestPrefix.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/CashProduct/LCCPPageParts.h"
 #include "trade/CashProduct/RMQTLCCPContractSignViewController.h"
+#include "trade/kit/ElectronicSignature.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 // the screen carries a message of type 0) and is sent only under a normal trade login; the button does
 // nothing until the reply has named the agreement. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/CashProduct/RMQTLCCPContractSignViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractSignViewControllerDelegate.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/CashProduct/LCCPPageParts.h"
-#include "trade/StockTrade/TickedCancelList.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TickedCancelList.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 RMQTLCCPYuYueViewController::RMQTLCCPYuYueViewController()

@@ -4,7 +4,7 @@
 // in a ticked list from which "撤单" cancels one or more (500/310, one after another on the cancel
 // runner). A row the counter has voided ("处理作废") stops the whole cancel. Main thread only.
 #include "trade/CashProduct/LCCPFormPage.h"
-#include "trade/StockTrade/CancelRunner.h"
+#include "trade/kit/CancelRunner.h"
 
 #include <vector>
 

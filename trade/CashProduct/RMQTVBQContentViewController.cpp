@@ -7,7 +7,7 @@
 #include "platform/ui/UITextField.h"
 #include "trade/CashProduct/RMQTLCCPSignatureAndContractViewController.h"
 #include "trade/CashProduct/RMQTLCCPTabPage.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 #include "uikit/RMQTView.h"
 
 const std::vector<std::string>& RMQTVBQContentViewController::tabMenuTitles()

@@ -7,9 +7,9 @@
 // order list `makeRequest`), after the previous page's text fields have ended editing. The container
 // sends nothing of its own. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/CashProduct/RMQTLCCPContractViewControllerDelegate.h"
-#include "trade/StockTrade/KAVPagedHub.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/KAVPagedHub.h"
+#include "trade/kit/RMQTLCCPContractViewControllerDelegate.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <memory>
 #include <string>

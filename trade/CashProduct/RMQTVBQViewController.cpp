@@ -5,7 +5,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/CashProduct/RMQTVBQContentViewController.h"
-#include "trade/StockTrade/RMQTOtherBussViewController.h"
+#include "trade/kit/TradeMenuTable.h"
 
 void RMQTVBQViewController::viewDidLoad()
 {
@@ -41,7 +41,7 @@ void RMQTVBQViewController::initializeUI()
 std::shared_ptr<UITableViewCell> RMQTVBQViewController::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     const bool inside = indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < optionsArray.size();
-    return RMQTOtherBussViewController::menuCell(tableView, kCellIdentifier, inside ? optionsArray[indexPath.row] : std::string());
+    return TradeMenuTable::cell(tableView, kCellIdentifier, inside ? optionsArray[indexPath.row] : std::string());
 }
 
 void RMQTVBQViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

@@ -7,7 +7,7 @@
 #include "network/SharedFunctions.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 #include "trade/Drossmere/PledgeFormParts.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UIView.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include <cmath>
 

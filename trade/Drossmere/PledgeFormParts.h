@@ -6,7 +6,7 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <functional>
 #include <memory>

@@ -13,8 +13,8 @@
 #include "platform/ui/UIScrollView.h"
 #include "trade/Drossmere/PledgeConventions.h"
 #include "trade/Drossmere/PledgeFormParts.h"
-#include "trade/StockTrade/NewShareFormParts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // sent while no contract is listed. Main thread only.
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 
 #include <map>
 #include <memory>

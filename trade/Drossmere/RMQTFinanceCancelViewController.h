@@ -3,7 +3,7 @@
 // ticked one by one, all at once with the corner "全选" or run at once by a double tap, and cancelled one
 // 500/413 after another. The home lays the view into its own and sends makeRequest at every showing.
 // Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 class RMQTFinanceCancelViewController : public TickedCancelList {
 protected:

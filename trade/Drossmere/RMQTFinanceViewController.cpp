@@ -22,9 +22,9 @@
 #include "platform/ui/UIScrollView.h"
 #include "trade/Drossmere/PledgeConventions.h"
 #include "trade/Drossmere/PledgeFormParts.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/NewShareFormParts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/NewShareFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 #include <cmath>

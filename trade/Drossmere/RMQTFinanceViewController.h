@@ -8,7 +8,7 @@
 #include "market/RMQTStockFinderViewControllerDelegate.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 
 #include <map>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "network/KAVMenu.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 RMQTZUVMoreView::RMQTZUVMoreView(const CGRect& frame) : UIView(frame)
 {

@@ -14,9 +14,9 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/KAVTradeLoginAnswer.h"
 #include "trade/Drossmere/PledgeConventions.h"
-#include "trade/StockTrade/NewShareFormParts.h"
-#include "trade/StockTrade/TradeDatePanel.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include "trade/Funds/KAVJJBuySaleViewController.h"
 #include "trade/Funds/KAVJJExchangeViewController.h"
 #include "trade/Funds/KAVJJFHViewController.h"
-#include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJNewAccount.h"
+#include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/RMQTCNJJViewController.h"
-#include "trade/Funds/RMQTContractDetailViewController.h"
 #include "trade/Funds/RMQTCurrencyFundViewController.h"
-#include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTFoundDetailViewController.h"
+#include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTJJSCViewController.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 void registerFundScreens()
 {

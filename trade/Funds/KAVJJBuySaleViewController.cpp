@@ -15,7 +15,7 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 

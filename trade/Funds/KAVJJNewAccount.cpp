@@ -11,9 +11,9 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextView.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/Margin/KAVRZRQForm.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQForm.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/DisplayCell.h"
 
 const char* const KAVJJNewAccount::kRiskNotice =

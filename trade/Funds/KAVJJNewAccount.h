@@ -8,7 +8,8 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ public:
     virtual void openAccountSuccess() { }
 };
 
-class KAVJJNewAccount : public KAVViewControllers, public UITableViewDelegate, public UITableViewDataSource, public UIActionSheetDelegate {
+class KAVJJNewAccount : public KAVViewControllers, public UITableViewDelegate, public UITableViewDataSource, public UIActionSheetDelegate,
+                        public KAVJJNewAccountServices {
 public:
     static constexpr const char* kTitle = "基金开户";
     static constexpr const char* kRiskTitle = "风险提示";
@@ -37,7 +39,7 @@ public:
     // The opening went out and its connection broke: whether the account was opened is not known.
     static constexpr const char* kUnconfirmed = "网络异常，开户结果未知，请稍后查询基金账户";
 
-    void setFlagForHoskarn() { m_flagForHoskarn = 1; }
+    void setFlagForHoskarn() override { m_flagForHoskarn = 1; }
     int flagForHoskarn() const { return m_flagForHoskarn; }
     const std::string& strJJName() const { return m_strJJName; }
     void setStrJJName(std::string name) { m_strJJName = std::move(name); }

@@ -9,7 +9,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/Margin/KAVRZRQForm.h"
+#include "trade/kit/KAVRZRQForm.h"
 #include "uikit/DisplayCell.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"

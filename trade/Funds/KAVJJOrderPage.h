@@ -5,11 +5,11 @@
 // prefix with the no-retry flag, the answer checks, the holdings kept under "the funds you have", the
 // order sheet and the lift of the view for the keyboard. Main thread only.
 #include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
-#include "trade/StockTrade/TradeFormParts.h"
-#include "platform/ui/UIButton.h"
+#include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVTextFieldDelegate.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // "撤单" of the open-end fund hub: today's fund orders that can still be cancelled (500/47), a tick box
 // per row and "全选" in the corner; "撤单" hands the ticked orders to the cancel runner, which cancels them
 // one 500/37 after another, stopping at the first refusal; then the list reloads. Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // the tab the menu chose each time it comes on screen; today's orders are asked for whenever their tab is
 // chosen or swiped to; the tab strip's arrows tell which way more tabs lie. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

@@ -2,14 +2,14 @@
 
 #include "network/KAVMainNavigation.h"
 #include "trade/Funds/RMQTCNJJMoreViewController.h"
-#include "trade/StockTrade/RMQTOtherBussViewController.h"
+#include "trade/kit/TradeMenuTable.h"
 
 void RMQTCNJJViewController::viewDidLoad()
 {
     KAVViewControllers::viewDidLoad();
     navigationItem().setTitle("场内基金");
     setNavigationBackButton();
-    m_tableView = RMQTOtherBussViewController::makeMenuTable(*this);
+    m_tableView = TradeMenuTable::make(*this);
 }
 
 int RMQTCNJJViewController::numberOfRowsInSection(UITableView&, int)
@@ -21,7 +21,7 @@ std::shared_ptr<UITableViewCell> RMQTCNJJViewController::cellForRowAtIndexPath(U
 {
     const auto& titles = RMQTCNJJMoreViewController::tabMenuTitles();
     const bool inside = indexPath.row >= 0 && static_cast<size_t>(indexPath.row) < titles.size();
-    return RMQTOtherBussViewController::menuCell(tableView, kCellIdentifier, inside ? titles[indexPath.row] : std::string());
+    return TradeMenuTable::cell(tableView, kCellIdentifier, inside ? titles[indexPath.row] : std::string());
 }
 
 void RMQTCNJJViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

@@ -6,7 +6,7 @@
 #include "trade/Funds/RMQTCurrencyEntrustQueryViewController.h"
 #include "trade/Funds/RMQTEtfTradeController.h"
 #include "trade/Funds/RMQTEtfTradeWithdrawControllerViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // ask again each time their tab is chosen or swiped to; the forms keep what was typed. A trade time-out
 // that fell while another screen was on top shows its notice 0.2 s after this one comes back. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

@@ -16,7 +16,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTCustomLabel.h"
 
 #include <cmath>

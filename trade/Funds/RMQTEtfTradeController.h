@@ -9,8 +9,8 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 // corner and a red "撤单". Each ticked order is asked about on its own sheet, and its cancel (500/202)
 // goes once that sheet is confirmed and the previous cancel answered; after the run the grid stays empty
 // until the tab is shown again. Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include <optional>
 #include <string>

@@ -17,7 +17,7 @@
 #include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJWTCDQueryViewController.h"
 #include "trade/Funds/RMQTFundQueryViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <algorithm>
 

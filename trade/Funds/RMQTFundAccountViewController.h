@@ -7,7 +7,7 @@
 // subscription tab once, on the first appearance. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

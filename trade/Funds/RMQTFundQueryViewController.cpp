@@ -2,8 +2,8 @@
 
 #include "network/KAVMenu.h"
 #include "trade/Funds/RMQTE_ContractQueryViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 const std::vector<std::string>& RMQTFundQueryViewController::tabMenuTitles()
 {

@@ -3,7 +3,7 @@
 // deal histories, the signed e-contracts) on the shared paged hub, opened on the tab the hub's query menu
 // chose. Only the page of the tab chosen, or swiped to, asks for its data. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

@@ -15,9 +15,9 @@
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
-#include "trade/CashProduct/ElectronicSignature.h"
 #include "trade/Funds/KAVJJNewAccount.h"
-#include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/kit/ElectronicSignature.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 namespace {
 

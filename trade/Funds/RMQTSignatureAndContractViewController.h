@@ -9,7 +9,7 @@
 // The screen leaves after a signed contract only when all three steps are done. Main thread only.
 #include "platform/ui/UIAlertView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/CashProduct/RMQTLCCPContractViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractViewControllerDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -21,10 +21,10 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "shell/AppDelegate.h"
-#include "trade/HKTrade/HKFormParts.h"
-#include "trade/HKTrade/SlidingQuotePanel.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/HKFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/SlidingQuotePanel.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "trade/HKTrade/HKCancelOrderViewController.h"
 
-#include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
-#include "network/RMQTUIUtility.h"
-#include "network/SharedFunctions.h"
-#include "network/TradeRequestPrefix.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIScreen.h"
-#include "trade/HKTrade/HKListConventions.h"
-#include "uikit/RMQTTableView.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/QueryColumns.h"
+
+HKCancelOrderViewController::HKCancelOrderViewController() : PagerCancelList(CancelRunner::Screen {}) { }
+
+std::string HKCancelOrderViewController::listRequest() const { return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail(); }
+
+QueryColumnRules HKCancelOrderViewController::listRules() const { return columnRules(); }
 
 // Not yet reported, or fully dealt: nothing to cancel.
 bool HKCancelOrderViewController::cancellableRow(RMQTTCRS& set) const
@@ -16,83 +16,6 @@ bool HKCancelOrderViewController::cancellableRow(RMQTTCRS& set) const
     const std::string status = set.toStringWithFieldName("entrust_status").value_or("");
     return status != "0" && status != "8";
 }
-
-std::string HKCancelOrderViewController::listRequest() const { return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail(); }
-
-QueryColumnRules HKCancelOrderViewController::listRules() const { return columnRules(); }
-
-HKCancelOrderViewController::HKCancelOrderViewController() : HKCancelOrderViewController(CancelRunner::Screen {}) { }
-
-HKCancelOrderViewController::HKCancelOrderViewController(CancelRunner::Screen settings)
-{
-    settings.orderAt = [this](int row) {
-        m_selectedRowIndex = row;
-        return getOrderNum();
-    };
-    settings.makeRequest = [this] { makeRequest(); };
-    settings.sheetView = [this] { return static_cast<UIView*>(contentView.get()); };
-    m_cancelRun = std::make_shared<CancelRunner>(std::move(settings));
-}
-HKCancelOrderViewController::~HKCancelOrderViewController() = default;
-
-void HKCancelOrderViewController::init() { view()->setBackgroundColor(UIColor::whiteColor()); }
-
-void HKCancelOrderViewController::viewWillDidLoad()
-{
-    m_flagForTradeTimeOut = 1;
-    if (m_tableView)
-        return;
-    const CGRect bounds = view()->bounds();
-    m_tableView = std::make_shared<RMQTTableView>(CGRectMake(0, 40, bounds.size.width, bounds.size.height - 130));
-    m_tableView->setDelegate(sharedAs<HKCancelOrderViewController>());
-    m_tableView->showTitleArrow(false);
-    view()->addSubview(m_tableView);
-    const CGSize screen = UIScreen::mainScreen().bounds().size;
-    m_cancelButton = RMQTUIUtility::createButton(CGRectMake(10, screen.height - 109, screen.width - 20, 40), UIButtonType::Custom, "撤单", 22,
-        "button_red_long_pressed", "button_red_long_pressed", UIControl::Action(weak_from_this(), [this](UIControl*) { Confirm(); }));
-    m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    view()->addSubview(m_cancelButton);
-}
-
-void HKCancelOrderViewController::viewDidAppear(bool animated)
-{
-    KAVViewControllers::viewDidAppear(animated);
-    encryptData = true;
-    compressData = true;
-    makeRequest();
-}
-
-void HKCancelOrderViewController::viewWillDisappear(bool animated)
-{
-    if (m_tableView)
-        m_tableView->restoreSlidePoint();
-    KAVViewControllers::viewWillDisappear(animated);
-}
-
-// MARK: Requests
-
-std::optional<std::string> HKCancelOrderViewController::buildRequestString()
-{
-    if (m_cancelRun->isReadyToCancel())
-        return m_cancelRun->cancelRequest();
-    return listRequest();
-}
-
-void HKCancelOrderViewController::parsResponseWithData(const Bytes& data, int)
-{
-    if (m_cancelRun->isReadyToCancel())
-        m_cancelRun->cancelAnswer(data);
-    else if (takeHKListAnswer(*this, data, m_tableData))
-        loadTable();
-}
-
-void HKCancelOrderViewController::requestErrorWithError(const NSError& error)
-{
-    KAVViewControllers::requestErrorWithError(error);
-    m_cancelRun->requestFailed();
-}
-
-// MARK: List
 
 QueryColumnRules HKCancelOrderViewController::columnRules()
 {
@@ -104,65 +27,4 @@ QueryColumnRules HKCancelOrderViewController::columnRules()
     rules.values = { { "entrust_status", QueryCodes::orderStatus() }, { "entrust_prop", QueryCodes::hongKongOrderType() },
         { "bsflag", QueryCodes::buySale() } };
     return rules;
-}
-
-void HKCancelOrderViewController::loadTable()
-{
-    if (!m_tableData || !m_tableView)
-        return;
-    m_entrustNoArray.clear();
-    for (bool more = m_tableData->fetchFirst(); more; more = m_tableData->fetchNext()) {
-        if (cancellableRow(*m_tableData))
-            m_entrustNoArray.push_back(m_tableData->toStringWithFieldName("ordersno").value_or(""));
-    }
-    // The first column holds only each row's check box.
-    m_tableView->setMyTableFirstColType(1);
-    m_tableView->setBSurportMultiChoice(true);
-    m_tableView->flagOfSelectedColorChanged();
-    m_tableView->setTitleNameBackgroundImage("zxuan_05gphq_bsan_wzh", UIEdgeInsetsMake(5, 5, 5, 5), UIColor::blackColor());
-    showHKList(*m_tableView, *m_tableData, listRules(), {}, HKTickList { kSelectAll, [this](RMQTTCRS& set) { return cancellableRow(set); } });
-    m_tableData->fetchFirst();
-}
-
-// MARK: Choosing
-
-void HKCancelOrderViewController::Confirm()
-{
-    if (!m_tableView)
-        return;
-    m_cancelRun->confirm(m_tableView->getAllSelectedRowNum());
-    m_selectedRowIndex = -1;
-}
-
-std::optional<CancelRunner::Order> HKCancelOrderViewController::getOrderNum()
-{
-    if (!m_tableData)
-        return std::nullopt;
-    if (m_tableData->rowsAffected() == 0) {
-        showAlertMessage(kNoRecord, std::nullopt);
-        return std::nullopt;
-    }
-    if (m_selectedRowIndex < 0 || m_selectedRowIndex >= static_cast<int64_t>(m_entrustNoArray.size()))
-        return std::nullopt;
-    CancelRunner::Order order { m_entrustNoArray[static_cast<size_t>(m_selectedRowIndex)], std::nullopt };
-    // The order number comes from the answer and goes into a request: it must not change its structure.
-    auto safe = requestParameterValue(order.number);
-    if (!safe) {
-        showAlertMessage(kIllegalParameterMessage, std::nullopt);
-        return order;
-    }
-    order.request = makeTradeRequestString(cancelFunction()) + "&entrust_no=" + *safe;
-    return order;
-}
-
-// MARK: Grid
-
-void HKCancelOrderViewController::clickAtIndex(RMQTTableView&, int index) { m_selectedRowIndex = index; }
-
-void HKCancelOrderViewController::doubleClickAtIndex(RMQTTableView&, int index) { m_selectedRowIndex = index; }
-
-void HKCancelOrderViewController::SortByTitle(int tag, bool)
-{
-    if (tag == RMQTTableView::kCornerTag && m_tableView)
-        m_tableView->setAllRowToHightligt();
 }

@@ -2,73 +2,17 @@
 // Today's cancellable Hong Kong connect orders (500/224), page "撤单" of the HK trade pager: rows ticked
 // (all at once by the corner "全选") and cancelled through the cancel runner, one 500/221 per order, each
 // sent only after the previous answer. Orders not yet reported or fully dealt are not listed. Main thread only.
-#include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/CancelRunner.h"
-#include "uikit/RMQTTableViewDelegate.h"
+#include "trade/kit/PagerCancelList.h"
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-class RMQTTCRS;
-class RMQTTableView;
-class UIButton;
-struct QueryColumnRules;
-
-class HKCancelOrderViewController : public KAVViewControllers, public RMQTTableViewDelegate {
+class HKCancelOrderViewController : public PagerCancelList {
 public:
-    static constexpr const char* kNoRecord = "没有任何记录!";
-    static constexpr const char* kSelectAll = "全选";
-
     HKCancelOrderViewController();
-    ~HKCancelOrderViewController() override;
-
-    void init();
-    void viewWillDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    std::optional<std::string> buildRequestString() override;
-    void parsResponseWithData(const Bytes& data, int status) override;
-    void requestErrorWithError(const NSError& error) override;
-
-    // The "撤单" button: the ticked rows go to the cancel runner, which asks for confirmation.
-    void Confirm();
-    // The order of the row `m_selectedRowIndex` with its cancel request; nothing for a row past the list.
-    std::optional<CancelRunner::Order> getOrderNum();
-
-    void clickAtIndex(RMQTTableView& tableView, int index) override;
-    void doubleClickAtIndex(RMQTTableView& tableView, int index) override;
-    void SortByTitle(int tag, bool des) override;
 
     static QueryColumnRules columnRules();
 
-    bool isReadyToCancel() const { return m_cancelRun->isReadyToCancel(); }
-    const std::vector<std::string>& entrustNoArray() const { return m_entrustNoArray; }
-    const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
-    const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
-
 protected:
-    // A list of another market with its own cancel-runner settings (the screen's hooks are set here).
-    explicit HKCancelOrderViewController(CancelRunner::Screen settings);
-
-    // What a list of another market changes: its list request, the cancel's sub-function, its columns
-    // and which orders it offers for cancelling.
-    virtual std::string listRequest() const;
-    virtual int64_t cancelFunction() const { return 221; }
-    virtual QueryColumnRules listRules() const;
-    virtual bool cancellableRow(RMQTTCRS& set) const;
-
-private:
-    void loadTable();
-
-    std::shared_ptr<RMQTTableView> m_tableView;
-    std::shared_ptr<UIButton> m_cancelButton;
-    std::shared_ptr<RMQTTCRS> m_tableData;
-    // The order number of each row shown, in row order.
-    std::vector<std::string> m_entrustNoArray;
-    int64_t m_selectedRowIndex { -1 };
-    std::shared_ptr<CancelRunner> m_cancelRun;
+    std::string listRequest() const override;
+    int64_t cancelFunction() const override { return 221; }
+    QueryColumnRules listRules() const override;
+    bool cancellableRow(RMQTTCRS& set) const override;
 };

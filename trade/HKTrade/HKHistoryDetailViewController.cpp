@@ -8,9 +8,9 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/HKTrade/HKListConventions.h"
-#include "trade/StockTrade/TradeDatePanel.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

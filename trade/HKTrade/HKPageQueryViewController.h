@@ -2,7 +2,7 @@
 // "查询", the Hong Kong connect query pager: today's and past deals and orders, exchange rates, delivery
 // notes, vote and corporate-action reports and price spreads, opened on the page given to `init`. Its pages
 // load their views when first shown. Main thread only.
-#include "trade/HKTrade/TradePagerViewController.h"
+#include "trade/kit/TradePagerViewController.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UILabel.h"
-#include "trade/HKTrade/HKListConventions.h"
+#include "trade/kit/HKListConventions.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cmath>

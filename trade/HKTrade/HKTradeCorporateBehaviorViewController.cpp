@@ -10,10 +10,10 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
-#include "trade/HKTrade/HKListConventions.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 

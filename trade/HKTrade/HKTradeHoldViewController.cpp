@@ -9,7 +9,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "trade/StockTrade/HoldingsBalanceHeader.h"
+#include "trade/kit/HoldingsBalanceHeader.h"
 
 #include <cmath>
 

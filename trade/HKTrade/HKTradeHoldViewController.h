@@ -4,8 +4,8 @@
 // share holdings (500/3) and the fund shares (500/41). Each appearance asks for the balance; its answer
 // fills the header and asks for the holdings. No entry of the app opens it. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
-#include "trade/StockTrade/HoldingsBalanceHeader.h"
+#include "trade/kit/HoldingsBalanceHeader.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <memory>
 #include <string>

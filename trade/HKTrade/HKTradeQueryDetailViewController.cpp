@@ -2,7 +2,7 @@
 
 #include "network/KAVNetwork.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/HKTrade/HKListConventions.h"
+#include "trade/kit/HKListConventions.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {

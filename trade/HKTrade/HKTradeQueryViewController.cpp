@@ -4,9 +4,9 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
 #include "shell/ShellScreens.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 void HKTradeQueryViewController::viewDidLoad()
 {

@@ -4,7 +4,7 @@
 // ready before the pager shows. The start page (`m_BuyOrSell`) is read when the view loads, so a caller
 // may set it right after the push. Main thread only.
 #include "shell/ShellNeighbours.h"
-#include "trade/HKTrade/TradePagerViewController.h"
+#include "trade/kit/TradePagerViewController.h"
 
 #include <cstdint>
 #include <memory>

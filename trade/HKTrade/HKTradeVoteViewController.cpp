@@ -11,9 +11,9 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "trade/HKTrade/HKListConventions.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 // the certificate orders between the date bar's two dates (500/907), asked by its "查询", which then rests
 // for three seconds. Main thread only.
 #include "shell/KAVViewControllers.h"
+#include "trade/kit/StockTradeNeighbours.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class RMQTTableView;
 class UIButton;
 class UILabel;
 
-class IncomeProductInfoViewController : public KAVViewControllers, public RMQTTableViewDelegate {
+class IncomeProductInfoViewController : public KAVViewControllers, public RMQTTableViewDelegate, public IncomeProductInfoViewControllerServices {
 public:
     enum : int64_t { kHoldingsStep = 0, kDetailsStep = 1 };
     static constexpr double kQueryLockSeconds = 3;
@@ -27,8 +28,8 @@ public:
 
     IncomeProductInfoViewController();
     ~IncomeProductInfoViewController() override;
-    void init() { }
-    void setM_viewType(int64_t type) { m_viewType = type; }
+    void init() override { }
+    void setM_viewType(int64_t type) override { m_viewType = type; }
     int64_t getM_viewType() const { return m_viewType; }
 
     void viewWillDidLoad() override;

@@ -12,8 +12,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/Margin/KAVRZRQForm.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQForm.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 

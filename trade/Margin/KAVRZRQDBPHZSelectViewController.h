@@ -4,7 +4,7 @@
 // inputtype Z, the account fixed to the credit session's "cid"); with one it lists the securities that can
 // move in the chosen direction (1 submit: 500/629 on the collateral session; 2 return: 500/3 on the credit
 // session) and a tapped row opens the transfer entry. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 #include "uikit/KAVChoice.h"
 #include "uikit/KXAlertPrompt2.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The collateral securities lookup as a list: the query table asks 500/131 on the credit account for the
 // code given at creation, a page of 100 rows at a time, and lists the answer rows. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <string>
 

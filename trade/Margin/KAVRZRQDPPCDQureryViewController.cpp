@@ -8,8 +8,8 @@
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIScrollView.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
 #include "trade/Margin/KAVRZRQListRow.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/RMQTTableView.h"
 
 std::optional<std::string> KAVRZRQDPPCDQureryViewController::buildRequestString()

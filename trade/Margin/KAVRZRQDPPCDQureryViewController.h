@@ -3,7 +3,7 @@
 // credit session twice); a tapped row is cancelled after a confirmation (500/135), then the list reloads.
 // Main thread only.
 #include "platform/ui/UIActionSheet.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "卖券还款": the credit account's holdings (500/3 with the page size and the credit session); a tapped
 // holding opens the sell-to-repay form for it. The rest is the query table's. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 class KAVRZRQMQHKSelectedViewController : public KAVTradeQueryViewController {
 public:

@@ -12,9 +12,9 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
-#include "trade/Margin/KAVRZRQForm.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQForm.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 KAVRZRQMQHKTradeViewController::KAVRZRQMQHKTradeViewController()

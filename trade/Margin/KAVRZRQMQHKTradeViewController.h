@@ -7,7 +7,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/RMQTView.h"
 
 #include <memory>

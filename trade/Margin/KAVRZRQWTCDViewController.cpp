@@ -6,7 +6,7 @@
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
 #include "uikit/RMQTTableView.h"
 
 void KAVRZRQWTCDViewController::layCancelList()

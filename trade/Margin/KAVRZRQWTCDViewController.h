@@ -3,7 +3,7 @@
 // session twice), a tick box per row and "全选" in the corner; "撤单" hands the ticked orders to the cancel
 // runner, which cancels them one request after another (500/7), stopping at the first refusal; then the
 // list reloads. Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "trade/Margin/KAVRZRQDBPZQSelectViewController.h"
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
 #include "trade/Margin/RMQTFinancingBankTransferViewController.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 
 void registerMarginScreens()
 {
@@ -12,4 +13,5 @@ void registerMarginScreens()
     KAVScreenRegistry::registerScreenClass<RMQTFinacingQueryViewController>("RMQTFinacingQueryViewController");
     KAVScreenRegistry::registerScreenClass<KAVDBPTransferCodeViewController>("KAVDBPTransferCodeViewController");
     KAVScreenRegistry::registerScreenClass<KAVRZRQDBPZQSelectViewController>("KAVRZRQDBPZQSelectViewController");
+    KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
 }

@@ -3,7 +3,7 @@
 // list with its login) and "担保品划转撤单" (today's transfers to cancel). Choosing or swiping to a page
 // asks that page alone for its list; the hub sends nothing of its own. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

@@ -8,10 +8,10 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TradeDatePanel.h"
+#include "trade/kit/TradeDatePanel.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // (500/126; the last 30 days by the clock at first), translated codes, rows tickable only while an
 // extension may be applied for, "全选" in the corner; "展期提交" confirms and applies for the ticked ones
 // (500/190), then the list is asked again. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
 #include "trade/Margin/KAVRZRQXYZCSelectViewController.h"
 #include "trade/Margin/RMQTFinancingViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 // The pages are the margin home's query table, in its order and with its links.
 const std::vector<std::string>& RMQTFinacingQueryViewController::tabMenuTitles()

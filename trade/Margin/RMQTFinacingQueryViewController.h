@@ -4,7 +4,7 @@
 // targets) on the shared paged hub. Opening it asks no page for data beyond what the pages ask while they
 // load; a tab tap asks the chosen page, a swipe frames the page again and asks it. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

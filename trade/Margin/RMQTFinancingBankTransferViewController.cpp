@@ -3,8 +3,8 @@
 #include "network/KAVMenu.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/KAVBankInquiryController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 const std::vector<std::string>& RMQTFinancingBankTransferViewController::tabMenuTitles()
 {

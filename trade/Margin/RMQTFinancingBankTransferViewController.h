@@ -5,7 +5,7 @@
 // Choosing a page asks it again; the balance page then starts over from its bank list, and after a swipe
 // it also forgets the typed password and the picked bank. The hub sends nothing of its own. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

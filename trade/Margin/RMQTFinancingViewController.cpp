@@ -26,9 +26,9 @@
 #include "trade/Margin/RMQTAssureTransferViewController.h"
 #include "trade/Margin/RMQTContractViewController.h"
 #include "trade/Margin/RMQTFinancingBankTransferViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <utility>
 

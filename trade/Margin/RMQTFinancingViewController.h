@@ -8,8 +8,8 @@
 // session's "cid") unless one is stored already. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/KAVPagedHub.h"
+#include "trade/kit/StockTradeNeighbours.h"
 #include "uikit/KXAlertPrompt2.h"
 
 #include <array>

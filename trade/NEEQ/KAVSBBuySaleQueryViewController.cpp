@@ -4,7 +4,7 @@
 #include "network/LinkParameters.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIButton.h"
-#include "trade/HKTrade/HKFormParts.h"
+#include "trade/kit/HKFormParts.h"
 
 KAVSBBuySaleViewController::Placement KAVSBBuySaleQueryViewController::placement() const
 {

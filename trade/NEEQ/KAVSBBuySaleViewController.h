@@ -9,8 +9,8 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 
 #include <cstdint>
 #include <memory>

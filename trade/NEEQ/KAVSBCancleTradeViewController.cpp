@@ -6,7 +6,7 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // tick box per row. Each ticked order is offered on its own sheet; a confirmed one is cancelled (500/106
 // with "batch_flag=0") before the next sheet shows, and the list is asked again after the run.
 // Main thread only.
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include <optional>
 #include <string>

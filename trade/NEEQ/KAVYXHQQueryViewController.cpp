@@ -8,7 +8,7 @@
 #include "network/TradeRequestPrefix.h"
 #include "platform/foundation/StringFormat.h"
 #include "trade/NEEQ/KAVSBBuySaleQueryViewController.h"
-#include "trade/StockTrade/CancelRunner.h"
+#include "trade/kit/CancelRunner.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cstdlib>

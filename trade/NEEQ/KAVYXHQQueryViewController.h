@@ -3,7 +3,7 @@
 // three fields, the first as the row's name, at most 20 rows, and the full count after a screen title.
 // Its double-tap handler would open the deal-confirmation form filled from a fixed-price quote, but the
 // report grid never reports a double tap, so no user reaches it. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <cstdint>
 

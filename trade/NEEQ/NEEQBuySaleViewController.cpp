@@ -13,9 +13,9 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "trade/HKTrade/HKListConventions.h"
-#include "trade/HKTrade/SlidingQuotePanel.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/SlidingQuotePanel.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 
 #include "network/RMQTTCRS.h"
 #include "trade/NEEQ/NEEQDealQueryViewController.h"
-#include "trade/StockTrade/QueryColumns.h"
+#include "trade/kit/QueryColumns.h"
 
 // An answer that cannot be read ends the run; the list shows what stands.
 NEEQCancelOrderViewController::NEEQCancelOrderViewController()
-    : HKCancelOrderViewController(CancelRunner::Screen { .unreadable = kUndecodable, .listAfterUnreadable = true })
+    : PagerCancelList(CancelRunner::Screen { .unreadable = kUndecodable, .listAfterUnreadable = true })
 {
 }
 

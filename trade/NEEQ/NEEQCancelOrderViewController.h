@@ -2,9 +2,9 @@
 // "委托撤单", the NEEQ orders that can still be withdrawn, a page of the NEEQ pager: the day's orders
 // (500/105) but those not reported, dealt or refused, ticked and withdrawn through the cancel runner, one
 // 500/106 per order, each after the previous answer. Main thread only.
-#include "trade/HKTrade/HKCancelOrderViewController.h"
+#include "trade/kit/PagerCancelList.h"
 
-class NEEQCancelOrderViewController : public HKCancelOrderViewController {
+class NEEQCancelOrderViewController : public PagerCancelList {
 public:
     static constexpr const char* kUndecodable = "数据解析错误!";
 

@@ -3,13 +3,13 @@
 #include "network/KAVTCRS.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TextEncoding.h"
-#include "platform/ui/UIButton.h"
 #include "platform/graphics/NSAttributedString.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
-#include "trade/HKTrade/HKFormParts.h"
-#include "trade/HKTrade/HKListConventions.h"
+#include "trade/kit/HKFormParts.h"
+#include "trade/kit/HKListConventions.h"
 
 // MARK: Set-up
 

@@ -3,8 +3,8 @@
 #include "network/KAVNetwork.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/HKTrade/HKListConventions.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/HKListConventions.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 NEEQDealQueryViewController::NEEQDealQueryViewController() = default;

@@ -19,9 +19,9 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
-#include "trade/HKTrade/HKFormParts.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/HKFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/HKTrade/HKFormParts.h"
-#include "trade/HKTrade/HKListConventions.h"
+#include "trade/kit/HKFormParts.h"
+#include "trade/kit/HKListConventions.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/RMQTTableView.h"
 

@@ -5,7 +5,7 @@
 // lists each ask for their data (only the last asked is answered). The intent quotes ask again on every
 // tab press and swipe, the cancel list and the orders on a swipe only. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

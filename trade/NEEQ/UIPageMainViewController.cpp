@@ -2,7 +2,7 @@
 
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/IncomeCertificate/IncomeProductInfoViewController.h"
+#include "shell/ShellScreens.h"
 #include "trade/NEEQ/NEEQBuySaleViewController.h"
 #include "trade/NEEQ/NEEQCancelOrderViewController.h"
 #include "trade/NEEQ/NEEQDealEntrustViewController.h"
@@ -81,9 +81,11 @@ void UIPageMainViewController::initNEEQPages()
 void UIPageMainViewController::initIncomePages()
 {
     for (int64_t type : { 0, 1 }) {
-        auto page = std::make_shared<IncomeProductInfoViewController>();
-        page->init();
-        page->setM_viewType(type);
+        std::shared_ptr<UIViewController> page;
+        if (auto income = ShellScreens::makeAs<IncomeProductInfoViewControllerServices>("IncomeProductInfoViewController", &page)) {
+            income->init();
+            income->setM_viewType(type);
+        }
         m_controllerViewArray.push_back(page);
     }
 }

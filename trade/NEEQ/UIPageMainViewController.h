@@ -6,8 +6,8 @@
 // page and the page type are read when the view loads, so a caller may set them right after the push.
 // Main thread only.
 #include "platform/foundation/Value.h"
-#include "trade/HKTrade/TradePagerViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
+#include "trade/kit/TradePagerViewController.h"
 
 #include <cstdint>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // one row per record (at most 20), empty values as empty cells, so that the marks and ticks stay on their
 // records. Like the transfers, the sweep is sent only as the direct effect of its "确定". Main thread only.
 #include "platform/ui/UIActionSheet.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <memory>
 #include <string>

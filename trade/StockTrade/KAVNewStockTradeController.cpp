@@ -1,5 +1,6 @@
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 
+#include "market/RMQTStockFinderViewController.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVMenu.h"
 #include "network/KAVParamter.h"
@@ -8,7 +9,6 @@
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"
 #include "network/TradeRequestPrefix.h"
-#include "market/RMQTStockFinderViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/foundation/RegexPredicate.h"
@@ -21,9 +21,9 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
-#include "trade/StockTrade/FormKeyboardRoom.h"
-#include "trade/StockTrade/TradeFormParts.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/FormKeyboardRoom.h"
+#include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <cmath>
 #include <cstdlib>

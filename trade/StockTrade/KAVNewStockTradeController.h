@@ -10,8 +10,8 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 // queryCommit each time it comes to the front. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <cstdint>
 #include <memory>

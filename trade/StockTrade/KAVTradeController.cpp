@@ -31,7 +31,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/RMQTTableView.h"
 

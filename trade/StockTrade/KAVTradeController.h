@@ -9,8 +9,8 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQConfirm.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/StockTradeNeighbours.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <cstdint>

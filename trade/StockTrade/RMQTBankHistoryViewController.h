@@ -4,7 +4,7 @@
 // with the query table; "查询" asks the same again. The date query (step 1) is built but nothing moves
 // the screen to it, and the bank selector does nothing. No screen opens it. Main thread only.
 #include "platform/ui/UIActionSheet.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <memory>
 #include <string>

@@ -8,11 +8,11 @@
 #include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
 #include "trade/StockTrade/KAVFundTransferViewController.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/KAVTransferController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/KAVHistoryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/TradeFormParts.h"
 
 const std::vector<std::string>& RMQTBankTransferViewController::tabMenuTitles()
 {

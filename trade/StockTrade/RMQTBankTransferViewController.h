@@ -4,7 +4,7 @@
 // and the journals and histories. It creates all pages when its view loads and keeps them while it lives;
 // choosing a page by tab or swipe tells that page to load. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "trade/StockTrade/TradeFormParts.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <cstdlib>

@@ -18,9 +18,9 @@
 #include "shell/AppDelegate.h"
 #include "shell/KAVTradeLoginAnswer.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "trade/StockTrade/RMQTFundHistoryChoiceMenuView.h"
-#include "trade/StockTrade/TradeDatePanel.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include "network/LinkParameters.h"
 #include "network/SharedFunctions.h"

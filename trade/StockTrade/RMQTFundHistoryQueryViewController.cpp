@@ -13,8 +13,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TradeDatePanel.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 const std::vector<std::string>& RMQTModifyPasswordViewController::tabMenuTitles()
 {

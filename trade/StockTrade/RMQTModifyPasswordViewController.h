@@ -3,7 +3,7 @@
 // shared paged hub in its boxed look. Choosing a tab only shows its page; a swipe also puts the keyboard
 // away. Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

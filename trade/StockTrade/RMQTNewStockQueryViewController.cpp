@@ -3,10 +3,10 @@
 #include "network/KAVMenu.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTCashAllotViewController.h"
 #include "trade/StockTrade/RMQTQueryNewStockEquityViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 namespace {
 

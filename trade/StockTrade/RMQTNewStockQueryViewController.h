@@ -4,7 +4,7 @@
 // chosen (on opening, 0.2 s after the view loads, by tab or by swipe) asks its server function.
 // Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include <memory>
 #include <string>

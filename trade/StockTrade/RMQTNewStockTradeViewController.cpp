@@ -26,8 +26,8 @@
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
-#include "trade/StockTrade/TradeFormParts.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include <memory>
 #include <optional>

@@ -20,12 +20,6 @@ public:
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    // The plain trade menus' look, shared with the menus it opens: a table without separators under the
-    // whole view but its last 40 points, and 50-point rows with a disclosure mark, a 17-point dark grey
-    // title and a light line at the bottom.
-    static std::shared_ptr<UITableView> makeMenuTable(KAVViewControllers& screen);
-    static std::shared_ptr<UITableViewCell> menuCell(UITableView& tableView, const char* identifier, const std::string& title);
-
     const std::vector<std::string>& arrayTitles() const { return m_arrayTitles; }
     const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
 

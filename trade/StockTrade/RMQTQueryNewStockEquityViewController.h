@@ -3,7 +3,7 @@
 // asked one exchange at a time (Shenzhen, then Shanghai) and shown as one grid row per market. Every
 // query the page host starts restarts at the Shenzhen step, so no stale quota stays on show.
 // Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <string>
 

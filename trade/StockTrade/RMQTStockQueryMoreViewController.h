@@ -4,7 +4,7 @@
 // only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include "network/InfoReply.h"
 #include "network/KAVMainNavigation.h"
@@ -15,11 +15,11 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
-#include "trade/StockTrade/TradeDatePanel.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/StockTradeNeighbours.h"
+#include "trade/kit/TradeDatePanel.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <algorithm>
 

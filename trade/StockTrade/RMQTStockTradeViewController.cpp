@@ -8,7 +8,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 #include "uikit/RMQTNewTitleMenuView.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellScreens.h"
-#include "trade/StockTrade/HoldingsBalanceHeader.h"
+#include "trade/kit/HoldingsBalanceHeader.h"
 
 #include <cstdio>
 

@@ -7,9 +7,9 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/HoldingsBalanceHeader.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/HoldingsBalanceHeader.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 #include <functional>
 #include <memory>

@@ -32,7 +32,7 @@
 #include "shell/KAVTradeLoginAnswer.h"
 #include "shell/ShellScreens.h"
 #include "shell/TradeLoginRequest.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "network/KAVMenu.h"
 #include "platform/foundation/PerformRequest.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/KAVHistoryViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
 #include <cmath>
 

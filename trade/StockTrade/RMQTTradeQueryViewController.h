@@ -5,7 +5,7 @@
 // wait for their own date query. Made with the tab to open first, pushed. Main thread only.
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 #include "uikit/RMQTSubMenuView.h"
 
 #include <memory>

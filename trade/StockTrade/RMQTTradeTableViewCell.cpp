@@ -7,7 +7,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <algorithm>
 

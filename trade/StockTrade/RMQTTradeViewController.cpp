@@ -13,8 +13,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 void RMQTTradeViewController::viewDidLoad()
 {

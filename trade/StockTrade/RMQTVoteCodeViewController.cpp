@@ -10,7 +10,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/RMQTVoteViewController.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/RMQTVoteFirstTableViewCell.h"
-#include "trade/StockTrade/TradeFormParts.h"
 #include "trade/StockTrade/VoteNeighbours.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 #include <array>

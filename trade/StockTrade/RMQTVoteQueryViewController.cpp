@@ -4,7 +4,7 @@
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/StockTrade/RMQTVoteFirstTableViewCell.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "trade/StockTrade/RMQTVoteBillDetailViewCell.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
-#include "trade/Margin/RMQTFinancingViewController.h"
 #include "trade/StockTrade/KAVNewStockTradeController.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
 #include "trade/StockTrade/KAVTradeController.h"
@@ -10,8 +9,10 @@
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTModifyPasswordViewController.h"
+#include "trade/StockTrade/RMQTNewStockCancelViewController.h"
 #include "trade/StockTrade/RMQTNewStockTitleViewController.h"
 #include "trade/StockTrade/RMQTNewStockTradeViewController.h"
+#include "trade/StockTrade/RMQTOtherBussViewController.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
 #include "trade/StockTrade/RMQTStockTradeViewController.h"
@@ -19,13 +20,11 @@
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeRiskTipsViewController.h"
-#include "trade/StockTrade/RMQTNewStockCancelViewController.h"
-#include "trade/StockTrade/RMQTOtherBussViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
 #include "trade/StockTrade/RMQTVoteCodeViewController.h"
 #include "trade/StockTrade/RMQTVoteFirstViewController.h"
 #include "trade/StockTrade/RMQTVoteQueryViewController.h"
-#include "trade/StockTrade/StockTradeNeighbours.h"
+#include "trade/kit/StockTradeNeighbours.h"
 
 void registerStockTradeScreens()
 {
@@ -52,7 +51,4 @@ void registerStockTradeScreens()
     KAVScreenRegistry::registerScreenClass<KAVNewStockTradeController>("KAVNewStockTradeController");
     // No screen of the app opens the one-tap form; a caller that names it gets the buy side with its menu.
     KAVScreenRegistry::registerScreenClass<RMQTNewStockTradeViewController>("RMQTNewStockTradeViewController");
-
-    KAVScreenRegistry::registerScreenClass<RMQTFinancingViewController>("RMQTFinancingViewController");
-
 }

@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/TradeRecordText.h"
 
 #include <algorithm>
 #include <cctype>

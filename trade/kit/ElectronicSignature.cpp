@@ -1,4 +1,4 @@
-#include "trade/CashProduct/ElectronicSignature.h"
+#include "trade/kit/ElectronicSignature.h"
 
 #include "network/KAVParamter.h"
 #include "shell/AppDelegate.h"

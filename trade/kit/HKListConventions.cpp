@@ -1,4 +1,4 @@
-#include "trade/HKTrade/HKListConventions.h"
+#include "trade/kit/HKListConventions.h"
 
 #include "network/KAVParamter.h"
 #include "network/SharedFunctions.h"

@@ -1,4 +1,4 @@
-#include "trade/StockTrade/QueryColumns.h"
+#include "trade/kit/QueryColumns.h"
 
 #include "platform/foundation/StringUtilities.h"
 #include "uikit/RMQTTableView.h"

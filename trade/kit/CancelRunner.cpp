@@ -1,4 +1,4 @@
-#include "trade/StockTrade/CancelRunner.h"
+#include "trade/kit/CancelRunner.h"
 
 #include "network/KAVTCRS.h"
 #include "network/SharedFunctions.h"

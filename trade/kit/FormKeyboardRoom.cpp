@@ -1,4 +1,4 @@
-#include "trade/StockTrade/FormKeyboardRoom.h"
+#include "trade/kit/FormKeyboardRoom.h"
 
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"

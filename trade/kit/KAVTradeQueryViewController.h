@@ -8,7 +8,7 @@
 // screen before the view loads adapt it; subclasses replace the request, answer, table or row tap.
 // Main thread only.
 #include "shell/KAVViewControllers.h"
-#include "trade/StockTrade/QueryColumns.h"
+#include "trade/kit/QueryColumns.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "trade/HKTrade/TradePagerViewController.h"
+#include "trade/kit/TradePagerViewController.h"
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"

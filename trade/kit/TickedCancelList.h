@@ -4,8 +4,8 @@
 // and "全选" in the corner, a red "撤单", and the cancel runner sending one cancel per ticked order, each
 // after the previous answer, then the list again. A list names its cancel request for the order on the
 // list's current record and, where it differs, its list request, list reading and layout. Main thread only.
-#include "trade/StockTrade/CancelRunner.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/CancelRunner.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "trade/StockTrade/HoldingsBalanceHeader.h"
+#include "trade/kit/HoldingsBalanceHeader.h"
 
 #include "network/KAVMenu.h"
 #include "network/KAVParamter.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <cstdlib>
 

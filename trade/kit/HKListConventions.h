@@ -4,7 +4,7 @@
 // page's column rules, every cell grey unless the page colours it. Main thread only.
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/Bytes.h"
-#include "trade/StockTrade/QueryColumns.h"
+#include "trade/kit/QueryColumns.h"
 
 #include <functional>
 #include <memory>

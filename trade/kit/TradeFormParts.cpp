@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TradeFormParts.h"
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVScreenRegistry.h"
@@ -9,11 +9,11 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
-#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPickerView.h"
-#include "platform/ui/UITableView.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
 
 #include <algorithm>

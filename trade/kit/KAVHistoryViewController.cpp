@@ -1,6 +1,6 @@
-#include "trade/StockTrade/KAVHistoryViewController.h"
+#include "trade/kit/KAVHistoryViewController.h"
 
-#include "trade/StockTrade/TradeDatePanel.h"
+#include "trade/kit/TradeDatePanel.h"
 
 #include "network/KAVTCRS.h"
 #include "network/SharedFunctions.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/QueryColumns.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/QueryColumns.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "trade/HKTrade/HKFormParts.h"
+#include "trade/kit/HKFormParts.h"
 
 #include "network/SharedFunctions.h"
 #include "platform/graphics/UIImage.h"

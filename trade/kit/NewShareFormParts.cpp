@@ -1,4 +1,4 @@
-#include "trade/StockTrade/NewShareFormParts.h"
+#include "trade/kit/NewShareFormParts.h"
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
@@ -7,16 +7,16 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIView.h"
 #include "shell/KAVViewControllers.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
-#include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/TradeFormParts.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 // MARK: Shareholder account

@@ -1,15 +1,15 @@
-#include "trade/Margin/KAVRZRQForm.h"
+#include "trade/kit/KAVRZRQForm.h"
 
 #include "network/KAVMessage.h"
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
-#include "trade/Margin/KAVRZRQAccounts.h"
 #include "network/SharedFunctions.h"
-#include "shell/KAVViewControllers.h"
-#include "uikit/RMQTCustomLabel.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "shell/KAVViewControllers.h"
+#include "trade/kit/KAVRZRQAccounts.h"
+#include "uikit/RMQTCustomLabel.h"
 
 namespace KAVRZRQForm {
 

@@ -3,8 +3,8 @@
 // the return and repayment forms, the stock a list hands to the form it opens, and the reading of the
 // stock information answer the return forms share. Main thread only.
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/UIButton.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/UIButton.h"
 
 #include <memory>
 #include <string>

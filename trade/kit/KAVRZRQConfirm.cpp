@@ -1,4 +1,4 @@
-#include "trade/Margin/KAVRZRQConfirm.h"
+#include "trade/kit/KAVRZRQConfirm.h"
 
 #include "network/KAVTCRS.h"
 #include "network/LinkParameters.h"

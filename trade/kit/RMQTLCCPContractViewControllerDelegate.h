@@ -2,7 +2,7 @@
 // What the cash product's electronic-contract list tells the screen that embeds or opens it: a
 // confirmation, and whether the cash-management product's contract is signed (its row listed) or not.
 // Every operation is optional. Main thread only.
-#include "trade/CashProduct/RMQTLCCPContractSignViewControllerDelegate.h"
+#include "trade/kit/RMQTLCCPContractSignViewControllerDelegate.h"
 
 #include <memory>
 

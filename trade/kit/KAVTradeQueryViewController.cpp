@@ -1,4 +1,4 @@
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include "network/ApplicationFlags.h"
 #include "network/KAVMainNavigation.h"
@@ -21,8 +21,8 @@
 #include "platform/ui/UIToastView.h"
 #include "platform/ui/UIToolbar.h"
 #include "shell/ShellNeighbours.h"
-#include "trade/StockTrade/QueryColumns.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/QueryColumns.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>

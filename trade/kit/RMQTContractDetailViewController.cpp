@@ -1,4 +1,4 @@
-#include "trade/Funds/RMQTContractDetailViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 #include "platform/net/NSURL.h"
 #include "platform/ui/UIScreen.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the trade menu, the stock trade container and the deal and order pages ask of the trading screens
-// they open by class name. A screen class derives from the interface named after it and overrides what it
+// What the trade menu, the stock trade container, the deal and order pages and the trade families ask of
+// the trading screens they open by class name (one family never names another's screen class). A screen class derives from the interface named after it and overrides what it
 // does; placeholders implement the same interfaces, so every entry works before the screen is built.
 // Main thread only.
 #include "platform/foundation/Value.h"
@@ -73,6 +73,23 @@ public:
     virtual void init(int64_t page) { }
     // 0 NEEQ trading, 1 income certificates; read when the view loads.
     virtual void setM_PageType(int64_t type) { }
+};
+
+// The fund account opening (of the fund family), opened by the cash product's signing flow.
+class KAVJJNewAccountServices {
+public:
+    virtual ~KAVJJNewAccountServices() = default;
+    // Opened from a signing flow: a plain title, the risk notice first; before the view loads.
+    virtual void setFlagForHoskarn() { }
+};
+
+// A page of the income-certificate pager (the NEEQ pager's second type).
+class IncomeProductInfoViewControllerServices {
+public:
+    virtual ~IncomeProductInfoViewControllerServices() = default;
+    virtual void init() { }
+    // 0 the certificates held, 1 the certificate orders; before the view loads.
+    virtual void setM_viewType(int64_t type) { }
 };
 
 // The cash-product tab container.

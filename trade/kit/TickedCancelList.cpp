@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TickedCancelList.h"
+#include "trade/kit/TickedCancelList.h"
 
 #include "network/LinkParameters.h"
 #include "network/RMQTTCRS.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/StockTrade/TradeRecordText.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 TickedCancelList::TickedCancelList(CancelRunner::Screen texts)

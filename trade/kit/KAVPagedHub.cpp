@@ -1,4 +1,4 @@
-#include "trade/StockTrade/KAVPagedHub.h"
+#include "trade/kit/KAVPagedHub.h"
 
 #include "network/KAVNetDispatcher.h"
 #include "platform/ui/UIViewController.h"

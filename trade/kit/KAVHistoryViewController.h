@@ -3,7 +3,7 @@
 // bar under the grid with a start date, an end date and "查询". It sends nothing when it opens; "查询"
 // sends the link's request with the range and then takes no touches for 3 seconds. It fills a plain
 // table of its own: the texts as received, no translations, delegate calls or paging. Main thread only.
-#include "trade/StockTrade/KAVTradeQueryViewController.h"
+#include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/kit/SlidingQuotePanel.h"
 
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/UIFont.h"

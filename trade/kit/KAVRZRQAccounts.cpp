@@ -1,4 +1,4 @@
-#include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/kit/KAVRZRQAccounts.h"
 
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"

@@ -1,4 +1,4 @@
-#include "trade/StockTrade/TradeDatePanel.h"
+#include "trade/kit/TradeDatePanel.h"
 
 #include "network/SharedFunctions.h"
 #include "platform/foundation/NSDate.h"
