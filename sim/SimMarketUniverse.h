@@ -42,6 +42,7 @@ struct SimInstrument {
     int region { 0 };        // global indexes: 1 America, 2 Europe, 3 Australia, 4 Asia, 5 Africa
     size_t priceOf { 0 };    // the instrument whose prices it shows: itself, or a connect listing's Hong Kong line
     bool hongKongHours { false };
+    int64_t lot { 100 };     // shares of a board lot
 };
 
 struct SimBoard {
@@ -173,6 +174,8 @@ private:
     // A whole day without walking its steps, and the limits of a day after a close.
     SimDay summaryOf(size_t instrument, int64_t day) const;
     std::pair<int64_t, int64_t> limitsOf(size_t instrument, int64_t previousClose) const;
+    // A price of the instrument on its market's steps: Hong Kong shares move on the exchange's step table.
+    int64_t onSteps(size_t instrument, int64_t units) const;
     std::shared_ptr<const DayPath> path(size_t instrument, int64_t day) const;
     std::shared_ptr<const DayPath> makePath(size_t instrument, int64_t day) const;
 
