@@ -49,17 +49,7 @@ protected:
             return "!" + set->getError().value_or("");
         return set->toStringWithFieldName("ordersno").value_or("!no number");
     }
-    std::string inList(int sub, const std::string& ordersNo, const char* name)
-    {
-        auto set = ask(sub, "");
-        if (!set || set->isError())
-            return "no set";
-        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
-            if (set->toStringWithFieldName("ordersno").value_or("") == ordersNo)
-                return set->toStringWithFieldName(name).value_or("?");
-        }
-        return "";
-    }
+    std::string inList(int sub, const std::string& ordersNo, const char* name) { return orderField(ask(sub, ""), ordersNo, name); }
 
     std::string normal;
 };

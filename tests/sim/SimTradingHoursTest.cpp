@@ -28,14 +28,7 @@ protected:
     // A field of the order numbered `ordersNo` in a list; "" when it is not there.
     std::string inList(int sub, const std::string& text, bool onCredit, const std::string& ordersNo, const char* name)
     {
-        auto set = ask(sub, text, onCredit);
-        if (!set || set->isError())
-            return "no set";
-        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
-            if (set->toStringWithFieldName("ordersno").value_or("") == ordersNo)
-                return set->toStringWithFieldName(name).value_or("?");
-        }
-        return "";
+        return orderField(ask(sub, text, onCredit), ordersNo, name);
     }
 };
 
