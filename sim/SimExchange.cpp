@@ -14,19 +14,38 @@ double fen(double value) { return std::round(value * 100) / 100; }
 
 constexpr double kBeijingOffsetSeconds = 8 * 3600;
 
-int64_t unitsPerPriceStep(double step, int decimals) { return std::max<int64_t>(1, std::llround(step * std::pow(10.0, decimals))); }
+// The step table in units of 10^-decimals (decimals 0 to 3), worked out once: each band's upper end and
+// step. Quote paths ask for it at every step of every Hong Kong day.
+struct BandUnits {
+    int64_t to;
+    int64_t step;
+};
+const std::vector<BandUnits>& bandUnits(int decimals)
+{
+    static const auto tables = [] {
+        std::vector<std::vector<BandUnits>> all;
+        for (int d = 0; d <= 3; ++d) {
+            const double scale = std::pow(10.0, d);
+            std::vector<BandUnits> table;
+            for (auto& band : SimExchange::hongKongBands())
+                table.push_back({ std::llround(band.to * scale), std::max<int64_t>(1, std::llround(band.step * scale)) });
+            all.push_back(std::move(table));
+        }
+        return all;
+    }();
+    return tables[static_cast<size_t>(std::clamp(decimals, 0, 3))];
+}
 
-// The step (in units) of the band a price in units lies in; the last band's step beyond the table's end
-// and the first band's below its start, so a walk never sticks there.
+// The step (in units) of the band a price in units lies in; the last band's step beyond the table's end,
+// so a walk never sticks there.
 int64_t stepUnitsAt(int64_t units, int decimals)
 {
-    const double price = static_cast<double>(units) / std::pow(10.0, decimals);
-    const auto& bands = SimExchange::hongKongBands();
-    for (auto& band : bands) {
-        if (price < band.to - 1e-9)
-            return unitsPerPriceStep(band.step, decimals);
+    const auto& table = bandUnits(decimals);
+    for (auto& band : table) {
+        if (units < band.to)
+            return band.step;
     }
-    return unitsPerPriceStep(bands.back().step, decimals);
+    return table.back().step;
 }
 
 }
