@@ -145,7 +145,9 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
                                                SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
-                                               SimStateFile::book("fund", m_fundDesk) });
+                                               SimStateFile::book("fund", m_fundDesk),
+                                               { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
+                                                   [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } } });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
@@ -159,6 +161,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_hkBook.setAfterAnswer(save);
     m_neeqBook.setAfterAnswer(save);
     m_fundDesk.setAfterAnswer(save);
+    m_fundDesk.cashProduct().setAfterAnswer(save);
     return std::nullopt;
 }
 

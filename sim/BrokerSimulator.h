@@ -134,7 +134,7 @@ public:
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
-    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books and the fund desk in an SQLite file
+    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books, the fund desk and the cash product's desk in an SQLite file
     // from now on: puts its books in place (or writes these into a new file) and writes every change; the
     // refusal's message when the file cannot serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);

@@ -97,6 +97,100 @@ bool SimCashProduct::setState(const Value& state)
     return true;
 }
 
+namespace {
+
+// The product's desk of one fund account as the state file keeps it, and its rows, each with its account.
+struct KeptProductDesk {
+    std::string account;
+    double share { 0 };
+    bool fastAgreement { false };
+};
+struct KeptRegistration {
+    std::string account;
+    SimCashProduct::Registration row;
+};
+struct KeptReservation {
+    std::string account;
+    SimCashProduct::Reservation row;
+};
+struct KeptProductSerial {
+    int64_t next { 0 };
+};
+template <typename V> void keptProductDeskFields(V& v, KeptProductDesk& d) { v(d.account), v(d.share), v(d.fastAgreement); }
+template <typename V> void keptRegistrationFields(V& v, KeptRegistration& r)
+{
+    v(r.account), v(r.row.code), v(r.row.company), v(r.row.status), v(r.row.balance), v(r.row.date);
+}
+template <typename V> void keptReservationFields(V& v, KeptReservation& r)
+{
+    v(r.account), v(r.row.serialNo), v(r.row.initDate), v(r.row.balance), v(r.row.validDate), v(r.row.dealFlag);
+}
+template <typename V> void keptProductSerialFields(V& v, KeptProductSerial& s) { v(s.next); }
+
+}
+
+Value SimCashProduct::deskState() const
+{
+    using SimStateFields::write;
+    std::vector<KeptProductDesk> desks;
+    std::vector<KeptRegistration> registrations;
+    std::vector<KeptReservation> reservations;
+    std::lock_guard lock(m_mutex);
+    for (auto& [account, desk] : m_desks) {
+        desks.push_back({ account, desk.share, desk.fastAgreement });
+        for (auto& row : desk.registrations)
+            registrations.push_back({ account, row });
+        for (auto& row : desk.reservations)
+            reservations.push_back({ account, row });
+    }
+    ValueDictionary book;
+    book.set("desk", write(desks, keptProductDeskFields<SimFieldWriter>));
+    book.set("registration", write(registrations, keptRegistrationFields<SimFieldWriter>));
+    book.set("reservation", write(reservations, keptReservationFields<SimFieldWriter>));
+    book.set("serial", write(std::vector<KeptProductSerial> { { m_nextSerial } }, keptProductSerialFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimCashProduct::setDeskState(const Value& state)
+{
+    using SimStateFields::read;
+    std::vector<KeptProductDesk> desks;
+    std::vector<KeptRegistration> registrations;
+    std::vector<KeptReservation> reservations;
+    std::vector<KeptProductSerial> serial;
+    if (!state.isDictionary() || !read(state["desk"], desks, keptProductDeskFields<SimFieldReader>)
+        || !read(state["registration"], registrations, keptRegistrationFields<SimFieldReader>)
+        || !read(state["reservation"], reservations, keptReservationFields<SimFieldReader>)
+        || !read(state["serial"], serial, keptProductSerialFields<SimFieldReader>) || serial.size() > 1)
+        return false;
+    // A row of an account without a desk row does not belong to the book.
+    std::map<std::string, AccountDesk> kept;
+    for (auto& desk : desks)
+        kept[desk.account] = { std::nullopt, {}, {}, desk.share, desk.fastAgreement };
+    for (auto& row : registrations) {
+        auto found = kept.find(row.account);
+        if (found == kept.end())
+            return false;
+        found->second.registrations.push_back(row.row);
+    }
+    for (auto& row : reservations) {
+        auto found = kept.find(row.account);
+        if (found == kept.end())
+            return false;
+        found->second.reservations.push_back(row.row);
+    }
+    std::lock_guard lock(m_mutex);
+    // The product rows a test gave an account are settings, not the book: they stay.
+    for (auto& [account, desk] : kept) {
+        if (auto had = m_desks.find(account); had != m_desks.end())
+            desk.products = had->second.products;
+    }
+    m_desks = std::move(kept);
+    if (!serial.empty())
+        m_nextSerial = static_cast<int>(serial[0].next);
+    return true;
+}
+
 // MARK: The product's desk
 
 namespace {
@@ -121,14 +215,14 @@ void SimCashProduct::install(BrokerSimulator& simulator, std::function<std::opti
     simulator.addHandler(500, 304, [this](const SimRequest& r) { return registrationList(r); });
     simulator.addHandler(500, 311, [this](const SimRequest& r) { return shareOf(r); });
     for (int sub : { 305, 306, 307 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return changeRegistration(r, sub); });
-    simulator.addHandler(500, 308, [this](const SimRequest& r) { return reserve(r); });
+        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered(changeRegistration(r, sub)); });
+    simulator.addHandler(500, 308, [this](const SimRequest& r) { return answered(reserve(r)); });
     simulator.addHandler(500, 309, [this](const SimRequest& r) { return reservationList(r); });
-    simulator.addHandler(500, 310, [this](const SimRequest& r) { return cancelReservation(r); });
+    simulator.addHandler(500, 310, [this](const SimRequest& r) { return answered(cancelReservation(r)); });
     simulator.addHandler(500, 603, [this](const SimRequest& r) { return fastBank(r); });
     simulator.addHandler(500, 605, [this](const SimRequest& r) { return fastAccount(r); });
-    simulator.addHandler(500, 602, [this](const SimRequest& r) { return fastWithdraw(r); });
-    simulator.addHandler(500, 604, [this](const SimRequest& r) { return fastAgree(r); });
+    simulator.addHandler(500, 602, [this](const SimRequest& r) { return answered(fastWithdraw(r)); });
+    simulator.addHandler(500, 604, [this](const SimRequest& r) { return answered(fastAgree(r)); });
 }
 
 // MARK: Fast withdrawal

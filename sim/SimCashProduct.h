@@ -130,6 +130,13 @@ public:
     // does not read as one.
     Value state() const;
     bool setState(const Value& state);
+    // The product's desk of every fund account used so far (registrations, reserved withdrawals, the
+    // share, the fast-withdrawal agreement, the next serial number), for the state file as a book of its
+    // own; false (nothing changed) when the value does not read as one.
+    Value deskState() const;
+    bool setDeskState(const Value& state);
+    // Runs after every answer that may change the desk, with no lock held: the state file keeps the change.
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
 private:
     // One fund account's desk, made with the demo's starting rows on first use.
@@ -161,7 +168,16 @@ private:
     SimReply fastAgree(const SimRequest& request);
     double availableShare(const AccountDesk& desk) const;
 
+    // The reply, after the after-answer hook has run.
+    SimReply answered(SimReply reply) const
+    {
+        if (m_afterAnswer)
+            m_afterAnswer();
+        return reply;
+    }
+
     std::function<std::optional<SimReply>(const SimRequest&)> m_check;
+    std::function<void()> m_afterAnswer;
     mutable std::map<std::string, AccountDesk> m_desks;
     mutable int m_nextSerial { 70001 };
     struct Signed {

@@ -3,10 +3,15 @@
 // orders, and the fund and Hong Kong orders built on them): an instrument's trading terms at the clock
 // (price unit, the day's limits, best bid and ask, board lot), the checks an order meets before it is
 // taken, whether a limit order trades at once and at what price, and the fees of a deal as the
-// simulator's configuration sets them. It only reads the universe; set the fees before serving.
+// simulator's configuration sets them, and the trading hours of each market: an order deals at once
+// only while its market's continuous session runs; before it, in an auction or a lunch break it rests,
+// and after the close or on a day without trading it is refused. Hong Kong shares are priced on the
+// exchange's step table, whose step depends on the price's band, and trade in their own board lots. It
+// only reads the universe; set the fees before serving.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SimMarketUniverse;
 
@@ -29,6 +34,9 @@ public:
     };
     // An instrument's trading terms at one moment. A best bid or ask of 0 means nobody stands there (the
     // price sits at a daily limit).
+    // Where a market's trading day stands at a moment (Beijing time): before its first session, in the
+    // opening auction, trading, in the lunch break, or closed (after the close, or a weekend).
+    enum class Session { BeforeOpen, Auction, Trading, Break, Closed };
     struct Terms {
         double tick { 0.01 };
         double limitUp { 0 };
@@ -37,25 +45,46 @@ public:
         double ask { 0 };
         int64_t lot { 100 };
         bool shanghai { false };
+        // Priced on the Hong Kong step table (`tick` is then the step at the current price) and sized
+        // in board lots of `lot` shares, odd lots only for sale.
+        bool hongKong { false };
+        Session session { Session::Trading };
+    };
+    // One band of the Hong Kong step table: prices from `from` (inclusive) to `to` (exclusive) move by `step`.
+    struct PriceBand {
+        double from;
+        double to;
+        double step;
     };
 
-    // The terms of a universe instrument at the clock: its price unit, the day's limits, the best levels.
+    // The terms of a universe instrument at the clock: its price unit, the day's limits, the best levels,
+    // its market's session.
     static Terms termsOf(const SimMarketUniverse& universe, size_t instrument);
-    // Why an order cannot be taken as priced and sized: off the price unit, outside the day's limits, or a
-    // buy that is no whole number of lots; nothing when it can.
-    static std::optional<std::string> refusal(const Terms& terms, bool buy, double price, int64_t qty);
-    // The price a limit order trades at on arrival: a buy at or above the best ask trades at the ask, a
-    // sale at or below the best bid at the bid; nothing when it rests.
+    // Why an order cannot be taken as priced and sized: its market is closed, the price is off the price
+    // unit (or the Hong Kong step of its band) or outside the day's limits, or the size is no whole number
+    // of lots (a Hong Kong `oddLot` order: no sale of less than a lot); nothing when it can.
+    static std::optional<std::string> refusal(const Terms& terms, bool buy, double price, int64_t qty, bool oddLot = false);
+    // The price a limit order trades at on arrival: while the market trades, a buy at or above the best
+    // ask trades at the ask, a sale at or below the best bid at the bid; nothing when it rests.
     static std::optional<double> tradePrice(const Terms& terms, bool buy, double limit);
     // Whether the market has come to a resting order's price, so that it trades at that price.
     static bool crossed(const Terms& terms, bool buy, double limit) { return tradePrice(terms, buy, limit).has_value(); }
 
-    // The terms of a Hong Kong share at the clock: the price unit it is quoted in (the universe's prices
-    // walk on that unit, so an order at a shown price is always on it), no daily limits, its own board lot.
-    static Terms hongKongTermsOf(const SimMarketUniverse& universe, size_t instrument, int64_t lot);
-    // Why a Hong Kong order's size cannot be taken: a board-lot order ("HKN") must be whole lots, an odd-lot
-    // order ("HKO") a sale of less than one lot.
-    static std::optional<std::string> boardLotRefusal(bool oddLot, bool buy, int64_t qty, int64_t lot);
+    // The session of a market at a wall time: Hong Kong hours (pre-opening auction from 09:00, trading
+    // 09:30-12:00 and 13:00-16:00) or the mainland's (auction from 09:15, trading 09:30-11:30 and
+    // 13:00-15:00), weekdays only.
+    static Session sessionAt(bool hongKongHours, double time);
+
+    // The Hong Kong step table, lowest band first; the step of a price (0 below the first band and from
+    // the last band's end up); and prices counted in units of 10^-decimals put on the table: the nearest
+    // price on its band's step, and the next price on the table above or below.
+    static const std::vector<PriceBand>& hongKongBands();
+    static double hongKongStep(double price);
+    static int64_t onHongKongStep(int64_t units, int decimals);
+    static int64_t hongKongStepUp(int64_t units, int decimals);
+    static int64_t hongKongStepDown(int64_t units, int decimals);
+    // The refusal of a Hong Kong price off the step of its band, naming the step.
+    static std::string hongKongOffStep(double step);
 
     // The deal's amount, price × quantity to the fen, and what it is charged.
     static double amountOf(double price, int64_t qty);
@@ -70,4 +99,5 @@ public:
     static constexpr const char* kNotUnits = "委托数量必须为申购单位的整数倍";
     static constexpr const char* kNotBoardLots = "委托数量必须为每手股数的整数倍";
     static constexpr const char* kNotOddLot = "零股委托只能卖出不足一手的股份";
+    static constexpr const char* kOutsideHours = "非交易时间，不能委托";
 };

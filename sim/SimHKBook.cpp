@@ -19,16 +19,6 @@ using namespace SimTextSet;
 
 namespace {
 
-// Board lots differ between Hong Kong shares; the book gives each code one of the common sizes.
-int64_t hongKongLotOf(const std::string& code)
-{
-    static const int64_t lots[] = { 100, 200, 400, 500, 1000, 2000 };
-    int sum = 0;
-    for (char c : code)
-        sum += c - '0';
-    return lots[static_cast<size_t>(sum) % std::size(lots)];
-}
-
 std::optional<double> hongKongPriceOf(const std::string& text)
 {
     const auto value = SimParameters::decimal(text);
@@ -71,13 +61,13 @@ std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) 
     stock.name = listed.name;
     stock.last = static_cast<double>(quote.latest) * unit;
     stock.close = static_cast<double>(quote.previousClose) * unit;
-    stock.lot = hongKongLotOf(code);
+    stock.lot = listed.lot;
     stock.connect = connect.has_value();
     stock.bid = static_cast<double>(book.bid[0]) * unit;
     stock.ask = static_cast<double>(book.ask[0]) * unit;
     stock.bidVolume = book.bidVolume[0];
     stock.askVolume = book.askVolume[0];
-    stock.terms = SimExchange::hongKongTermsOf(universe, *index, stock.lot);
+    stock.terms = SimExchange::termsOf(universe, *index);
     return stock;
 }
 
@@ -453,19 +443,12 @@ std::vector<SimHKBook::Report> SimHKBook::reports()
 
 SimReply SimHKBook::spreadList() const
 {
-    // The exchange's price steps by price band.
-    static const struct {
-        const char* from;
-        const char* to;
-        const char* step;
-    } bands[] = { { "0.010", "0.250", "0.001" }, { "0.250", "0.500", "0.005" }, { "0.500", "10.000", "0.010" }, { "10.000", "20.000", "0.020" },
-        { "20.000", "100.000", "0.050" }, { "100.000", "200.000", "0.100" }, { "200.000", "500.000", "0.200" }, { "500.000", "1000.000", "0.500" },
-        { "1000.000", "2000.000", "1.000" }, { "2000.000", "5000.000", "2.000" }, { "5000.000", "9995.000", "5.000" } };
+    // The exchange's price steps by price band, as its orders meet them.
     auto set = setOf({ { "spread_type", "价差类型" }, { "begin_price", "起点价格" }, { "end_price", "终点价格" }, { "step_price", "价差" },
         { "~market", "交易市场" }, { "poststr", "定位串" } });
     int position = 1;
-    for (auto& band : bands)
-        set.addRecord(cells({ "港股价差", band.from, band.to, band.step, "沪港通", number(position++) }));
+    for (auto& band : SimExchange::hongKongBands())
+        set.addRecord(cells({ "港股价差", hongKongPrice(band.from), hongKongPrice(band.to), hongKongPrice(band.step), "沪港通", number(position++) }));
     return SimReply({ set });
 }
 
@@ -485,9 +468,7 @@ SimReply SimHKBook::order(const SimRequest& request)
         return SimReply::error(SimExchange::kBadPrice);
     const bool buy = bs == "1";
     const SimExchange::Terms& terms = stock->terms;
-    if (auto refused = SimExchange::boardLotRefusal(prop == "HKO", buy, *qty, stock->lot))
-        return SimReply::error(*refused);
-    if (auto refused = SimExchange::refusal(terms, buy, *price, *qty))
+    if (auto refused = SimExchange::refusal(terms, buy, *price, *qty, prop == "HKO"))
         return SimReply::error(*refused);
     Order placed;
     placed.ordersNo = std::to_string(m_nextOrder++);

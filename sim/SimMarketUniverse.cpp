@@ -3,6 +3,7 @@
 #include "network/chineseStrCompare.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/foundation/TextEncoding.h"
+#include "sim/SimExchange.h"
 #include "sim/SimTextHash.h"
 
 #include <algorithm>
@@ -378,6 +379,12 @@ void SimMarketUniverse::build()
         i.floatShares = std::round(value / i.basePrice / 1e3) * 1e3;
         i.turnover = 0.001 + random.uniform() * 0.009;
         i.hongKongHours = true;
+        // Board lots differ between Hong Kong shares: each code gets one of the common sizes.
+        static const int64_t lots[] = { 100, 200, 400, 500, 1000, 2000 };
+        int digits = 0;
+        for (char c : code)
+            digits += c - '0';
+        i.lot = lots[size_t(digits) % std::size(lots)];
         hongKong.push_back(add(std::move(i)));
     }
     // The connect lists the first forty Hong Kong shares again, at the same prices.
@@ -660,13 +667,28 @@ double SimMarketUniverse::scaleOf(const SimInstrument& i, double indexScale, dou
 int64_t SimMarketUniverse::closeOf(size_t n, int64_t day) const
 {
     int64_t ticks = std::llround(anchor(n, day) * double(power10(m_instruments[n].decimals)));
-    return std::max<int64_t>(ticks, 1);
+    return onSteps(n, std::max<int64_t>(ticks, 1));
 }
 
 std::pair<int64_t, int64_t> SimMarketUniverse::limitsOf(size_t n, int64_t previousClose) const
 {
     double limit = m_instruments[n].limit;
-    return { std::max<int64_t>(1, std::llround(double(previousClose) * (1 - limit))), std::llround(double(previousClose) * (1 + limit)) };
+    int64_t down = std::max<int64_t>(1, std::llround(double(previousClose) * (1 - limit)));
+    int64_t up = std::llround(double(previousClose) * (1 + limit));
+    if (m_instruments[n].classid == SimClassId::HongKongShare) {
+        // Inside the band and on the step table, so that a price held to them stays on the table.
+        int decimals = m_instruments[n].decimals;
+        int64_t onDown = SimExchange::onHongKongStep(down, decimals), onUp = SimExchange::onHongKongStep(up, decimals);
+        down = onDown < down ? SimExchange::hongKongStepUp(onDown, decimals) : onDown;
+        up = onUp > up ? SimExchange::hongKongStepDown(onUp, decimals) : onUp;
+    }
+    return { down, up };
+}
+
+int64_t SimMarketUniverse::onSteps(size_t n, int64_t units) const
+{
+    const SimInstrument& instrument = m_instruments[n];
+    return instrument.classid == SimClassId::HongKongShare ? SimExchange::onHongKongStep(units, instrument.decimals) : units;
 }
 
 SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
@@ -684,11 +706,11 @@ SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
     bool index = instrument.classid == SimClassId::Index;
     double scale = scaleOf(instrument, 0.4, 1.0);
     double gap = std::log(double(d.close) / double(previous)) * 0.3 + 0.004 * scale * random.normal();
-    d.open = std::clamp<int64_t>(std::llround(double(previous) * std::exp(gap)), limitDown, limitUp);
+    d.open = onSteps(n, std::clamp<int64_t>(std::llround(double(previous) * std::exp(gap)), limitDown, limitUp));
     int64_t top = std::max(d.open, d.close), bottom = std::min(d.open, d.close);
     double reach = 0.008 * scale;
-    d.high = std::clamp<int64_t>(std::llround(double(top) * std::exp(reach * std::fabs(random.normal()))), top, limitUp);
-    d.low = std::clamp<int64_t>(std::llround(double(bottom) * std::exp(-reach * std::fabs(random.normal()))), limitDown, bottom);
+    d.high = onSteps(n, std::clamp<int64_t>(std::llround(double(top) * std::exp(reach * std::fabs(random.normal()))), top, limitUp));
+    d.low = onSteps(n, std::clamp<int64_t>(std::llround(double(bottom) * std::exp(-reach * std::fabs(random.normal()))), limitDown, bottom));
     double lot = index ? 1 : 100;
     d.volume = std::max(lot, std::round(instrument.floatShares * instrument.turnover * std::exp(0.35 * random.normal()) / lot) * lot);
     // An index trades its members' shares: its amount follows their average price, not its level.
@@ -737,7 +759,7 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
         double y = x > top ? top + (x - top) * (double(d.high) - top) / (highest - top)
             : x < bottom  ? bottom - (bottom - x) * (bottom - double(d.low)) / (bottom - lowest)
                           : x;
-        price[s] = std::clamp<int64_t>(std::llround(y), d.low, d.high);
+        price[s] = onSteps(n, std::clamp<int64_t>(std::llround(y), d.low, d.high));
     }
     // Where the walk never left the open-close range on one side, its nearest step touches the extreme.
     auto touch = [&](int64_t extreme, bool up) {
@@ -885,8 +907,14 @@ SimBook SimMarketUniverse::book(const SimQuote& q) const
 {
     SimBook book;
     Random random(hashOf(m_seed, 6, q.instrument, uint64_t(q.date) * 4096 + uint64_t(q.step)));
+    // Hong Kong levels stand one step of the table apart, the others one price unit.
+    const SimInstrument& instrument = m_instruments[m_instruments[q.instrument].priceOf];
+    const bool tabled = instrument.classid == SimClassId::HongKongShare;
+    int64_t bid = q.latest, ask = q.latest;
     for (int k = 0; k < 5; ++k) {
-        int64_t bid = q.latest - k, ask = q.latest + 1 + k;
+        if (k > 0)
+            bid = tabled ? SimExchange::hongKongStepDown(bid, instrument.decimals) : bid - 1;
+        ask = tabled ? SimExchange::hongKongStepUp(ask, instrument.decimals) : ask + 1;
         book.bid[k] = bid >= q.limitDown && bid > 0 ? bid : 0;
         book.ask[k] = ask <= q.limitUp ? ask : 0;
         book.bidVolume[k] = book.bid[k] ? 100 * (1 + random.below(3000)) : 0;

@@ -46,6 +46,7 @@ struct SimInstrument {
     bool hongKongHours { false };
     // How far a fund's value moves against a share's (1); none moves as its class does.
     std::optional<double> swing;
+    int64_t lot { 100 };     // shares of a board lot
 };
 
 struct SimBoard {
@@ -204,6 +205,8 @@ private:
     // A whole day without walking its steps, and the limits of a day after a close.
     SimDay summaryOf(size_t instrument, int64_t day) const;
     std::pair<int64_t, int64_t> limitsOf(size_t instrument, int64_t previousClose) const;
+    // A price of the instrument on its market's steps: Hong Kong shares move on the exchange's step table.
+    int64_t onSteps(size_t instrument, int64_t units) const;
     std::shared_ptr<const DayPath> path(size_t instrument, int64_t day) const;
     std::shared_ptr<const DayPath> makePath(size_t instrument, int64_t day) const;
 

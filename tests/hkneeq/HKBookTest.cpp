@@ -38,11 +38,11 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     struct Refusal {
         std::string price;
         std::string quantity;
-        const char* message;
+        std::string message;
     };
     const double tick = stock.terms.tick;
     const Refusal refusals[] = { { hkPriceText(stock.last), std::to_string(stock.lot + 1), SimExchange::kNotBoardLots },
-        { SimTextSet::money(stock.last + tick / 2, 4), std::to_string(stock.lot), SimExchange::kOffTick },
+        { SimTextSet::money(stock.last + tick / 2, 4), std::to_string(stock.lot), SimExchange::hongKongOffStep(tick) },
         { "0", std::to_string(stock.lot), SimExchange::kBadPrice },
         { hkPriceText(stock.last), std::to_string(stock.lot * 100000), SimHKBook::kNoFunds } };
     for (auto& r : refusals) {

@@ -34,14 +34,7 @@ protected:
     // The record of an order in a list by its number, read by field name; "" when it is not there.
     std::string inList(int sub, bool onCredit, const std::string& ordersNo, const char* name)
     {
-        auto set = ask(sub, onCredit ? "&creditid=1" : "", onCredit);
-        if (!set || set->isError())
-            return "no set";
-        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
-            if (set->toStringWithFieldName("ordersno").value_or("") == ordersNo)
-                return set->toStringWithFieldName(name).value_or("?");
-        }
-        return "";
+        return orderField(ask(sub, onCredit ? "&creditid=1" : "", onCredit), ordersNo, name);
     }
     double yuanEnable(bool onCredit)
     {

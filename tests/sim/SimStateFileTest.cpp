@@ -1,5 +1,6 @@
 // The books kept in a state file: a second simulator started on the file of the first answers the same
 // orders, deals, cash and transfers, and a file that cannot serve is refused at start and left as it was.
+#include "network/CashProductIdentity.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -57,6 +58,75 @@ protected:
     {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Every record of a list's first set, field by field: what the screen reading it would show.
+    std::string listText(int sub, const std::string& text, bool onCredit = false)
+    {
+        auto set = ask(sub, text, onCredit);
+        if (!set)
+            return "no set";
+        if (set->isError())
+            return "error " + set->getError().value_or("");
+        std::string all;
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            for (int32_t i = 0; i < set->fieldCount(); ++i)
+                all += set->getFieldNameAtIndex(i) + "=" + set->toStringAtIndex(i).value_or("?") + ";";
+            all += "\n";
+        }
+        return all;
+    }
+    // One change to every book the client can change, each over HTTP.
+    void changeEveryBook()
+    {
+        auto held = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+        auto stock = *sim.tradeBook().stockOfCode(held.code);
+        auto account = [&](bool onCredit) {
+            return "&stkcode=" + stock.code + "&market=" + stock.market + "&secuid=" + sim.tradeBook().shareholderOf(onCredit, stock.market);
+        };
+        const std::string low = SimTextSet::money(stock.limitDown);
+        auto taken = [](const std::shared_ptr<KAVTCRS>& set) { return set && !set->isError(); };
+        // Trade and credit: a resting order each.
+        ASSERT_TRUE(taken(ask(6, "&bsflag=B&price=" + low + "&qty=100" + account(false))));
+        ASSERT_TRUE(taken(ask(6, "&bsflag=B&price=" + low + "&qty=100" + account(true) + "&creditid=1", true)));
+        // Pledge: a contract on a Shenzhen holding.
+        std::string shenzhen;
+        for (auto& h : sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; }))
+            if (h.market == "0" && shenzhen.empty())
+                shenzhen = h.code;
+        ASSERT_FALSE(shenzhen.empty());
+        ASSERT_TRUE(taken(ask(402, "&exchange_type=1&srp_kind=1&stock_account=" + sim.tradeBook().shareholderOf(false, "0") + "&stock_code=" + shenzhen
+            + "&funder_no=F001&entrust_amount=100&entrust_balance=200.00&date_back=&entrust_date=" + SimTradeBook::today()
+            + "&srp_agent_flag=1&srp_kind_days=30&join_contract_id=")));
+        // Hong Kong: a resting buy and a vote.
+        auto hk = sim.hkBook().connectStocks(1).at(0);
+        const std::string hkAccount = "&exchange_type=G&stock_account=" + sim.tradeAccounts().hongKongShareholder() + "&stock_code=" + hk.code;
+        const double hkLow = static_cast<double>(SimExchange::onHongKongStep(std::llround(hk.bid * 0.9 * 1000), 3)) / 1000;
+        ASSERT_TRUE(taken(ask(220, hkAccount + "&entrust_price=" + SimTextSet::money(hkLow, 3) + "&entrust_amount=" + std::to_string(hk.lot)
+            + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0")));
+        ASSERT_TRUE(taken(ask(234, hkAccount + "&hkdc_business_type=H62&placard_id=2001&motion_id=1&approve_amount=100&oppose_amount=0&waive_amount=0")));
+        // NEEQ: a resting limit buy.
+        auto neeq = sim.neeqBook().stocks(1).at(0);
+        auto neeqTerms = SimExchange::termsOf(sim.market().universe(), neeq.instrument);
+        ASSERT_TRUE(taken(ask(104, "&stock_code=" + neeq.code + "&stock_account=" + sim.tradeBook().shareholderOf(false, "6")
+            + "&entrust_prop=d&entrust_bs=1&entrust_price=" + SimTextSet::money(neeqTerms.limitDown) + "&entrust_amount=100")));
+        // Fund desk: a TA account and a signed contract.
+        ASSERT_TRUE(taken(ask(44, "&tacode=05")));
+        ASSERT_TRUE(taken(ask(301, "&client_rights=e")));
+        ASSERT_TRUE(taken(ask(302, "&fund_company=05&fund_code=000001&sign_risk_notice=1")));
+        // Cash product: a changed registration and a reserved withdrawal.
+        const std::string product = std::string("&fund_company=") + CashProductIdentity::kFundCompany + "&fund_code=" + CashProductIdentity::kFundCode;
+        ASSERT_TRUE(taken(ask(306, product + "&ofcash_status=1&ofcash_balance=2345.60")));
+        ASSERT_TRUE(taken(ask(308, "&reserve_balance=321.00&valid_date=20260110")));
+    }
+    // What the screens read of every book.
+    std::vector<std::string> everyBooksLists()
+    {
+        const std::string range = "&strdate=20250101&enddate=20261231";
+        return { listText(15, ""), listText(9, ""), listText(2, ""), listText(15, "&creditid=1", true), listText(406, "&srp_kind=1&request_num=50"),
+            listText(224, ""), listText(222, "&exchange_type=G"), listText(235, "&exchange_type=G"), listText(105, ""), listText(43, ""),
+            listText(304, ""), listText(309, ""), listText(311, std::string("&fund_code=") + CashProductIdentity::kFundCode), listText(905, ""),
+            listText(907, range) };
     }
 
     std::filesystem::path folder;
@@ -187,6 +257,77 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksBook)
     EXPECT_EQ(rows(41, { "ofcode", "ofname", "current_share", "ofavl", "nav", "fund_company" }), holdings);
     EXPECT_EQ(rows(607, { "ordersno", "ofcode", "ofname", "busi_name", "balance", "amount", "status_name" }), orders);
     EXPECT_EQ(rows(203, { "entrust_no", "stock_code", "stock_name", "entrust_amount", "entrust_balance" }), moneyOrders);
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, EveryBookTheSimulatorAnswersForComesBackFromTheFile)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(changeEveryBook());
+    const auto lists = everyBooksLists();
+    const Value trade = sim.tradeBook().state(), creditBook = sim.creditBook().state(), pledge = sim.pledge().state(), hk = sim.hkBook().state(),
+                neeq = sim.neeqBook().state(), fund = sim.fundDesk().state(), cash = sim.fundDesk().cashProduct().deskState();
+    EXPECT_NE(lists[11].find("321.00"), std::string::npos) << lists[11];
+    EXPECT_NE(lists[10].find("2345.60"), std::string::npos) << lists[10];
+    sim.stop();
+
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    credit = tradeSession(true);
+    ASSERT_FALSE(credit.empty());
+    EXPECT_EQ(again.tradeBook().state(), trade);
+    EXPECT_EQ(again.creditBook().state(), creditBook);
+    EXPECT_EQ(again.pledge().state(), pledge);
+    EXPECT_EQ(again.hkBook().state(), hk);
+    EXPECT_EQ(again.neeqBook().state(), neeq);
+    EXPECT_EQ(again.fundDesk().state(), fund);
+    EXPECT_EQ(again.fundDesk().cashProduct().deskState(), cash);
+    const auto kept = everyBooksLists();
+    ASSERT_EQ(kept.size(), lists.size());
+    for (size_t i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(kept[i], lists[i]) << "list " << i;
+
+    // A cancelled reservation stays cancelled for a third.
+    std::string serial;
+    for (auto& row : again.fundDesk().cashProduct().reservations(sim.tradeAccounts().normalAccount))
+        if (row.balance == "321.00")
+            serial = row.serialNo + "&allot_date=" + row.initDate;
+    ASSERT_FALSE(serial.empty());
+    ASSERT_FALSE(ask(310, "&allot_serial_no=" + serial)->isError());
+    again.stop();
+    BrokerSimulator third;
+    ASSERT_EQ(third.keepStateIn(path), std::nullopt);
+    for (auto& row : third.fundDesk().cashProduct().reservations(sim.tradeAccounts().normalAccount))
+        EXPECT_NE(row.balance, "321.00");
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, AFileOfTheBuildBeforeTheCashProductsDeskStillLoads)
+{
+    // The file as the build before wrote it: the same table, without the cash product's desk.
+    {
+        ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+        ASSERT_NO_FATAL_FAILURE(changeEveryBook());
+        sim.stop();
+        auto database = SqliteDatabase::open(path);
+        ASSERT_TRUE(database && database->exec("DELETE FROM talvex_sim_books WHERE book = 'cashProduct'"));
+    }
+    const auto older = sim.tradeBook().state();
+    const auto hk = sim.hkBook().state();
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    EXPECT_EQ(again.tradeBook().state(), older);
+    EXPECT_EQ(again.hkBook().state(), hk);
+    // The desk starts as the demo's, and is written from now on.
+    auto rows = again.fundDesk().cashProduct().registrations(sim.tradeAccounts().normalAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].balance, "1000.00");
+    ASSERT_FALSE(ask(308, "&reserve_balance=77.00&valid_date=20260110")->isError());
+    again.stop();
+    BrokerSimulator third;
+    ASSERT_EQ(third.keepStateIn(path), std::nullopt);
+    auto reservations = third.fundDesk().cashProduct().reservations(sim.tradeAccounts().normalAccount);
+    EXPECT_TRUE(std::any_of(reservations.begin(), reservations.end(), [](auto& row) { return row.balance == "77.00"; }));
     server = nullptr;
 }
 

@@ -17,10 +17,12 @@ protected:
     // Requests go to `sim` unless a test points `server` at another simulator.
     std::string url() const { return "http://" + (server ? server : &sim)->address() + "/"; }
 
+    // The reply is waited for however busy the machine is: a first request of a day works out every
+    // instrument's path, which takes seconds under a sanitizer on a loaded machine.
     HTTPResponse post(const std::string& body)
     {
         return HTTPClient::synchronousPost(url(), Bytes(body.begin(), body.end()),
-            { { "User-Agent", "KAV-IPhone 1.0" } }, 10);
+            { { "User-Agent", "KAV-IPhone 1.0" } }, 120);
     }
 
     static std::string head(bool encrypted, const std::string& session)

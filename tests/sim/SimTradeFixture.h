@@ -54,6 +54,19 @@ protected:
         return values;
     }
 
+    // A field of the order numbered `ordersNo` in a list answer; "" when it is not there, "no set" when the
+    // answer holds no list.
+    static std::string orderField(const std::shared_ptr<KAVTCRS>& set, const std::string& ordersNo, const char* name)
+    {
+        if (!set || set->isError())
+            return "no set";
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            if (set->toStringWithFieldName("ordersno").value_or("") == ordersNo)
+                return set->toStringWithFieldName(name).value_or("?");
+        }
+        return "";
+    }
+
     std::shared_ptr<ManualClock> clock;
     std::string session;
 };
