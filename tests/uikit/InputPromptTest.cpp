@@ -6,6 +6,7 @@
 
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/AppHarness.h"
@@ -99,6 +100,17 @@ TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
     EXPECT_FALSE(prompt->secretTextField()->isFirstResponder());
     EXPECT_EQ(prompt->secretTextField()->text(), "135790");
     EXPECT_FALSE(harness.screenshot("account-prompt").empty());
+
+    // The return key closes the keyboard too, keeping the password and confirming nothing; twice over.
+    for (int round = 0; round < 2; ++round) {
+        harness.tap(*prompt->secretTextField());
+        ASSERT_TRUE(prompt->secretTextField()->isFirstResponder());
+        harness.typeText("\n");
+        EXPECT_FALSE(prompt->secretTextField()->isFirstResponder()) << round;
+        EXPECT_FALSE(UIKeyboard::shared().isVisible()) << round;
+        EXPECT_EQ(prompt->secretTextField()->text(), "135790");
+        EXPECT_TRUE(recorder->clicked.empty());
+    }
 
     harness.tap(*harness.findButton("确定"));
     EXPECT_EQ(recorder->clicked, std::vector<int> { 0 });
