@@ -83,6 +83,16 @@ TEST_F(OnlineServiceTest, AutomaticReplyNamesTheConfiguredHotlineTheBusinessHall
     EXPECT_EQ(RMQTYYTViewController::hotline(), "021-6000-1234");
 }
 
+// Not run with the suite: the leave-word service, which only the business hall's older grid opens, in a real
+// window until it is closed:
+//   DISPLAY=:1 ./tests_info --gtest_also_run_disabled_tests --gtest_filter='OnlineServiceTest.DISABLED_UseInAWindow'
+TEST_F(OnlineServiceTest, DISABLED_UseInAWindow)
+{
+    openChat();
+    if (!harness.showInWindow("talvex 在线客服"))
+        GTEST_SKIP() << "no display";
+}
+
 TEST_F(OnlineServiceTest, BlankQuestionIsRefusedAndLongOneCut)
 {
     auto chat = openChat();

@@ -118,6 +118,22 @@ TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
     EXPECT_TRUE(prompt->gestureRecognizers().empty());
 }
 
+// Not run with the suite: the collateral login panel in a real window until it is closed:
+//   DISPLAY=:1 ./tests_uikit --gtest_also_run_disabled_tests --gtest_filter='KXAlertPrompt2.DISABLED_UseInAWindow'
+TEST(KXAlertPrompt2, DISABLED_UseInAWindow)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    auto prompt = std::make_shared<KXAlertPrompt2>(CGRectMake(15, 150, 290, 170));
+    auto recorder = std::make_shared<PromptRecorder>();
+    prompt->setDelegate(recorder);
+    prompt->plainTextField()->setText("300100001");
+    window->addSubview(prompt);
+    window->makeKeyAndVisible();
+    if (!harness.showInWindow("talvex 担保品划转登录"))
+        GTEST_SKIP() << "no display";
+}
+
 namespace {
 constexpr int kFieldAlertTag = 61;
 
