@@ -15,7 +15,6 @@ class NSTimer;
 class RMQTOnlineServiceViewController : public KAVViewControllers, public RMQTScrollViewTarget, public UIScrollViewDelegate {
 public:
     static constexpr const char* kGreeting = "工作时间为交易日9:30-17:00, 客服人员会在24小时内回复您的问题";
-    static constexpr const char* kServiceHotline = "95500";
     static constexpr size_t kMaximumQuestion = 200;
     static constexpr double kPollInterval = 10;
 
@@ -35,6 +34,7 @@ public:
     void HideKeyBoard() override;
     void ShowRecord(UIButton* sender);
 
+    // Names the configured customer-service hotline, the same number the business hall dials.
     static std::string automaticReply();
     // "yyyy-MM-dd HH:mm:ss" of the device's local time.
     static std::string currentTimeText();

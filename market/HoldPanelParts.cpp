@@ -45,8 +45,8 @@ std::shared_ptr<UITextField> holdPanelField(const CGRect& frame, const std::stri
 std::shared_ptr<UIView> holdPanelView(const CGRect& frame)
 {
     auto panel = std::make_shared<UIView>(frame);
-    panel->setBackgroundColor(UIColor::rgb255(25, 25, 25));
-    panel->setAlpha(0.9);
+    // Only the ground lets what lies under it show through: the fields and buttons stay opaque.
+    panel->setBackgroundColor(UIColor::rgb255(25, 25, 25, 0.9));
     return panel;
 }
 

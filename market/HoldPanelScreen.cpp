@@ -10,10 +10,14 @@
 #include "network/SharedFunctions.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/TextEncoding.h"
+#include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "uikit/CustomeAlertView.h"
+
+#include <algorithm>
 
 // MARK: The panel
 
@@ -69,13 +73,35 @@ void HoldPanelScreen::textFieldDidBeginEditing(UITextField& textField)
 {
     if (!m_panel || (&textField != m_nameField.get() && &textField != m_priceField.get() && &textField != m_countField.get()))
         return;
-    // Up, so the keyboard leaves the lower fields and the buttons in sight.
+    // The keypad shows once the editing has begun (and changes with the field's kind): the panel moves
+    // when it is up.
+    std::weak_ptr<UIView> panel = m_panel;
+    NSRunLoop::main().post([this, alive = std::weak_ptr<void>(lifetimeToken()), panel] {
+        if (!alive.expired() && panel.lock() == m_panel)
+            raisePanel();
+    });
+}
+
+void HoldPanelScreen::raisePanel()
+{
+    auto& keyboard = UIKeyboard::shared();
+    UIView* box = m_panel ? m_panel->superview() : nullptr;
+    if (!box || !keyboard.isVisible())
+        return;
+    // The whole panel between the bars and the keypad, in the middle of the room they leave (its top under
+    // the bars when the room is too small): the fields being typed in stay clear of both.
+    const double barsBottom = view()->convertPointToView(CGPointZero, nullptr).y;
+    const double keypadTop = keyboard.frame().origin.y;
     CGRect frame = m_panel->frame();
-    if (frame.origin.y > kPanelRaisedY) {
+    const double top = barsBottom + std::max(0.0, (keypadTop - barsBottom - frame.size.height) / 2);
+    // The box's resting place, not where its bounce-in shows it at this moment.
+    double boxTop = 0;
+    for (const UIView* v = box; v && v->superview(); v = v->superview())
+        boxTop += v->center().y - v->bounds().size.height / 2 - v->superview()->bounds().origin.y;
+    if (!m_panelPlaceY)
         m_panelPlaceY = frame.origin.y;
-        frame.origin.y = kPanelRaisedY;
-        m_panel->setFrame(frame);
-    }
+    frame.origin.y = top - boxTop;
+    m_panel->setFrame(frame);
 }
 
 void HoldPanelScreen::textFieldDidEndEditing(UITextField&)

@@ -2,8 +2,8 @@
 // The panel the simulated-holdings screens share: the holdings screen opens it to add a holding, the
 // holding editor to add one or to change the cost and quantity of a stored one. An addition finds the stock
 // by a code search (a result overlay; a pick prices it) and stores the holding, newest first, after a confirm
-// lookup of the code. While a field is edited the panel stands higher, clear of the keyboard; a tap on the
-// panel ends the editing and puts it back. The panel's requests go through the screen's request cycle with
+// lookup of the code. While a field is edited the whole panel stands between the bars and the keyboard; a
+// tap on the panel ends the editing and puts it back. The panel's requests go through the screen's request cycle with
 // frameStatus 1 (confirm lookup), 2 (code search) and 3 (price quote). Main thread only.
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/Value.h"
@@ -21,10 +21,9 @@ class UIGestureRecognizer;
 
 class HoldPanelScreen : public KAVViewControllers, public UITextFieldDelegate, public UITableViewDataSource, public UITableViewDelegate {
 public:
-    // Where the panel's top stands when built, and while a field is edited; a tap on the panel or the
-    // keypad's closing puts it back where it stood before the editing raised it.
+    // Where the panel's top stands when built. While the keypad is up the whole panel stands between the
+    // bars and the keypad; a tap on the panel or the keypad's closing puts it back where it stood before.
     static constexpr double kPanelRestY = -10;
-    static constexpr double kPanelRaisedY = -40;
 
     void onConfirm();
     void onCancel();
@@ -78,6 +77,7 @@ private:
     std::shared_ptr<HoldPanelScreen> self() { return sharedAs<HoldPanelScreen>(); }
     void closePanel();
     void showPanelAgain();
+    void raisePanel();
     void lowerPanel();
     void parseSearch(RMQTTCRS& set);
     void parsePrice(RMQTTCRS& set);

@@ -70,7 +70,6 @@ void RMQTYuJingListCell::setData(const Value& record, int64_t index)
     if (high.empty()) {
         m_high->setTextColor(UIColor::rgb255(204, 204, 204));
         m_plus->setImage(UIImage::imageNamed("icon_rise_unavailable"));
-        high = "0.000";
     } else {
         m_high->setTextColor(cellPattern("stocklist_bg_red.png"));
         m_plus->setImage(UIImage::imageNamed("icon_rise"));
@@ -78,7 +77,6 @@ void RMQTYuJingListCell::setData(const Value& record, int64_t index)
     if (low.empty()) {
         m_low->setTextColor(UIColor::rgb255(204, 204, 204));
         m_minus->setImage(UIImage::imageNamed("icon_lower_unavailable"));
-        low = "0.000";
     } else {
         m_low->setTextColor(cellPattern("stocklist_bg_green.png"));
         m_minus->setImage(UIImage::imageNamed("icon_lower"));
@@ -87,6 +85,8 @@ void RMQTYuJingListCell::setData(const Value& record, int64_t index)
     m_price->setTextColor(cellPattern(change > 0.000001 ? "stocklist_bg_red.png" : change < -0.000001 ? "stocklist_bg_green.png" : "stocklist_bg_grey.png"));
     m_name->setText(name);
     m_price->setText(record["price"].toString());
-    m_high->setText(stringWithFormat("至 %.3f 元", std::strtod(high.c_str(), nullptr)));
-    m_low->setText(stringWithFormat("至 %.3f 元", std::strtod(low.c_str(), nullptr)));
+    // A target the alert does not have shows nothing beside its greyed icon, not a price of 0.
+    auto target = [](const std::string& price) { return price.empty() ? price : stringWithFormat("至 %.3f 元", std::strtod(price.c_str(), nullptr)); };
+    m_high->setText(target(high));
+    m_low->setText(target(low));
 }

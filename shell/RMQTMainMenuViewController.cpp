@@ -217,7 +217,7 @@ void RMQTMainMenuViewController::selectMenuItem(RMQTMainMenuItem* item)
         break;
     case WealthMall:
         if (auto page = ShellScreens::makeAs<RMQTOpeningAccountViewControllerServices>("RMQTOpeningAccountViewController", &screen))
-            page->setM_wapUrl(KAVUIFactory::GetCfgText("WealthMallURL"));
+            page->setM_wapUrl((app ? app->contentServerBase() : KAVUIFactory::GetCfgText("ContentServerBase")) + KAVUIFactory::GetCfgText("WealthMallPath"));
         screen->setTitle("理财商城");
         break;
     case WatchList:

@@ -76,6 +76,13 @@ SimContentServer::SimContentServer()
     m_fund = drawAdvert(CGSizeMake(480, 250), "基金定投节", "点击即可申购 · 费率一折起", 40);
 }
 
+std::string SimContentServer::mallPage()
+{
+    return "<html><head><title>理财商城</title></head><body><h1>理财商城</h1>"
+           "<p>现金宝 · 七日年化 2.85%</p><p>稳健理财 90天 · 预期年化 3.60%</p><p>基金定投 · 费率一折起</p>"
+           "<p>自助开户 · 三分钟开通证券账户</p></body></html>";
+}
+
 std::string SimContentServer::advertList(const std::string& base) const
 {
     ValueArray list;
@@ -198,6 +205,10 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
         server.Get(std::string("/") + path, picture(*bytes));
         server.Get("/UploadImage/AppAdImage/" + fileName(path), picture(*bytes));
     }
+    // The wealth mall's page; its own address names the page after a fragment, which never reaches the server.
+    server.Get("/m/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(SimContentServer::mallPage(), "text/html; charset=utf-8");
+    });
     server.Get(R"(/ads/.*\.html)", [this](const httplib::Request&, httplib::Response& response) {
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (holdPages.load() && std::chrono::steady_clock::now() < giveUp)

@@ -1,7 +1,8 @@
 #pragma once
 // The advert/content server of the simulator, served on the same loopback port: the advert list as JSON
 // ("GetData.ashx/GetAppData") with one start-up advert, one stock advert and two news-list adverts (space 1:
-// a link advert and a fund advert), and their pictures under "ads/". Change the settings while no request is in flight.
+// a link advert and a fund advert), their pictures under "ads/", and the wealth mall's page. Change the
+// settings while no request is in flight.
 #include "platform/foundation/Bytes.h"
 
 #include <atomic>
@@ -67,6 +68,9 @@ public:
     enum class AgreementItem { Listed, Unlisted, Slow };
     std::atomic<AgreementItem> agreementItem { AgreementItem::Listed };
     static constexpr const char* kFastAgreementPage = "docs/quickmoney.html";
+
+    // The wealth mall's page, served at "m/".
+    static std::string mallPage();
 
     // Advert-list and picture requests received.
     size_t advertListRequests() const { return m_listRequests; }

@@ -77,11 +77,14 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     result.date = dateText(date);
     double volume = 0, amount = 0;
     for (const Span& span : { spans[0], spans[1] }) {
-        // The point whose two minutes are under way carries the price of the moment, as the quote does.
+        // The point whose two minutes are under way carries the price of the moment, as the quote does, and
+        // the moment's own time, never the end of its two minutes; in the minute of the point before it, it
+        // takes that point's place.
         for (int s = span.from; s <= span.to && (s <= second || s - kStep < second); s += kStep) {
-            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + std::min(s, second) - kBeijingUtcOffset);
+            const int taken = std::min(s, second);
+            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + taken - kBeijingUtcOffset);
             Point p;
-            p.hhmm = s / 3600 * 100 + s % 3600 / 60;
+            p.hhmm = taken / 3600 * 100 + taken % 3600 / 60;
             p.price = q.latest;
             p.volume = std::round((q.volume - volume) / 100);
             p.amount = q.amount - amount;
@@ -89,7 +92,14 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
             p.average = q.volume > 0 ? std::llround(q.amount / q.volume * ticks) : q.latest;
             volume = q.volume;
             amount = q.amount;
-            result.points.push_back(p);
+            if (!result.points.empty() && result.points.back().hhmm == p.hhmm) {
+                Point& same = result.points.back();
+                p.volume += same.volume;
+                p.amount += same.amount;
+                same = p;
+            } else {
+                result.points.push_back(p);
+            }
             result.lastUpdate = p.hhmm;
         }
     }

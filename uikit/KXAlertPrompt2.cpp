@@ -80,6 +80,9 @@ KXAlertPrompt2::KXAlertPrompt2(const CGRect& frame)
     m_secretTextField = inputField(CGRectMake(70, 78, 190, 26));
     m_secretTextField->setTextColor(UIColor::blackColor());
     m_secretTextField->setSecureTextEntry(true);
+    // The return key closes the keyboard, as a tap on the panel does; it does not confirm.
+    m_secretTextField->addTarget(UIControl::Action(lifetimeToken(), [this](UIControl*) { hideKeyboardForPriceField(); }),
+        UIControlEventEditingDidEndOnExit);
     addSubview(m_secretTextField);
 
     auto ok = pictureButton(CGRectMake(155, 115, 120, 40), 0, "确定", "yellow_popup");

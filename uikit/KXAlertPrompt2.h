@@ -1,7 +1,8 @@
 #pragma once
 // The account-and-password panel of the collateral-transfer login: the account shown (not editable),
 // the password typed, and 确定 checked before it reaches the delegate. A tap anywhere on the panel
-// ends editing of both fields without swallowing taps on its buttons. The panel does not close itself.
+// ends editing of both fields without swallowing taps on its buttons, and the password's return key closes
+// the keyboard. The panel does not close itself.
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,8 +33,17 @@ public:
             return;
         m_touch = touch.get();
         m_start = touch->locationInView(nullptr);
-        if (auto* scroll = scrollView())
-            scroll->panBegan(m_start);
+        auto* scroll = scrollView();
+        if (!scroll)
+            return;
+        const bool gliding = scroll->isDecelerating();
+        scroll->panBegan(m_start);
+        // A finger that catches gliding content only stops it: the content under it never sees the touch,
+        // so a tap there opens nothing; moving on drags from where the content stopped.
+        if (gliding && scroll->isScrollEnabled()) {
+            s_claimedTouch = m_touch;
+            setState(UIGestureRecognizerState::Began);
+        }
     }
     void touchesMoved(const UITouchSet& touches, UIEvent*) override
     {
@@ -291,6 +301,7 @@ void UIScrollView::stopScrolling()
 void UIScrollView::panBegan(CGPoint location)
 {
     // A finger on a moving scroll view stops it where it is.
+    m_caughtGliding = m_decelerating;
     stopScrolling();
     m_tracking = true;
     m_dragStartLocation = location;
@@ -388,8 +399,15 @@ CGPoint UIScrollView::targetForRelease(CGPoint velocity) const
 void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
 {
     m_tracking = false;
-    if (!m_dragging)
+    if (!m_dragging) {
+        // Content caught beyond an edge or between pages and let go without a drag settles where it may rest.
+        const bool caught = std::exchange(m_caughtGliding, false);
+        const CGPoint offset = contentOffset(), rest = targetForRelease(CGPointZero);
+        if (caught && (std::fabs(rest.x - offset.x) > 0.5 || std::fabs(rest.y - offset.y) > 0.5))
+            startDeceleration(rest);
         return;
+    }
+    m_caughtGliding = false;
     // A finger that rested before lifting throws nothing.
     CGPoint velocity = timestamp - m_lastTime > 0.1 || cancelled ? CGPointZero : CGPointMake(-m_velocity.x / 1000, -m_velocity.y / 1000);
     if (!canScrollHorizontally() || m_lockedAxis == 2)

@@ -83,7 +83,8 @@ public:
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
     // With delaysContentTouches on, a touch that begins over content reaches it only after a short
     // hold (or when the finger lifts first); a touch that starts a scroll in that time never reaches it.
-    // A drag that starts later cancels the content's touch when canCancelContentTouches is on.
+    // A drag that starts later cancels the content's touch when canCancelContentTouches is on. A touch
+    // that lands while the content glides only stops it and never reaches the content.
     bool delaysContentTouches() const { return m_delaysContentTouches; }
     void setDelaysContentTouches(bool on) { m_delaysContentTouches = on; }
     bool canCancelContentTouches() const { return m_canCancelContentTouches; }
@@ -172,6 +173,8 @@ private:
     CGPoint m_decelerationTarget;
     // The deceleration brings content back from beyond an edge.
     bool m_bouncingBack { false };
+    // The finger now down came while the content glided.
+    bool m_caughtGliding { false };
     // Between the end of a drag and the start of its deceleration.
     bool m_releasing { false };
     std::vector<std::weak_ptr<UIScrollViewObserver>> m_observers;

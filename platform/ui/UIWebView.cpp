@@ -243,6 +243,8 @@ void UIWebView::failed(const std::shared_ptr<HTTPRequest>& transfer, uint64_t lo
     m_transfer.reset();
     m_loading = false;
     NSError error = transfer->error().value_or(NSError { "网络连接失败", -1, transfer->url() });
+    // As on the phone, a page that cannot be loaded shows the platform's failure text, never a blank page.
+    showFailure(error);
     if (auto d = delegate())
         d->didFailLoadWithError(*this, error);
 }
@@ -252,6 +254,16 @@ void UIWebView::show(const std::string& html)
     m_html = html;
     m_title = titleOfHTML(html);
     m_text = textOfHTML(html);
+    m_label->setText(m_text);
+    m_scroll->setContentOffset(m_scroll->minimumContentOffset());
+    setNeedsLayout();
+}
+
+void UIWebView::showFailure(const NSError& error)
+{
+    m_html.clear();
+    m_title.clear();
+    m_text = error.domain;
     m_label->setText(m_text);
     m_scroll->setContentOffset(m_scroll->minimumContentOffset());
     setNeedsLayout();

@@ -1,8 +1,8 @@
 #pragma once
 // A page from the web (or an HTML text), loaded through the HTTP client and shown as its readable
 // text: tags stripped, scripts and styles dropped, entities decoded, blocks on lines of their own, in a
-// scrolling view. The delegate may refuse a load and hears it start, finish or fail, always on the main
-// loop after the call that began it. Main thread only.
+// scrolling view; a load that fails shows the failure's text instead. The delegate may refuse a load and
+// hears it start, finish or fail, always on the main loop after the call that began it. Main thread only.
 #include "platform/foundation/NSError.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIView.h"
@@ -47,7 +47,8 @@ public:
 
     // The request of the page shown or loading.
     const std::optional<NSURLRequest>& request() const { return m_request; }
-    // The page kept: its HTML text (UTF-8), its title and the text shown.
+    // The page kept: its HTML text (UTF-8), its title and the text shown (after a failed load: no page,
+    // the failure's text).
     const std::string& pageHTML() const { return m_html; }
     const std::string& pageTitle() const { return m_title; }
     const std::string& pageText() const { return m_text; }
@@ -65,6 +66,7 @@ public:
 private:
     void begin(const NSURLRequest& request, std::optional<std::string> html);
     void show(const std::string& html);
+    void showFailure(const NSError& error);
     void finished(const std::shared_ptr<HTTPRequest>& transfer, uint64_t load);
     void failed(const std::shared_ptr<HTTPRequest>& transfer, uint64_t load);
 

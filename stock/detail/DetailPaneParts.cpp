@@ -46,24 +46,30 @@ std::string percentText(const std::string& sign, double percent)
     return buffer;
 }
 
+void addLevelRow(UIView& side, double x, double y, double height, bool sell, int level, const UIColor& priceColour,
+    const std::string& levelText, int priceTag, int volumeTag)
+{
+    const UIFont bold = UIFont::fontWithName("Helvetica-Bold", 12);
+    addLabel(side, CGRectMake(x, y, 20, height), (sell ? "卖" : "买") + std::to_string(level), bold, paneCaptionGrey());
+    // A price of six characters or more (100.00 up to 9999.99) or a volume of six digits would not fit the
+    // columns' widths: they shrink to fit rather than run out of the pane or end in an ellipsis.
+    addLabel(side, CGRectMake(x + 22, y, 36, height), levelText, bold, priceColour, NSTextAlignmentLeft, priceTag)
+        ->setAdjustsFontSizeToFitWidth(true);
+    addLabel(side, CGRectMake(x + 56, y, 40, height), levelText, bold, paneValueGrey(), NSTextAlignmentRight, volumeTag)
+        ->setAdjustsFontSizeToFitWidth(true);
+}
+
 void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags& tags, const UIColor& priceColour,
     const std::string& levelText)
 {
     const double F = (trend.size.height - 10) / 10, x = CGRectGetMaxX(trend) + 5;
-    const UIFont bold = UIFont::fontWithName("Helvetica-Bold", 12);
     for (int k = 0; k < 10; ++k) {
         const bool sell = k < 5;
         const int level = sell ? 5 - k : k - 4;
         const double y = sell ? k * F : 5 * F + 2 + (k - 5) * F;
-        addLabel(side, CGRectMake(x, y, 20, F), (sell ? "卖" : "买") + std::to_string(level), bold, paneCaptionGrey());
         const int price = sell ? tags.sellPrice + k : tags.buyPrice + level - 1;
         const int volume = sell ? tags.sellVolume + k : tags.buyVolume + level - 1;
-        // A price of six characters or a volume of six digits would not fit the columns' widths: they shrink
-        // to fit rather than run out of the pane.
-        addLabel(side, CGRectMake(x + 22, y, 36, F), levelText, bold, priceColour, NSTextAlignmentLeft, price)
-            ->setAdjustsFontSizeToFitWidth(true);
-        addLabel(side, CGRectMake(x + 56, y, 40, F), levelText, bold, paneValueGrey(), NSTextAlignmentRight, volume)
-            ->setAdjustsFontSizeToFitWidth(true);
+        addLevelRow(side, x, y, F, sell, level, priceColour, levelText, price, volume);
     }
     const UIFont system = UIFont::systemFontOfSize(14);
     const double top = 10 * F + 2;

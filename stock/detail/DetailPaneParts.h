@@ -36,6 +36,10 @@ struct LevelTags {
     int sellPrice, buyPrice, sellVolume, buyVolume;
     int figures[8];
 };
+// One level's row at (x, y): its caption ("卖5", "买1"...), then its price and volume, which shrink to fit their
+// columns.
+void addLevelRow(UIView& side, double x, double y, double height, bool sell, int level, const UIColor& priceColour,
+    const std::string& levelText, int priceTag, int volumeTag);
 // The level rows right of the trend chart and the three rows of the day's figures below them, values
 // starting as the given text.
 void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags& tags, const UIColor& priceColour,

@@ -585,14 +585,10 @@ void RMQTFullKlineViewController::setTopViewWithData(const std::vector<std::shar
     }
     if (!hasSet(sets, 1) || !sets[1]->fetchLast())
         return;
+    // The newest point's own time, whatever the quote's update says.
     int64_t hhmm = sets[1]->toIntWithFieldName("hqtm");
     if (hhmm == 0)
         hhmm = sets[1]->toIntWithFieldName("tm");
-    // The server publishes the newest trend points a little after the quote; the title follows the
-    // quote's own update time when that is newer, as the tick list beside the chart does.
-    std::string update = quote.toStringWithFieldName("lastupd").value_or("");
-    if (update.size() >= 14 && std::all_of(update.begin() + 8, update.begin() + 12, [](char c) { return c >= '0' && c <= '9'; }))
-        hhmm = std::max<int64_t>(hhmm, std::stoll(update.substr(8, 4)));
     std::string clock = std::to_string(hhmm);
     if (clock.size() > 2)
         clock.insert(clock.size() - 2, ":");

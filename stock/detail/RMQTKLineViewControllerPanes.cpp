@@ -18,6 +18,7 @@
 #include <cstdio>
 
 using detail_panes::addLabel;
+using detail_panes::addLevelRow;
 using detail_panes::captionGrey;
 using detail_panes::changeLook;
 using detail_panes::darkGrey;
@@ -147,7 +148,9 @@ void RMQTKLineViewController::layoutF10Pages()
         m_f10view->setViewUserInterfaceEnable(true);
         m_f10view2->setViewUserInterfaceEnable(true);
     }
-    contentScrollView->setContentSize(CGSizeMake(W, CGRectGetMaxY(m_f10view2->frame())));
+    // An index has nothing below its chart (its F10 pages stay hidden): the content ends there.
+    const UIView& last = isIndexScreen() ? *m_middleView : static_cast<const UIView&>(*m_f10view2);
+    contentScrollView->setContentSize(CGSizeMake(W, CGRectGetMaxY(last.frame())));
     // The Hong Kong block's gap opens only with the K-line.
     if (m_marketID == 3 && !isIndexScreen())
         placeHongKongBlock(false);
@@ -237,16 +240,11 @@ void RMQTKLineViewController::drawFenshiLine()
 
     UIView& side = *m_treadFullView;
     double h = m_treadView->frame().size.height, r = (h - 10) / 10, x = CGRectGetMaxX(m_treadView->frame()) + 5;
-    UIFont bold = UIFont::fontWithName("Helvetica-Bold", 12);
     for (int k = 0; k < 10; ++k) {
         bool ask = k < 5;
         int level = ask ? 5 - k : k - 4;
         double y = ask ? k * r : 5 * r + 2 + (k - 5) * r;
-        addLabel(side, CGRectMake(x, y, 20, r), (ask ? "卖" : "买") + std::to_string(level), bold, paneCaptionGrey());
-        int priceTag = ask ? 118 + level : 113 + level;
-        int volumeTag = ask ? 128 + level : 123 + level;
-        addLabel(side, CGRectMake(x + 22, y, 36, r), "", bold, levelRed(), NSTextAlignmentLeft, priceTag);
-        addLabel(side, CGRectMake(x + 56, y, 40, r), "", bold, paneValueGrey(), NSTextAlignmentRight, volumeTag);
+        addLevelRow(side, x, y, r, ask, level, levelRed(), "", ask ? 118 + level : 113 + level, ask ? 128 + level : 123 + level);
     }
     UIFont system = UIFont::systemFontOfSize(14);
     double top = 10 * r + 2;

@@ -239,6 +239,10 @@ TEST_F(WebPagesTest, TheWealthMallPageLoadsUnderItsTaggedOverlayAndOnlyFlashesAF
         EXPECT_EQ(failing->failureNotice()->numberOfButtons(), 0);
         EXPECT_FALSE(failing->failureNotice()->isVisible());
         EXPECT_FALSE(harness.alertTexts());
+        if (link == deadLink()) {
+            EXPECT_TRUE(harness.findLabel("网络故障,请刷新!")) << "the page left after the notice tells why it is empty";
+            harness.screenshot("info-wealth-mall-failed");
+        }
     }
 
     // Leaving turns the drawer's gestures off.

@@ -1,6 +1,7 @@
 // The on-line leave-word service against the simulator's service server: the form bodies and check
 // code, the automatic reply only on working days, the answer poll on the clock, and the history.
 #include "info/RMQTOnlineServiceViewController.h"
+#include "info/RMQTYYTViewController.h"
 #include "network/KAVUIFactory.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/TextEncoding.h"
@@ -69,6 +70,27 @@ TEST_F(OnlineServiceTest, QuestionIsPostedAsAFormWithItsCheckCodeAndRepliedOnWor
         EXPECT_EQ(added.find("&c.") != std::string::npos, c.recorded);
         EXPECT_EQ(added.find(RMQTOnlineServiceViewController::automaticReply()) != std::string::npos, c.replied);
     }
+}
+
+TEST_F(OnlineServiceTest, AutomaticReplyNamesTheConfiguredHotlineTheBusinessHallDials)
+{
+    ASSERT_TRUE(KAVUIFactory::SaveCfgValue("ServiceHotline", Value(std::string("021-6000-1234"))));
+    auto chat = openChat();
+    ask(*chat, "请问开户需要什么材料");
+    const std::string reply = "客户您好，我们已经收到您的留言，将尽快为您解答。感谢您的支持！您也可以拨打Ostrel证券客服电话"
+                              "021-6000-1234进一步咨询。";
+    EXPECT_TRUE(shows(reply));
+    EXPECT_EQ(RMQTYYTViewController::hotline(), "021-6000-1234");
+}
+
+// Not run with the suite: the leave-word service, which only the business hall's older grid opens, in a real
+// window until it is closed:
+//   DISPLAY=:1 ./tests_info --gtest_also_run_disabled_tests --gtest_filter='OnlineServiceTest.DISABLED_UseInAWindow'
+TEST_F(OnlineServiceTest, DISABLED_UseInAWindow)
+{
+    openChat();
+    if (!harness.showInWindow("talvex 在线客服"))
+        GTEST_SKIP() << "no display";
 }
 
 TEST_F(OnlineServiceTest, BlankQuestionIsRefusedAndLongOneCut)

@@ -105,12 +105,16 @@ TEST_F(PriceAlertTest, ListShowsEachAlertWithItsPriceAndRefreshesOnTheTimer)
     EXPECT_FALSE(cells[0]->m_labelPrice()->text().empty());
     EXPECT_EQ(cells[0]->m_labelHigh()->text(), "至 12.500 元");
     EXPECT_EQ(cells[0]->m_labelLow()->text(), "至 9.800 元");
-    // An empty fall-to price: 0 in light grey with the unavailable icon; likewise the rise-to price.
-    EXPECT_EQ(cells[1]->m_labelLow()->text(), "至 0.000 元");
+    // An unset fall-to price shows nothing beside the unavailable icon, in light grey; likewise an unset
+    // rise-to price.
+    EXPECT_EQ(cells[1]->m_labelHigh()->text(), "至 30.000 元");
+    EXPECT_EQ(cells[1]->m_labelLow()->text(), "");
     EXPECT_EQ(cells[1]->m_labelLow()->textColor(), UIColor::rgb255(204, 204, 204));
     EXPECT_TRUE(cells[1]->m_imageViewMinus()->image()->isNamed("icon_lower_unavailable"));
+    EXPECT_EQ(cells[2]->m_labelHigh()->text(), "");
     EXPECT_TRUE(cells[2]->m_imageViewPlus()->image()->isNamed("icon_rise_unavailable"));
     EXPECT_EQ(cells[2]->m_labelLow()->text(), "至 1.234 元");
+    EXPECT_FALSE(harness.findLabel("至 0.000 元"));
     EXPECT_EQ(cells[0]->m_viewLeft()->backgroundColor(), UIColor::rgb255(238, 238, 238));
     EXPECT_EQ(cells[1]->m_viewLeft()->backgroundColor(), UIColor::rgb255(245, 245, 245));
     harness.screenshot("price-alert-list");

@@ -561,16 +561,26 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
         }
         auto panel = screen->panel();
         ASSERT_TRUE(panel) << c.what;
-        EXPECT_GT(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
         // Where the box shows the panel, clear of the status bar and the summary band.
         const double place = panel->frame().origin.y;
         EXPECT_GE(panel->convertPointToView(CGPointZero, nullptr).y, 64) << c.what;
+        // While the keypad is up: the whole panel between the bars and the keypad, and its fields opaque, so
+        // nothing under the panel shows over them.
+        auto betweenBarsAndKeypad = [&] {
+            if (!UIKeyboard::shared().isVisible())
+                return false;
+            const double top = panel->convertPointToView(CGPointZero, nullptr).y;
+            return top >= 64 && top + panel->frame().size.height <= UIKeyboard::shared().frame().origin.y;
+        };
+        EXPECT_EQ(panel->alpha(), 1) << c.what;
+        EXPECT_EQ(screen->priceField()->alpha(), 1) << c.what;
 
         ASSERT_TRUE(harness.tap(*screen->priceField()));
         harness.wait(0.5);
         EXPECT_TRUE(screen->priceField()->isFirstResponder()) << c.what;
-        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        EXPECT_TRUE(betweenBarsAndKeypad()) << c.what;
         EXPECT_EQ(panel->frame().size.height, c.height) << c.what;
+        const double raised = panel->frame().origin.y;
         // The buttons stand clear of the keyboard.
         auto confirmButton = harness.findButton("确 定");
         ASSERT_TRUE(confirmButton);
@@ -581,7 +591,7 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
         ASSERT_TRUE(harness.tap(*screen->countField()));
         harness.wait(0.5);
         EXPECT_TRUE(screen->countField()->isFirstResponder()) << c.what;
-        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, raised) << c.what;
         screen->countField()->setText("");
         harness.typeText("12345678901");
         EXPECT_EQ(screen->countField()->text(), c.quantityKept) << c.what;
@@ -596,7 +606,8 @@ TEST_F(HoldEditorAddTest, PanelRisesWhileTypingAndATapOnItPutsItBack)
         EXPECT_EQ(panel->frame().origin.y, place) << c.what;
         ASSERT_TRUE(harness.tap(*screen->countField()));
         harness.wait(0.5);
-        EXPECT_EQ(panel->frame().origin.y, HoldPanelScreen::kPanelRaisedY) << c.what;
+        EXPECT_EQ(panel->frame().origin.y, raised) << c.what;
+        EXPECT_TRUE(betweenBarsAndKeypad()) << c.what;
 
         // A tap on the panel outside the fields ends the typing and puts it back.
         ASSERT_TRUE(harness.findLabel(c.title)) << c.what;

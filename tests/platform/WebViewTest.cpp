@@ -3,6 +3,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/HTTPError.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +116,15 @@ TEST_F(WebViewTest, RefusedStoppedAndFailedLoads)
     EXPECT_FALSE(web->isLoading());
     ASSERT_TRUE(load("http://127.0.0.1:1/nothing"));
     EXPECT_EQ(log->events, (std::vector<std::string> { "shouldStart http://127.0.0.1:1/nothing", "didStart loading", "didFail" }));
+    // The failed page is not left blank: it shows the platform's failure text, not the page before it.
+    EXPECT_EQ(web->pageText(), makeHTTPError(ConnectionFailureErrorType).domain);
+    EXPECT_EQ(web->pageHTML(), "");
+    web->layoutIfNeeded();
+    auto shown = std::find_if(web->scrollView()->subviews().begin(), web->scrollView()->subviews().end(), [](auto& view) {
+        auto label = std::dynamic_pointer_cast<UILabel>(view);
+        return label && label->text() == "网络故障,请刷新!" && label->frame().size.height > 0;
+    });
+    EXPECT_NE(shown, web->scrollView()->subviews().end());
 
     log->events.clear();
     web->loadHTMLString("<p>暂无数据</p>", "http://broker.example/");

@@ -15,6 +15,7 @@
 #include "shell/RMQTNavigationController.h"
 #include "shell/RMQTSettingViewController.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimContentServer.h"
 #include "info/RMQTOpeningAccountViewController.h"
 #include "info/RMQTXiaoXiViewController.h"
 #include "tests/support/AppHarness.h"
@@ -169,12 +170,15 @@ TEST_F(DrawerMenuTest, RowsWithSideEffects)
     UIApplication::sharedApplication().setApplicationIconBadgeNumber(3);
     launch();
 
-    // The wealth mall gets its web address; the watch list marks its first use.
+    // The wealth mall gets its web address on the content server and shows the mall's page; the watch list
+    // marks its first use.
     choose(2);
     auto* mall = dynamic_cast<RMQTOpeningAccountViewController*>(harness.topScreen());
     ASSERT_TRUE(mall);
-    EXPECT_NE(mall->m_wapUrl().find("/m/#!/account/mainPage.html"), std::string::npos);
-    EXPECT_EQ(mall->m_wapUrl().rfind("https://", 0), 0u);
+    EXPECT_EQ(mall->m_wapUrl(), app->contentServerBase() + "/m/#!/account/mainPage.html");
+    ASSERT_TRUE(harness.runUntil([&] { return !mall->webView()->isLoading(); }, 15));
+    EXPECT_EQ(mall->webView()->pageText(), UIWebView::textOfHTML(SimContentServer::mallPage()));
+    EXPECT_FALSE(mall->failureNotice());
     choose(3);
     EXPECT_TRUE(KAVUserDefoult::standerDefoult().getBoolForKey("first_use"));
 

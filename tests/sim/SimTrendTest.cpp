@@ -66,6 +66,35 @@ TEST(SimTrendTest, PointsFollowTheUniverseThroughTheTradingHours)
     EXPECT_EQ(trend.day(*hk, kSaturday).points.size(), 166u);
 }
 
+TEST(SimTrendTest, TheNewestPointCarriesTheMomentsOwnTimeAndNoTimeTwice)
+{
+    SimMarket market;
+    SimTrend trend(market);
+    auto n = market.findEntry("600000.2");
+    ASSERT_TRUE(n);
+    struct Case {
+        double after; // seconds after 13:10
+        int newest;
+        size_t points;
+    } cases[] = { { 0, 1310, 66 }, { 59, 1310, 66 }, { 151, 1312, 67 }, { 190, 1313, 68 }, { 240, 1314, 68 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        SimTrend::Day day = trend.day(*n, kMondayAfternoon + c.after);
+        ASSERT_EQ(day.points.size(), c.points);
+        EXPECT_EQ(day.points.back().hhmm, c.newest);
+        EXPECT_EQ(day.lastUpdate, c.newest);
+        EXPECT_EQ(day.points.back().price, market.universe().quote(*n, kMondayAfternoon + c.after).latest);
+        std::set<int> times;
+        double hands = 0;
+        for (const auto& p : day.points) {
+            times.insert(p.hhmm);
+            hands += p.volume;
+        }
+        EXPECT_EQ(times.size(), day.points.size());
+        EXPECT_NEAR(hands, market.universe().quote(*n, kMondayAfternoon + c.after).volume / 100, 68);
+    }
+}
+
 TEST(SimTrendTest, FrozenUniverseShowsTheHistoryUpToItsMoment)
 {
     SimMarket market;
@@ -75,11 +104,12 @@ TEST(SimTrendTest, FrozenUniverseShowsTheHistoryUpToItsMoment)
     ASSERT_TRUE(n);
     auto sets = ask(trend, "600000.2", kMondayAfternoon);
     ASSERT_EQ(sets.size(), 5u);
-    // 10:45 is the frozen moment: points 9:30 .. 10:44 and the one under way, 10:46, less two at the open.
+    // 10:45 is the frozen moment: points 9:30 .. 10:44 and the one under way at 10:45, less two at the open.
     EXPECT_EQ(sets[1]->rowsAffected(), 39 - 2);
     sets[0]->fetchFirst();
-    EXPECT_EQ(sets[0]->toStringWithFieldName("lastupd").value_or(""), "20160615104600");
+    EXPECT_EQ(sets[0]->toStringWithFieldName("lastupd").value_or(""), "20160615104500");
     sets[1]->fetchLast();
+    EXPECT_EQ(sets[1]->toIntWithFieldName("hqtm"), 1045) << "the moment's own time, not the end of its two minutes";
     EXPECT_EQ(sets[1]->toIntWithFieldName("zjcj"), sets[0]->toIntWithFieldName("zjcj")) << "the newest point is the quote";
     std::set<int64_t> prices;
     for (bool more = sets[1]->fetchFirst(); more; more = sets[1]->fetchNext())

@@ -159,6 +159,7 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
     EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), first->text()) << "the title keeps up with the newest tick";
     harness.screenshot("full-chart-trend-tick-list");
 
+
     // The refresh timer starts 2 s after load; each tick asks after half a second: trend, then ticks.
     harness.simulator().clearRequests();
     harness.wait(2 - 0.01);
@@ -505,6 +506,25 @@ TEST_F(FullKlineScreenTest, PinchZoomsOncePerNewStep)
     EXPECT_LT(draw.m_iNodeCountPerScreen, before) << "spreading the fingers shows fewer candles";
 }
 
+TEST_F(FullKlineScreenTest, BetweenTwoTrendPointsTheTitleTellsTheNewestPointsOwnTime)
+{
+    // 13:12:31 and 13:13:10: the two minutes from 13:12 are under way; the title is the newest point's
+    // own time and the newest tick's, never 13:14.
+    const std::pair<double, const char*> moments[] = { { 151, "13:12" }, { 190, "13:13" } };
+    for (const auto& [after, shown] : moments) {
+        SCOPED_TRACE(shown);
+        harness.clock().setNow(kAfternoon + after);
+        open(0);
+        tapTag(RMQTFullKlineViewController::kTickTabTag);
+        EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), shown);
+        auto& ticks = *screen->m_TreadDetailView->scrollView();
+        ASSERT_FALSE(ticks.subviews().empty());
+        EXPECT_EQ(std::dynamic_pointer_cast<UILabel>(ticks.subviews()[0])->text(), shown);
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.runUntilIdle();
+    }
+}
+
 TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
 {
     using namespace chart_test;
@@ -564,12 +584,12 @@ TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
             EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag + 1)->textColor(), UIColor::blackColor());
         }
 
-        // The trend page's time: "hqtm", else "tm" when that is 0, or the quote's update when that is
-        // newer (a short "lastupd" reads as none); the volume's unit by market.
+        // The trend page's time: the newest point's "hqtm", else "tm" when that is 0, whatever the quote's
+        // update says; the volume's unit by market.
         screen->setTopViewWithData(sets);
         EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), "14:02");
         if (c.market == 2) {
-            const std::pair<const char*, const char*> updates[] = { { "20260105140500", "14:05" }, { "20260105135900", "14:02" },
+            const std::pair<const char*, const char*> updates[] = { { "20260105140500", "14:02" }, { "20260105135900", "14:02" },
                 { "20260105093000", "14:02" } };
             for (const auto& [update, shown] : updates) {
                 RecordSetWriter updated;

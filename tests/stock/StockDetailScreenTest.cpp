@@ -13,6 +13,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
@@ -73,6 +74,31 @@ protected:
 
     void settle() { loopback_test::settle(harness); }
     std::vector<std::string> sent() { return loopback_test::sentTexts(harness); }
+
+    // The detail figures' set with the five levels' prices (bids 1-5, asks 1-5) and volumes in shares.
+    static RecordSetWriter detailSet(const std::vector<double>& prices, const std::vector<int64_t>& shares)
+    {
+        using namespace chart_test;
+        auto fixed = [](double v, int decimals = 2) { return Value(wire(v, decimals)); };
+        RecordSetWriter detail;
+        for (const char* name : { "zhd", "zdf", "cjje", "hsl", "zgb", "ltag", "syl", "wp", "np" })
+            detail.addColumn(kFixed, name);
+        for (const char* side : { "bj", "sj" }) {
+            for (int k = 1; k <= 5; ++k)
+                detail.addColumn(kFixed, side + std::to_string(k));
+        }
+        for (const char* side : { "bl", "sl" }) {
+            for (int k = 1; k <= 5; ++k)
+                detail.addColumn(kInt, side + std::to_string(k));
+        }
+        ValueArray cells { fixed(-0.5), fixed(-5), fixed(3.2, 1), fixed(0.8), fixed(12.34), fixed(5.5, 1), fixed(0), fixed(3, 1), fixed(4, 1) };
+        for (double price : prices)
+            cells.push_back(fixed(price));
+        for (int64_t count : shares)
+            cells.push_back(Value(count));
+        detail.addRecord(std::move(cells));
+        return detail;
+    }
 
     std::shared_ptr<UILabel> label(const std::shared_ptr<UIView>& in, int tag) { return std::dynamic_pointer_cast<UILabel>(in->viewWithTag(tag)); }
     std::string top(int tag) { return label(screen->m_topView, tag)->text(); }
@@ -230,6 +256,24 @@ TEST_F(StockDetailScreenTest, IndexScreenAsksNoF10)
     EXPECT_FALSE(screen->bottomView);
     EXPECT_TRUE(top(112).find("%") == std::string::npos) << "the amount, not the turnover rate";
     harness.screenshot("stock-detail-index");
+
+    // The content ends with the chart, also after a drag to its end, the K-line and back: no white below it.
+    auto& content = *screen->contentScrollView;
+    auto endsWithTheChart = [&] {
+        const double end = CGRectGetMaxY(screen->m_middleView->frame());
+        return content.contentSize().height <= end + 0.5 && content.maximumContentOffset().y <= std::max(0.0, end - content.bounds().size.height) + 0.5;
+    };
+    EXPECT_TRUE(endsWithTheChart()) << content.contentSize().height << " " << CGRectGetMaxY(screen->m_middleView->frame());
+    harness.dragBy(content, 0, -400);
+    EXPECT_TRUE(endsWithTheChart()) << content.contentSize().height;
+    EXPECT_LE(content.contentOffset().y, content.maximumContentOffset().y + 0.5);
+    screen->showKLine();
+    settle();
+    screen->showFenshiLine();
+    settle();
+    EXPECT_TRUE(endsWithTheChart()) << content.contentSize().height;
+    harness.dragBy(content, 0, -400);
+    harness.screenshot("stock-detail-index-dragged-to-its-end");
 }
 
 TEST_F(StockDetailScreenTest, HongKongStockShowsOneLevelAndSharesAndItsBlockWithTheKLine)
@@ -558,23 +602,8 @@ TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
             fixed(12.5, 1), fixed(9.9), fixed(0), fixed(1.25), fixed(latest ? 10.8 : 0), fixed(9.5) });
         return quote;
     };
-    RecordSetWriter detail;
-    for (const char* name : { "zhd", "zdf", "cjje", "hsl", "zgb", "ltag", "syl", "wp", "np" })
-        detail.addColumn(kFixed, name);
-    for (const char* side : { "bj", "sj" }) {
-        for (int k = 1; k <= 5; ++k)
-            detail.addColumn(kFixed, side + std::to_string(k));
-    }
-    for (const char* side : { "bl", "sl" }) {
-        for (int k = 1; k <= 5; ++k)
-            detail.addColumn(kInt, side + std::to_string(k));
-    }
-    ValueArray cells { fixed(-0.5), fixed(-5), fixed(3.2, 1), fixed(0.8), fixed(12.34), fixed(5.5, 1), fixed(0), fixed(3, 1), fixed(4, 1) };
-    for (double price : { 9.5, 9.49, 0.0, 9.47, 9.46, 9.51, 9.52, 9.53, 9.54, 9.55 })
-        cells.push_back(fixed(price));
-    for (int64_t shares : { 123456700, 200, 300, 400, 500, 600, 700, 800, 900, 1000 })
-        cells.push_back(Value(shares));
-    detail.addRecord(std::move(cells));
+    RecordSetWriter detail = detailSet({ 9.5, 9.49, 0.0, 9.47, 9.46, 9.51, 9.52, 9.53, 9.54, 9.55 },
+        { 123456700, 200, 300, 400, 500, 600, 700, 800, 900, 1000 });
 
     struct Case {
         const char* entry;
@@ -629,6 +658,37 @@ TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
         EXPECT_EQ(trend(115), c.bid2);
         EXPECT_EQ(trend(116), "---");
     }
+}
+
+TEST_F(StockDetailScreenTest, FiveLevelPricesUpToFourIntegerDigitsShowWholeInTheirColumns)
+{
+    open("600000.2");
+    harness.dismissAlerts();
+    struct Case {
+        std::vector<double> prices;
+        std::vector<int64_t> shares;
+    } cases[] = {
+        { { 145.74, 145.73, 145.72, 145.71, 145.70, 145.75, 145.76, 145.77, 145.78, 145.79 }, { 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000 } },
+        { { 9999.98, 9999.97, 9999.96, 9999.95, 9999.94, 9999.99, 1000.00, 1000.01, 1000.02, 1000.03 },
+            { 99999900, 88888800, 7777700, 666600, 55500, 4400, 300, 99999900, 100, 100 } },
+    };
+    for (const Case& c : cases) {
+        auto sets = chart_test::rmqtSets({ RecordSetWriter(), RecordSetWriter(), detailSet(c.prices, c.shares) });
+        screen->setNewTopAndWuDangData(sets);
+        screen->view()->layoutIfNeeded();
+        for (int tag = 114; tag <= 133; ++tag) {
+            auto shown = label(screen->m_treadFullView, tag);
+            ASSERT_TRUE(shown) << tag;
+            EXPECT_EQ(shown->text().find("…"), std::string::npos) << tag;
+            const double drawn = TextLayout::sizeOfText(shown->text(), shown->fontForDrawing()).width;
+            EXPECT_LE(drawn, shown->bounds().size.width + 0.5) << tag << " " << shown->text();
+            EXPECT_LE(CGRectGetMaxX(shown->frame()), screen->m_treadFullView->bounds().size.width) << tag;
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", c.prices[0]);
+        EXPECT_EQ(trend(114), text);
+    }
+    harness.screenshot("stock-detail-five-levels-four-digits");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NSInternalInconsistencyException.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,51 @@ TEST(UITableView, ScrollingReusesCellsAndKeepsTheSelectionOnItsRow)
 
     scene.table->scrollToRowAtIndexPath({ 1, 11 }, UITableViewScrollPosition::Bottom, false);
     EXPECT_EQ(scene.table->contentOffset().y, scene.table->contentSize().height - 300);
+}
+
+TEST(UITableView, ATapOnAGlidingListOnlyStopsItAndTheNextTapOpensARow)
+{
+    AppHarness harness;
+    TableScene scene;
+    harness.runUntilIdle();
+    auto& table = *scene.table;
+    auto& app = UIApplication::sharedApplication();
+    const CGPoint finger = CGPointMake(160, 300);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        table.setContentOffset(CGPointZero);
+        scene.stocks->events.clear();
+        // A quick upward throw leaves the list gliding.
+        ASSERT_TRUE(app.sendTouch(3, UITouchPhase::Began, CGPointMake(160, 500)));
+        for (int i = 1; i <= 6; ++i) {
+            harness.clock().advance(0.016);
+            app.sendTouch(3, UITouchPhase::Moved, CGPointMake(160, 500 - 30.0 * i));
+            harness.runUntilIdle();
+        }
+        app.sendTouch(3, UITouchPhase::Ended, CGPointMake(160, 320));
+        harness.wait(0.05);
+        ASSERT_TRUE(table.isDecelerating());
+
+        // The tap stops it where it is and opens nothing, quick or held.
+        ASSERT_TRUE(harness.tapAt(finger));
+        EXPECT_FALSE(table.isDecelerating());
+        // It rests where it stopped, or, caught beyond an edge, at that edge.
+        const double low = table.minimumContentOffset().y, high = table.maximumContentOffset().y;
+        const CGPoint stopped = CGPointMake(0, std::clamp(table.contentOffset().y, low, high));
+        harness.wait(1);
+        EXPECT_EQ(table.contentOffset(), stopped);
+        EXPECT_TRUE(scene.stocks->events.empty());
+        EXPECT_FALSE(table.indexPathForSelectedRow());
+
+        // The next tap opens the row under the finger.
+        auto under = table.indexPathForRowAtPoint(CGPointMake(finger.x, finger.y - 20 + stopped.y));
+        ASSERT_TRUE(under);
+        ASSERT_TRUE(harness.tapAt(finger));
+        EXPECT_EQ(table.indexPathForSelectedRow(), under);
+        ASSERT_FALSE(scene.stocks->events.empty());
+        EXPECT_EQ(scene.stocks->events.back(), "didSelect " + std::to_string(under->section) + "," + std::to_string(under->row));
+        table.deselectRowAtIndexPath(*under, false);
+    }
 }
 
 TEST(UITableView, ScrollingToARowCountsTheContentInsets)

@@ -6,6 +6,7 @@
 
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/AppHarness.h"
@@ -100,10 +101,37 @@ TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
     EXPECT_EQ(prompt->secretTextField()->text(), "135790");
     EXPECT_FALSE(harness.screenshot("account-prompt").empty());
 
+    // The return key closes the keyboard too, keeping the password and confirming nothing; twice over.
+    for (int round = 0; round < 2; ++round) {
+        harness.tap(*prompt->secretTextField());
+        ASSERT_TRUE(prompt->secretTextField()->isFirstResponder());
+        harness.typeText("\n");
+        EXPECT_FALSE(prompt->secretTextField()->isFirstResponder()) << round;
+        EXPECT_FALSE(UIKeyboard::shared().isVisible()) << round;
+        EXPECT_EQ(prompt->secretTextField()->text(), "135790");
+        EXPECT_TRUE(recorder->clicked.empty());
+    }
+
     harness.tap(*harness.findButton("确定"));
     EXPECT_EQ(recorder->clicked, std::vector<int> { 0 });
     prompt->cleanupHideKeyboardHandler();
     EXPECT_TRUE(prompt->gestureRecognizers().empty());
+}
+
+// Not run with the suite: the collateral login panel in a real window until it is closed:
+//   DISPLAY=:1 ./tests_uikit --gtest_also_run_disabled_tests --gtest_filter='KXAlertPrompt2.DISABLED_UseInAWindow'
+TEST(KXAlertPrompt2, DISABLED_UseInAWindow)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    auto prompt = std::make_shared<KXAlertPrompt2>(CGRectMake(15, 150, 290, 170));
+    auto recorder = std::make_shared<PromptRecorder>();
+    prompt->setDelegate(recorder);
+    prompt->plainTextField()->setText("300100001");
+    window->addSubview(prompt);
+    window->makeKeyAndVisible();
+    if (!harness.showInWindow("talvex 担保品划转登录"))
+        GTEST_SKIP() << "no display";
 }
 
 namespace {
