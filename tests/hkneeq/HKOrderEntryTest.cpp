@@ -262,6 +262,55 @@ TEST_F(HKOrderEntryTest, ChecksComeInOrderAndSendNothing)
     EXPECT_FALSE(lastOf(220));
 }
 
+TEST_F(HKOrderEntryTest, TypedPriceAndQuantityPassTheNumberCheckBeforeAnyConfirmation)
+{
+    struct Case {
+        const char* price;
+        const char* quantity;
+        // Empty: the confirmation shows.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "0.9012..3", "100", "价格输入错误" },
+        { "0.9012", "100", "价格输入错误" },
+        { "12.", "100", "价格输入错误" },
+        { ".5", "100", "价格输入错误" },
+        { "0.901", "100", "" },
+        { "12", "100", "" },
+    };
+    auto page = openPage(0, carried(connect[0]));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        type(*page->priceField(), std::string(c.price) + "\n");
+        type(*page->countField(), std::string(c.quantity) + "\n");
+        settle();
+        EXPECT_EQ(page->priceField()->text(), c.price);
+        sent();
+        tapButton(page->orderButton().get());
+        auto alert = harness.alertTexts();
+        ASSERT_TRUE(alert);
+        if (*c.refusal) {
+            EXPECT_EQ(alert->title, c.refusal);
+            dismissAlerts();
+        } else {
+            EXPECT_EQ(alert->title, "买入确定");
+            EXPECT_NE(alert->message.find(std::string("买入价格：") + c.price + " 港币\n"), std::string::npos) << alert->message;
+            ASSERT_TRUE(harness.tapAlertButton("取消"));
+            settle();
+        }
+        EXPECT_FALSE(lastOf(220));
+        // The form keeps what was typed, to be mended.
+        EXPECT_EQ(page->priceField()->text(), c.price);
+        EXPECT_EQ(page->countField()->text(), c.quantity);
+    }
+    // A quantity is whole: one that came with a point (pasted, or a ratio of old) is refused as well.
+    page->priceField()->setText("0.901");
+    page->countField()->setText("100.5");
+    tapButton(page->orderButton().get());
+    EXPECT_EQ(alertMessages(), std::vector<std::string> { "数量输入错误" });
+    EXPECT_FALSE(lastOf(220));
+}
+
 TEST_F(HKOrderEntryTest, EachPageSendsItsOrderOncePerConfirmationAndResets)
 {
     struct Case {

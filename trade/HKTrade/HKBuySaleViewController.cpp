@@ -25,6 +25,7 @@
 #include "trade/HKTrade/SlidingQuotePanel.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
 #include "trade/StockTrade/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <cmath>
@@ -706,6 +707,10 @@ void HKBuySaleViewController::commissionedOrder(UIButton*)
     else if (!requestParameterValue(m_stockCode->text()) || !requestParameterValue(m_priceField->text())
         || !requestParameterValue(m_buyNum->text()))
         refusal = kIllegalParameterMessage;
+    else if (!TypedNumber::isWellTyped(m_priceField->text(), kPriceDecimals))
+        refusal = TypedNumber::kWrongPrice;
+    else if (!TypedNumber::isWellTyped(m_buyNum->text(), 0))
+        refusal = TypedNumber::kWrongQuantity;
     if (refusal) {
         showAlertMessage(*refusal, std::nullopt);
         return;

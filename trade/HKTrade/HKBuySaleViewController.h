@@ -40,6 +40,8 @@ public:
     static constexpr int kPriceDownTag = 110;
     static constexpr int kPriceUpTag = 111;
     static constexpr int kRatioTag = 100;
+    // Hong Kong prices go to the tenth of a cent, as the spread table and the steppers have them.
+    static constexpr int kPriceDecimals = 3;
     static constexpr const char* kEnhancedLimit = " 增强限价盘";
     static constexpr const char* kAuctionLimit = " 竞价限价盘";
     static constexpr const char* kOddLotLimit = " 限价盘";
