@@ -6,6 +6,7 @@
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellNeighbours.h"
@@ -345,6 +346,39 @@ TEST_F(HKPagerTest, EachPageDrawsWithinItsOwnFrame)
         tapTitle(*query, index);
         dismissAlerts();
         expectInside(*query, "query pager at " + query->titles()[static_cast<size_t>(index)]);
+    }
+}
+
+// On a 568-point screen the lift alone leaves 买入数量 under the number pad: the form scrolls each field it
+// edits into the room between the title bar and the keyboard, and gives it back when the keyboard goes.
+TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
+{
+    app->currentTradeStock = carried(connect[0]);
+    auto pager = openAt(0);
+    auto form = std::dynamic_pointer_cast<HKBuySaleViewController>(pager->pages()[0]);
+    ASSERT_TRUE(form);
+    const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
+    const double formTop = form->view()->frame().origin.y;
+    for (int round = 0; round < 2; ++round) {
+        for (UITextField* field : { form->countField().get(), form->priceField().get(), form->rateField().get(), form->countField().get() }) {
+            SCOPED_TRACE(field->placeholder());
+            ASSERT_TRUE(harness.tap(*field));
+            harness.wait(0.5);
+            ASSERT_TRUE(field->isFirstResponder());
+            const CGRect shown = field->convertRectToView(field->bounds(), nullptr);
+            EXPECT_LE(CGRectGetMaxY(shown), UIKeyboard::shared().frame().origin.y);
+            EXPECT_GE(shown.origin.y, barBottom);
+            // What the key types shows in the field.
+            harness.typeText("1");
+            EXPECT_EQ(field->text().back(), '1');
+            if (round == 0 && field == form->countField().get())
+                EXPECT_FALSE(harness.screenshot("hk-buy-quantity-typing").empty());
+            form->Done(nullptr);
+            harness.wait(0.5);
+            EXPECT_FALSE(UIKeyboard::shared().isVisible());
+            EXPECT_DOUBLE_EQ(form->view()->frame().origin.y, formTop);
+            EXPECT_DOUBLE_EQ(form->formView()->contentInset().bottom, 0);
+        }
     }
 }
 

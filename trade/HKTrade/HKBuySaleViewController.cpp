@@ -23,7 +23,9 @@
 #include "shell/AppDelegate.h"
 #include "trade/HKTrade/HKFormParts.h"
 #include "trade/HKTrade/SlidingQuotePanel.h"
+#include "trade/HKTrade/TradePagerViewController.h"
 #include "trade/Margin/KAVRZRQAccounts.h"
+#include "trade/StockTrade/FormKeyboardRoom.h"
 #include "trade/StockTrade/TradeFormParts.h"
 #include "trade/kit/TypedNumber.h"
 #include "uikit/KAVKeyboardDoneKey.h"
@@ -159,7 +161,11 @@ void HKBuySaleViewController::initUI()
             m_doneKey->showAt(CGRectMake(0, contentView->frame().size.height + width / 3, width / 3, 50));
         });
     });
-    centre.addObserver(owner, UIKeyboardDidHideNotification, [this](const NSNotification&) { moveViewBack(); });
+    centre.addObserver(owner, UIKeyboardDidHideNotification, [this](const NSNotification&) {
+        moveViewBack();
+        closeKeyboardRoom(*m_rootScollView);
+    });
+    centre.addObserver(owner, UIKeyboardDidShowNotification, [this](const NSNotification&) { keepFieldAboveKeyboard(); });
 }
 
 void HKBuySaleViewController::buildForm(double w)
@@ -765,6 +771,21 @@ void HKBuySaleViewController::textFieldDidBeginEditing(UITextField& textField)
     }
     if (&textField != m_stockCode.get())
         moveViewUp();
+    if (UIKeyboard::shared().isVisible())
+        keepFieldAboveKeyboard();
+}
+
+void HKBuySaleViewController::keepFieldAboveKeyboard()
+{
+    if (!currentTextField || !currentTextField->isDescendantOfView(m_rootScollView.get()))
+        return;
+    // The fixed lift does not bring the lower rows above the keyboard on a short screen: the form scrolls
+    // the field into the room between the pager's title bar and the keyboard.
+    auto holder = view()->superview();
+    const double visibleTop = holder ? holder->convertPointToView(CGPointZero, nullptr).y + TradePagerViewController::kTitleBarHeight : 0;
+    CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), m_rootScollView.get());
+    field.size.height += 5;
+    showAboveKeyboard(*m_rootScollView, field, visibleTop);
 }
 
 void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)

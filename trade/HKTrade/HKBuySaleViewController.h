@@ -145,6 +145,8 @@ private:
     void endFormEditing();
     void moveViewUp();
     void moveViewBack();
+    // Scrolls the form so the field being edited shows above the keyboard.
+    void keepFieldAboveKeyboard();
 
     std::shared_ptr<KAVStock> m_stock;
     std::shared_ptr<UIScrollView> m_rootScollView;
