@@ -4,7 +4,10 @@
 // each page, the reset, the account lists and the failures.
 #include "market/RMQTStockFinderViewController.h"
 #include "network/LinkParameters.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "sim/SimFault.h"
 #include "tests/hkneeq/HKOrderFixture.h"
@@ -627,6 +630,42 @@ TEST_F(HKOrderEntryTest, NumberPadsGetTheDoneKeyAndTheFormMovesUpForTheLowerFiel
     harness.wait(0.5);
     EXPECT_FALSE(page->hasViewMoveUp());
     EXPECT_DOUBLE_EQ(page->view()->frame().origin.y, top);
+}
+
+// Slid in on a 320-point screen, every price and volume of the panel shows whole, the longest too.
+TEST_F(HKOrderEntryTest, TheFiveLevelsShowWholeWithinTheScreen)
+{
+    auto page = openPage(1, carried(connect[0]));
+    auto& panel = page->quotePanel();
+    const std::pair<const char*, const char*> figures[] = { { "2.946", "245200" }, { "1234.500", "12345678" }, { "99999.999", "1234567890" },
+        { "--", "--" }, { "0.01", "100" } };
+    for (int round = 0; round < 2; ++round) {
+        tapButton(page->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_TRUE(page->isShowing5Quotations());
+        const double screenRight = UIScreen::mainScreen().bounds().size.width;
+        for (int level = 1; level <= 5; ++level) {
+            const auto& [price, volume] = figures[static_cast<size_t>(level - 1)];
+            panel.setLevel(true, level, price, volume, UIColor::whiteColor());
+            panel.setLevel(false, level, price, volume, UIColor::whiteColor());
+        }
+        harness.runUntilIdle();
+        for (bool buy : { true, false }) {
+            for (int level = 1; level <= 5; ++level) {
+                for (auto* label : { panel.priceLabel(buy, level).get(), panel.volumeLabel(buy, level).get() }) {
+                    const CGRect shown = label->convertRectToView(label->bounds(), nullptr);
+                    EXPECT_LE(CGRectGetMaxX(shown), screenRight + 0.5) << label->text();
+                    const double drawn = TextLayout::sizeOfText(label->text(), label->fontForDrawing()).width;
+                    EXPECT_LE(drawn, label->bounds().size.width + 0.5) << label->text();
+                }
+            }
+        }
+        if (round == 0)
+            EXPECT_FALSE(harness.screenshot("hk-sell-panel-long-figures").empty());
+        tapButton(page->quotationsButton().get());
+        harness.wait(0.6);
+        EXPECT_FALSE(page->isShowing5Quotations());
+    }
 }
 
 TEST_F(HKOrderEntryTest, FilledPagesOnScreen)
