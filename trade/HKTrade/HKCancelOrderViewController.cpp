@@ -8,6 +8,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/HKTrade/HKListConventions.h"
+#include "uikit/RMQTMyRefreshControl.h"
 #include "uikit/RMQTTableView.h"
 
 // Not yet reported, or fully dealt: nothing to cancel.
@@ -52,6 +53,30 @@ void HKCancelOrderViewController::viewWillDidLoad()
         "button_red_long_pressed", "button_red_long_pressed", UIControl::Action(weak_from_this(), [this](UIControl*) { Confirm(); }));
     m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     view()->addSubview(m_cancelButton);
+
+    // A list that could not be had (the server gone) is asked for again by a pull on the rows, empty or not.
+    auto rows = m_tableView->contentView();
+    rows->setAlwaysBounceVertical(true);
+    m_pull = std::make_shared<RMQTMyRefreshControl>();
+    m_pull->setRefreshDirction(0);
+    m_pull->addTarget(this, &HKCancelOrderViewController::pullToRefresh);
+    rows->addSubview(m_pull);
+}
+
+void HKCancelOrderViewController::pullToRefresh()
+{
+    // While a cancel run is out the next request is its cancel: the list follows the run anyway.
+    if (m_cancelRun->isReadyToCancel()) {
+        m_pull->endRefresh();
+        return;
+    }
+    makeRequest();
+}
+
+void HKCancelOrderViewController::endPull()
+{
+    if (m_pull && m_pull->isRefreshing())
+        m_pull->endRefresh();
 }
 
 void HKCancelOrderViewController::viewDidAppear(bool animated)
@@ -80,6 +105,7 @@ std::optional<std::string> HKCancelOrderViewController::buildRequestString()
 
 void HKCancelOrderViewController::parsResponseWithData(const Bytes& data, int)
 {
+    endPull();
     if (m_cancelRun->isReadyToCancel())
         m_cancelRun->cancelAnswer(data);
     else if (takeHKListAnswer(*this, data, m_tableData))
@@ -88,6 +114,8 @@ void HKCancelOrderViewController::parsResponseWithData(const Bytes& data, int)
 
 void HKCancelOrderViewController::requestErrorWithError(const NSError& error)
 {
+    endPull();
+    // The grid keeps the titles and rows it showed; a pull or the page shown again asks again.
     KAVViewControllers::requestErrorWithError(error);
     m_cancelRun->requestFailed();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Today's cancellable Hong Kong connect orders (500/224), page "撤单" of the HK trade pager: rows ticked
 // (all at once by the corner "全选") and cancelled through the cancel runner, one 500/221 per order, each
-// sent only after the previous answer. Orders not yet reported or fully dealt are not listed. Main thread only.
+// sent only after the previous answer. Orders not yet reported or fully dealt are not listed. A pull on the
+// rows asks for the list again (a failed list keeps what the grid showed). Main thread only.
 #include "shell/KAVViewControllers.h"
 #include "trade/StockTrade/CancelRunner.h"
 #include "uikit/RMQTTableViewDelegate.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class RMQTMyRefreshControl;
 class RMQTTCRS;
 class RMQTTableView;
 class UIButton;
@@ -43,12 +45,15 @@ public:
     void SortByTitle(int tag, bool des) override;
 
     static QueryColumnRules columnRules();
+    // The pull on the rows: the list again.
+    void pullToRefresh();
 
     bool isReadyToCancel() const { return m_cancelRun->isReadyToCancel(); }
     const std::vector<std::string>& entrustNoArray() const { return m_entrustNoArray; }
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
+    const std::shared_ptr<RMQTMyRefreshControl>& pullControl() const { return m_pull; }
 
 protected:
     // A list of another market with its own cancel-runner settings (the screen's hooks are set here).
@@ -63,6 +68,7 @@ protected:
 
 private:
     void loadTable();
+    void endPull();
 
     std::shared_ptr<RMQTTableView> m_tableView;
     std::shared_ptr<UIButton> m_cancelButton;
@@ -71,4 +77,5 @@ private:
     std::vector<std::string> m_entrustNoArray;
     int64_t m_selectedRowIndex { -1 };
     std::shared_ptr<CancelRunner> m_cancelRun;
+    std::shared_ptr<RMQTMyRefreshControl> m_pull;
 };
