@@ -12,7 +12,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/ShellScreens.h"
 #include "tests/hkneeq/HKOrderFixture.h"
-#include "tests/hkneeq/PageOverdraw.h"
+#include "tests/support/PageOverdraw.h"
 #include "trade/HKTrade/HKCancelOrderViewController.h"
 #include "trade/HKTrade/HKHistoryDetailViewController.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"

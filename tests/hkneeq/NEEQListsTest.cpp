@@ -4,7 +4,7 @@
 // naming them; an error or an unreadable answer ending the batch with the list asked again; ticks beyond
 // the list passed over; the 500/107 list by code.
 #include "tests/hkneeq/NEEQFixture.h"
-#include "tests/hkneeq/PageOverdraw.h"
+#include "tests/support/PageOverdraw.h"
 
 #include "network/TradeRequestPrefix.h"
 #include "trade/NEEQ/NEEQCancelOrderViewController.h"
