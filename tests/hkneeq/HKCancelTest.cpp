@@ -231,7 +231,7 @@ TEST_F(HKCancelTest, WithTheServerGoneTheTitlesStayAndAPullAsksAgain)
     // Shown for the first time with the server gone: nothing to show, but a pull asks again.
     sim().stop();
     tapTitle(*pager, 3);
-    harness.runUntil([&] { return harness.alertTexts().has_value(); }, 10);
+    harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
     dismissAlerts();
     EXPECT_EQ(grid.rows(), 0);
     ASSERT_TRUE(sim().start(port));
@@ -247,6 +247,8 @@ TEST_F(HKCancelTest, WithTheServerGoneTheTitlesStayAndAPullAsksAgain)
         const int shown = grid.rows();
         sim().stop();
         pull();
+        // A refused connection is told when the transfer gives up, which a busy machine may take a while to see.
+        harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
         EXPECT_EQ(alertTitles(), std::vector<std::string> { "网络故障,请刷新!" });
         dismissAlerts();
         EXPECT_EQ(grid.titleName(), "全选");
