@@ -145,8 +145,9 @@ unsigned RMQTRefreshControl::getState(UIScrollView& scroll)
         m_mLastOffset = pull;
         return kPulled;
     }
-    // Springing back after a pull beyond the release point.
-    return pull < m_mLastOffset ? kRefreshing : m_refreshState;
+    // Springing back after a pull beyond the release point; a refresh already answered (ending) while the
+    // content still springs back does not start again.
+    return m_refreshState == kPulled && pull < m_mLastOffset ? kRefreshing : m_refreshState;
 }
 
 void RMQTRefreshControl::setContentInsetWhenRefreshing()

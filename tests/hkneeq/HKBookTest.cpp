@@ -42,13 +42,18 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     };
     const double tick = stock.terms.tick;
     const Refusal refusals[] = { { hkPriceText(stock.last), std::to_string(stock.lot + 1), SimExchange::kNotBoardLots },
-        { SimTextSet::money(stock.last + tick / 2, 4), std::to_string(stock.lot), SimExchange::hongKongOffStep(tick) },
         { "0", std::to_string(stock.lot), SimExchange::kBadPrice },
         { hkPriceText(stock.last), std::to_string(stock.lot * 100000), SimHKBook::kNoFunds } };
     for (auto& r : refusals) {
         page->codeField()->setText(stock.code);
         EXPECT_EQ(order(*page, r.price, r.quantity), std::vector<std::string> { r.message }) << r.price << " " << r.quantity;
     }
+    // Off the price unit (a fourth decimal): the form refuses it before any confirmation, nothing is sent.
+    page->codeField()->setText(stock.code);
+    page->priceField()->setText(SimTextSet::money(stock.last + tick / 2, 4));
+    page->countField()->setText(std::to_string(stock.lot));
+    tapButton(page->orderButton().get());
+    EXPECT_EQ(alertMessages(), std::vector<std::string> { "价格输入错误" });
     EXPECT_TRUE(book().orders().empty());
     EXPECT_DOUBLE_EQ(book().cash(), cash);
 

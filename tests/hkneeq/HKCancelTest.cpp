@@ -5,7 +5,11 @@
 #include "tests/hkneeq/HKOrderFixture.h"
 
 #include "network/TradeRequestPrefix.h"
+#include "shell/ShellScreens.h"
+#include "sim/SimFault.h"
 #include "trade/HKTrade/HKCancelOrderViewController.h"
+#include "trade/kit/TradePagerViewController.h"
+#include "uikit/RMQTMyRefreshControl.h"
 #include "uikit/RMQTTableView.h"
 
 namespace {
@@ -203,4 +207,66 @@ TEST_F(HKCancelTest, ErrorStopsTheRunAndUnreadableLastAnswer)
     EXPECT_EQ(sent(), (std::vector<int> { 221 }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kUnreadableLast });
     EXPECT_FALSE(page->isReadyToCancel());
+}
+
+// The server gone: the list that could not be had leaves the grid's titles and rows as they were, and a
+// pull on the rows asks again, empty grid or not, once the server is back.
+TEST_F(HKCancelTest, WithTheServerGoneTheTitlesStayAndAPullAsksAgain)
+{
+    placeOrder(1, -5);
+    auto pager = std::dynamic_pointer_cast<TradePagerViewController>(ShellScreens::make("HKTradeViewController"));
+    ASSERT_TRUE(pager);
+    stack()->pushViewController(pager, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<HKCancelOrderViewController>(pager->pages()[3]);
+    ASSERT_TRUE(page);
+    auto& grid = *page->tableView();
+    auto pull = [&] {
+        sim().clearRequests();
+        harness.dragFrom(grid.contentView()->convertPointToView(CGPointMake(200, 20), nullptr), 0, 300, false, 30);
+        settle();
+    };
+
+    const int port = sim().port();
+    // Shown for the first time with the server gone: nothing to show, but a pull asks again.
+    sim().stop();
+    tapTitle(*pager, 3);
+    harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
+    dismissAlerts();
+    EXPECT_EQ(grid.rows(), 0);
+    ASSERT_TRUE(sim().start(port));
+    pull();
+    EXPECT_EQ(sent(), std::vector<int> { 224 });
+    ASSERT_EQ(grid.rows(), 1);
+    const auto titles = grid.titleArray();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_FALSE(page->pullControl()->isRefreshing());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int shown = grid.rows();
+        sim().stop();
+        pull();
+        // A refused connection is told when the transfer gives up, which a busy machine may take a while to see.
+        harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { "网络故障,请刷新!" });
+        dismissAlerts();
+        EXPECT_EQ(grid.titleName(), "全选");
+        EXPECT_EQ(grid.titleArray(), titles);
+        EXPECT_EQ(grid.rows(), shown);
+        EXPECT_FALSE(page->pullControl()->isRefreshing());
+        if (round == 0)
+            EXPECT_FALSE(harness.screenshot("hk-cancel-server-gone").empty());
+        // Back: a pull, and the page shown again, each ask once more.
+        ASSERT_TRUE(sim().start(port));
+        if (round == 0)
+            placeOrder(0, -5);
+        pull();
+        EXPECT_EQ(sent(), std::vector<int> { 224 });
+        EXPECT_EQ(grid.rows(), 2);
+        tapTitle(*pager, 4);
+        sim().clearRequests();
+        tapTitle(*pager, 3);
+        EXPECT_EQ(sent(), std::vector<int> { 224 });
+    }
 }

@@ -4,7 +4,10 @@
 // each page, the reset, the account lists and the failures.
 #include "market/RMQTStockFinderViewController.h"
 #include "network/LinkParameters.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "sim/SimFault.h"
 #include "tests/hkneeq/HKOrderFixture.h"
@@ -259,6 +262,55 @@ TEST_F(HKOrderEntryTest, ChecksComeInOrderAndSendNothing)
     page->commissionedOrder(page->orderButton().get());
     harness.runUntilIdle();
     EXPECT_EQ(alertMessages(), std::vector<std::string> { "无股东代码!" });
+    EXPECT_FALSE(lastOf(220));
+}
+
+TEST_F(HKOrderEntryTest, TypedPriceAndQuantityPassTheNumberCheckBeforeAnyConfirmation)
+{
+    struct Case {
+        const char* price;
+        const char* quantity;
+        // Empty: the confirmation shows.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "0.9012..3", "100", "价格输入错误" },
+        { "0.9012", "100", "价格输入错误" },
+        { "12.", "100", "价格输入错误" },
+        { ".5", "100", "价格输入错误" },
+        { "0.901", "100", "" },
+        { "12", "100", "" },
+    };
+    auto page = openPage(0, carried(connect[0]));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        type(*page->priceField(), std::string(c.price) + "\n");
+        type(*page->countField(), std::string(c.quantity) + "\n");
+        settle();
+        EXPECT_EQ(page->priceField()->text(), c.price);
+        sent();
+        tapButton(page->orderButton().get());
+        auto alert = harness.alertTexts();
+        ASSERT_TRUE(alert);
+        if (*c.refusal) {
+            EXPECT_EQ(alert->title, c.refusal);
+            dismissAlerts();
+        } else {
+            EXPECT_EQ(alert->title, "买入确定");
+            EXPECT_NE(alert->message.find(std::string("买入价格：") + c.price + " 港币\n"), std::string::npos) << alert->message;
+            ASSERT_TRUE(harness.tapAlertButton("取消"));
+            settle();
+        }
+        EXPECT_FALSE(lastOf(220));
+        // The form keeps what was typed, to be mended.
+        EXPECT_EQ(page->priceField()->text(), c.price);
+        EXPECT_EQ(page->countField()->text(), c.quantity);
+    }
+    // A quantity is whole: one that came with a point (pasted, or a ratio of old) is refused as well.
+    page->priceField()->setText("0.901");
+    page->countField()->setText("100.5");
+    tapButton(page->orderButton().get());
+    EXPECT_EQ(alertMessages(), std::vector<std::string> { "数量输入错误" });
     EXPECT_FALSE(lastOf(220));
 }
 
@@ -578,6 +630,42 @@ TEST_F(HKOrderEntryTest, NumberPadsGetTheDoneKeyAndTheFormMovesUpForTheLowerFiel
     harness.wait(0.5);
     EXPECT_FALSE(page->hasViewMoveUp());
     EXPECT_DOUBLE_EQ(page->view()->frame().origin.y, top);
+}
+
+// Slid in on a 320-point screen, every price and volume of the panel shows whole, the longest too.
+TEST_F(HKOrderEntryTest, TheFiveLevelsShowWholeWithinTheScreen)
+{
+    auto page = openPage(1, carried(connect[0]));
+    auto& panel = page->quotePanel();
+    const std::pair<const char*, const char*> figures[] = { { "2.946", "245200" }, { "1234.500", "12345678" }, { "99999.999", "1234567890" },
+        { "--", "--" }, { "0.01", "100" } };
+    for (int round = 0; round < 2; ++round) {
+        tapButton(page->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_TRUE(page->isShowing5Quotations());
+        const double screenRight = UIScreen::mainScreen().bounds().size.width;
+        for (int level = 1; level <= 5; ++level) {
+            const auto& [price, volume] = figures[static_cast<size_t>(level - 1)];
+            panel.setLevel(true, level, price, volume, UIColor::whiteColor());
+            panel.setLevel(false, level, price, volume, UIColor::whiteColor());
+        }
+        harness.runUntilIdle();
+        for (bool buy : { true, false }) {
+            for (int level = 1; level <= 5; ++level) {
+                for (auto* label : { panel.priceLabel(buy, level).get(), panel.volumeLabel(buy, level).get() }) {
+                    const CGRect shown = label->convertRectToView(label->bounds(), nullptr);
+                    EXPECT_LE(CGRectGetMaxX(shown), screenRight + 0.5) << label->text();
+                    const double drawn = TextLayout::sizeOfText(label->text(), label->fontForDrawing()).width;
+                    EXPECT_LE(drawn, label->bounds().size.width + 0.5) << label->text();
+                }
+            }
+        }
+        if (round == 0)
+            EXPECT_FALSE(harness.screenshot("hk-sell-panel-long-figures").empty());
+        tapButton(page->quotationsButton().get());
+        harness.wait(0.6);
+        EXPECT_FALSE(page->isShowing5Quotations());
+    }
 }
 
 TEST_F(HKOrderEntryTest, FilledPagesOnScreen)

@@ -6,11 +6,13 @@
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellNeighbours.h"
 #include "shell/ShellScreens.h"
 #include "tests/hkneeq/HKOrderFixture.h"
+#include "tests/support/PageOverdraw.h"
 #include "trade/HKTrade/HKCancelOrderViewController.h"
 #include "trade/HKTrade/HKHistoryDetailViewController.h"
 #include "trade/HKTrade/HKPageQueryViewController.h"
@@ -302,6 +304,81 @@ TEST_F(HKPagerTest, ScreenshotsOfTheTradePager)
     for (int64_t page : { 0, 4, 6, 7 }) {
         tapTitle(*pager, page);
         EXPECT_FALSE(harness.screenshot("hk-trade-pager-" + std::to_string(page)).empty());
+    }
+}
+
+// Pages lie side by side in the pager: a grid's title row running on past its page must not draw over the
+// page beside it (the assets header's 港股可用资金, the query menu's 历史成交 row).
+TEST_F(HKPagerTest, EachPageDrawsWithinItsOwnFrame)
+{
+    // Opened on 资产, its neighbours go into the page area after it.
+    auto pager = openAt(4);
+    auto expectInside = [&](TradePagerViewController& shown, const std::string& step) {
+        for (size_t i = 0; i < shown.pages().size(); ++i) {
+            auto& page = *shown.pages()[i];
+            if (page.isViewLoaded() && page.view()->isDescendantOfView(shown.view().get()))
+                EXPECT_EQ(viewsDrawnOutsidePage(*page.view()), std::vector<std::string> {}) << step << ": page " << shown.titles()[i];
+        }
+    };
+    // 撤单 then 资产, 资产 then 查询, twice, then every page in turn.
+    for (int64_t index : { 3, 4, 5, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7 }) {
+        tapTitle(*pager, index);
+        dismissAlerts();
+        expectInside(*pager, "trade pager at " + pager->titles()[static_cast<size_t>(index)]);
+    }
+
+    stack()->popViewControllerAnimated(false);
+    settle();
+    pager = openAt(4);
+    tapTitle(*pager, 3);
+    tapTitle(*pager, 4);
+    EXPECT_FALSE(harness.screenshot("hk-pager-assets-after-cancel").empty());
+    stack()->popViewControllerAnimated(false);
+    settle();
+    pager = openAt(5);
+    tapTitle(*pager, 4);
+    tapTitle(*pager, 5);
+    EXPECT_FALSE(harness.screenshot("hk-pager-query-after-assets").empty());
+    stack()->popViewControllerAnimated(false);
+    settle();
+    auto query = openQueryAt(0);
+    for (int64_t index = 0; index < static_cast<int64_t>(query->pages().size()); ++index) {
+        tapTitle(*query, index);
+        dismissAlerts();
+        expectInside(*query, "query pager at " + query->titles()[static_cast<size_t>(index)]);
+    }
+}
+
+// On a 568-point screen the lift alone leaves 买入数量 under the number pad: the form scrolls each field it
+// edits into the room between the title bar and the keyboard, and gives it back when the keyboard goes.
+TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
+{
+    app->currentTradeStock = carried(connect[0]);
+    auto pager = openAt(0);
+    auto form = std::dynamic_pointer_cast<HKBuySaleViewController>(pager->pages()[0]);
+    ASSERT_TRUE(form);
+    const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
+    const double formTop = form->view()->frame().origin.y;
+    for (int round = 0; round < 2; ++round) {
+        for (UITextField* field : { form->countField().get(), form->priceField().get(), form->rateField().get(), form->countField().get() }) {
+            SCOPED_TRACE(field->placeholder());
+            ASSERT_TRUE(harness.tap(*field));
+            harness.wait(0.5);
+            ASSERT_TRUE(field->isFirstResponder());
+            const CGRect shown = field->convertRectToView(field->bounds(), nullptr);
+            EXPECT_LE(CGRectGetMaxY(shown), UIKeyboard::shared().frame().origin.y);
+            EXPECT_GE(shown.origin.y, barBottom);
+            // What the key types shows in the field.
+            harness.typeText("1");
+            EXPECT_EQ(field->text().back(), '1');
+            if (round == 0 && field == form->countField().get())
+                EXPECT_FALSE(harness.screenshot("hk-buy-quantity-typing").empty());
+            form->Done(nullptr);
+            harness.wait(0.5);
+            EXPECT_FALSE(UIKeyboard::shared().isVisible());
+            EXPECT_DOUBLE_EQ(form->view()->frame().origin.y, formTop);
+            EXPECT_DOUBLE_EQ(form->formView()->contentInset().bottom, 0);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // naming them; an error or an unreadable answer ending the batch with the list asked again; ticks beyond
 // the list passed over; the 500/107 list by code.
 #include "tests/hkneeq/NEEQFixture.h"
+#include "tests/support/PageOverdraw.h"
 
 #include "network/TradeRequestPrefix.h"
 #include "trade/NEEQ/NEEQCancelOrderViewController.h"
@@ -104,6 +105,29 @@ TEST_F(NEEQListsTest, QueryListShowsEveryOrderInItsTexts)
     EXPECT_EQ(cancel->tableView()->titleName(), "全选");
     EXPECT_EQ(cancel->tableView()->titleArray().front(), "证券名称");
     EXPECT_EQ(cancel->tableView()->titleArray().at(1), "证券代码");
+}
+
+// 委托查询 then 委托撤单: the query grid's title row, which runs on past its page, leaves 全选 in sight.
+TEST_F(NEEQListsTest, TheQueryGridDrawsNothingOverTheCancelPage)
+{
+    auto pager = openPager(0);
+    neeqBook().setOrders({ bookOrder("7101", "2", "093015"), bookOrder("7102", "2", "100000", "2", "b") });
+    for (int round = 0; round < 2; ++round) {
+        for (int64_t index : { 8, 9, 10 }) {
+            showPage(*pager, index);
+            for (size_t i = 0; i < pager->pages().size(); ++i) {
+                auto& page = *pager->pages()[i];
+                if (page.isViewLoaded() && page.view()->isDescendantOfView(pager->view().get()))
+                    EXPECT_EQ(viewsDrawnOutsidePage(*page.view()), std::vector<std::string> {}) << index << ": page " << pager->titles()[i];
+            }
+        }
+    }
+    showPage(*pager, 8);
+    showPage(*pager, 9);
+    auto list = page<NEEQCancelOrderViewController>(*pager, 9);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tableView()->titleName(), "全选");
+    EXPECT_FALSE(harness.screenshot("neeq-pager-cancel-after-query").empty());
 }
 
 TEST_F(NEEQListsTest, ABatchGoesOutOneAfterTheOther)

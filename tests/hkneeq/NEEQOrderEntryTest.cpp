@@ -229,7 +229,10 @@ TEST_F(NEEQOrderEntryTest, ChecksInOrderSendNothingAndKeepTheForm)
     };
     const Case cases[] = { { 0, "", "1.00", "1000", "请输入股票代码!" }, { 0, "430001", "", "", "买入价格不能为空！" },
         { 1, "430001", "", "1000", "买出价格不能为空！" }, { 0, "430001", "1.00", "", "买入数量不能为空！" },
-        { 1, "430001", "1.00", "", "买出数量不能为空！" }, { 0, "430001", "1.0&x=1", "1000", kIllegalParameterMessage } };
+        { 1, "430001", "1.00", "", "买出数量不能为空！" }, { 0, "430001", "1.0&x=1", "1000", kIllegalParameterMessage },
+        // Prices go to the cent, quantities are whole, before any confirmation.
+        { 0, "430001", "0.9012..3", "1000", "价格输入错误" }, { 1, "430001", "1.005", "1000", "价格输入错误" },
+        { 0, "430001", "1.", "1000", "价格输入错误" }, { 0, "430001", "1.00", "10.5", "数量输入错误" } };
     for (auto& c : cases) {
         SCOPED_TRACE(c.expected);
         auto form = orderPage(*pager, c.page);

@@ -118,7 +118,7 @@ TEST_F(CreditCancelTest, TheCancelRequestText)
         + "&creditid=1");
 }
 
-TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNamedButNotSent)
+TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNeitherNamedNorSent)
 {
     auto numbers = openOrders();
     const std::string odd = sim().tradeBook().addOpenOrder(true, "78399", "1", 100);
@@ -126,10 +126,32 @@ TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNamedButNotSent)
     subFunctions();
     tickAllAndConfirm(*page);
     EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQWTCDViewController::kNotSelected });
-    EXPECT_EQ(sheetTitle(), "您是要撤销单号为:" + numbers[0] + "," + numbers[1] + "," + numbers[2] + "," + odd + "的委托单吗？");
+    // The sheet promises exactly the cancels "确定" sends.
+    EXPECT_EQ(sheetTitle(), "您是要撤销单号为:" + numbers[0] + "," + numbers[1] + "," + numbers[2] + "的委托单吗？");
     answerSheet("确定");
     harness.dismissAlerts();
     EXPECT_EQ(subFunctions(), (std::vector<int> { 7, 7, 7, 8 }));
     EXPECT_EQ(page->packer().size(), 3u);
     EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+}
+
+TEST_F(CreditCancelTest, ASheetForAnOrderBesideOneThatCannotBeCancelledNamesOnlyTheFirst)
+{
+    auto numbers = openOrders();
+    const std::string odd = sim().tradeBook().addOpenOrder(true, "78399", "1", 100);
+    auto page = openCancelPage();
+    subFunctions();
+    ASSERT_EQ(page->tableView()->rows(), 4);
+    for (int row : { 0, 3 }) {
+        harness.tap(*page->tableView()->showRow(row).title);
+        harness.runUntilIdle();
+    }
+    harness.tap(*page->cancelButton());
+    settle();
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQWTCDViewController::kNotSelected });
+    EXPECT_EQ(sheetTitle(), "您是要撤销单号为:" + numbers[0] + "的委托单吗？");
+    answerSheet("确定");
+    harness.dismissAlerts();
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 7, 8 }));
+    EXPECT_EQ(page->packer().size(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "tests/margin/MarginFixture.h"
+#include "tests/support/PageOverdraw.h"
 #include "tests/trade/PagedHubDriver.h"
 #include "trade/Margin/KAVRZRQCreditTradeViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
@@ -277,6 +278,18 @@ TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageSc
     EXPECT_EQ(password->type(), 1);
     EXPECT_TRUE(password->showPasswordSegment());
     EXPECT_EQ(password->viewMenu()->link(), RMQTFinancingViewController::pageLinks()[10]);
+}
+
+// The hub's pages lie side by side: each grid's title row, which runs on past its page, stays inside it.
+TEST_F(MarginHomeTest, EachPageDrawsWithinItsOwnContainer)
+{
+    auto home = openHome(0);
+    for (int index : { 4, 5, 6, 4, 5, 6 }) {
+        chooseTab(*home, index);
+        dismissAlerts();
+        for (auto& container : home->hub()->pageArea()->subviews())
+            EXPECT_EQ(viewsDrawnOutsidePage(*container), std::vector<std::string> {}) << "at " << index << ": container " << container->tag();
+    }
 }
 
 TEST_F(MarginHomeTest, EveryQueryRowPushesItsListOnTheCreditSession)

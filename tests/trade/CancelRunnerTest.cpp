@@ -100,7 +100,7 @@ TEST_F(CancelRunnerTest, HowARunEnds)
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         sent.clear();
-        EXPECT_EQ(confirm({ 0, 1, 2, 3 }, "确定"), "您是要撤销单号为：1001,1002,1003,1004的委托单吗？");
+        EXPECT_EQ(confirm({ 0, 1, 2, 3 }, "确定"), "您是要撤销单号为：1001,1002,1004的委托单吗？");
         for (Answer answer : c.answers) {
             // Never two out: each answer is to the one cancel sent last.
             ASSERT_TRUE(runner->isReadyToCancel());
@@ -121,8 +121,10 @@ TEST_F(CancelRunnerTest, HowARunEnds)
 
 TEST_F(CancelRunnerTest, TicksPastTheRowsCancelAndASecondConfirmDuringARun)
 {
-    // Ticks the grid still shows after the list shrank are skipped; the one without a request is named, not sent.
-    EXPECT_EQ(confirm({ 2, 3, 4, 9 }, "取消"), "您是要撤销单号为：1003,1004的委托单吗？");
+    // Ticks the grid still shows after the list shrank are skipped; the one without a request is neither
+    // named nor sent: the sheet names exactly the cancels "确定" sends.
+    EXPECT_EQ(confirm({ 2, 3, 4, 9 }, "取消"), "您是要撤销单号为：1004的委托单吗？");
+    EXPECT_EQ(runner->numbers(), (std::vector<std::string> { "1003", "1004" }));
     EXPECT_EQ(runner->requests(), std::vector<std::string> { "cancel=1004" });
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(runner->isReadyToCancel());

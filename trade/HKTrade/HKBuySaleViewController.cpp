@@ -21,10 +21,13 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "shell/AppDelegate.h"
+#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/HKFormParts.h"
 #include "trade/kit/KAVRZRQAccounts.h"
 #include "trade/kit/SlidingQuotePanel.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradePagerViewController.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <cmath>
@@ -158,7 +161,11 @@ void HKBuySaleViewController::initUI()
             m_doneKey->showAt(CGRectMake(0, contentView->frame().size.height + width / 3, width / 3, 50));
         });
     });
-    centre.addObserver(owner, UIKeyboardDidHideNotification, [this](const NSNotification&) { moveViewBack(); });
+    centre.addObserver(owner, UIKeyboardDidHideNotification, [this](const NSNotification&) {
+        moveViewBack();
+        closeKeyboardRoom(*m_rootScollView);
+    });
+    centre.addObserver(owner, UIKeyboardDidShowNotification, [this](const NSNotification&) { keepFieldAboveKeyboard(); });
 }
 
 void HKBuySaleViewController::buildForm(double w)
@@ -706,6 +713,10 @@ void HKBuySaleViewController::commissionedOrder(UIButton*)
     else if (!requestParameterValue(m_stockCode->text()) || !requestParameterValue(m_priceField->text())
         || !requestParameterValue(m_buyNum->text()))
         refusal = kIllegalParameterMessage;
+    else if (!TypedNumber::isWellTyped(m_priceField->text(), kPriceDecimals))
+        refusal = TypedNumber::kWrongPrice;
+    else if (!TypedNumber::isWellTyped(m_buyNum->text(), 0))
+        refusal = TypedNumber::kWrongQuantity;
     if (refusal) {
         showAlertMessage(*refusal, std::nullopt);
         return;
@@ -760,6 +771,21 @@ void HKBuySaleViewController::textFieldDidBeginEditing(UITextField& textField)
     }
     if (&textField != m_stockCode.get())
         moveViewUp();
+    if (UIKeyboard::shared().isVisible())
+        keepFieldAboveKeyboard();
+}
+
+void HKBuySaleViewController::keepFieldAboveKeyboard()
+{
+    if (!currentTextField || !currentTextField->isDescendantOfView(m_rootScollView.get()))
+        return;
+    // The fixed lift does not bring the lower rows above the keyboard on a short screen: the form scrolls
+    // the field into the room between the pager's title bar and the keyboard.
+    auto holder = view()->superview();
+    const double visibleTop = holder ? holder->convertPointToView(CGPointZero, nullptr).y + TradePagerViewController::kTitleBarHeight : 0;
+    CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), m_rootScollView.get());
+    field.size.height += 5;
+    showAboveKeyboard(*m_rootScollView, field, visibleTop);
 }
 
 void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)

@@ -40,6 +40,8 @@ public:
     static constexpr int kPriceDownTag = 110;
     static constexpr int kPriceUpTag = 111;
     static constexpr int kRatioTag = 100;
+    // Hong Kong prices go to the tenth of a cent, as the spread table and the steppers have them.
+    static constexpr int kPriceDecimals = 3;
     static constexpr const char* kEnhancedLimit = " 增强限价盘";
     static constexpr const char* kAuctionLimit = " 竞价限价盘";
     static constexpr const char* kOddLotLimit = " 限价盘";
@@ -143,6 +145,8 @@ private:
     void endFormEditing();
     void moveViewUp();
     void moveViewBack();
+    // Scrolls the form so the field being edited shows above the keyboard.
+    void keepFieldAboveKeyboard();
 
     std::shared_ptr<KAVStock> m_stock;
     std::shared_ptr<UIScrollView> m_rootScollView;

@@ -22,6 +22,7 @@
 #include "trade/kit/HKFormParts.h"
 #include "trade/kit/KAVRZRQAccounts.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 
 #include <algorithm>
@@ -321,6 +322,10 @@ void NEEQOrderForm::commissionedOrder(UIButton*)
                 gap = kIllegalParameterMessage;
         }
     }
+    if (!gap && !TypedNumber::isWellTyped(m_stockPriceText->text(), kPriceDecimals))
+        gap = TypedNumber::kWrongPrice;
+    else if (!gap && !TypedNumber::isWellTyped(m_stockCountText->text(), 0))
+        gap = TypedNumber::kWrongQuantity;
     if (gap) {
         showAlertMessage(*gap, std::nullopt);
         return;

@@ -33,6 +33,8 @@ public:
     static constexpr int kPriceUpTag = 111;
     static constexpr int kCountDownTag = 112;
     static constexpr int kCountUpTag = 113;
+    // NEEQ prices go to the cent.
+    static constexpr int kPriceDecimals = 2;
     static constexpr int64_t kLookupStep = 0;
     static constexpr const char* kNoHolder = "无股东代码";
     static constexpr const char* kUndecodable = "数据解析错误!";

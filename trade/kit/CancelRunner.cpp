@@ -18,6 +18,8 @@ void CancelRunner::confirm(const std::vector<int>& tickedRows)
     m_numarray.clear();
     m_packer.clear();
     m_confirmations.clear();
+    // The sheet names only the orders "确定" will cancel; a ticked order without a request is not one.
+    std::vector<std::string> sending;
     for (int row : tickedRows) {
         auto order = m_screen.orderAt(row);
         if (!order && m_screen.stopAtSkippedRow)
@@ -26,6 +28,7 @@ void CancelRunner::confirm(const std::vector<int>& tickedRows)
             continue;
         m_numarray.push_back(order->number);
         if (order->request) {
+            sending.push_back(order->number);
             m_packer.push_back(*order->request);
             m_confirmations.push_back(order->confirmation);
         }
@@ -40,9 +43,9 @@ void CancelRunner::confirm(const std::vector<int>& tickedRows)
         return;
     }
     std::string title = m_screen.sheetTitle;
-    for (size_t i = 0; i + 1 < m_numarray.size(); ++i)
-        title += m_numarray[i] + ",";
-    title += m_numarray.back() + m_screen.sheetTitleEnd;
+    for (size_t i = 0; i + 1 < sending.size(); ++i)
+        title += sending[i] + ",";
+    title += sending.back() + m_screen.sheetTitleEnd;
     m_sheet = std::make_shared<UIActionSheet>(title, weak_from_this(), "取消", "确定");
     m_sheet->setActionSheetStyle(m_screen.sheetStyle);
     m_sheet->showInView(m_screen.sheetView());

@@ -1,6 +1,6 @@
 #pragma once
 // One cancel run over the ticked rows of an order list: each ticked row gives its order number and, when it
-// can be cancelled, its cancel request; an action sheet asks for confirmation with the numbers; then the
+// can be cancelled, its cancel request; an action sheet asks for confirmation naming the orders it will cancel; then the
 // cancels go one after another, each only after the previous answer, stopping at the first refusal. The
 // list screen owns the runner (shared, as it is the sheet's delegate), sends whatever request it names and
 // hands it the answers. A list may instead ask for each order on its own sheet: each sheet stands for its

@@ -8,6 +8,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/HKListConventions.h"
+#include "uikit/RMQTMyRefreshControl.h"
 #include "uikit/RMQTTableView.h"
 
 PagerCancelList::PagerCancelList(CancelRunner::Screen settings)
@@ -39,6 +40,30 @@ void PagerCancelList::viewWillDidLoad()
         "button_red_long_pressed", "button_red_long_pressed", UIControl::Action(weak_from_this(), [this](UIControl*) { Confirm(); }));
     m_cancelButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     view()->addSubview(m_cancelButton);
+
+    // A list that could not be had (the server gone) is asked for again by a pull on the rows, empty or not.
+    auto rows = m_tableView->contentView();
+    rows->setAlwaysBounceVertical(true);
+    m_pull = std::make_shared<RMQTMyRefreshControl>();
+    m_pull->setRefreshDirction(0);
+    m_pull->addTarget(this, &PagerCancelList::pullToRefresh);
+    rows->addSubview(m_pull);
+}
+
+void PagerCancelList::pullToRefresh()
+{
+    // While a cancel run is out the next request is its cancel: the list follows the run anyway.
+    if (m_cancelRun->isReadyToCancel()) {
+        m_pull->endRefresh();
+        return;
+    }
+    makeRequest();
+}
+
+void PagerCancelList::endPull()
+{
+    if (m_pull && m_pull->isRefreshing())
+        m_pull->endRefresh();
 }
 
 void PagerCancelList::viewDidAppear(bool animated)
@@ -67,6 +92,7 @@ std::optional<std::string> PagerCancelList::buildRequestString()
 
 void PagerCancelList::parsResponseWithData(const Bytes& data, int)
 {
+    endPull();
     if (m_cancelRun->isReadyToCancel())
         m_cancelRun->cancelAnswer(data);
     else if (takeHKListAnswer(*this, data, m_tableData))
@@ -75,6 +101,8 @@ void PagerCancelList::parsResponseWithData(const Bytes& data, int)
 
 void PagerCancelList::requestErrorWithError(const NSError& error)
 {
+    endPull();
+    // The grid keeps the titles and rows it showed; a pull or the page shown again asks again.
     KAVViewControllers::requestErrorWithError(error);
     m_cancelRun->requestFailed();
 }

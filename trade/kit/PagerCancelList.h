@@ -3,7 +3,8 @@
 // be cancelled in the slidable report grid, rows ticked (all at once by the corner "全选") and cancelled
 // through the cancel runner, one cancel per order, each sent only after the previous answer. A market's
 // list names its list request, the cancel's sub-function, its columns and which orders it offers for
-// cancelling. Main thread only.
+// cancelling. A pull on the rows asks for the list again (a failed list keeps what the grid showed).
+// Main thread only.
 #include "shell/KAVViewControllers.h"
 #include "trade/kit/CancelRunner.h"
 #include "uikit/RMQTTableViewDelegate.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class RMQTMyRefreshControl;
 class RMQTTCRS;
 class RMQTTableView;
 class UIButton;
@@ -42,12 +44,15 @@ public:
     void clickAtIndex(RMQTTableView& tableView, int index) override;
     void doubleClickAtIndex(RMQTTableView& tableView, int index) override;
     void SortByTitle(int tag, bool des) override;
+    // The pull on the rows: the list again.
+    void pullToRefresh();
 
     bool isReadyToCancel() const { return m_cancelRun->isReadyToCancel(); }
     const std::vector<std::string>& entrustNoArray() const { return m_entrustNoArray; }
     const std::shared_ptr<RMQTTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<CancelRunner>& cancelRun() const { return m_cancelRun; }
+    const std::shared_ptr<RMQTMyRefreshControl>& pullControl() const { return m_pull; }
 
 protected:
     // A market's list with its cancel-runner settings (the screen's hooks are set here).
@@ -62,6 +67,7 @@ protected:
 
 private:
     void loadTable();
+    void endPull();
 
     std::shared_ptr<RMQTTableView> m_tableView;
     std::shared_ptr<UIButton> m_cancelButton;
@@ -70,4 +76,5 @@ private:
     std::vector<std::string> m_entrustNoArray;
     int64_t m_selectedRowIndex { -1 };
     std::shared_ptr<CancelRunner> m_cancelRun;
+    std::shared_ptr<RMQTMyRefreshControl> m_pull;
 };

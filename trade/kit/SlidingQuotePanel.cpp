@@ -8,6 +8,8 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 
+#include <algorithm>
+
 namespace {
 
 UIColor panelGrey() { return UIColor::rgb255(51, 51, 51); }
@@ -36,7 +38,12 @@ SlidingQuotePanel::SlidingQuotePanel(UIView& parent, double left, double width, 
         const double y = row * kRowHeight;
         panelLabel(*m_view, CGRectMake(30, y, 70, kRowHeight), names[row], UIFont::fontWithName("Helvetica-Bold", 15));
         m_prices[row] = panelLabel(*m_view, CGRectMake(100, y, 63, kRowHeight), "--", UIFont::fontWithName("Arial", 15));
-        m_volumes[row] = panelLabel(*m_view, CGRectMake(163, y, 77, kRowHeight), "--", UIFont::fontWithName("Arial", 15));
+        // Slid in, the panel shows only its first 225 points: the volume column ends there rather than
+        // under the screen's edge.
+        m_volumes[row] = panelLabel(*m_view, CGRectMake(163, y, std::min(77.0, kSlide - 163), kRowHeight), "--", UIFont::fontWithName("Arial", 15));
+        // A long figure shrinks to fit its column rather than run out of it.
+        m_prices[row]->setAdjustsFontSizeToFitWidth(true);
+        m_volumes[row]->setAdjustsFontSizeToFitWidth(true);
     }
     auto handle = std::make_shared<UIImageView>(CGRectMake(0, 170, 30, 50));
     handle->setImage(UIImage::imageNamed("wudang"));

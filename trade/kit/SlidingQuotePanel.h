@@ -1,7 +1,8 @@
 #pragma once
 // The quote panel that slides in over the right part of a trade form: ten rows of 38 points, 卖⑤ … 卖①
 // then 买① … 买⑤, each with its name, price and volume (white on dark grey, "--" until filled), and a
-// handle on its left edge. It lives off the form's right edge and slides 225 points in and out; a tap on
+// handle on its left edge; every figure fits its column within the part that slides in, shrinking when
+// long. It lives off the form's right edge and slides 225 points in and out; a tap on
 // it hands the price of the row tapped to its owner, then slides it. Main thread only.
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/UIColor.h"

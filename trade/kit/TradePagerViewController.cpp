@@ -44,6 +44,11 @@ void TradePagerViewController::viewDidLoad()
     setDelegate(sharedAs<UIPageViewControllerDelegate>());
     initTitle();
     initUI();
+    // The pages lie side by side: each draws within its own frame. A grid's title row runs on past the
+    // grid's right edge (it does not clip, so the grid's corner can cover titles scrolled to the left) and
+    // would otherwise draw over the page beside it.
+    for (auto& page : m_controllerViewArray)
+        page->view()->setClipsToBounds(true);
     creatTitleScollerView();
     const int64_t start = startPage();
     showPageIndex(start);

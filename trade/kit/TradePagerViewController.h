@@ -1,6 +1,6 @@
 #pragma once
 // The trade pagers' one design: a horizontally paging page view whose pages are built once when the view
-// loads and kept for the pager's life, a scrolling title bar above them (button tag 100 + page index)
+// loads and kept for the pager's life, each drawing within its own frame, a scrolling title bar above them (button tag 100 + page index)
 // kept in step with the page shown, the arrows and line of the bar, swipes that stop at either end, a
 // back button and the trade log-out box in the navigation bar. A pager names its title, titles, pages
 // and start page; one that shows the bar's arrows or its buttons another way overrides that part. The

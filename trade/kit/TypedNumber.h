@@ -1,0 +1,17 @@
+#pragma once
+// The one check a typed price, quantity or amount passes before any order form asks for confirmation, so
+// that what the confirmation shows is what the server records: digits, at most one point with digits on
+// both sides, and no more digits after the point than the instrument carries (zeros at the end aside:
+// "10.010" is a price of two decimals, as the steppers write three). A whole number (no decimals, a
+// quantity) takes no point at all. Nothing else, no sign, blank, second point or separator, passes.
+#include <string_view>
+
+namespace TypedNumber {
+
+inline constexpr const char* kWrongPrice = "价格输入错误";
+inline constexpr const char* kWrongQuantity = "数量输入错误";
+
+// Whether the text is such a number with at most `decimals` digits after the point (0: a whole number).
+bool isWellTyped(std::string_view text, int decimals);
+
+}
