@@ -131,5 +131,5 @@ TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNamedButNotSent)
     harness.dismissAlerts();
     EXPECT_EQ(subFunctions(), (std::vector<int> { 7, 7, 7, 8 }));
     EXPECT_EQ(page->packer().size(), 3u);
-    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(page->tableView()->rows(), 1);
 }
