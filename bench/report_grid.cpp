@@ -129,7 +129,7 @@ void BM_GridReloadOfRows(benchmark::State& state)
     }
     addBudgetCounter(state);
 }
-BENCHMARK(BM_GridReloadOfRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridReloadOfRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_GridScrolledFrameOfRows(benchmark::State& state)
 {
@@ -147,6 +147,6 @@ void BM_GridScrolledFrameOfRows(benchmark::State& state)
     }
     addBudgetCounter(state);
 }
-BENCHMARK(BM_GridScrolledFrameOfRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrolledFrameOfRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

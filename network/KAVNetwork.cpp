@@ -1,6 +1,7 @@
 #include "network/KAVNetwork.h"
 
 #include "network/ApplicationFlags.h"
+#include "network/DecodedReply.h"
 #include "network/KAVCoder.h"
 #include "network/KAVParamter.h"
 #include "network/KAVTCRS.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/StringUtilities.h"
-#include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/Reachability.h"
 
@@ -373,23 +373,21 @@ std::optional<std::weak_ptr<KAVNetDispatcher>> KAVNetwork::takePending(const HTT
     return dispatcher;
 }
 
-bool KAVNetwork::tradeSessionEnded(KAVNetDispatcher& dispatcher, const HTTPRequest& request, const Bytes& body, bool creditSession)
+bool KAVNetwork::isTradeReply(const HTTPRequest& request)
 {
     const Bytes& sent = request.postBody();
-    if (!isTradeRequestText(std::string_view(reinterpret_cast<const char*>(sent.data()), sent.size())))
+    return isTradeRequestText(std::string_view(reinterpret_cast<const char*>(sent.data()), sent.size()));
+}
+
+bool KAVNetwork::tradeSessionEnded(KAVNetDispatcher& dispatcher, const std::vector<RecordSetDecoder::Set>& sets, bool creditSession)
+{
+    if (sets.empty() || sets[0].info != "error")
         return false;
-    // The screen decodes every reply itself; only a body that carries the message can end the session,
-    // and a record set can carry Chinese text only as UTF-16LE, so a plain byte search spares decoding
-    // every other reply twice.
-    static const Bytes marker = utf8ToUtf16LE(kTradeSessionInvalidMessage);
-    static const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
-    if (std::search(body.begin(), body.end(), searcher) == body.end())
-        return false;
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(body);
-    if (sets.empty() || !sets[0]->isError())
-        return false;
-    sets[0]->fetchFirst();
-    auto message = sets[0]->getError();
+    // The message read as any screen reads an error set (a copy: error sets are small, and the sets go
+    // on to the screen untouched).
+    KAVTCRS error { RecordSetDecoder::Set(sets[0]) };
+    error.fetchFirst();
+    auto message = error.getError();
     return message == kTradeSessionInvalidMessage && dispatcher.tradeSessionDidEnd(*message, creditSession);
 }
 
@@ -445,8 +443,15 @@ void KAVNetwork::requestDidOK(const std::shared_ptr<HTTPRequest>& request)
                 if (!dispatcher)
                     return;
                 dispatcher->requestDidAnswer();
-                if (!fromSelf && tradeSessionEnded(*dispatcher, *request, *body, creditSession))
-                    return;
+                // A trade reply is decoded here, once: the end of the trade session is read from its sets,
+                // and the screen reading the reply takes the same sets.
+                std::optional<DecodedReply::HandOn> decoded;
+                if (!fromSelf && isTradeReply(*request)) {
+                    auto sets = DecodedReply::decodeAll(body->data(), body->size());
+                    if (tradeSessionEnded(*dispatcher, sets, creditSession))
+                        return;
+                    decoded.emplace(*body, std::move(sets));
+                }
                 dispatcher->parsResponseWithData(*body, status);
                 return;
             }

@@ -7,6 +7,7 @@
 // traffic and runs the 1800-second trade-inactivity timer. One instance per process; main thread only.
 #include "network/KAVNetDispatcher.h"
 #include "network/KAVNetworkHost.h"
+#include "network/RecordSetDecoder.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/HTTPRequestQueue.h"
 
@@ -135,9 +136,10 @@ private:
         const std::optional<std::string>& onlineHost);
     // Removes and answers the dispatcher recorded for the request; nothing when none was recorded.
     std::optional<std::weak_ptr<KAVNetDispatcher>> takePending(const HTTPRequest& request, bool* creditSession = nullptr);
-    // Whether a trade request's reply says that the trade server no longer knows its session; then the
+    static bool isTradeReply(const HTTPRequest& request);
+    // Whether a trade reply's sets say that the trade server no longer knows its session; then the
     // dispatcher is told (and answers whether it dealt with it).
-    static bool tradeSessionEnded(KAVNetDispatcher& dispatcher, const HTTPRequest& request, const Bytes& body, bool creditSession);
+    static bool tradeSessionEnded(KAVNetDispatcher& dispatcher, const std::vector<RecordSetDecoder::Set>& sets, bool creditSession);
     bool isSelf(const std::shared_ptr<KAVNetDispatcher>& dispatcher) const { return dispatcher.get() == this; }
     // An automatic resend of the dispatcher's request, unless it already had its share: then it hears the error.
     bool resendOrReport(const std::shared_ptr<KAVNetDispatcher>& dispatcher, const NSError& error);

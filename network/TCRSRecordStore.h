@@ -2,6 +2,7 @@
 // The record store, cursor, typed getters and edits shared by KAVTCRS (over TCRSField) and RMQTTCRS (over
 // RMQTTCRSField). A set holds its columns, its records (one decoded value per column) and its info text;
 // the cursor is -1 before the first record, 0..R-1 on a record and R after the last. Main thread only.
+#include "network/DecodedReply.h"
 #include "network/RecordSetDecoder.h"
 #include "platform/foundation/Value.h"
 
@@ -91,18 +92,18 @@ public:
     }
 
 protected:
-    // Decodes the sets of a body back to back with Set::importData until one fails.
+    // Decodes the sets of a body back to back until one fails; a body the channel already decoded
+    // (DecodedReply) takes those sets.
     template<class Set>
     static std::vector<std::shared_ptr<Set>> splitBody(const uint8_t* bytes, size_t size)
     {
+        auto decoded = DecodedReply::take(bytes, size);
+        if (!decoded)
+            decoded = DecodedReply::decodeAll(bytes, size);
         std::vector<std::shared_ptr<Set>> sets;
-        size_t remaining = size;
-        while (remaining != 0) {
-            auto set = Set::importData(bytes + (size - remaining), remaining);
-            if (!set)
-                break;
-            sets.push_back(std::move(set));
-        }
+        sets.reserve(decoded->size());
+        for (auto& set : *decoded)
+            sets.push_back(std::make_shared<Set>(std::move(set)));
         return sets;
     }
     // Takes over a decoded set.

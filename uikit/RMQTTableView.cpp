@@ -439,6 +439,10 @@ void RMQTTableView::loadData()
     m_laidOut = true;
     ++m_layoutGeneration;
     if (m_columnCount == 0 || m_rows == 0) {
+        // Nothing to place in the data columns; the rows' height still follows this load, so no blank
+        // band of an earlier, longer load is left to scroll through.
+        setRowsContentHeight();
+        restoreSavedPosition();
         showRowsOnScreen();
         return;
     }
@@ -538,7 +542,11 @@ void RMQTTableView::placeColumn(int col)
     m_columnX.push_back(m_oldWidth);
     m_bodyWidth = m_oldWidth + w;
     m_oldWidth = static_cast<int>(m_oldWidth + w);
+    setRowsContentHeight();
+}
 
+void RMQTTableView::setRowsContentHeight()
+{
     double height = kRowHeight * m_rows;
     if (m_FlagForZiXuanFresh) {
         double viewHeight = m_contentView->bounds().size.height;
@@ -559,8 +567,8 @@ void RMQTTableView::showRowsOnScreen()
     if (!m_laidOut)
         return;
     CGRect shown = m_contentView->bounds();
-    int first = std::clamp(static_cast<int>(std::floor(shown.origin.y / kRowHeight)), 0, m_rows);
-    int end = std::clamp(static_cast<int>(std::ceil(CGRectGetMaxY(shown) / kRowHeight)), first, m_rows);
+    int first = std::clamp(static_cast<int>(std::floor(shown.origin.y / kRowHeight)) - kRowsMargin, 0, m_rows);
+    int end = std::clamp(static_cast<int>(std::ceil(CGRectGetMaxY(shown) / kRowHeight)) + kRowsMargin, first, m_rows);
     int shownEnd = m_firstShownRow + static_cast<int>(m_slots.size());
     if (first == m_firstShownRow && end == shownEnd)
         return;
@@ -644,7 +652,6 @@ RMQTTableView::RowSlot RMQTTableView::takeSlot(int row)
 void RMQTTableView::fillSlot(RowSlot& slot)
 {
     const int row = slot.row;
-    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
     auto& v = slot.views;
     CGRect frame = CGRectMake(0, kRowHeight * row, kFirstColumnWidth, kRowHeight);
     v.title->setFrame(frame);
@@ -663,29 +670,15 @@ void RMQTTableView::fillSlot(RowSlot& slot)
         v.bodyShadow->setFrame(v.body->frame());
         for (size_t col = 0; col < v.labels.size(); ++col) {
             auto& label = *v.labels[col];
-            UIColor text = UIColor::blackColor();
-            UIColor background = UIColor::clearColor();
-            std::string shown;
-            if (col < content.items.size()) {
-                shown = content.items[col];
-                bool twoDecimal = col == static_cast<size_t>(m_shownTwoDecimalColumns[0]) || col == static_cast<size_t>(m_shownTwoDecimalColumns[1]);
-                if (twoDecimal && !shown.empty())
-                    shown = twoDecimals(shown);
-                if (col == 1 && content.secondColumnFilled) {
-                    if (col < content.colors.size())
-                        background = content.colors[col];
-                    text = UIColor::whiteColor();
-                } else if (col < content.colors.size()) {
-                    text = content.colors[col];
-                }
-            }
-            label.setText(shown);
-            label.setTextColor(text);
-            label.setBackgroundColor(background);
+            CellLook look = cellLook(row, static_cast<int>(col)).value_or(CellLook());
+            label.setText(look.text);
+            label.setTextColor(look.textColor);
+            label.setBackgroundColor(look.backgroundColor);
         }
     }
     applyMarksTo(slot);
 }
+
 // The stock advert under the last row, while the rows leave room for the whole picture.
 void RMQTTableView::placeStockAdvert()
 {
@@ -976,25 +969,31 @@ void RMQTTableView::resetDataTableViewOfsetForZiXuan()
     resetDataTableViewOfset();
 }
 
-// A new load keeps the sideways position saved last. The rows stay where the user left them: exactly
-// where a finger or a throw has them, else within the new content; only a page step shows its page from the top.
+// A new load keeps the user's place: the data columns where they are, within the new columns (a new
+// query scrolls them back first), and the rows exactly where a finger or a throw has them, else within
+// the new content; only a page step shows its page from the top. The kept sideways place is the saved point.
 void RMQTTableView::restoreSavedPosition()
 {
+    auto keepWithin = [](UIScrollView& view, CGPoint offset) {
+        CGPoint low = view.minimumContentOffset(), high = view.maximumContentOffset();
+        return CGPointMake(std::clamp(offset.x, low.x, std::max(high.x, low.x)), std::clamp(offset.y, low.y, std::max(high.y, low.y)));
+    };
+    // A moving view goes on under the finger or its throw, which keep it within its content themselves.
+    auto moving = [](const UIScrollView& view) { return view.isDragging() || view.isDecelerating(); };
+    CGPoint columns = keepWithin(*m_dataTableView, CGPointMake(m_dataTableView->contentOffset().x, 0));
+    m_prePosition = columns;
+    if (!moving(*m_dataTableView) && !moving(*m_topTitleView)) {
+        m_dataTableView->setContentOffset(columns, false);
+        m_topTitleView->setContentOffset(CGPointMake(columns.x, m_topTitleView->contentOffset().y), false);
+    }
     if (m_bNewPage) {
         m_bNewPage = false;
-        m_prePosition.y = 0;
         m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, 0), false);
-        m_dataTableView->setContentOffset(CGPointMake(m_prePosition.x, 0), false);
         return;
     }
-    m_dataTableView->setContentOffset(CGPointMake(m_prePosition.x, 0), false);
-    m_topTitleView->setContentOffset(CGPointMake(m_prePosition.x, m_topTitleView->contentOffset().y), false);
-    if (m_contentView->isDragging() || m_contentView->isDecelerating())
+    if (moving(*m_contentView))
         return;
-    CGPoint rows = m_contentView->contentOffset();
-    double top = m_contentView->minimumContentOffset().y;
-    double bottom = std::max(m_contentView->maximumContentOffset().y, top);
-    m_contentView->setContentOffset(CGPointMake(rows.x, std::clamp(rows.y, top, bottom)), false);
+    m_contentView->setContentOffset(keepWithin(*m_contentView, m_contentView->contentOffset()), false);
 }
 
 void RMQTTableView::noteRowsAtRest(UIScrollView& rows)
@@ -1082,6 +1081,72 @@ void RMQTTableView::flipSelectAll(const std::function<bool(int)>& checkable, con
     setTitleName(title);
     if (auto corner = std::dynamic_pointer_cast<UIButton>(m_topLeftTitleLabel->viewWithTag(kCornerTag)))
         corner->setTitle(title, UIControlStateNormal);
+}
+
+// The rows' model ----------------------------------------------------------------------------------
+
+std::optional<RMQTTableView::CellLook> RMQTTableView::cellLook(int row, int column) const
+{
+    if (!isLaidOutRow(row) || column < 0 || column >= dataColumnCount())
+        return std::nullopt;
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    CellLook look;
+    const auto col = static_cast<size_t>(column);
+    // A row shorter than the first shows an empty, uncoloured cell.
+    if (col >= content.items.size())
+        return look;
+    look.text = content.items[col];
+    bool twoDecimal = column == m_shownTwoDecimalColumns[0] || column == m_shownTwoDecimalColumns[1];
+    if (twoDecimal && !look.text.empty())
+        look.text = twoDecimals(look.text);
+    if (col == 1 && content.secondColumnFilled) {
+        if (col < content.colors.size())
+            look.backgroundColor = content.colors[col];
+        look.textColor = UIColor::whiteColor();
+    } else if (col < content.colors.size()) {
+        look.textColor = content.colors[col];
+    }
+    return look;
+}
+
+std::string RMQTTableView::cellText(int row, int column) const
+{
+    auto look = cellLook(row, column);
+    return look ? look->text : std::string();
+}
+
+std::vector<std::string> RMQTTableView::columnTexts(int column) const
+{
+    std::vector<std::string> texts;
+    if (column < 0 || column >= dataColumnCount())
+        return texts;
+    texts.reserve(m_marks.size());
+    for (int row = 0; row < static_cast<int>(m_marks.size()); ++row)
+        texts.push_back(cellText(row, column));
+    return texts;
+}
+
+std::vector<std::string> RMQTTableView::firstColumnTexts(int row) const
+{
+    if (!isLaidOutRow(row))
+        return {};
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    if (content.single)
+        return { content.text };
+    return { content.name, content.code };
+}
+
+std::optional<UIColor> RMQTTableView::firstColumnTextColor(int row) const
+{
+    return isLaidOutRow(row) ? m_gridRows[static_cast<size_t>(row)].textColor : std::nullopt;
+}
+
+std::string RMQTTableView::checkImageOfRow(int row) const
+{
+    if (!isLaidOutRow(row))
+        return {};
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    return content.checkTag ? content.checkImage : std::string();
 }
 
 // Rows on screen -----------------------------------------------------------------------------------

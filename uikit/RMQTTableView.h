@@ -4,9 +4,12 @@
 // down. A screen fills it in one pass (RemoveAllContents, appendTopTitles and appendRowItems for every
 // row, SetcolumnArrayWidth, setappendTopTitles, SetSortedTitle, loadData) and reloads the same way; the
 // grid never sorts, pages or filters data itself. Taps, sorting, paging and scrolling reach the screen
-// through RMQTTableViewDelegate. Only the rows on screen have views: as the rows scroll, the views of a
-// row that leaves are given the content, marks and taps of the row that comes in, as the platform's
-// table view reuses its cells; showRow brings any row's views on screen. Main thread only.
+// through RMQTTableViewDelegate. Only the rows on screen, and a margin of kRowsMargin rows beyond each
+// edge, have views: as the rows scroll, the views of a row that leaves are given the content, marks and
+// taps of the row that comes in, as the platform's table view reuses its cells. Every row's texts,
+// colours and marks stay in the grid's model (cellLook, firstColumnTexts, isRowSelected...), which is
+// where screens and tests read rows; showRow brings a row's views on screen for a finger. A reload keeps
+// the user's place. Main thread only.
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 #include "uikit/KAVResponse.h"
@@ -42,6 +45,9 @@ public:
     static constexpr int kAdvertTag = 200;
     static constexpr int kCheckableTag = 1000;
     static constexpr int kUnableTag = 2000;
+    // Rows beyond either edge of the rows view that keep their views, so a slow scroll does not rebuild a row
+    // at every step.
+    static constexpr int kRowsMargin = 2;
 
     explicit RMQTTableView(const CGRect& frame);
     ~RMQTTableView() override;
@@ -150,15 +156,41 @@ public:
         std::shared_ptr<UIView> firstColumn;
         std::vector<std::shared_ptr<UILabel>> labels;
     };
-    // Scrolls the rows just far enough to show row `row` whole, and answers its views; none for a row
-    // the last layout does not hold.
+    // Scrolls the rows just far enough to show row `row` whole, and answers its views (for a finger to
+    // tap); none for a row the last layout does not hold.
     RowViews showRow(int row);
-    // The first row that has views; the arrays below hold the rows on screen from this one on.
+
+    // The rows' model: what every row of the last layout shows, whether or not views show it now. Screens
+    // and tests read rows here; the labels exist only for the rows on screen.
+    struct CellLook {
+        std::string text;
+        UIColor textColor { UIColor::blackColor() };
+        UIColor backgroundColor { UIColor::clearColor() };
+    };
+    // Data columns the last layout shows.
+    int dataColumnCount() const { return m_hasBodies ? static_cast<int>(m_columnX.size()) : 0; }
+    // What data cell (row, column) shows (the profit and deal-price columns with two decimals); nothing
+    // outside the layout.
+    std::optional<CellLook> cellLook(int row, int column) const;
+    std::string cellText(int row, int column) const;
+    // The texts of a data column, one per row.
+    std::vector<std::string> columnTexts(int column) const;
+    // The first column's texts: its one text, or the name then the code.
+    std::vector<std::string> firstColumnTexts(int row) const;
+    // The colour a one-text first column gives its text, when the row chose one.
+    std::optional<UIColor> firstColumnTextColor(int row) const;
+    // The name of the row's check-box picture; empty for a row without a check box.
+    std::string checkImageOfRow(int row) const;
+    // Both marks of the row are set (getAllSelectedRowNum lists it).
+    bool isRowSelected(int row) const { return isLaidOutRow(row) && m_marks[static_cast<size_t>(row)].selected; }
+    // The row's body shows the selected colour.
+    bool isRowHighlighted(int row) const { return isLaidOutRow(row) && m_marks[static_cast<size_t>(row)].lit; }
+    // The first row that has views; the arrays below hold the rows that have views, from this one on.
     int firstShownRow() const { return m_firstShownRow; }
     const std::vector<std::shared_ptr<RMQTTitleCell>>& topTitlesArray() const { return m_topTitlesArray; }
     const std::vector<std::string>& titleArray() const { return m_titleArray; }
     const std::vector<std::shared_ptr<UIView>>& stockNameAndCodeArray() const { return m_stockNameAndCodeArray; }
-    // Column-major: one array per laid-out data column with that column's label of every row on screen.
+    // Column-major: one array per laid-out data column with that column's label of every row with views.
     const std::vector<std::vector<std::shared_ptr<UILabel>>>& contents() const { return m_contents; }
     const std::vector<std::shared_ptr<KAVResponse>>& rowTitleCells() const { return m_rowTitleCells; }
     const std::vector<std::shared_ptr<KAVResponse>>& rowTitleShadowCells() const { return m_rowTitleShadowCells; }
@@ -222,6 +254,8 @@ private:
     void rebuildShownArrays();
     // Adds data column `col` to the row width and the rows' content size.
     void placeColumn(int col);
+    // The rows' content height (and the data columns' height) for the rows of this load.
+    void setRowsContentHeight();
     bool isLaidOutRow(int row) const { return row >= 0 && static_cast<size_t>(row) < m_marks.size(); }
     bool isTwoDecimalColumn(int col) const { return col >= 0 && (col == m_flag_for_cankaoyinkui || col == m_flag_for_dealPrice); }
     void restoreSavedPosition();

@@ -266,11 +266,10 @@ TEST_F(FundHubTest, TheEContractListShowsItsColumnsAndKeepsRowsOnAnError)
     EXPECT_EQ(grid.titleName(), "产品代码");
     EXPECT_EQ(grid.titleArray(), (std::vector<std::string> { "合同编号", "签署日期", "签署时间", "基金公司", "基金名称" }));
     ASSERT_EQ(grid.rows(), 1);
-    auto row = grid.showRow(0);
-    ASSERT_EQ(row.labels.size(), 5u);
-    EXPECT_EQ(row.labels[0]->text(), serial);
-    EXPECT_EQ(row.labels[3]->text(), "澄岚基金");
-    EXPECT_EQ(row.labels[4]->text(), "澄岚积极配置");
+    ASSERT_EQ(grid.dataColumnCount(), 5);
+    EXPECT_EQ(grid.cellText(0, 0), serial);
+    EXPECT_EQ(grid.cellText(0, 3), "澄岚基金");
+    EXPECT_EQ(grid.cellText(0, 4), "澄岚积极配置");
 
     // Errors keep the rows shown and are told in the screen's own box.
     struct Case {

@@ -76,13 +76,12 @@ protected:
         EXPECT_TRUE(holds(texts.back(), expected)) << texts.back() << "\nexpected: " << expected;
     }
 
-    // The texts of grid row `row`: name, code, then the data cells.
-    static std::vector<std::string> gridRow(RMQTTableView& grid, int row)
+    // The texts of grid row `row`'s data cells.
+    static std::vector<std::string> gridRow(const RMQTTableView& grid, int row)
     {
-        auto views = grid.showRow(row);
         std::vector<std::string> texts;
-        for (auto& label : views.labels)
-            texts.push_back(label ? label->text() : std::string());
+        for (int column = 0; column < grid.dataColumnCount(); ++column)
+            texts.push_back(grid.cellText(row, column));
         return texts;
     }
 

@@ -39,8 +39,7 @@ protected:
     }
     static std::string cell(RMQTTableView& grid, int row, size_t column)
     {
-        auto views = grid.showRow(row);
-        return column < views.labels.size() ? views.labels[column]->text() : std::string();
+        return grid.cellText(row, static_cast<int>(column));
     }
 };
 

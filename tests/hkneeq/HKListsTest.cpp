@@ -107,14 +107,10 @@ protected:
     static Rows rowsOf(const RMQTTableView& grid)
     {
         Rows rows(static_cast<size_t>(grid.rows()));
-        for (size_t r = 0; r < rows.size(); ++r) {
-            auto first = grid.stockNameAndCodeArray().at(r);
-            if (auto two = std::dynamic_pointer_cast<RMQTFirstColCellOfDouble>(first))
-                rows[r] = { two->lblStockName()->text(), two->lblStockCode()->text() };
-            else if (auto one = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(first))
-                rows[r] = { one->lblStockName()->text() };
-            for (auto& column : grid.contents())
-                rows[r].push_back(column.at(r)->text());
+        for (int r = 0; r < grid.rows(); ++r) {
+            rows[size_t(r)] = grid.firstColumnTexts(r);
+            for (int column = 0; column < grid.dataColumnCount(); ++column)
+                rows[size_t(r)].push_back(grid.cellText(r, column));
         }
         return rows;
     }
@@ -282,9 +278,9 @@ TEST_F(HKListsTest, AssetsChainOnEachShowing)
         stack()->pushViewController(page, false);
         settle();
         EXPECT_EQ(titlesOf(grid), (std::vector<std::string> { "名称", "盈亏", "数量" }));
-        ASSERT_EQ(grid.contents().size(), 2u);
-        EXPECT_EQ(grid.contents()[0][0]->text(), income);
-        EXPECT_TRUE(grid.contents()[0][0]->textColor() == UIColor::colorWithPatternImage(UIImage::imageNamed(image)));
+        ASSERT_EQ(grid.dataColumnCount(), 2);
+        EXPECT_EQ(grid.cellText(0, 0), income);
+        EXPECT_TRUE(grid.cellLook(0, 0).value().textColor == UIColor::colorWithPatternImage(UIImage::imageNamed(image)));
     }
 
     // An error in the funds stops the chain and keeps the label; an empty funds answer empties it and the

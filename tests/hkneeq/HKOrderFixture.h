@@ -187,17 +187,14 @@ protected:
         harness.wait(1.5);
     }
 
-    // The texts of a data column of a grid, one per row on screen.
+    // The texts of a data column of a grid, one per row.
     static std::vector<std::string> column(const RMQTTableView& grid, const std::string& title)
     {
-        std::vector<std::string> cells;
         const auto& titles = grid.titleArray();
         auto at = std::find(titles.begin(), titles.end(), title);
         if (at == titles.end())
-            return cells;
-        for (auto& cell : grid.contents().at(static_cast<size_t>(at - titles.begin())))
-            cells.push_back(cell->text());
-        return cells;
+            return {};
+        return grid.columnTexts(static_cast<int>(at - titles.begin()));
     }
 
     std::vector<SimHKBook::Stock> connect;

@@ -99,11 +99,10 @@ protected:
 
     static bool gridHas(const RMQTTableView& grid, const std::string& text)
     {
-        for (auto& column : grid.contents()) {
-            for (auto& cell : column) {
-                if (cell->text() == text)
-                    return true;
-            }
+        for (int column = 0; column < grid.dataColumnCount(); ++column) {
+            auto texts = grid.columnTexts(column);
+            if (std::find(texts.begin(), texts.end(), text) != texts.end())
+                return true;
         }
         return false;
     }

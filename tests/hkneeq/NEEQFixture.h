@@ -67,19 +67,6 @@ protected:
         return form;
     }
 
-    // Every label text under a view, in view order.
-    static std::vector<std::string> labelTexts(const UIView& view)
-    {
-        std::vector<std::string> texts;
-        for (auto& sub : view.subviews()) {
-            if (auto* label = dynamic_cast<const UILabel*>(sub.get()))
-                texts.push_back(label->text());
-            for (auto& text : labelTexts(*sub))
-                texts.push_back(text);
-        }
-        return texts;
-    }
-
     // The requests of a function received since the last clear.
     std::vector<SimRequest> requestsOf(int main, int sub) { return sim().requestsOf(SimFunction(main, sub)); }
 

@@ -91,7 +91,7 @@ TEST_F(NEEQListsTest, QueryListShowsEveryOrderInItsTexts)
     EXPECT_EQ(column(grid, "委托状态"), (std::vector<std::string> { "未报", "已报", "已成", "废单", "已撤" }));
     EXPECT_EQ(column(grid, "委托类别"), std::vector<std::string>(5, "委托"));
     EXPECT_EQ(column(grid, "委托属性"), (std::vector<std::string> { "限价委托", "定价委托", "确认委托", "互报确认委托", "限价委托" }));
-    auto first = labelTexts(*grid.showRow(0).firstColumn);
+    auto first = grid.firstColumnTexts(0);
     EXPECT_NE(std::find(first.begin(), first.end(), neeq[0].name), first.end());
     EXPECT_NE(std::find(first.begin(), first.end(), neeq[0].code), first.end());
     harness.screenshot("neeq-order-query");

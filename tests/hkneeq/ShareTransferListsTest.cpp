@@ -66,10 +66,10 @@ TEST_F(ShareTransferListsTest, TickedOrdersAreOfferedAndCancelledOneAtATime)
     EXPECT_EQ(titles(*list), expected) << "all but the last two fields";
     ASSERT_EQ(list->gridRows().size(), 2u) << "the dealt order cannot be cancelled";
     // The side's sign colours its column: a buy red, a sale green.
-    auto& column = list->tableView()->contents().at(2);
-    EXPECT_TRUE(column.at(0)->textColor().isPatternOfImage("stocklist_bg_red"));
-    EXPECT_TRUE(column.at(1)->textColor().isPatternOfImage("stocklist_bg_green"));
-    EXPECT_EQ(list->tableView()->contents().at(0).at(0)->textColor(), UIColor::darkGrayColor());
+    auto& grid = *list->tableView();
+    EXPECT_TRUE(grid.cellLook(0, 2).value().textColor.isPatternOfImage("stocklist_bg_red"));
+    EXPECT_TRUE(grid.cellLook(1, 2).value().textColor.isPatternOfImage("stocklist_bg_green"));
+    EXPECT_EQ(grid.cellLook(0, 0).value().textColor, UIColor::darkGrayColor());
     harness.screenshot("share-transfer-cancel-list");
 
     sim().clearRequests();

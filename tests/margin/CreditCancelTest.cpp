@@ -132,7 +132,7 @@ TEST_F(CreditCancelTest, AnOrderWhoseCodeCannotBeCancelledIsNeitherNamedNorSent)
     harness.dismissAlerts();
     EXPECT_EQ(subFunctions(), (std::vector<int> { 7, 7, 7, 8 }));
     EXPECT_EQ(page->packer().size(), 3u);
-    EXPECT_EQ(page->tableView()->rowTitleCells().size(), 1u);
+    EXPECT_EQ(page->tableView()->rows(), 1);
 }
 
 TEST_F(CreditCancelTest, ASheetForAnOrderBesideOneThatCannotBeCancelledNamesOnlyTheFirst)

@@ -189,14 +189,14 @@ TEST_F(MarketRankingTest, RankingTapOpensTheRowsStockOnceAndZeroPricesAreGrey)
     auto* ranking = openRanking();
     ASSERT_TRUE(ranking);
     ASSERT_EQ(ranking->tableView()->rows(), 1);
-    const auto& columns = ranking->tableView()->contents();
-    ASSERT_GE(columns.size(), 7u);
+    const auto& grid = *ranking->tableView();
+    ASSERT_GE(grid.dataColumnCount(), 7);
     // The first value column shows its colour as background, the others as text colour.
-    auto image = [&](size_t column) {
-        auto colour = column == 1 ? columns[column][0]->backgroundColor() : std::optional<UIColor>(columns[column][0]->textColor());
-        return colour ? colour->patternImageName() : std::string();
+    auto image = [&](int column) {
+        auto look = grid.cellLook(0, column).value();
+        return (column == 1 ? look.backgroundColor : look.textColor).patternImageName();
     };
-    EXPECT_EQ(columns[1][0]->text(), "-1.20%");
+    EXPECT_EQ(grid.cellText(0, 1), "-1.20%");
     EXPECT_EQ(image(0), "stocklist_bg_green"); // latest below the close
     EXPECT_EQ(image(1), "stocklist_bg_green"); // fall
     EXPECT_EQ(image(4), "stocklist_bg_grey");  // zero open

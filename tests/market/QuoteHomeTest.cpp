@@ -411,8 +411,8 @@ TEST_F(QuoteHomeTest, GlobalRowsOpenTheRegionListsOfTheServerMenu)
                 // Numbers show as the values they stand for, not as their wire integers.
                 auto world = dynamic_cast<RMQTGlobalMarketViewController*>(harness.topScreen());
                 ASSERT_TRUE(world);
-                ASSERT_FALSE(world->tableView()->contents().empty());
-                EXPECT_NE(world->tableView()->contents()[0][0]->text().find('.'), std::string::npos);
+                ASSERT_GT(world->tableView()->dataColumnCount(), 0);
+                EXPECT_NE(world->tableView()->cellText(0, 0).find('.'), std::string::npos);
                 EXPECT_FALSE(harness.screenshot("quote-home-world-list").empty());
             }
         }

@@ -1,4 +1,5 @@
 // The request channel against the in-process broker simulator over real HTTP on loopback.
+#include "network/DecodedReply.h"
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "sim/BrokerSimulator.h"
@@ -759,7 +760,15 @@ public:
         endedWith.push_back(message);
         return true;
     }
+    // How many sets the channel handed on with the reply it decoded; -1 when it handed on none.
+    void parsResponseWithData(const Bytes& data, int status) override
+    {
+        auto handed = DecodedReply::take(data.data(), data.size());
+        handedOn.push_back(handed ? int(handed->size()) : -1);
+        ScriptedDispatcher::parsResponseWithData(data, status);
+    }
     std::vector<std::string> endedWith;
+    std::vector<int> handedOn;
 };
 
 }
@@ -802,6 +811,9 @@ TEST_F(KAVNetworkLoopbackTest, OnlyAnErrorSetWithTheSessionMessageEndsATradeSess
             EXPECT_TRUE(screen->endedWith.empty());
             ASSERT_EQ(screen->replies.size(), 1u);
             EXPECT_EQ(screen->replies[0], std::string(reinterpret_cast<const char*>(SimReply(sets).body().data()), SimReply(sets).body().size()));
+            // A trade reply reaches its screen with the sets the channel decoded for the check.
+            const bool trade = std::string(c.request).rfind("TC_MFUNCNO=500", 0) == 0;
+            EXPECT_EQ(screen->handedOn, std::vector<int> { trade ? int(sets.size()) : -1 });
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "network/DecodedReply.h"
 #include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "sim/RecordSetWriter.h"
@@ -152,3 +153,49 @@ TEST(RecordSetRoundTrip, WriterThenDecoderGivesBackTheSameSets)
 }
 
 }
+
+namespace {
+
+// A body decoded once by the channel: the first decoding of exactly those bytes, of either kind of set,
+// takes the decoded sets; any other bytes, a second decoding, or a decoding after the hand-on, decode anew.
+TEST(RecordSetRoundTrip, SetsHandedOnForABodyAreTakenByItsFirstDecodingOnly)
+{
+    RecordSetWriter cash;
+    cash.addColumn(9, "fund_account").addRecord({ Value("100200300") }).addRecord({ Value("400500600") });
+    RecordSetWriter names;
+    names.addColumn(101, "stock_name", "名称").addRecord({ Value("浦发银行") });
+    const Bytes body = RecordSetWriter::body({ cash, names });
+    const Bytes copy = body;
+    auto accounts = [](const std::vector<std::shared_ptr<KAVTCRS>>& sets) {
+        std::vector<std::string> texts;
+        for (sets[0]->fetchFirst(); !sets[0]->isEOF(); sets[0]->fetchNext())
+            texts.push_back(sets[0]->toStringWithFieldName("fund_account").value_or("?"));
+        return texts;
+    };
+    const std::vector<std::string> expected { "100200300", "400500600" };
+    {
+        auto decoded = DecodedReply::decodeAll(body.data(), body.size());
+        ASSERT_EQ(decoded.size(), 2u);
+        decoded[0].info = "handed on"; // a mark that only the handed sets carry
+        DecodedReply::HandOn handOn(body, std::move(decoded));
+        EXPECT_EQ(KAVTCRS::buildMuTableTCRSWithData(copy)[0]->RecordsetInfo(), "") << "other bytes with the same content";
+        auto taken = KAVTCRS::buildMuTableTCRSWithData(body);
+        ASSERT_EQ(taken.size(), 2u);
+        EXPECT_EQ(taken[0]->RecordsetInfo(), "handed on");
+        EXPECT_EQ(accounts(taken), expected);
+        EXPECT_EQ(taken[1]->toStringWithFieldName("stock_name"), "浦发银行");
+        auto again = RMQTTCRS::buildMuTableRMQTTCRSWithData(body);
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_EQ(again[0]->RecordsetInfo(), "") << "taken once";
+    }
+    {
+        DecodedReply::HandOn handOn(body, DecodedReply::decodeAll(body.data(), body.size()));
+        auto taken = RMQTTCRS::buildMuTableRMQTTCRSWithData(body);
+        ASSERT_EQ(taken.size(), 2u);
+        EXPECT_EQ(taken[0]->rowsAffected(), 2);
+    }
+    EXPECT_FALSE(DecodedReply::take(body.data(), body.size())) << "nothing is handed on once the reply is read";
+    EXPECT_EQ(accounts(KAVTCRS::buildMuTableTCRSWithData(body)), expected);
+}
+
+} // namespace

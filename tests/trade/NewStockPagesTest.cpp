@@ -148,9 +148,8 @@ TEST_F(NewStockPagesTest, QuotaAsksEachHeldMarketShenzhenFirstAndRestarts)
             // The remaining quota of each row, Shenzhen first.
             std::vector<std::string> shown;
             for (int row = 0; row < quota->tableView()->rows(); ++row) {
-                auto views = quota->tableView()->showRow(row);
-                if (views.labels.size() > 1)
-                    shown.push_back(views.labels[1]->text());
+                if (quota->tableView()->dataColumnCount() > 1)
+                    shown.push_back(quota->tableView()->cellText(row, 1));
             }
             EXPECT_EQ(shown, c.rows);
             // The host's next query restarts at Shenzhen.

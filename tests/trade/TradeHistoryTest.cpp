@@ -101,8 +101,8 @@ TEST_F(TradeHistoryTest, PlainTableErrorsAndTheWinningListsMarket)
     auto plain = openHistory("hisquery?tc_mfuncno=500&tc_sfuncno=23");
     query(*plain);
     EXPECT_EQ(plain->tableView()->titleArray(), (std::vector<std::string> { "市场", "错误号", "数量" }));
-    EXPECT_EQ(plain->tableView()->contents().at(0).at(0)->text(), "1");
-    EXPECT_EQ(plain->tableView()->contents().at(0).at(0)->textColor(), UIColor::darkGrayColor());
+    EXPECT_EQ(plain->tableView()->cellText(0, 0), "1");
+    EXPECT_EQ(plain->tableView()->cellLook(0, 0).value().textColor, UIColor::darkGrayColor());
     // An error after rows leaves an empty grid.
     answer = 1;
     harness.wait(3);

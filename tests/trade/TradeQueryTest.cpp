@@ -181,8 +181,8 @@ TEST_F(TradeQueryTest, SignColours)
         script(3, [=] { return std::vector<RecordSetWriter> { textSet(fields, { { "甲", "1", "2", income } }) }; });
         auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=3&sign=" + sign, [&](KAVTradeQueryViewController& s) { s.setUseDefaultColor(useDefault); });
         std::vector<UIColor> colours;
-        for (auto& column : screen->tableView()->contents())
-            colours.push_back(column.at(0)->textColor());
+        for (int column = 0; column < screen->tableView()->dataColumnCount(); ++column)
+            colours.push_back(screen->tableView()->cellLook(0, column).value().textColor);
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
         return colours;
@@ -199,7 +199,7 @@ TEST_F(TradeQueryTest, SignColours)
         const std::string side = sideText;
         script(15, [&] { return std::vector<RecordSetWriter> { textSet(orderFields, { { "甲", side, "100" } }) }; });
         auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=15&sign=~bsflag", [](KAVTradeQueryViewController& s) { s.setUseDefaultColor(true); });
-        EXPECT_EQ(screen->tableView()->contents().at(0).at(0)->textColor(), colour) << side;
+        EXPECT_EQ(screen->tableView()->cellLook(0, 0).value().textColor, colour) << side;
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
     }

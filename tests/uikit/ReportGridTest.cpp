@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -576,10 +577,37 @@ TEST(RMQTTableView, AReloadKeepsTheRowsWhereTheyWere)
     rows.setContentOffset(CGPointMake(0, 300));
     scene.fillRows(20);
     EXPECT_EQ(rows.contentOffset().y, 300);
-    EXPECT_EQ(scene.grid->firstShownRow(), 5);
+    EXPECT_EQ(scene.grid->firstShownRow(), 5 - RMQTTableView::kRowsMargin);
     scene.fillRows(8); // 440 high in a 400-point view
     EXPECT_EQ(rows.contentOffset().y, 40);
     EXPECT_EQ(scene.grid->showRow(7).labels.at(0)->text(), "70.5");
+}
+
+// A reload keeps the columns where the finger moved them sideways, within the new columns; a new query
+// that scrolls them back first starts at the left.
+TEST(RMQTTableView, AReloadKeepsTheColumnsWhereTheyWere)
+{
+    GridScene scene;
+    scene.fillRows(20, 8);
+    auto& grid = *scene.grid;
+    scene.harness.dragFrom(CGPointMake(200, 250), -150, 0, false);
+    double sideways = grid.dataTableView()->contentOffset().x;
+    ASSERT_GT(sideways, 50);
+    EXPECT_EQ(grid.prePosition().x, 0) << "nothing saved the place";
+    scene.fillRows(20, 8);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, sideways);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, sideways);
+    // Fewer columns than the offset shows: the last columns at the right edge.
+    scene.fillRows(20, 4);
+    double right = grid.dataTableView()->maximumContentOffset().x;
+    ASSERT_LT(right, sideways);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, right);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, right);
+    scene.fillRows(20, 8);
+    grid.restoreSlidePoint();
+    scene.fillRows(20, 8);
+    EXPECT_EQ(grid.dataTableView()->contentOffset().x, 0);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, 0);
 }
 
 TEST(RMQTTableView, WatchListModeCanAlwaysBePulled)
@@ -698,31 +726,55 @@ void expectRowsOnScreenShowTheirContent(RMQTTableView& grid)
     }
 }
 
-TEST(RMQTTableView, OnlyTheRowsOnScreenHaveViews)
+// The rows that have views: every row the rows view shows, and no more than kRowsMargin beyond each edge.
+void expectViewsOnlyAroundTheRowsShown(RMQTTableView& grid)
+{
+    CGRect shown = grid.contentView()->bounds();
+    int firstVisible = std::max(0, int(shown.origin.y / RMQTTableView::kRowHeight));
+    int endVisible = std::min(grid.rows(), int(std::ceil(CGRectGetMaxY(shown) / RMQTTableView::kRowHeight)));
+    int first = grid.firstShownRow(), end = first + int(grid.rowTitleCells().size());
+    EXPECT_LE(first, firstVisible) << "a row on screen without views";
+    EXPECT_GE(end, endVisible) << "a row on screen without views";
+    EXPECT_GE(first, firstVisible - RMQTTableView::kRowsMargin);
+    EXPECT_LE(end, endVisible + RMQTTableView::kRowsMargin);
+    // Three views per row in the data columns: title shadow, body and body shadow.
+    EXPECT_EQ(grid.dataTableView()->subviews().size(), size_t(end - first) * 3) << "views that left are not kept in the view tree";
+}
+
+TEST(RMQTTableView, OnlyTheRowsOnScreenAndAMarginHaveViews)
 {
     GridScene scene;
-    fillMixedRows(scene, 2000);
+    fillMixedRows(scene, 10000);
     auto& grid = *scene.grid;
-    EXPECT_EQ(grid.rows(), 2000);
-    EXPECT_EQ(grid.contentView()->contentSize().height, 2000 * 55);
-    // 400 points of rows show rows 0 to 7 (the eighth in part).
+    EXPECT_EQ(grid.rows(), 10000);
+    EXPECT_EQ(grid.contentView()->contentSize().height, 10000 * 55);
+    // 400 points of rows show rows 0 to 7 (the eighth in part), and the margin two more below.
     EXPECT_EQ(grid.firstShownRow(), 0);
-    EXPECT_EQ(grid.rowTitleCells().size(), 8u);
-    EXPECT_EQ(grid.dataTableView()->subviews().size(), 8u * 3);
-    EXPECT_EQ(scene.harness.findLabel("1999.5"), nullptr);
+    EXPECT_EQ(grid.rowTitleCells().size(), 8u + RMQTTableView::kRowsMargin);
+    expectViewsOnlyAroundTheRowsShown(grid);
+    EXPECT_EQ(scene.harness.findLabel("9999.5"), nullptr);
     expectRowsOnScreenShowTheirContent(grid);
 
-    // Scrolled by a finger, and set far away, the rows on screen keep showing their own content.
-    scene.harness.dragFrom(CGPointMake(200, 400), 0, -170, false);
+    // Scrolled by a finger, set far away and to the end, the rows keep showing their own content.
+    scene.harness.dragFrom(CGPointMake(200, 400), 0, -300, false);
     EXPECT_GT(grid.firstShownRow(), 0);
+    expectViewsOnlyAroundTheRowsShown(grid);
     expectRowsOnScreenShowTheirContent(grid);
+    for (double y : { 55.0 * 1500 + 20, 55.0 * 10000 - 400, 55.0 * 4321 + 54 }) {
+        grid.contentView()->setContentOffset(CGPointMake(0, y));
+        expectViewsOnlyAroundTheRowsShown(grid);
+        expectRowsOnScreenShowTheirContent(grid);
+    }
     grid.contentView()->setContentOffset(CGPointMake(0, 55 * 1500 + 20));
-    EXPECT_EQ(grid.firstShownRow(), 1500);
-    EXPECT_EQ(grid.rowTitleCells().size(), 8u);
-    EXPECT_EQ(grid.dataTableView()->subviews().size(), 8u * 3) << "views that left are not kept in the view tree";
-    expectRowsOnScreenShowTheirContent(grid);
     EXPECT_TRUE(scene.harness.findLabel("1500.5"));
     EXPECT_EQ(scene.harness.findLabel("0.5"), nullptr);
+    // The model answers for every row, whether or not it has views.
+    EXPECT_EQ(grid.cellText(3, 1), mixedText(3, 1));
+    EXPECT_EQ(grid.cellText(9999, 2), mixedText(9999, 2));
+    EXPECT_EQ(grid.cellLook(9998, 0).value().textColor, UIColor::rgb255(30, 160, 60));
+    EXPECT_EQ(grid.firstColumnTexts(9999), (Strings { "股票9999", "609999" }));
+    EXPECT_FALSE(grid.cellLook(10000, 0)) << "no such row";
+    EXPECT_FALSE(grid.cellLook(0, 3)) << "no such column";
 }
 
 TEST(RMQTTableView, ARowScrolledInReusesTheViewsOfARowThatLeft)
@@ -825,6 +877,134 @@ TEST(RMQTTableView, CheckBoxesOfMultipleChoiceFollowTheirRows)
     EXPECT_EQ(check(198), "search_list_checked2");
     grid.flipSelectAll([](int row) { return row % 5 != 4; }, "全选", "取消");
     EXPECT_EQ(check(3), "search_list_unchecked2");
+}
+
+// A reload under a finger, to fewer rows than the offset shows, to no rows at all, and while a finger is
+// down on a row: the rows on screen always have views showing their own rows, once each.
+TEST(RMQTTableView, ReloadsUnderAFingerAndToFewerOrNoRows)
+{
+    GridScene scene;
+    fillMixedRows(scene, 200);
+    auto& grid = *scene.grid;
+    auto& rows = *grid.contentView();
+    auto& app = UIApplication::sharedApplication();
+    constexpr int kHolder = 91;
+    auto soundGrid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        expectViewsOnlyAroundTheRowsShown(grid);
+        std::set<int> shown;
+        for (auto& title : grid.rowTitleCells())
+            EXPECT_TRUE(shown.insert(int(title->frame().origin.y / RMQTTableView::kRowHeight)).second) << "a row shown twice";
+        if (grid.rows() > 0)
+            expectRowsOnScreenShowTheirContent(grid);
+    };
+
+    // The finger holds the rows 300 points down while the list reloads: they stay under it.
+    ASSERT_TRUE(app.sendTouch(kHolder, UITouchPhase::Began, CGPointMake(200, 420)));
+    for (int step = 1; step <= 10; ++step) {
+        scene.harness.wait(0.016);
+        app.sendTouch(kHolder, UITouchPhase::Moved, CGPointMake(200, 420 - 30 * step));
+    }
+    double held = rows.contentOffset().y;
+    ASSERT_GT(held, 250);
+    ASSERT_TRUE(rows.isDragging());
+    fillMixedRows(scene, 200);
+    EXPECT_EQ(rows.contentOffset().y, held);
+    soundGrid("reloaded under the finger");
+    // Reloaded to three rows under the finger, then let go: the rows come back within the content.
+    fillMixedRows(scene, 3);
+    soundGrid("three rows under the finger");
+    app.sendTouch(kHolder, UITouchPhase::Ended, CGPointMake(200, 120));
+    scene.harness.wait(3);
+    EXPECT_EQ(rows.contentOffset().y, 0);
+    soundGrid("three rows, let go");
+
+    // At rest far down, a reload to fewer rows shows the last rows at the bottom; to none, nothing to scroll.
+    fillMixedRows(scene, 200);
+    rows.setContentOffset(CGPointMake(0, 55 * 150));
+    fillMixedRows(scene, 20);
+    EXPECT_EQ(rows.contentOffset().y, 55 * 20 - 400);
+    soundGrid("twenty rows");
+    scene.fill({ "最新", "成交价格", "涨幅" }, {});
+    EXPECT_EQ(grid.rows(), 0);
+    EXPECT_EQ(rows.contentSize().height, 0) << "no band of the earlier rows is left to scroll through";
+    EXPECT_EQ(rows.contentOffset().y, 0);
+    EXPECT_TRUE(grid.rowTitleCells().empty());
+    EXPECT_TRUE(grid.getAllSelectedRowNum().empty());
+    EXPECT_FALSE(grid.cellLook(0, 0));
+    soundGrid("no rows");
+    fillMixedRows(scene, 200);
+    soundGrid("rows again");
+
+    // A finger down on row 2 while the list reloads: lifting it taps no row of the old layout's views.
+    ASSERT_TRUE(app.sendTouch(kHolder, UITouchPhase::Began, CGPointMake(200, 20 + 36 + 2 * 55 + 27)));
+    fillMixedRows(scene, 200);
+    app.sendTouch(kHolder, UITouchPhase::Ended, CGPointMake(200, 20 + 36 + 2 * 55 + 27));
+    scene.harness.runUntilIdle();
+    EXPECT_TRUE(scene.recorder->clicks.empty());
+    EXPECT_TRUE(grid.getAllSelectedRowNum().empty());
+    // Later, so that the next tap is not taken for the second of a double tap.
+    scene.harness.wait(1);
+    ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 20 + 36 + 2 * 55 + 27)));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2 }));
+    EXPECT_TRUE(grid.isRowHighlighted(2));
+}
+
+// A tick and a highlight stay with their rows through scrolling away and back, and never show on the
+// views of the rows that come in; the model answers for rows with and without views alike.
+TEST(RMQTTableView, TicksAndSelectionSurviveScrollingAwayAndBack)
+{
+    GridScene scene;
+    scene.grid->setMyTableFirstColType(1);
+    scene.grid->setBSurportMultiChoice(true);
+    scene.grid->setTitleNameBackgroundImage("", UIEdgeInsetsMake(0, 0, 0, 0), std::nullopt);
+    scene.grid->RemoveAllContents();
+    scene.grid->appendTopTitles({ "A" });
+    for (int r = 0; r < 10000; ++r)
+        scene.grid->appendRowItems({ std::to_string(r) }, 1, "账户" + std::to_string(r), "", { UIColor::blackColor() });
+    scene.grid->SetcolumnArrayWidth();
+    scene.grid->setappendTopTitles({ "A" });
+    scene.grid->loadData();
+    auto& grid = *scene.grid;
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(1).bodyShadow));
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(4).title));
+    grid.setRowToHighligntWithIndex(9000);
+    auto ticked = [&](int row) { return grid.checkImageOfRow(row) == "search_list_checked2" && grid.isRowSelected(row) && grid.isRowHighlighted(row); };
+    // The ticks as the views show them: the check box of each row with views, and its body's colour.
+    auto shownTicks = [&] {
+        std::set<int> rows;
+        for (size_t i = 0; i < grid.stockNameAndCodeArray().size(); ++i) {
+            auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(grid.stockNameAndCodeArray()[i]);
+            if (cell && imageName(cell->backgroundImage()) == "search_list_checked2") {
+                rows.insert(grid.firstShownRow() + int(i));
+                EXPECT_TRUE(sameColor(grid.bodyCells()[i]->backgroundColor(), grid.selectedColor()));
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(shownTicks(), (std::set<int> { 1, 4 }));
+    // Ticked far away by a finger, then scrolled in steps back to the top past rows that were never ticked.
+    grid.showRow(5000);
+    EXPECT_TRUE(shownTicks().empty()) << "no tick carried to the views of other rows";
+    ASSERT_TRUE(scene.harness.tap(*grid.showRow(5002).bodyShadow));
+    EXPECT_EQ(shownTicks(), (std::set<int> { 5002 }));
+    for (double y = 55 * 5000; y > 0; y -= 55 * 1237)
+        grid.contentView()->setContentOffset(CGPointMake(0, y));
+    grid.contentView()->setContentOffset(CGPointMake(0, 0));
+    EXPECT_EQ(shownTicks(), (std::set<int> { 1, 4 }));
+    grid.showRow(9000);
+    EXPECT_EQ(shownTicks(), (std::set<int> { 9000 }));
+    for (int row : { 1, 4, 5002, 9000 })
+        EXPECT_TRUE(ticked(row)) << row;
+    EXPECT_FALSE(ticked(2));
+    EXPECT_EQ(grid.checkImageOfRow(2), "search_list_unchecked2");
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 1, 4, 5002, 9000 }));
+    // Unticking a row while it has no views.
+    ASSERT_TRUE(grid.firstShownRow() > 5);
+    grid.setRowToNormalWithIndex(4);
+    grid.contentView()->setContentOffset(CGPointMake(0, 0));
+    EXPECT_EQ(shownTicks(), (std::set<int> { 1 }));
+    EXPECT_FALSE(ticked(4));
 }
 
 // Scrolling far and back draws exactly the picture of before, and showRow brings a far row on screen

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kInquiryRowHeight = 50;
 constexpr int kMinimumPasswordLength = 6;
 
 }
@@ -51,9 +51,9 @@ void KAVBankInquiryController::buildForm()
     contentView->setBackgroundColor(UIColor::whiteColor());
     const double width = view()->bounds().size.width;
     const double screenWidth = UIScreen::mainScreen().bounds().size.width;
-    auto fieldFrame = [&](int row) { return CGRectMake(91, row * kRowHeight + 7.5, width - 101, 35); };
+    auto fieldFrame = [&](int row) { return CGRectMake(91, row * kInquiryRowHeight + 7.5, width - 101, 35); };
     auto addLabel = [&](const char* text, int row) {
-        contentView->addSubview(makeTradeRowLabel(text, CGRectMake(6, row * kRowHeight + 7.5, 80, 35)));
+        contentView->addSubview(makeTradeRowLabel(text, CGRectMake(6, row * kInquiryRowHeight + 7.5, 80, 35)));
     };
     const UIFont font = UIFont::systemFontOfSize(16);
 
