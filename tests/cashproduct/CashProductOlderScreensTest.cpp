@@ -135,7 +135,7 @@ TEST_F(CashProductOlderScreensTest, OnlyAPlainDecimalAmountReachesTheConfirmatio
         const char* amount;
         bool confirms;
     };
-    for (const Case& c : { Case { "100.", false }, Case { ".5", false }, Case { "1.0.0", false }, Case { "", false }, Case { "100.5", true },
+    for (const Case& c : { Case { "100.", false }, Case { ".5", false }, Case { "1.0.0", false }, Case { "100.555", false }, Case { "", false }, Case { "100.5", true },
              Case { "100", true } }) {
         SCOPED_TRACE(c.amount);
         sim().clearRequests();

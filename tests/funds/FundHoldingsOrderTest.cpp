@@ -99,7 +99,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)
 TEST_F(FundHoldingsOrderTest, RedemptionRefusesBadSharesAndAResetCodeWithNothingSent)
 {
     auto page = showRedeem();
-    for (const char* shares : { "", "1 0", "1.2.3", "abc" }) {
+    for (const char* shares : { "", "1 0", "1.2.3", "abc", "100.555" }) {
         page->redeemNum()->setText(shares);
         tapIn(*page->view(), "确 定");
         EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kEnterShares }) << shares;
@@ -210,6 +210,8 @@ TEST_F(FundHoldingsOrderTest, ConversionRefusesMissingCodesAndBadShares)
     const Case cases[] = {
         { "", "100", false, KAVJJExchangeViewController::kEnterCode },
         { "000001", "1.2.3", false, KAVJJExchangeViewController::kBadShares },
+        // A third decimal would be confirmed and then recorded cut to two.
+        { "000001", "100.555", false, KAVJJExchangeViewController::kBadShares },
         { "000001", "100", true, KAVJJOrderPage::kChooseFund },
     };
     for (auto& c : cases) {

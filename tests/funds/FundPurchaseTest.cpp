@@ -198,6 +198,8 @@ TEST_F(FundPurchaseTest, BadInputIsRefusedWithItsMessageAndNothingGoesOut)
         { "", "100", KAVJJBuySaleViewController::kEnterCode },
         { "160105", "", KAVJJBuySaleViewController::kEnterAmount },
         { "160105", "1.2.3", KAVJJBuySaleViewController::kBadAmount },
+        // A third decimal would be confirmed as typed and then recorded cut to two.
+        { "160105", "1000.555", KAVJJBuySaleViewController::kBadAmount },
     };
     auto page = showBuySale(2);
     for (auto& c : cases) {

@@ -113,7 +113,8 @@ TEST_F(MoneyFundTest, TheQuantityMustMatchItsPatternWhole)
         bool passes;
     };
     for (auto& c : { Case { "0", true }, Case { "12", true }, Case { "12.5", true }, Case { "12.", false }, Case { ".5", false },
-             Case { " 12", false }, Case { "12 ", false }, Case { "", false }, Case { "1.2.3", false }, Case { "1e3", false } })
+             Case { " 12", false }, Case { "12 ", false }, Case { "", false }, Case { "1.2.3", false }, Case { "1e3", false },
+             Case { "12.55", true }, Case { "12.555", false } })
         EXPECT_EQ(RMQTEtfTradeController::isValidQuantity(c.text), c.passes) << "'" << c.text << "'";
 }
 

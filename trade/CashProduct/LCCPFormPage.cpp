@@ -22,6 +22,7 @@
 #include "trade/kit/QueryColumns.h"
 #include "trade/kit/TradeDatePanel.h"
 #include "trade/kit/TradeRecordText.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@
 
 bool LCCPFormPage::isAcceptedAmount(const std::optional<std::string>& text)
 {
-    return text && !text->empty() && isValidNumberText(*text) && RegexPredicate::matches(*text, "\\d+|\\d+\\.\\d+?");
+    return text && !text->empty() && isValidNumberText(*text) && RegexPredicate::matches(*text, "\\d+|\\d+\\.\\d+?")
+        && TypedNumber::isWellTyped(*text, TypedNumber::kFundDecimals);
 }
 
 std::string LCCPFormPage::submissionNotice(const std::string& serial) { return "请求已提交，流水号：" + serial; }

@@ -16,6 +16,7 @@
 #include "shell/AppDelegate.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
 #include "trade/kit/KAVRZRQAccounts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -386,7 +387,7 @@ void KAVJJBuySaleViewController::onCommandOK()
         alert(kEnterAmount);
         return;
     }
-    if (!isValidNumberText(amount)) {
+    if (!isValidNumberText(amount) || !TypedNumber::isWellTyped(amount, TypedNumber::kFundDecimals)) {
         alert(kBadAmount);
         return;
     }

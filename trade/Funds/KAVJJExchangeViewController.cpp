@@ -7,6 +7,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -185,7 +186,7 @@ void KAVJJExchangeViewController::onCommandOK()
         alert(kChooseFund);
         return;
     }
-    if (!isValidNumberText(shares)) {
+    if (!isValidNumberText(shares) || !TypedNumber::isWellTyped(shares, TypedNumber::kFundDecimals)) {
         alert(kBadShares);
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -153,7 +154,7 @@ void KAVJJRedeemViewController::onCommandOK()
     if (m_doTradeNow && UIApplication::sharedApplication().isNetworkActivityIndicatorVisible())
         return;
     const std::string shares = m_redeemNum->getText();
-    if (shares.empty() || !isValidNumberText(shares)) {
+    if (shares.empty() || !isValidNumberText(shares) || !TypedNumber::isWellTyped(shares, TypedNumber::kFundDecimals)) {
         alert(kEnterShares);
         return;
     }

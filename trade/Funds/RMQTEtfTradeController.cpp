@@ -17,6 +17,7 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/RMQTCustomLabel.h"
 
 #include <cmath>
@@ -311,7 +312,8 @@ void RMQTEtfTradeController::selectStock(const std::shared_ptr<KAVStock>& stock)
 
 bool RMQTEtfTradeController::isValidQuantity(const std::string& text)
 {
-    return !text.empty() && isValidNumberText(text) && RegexPredicate::matches(text, kQuantityPattern);
+    return !text.empty() && isValidNumberText(text) && RegexPredicate::matches(text, kQuantityPattern)
+        && TypedNumber::isWellTyped(text, TypedNumber::kFundDecimals);
 }
 
 void RMQTEtfTradeController::onCommandOK()

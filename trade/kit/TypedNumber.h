@@ -10,6 +10,8 @@ namespace TypedNumber {
 
 inline constexpr const char* kWrongPrice = "价格输入错误";
 inline constexpr const char* kWrongQuantity = "数量输入错误";
+// Fund amounts (yuan) and fund shares carry two decimals.
+inline constexpr int kFundDecimals = 2;
 
 // Whether the text is such a number with at most `decimals` digits after the point (0: a whole number).
 bool isWellTyped(std::string_view text, int decimals);
