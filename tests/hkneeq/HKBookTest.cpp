@@ -42,15 +42,16 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     };
     const double tick = stock.terms.tick;
     const Refusal refusals[] = { { hkPriceText(stock.last), std::to_string(stock.lot + 1), SimExchange::kNotBoardLots },
+        { SimTextSet::money(stock.last + tick / 2, 4), std::to_string(stock.lot), SimExchange::hongKongOffStep(tick) },
         { "0", std::to_string(stock.lot), SimExchange::kBadPrice },
         { hkPriceText(stock.last), std::to_string(stock.lot * 100000), SimHKBook::kNoFunds } };
     for (auto& r : refusals) {
         page->codeField()->setText(stock.code);
         EXPECT_EQ(order(*page, r.price, r.quantity), std::vector<std::string> { r.message }) << r.price << " " << r.quantity;
     }
-    // Off the price unit (a fourth decimal): the form refuses it before any confirmation, nothing is sent.
+    // A fourth decimal: the form refuses it before any confirmation, nothing is sent.
     page->codeField()->setText(stock.code);
-    page->priceField()->setText(SimTextSet::money(stock.last + tick / 2, 4));
+    page->priceField()->setText(SimTextSet::money(stock.last + 0.0001, 4));
     page->countField()->setText(std::to_string(stock.lot));
     tapButton(page->orderButton().get());
     EXPECT_EQ(alertMessages(), std::vector<std::string> { "价格输入错误" });
