@@ -21,6 +21,21 @@ public:
     std::vector<int> clicked;
 };
 
+// The collateral login panel, an account already filled in, shown in a key window.
+struct ShownCollateralPrompt {
+    std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
+    std::shared_ptr<KXAlertPrompt2> prompt { std::make_shared<KXAlertPrompt2>(CGRectMake(15, 150, 290, 170)) };
+    std::shared_ptr<PromptRecorder> recorder { std::make_shared<PromptRecorder>() };
+
+    ShownCollateralPrompt()
+    {
+        prompt->setDelegate(recorder);
+        prompt->plainTextField()->setText("300100001");
+        window->addSubview(prompt);
+        window->makeKeyAndVisible();
+    }
+};
+
 std::string shownWarning()
 {
     auto alerts = UIAlertView::visibleAlerts();
@@ -84,13 +99,9 @@ TEST(KXAlertPrompt2, OkIsCheckedBeforeItReachesTheDelegateAndCancelAlwaysDoes)
 TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
 {
     AppHarness harness;
-    auto window = std::make_shared<UIWindow>();
-    auto prompt = std::make_shared<KXAlertPrompt2>(CGRectMake(15, 150, 290, 170));
-    auto recorder = std::make_shared<PromptRecorder>();
-    prompt->setDelegate(recorder);
-    prompt->plainTextField()->setText("300100001");
-    window->addSubview(prompt);
-    window->makeKeyAndVisible();
+    ShownCollateralPrompt shown;
+    auto& prompt = shown.prompt;
+    auto& recorder = shown.recorder;
     harness.runUntilIdle();
 
     harness.tap(*prompt->secretTextField());
@@ -123,13 +134,7 @@ TEST(KXAlertPrompt2, TapOnThePanelEndsEditingButButtonsStillWork)
 TEST(KXAlertPrompt2, DISABLED_UseInAWindow)
 {
     AppHarness harness;
-    auto window = std::make_shared<UIWindow>();
-    auto prompt = std::make_shared<KXAlertPrompt2>(CGRectMake(15, 150, 290, 170));
-    auto recorder = std::make_shared<PromptRecorder>();
-    prompt->setDelegate(recorder);
-    prompt->plainTextField()->setText("300100001");
-    window->addSubview(prompt);
-    window->makeKeyAndVisible();
+    ShownCollateralPrompt shown;
     if (!harness.showInWindow("talvex 担保品划转登录"))
         GTEST_SKIP() << "no display";
 }
