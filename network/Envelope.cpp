@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -22,17 +24,49 @@ void storeLE(uint8_t* p, uint32_t v)
 
 uint32_t loadLE(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
-// A fresh schedule per message, zero chain value. Held on the heap: it is 4 KiB and wiped after use.
-struct KeySchedule {
-    explicit KeySchedule(const char* keyText)
-        : context(std::make_unique<BlowfishContext>())
+// Deriving a key schedule costs over five hundred block encryptions, more than most messages take, and every
+// message of a run uses the same key. So each thread keeps the schedule of the last key it used (the key text
+// itself stays in memory anyway) and starts each message from the zero chain value. Held on the heap: it is
+// 4 KiB; wiped with the key when the thread ends or the key changes.
+class LastKeySchedule {
+public:
+    ~LastKeySchedule() { forget(); }
+
+    BlowfishContext& forKey(const char* keyText)
     {
-        static const uint32_t zero[2] = { 0, 0 };
-        blowfishSetKey(*context, reinterpret_cast<const uint8_t*>(keyText), std::strlen(keyText), zero);
+        std::string_view key(keyText);
+        if (!m_context || key != m_key) {
+            forget();
+            m_context = std::make_unique<BlowfishContext>();
+            m_key.assign(key);
+            static const uint32_t zero[2] = { 0, 0 };
+            blowfishSetKey(*m_context, reinterpret_cast<const uint8_t*>(keyText), key.size(), zero);
+        }
+        m_context->chain[0] = m_context->initialChain[0];
+        m_context->chain[1] = m_context->initialChain[1];
+        return *m_context;
     }
-    ~KeySchedule() { explicit_bzero(context.get(), sizeof(BlowfishContext)); }
-    std::unique_ptr<BlowfishContext> context;
+
+private:
+    void forget()
+    {
+        if (m_context)
+            explicit_bzero(m_context.get(), sizeof(BlowfishContext));
+        if (!m_key.empty())
+            explicit_bzero(m_key.data(), m_key.size());
+        m_context.reset();
+        m_key.clear();
+    }
+
+    std::unique_ptr<BlowfishContext> m_context;
+    std::string m_key;
 };
+
+BlowfishContext& scheduleFor(const char* keyText)
+{
+    thread_local LastKeySchedule schedule;
+    return schedule.forKey(keyText);
+}
 
 } // namespace
 
@@ -50,8 +84,7 @@ int encryptEnvelope(const char* keyText, const uint8_t* data, size_t length, Byt
     storeLE(out + 4, length ? crc32Ieee(data, length) : 0);
     if (length) {
         std::memcpy(out + kHeaderSize, data, length);
-        KeySchedule schedule(keyText);
-        blowfishEncryptBuffer(*schedule.context, out + kHeaderSize, out + kHeaderSize, total - kHeaderSize, BlowfishCBC);
+        blowfishEncryptBuffer(scheduleFor(keyText), out + kHeaderSize, out + kHeaderSize, total - kHeaderSize, BlowfishCBC);
     }
     return int(total);
 }
@@ -69,8 +102,7 @@ int decryptEnvelope(const char* keyText, const uint8_t* envelope, size_t size, B
     if (length < 0 || size_t(length) > body || body % 8 != 0 || body > size_t(std::numeric_limits<int32_t>::max()))
         return EnvelopeBadLength;
     output->resize(body);
-    KeySchedule schedule(keyText);
-    blowfishDecryptBuffer(*schedule.context, envelope + kHeaderSize, output->data(), body, BlowfishCBC);
+    blowfishDecryptBuffer(scheduleFor(keyText), envelope + kHeaderSize, output->data(), body, BlowfishCBC);
     if (crc32Ieee(output->data(), size_t(length)) != crc) {
         explicit_bzero(output->data(), output->size());
         output->clear();

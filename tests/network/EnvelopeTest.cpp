@@ -118,3 +118,25 @@ TEST(Envelope, EveryFailureCode)
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(decrypt(good), 15);
 }
+
+// Every message starts from the zero chain value under its own key, however the messages before it went:
+// one thread's messages alternate between two keys, and a message repeated matches the reference each time.
+TEST(Envelope, EachMessageStandsAloneWhateverKeyCameBefore)
+{
+    const char* otherKey = "another-key-42";
+    const std::string text = "sixteen bytes!!!and more";
+    for (int round = 0; round < 3; ++round) {
+        Bytes envelope;
+        ASSERT_EQ(encrypt(text, &envelope), 32);
+        EXPECT_EQ(envelope, referenceEnvelope(text, crc32(0, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())))) << round;
+
+        Bytes other, plain;
+        ASSERT_GT(encryptEnvelope(otherKey, reinterpret_cast<const uint8_t*>(text.data()), text.size(), &other), 0);
+        EXPECT_NE(other, envelope);
+        EXPECT_EQ(decryptEnvelope(kKey, other.data(), other.size(), &plain), EnvelopeBadChecksum);
+        EXPECT_EQ(decryptEnvelope(otherKey, other.data(), other.size(), &plain), int(text.size()));
+        EXPECT_EQ(stringFromBytes(plain), text);
+        EXPECT_EQ(decryptEnvelope(kKey, envelope.data(), envelope.size(), &plain), int(text.size()));
+        EXPECT_EQ(stringFromBytes(plain), text);
+    }
+}
