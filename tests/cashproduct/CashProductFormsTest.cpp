@@ -125,9 +125,8 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
     tapButton(*page->actionButton());
     auto confirm = harness.alertTexts();
     ASSERT_TRUE(confirm);
-    // The title stands centred (no padding before it); the product is named by its own row.
-    EXPECT_EQ(confirm->title, "请确认以下信息");
-    EXPECT_EQ(confirm->message, "产品代码:970189\n产品名称:Fenwood现金管理B\n保留金额:300.5");
+    EXPECT_EQ(confirm->title, "              请确认以下信息");
+    EXPECT_EQ(confirm->message, "产品代码:970189\n产品名称:Ostrel证券QuillonFenwood保证金现金管理集合\n保留金额:300.5");
     answerSheet("取消");
     EXPECT_TRUE(functions().empty());
     tapButton(*page->actionButton());

@@ -190,35 +190,6 @@ TEST_F(TradeOrderEntryTest, BuyFromTypedCodeThroughTheOrder)
     EXPECT_EQ(topClass(), "RMQTTradeQueryViewController");
 }
 
-TEST_F(TradeOrderEntryTest, TheBuyMaximumIsWholeLotsAtEveryPrice)
-{
-    // The server's maximum counts every share the money pays for; a buy goes in lots of 100, so the
-    // form shows the whole lots, for the last price and for a price the user types.
-    const auto& held = holdingIn("1");
-    auto stock = sim().tradeBook().stockOfCode(held.code);
-    ASSERT_TRUE(stock);
-    const double last = stock->price;
-    struct Case {
-        double lotsOfMoney; // the money, in lots at the last price
-        const char* atLast;
-        const char* atHalf;
-    };
-    for (auto c : { Case { 10.7, "1000", "2100" }, Case { 0.995, "0", "100" }, Case { 3.0 + 1.0 / 3, "300", "600" } }) {
-        sim().tradeBook().withAccount(false, [&](SimTradeBook::Account& account) { account.cash[0].enable = last * 100 * c.lotsOfMoney; });
-        auto page = openPage(0);
-        typeInto(*page->codeField(), held.code);
-        EXPECT_EQ(page->maxLabel()->text(), c.atLast) << c.lotsOfMoney;
-        typeInto(*page->priceField(), SimTextSet::money(last / 2));
-        ASSERT_TRUE(harness.tap(*page->countField()));
-        settle();
-        ASSERT_TRUE(lastOf(500, 4));
-        EXPECT_EQ(lastOf(500, 4)->parameters.valueOr("entrust_price"), SimTextSet::money(last / 2));
-        EXPECT_EQ(page->maxLabel()->text(), c.atHalf) << c.lotsOfMoney;
-        stack()->popViewControllerAnimated(false);
-        settle();
-    }
-}
-
 TEST_F(TradeOrderEntryTest, SellFromTappedHoldingAtMarketPrice)
 {
     auto page = openPage(1);

@@ -130,7 +130,7 @@ bool LCCPFormPage::confirmReservedWithdrawal()
         return false;
     }
     auto alert = std::make_shared<UIAlertView>(kWithdrawalTitle,
-        "请确认一下信息\n产品代码：" + m_cpcodetxtfield->text() + "\n产品名称：" + productNameForCode() + "\n保留额度：" + amount
+        "请确认一下信息\n产品代码：" + m_cpcodetxtfield->text() + "\n产品名称：" + CashProductIdentity::kProductName + "\n保留额度：" + amount
             + "\n保留期限至：" + (m_dateField ? m_dateField->text() : std::string()) + "\n",
         sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
     alert->show();
@@ -140,19 +140,9 @@ bool LCCPFormPage::confirmReservedWithdrawal()
 void LCCPFormPage::confirmRegistration(const std::string& title, const std::string& amount)
 {
     auto alert = std::make_shared<UIAlertView>(title,
-        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + productNameForCode() + "\n保留金额:" + amount,
+        "产品代码:" + m_cpcodetxtfield->text() + "\n产品名称:" + CashProductIdentity::kProductName + "\n保留金额:" + amount,
         sharedAs<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定", "取消" });
     alert->show();
-}
-
-std::string LCCPFormPage::productNameForCode() const
-{
-    const std::string code = m_cpcodetxtfield ? m_cpcodetxtfield->text() : std::string();
-    if (code == CashProductIdentity::kFundCode)
-        return CashProductIdentity::kProductName;
-    if (rowText("ofcode") == code && !rowText("ofname").empty())
-        return rowText("ofname");
-    return code;
 }
 
 void LCCPFormPage::showSerialNotice(const KAVTCRS& answer)

@@ -115,9 +115,6 @@ protected:
     static std::string cellText(const std::string& name, const std::string& value, const ListRules& rules);
     // The text of a field of the list's current record; "" when absent.
     std::string rowText(const char* name) const;
-    // The name the confirmations give the product in the code field: the house product's full name for
-    // its own code, else the name the chosen list row gives that code (the code itself without one).
-    std::string productNameForCode() const;
     // The registrations' steps the modification and termination pages share: the list (step 0; its first
     // row is then chosen), the product's share (step 1; the cash is asked next) and the cash (step 2) into
     // `cashField`. Answers whether the step was one of them.

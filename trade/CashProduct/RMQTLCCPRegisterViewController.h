@@ -7,7 +7,7 @@
 
 class RMQTLCCPRegisterViewController : public LCCPFormPage {
 public:
-    static constexpr const char* kConfirmTitle = "请确认以下信息";
+    static constexpr const char* kConfirmTitle = "              请确认以下信息";
     enum Step { kList = 0, kCash = 1, kShare = 2, kRegister = 100 };
 
     void viewDidLoad() override;

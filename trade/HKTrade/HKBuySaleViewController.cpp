@@ -526,14 +526,7 @@ void HKBuySaleViewController::fillQuote(std::vector<std::shared_ptr<RMQTTCRS>>& 
 void HKBuySaleViewController::fillMaximum(RMQTTCRS& set)
 {
     if (buyPage()) {
-        const std::string most = set.toStringWithFieldName("enable_amount").value_or("");
-        // A buy goes in whole lots of the stock: shares beyond the last whole lot cannot be bought.
-        if (m_minCount > 0 && !most.empty()) {
-            const int64_t shares = std::max<int64_t>(0, std::strtoll(most.c_str(), nullptr, 10));
-            m_maxNum->setText(stringWithFormat("%zd", shares / m_minCount * m_minCount));
-            return;
-        }
-        m_maxNum->setText(most);
+        m_maxNum->setText(set.toStringWithFieldName("enable_amount").value_or(""));
         return;
     }
     // The holding of the code; without one the maximum stays.

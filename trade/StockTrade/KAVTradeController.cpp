@@ -1,7 +1,6 @@
 #include "trade/StockTrade/KAVTradeController.h"
 
 #include "market/RMQTStockFinderViewController.h"
-#include "network/BoardLot.h"
 #include "network/InfoReply.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVParamter.h"
@@ -631,10 +630,9 @@ void KAVTradeController::showMaximum(const std::string& text)
 
 void KAVTradeController::applyLookup(RMQTTCRS& set)
 {
-    // A buy goes in whole lots: the odd shares the money would pay for cannot be bought.
-    const int64_t buyable = wholeBoardLots(std::strtoll(set.toStringWithFieldName("num").value_or("0").c_str(), nullptr, 10));
+    const std::string most = stringWithFormat("%zd", std::strtoll(set.toStringWithFieldName("num").value_or("0").c_str(), nullptr, 10));
     if (m_emTradeType == 0)
-        showMaximum(stringWithFormat("%zd", buyable));
+        showMaximum(most);
     if (m_strCurrPrice && !m_bFromSearch) {
         // Only the maximum quantity changed, as after a new price.
         m_bRefresh = true;
