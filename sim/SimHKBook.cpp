@@ -106,11 +106,16 @@ double SimHKBook::cash()
     return m_cash;
 }
 
-void SimHKBook::setCash(double hongKongDollars)
+void SimHKBook::setCash(double yuan)
 {
     std::lock_guard lock(m_mutex);
     fill();
-    m_cash = hongKongDollars;
+    m_cash = yuan;
+}
+
+double SimHKBook::yuanOf(double hongKongDollars, bool buy) const
+{
+    return hongKongDollars * (buy ? sellExchangeRate : buyExchangeRate);
 }
 
 std::vector<SimHKBook::Holding> SimHKBook::holdings()
@@ -253,13 +258,16 @@ SimReply SimHKBook::maximumBuy(const SimRequest& request) const
     if (!stock || !stock->connect)
         return SimReply::error(stock ? kNotConnect : kUnknownStock);
     const double price = hongKongPriceOf(request.parameters.valueOr("entrust_price")).value_or(stock->last);
+    // The yuan that may be spent (the funds, within the day's quota) buy Hong Kong dollars at the rate the
+    // buy page shows; the most is whole lots whose cost with the fees those yuan pay.
+    const double yuan = std::min(m_cash, surplusQuota);
     int64_t most = 0;
-    if (price > 0) {
-        most = static_cast<int64_t>(std::floor(m_cash / price + 1e-9));
+    if (price > 0 && sellExchangeRate > 0) {
+        most = static_cast<int64_t>(std::floor(yuan / sellExchangeRate / price + 1e-9));
         most = most / stock->lot * stock->lot;
         while (most > 0) {
             const double amount = SimExchange::amountOf(price, most);
-            if (amount + m_exchange.charges(false, false, amount).total() <= m_cash + 1e-9)
+            if (yuanOf(amount + m_exchange.charges(false, false, amount).total(), true) <= yuan + 1e-9)
                 break;
             most -= stock->lot;
         }
@@ -484,7 +492,7 @@ SimReply SimHKBook::order(const SimRequest& request)
     placed.time = SimTradeBook::timeNow();
     if (buy) {
         const double amount = SimExchange::amountOf(*price, *qty);
-        const double needed = amount + m_exchange.charges(false, false, amount).total();
+        const double needed = yuanOf(amount + m_exchange.charges(false, false, amount).total(), true);
         if (needed > m_cash + 1e-9)
             return SimReply::error(kNoFunds);
         m_cash -= needed;
@@ -513,7 +521,7 @@ void SimHKBook::deal(Order& order, double price)
     order.dealPrice = price;
     if (buy) {
         // What the buy held beyond its cost comes back.
-        m_cash += order.frozen - (amount + fees);
+        m_cash += order.frozen - yuanOf(amount + fees, true);
         order.frozen = 0;
         if (auto* held = holdingOf(order.code)) {
             const double cost = held->costPrice * static_cast<double>(held->amount) + amount + fees;
@@ -524,7 +532,7 @@ void SimHKBook::deal(Order& order, double price)
             m_holdings.push_back({ order.code, "G", qty, qty, (amount + fees) / static_cast<double>(qty) });
         }
     } else {
-        m_cash += amount - fees;
+        m_cash += yuanOf(amount - fees, false);
         if (auto* held = holdingOf(order.code))
             held->amount -= qty;
     }

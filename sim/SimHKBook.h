@@ -1,6 +1,7 @@
 #pragma once
-// The demo customer's Hong Kong connect book, beside the trade book: the Hong Kong dollar cash of the
-// normal fund account, its connect holdings and its connect orders. It answers 500/231 the reference
+// The demo customer's Hong Kong connect book, beside the trade book: the connect's cash of the normal fund
+// account in yuan (a buy costs its Hong Kong dollars at the sell reference rate the buy page shows, a sale
+// brings its dollars in at the buy rate), its connect holdings and its connect orders. It answers 500/231 the reference
 // exchange rates, 229 the day's remaining connect quota ("exchange_type=G"), 223 the available funds,
 // 228 a connect quote (the quote set, then a set with the stock's trading units; a Hong Kong share
 // outside the connect has a quote but its second set is an error), 219 the most shares the cash buys at
@@ -121,8 +122,11 @@ public:
     // The connect's first stocks, in universe order.
     std::vector<Stock> connectStocks(size_t count) const;
 
+    // The connect's available funds, in yuan.
     double cash();
-    void setCash(double hongKongDollars);
+    void setCash(double yuan);
+    // What Hong Kong dollars come to in yuan for a buy (its cost) or a sale (its proceeds).
+    double yuanOf(double hongKongDollars, bool buy) const;
     std::vector<Holding> holdings();
     void setHoldings(std::vector<Holding> holdings);
     std::vector<Order> orders();

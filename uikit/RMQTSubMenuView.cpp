@@ -316,15 +316,20 @@ void RMQTSubMenuView::scrollViewDidScroll(UIScrollView& scrollView)
 {
     if (scrollView.tag() != m_arrowStripTag)
         return;
-    const double x = scrollView.contentOffset().x;
+    showArrowsForStrip(scrollView, *m_arrowLeftimgView, *m_arrowRightimgView);
+}
+
+void RMQTSubMenuView::showArrowsForStrip(const UIScrollView& strip, UIView& left, UIView& right)
+{
+    const double x = strip.contentOffset().x;
     // The right-hand threshold is worked out in single precision, as the screens that copy it do.
-    const float end = float(scrollView.contentSize().width - scrollView.bounds().size.width) - 20;
+    const float end = float(strip.contentSize().width - strip.bounds().size.width) - 20;
     if (x < 8.3)
-        m_arrowLeftimgView->setHidden(true);
+        left.setHidden(true);
     else if (x > 8.4)
-        m_arrowLeftimgView->setHidden(false);
+        left.setHidden(false);
     if (x > end)
-        m_arrowRightimgView->setHidden(true);
+        right.setHidden(true);
     else if (x < end)
-        m_arrowRightimgView->setHidden(false);
+        right.setHidden(false);
 }

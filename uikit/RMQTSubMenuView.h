@@ -63,6 +63,9 @@ public:
     void setLeftImageHidden(bool hidden);
     void setRightImageHidden(bool hidden);
     void scrollViewDidScroll(UIScrollView& scrollView) override;
+    // The hint arrows of a scrolling strip of titles: the left one while titles lie hidden to the left,
+    // the right one while titles lie hidden to the right (a narrow band at either end keeps its state).
+    static void showArrowsForStrip(const UIScrollView& strip, UIView& left, UIView& right);
 
     std::shared_ptr<SubMenuViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<SubMenuViewDelegate> delegate) { m_delegate = std::move(delegate); }

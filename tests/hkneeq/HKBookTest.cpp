@@ -65,7 +65,7 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     auto orders = book().orders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].status(), "2");
-    EXPECT_LT(book().cash(), cash - low * static_cast<double>(stock.lot) + 0.001);
+    EXPECT_LT(book().cash(), cash - book().yuanOf(low * static_cast<double>(stock.lot), true) + 0.001);
     stack()->pushViewController(std::make_shared<UIViewController>(), false);
     settle();
     stack()->popViewControllerAnimated(false);
@@ -86,7 +86,8 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     EXPECT_LT(orders[1].dealPrice, stock.ask + 20 * tick);
     EXPECT_EQ(book().holdings()[0].amount, 5 * stock.lot);
     const double amount = SimExchange::amountOf(orders[1].dealPrice, stock.lot);
-    EXPECT_NEAR(book().cash(), cash - amount - sim().tradeBook().exchange.charges(false, false, amount).total(), 0.001);
+    // The funds are yuan: the dollars of the deal and its fees at the rate the buy page shows.
+    EXPECT_NEAR(book().cash(), cash - (amount + sim().tradeBook().exchange.charges(false, false, amount).total()) * book().sellExchangeRate, 0.001);
 }
 
 TEST_F(HKBookTest, SalesHoldTheirSharesAndOddLotsAreSalesBelowOneLot)

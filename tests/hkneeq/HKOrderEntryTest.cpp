@@ -51,7 +51,7 @@ TEST_F(HKOrderEntryTest, CarriedStockRunsTheWholeChainInOrder)
     const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
     EXPECT_GT(most, 0);
     EXPECT_EQ(most % stock.lot, 0);
-    EXPECT_LE(static_cast<double>(most) * stock.last, 150000.0);
+    EXPECT_LE(static_cast<double>(most) * stock.last * std::stod(page->rateField()->text()), 150000.0);
     // Level 1 of the panel; the other levels keep "--".
     auto& panel = page->quotePanel();
     EXPECT_EQ(panel.priceLabel(true, 1)->text(), priceText(stock.bid));
@@ -59,6 +59,40 @@ TEST_F(HKOrderEntryTest, CarriedStockRunsTheWholeChainInOrder)
     EXPECT_EQ(panel.priceLabel(false, 1)->text(), priceText(stock.ask));
     EXPECT_EQ(panel.priceLabel(true, 2)->text(), "--");
     EXPECT_EQ(panel.priceLabel(false, 5)->text(), "--");
+}
+
+TEST_F(HKOrderEntryTest, TheBuyMaximumIsTheFundsInDollarsAtTheShownRateInWholeLots)
+{
+    // The funds are yuan and the price Hong Kong dollars: the maximum is the most whole lots whose cost
+    // with the fees, at the reference rate the page shows, the funds pay; one lot more they do not.
+    struct Case {
+        double funds;
+        double rate;
+    };
+    const auto& stock = connect[0];
+    const SimExchange& exchange = sim().tradeBook().exchange;
+    for (auto c : { Case { 150000, 0.8916 }, Case { 150000, 1.25 }, Case { 9876.5, 0.8916 }, Case { 0, 0.8916 } }) {
+        book().setCash(c.funds);
+        book().sellExchangeRate = c.rate;
+        auto page = openPage(0, carried(stock));
+        const double rate = std::stod(page->rateField()->text());
+        EXPECT_DOUBLE_EQ(rate, c.rate);
+        const double price = std::stod(page->priceField()->text());
+        auto yuanFor = [&](int64_t shares) {
+            const double amount = SimExchange::amountOf(price, shares);
+            return (amount + exchange.charges(false, false, amount).total()) * rate;
+        };
+        const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
+        EXPECT_EQ(most % stock.lot, 0) << c.funds << " " << c.rate;
+        if (most > 0)
+            EXPECT_LE(yuanFor(most), c.funds + 1e-6) << c.funds << " " << c.rate;
+        EXPECT_GT(yuanFor(most + stock.lot), c.funds) << c.funds << " " << c.rate;
+        // "全部" takes them all.
+        page->buttonUpdown(page->formButton(103).get());
+        EXPECT_EQ(page->countField()->text(), std::to_string(most));
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(HKOrderEntryTest, SalePagesAskTheHoldings)

@@ -216,6 +216,43 @@ TEST_F(NEEQDealEntryTest, TheMagnifierShowsTheReportList)
     EXPECT_TRUE(pager->rightArrow()->isHidden());
 }
 
+TEST_F(NEEQDealEntryTest, PagerArrowsFollowTheTitleBarTheUserDragsAndTheSwipes)
+{
+    // Eleven titles are wider than the bar: the arrows tell where titles lie hidden once the user has
+    // moved the bar by hand, without waiting for a title tap.
+    auto pager = openPager(0);
+    auto& bar = *pager->titleScrollView();
+    ASSERT_GT(bar.contentSize().width, bar.bounds().size.width);
+    auto dragBar = [&](double dx) {
+        harness.dragBy(bar, dx, 0);
+        settle();
+    };
+    struct Step {
+        double dx;
+        bool leftShown;
+        bool rightShown;
+    };
+    // To the end (the last titles showing), back to the start, then to the middle.
+    for (auto step : { Step { -4000, true, false }, Step { 4000, false, true }, Step { -150, true, true } }) {
+        dragBar(step.dx);
+        EXPECT_EQ(!pager->leftArrow()->isHidden(), step.leftShown) << step.dx;
+        EXPECT_EQ(!pager->rightArrow()->isHidden(), step.rightShown) << step.dx;
+    }
+    EXPECT_EQ(pager->shownPageIndex(), 0);
+
+    // From the last page with the bar dragged to the start, a swipe to the page before brings the bar to
+    // that page's title: the right arrow tells that titles lie hidden to the right no more.
+    showPage(*pager, 10);
+    dragBar(4000);
+    EXPECT_TRUE(pager->leftArrow()->isHidden());
+    const CGRect bounds = pager->view()->bounds();
+    harness.dragFrom(pager->view()->convertPointToView(CGPointMake(bounds.size.width / 2, 480), nullptr), 200, 0);
+    settle();
+    ASSERT_EQ(pager->shownPageIndex(), 9);
+    EXPECT_FALSE(pager->leftArrow()->isHidden());
+    EXPECT_EQ(pager->rightArrow()->isHidden(), bar.contentOffset().x + bar.bounds().size.width >= bar.contentSize().width - 20);
+}
+
 TEST_F(NEEQDealEntryTest, PagerTitlesAndArrowsPerType)
 {
     auto neeqPager = openPager(0);

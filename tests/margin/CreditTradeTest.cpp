@@ -7,6 +7,7 @@
 #include "uikit/RMQTCustomLabel.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +36,24 @@ protected:
         harness.runUntilIdle();
     }
     std::string side(int kind) const { return kind == 0 || kind == 2 ? "买入" : "卖出"; }
+    // Money, lines and the holding (the account's first) each good for 1,050 shares of the stock at its
+    // last price, with half a share's money to spare.
+    void setEveryMaximumTo1050(const std::string& code)
+    {
+        const double price = priceOf(code);
+        double debt = 0;
+        for (auto& d : credit().financingDebts())
+            debt += d.amount;
+        double lent = 0;
+        for (auto& owed : credit().securitiesOwed())
+            lent += priceOf(owed.code) * static_cast<double>(owed.shares);
+        sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
+            account.cash[0].enable = price * 1050 + price / 2;
+            account.holdings[0].enable = 1050;
+        });
+        credit().financingLine = debt + price * 1050 + price / 2;
+        credit().shortLine = lent + price * 1050 + price / 2;
+    }
 };
 
 TEST_F(CreditTradeTest, InformationAndOrderRequestsOfEveryKind)
@@ -119,13 +138,6 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
 {
     // Each kind's maximum set to 1,050 shares in the book.
     auto holding = creditHolding(0);
-    const double price = priceOf(holding.code);
-    double debt = 0;
-    for (auto& d : credit().financingDebts())
-        debt += d.amount;
-    double lent = 0;
-    for (auto& owed : credit().securitiesOwed())
-        lent += priceOf(owed.code) * static_cast<double>(owed.shares);
     struct Case {
         int kind;
         const char* all; // the "全部" point and the "全部" button: whole lots to buy, the odd shares kept to sell
@@ -133,12 +145,7 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
     const Case cases[] = { { 0, "1000" }, { 1, "1050" }, { 2, "1000" }, { 3, "1050" } };
     for (auto& c : cases) {
         SCOPED_TRACE(kTitles[c.kind]);
-        sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
-            account.cash[0].enable = price * 1050 + price / 2;
-            account.holdings[0].enable = 1050;
-        });
-        credit().financingLine = debt + price * 1050 + price / 2;
-        credit().shortLine = lent + price * 1050 + price / 2;
+        setEveryMaximumTo1050(holding.code);
         auto form = openForm(c.kind);
         // No maximum yet: every point gives 0.
         harness.tap(*form->point(2));
@@ -163,6 +170,51 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts()[0].rfind("委托已提交，合同号：", 0), 0u) << alerts()[0];
         dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+}
+
+TEST_F(CreditTradeTest, ABuysMaximumFollowsThePriceTheUserTypes)
+{
+    // Money and lines for 1,050 shares at the last price; a new price typed on a buy form asks the
+    // maximum at that price, and only the maximum changes. What may be sold does not follow the price.
+    auto holding = creditHolding(0);
+    const double price = priceOf(holding.code);
+    struct Case {
+        int kind;
+        std::string information; // after the prefix and the code
+    };
+    const Case cases[] = { { 0, "&creditid=1" }, { 2, "&bsflag=0B&creditid=1&creditflag=0&moneytype=0" }, { 1, "" } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(kTitles[c.kind]);
+        setEveryMaximumTo1050(holding.code);
+        auto form = openForm(c.kind);
+        enterCode(*form, holding.code);
+        ASSERT_EQ(form->maxNum()->text(), "1050");
+        const std::string name = form->stockName()->text();
+        const bool risk = form->isGetRisk;
+
+        // Twice the price: about half as many; the last price again: the first maximum again.
+        for (auto [typed, low, high] : { std::tuple { SimTextSet::money(price * 2), 500, 525 }, std::tuple { SimTextSet::money(price), 1050, 1050 } }) {
+            sim().clearRequests();
+            typeInto(*form->price(), typed);
+            // The quantity takes over from the price: the price's editing has ended.
+            ASSERT_TRUE(harness.tap(*form->num()->field()));
+            settle();
+            EXPECT_EQ(form->price()->getText(), typed);
+            EXPECT_EQ(form->stockName()->text(), name);
+            EXPECT_EQ(form->isGetRisk, risk);
+            if (!form->isBuyKind()) {
+                EXPECT_TRUE(tradeRequests().empty());
+                EXPECT_EQ(form->maxNum()->text(), "1050");
+                continue;
+            }
+            expectLastRequest(4, prefix(4) + "&stkcode=" + holding.code + c.information + "&entrust_price=" + typed);
+            const int64_t most = std::strtoll(form->maxNum()->text().c_str(), nullptr, 10);
+            EXPECT_GE(most, low) << typed;
+            EXPECT_LE(most, high) << typed;
+        }
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
     }

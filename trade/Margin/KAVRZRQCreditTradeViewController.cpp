@@ -198,10 +198,15 @@ std::shared_ptr<UIButton> KAVRZRQCreditTradeViewController::point(int index) con
 std::optional<std::string> KAVRZRQCreditTradeViewController::buildRequestString()
 {
     if (sureToTrade) {
+        m_askingMaximum = false;
         if (m_orderLatch.take())
             return orderRequest();
         sureToTrade = false;
         return std::nullopt;
+    }
+    if (m_askingMaximum) {
+        return makeCreditTradeRequestString(4) + stringWithFormat("&stkcode=%@", plainParameterValue(m_stockCode->getText()))
+            + informationTail() + stringWithFormat("&entrust_price=%@", plainParameterValue(m_price->getText()));
     }
     if (isGetRisk) {
         return makeCreditTradeRequestString(26) + stringWithFormat("&stkcode=%@", plainParameterValue(m_stockCode->getText()))
@@ -214,12 +219,27 @@ std::string KAVRZRQCreditTradeViewController::informationRequest()
 {
     // The risk text belongs to the stock it was asked for; a new stock starts without one.
     riskInfo.clear();
-    std::string request = makeCreditTradeRequestString(type == 1 ? 5 : 4)
-        + stringWithFormat("&stkcode=%@", plainParameterValue(m_stockCode->getText()));
+    return makeCreditTradeRequestString(type == 1 ? 5 : 4) + stringWithFormat("&stkcode=%@", plainParameterValue(m_stockCode->getText()))
+        + informationTail();
+}
+
+std::string KAVRZRQCreditTradeViewController::informationTail() const
+{
     if (type == 0 || type == 1)
-        return request + "&creditid=1";
-    return request + stringWithFormat("&bsflag=%@", type == 2 ? "0B" : "0S") + "&creditid=1"
-        + stringWithFormat("&creditflag=%@", type == 2 ? "0" : "1") + "&moneytype=0";
+        return "&creditid=1";
+    return stringWithFormat("&bsflag=%@", type == 2 ? "0B" : "0S") + "&creditid=1" + stringWithFormat("&creditflag=%@", type == 2 ? "0" : "1")
+        + "&moneytype=0";
+}
+
+void KAVRZRQCreditTradeViewController::askMaximumAtPrice()
+{
+    // What may be sold does not follow the price; a buy's maximum does, once the stock's answer is in.
+    const std::string priceText = m_price->getText();
+    if (!isBuyKind() || sureToTrade || m_stockName->text().empty() || m_stockCode->getText().size() != 6 || !isValidNumberText(priceText)
+        || !(std::strtod(priceText.c_str(), nullptr) > 0.000001))
+        return;
+    m_askingMaximum = true;
+    makeRequest();
 }
 
 std::string KAVRZRQCreditTradeViewController::orderRequest()
@@ -256,6 +276,16 @@ void KAVRZRQCreditTradeViewController::parsResponseWithData(const Bytes& data, i
     if (!first)
         return;
     auto& set = *first;
+    if (m_askingMaximum && !sureToTrade) {
+        // Only the maximum changes: name, price, account and the risk check stay as the user has them.
+        m_askingMaximum = false;
+        if (set.isError()) {
+            showAlertMessage(set.getError(), std::nullopt);
+            return;
+        }
+        m_maxNum->setText(stringWithFormat("%zd", Value(set.toStringWithFieldName("num").value_or("")).toInt()));
+        return;
+    }
     if (sureToTrade) {
         sureToTrade = false;
         // A refused order leaves the entry for correction; an accepted one empties the form.
@@ -308,6 +338,7 @@ void KAVRZRQCreditTradeViewController::requestErrorWithError(const NSError& erro
 {
     KAVViewControllers::requestErrorWithError(error);
     sureToTrade = false;
+    m_askingMaximum = false;
 }
 
 // MARK: Actions
@@ -416,6 +447,7 @@ void KAVRZRQCreditTradeViewController::myTextField(KAVTextField& field, size_t)
         return;
     isGetRisk = false;
     sureToTrade = false;
+    m_askingMaximum = false;
     makeRequest();
 }
 
@@ -438,6 +470,8 @@ void KAVRZRQCreditTradeViewController::myTextFieldDidHideKeyboard(KAVTextField& 
     const bool otherLiftedFieldTakesOver = m_typingField != &field && (m_typingField == m_price.get() || m_typingField == m_num.get());
     if (m_typingField == &field)
         m_typingField = nullptr;
+    if (&field == m_price.get())
+        askMaximumAtPrice();
     if (liftedField && m_movedUp && !otherLiftedFieldTakesOver) {
         m_movedUp = false;
         setViewMovedUp(false);

@@ -93,6 +93,10 @@ public:
 
 private:
     std::string informationRequest();
+    // The information request's parameters after the code, per kind.
+    std::string informationTail() const;
+    // A buy's maximum follows the price: once a stock is on the form, a new price asks it again.
+    void askMaximumAtPrice();
     std::string orderRequest();
     void parseInformation(KAVTCRS& set);
     void chooseAccount(const std::string& market);
@@ -121,6 +125,8 @@ private:
     std::shared_ptr<UIActionSheet> m_sheet;
     KAVRZRQConfirm::OrderLatch m_orderLatch;
     bool m_movedUp { false };
+    // The next answer is the maximum at the typed price (the information request with "entrust_price").
+    bool m_askingMaximum { false };
     // The field whose keyboard shows last; a field that takes over from another is announced before the
     // other one ends.
     KAVTextField* m_typingField { nullptr };

@@ -10,6 +10,7 @@
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/KAVTradeSecrets.h"
+#include "uikit/RMQTSubMenuView.h"
 
 #include <algorithm>
 
@@ -99,6 +100,7 @@ void TradePagerViewController::creatTitleScollerView()
     m_titleScollerView->setScrollEnabled(true);
     m_titleScollerView->setShowsHorizontalScrollIndicator(false);
     m_titleScollerView->setShowsVerticalScrollIndicator(false);
+    m_titleScollerView->setDelegate(sharedAs<UIScrollViewDelegate>());
     m_titleView->addSubview(m_titleScollerView);
 
     double x = 0;
@@ -142,10 +144,26 @@ void TradePagerViewController::didFinishAnimating(UIPageViewController&, bool, c
     // The page now shown, whichever way the swipe ended; the platform has already turned to it.
     auto shown = viewControllers();
     if (!shown.empty())
-        bringToPage(indexOfPage(shown.front().get()), false);
+        bringToPage(indexOfPage(shown.front().get()), false, true);
 }
 
-void TradePagerViewController::bringToPage(int64_t index, bool turn)
+void TradePagerViewController::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    // The bar also moves when a page is shown; that path sets the arrows itself.
+    if (&scrollView == m_titleScollerView.get() && (scrollView.isDragging() || scrollView.isDecelerating()))
+        showArrowsForTitleBar();
+}
+
+void TradePagerViewController::showArrowsForTitleBar()
+{
+    if (!m_leftImg || !m_rightImg || !m_titleScollerView)
+        return;
+    if (m_titleScollerView->contentSize().width <= m_titleScollerView->bounds().size.width)
+        return;
+    RMQTSubMenuView::showArrowsForStrip(*m_titleScollerView, *m_leftImg, *m_rightImg);
+}
+
+void TradePagerViewController::bringToPage(int64_t index, bool turn, bool swiped)
 {
     // No caller names a page the pager lacks; such a request changes nothing.
     if (index < 0 || index > lastIndex())
@@ -158,6 +176,8 @@ void TradePagerViewController::bringToPage(int64_t index, bool turn)
         button->setBackgroundColor(pagerHighlightColour());
         setTitleScollerViewOffset(button->frame().origin.x + button->frame().size.width / 2);
     }
+    if (swiped)
+        showArrowsForTitleBar();
     showGroupBox(index);
     pageShown(index);
 }

@@ -6,6 +6,7 @@
 // and start page; one that shows the bar's arrows or its buttons another way overrides that part. The
 // pager sends no requests of its own. Main thread only.
 #include "platform/ui/UIPageViewController.h"
+#include "platform/ui/UIScrollView.h"
 #include "uikit/CustomeAlertView.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class UIScrollView;
 class UIView;
 
 class TradePagerViewController : public UIPageViewController, public UIPageViewControllerDataSource,
-                                 public UIPageViewControllerDelegate, public CustomeAlertViewDelegate {
+                                 public UIPageViewControllerDelegate, public CustomeAlertViewDelegate, public UIScrollViewDelegate {
 public:
     static constexpr int kTitleButtonTag = 100;
     static constexpr double kTitleBarHeight = 40;
@@ -37,6 +38,9 @@ public:
     std::shared_ptr<UIViewController> viewControllerAfterViewController(UIPageViewController&, UIViewController& page) override;
     void didFinishAnimating(UIPageViewController&, bool finished, const std::vector<std::shared_ptr<UIViewController>>& previous,
         bool completed) override;
+
+    // The title bar moved by the user's hand (a drag or its glide): the arrows show where titles lie hidden.
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
 
     // Actions.
     void swtichTitle(UIButton* sender);
@@ -72,6 +76,9 @@ protected:
     virtual double titleButtonWidth(const std::string& title);
     // The arrows and line for the page: none left of the first, none right of the last, both between.
     virtual void showGroupBox(int64_t index);
+    // The arrows for where the title bar stands: one each way while titles lie hidden that way. Runs
+    // after the user moved the bar or swiped to another page; a bar whose titles all show keeps them.
+    virtual void showArrowsForTitleBar();
     // After a page has been shown (and the bar brought in step).
     virtual void pageShown(int64_t index) { }
 
@@ -84,8 +91,9 @@ private:
     void setNavgation();
     void creatTitleScollerView();
     void setTitleScollerViewOffset(double x);
-    // Title bar, arrows and line for the page; `turn` also turns the pager to it.
-    void bringToPage(int64_t index, bool turn);
+    // Title bar, arrows and line for the page; `turn` also turns the pager to it, `swiped` tells that the
+    // user's swipe brought it, which moved the bar under the user's eyes.
+    void bringToPage(int64_t index, bool turn, bool swiped = false);
     int64_t indexOfPage(const UIViewController* page) const;
 
     std::shared_ptr<UIView> m_titleView;
