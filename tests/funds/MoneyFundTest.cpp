@@ -14,6 +14,7 @@
 #include "uikit/RMQTCustomLabel.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -251,6 +252,16 @@ TEST_F(MoneyFundTest, TheListsSendTheirLinksWithTheirOwnParametersAndDates)
     expectRequest({ 500, 204 }, "tc_mfuncno=500&tc_sfuncno=204" + session() + "&strdate=" + compact(history->startDateText()) + "&enddate="
         + compact(history->stopDateText()) + "&begin_date=" + compact(history->startDateText()));
     EXPECT_EQ(history->tableView()->rows(), 1);
+
+    // The order's time reads the same hh:mm:ss in both lists (the server sends it as six digits).
+    auto timeIn = [](const auto& screen) {
+        auto shown = titles(screen);
+        auto column = std::find(shown.begin() + 1, shown.end(), "委托时间");
+        return column == shown.end() ? std::string("no time column") : screen.tableView()->cellText(0, int(column - shown.begin()) - 1);
+    };
+    const std::string time = timeIn(*today);
+    EXPECT_TRUE(std::regex_match(time, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << time;
+    EXPECT_EQ(timeIn(*history), time);
 }
 
 TEST_F(MoneyFundTest, TickedOrdersAreAskedOneSheetAtATimeAndCancelledInTurn)

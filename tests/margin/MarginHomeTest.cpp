@@ -523,6 +523,39 @@ TEST_F(MarginHomeTest, CollateralLoginChecksTheInputAndStoresBothKeySets)
         EXPECT_NE(sub, 1);
 }
 
+// The pop-up as the user meets it on this screen: the password typed on the keys, then the keyboard's return
+// key, which only puts the keyboard away (the password stays, nothing is sent, the pop-up stays), twice over
+// on two pop-ups; 确定 then logs in with what was typed.
+TEST_F(MarginHomeTest, TheCollateralPasswordIsTypedOnTheKeysAndReturnOnlyPutsTheKeyboardAway)
+{
+    auto home = openHome(11);
+    subFunctions();
+    const std::string password = accounts().normalPassword;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        chooseRow(*home, RMQTFinancingViewController::kAssureTransferPage, 0);
+        auto prompt = home->loginPrompt();
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(harness.tap(*prompt->secretTextField()));
+        ASSERT_TRUE(UIKeyboard::shared().isVisible());
+        harness.typeText(password);
+        harness.typeText("\n");
+        settle();
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(prompt->secretTextField()->isFirstResponder());
+        EXPECT_EQ(prompt->secretTextField()->text(), password);
+        EXPECT_EQ(home->loginPrompt(), prompt);
+        EXPECT_FALSE(harness.alertTexts());
+        EXPECT_TRUE(subFunctions().empty());
+        if (visit == 0)
+            answerPrompt(*home, 1);
+    }
+    answerPrompt(*home, 0);
+    EXPECT_EQ(subFunctions(), std::vector<int> { 1 });
+    EXPECT_EQ(KAVParamter::shareParamter().getStringForKey("rzrqDBPtradepassword"), password);
+    EXPECT_TRUE(KAVRZRQDBPHZSelectViewController::hasCollateralSession());
+}
+
 TEST_F(MarginHomeTest, AnswersOfTheLoginThatStoreNothing)
 {
     auto home = openHome(11);

@@ -15,6 +15,7 @@
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/QueryColumns.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -158,12 +159,10 @@ void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int statu
             return true;
         return m_flagForNewStock == 2 && (title == "错误号" || title == "错误信息" || name == "market");
     };
-    std::vector<int64_t> fields;
+    std::vector<QueryColumn> columns = collectQueryColumns(queryFieldsOf(set), rules);
     std::vector<std::string> titles;
-    for (auto& column : collectQueryColumns(queryFieldsOf(set), rules)) {
-        fields.push_back(column.field);
+    for (auto& column : columns)
         titles.push_back(column.title);
-    }
     const size_t first = m_tableView->myTableFirstColType() == 0 ? 2 : 1;
     std::vector<std::string> dataTitles(titles.begin() + std::min(first, titles.size()), titles.end());
     if (!titles.empty())
@@ -171,8 +170,8 @@ void KAVHistoryViewController::parsResponseWithData(const Bytes& data, int statu
     m_tableView->appendTopTitles(dataTitles);
     for (bool more = set.fetchFirst(); more; more = set.fetchNext()) {
         std::vector<std::string> cells;
-        for (int64_t field : fields)
-            cells.push_back(set.toStringAtIndex(field).value_or(""));
+        for (auto& column : columns)
+            cells.push_back(tradeFieldText(column.name, set.toStringAtIndex(column.field).value_or("")));
         std::vector<UIColor> colors(cells.size(), UIColor::darkGrayColor());
         std::string name = cells.empty() ? "" : cells[0];
         std::string code = first == 2 && cells.size() > 1 ? cells[1] : "";

@@ -2,7 +2,8 @@
 // The query table with a date range (history lists such as the fund flow and the winning allotments): a
 // bar under the grid with a start date, an end date and "查询". It sends nothing when it opens; "查询"
 // sends the link's request with the range and then takes no touches for 3 seconds. It fills a plain
-// table of its own: the texts as received, no translations, delegate calls or paging. Main thread only.
+// table of its own: the texts as received (only times of day read hh:mm:ss, as in every other list), no
+// translations, delegate calls or paging. Main thread only.
 #include "trade/kit/KAVTradeQueryViewController.h"
 
 #include <memory>
