@@ -132,6 +132,10 @@ public:
 
     // Scroll positions ------------------------------------------------------------------------------
     void SetPrePosition();
+    // The next load shows its rows from the top, the columns kept sideways (a page step, a new order).
+    void startNextLoadAtTop() { m_bNewPage = true; }
+    // The next load answers a new query: rows from the top and columns from the left.
+    void startNewQuery();
     void restoreSlidePoint();
     void resetDataTableViewOfset();
     void resetDataTableViewOfsetForZiXuan();
@@ -263,6 +267,8 @@ private:
     void placeStockAdvert();
     void noteRowsAtRest(UIScrollView& rows);
     bool isUserScrolling() const;
+    // The row a lifted finger rests on, for a tap whose row view a reload took away meanwhile.
+    RowSlot* slotUnderFinger(const KAVResponse& response, CGPoint point, bool& firstColumn);
 
     std::weak_ptr<RMQTTableViewDelegate> m_delegate;
     std::shared_ptr<UIImageView> m_topLeftTitleLabel;
@@ -298,6 +304,8 @@ private:
     int m_firstShownRow { 0 };
     std::deque<RowSlot> m_slots;
     std::vector<RowSlot> m_reusableSlots;
+    // The rows' views of the layout before this one.
+    std::vector<RowSlot> m_retiredSlots;
 
     // Kept across loads: a grid's columns only grow.
     std::array<double, kMaxColumns> m_wide {};
