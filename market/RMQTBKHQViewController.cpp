@@ -159,13 +159,11 @@ void RMQTBKHQViewController::parsResponseWithData(const Bytes& data, int)
         return;
     }
     m_hqrs = set;
+    // A refresh leaves the rows where the user scrolled them; a page step shows the new page from its
+    // first row, as a sort shows the new order (asked when the title was tapped).
+    if (_reloading)
+        m_tableView->startNextLoadAtTop();
     fillGrid();
-    // A refresh or a sort leaves the rows where the user scrolled them; a page step shows the new page
-    // from its first row.
-    if (_reloading) {
-        auto& rows = *m_tableView->contentView();
-        rows.setContentOffset(CGPointMake(rows.contentOffset().x, 0), false);
-    }
     m_goodPageNum = m_pageNum;
     m_goodOffset = m_offset;
     endPageStep();
@@ -302,6 +300,7 @@ void RMQTBKHQViewController::SortByTitle(int tag, bool des)
     m_sortType = std::to_string(id);
     // Codes always go in ascending order.
     m_bDes = id == 3 ? false : des;
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 

@@ -996,6 +996,14 @@ void RMQTTableView::startNewQuery()
     startNextLoadAtTop();
 }
 
+void RMQTTableView::startQuery(const std::string& query)
+{
+    if (m_lastQuery == query)
+        return;
+    m_lastQuery = query;
+    startNewQuery();
+}
+
 // Back to where the user last left the columns sideways, within the columns there are now; the titles go
 // along whichever of the two was dragged last, and columns under a finger or gliding are left alone.
 void RMQTTableView::resetDataTableViewOfset()

@@ -136,6 +136,9 @@ public:
     void startNextLoadAtTop() { m_bNewPage = true; }
     // The next load answers a new query: rows from the top and columns from the left.
     void startNewQuery();
+    // A screen's query, named by what it asks (a date range): another query than the last one named
+    // starts the next load at the top-left corner; the same one again refreshes the rows in place.
+    void startQuery(const std::string& query);
     void restoreSlidePoint();
     void resetDataTableViewOfset();
     void resetDataTableViewOfsetForZiXuan();
@@ -356,4 +359,5 @@ private:
     double m_flagForPianYi { 0 };
     double m_flagForPianYiy { 0 };
     UIScrollView* m_currentDraggingScrollView { nullptr };
+    std::optional<std::string> m_lastQuery;
 };
