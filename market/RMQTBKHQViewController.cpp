@@ -160,9 +160,7 @@ void RMQTBKHQViewController::parsResponseWithData(const Bytes& data, int)
     }
     m_hqrs = set;
     // A refresh leaves the rows where the user scrolled them; a page step shows the new page from its
-    // first row, as a sort shows the new order (asked when the title was tapped).
-    if (_reloading)
-        m_tableView->startNextLoadAtTop();
+    // first row, as a sort shows the new order (both asked with their request).
     fillGrid();
     m_goodPageNum = m_pageNum;
     m_goodOffset = m_offset;
@@ -337,6 +335,9 @@ void RMQTBKHQViewController::downRefreshHQTableView()
     m_pageNum += 1;
     m_offset = m_pageNum * kPageRows;
     eRefreshDirect = 1;
+    // Asked with the page's request, so that a timer refresh of the page before, answered meanwhile,
+    // keeps the rows where they are.
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 
@@ -346,6 +347,9 @@ void RMQTBKHQViewController::upRefreshHQTableView()
     m_pageNum = std::max<int64_t>(before - 1, 0);
     m_offset = before == 0 ? 0 : (before - 1) * kPageRows;
     eRefreshDirect = 0;
+    // Asked with the page's request, so that a timer refresh of the page before, answered meanwhile,
+    // keeps the rows where they are.
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 

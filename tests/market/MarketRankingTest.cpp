@@ -224,6 +224,43 @@ TEST_F(MarketRankingTest, RefreshesKeepThePlaceSortsAndPageStepsStartAtTheTop)
     EXPECT_EQ(columns.contentOffset().x, sideways);
 }
 
+// A timer refresh answered between the pull and the page's own request shows the page before where the
+// user has it; the page, when it comes, shows from its first row all the same.
+TEST_F(MarketRankingTest, APageStepShowsItsPageFromTheTopThoughARefreshCameBetween)
+{
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    auto& rows = *ranking->tableView()->contentView();
+    // Steps of the clock until the timer's next refresh has been asked and answered.
+    auto untilARefresh = [&](double atMost) {
+        harness.simulator().clearRequests();
+        for (double waited = 0; waited < atMost && requestsOf(31000, 12).empty(); waited += 0.1)
+            harness.wait(0.1);
+        settle();
+        return requestsOf(31000, 12);
+    };
+    ASSERT_EQ(untilARefresh(6).size(), 1u);
+    // Pulled 1.5 s before the next refresh: the page is asked for 2 s after the pull.
+    harness.wait(3.5);
+    ranking->qxwRefreshTableDidTriggerRefresh(1);
+    auto asked = untilARefresh(1.9);
+    ASSERT_EQ(asked.size(), 1u) << "the timer's refresh of page 0";
+    EXPECT_EQ(asked[0].valueOr("offset"), "0");
+    harness.simulator().clearRequests();
+    harness.dragBy(rows, 0, -300, false);
+    const double down = rows.contentOffset().y;
+    ASSERT_GT(down, 200);
+    harness.wait(1);
+    settle();
+    asked = requestsOf(31000, 12);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].valueOr("offset"), "30");
+    EXPECT_EQ(ranking->pageNum(), 1);
+    EXPECT_EQ(rows.contentOffset().y, 0);
+}
+
 // A finger that goes down on a row just before a timer refresh and lifts after it opens the stock the row
 // under it shows by then (here the refresh moved the stocks up by one).
 TEST_F(MarketRankingTest, ATapAcrossARefreshOpensTheStockUnderTheFinger)
