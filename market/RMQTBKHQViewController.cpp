@@ -159,13 +159,9 @@ void RMQTBKHQViewController::parsResponseWithData(const Bytes& data, int)
         return;
     }
     m_hqrs = set;
+    // A refresh leaves the rows where the user scrolled them; a page step shows the new page from its
+    // first row, as a sort shows the new order (both asked with their request).
     fillGrid();
-    // A refresh or a sort leaves the rows where the user scrolled them; a page step shows the new page
-    // from its first row.
-    if (_reloading) {
-        auto& rows = *m_tableView->contentView();
-        rows.setContentOffset(CGPointMake(rows.contentOffset().x, 0), false);
-    }
     m_goodPageNum = m_pageNum;
     m_goodOffset = m_offset;
     endPageStep();
@@ -302,6 +298,7 @@ void RMQTBKHQViewController::SortByTitle(int tag, bool des)
     m_sortType = std::to_string(id);
     // Codes always go in ascending order.
     m_bDes = id == 3 ? false : des;
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 
@@ -338,6 +335,9 @@ void RMQTBKHQViewController::downRefreshHQTableView()
     m_pageNum += 1;
     m_offset = m_pageNum * kPageRows;
     eRefreshDirect = 1;
+    // Asked with the page's request, so that a timer refresh of the page before, answered meanwhile,
+    // keeps the rows where they are.
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 
@@ -347,6 +347,9 @@ void RMQTBKHQViewController::upRefreshHQTableView()
     m_pageNum = std::max<int64_t>(before - 1, 0);
     m_offset = before == 0 ? 0 : (before - 1) * kPageRows;
     eRefreshDirect = 0;
+    // Asked with the page's request, so that a timer refresh of the page before, answered meanwhile,
+    // keeps the rows where they are.
+    m_tableView->startNextLoadAtTop();
     makeRequest();
 }
 

@@ -24,6 +24,8 @@ void RMQTBoardMoreViewController::showEmptyMembers()
 void RMQTBoardMoreViewController::showPageFrom(int64_t start)
 {
     indexStart = start;
+    // Another page of the members shows from its first row.
+    m_tableView->startNextLoadAtTop();
     fillGrid();
     indexOfRecord = indexStart + m_shownRows;
 }

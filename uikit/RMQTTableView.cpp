@@ -7,6 +7,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTitleCell.h"
@@ -476,8 +477,14 @@ void RMQTTableView::removeLaidOutViews()
     };
     clear(*m_topLeftTitleLabel);
     clear(*m_dataTableView);
-    for (auto& slot : m_slots)
+    // The row views of this layout live on until the next one, so that a finger still down on one reaches
+    // the grid when it lifts (its first-column cell reports through its row view).
+    if (!m_slots.empty())
+        m_retiredSlots.clear();
+    for (auto& slot : m_slots) {
         slot.views.title->removeFromSuperview();
+        m_retiredSlots.push_back(std::move(slot));
+    }
     m_slots.clear();
     m_reusableSlots.clear();
     m_firstShownRow = 0;
@@ -802,7 +809,7 @@ void RMQTTableView::showCheckImage(int row, const std::string& imageName)
     applyMarks(row);
 }
 
-void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
+void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint point)
 {
     if (isUserScrolling())
         return;
@@ -829,6 +836,14 @@ void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
             continue;
         r = slot.row;
         break;
+    }
+    // A reload while the finger was down took its row view away: the tap goes to the row now under it.
+    if (r < 0) {
+        bool firstColumn = false;
+        if (auto* slot = slotUnderFinger(response, point, firstColumn)) {
+            path = firstColumn ? Path::FirstColumn : Path::Body;
+            r = slot->row;
+        }
     }
     // Rows without data columns have no body to mark.
     if (!m_hasBodies || !isLaidOutRow(r))
@@ -868,6 +883,24 @@ void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint)
         if (auto d = delegate())
             d->clickAtIndex(*this, r);
     }
+}
+
+RMQTTableView::RowSlot* RMQTTableView::slotUnderFinger(const KAVResponse& response, CGPoint point, bool& firstColumn)
+{
+    // A row view still in place is a row's own; a dropped one reports the finger in window coordinates.
+    auto window = m_contentView->window();
+    if (response.superview() || !window || !m_laidOut)
+        return nullptr;
+    CGPoint inRows = window->convertPointToView(point, m_contentView.get());
+    CGRect shown = m_contentView->bounds();
+    if (inRows.x < shown.origin.x || inRows.x >= CGRectGetMaxX(shown) || inRows.y < shown.origin.y || inRows.y >= CGRectGetMaxY(shown))
+        return nullptr;
+    int row = static_cast<int>(std::floor(inRows.y / kRowHeight));
+    if (row < 0 || row >= m_rows)
+        return nullptr;
+    firstColumn = inRows.x - shown.origin.x < kFirstColumnWidth;
+    showRowsOnScreen();
+    return slotOfRow(row);
 }
 
 void RMQTTableView::setRowToHighligntWithIndex(int index)
@@ -957,9 +990,31 @@ void RMQTTableView::restoreSlidePoint()
     m_dataTableView->setContentOffset(CGPointZero, false);
 }
 
+void RMQTTableView::startNewQuery()
+{
+    restoreSlidePoint();
+    startNextLoadAtTop();
+}
+
+void RMQTTableView::startQuery(const std::string& query)
+{
+    if (m_lastQuery == query)
+        return;
+    m_lastQuery = query;
+    startNewQuery();
+}
+
+// Back to where the user last left the columns sideways, within the columns there are now; the titles go
+// along whichever of the two was dragged last, and columns under a finger or gliding are left alone.
 void RMQTTableView::resetDataTableViewOfset()
 {
-    m_dataTableView->setContentOffset(CGPointMake(m_flagForPianYi, 0));
+    auto moving = [](const UIScrollView& view) { return view.isDragging() || view.isDecelerating(); };
+    if (moving(*m_dataTableView) || moving(*m_topTitleView))
+        return;
+    double low = m_dataTableView->minimumContentOffset().x;
+    double x = std::clamp(m_flagForPianYi, low, std::max(low, m_dataTableView->maximumContentOffset().x));
+    m_dataTableView->setContentOffset(CGPointMake(x, 0));
+    m_topTitleView->setContentOffset(CGPointMake(x, m_topTitleView->contentOffset().y));
 }
 
 void RMQTTableView::resetDataTableViewOfsetForZiXuan()
@@ -1037,7 +1092,8 @@ void RMQTTableView::scrollViewDidEndDragging(UIScrollView& scrollView, bool dece
         if (!decelerate)
             noteRowsAtRest(scrollView);
     }
-    if (&scrollView == m_dataTableView.get() && !decelerate)
+    // The titles and the data columns move together, so either one at rest gives the sideways place.
+    if ((&scrollView == m_dataTableView.get() || &scrollView == m_topTitleView.get()) && !decelerate)
         m_flagForPianYi = scrollView.contentOffset().x;
     if (!rows || m_flag_canFinancing != 1)
         return;
@@ -1061,7 +1117,7 @@ void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView == m_contentView.get())
         noteRowsAtRest(scrollView);
-    else if (&scrollView == m_dataTableView.get())
+    else if (&scrollView == m_dataTableView.get() || &scrollView == m_topTitleView.get())
         m_flagForPianYi = scrollView.contentOffset().x;
 }
 

@@ -132,6 +132,13 @@ public:
 
     // Scroll positions ------------------------------------------------------------------------------
     void SetPrePosition();
+    // The next load shows its rows from the top, the columns kept sideways (a page step, a new order).
+    void startNextLoadAtTop() { m_bNewPage = true; }
+    // The next load answers a new query: rows from the top and columns from the left.
+    void startNewQuery();
+    // A screen's query, named by what it asks (a date range): another query than the last one named
+    // starts the next load at the top-left corner; the same one again refreshes the rows in place.
+    void startQuery(const std::string& query);
     void restoreSlidePoint();
     void resetDataTableViewOfset();
     void resetDataTableViewOfsetForZiXuan();
@@ -263,6 +270,8 @@ private:
     void placeStockAdvert();
     void noteRowsAtRest(UIScrollView& rows);
     bool isUserScrolling() const;
+    // The row a lifted finger rests on, for a tap whose row view a reload took away meanwhile.
+    RowSlot* slotUnderFinger(const KAVResponse& response, CGPoint point, bool& firstColumn);
 
     std::weak_ptr<RMQTTableViewDelegate> m_delegate;
     std::shared_ptr<UIImageView> m_topLeftTitleLabel;
@@ -298,6 +307,8 @@ private:
     int m_firstShownRow { 0 };
     std::deque<RowSlot> m_slots;
     std::vector<RowSlot> m_reusableSlots;
+    // The rows' views of the layout before this one.
+    std::vector<RowSlot> m_retiredSlots;
 
     // Kept across loads: a grid's columns only grow.
     std::array<double, kMaxColumns> m_wide {};
@@ -348,4 +359,5 @@ private:
     double m_flagForPianYi { 0 };
     double m_flagForPianYiy { 0 };
     UIScrollView* m_currentDraggingScrollView { nullptr };
+    std::optional<std::string> m_lastQuery;
 };

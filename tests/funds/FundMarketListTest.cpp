@@ -272,3 +272,50 @@ TEST_F(FundMarketListTest, TheSearchButtonOpensTheFundSearch)
     ASSERT_TRUE(search);
     EXPECT_FALSE(search->bFromFoundDetailController());
 }
+
+// Where the list stands after each kind of load: another page shows from its first row with the columns
+// kept sideways, a return from a fund's detail keeps the rows where they were, and the first page of a
+// new filter shows from its top-left corner.
+TEST_F(FundMarketListTest, EachPageShowsFromItsFirstRowAndANewFilterFromTheTopLeft)
+{
+    auto list = openList();
+    auto& grid = *list->tableView();
+    auto& rows = *grid.contentView();
+    auto& columns = *grid.dataTableView();
+    ASSERT_EQ(grid.rows(), 20);
+    harness.dragBy(rows, 0, -250, false);
+    harness.dragBy(columns, -150, 0, false);
+    ASSERT_GT(rows.contentOffset().y, 150);
+    const double sideways = columns.contentOffset().x;
+    ASSERT_GT(sideways, 50);
+
+    pull(*list, 1);
+    expectLast(504, 46, listRequest("", "", "", 1));
+    EXPECT_EQ(rows.contentOffset().y, 0);
+    EXPECT_EQ(columns.contentOffset().x, sideways);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, sideways);
+
+    harness.dragBy(rows, 0, -250, false);
+    auto tapped = grid.showRow(6);
+    const double down = rows.contentOffset().y;
+    ASSERT_GT(down, 150);
+    ASSERT_TRUE(harness.tap(*tapped.bodyShadow));
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<RMQTFoundDetailViewController>(stack()->topViewController()));
+    stack()->popViewControllerAnimated(false);
+    settle();
+    expectLast(504, 46, listRequest("", "", "", 1));
+    EXPECT_EQ(rows.contentOffset().y, down);
+
+    harness.dragBy(columns, -150, 0, false);
+    list->ShowSetSearchParameterWindow(nullptr);
+    settle();
+    auto filter = std::dynamic_pointer_cast<RMQTJJSCSetSearchViewController>(stack()->topViewController());
+    ASSERT_TRUE(filter);
+    filter->gotoback(nullptr);
+    settle();
+    expectLast(504, 46, listRequest("", "", "", 0));
+    EXPECT_EQ(rows.contentOffset().y, 0);
+    EXPECT_EQ(columns.contentOffset().x, 0);
+    EXPECT_EQ(grid.topTitleView()->contentOffset().x, 0);
+}

@@ -5,6 +5,8 @@
 #include "network/KAVUserDefoult.h"
 #include "shell/AppDelegate.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/RecordSetWriter.h"
+#include "sim/SimQuoteFields.h"
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,19 @@ protected:
             found.push_back(r.parameters);
         return found;
     }
+
+    // A quote reply's record set with the columns of the "quote" list in its order: name, latest, change
+    // percent, change, previous close, open, high, low, volume, turnover, code, market, type.
+    static RecordSetWriter quoteListSet()
+    {
+        RecordSetWriter set;
+        for (int id : { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 }) {
+            auto c = SimQuoteFields::column(id);
+            set.addColumn(c.type, c.name, c.title);
+        }
+        return set;
+    }
+    static Value quotePrice(double v) { return Value(SimQuoteFields::fixedWire(v, 2)); }
 
     AppHarness harness;
     std::shared_ptr<AppDelegate> app;

@@ -9,6 +9,7 @@
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -171,17 +172,140 @@ TEST_F(MarketRankingTest, TimerRefreshKeepsTheListWhereTheFingerLeftIt)
     EXPECT_FALSE(harness.screenshot("market-ranking-after-refresh").empty());
 }
 
+// The user's place through the ranking's loads: a timer refresh keeps the rows and keeps the columns where
+// the titles were dragged, with the titles over them; a sort shows the new order from its first row and
+// a page step its page, both keeping the columns sideways.
+TEST_F(MarketRankingTest, RefreshesKeepThePlaceSortsAndPageStepsStartAtTheTop)
+{
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    auto& grid = *ranking->tableView();
+    auto& rows = *grid.contentView();
+    auto& titles = *grid.topTitleView();
+    auto& columns = *grid.dataTableView();
+    harness.dragBy(rows, 0, -300, false);
+    harness.dragBy(titles, -150, 0, false);
+    const double down = rows.contentOffset().y;
+    const double sideways = titles.contentOffset().x;
+    ASSERT_GT(down, 200);
+    ASSERT_GT(sideways, 50);
+    ASSERT_EQ(columns.contentOffset().x, sideways);
+
+    harness.simulator().clearRequests();
+    harness.wait(5.6);
+    settle();
+    ASSERT_EQ(requestsOf(31000, 12).size(), 1u);
+    EXPECT_EQ(rows.contentOffset().y, down);
+    EXPECT_EQ(columns.contentOffset().x, sideways);
+    EXPECT_EQ(titles.contentOffset().x, sideways);
+
+    // The title that stands in the middle of the screen now.
+    std::shared_ptr<RMQTTitleCell> shownTitle;
+    for (auto& title : grid.topTitlesArray())
+        if (std::abs(AppHarness::screenCentre(*title).x - 200) < title->bounds().size.width / 2)
+            shownTitle = title;
+    ASSERT_TRUE(shownTitle);
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.tap(*shownTitle->btnTitleName()));
+    settle();
+    ASSERT_EQ(requestsOf(31000, 12).size(), 1u);
+    EXPECT_EQ(rows.contentOffset().y, 0) << "a new order shows from its first row";
+    EXPECT_EQ(columns.contentOffset().x, sideways);
+    EXPECT_EQ(titles.contentOffset().x, sideways);
+
+    harness.dragBy(rows, 0, -300, false);
+    ASSERT_GT(rows.contentOffset().y, 200);
+    ranking->qxwRefreshTableDidTriggerRefresh(1);
+    pageStep();
+    EXPECT_EQ(ranking->pageNum(), 1);
+    EXPECT_EQ(rows.contentOffset().y, 0);
+    EXPECT_EQ(columns.contentOffset().x, sideways);
+}
+
+// A timer refresh answered between the pull and the page's own request shows the page before where the
+// user has it; the page, when it comes, shows from its first row all the same.
+TEST_F(MarketRankingTest, APageStepShowsItsPageFromTheTopThoughARefreshCameBetween)
+{
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    auto& rows = *ranking->tableView()->contentView();
+    // Steps of the clock until the timer's next refresh has been asked and answered.
+    auto untilARefresh = [&](double atMost) {
+        harness.simulator().clearRequests();
+        for (double waited = 0; waited < atMost && requestsOf(31000, 12).empty(); waited += 0.1)
+            harness.wait(0.1);
+        settle();
+        return requestsOf(31000, 12);
+    };
+    ASSERT_EQ(untilARefresh(6).size(), 1u);
+    // Pulled 1.5 s before the next refresh: the page is asked for 2 s after the pull.
+    harness.wait(3.5);
+    ranking->qxwRefreshTableDidTriggerRefresh(1);
+    auto asked = untilARefresh(1.9);
+    ASSERT_EQ(asked.size(), 1u) << "the timer's refresh of page 0";
+    EXPECT_EQ(asked[0].valueOr("offset"), "0");
+    harness.simulator().clearRequests();
+    harness.dragBy(rows, 0, -300, false);
+    const double down = rows.contentOffset().y;
+    ASSERT_GT(down, 200);
+    harness.wait(1);
+    settle();
+    asked = requestsOf(31000, 12);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].valueOr("offset"), "30");
+    EXPECT_EQ(ranking->pageNum(), 1);
+    EXPECT_EQ(rows.contentOffset().y, 0);
+}
+
+// A finger that goes down on a row just before a timer refresh and lifts after it opens the stock the row
+// under it shows by then (here the refresh moved the stocks up by one).
+TEST_F(MarketRankingTest, ATapAcrossARefreshOpensTheStockUnderTheFinger)
+{
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
+    KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");
+    auto replies = std::make_shared<int>(0);
+    harness.simulator().setHandler(31000, 12, [replies](const SimRequest&) {
+        const std::vector<std::pair<std::string, std::string>> stocks { { "浦发银行", "600000" }, { "白云机场", "600004" },
+            { "东风汽车", "600006" }, { "中国国贸", "600007" } };
+        RecordSetWriter set = quoteListSet();
+        auto price = quotePrice;
+        const size_t shift = (*replies)++ > 0 ? 1 : 0;
+        for (size_t i = 0; i + shift < stocks.size(); ++i) {
+            const auto& [name, code] = stocks[i + shift];
+            set.addRecord({ Value(name), price(10), price(1), price(0.1), price(9.9), price(10), price(10), price(9.8), price(1000),
+                price(10000), Value(code), Value(int64_t(2)), Value(int64_t(3)) });
+        }
+        return SimReply({ set });
+    });
+    auto* ranking = openRanking();
+    ASSERT_TRUE(ranking);
+    auto& grid = *ranking->tableView();
+    ASSERT_EQ(grid.firstColumnTexts(1), (std::vector<std::string> { "白云机场", "600004" }));
+
+    auto& touches = UIApplication::sharedApplication();
+    constexpr int kFinger = 71;
+    const CGPoint onRow1 = CGPointMake(200, AppHarness::screenCentre(*grid.showRow(1).title).y);
+    const int before = *replies;
+    ASSERT_TRUE(touches.sendTouch(kFinger, UITouchPhase::Began, onRow1));
+    harness.wait(5.6);
+    settle();
+    ASSERT_GT(*replies, before) << "the refresh came while the finger was down";
+    ASSERT_EQ(grid.firstColumnTexts(1), (std::vector<std::string> { "东风汽车", "600006" }));
+    touches.sendTouch(kFinger, UITouchPhase::Ended, onRow1);
+    harness.wait(1);
+    EXPECT_EQ(detailNotes(), (std::vector<std::string> { "initWithKAVStock:600006:东风汽车:2" }));
+}
+
 TEST_F(MarketRankingTest, RankingTapOpensTheRowsStockOnceAndZeroPricesAreGrey)
 {
     // One record with a zero open and high above a previous close that differs.
     harness.simulator().setHandler(31000, 12, [](const SimRequest&) {
-        RecordSetWriter set;
-        const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
-        for (int id : ids) {
-            auto c = SimQuoteFields::column(id);
-            set.addColumn(c.type, c.name, c.title);
-        }
-        auto price = [](double v) { return Value(SimQuoteFields::fixedWire(v, 2)); };
+        RecordSetWriter set = quoteListSet();
+        auto price = quotePrice;
         set.addRecord({ Value(std::string("浦发银行")), price(10.50), price(-1.20), price(-0.13), price(10.63), price(0), price(0), price(10.40),
             price(1000), price(10500), Value(std::string("600000")), Value(int64_t(2)), Value(int64_t(3)) });
         return SimReply({ set });

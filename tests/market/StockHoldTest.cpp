@@ -233,13 +233,8 @@ TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown
     // The answer repeats a stock: its holdings still count once.
     const Row rows[] = { { "600000", "浦发银行", 2, 11, 0.5, 10.5 }, { "000002", "万科A", 1, 5, -0.2, 5.2 }, { "600000", "浦发银行", 2, 11, 0.5, 10.5 } };
     harness.simulator().setHandler(31000, 4, [&](const SimRequest&) {
-        RecordSetWriter set;
-        const int ids[] = { 4, 16, 21, 20, 11, 13, 14, 15, 17, 18, 3, 1, 2 };
-        for (int id : ids) {
-            auto c = SimQuoteFields::column(id);
-            set.addColumn(c.type, c.name, c.title);
-        }
-        auto price = [](double v) { return Value(SimQuoteFields::fixedWire(v, 2)); };
+        RecordSetWriter set = quoteListSet();
+        auto price = quotePrice;
         for (const auto& r : rows)
             set.addRecord({ Value(std::string(r.name)), price(r.latest), price(r.change / r.close * 100), price(r.change), price(r.close), price(r.close),
                 price(r.latest), price(r.latest), price(1000), price(10000), Value(std::string(r.code)), Value(int64_t(r.exchid)), Value(int64_t(3)) });

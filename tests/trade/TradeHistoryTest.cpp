@@ -166,6 +166,12 @@ struct RangeBar {
     std::shared_ptr<UIButton> query;
 };
 
+// A named way to open a screen with a range bar.
+struct RangeBarOpener {
+    const char* name;
+    std::function<RangeBar()> open;
+};
+
 class DateRangeQueryTest : public TradeQueryFixture {
 protected:
     void SetUp() override
@@ -221,11 +227,7 @@ protected:
 
 TEST_F(DateRangeQueryTest, EveryRangeBarRefusesAStartAfterTheEndOrAfterToday)
 {
-    struct Bar {
-        const char* name;
-        std::function<RangeBar()> open;
-    };
-    const Bar bars[] = {
+    const RangeBarOpener bars[] = {
         { "fund flow history", [&] { return history<KAVHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr"); } },
         { "credit history", [&] { return history<KAVHistoryViewController>(RMQTFinacingQueryViewController::pageLinks()[4]); } },
         { "history deals", [&] { return cards(RMQTStockQueryViewController::HistoryDeals); } },
@@ -270,5 +272,62 @@ TEST_F(DateRangeQueryTest, EveryRangeBarRefusesAStartAfterTheEndOrAfterToday)
             stack()->popViewControllerAnimated(false);
             harness.wait(0.5);
         }
+    }
+}
+
+// Every date-range grid: the same range asked again refreshes the rows where the user left them, another
+// range is a new list shown from its top-left corner.
+TEST_F(DateRangeQueryTest, AnotherRangeShowsFromTheTopLeftTheSameRangeKeepsThePlace)
+{
+    const RangeBarOpener bars[] = {
+        { "fund flow history", [&] { return history<KAVHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr"); } },
+        { "transfer history", [&] { return history<RMQTFundHistoryQueryViewController>("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"); } },
+        { "bank transfer history", [&] { return history<RMQTBankHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=25"); } },
+        { "credit contracts", [&] { return contracts(); } },
+    };
+    auto gridOf = [](const RangeBar& bar) -> std::shared_ptr<RMQTTableView> {
+        if (auto list = std::dynamic_pointer_cast<KAVTradeQueryViewController>(bar.screen))
+            return list->tableView();
+        if (auto transfers = std::dynamic_pointer_cast<RMQTFundHistoryQueryViewController>(bar.screen))
+            return transfers->tableView();
+        return nullptr;
+    };
+    for (auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        auto shown = bar.open();
+        auto grid = gridOf(shown);
+        ASSERT_TRUE(grid);
+        auto ask = [&] {
+            sim().clearRequests();
+            ASSERT_TRUE(harness.tap(*shown.query));
+            settle();
+            ASSERT_FALSE(tradeRequests().empty());
+            // Past the bar's lock against a second tap.
+            harness.wait(3);
+        };
+        choose(*shown.start, "2024/01/01");
+        ask();
+        auto& rows = *grid->contentView();
+        auto& columns = *grid->dataTableView();
+        ASSERT_GT(grid->rows(), 0);
+        // As far as the rows and columns go, at most 100 points each way.
+        rows.setContentOffset(CGPointMake(0, std::min(100.0, rows.maximumContentOffset().y)));
+        columns.setContentOffset(CGPointMake(std::min(100.0, columns.maximumContentOffset().x), 0));
+        const CGPoint down = rows.contentOffset(), sideways = columns.contentOffset();
+        ASSERT_GT(down.y + sideways.x, 0) << "nothing to scroll";
+        grid->scrollViewDidEndDecelerating(columns);
+
+        ask();
+        EXPECT_EQ(rows.contentOffset().y, down.y);
+        EXPECT_EQ(columns.contentOffset().x, sideways.x);
+
+        choose(*shown.start, "2024/02/01");
+        ask();
+        EXPECT_EQ(rows.contentOffset().y, 0);
+        EXPECT_EQ(columns.contentOffset().x, 0);
+        EXPECT_EQ(grid->topTitleView()->contentOffset().x, 0);
+        dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
     }
 }

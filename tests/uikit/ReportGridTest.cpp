@@ -610,6 +610,92 @@ TEST(RMQTTableView, AReloadKeepsTheColumnsWhereTheyWere)
     EXPECT_EQ(grid.topTitleView()->contentOffset().x, 0);
 }
 
+// Screens put the columns back where the user left them after each load (resetDataTableViewOfset): the
+// place is the same whether the titles or the data columns were dragged, the titles go along, the place
+// fits the columns there are now, and columns under a finger stay under it.
+TEST(RMQTTableView, TheSidewaysPlaceComesBackWithTheTitlesWhicheverWasDragged)
+{
+    GridScene scene;
+    scene.fillRows(20, 8);
+    auto& grid = *scene.grid;
+    auto& titles = *grid.topTitleView();
+    auto& columns = *grid.dataTableView();
+    auto reloadAsAScreenDoes = [&](int columnCount) {
+        scene.fillRows(20, columnCount);
+        grid.resetDataTableViewOfset();
+    };
+
+    scene.harness.dragBy(titles, -160, 0, false);
+    const double dragged = titles.contentOffset().x;
+    ASSERT_GT(dragged, 100);
+    EXPECT_EQ(columns.contentOffset().x, dragged) << "the columns follow the titles";
+    EXPECT_EQ(grid.flagForPianYi(), dragged);
+    reloadAsAScreenDoes(8);
+    EXPECT_EQ(columns.contentOffset().x, dragged);
+    EXPECT_EQ(titles.contentOffset().x, dragged);
+
+    // Then the data columns dragged back a little: the titles follow and the new place is kept.
+    scene.harness.dragFrom(CGPointMake(200, 250), 60, 0, false);
+    const double back = columns.contentOffset().x;
+    ASSERT_LT(back, dragged);
+    reloadAsAScreenDoes(8);
+    EXPECT_EQ(columns.contentOffset().x, back);
+    EXPECT_EQ(titles.contentOffset().x, back);
+
+    // Far right, then fewer columns: both at the last columns' right edge.
+    scene.harness.dragFrom(CGPointMake(200, 250), -600, 0, false);
+    reloadAsAScreenDoes(4);
+    const double right = columns.maximumContentOffset().x;
+    EXPECT_EQ(columns.contentOffset().x, right);
+    EXPECT_EQ(titles.contentOffset().x, right);
+
+    // A finger holding the columns while the list reloads keeps them where it holds them.
+    reloadAsAScreenDoes(8);
+    auto& app = UIApplication::sharedApplication();
+    constexpr int kHolder = 93;
+    ASSERT_TRUE(app.sendTouch(kHolder, UITouchPhase::Began, CGPointMake(150, 250)));
+    for (int step = 1; step <= 8; ++step) {
+        scene.harness.wait(0.016);
+        app.sendTouch(kHolder, UITouchPhase::Moved, CGPointMake(150 + 15 * step, 250));
+    }
+    ASSERT_TRUE(columns.isDragging());
+    const double held = columns.contentOffset().x;
+    reloadAsAScreenDoes(8);
+    EXPECT_EQ(columns.contentOffset().x, held);
+    EXPECT_EQ(titles.contentOffset().x, held);
+    app.sendTouch(kHolder, UITouchPhase::Ended, CGPointMake(150 + 15 * 8, 250));
+    scene.harness.wait(3);
+}
+
+// A page step, a new order or a new query shows the next load's rows from the top; a new query also
+// shows the columns from the left, the others keep them sideways. Only the next load: the one after
+// keeps the rows where they are again.
+TEST(RMQTTableView, PageStepsAndNewQueriesStartAtTheTop)
+{
+    for (bool newQuery : { false, true }) {
+        SCOPED_TRACE(newQuery ? "new query" : "page step");
+        GridScene scene;
+        scene.fillRows(20, 8);
+        auto& grid = *scene.grid;
+        auto& rows = *grid.contentView();
+        scene.harness.dragFrom(CGPointMake(200, 250), -150, 0, false);
+        const double sideways = grid.dataTableView()->contentOffset().x;
+        ASSERT_GT(sideways, 50);
+        rows.setContentOffset(CGPointMake(0, 300));
+        if (newQuery)
+            grid.startNewQuery();
+        else
+            grid.startNextLoadAtTop();
+        scene.fillRows(20, 8);
+        EXPECT_EQ(rows.contentOffset().y, 0);
+        EXPECT_EQ(grid.dataTableView()->contentOffset().x, newQuery ? 0 : sideways);
+        EXPECT_EQ(grid.topTitleView()->contentOffset().x, newQuery ? 0 : sideways);
+        rows.setContentOffset(CGPointMake(0, 300));
+        scene.fillRows(20, 8);
+        EXPECT_EQ(rows.contentOffset().y, 300);
+    }
+}
+
 TEST(RMQTTableView, WatchListModeCanAlwaysBePulled)
 {
     for (auto [rows, height] : std::vector<std::pair<int, double>> { { 2, 410 }, { 10, 550 } }) {
@@ -936,18 +1022,59 @@ TEST(RMQTTableView, ReloadsUnderAFingerAndToFewerOrNoRows)
     fillMixedRows(scene, 200);
     soundGrid("rows again");
 
-    // A finger down on row 2 while the list reloads: lifting it taps no row of the old layout's views.
+    // A finger down on row 2 while the list reloads: lifting it taps the row under it, once.
     ASSERT_TRUE(app.sendTouch(kHolder, UITouchPhase::Began, CGPointMake(200, 20 + 36 + 2 * 55 + 27)));
     fillMixedRows(scene, 200);
     app.sendTouch(kHolder, UITouchPhase::Ended, CGPointMake(200, 20 + 36 + 2 * 55 + 27));
     scene.harness.runUntilIdle();
-    EXPECT_TRUE(scene.recorder->clicks.empty());
-    EXPECT_TRUE(grid.getAllSelectedRowNum().empty());
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2 }));
+    EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 2 }));
+    EXPECT_TRUE(grid.isRowHighlighted(2));
     // Later, so that the next tap is not taken for the second of a double tap.
     scene.harness.wait(1);
-    ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 20 + 36 + 2 * 55 + 27)));
-    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2 }));
-    EXPECT_TRUE(grid.isRowHighlighted(2));
+    ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 20 + 36 + 4 * 55 + 27)));
+    EXPECT_EQ(scene.recorder->clicks, (std::vector<int> { 2, 4 }));
+    EXPECT_TRUE(grid.isRowHighlighted(4));
+    EXPECT_FALSE(grid.isRowHighlighted(2));
+}
+
+// A tap whose row view a reload (an automatic refresh) took away while the finger was down goes to the row
+// the finger rests on when it lifts: where the reload moved the rows, that is another row than the one
+// first touched; in the first column as in the data columns; and nothing outside the rows.
+TEST(RMQTTableView, ATapAcrossAReloadOpensTheRowUnderTheFinger)
+{
+    auto& app = UIApplication::sharedApplication();
+    constexpr int kFinger = 92;
+    struct Case {
+        const char* what;
+        double rowsOffset;
+        int rowsAfter;
+        CGPoint finger;
+        std::vector<int> clicks;
+    };
+    const double rowsTop = 20 + 36;
+    const Case cases[] = {
+        { "rows kept, data columns", 110, 200, CGPointMake(200, rowsTop + 27), { 2 } },
+        { "rows kept, first column", 110, 200, CGPointMake(40, rowsTop + 55 + 27), { 3 } },
+        { "rows pulled back to the top by a shorter list", 110, 6, CGPointMake(200, rowsTop + 27), { 0 } },
+        { "finger under the last row", 0, 3, CGPointMake(200, rowsTop + 3 * 55 + 27), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridScene scene;
+        fillMixedRows(scene, 200);
+        auto& grid = *scene.grid;
+        grid.contentView()->setContentOffset(CGPointMake(0, c.rowsOffset));
+        scene.harness.runUntilIdle();
+        ASSERT_TRUE(app.sendTouch(kFinger, UITouchPhase::Began, c.finger));
+        fillMixedRows(scene, c.rowsAfter);
+        app.sendTouch(kFinger, UITouchPhase::Ended, c.finger);
+        scene.harness.runUntilIdle();
+        EXPECT_EQ(scene.recorder->clicks, c.clicks);
+        EXPECT_EQ(grid.getAllSelectedRowNum(), c.clicks);
+        for (int row : c.clicks)
+            EXPECT_TRUE(grid.isRowHighlighted(row));
+    }
 }
 
 // A tick and a highlight stay with their rows through scrolling away and back, and never show on the

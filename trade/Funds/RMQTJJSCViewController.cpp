@@ -144,12 +144,19 @@ void RMQTJJSCViewController::parsResponseWithData(const Bytes& data, int)
         endFailedStep();
         return;
     }
+    const bool filtered = m_flagForJJSC != 0;
     if (m_flagForJJSC) {
         m_flagForJJSC = 0;
     } else if (set->rowsAffected() == 0) {
         downRefreshFinished();
         return;
     }
+    // The first page of a new filter shows from its top-left corner, another page from its first row; a
+    // return from a fund's detail keeps the rows where they were.
+    if (filtered)
+        m_tableView->startNewQuery();
+    else if (_reloading)
+        m_tableView->startNextLoadAtTop();
     m_tableView->RemoveAllContents();
     m_hqrs = set;
     m_tableView->appendTopTitles(kFundColumnTitles);

@@ -189,6 +189,8 @@ void RMQTContractViewController::queryCommit(UIButton*)
 {
     if (!checkQueryDateRange(m_strStartDate, m_strStopDate, kContractDateFormat))
         return;
+    if (m_tableView)
+        m_tableView->startQuery(m_strStartDate + "|" + m_strStopDate);
     frameStatus = 0;
     makeRequest();
 }

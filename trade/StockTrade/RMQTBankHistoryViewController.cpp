@@ -91,6 +91,8 @@ void RMQTBankHistoryViewController::searchData(UIButton*)
 {
     if (!checkQueryDateRange(startDate, stopDate, kBankDateFormat))
         return;
+    if (m_tableView)
+        m_tableView->startQuery(startDate + "|" + stopDate);
     makeRequest();
 }
 

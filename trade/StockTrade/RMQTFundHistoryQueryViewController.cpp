@@ -230,6 +230,8 @@ void RMQTFundHistoryQueryViewController::searchData(UIButton*)
     }
     if (!todayMode() && !checkQueryDateRange(startDate, stopDate, kFundHistoryDateFormat))
         return;
+    if (m_tableView)
+        m_tableView->startQuery(startDate + "|" + stopDate);
     frameStatus = 1;
     makeRequest();
 }

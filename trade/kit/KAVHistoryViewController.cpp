@@ -99,6 +99,8 @@ void KAVHistoryViewController::searchData(UIButton* sender)
 {
     if (!checkQueryDateRange(startDate, stopDate, kDateFormat))
         return;
+    if (m_tableView)
+        m_tableView->startQuery(startDate + "|" + stopDate);
     makeRequest();
     restQueryButton(sender, kQueryLockSeconds);
 }
