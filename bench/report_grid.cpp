@@ -157,8 +157,8 @@ void BM_GridScrolledFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GridScrolledFrame)->Unit(benchmark::kMillisecond);
 
-// How the costs grow with the rows: a ranking of 10 to 5 000 rows filled, laid out and drawn, and a
-// frame scrolled through 100 or 10 000 rows that hold no new data (it should not grow at all).
+// How the costs grow with the rows: a ranking of 10 to 10 000 rows filled, laid out and drawn, and a
+// frame scrolled through 100 to 10 000 rows that hold no new data (it should not grow at all).
 void BM_GridReloadOfRows(benchmark::State& state)
 {
     int rows = int(state.range(0));
