@@ -67,15 +67,30 @@ GridTextMeasure::GridTextMeasure()
     }
 }
 
-// The bound of a text with bytes of more than one-byte letters, letter by letter.
+// The bound of a text with bytes of more than one-byte letters: a volume or an amount in 万 or 亿 has
+// one in every row of its column, so the units are looked for byte by byte.
 CGFloat GridTextMeasure::boundWithUnits(std::string_view text) const
 {
+    auto isUnit = [&](size_t at, size_t letter) {
+        std::string_view unit = kAlphabet[letter];
+        return text.size() - at >= 3 && text[at] == unit[0] && text[at + 1] == unit[1] && text[at + 2] == unit[2];
+    };
+    static_assert(kAlphabet[kWan].size() == 3 && kAlphabet[kYi].size() == 3);
     int64_t bound = 0;
     for (size_t at = 0; at < text.size();) {
-        size_t letter = letterAt(text, at);
-        if (letter == kLetters)
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            bound += m_boundOfByte[byte];
+            ++at;
+        } else if (isUnit(at, kWan)) {
+            bound += m_boundOfLetter[kWan];
+            at += 3;
+        } else if (isUnit(at, kYi)) {
+            bound += m_boundOfLetter[kYi];
+            at += 3;
+        } else {
             return static_cast<CGFloat>(kUnbounded);
-        bound += m_boundOfLetter[letter];
+        }
     }
     return static_cast<CGFloat>(bound) / kStepsPerPoint;
 }
