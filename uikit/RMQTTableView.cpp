@@ -281,7 +281,8 @@ uint32_t RMQTTableView::storeColours(const std::vector<UIColor>& colours)
     auto same = [&](uint32_t set) {
         const std::vector<UIColor>& kept = m_colourSets[set];
         return kept.size() == colours.size()
-            && std::memcmp(static_cast<const void*>(kept.data()), static_cast<const void*>(colours.data()), colours.size() * sizeof(UIColor)) == 0;
+            && (colours.empty()
+                || std::memcmp(static_cast<const void*>(kept.data()), static_cast<const void*>(colours.data()), colours.size() * sizeof(UIColor)) == 0);
     };
     // Screens colour rows by a few rules (rising, falling, unchanged): the list the last row used, then the
     // latest lists are looked at.

@@ -336,6 +336,21 @@ TEST(RMQTTableView, EveryRowKeepsItsOwnTextsAndColours)
     ASSERT_EQ(views.labels.size(), 3u);
     EXPECT_EQ(views.labels[1]->text(), itemOf(n - 3, 1));
     EXPECT_TRUE(exactly(views.labels[0]->textColor(), coloursOf(n - 3)[0]));
+
+    // Rows without colours, one after the other, show the plain look.
+    grid.RemoveAllContents();
+    grid.appendTopTitles({ "A" });
+    for (const char* item : { "1", "2", "3" })
+        grid.appendRowItems({ item }, 1, "", "", {});
+    grid.SetcolumnArrayWidth();
+    grid.setappendTopTitles({ "A" });
+    grid.loadData();
+    for (int r = 0; r < 3; ++r) {
+        auto look = grid.cellLook(r, 0);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->text, std::to_string(r + 1));
+        EXPECT_TRUE(exactly(look->textColor, UIColor::blackColor())) << r;
+    }
 }
 
 TEST(RMQTTableView, RowsArePlacedColumnByColumnWithTheirWidths)
