@@ -8,6 +8,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "uikit/GridTextMeasure.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTitleCell.h"
@@ -18,8 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -35,150 +36,6 @@ const char* const kProfitTitle = "参考盈亏";
 const char* const kDealPriceTitle = "成交价格";
 
 double tableScreenWidth() { return UIScreen::mainScreen().bounds().size.width; }
-
-// Measuring through the text engine is the costliest step of a load, and fresh prices miss any memo of
-// measured texts. Prices, volumes and percentages are set from a small alphabet (digits, signs and the
-// units 万 and 亿). On one line the font sets such a text as its characters' advances plus an adjustment
-// for each neighbouring pair (kerning: "11" is set closer than two lone "1"s), and its line is as tall as
-// the fonts of the characters it holds make it (万 and 亿 come from a taller fallback font). Advances,
-// pair adjustments and line heights are each measured by the text engine once, so their sum is exactly
-// what the engine measures for the whole text; anything else goes to the engine.
-class MeasureCache {
-public:
-    CGSize sizeOf(const std::string& text, double wrapWidth)
-    {
-        if (auto size = numericSize(text); size && size->width <= wrapWidth)
-            return *size;
-        return TextLayout::sizeOfText(text, CGSizeMake(wrapWidth, 1000), style());
-    }
-
-private:
-    static constexpr size_t kLetters = 20;
-    static constexpr std::array<std::string_view, kLetters> kAlphabet { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+",
-        "-", ".", ",", "%", ":", "/", " ", "万", "亿" };
-    static constexpr double kUnknown = -1e9;
-    static constexpr size_t kBlank = 17;
-    static constexpr size_t kWan = 18;
-    static constexpr size_t kYi = 19;
-    static_assert(kAlphabet[kBlank] == " " && kAlphabet[kWan] == "万" && kAlphabet[kYi] == "亿");
-    static constexpr uint32_t kSpace = uint32_t(1) << kBlank;
-    static constexpr uint32_t kUnits = uint32_t(1) << kWan | uint32_t(1) << kYi;
-
-    static TextStyle style()
-    {
-        TextStyle style;
-        style.font = UIFont::boldSystemFontOfSize(17);
-        return style;
-    }
-    static CGSize measure(const std::string& text) { return TextLayout::sizeOfText(text, CGSizeMake(1000, 1000), style()); }
-
-    // The letter at `at` (advanced past it), or kLetters when the text has none of the alphabet there.
-    // Every character of every price passes here: one table look-up for the single-byte letters.
-    static size_t letterAt(const std::string& text, size_t& at)
-    {
-        static constexpr auto kSingleByte = [] {
-            std::array<uint8_t, 128> table {};
-            table.fill(kLetters);
-            for (size_t letter = 0; letter < kLetters; ++letter) {
-                if (kAlphabet[letter].size() == 1)
-                    table[static_cast<unsigned char>(kAlphabet[letter][0])] = static_cast<uint8_t>(letter);
-            }
-            return table;
-        }();
-        auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80) {
-            size_t letter = kSingleByte[byte];
-            at += letter < kLetters;
-            return letter;
-        }
-        for (size_t letter : { kWan, kYi }) {
-            if (text.compare(at, kAlphabet[letter].size(), kAlphabet[letter]) == 0) {
-                at += kAlphabet[letter].size();
-                return letter;
-            }
-        }
-        return kLetters;
-    }
-    double advance(size_t letter)
-    {
-        double& slot = m_advances[letter];
-        if (slot == kUnknown)
-            slot = measure(std::string(kAlphabet[letter])).width;
-        return slot;
-    }
-    double pairAdjustment(size_t first, size_t second)
-    {
-        double& slot = m_pairs[first][second];
-        if (slot == kUnknown)
-            slot = measure(std::string(kAlphabet[first]) + std::string(kAlphabet[second])).width - advance(first) - advance(second);
-        return slot;
-    }
-    // The line height of a text holding exactly the letters of the set: that of the letters side by side.
-    double lineHeight(uint32_t letters)
-    {
-        // A column's prices mostly hold the same letters in turn.
-        if (letters == m_lastLetters)
-            return m_lastLineHeight;
-        m_lastLetters = letters;
-        auto found = m_lineHeights.find(letters);
-        if (found != m_lineHeights.end())
-            return m_lastLineHeight = found->second;
-        std::string sample;
-        for (size_t letter = 0; letter < kLetters; ++letter) {
-            if (letters & (uint32_t(1) << letter))
-                sample += kAlphabet[letter];
-        }
-        return m_lastLineHeight = m_lineHeights[letters] = measure(sample).height;
-    }
-    std::optional<CGSize> numericSize(const std::string& text)
-    {
-        if (text.empty())
-            return std::nullopt;
-        double width = 0;
-        uint32_t letters = 0;
-        size_t previous = kLetters;
-        for (size_t at = 0; at < text.size();) {
-            size_t letter = letterAt(text, at);
-            if (letter == kLetters)
-                return std::nullopt;
-            width += advance(letter);
-            if (previous != kLetters)
-                width += pairAdjustment(previous, letter);
-            letters |= uint32_t(1) << letter;
-            previous = letter;
-        }
-        // A space takes the font of what stands around it, so beside 万 or 亿 its advance is not its own.
-        if ((letters & kSpace) && (letters & kUnits))
-            return std::nullopt;
-        return CGSizeMake(width, lineHeight(letters));
-    }
-
-    std::array<double, kLetters> m_advances = filled<kLetters>();
-    std::array<std::array<double, kLetters>, kLetters> m_pairs = filledPairs();
-    std::unordered_map<uint32_t, double> m_lineHeights;
-    uint32_t m_lastLetters { 0 };
-    double m_lastLineHeight { 0 };
-
-    template<size_t N>
-    static std::array<double, N> filled()
-    {
-        std::array<double, N> values;
-        values.fill(kUnknown);
-        return values;
-    }
-    static std::array<std::array<double, kLetters>, kLetters> filledPairs()
-    {
-        std::array<std::array<double, kLetters>, kLetters> values;
-        values.fill(filled<kLetters>());
-        return values;
-    }
-};
-
-MeasureCache& measureCache()
-{
-    static MeasureCache cache;
-    return cache;
-}
 
 // The number an item shows as, read like the platform's doubleValue: a leading number, else 0.
 double numberValue(const std::string& text)
@@ -266,6 +123,8 @@ void RMQTTableView::RemoveAllContents()
     m_topTitlesArray.clear();
     m_stockNameAndCodeArray.clear();
     m_gridRows.clear();
+    m_texts.clear();
+    m_colourSets.clear();
     m_columnCount = 0;
     m_rows = 0;
     m_oldWidth = 0;
@@ -280,29 +139,49 @@ void RMQTTableView::appendTopTitles(const std::vector<std::string>& titles)
 void RMQTTableView::getContenWide(const std::vector<std::string>& texts)
 {
     int n = static_cast<int>(std::min<size_t>(texts.size(), kMaxColumns));
+    GridTextMeasure& measurer = GridTextMeasure::shared();
+    for (int i = 0; i < n; ++i)
+        widenColumn(i, texts[static_cast<size_t>(i)], measurer.upperBound(texts[static_cast<size_t>(i)]));
+    spreadOverRoom(n);
+}
+
+void RMQTTableView::widenColumn(int column, std::string_view text, double bound)
+{
+    double allowance = showsArrow(column) ? 25 : 5;
+    // Most prices cannot beat their column's widest so far: they are not measured.
+    if (bound + allowance <= m_wide[column])
+        return;
+    double measure = GridTextMeasure::shared().widthOf(text, bounds().size.width - 20) + allowance;
+    if (m_wide[column] < measure)
+        m_wide[column] = measure;
+}
+
+void RMQTTableView::spreadOverRoom(int n)
+{
     if (n == 0)
         return;
-    for (int i = 0; i < n; ++i) {
-        double measure = getSringHeightAndWide(texts[i]).width + (showsArrow(i) ? 25 : 5);
-        if (m_wide[i] < measure)
-            m_wide[i] = measure;
-    }
+    double room = tableScreenWidth() - kFirstColumnWidth;
+    // Widths only grow, so n columns that once filled the room always will.
+    if (n == m_roomFilledByColumns && room == m_filledRoom)
+        return;
     double sum = 0;
     for (int i = 0; i < n; ++i)
         sum += m_wide[i];
-    double room = tableScreenWidth() - kFirstColumnWidth;
     if (sum < room) {
         double share = room / n;
         for (int i = 0; i < n; ++i) {
             if (m_wide[i] < share)
                 m_wide[i] = share;
         }
+    } else {
+        m_roomFilledByColumns = n;
+        m_filledRoom = room;
     }
 }
 
 CGSize RMQTTableView::getSringHeightAndWide(const std::string& text) const
 {
-    return measureCache().sizeOf(text, bounds().size.width - 20);
+    return GridTextMeasure::shared().sizeOf(text, bounds().size.width - 20);
 }
 
 int RMQTTableView::getColumnCount() const
@@ -335,13 +214,13 @@ std::shared_ptr<UIView> RMQTTableView::makeFirstColumnCell(int row) const
     CGRect frame = CGRectMake(0, 0, kFirstColumnWidth, kRowHeight);
     if (content.single) {
         auto cell = std::make_shared<RMQTFirstColCellOfSingle>(frame);
-        cell->lblStockName()->setText(content.text);
-        if (content.textColor)
-            cell->lblStockName()->setTextColor(*content.textColor);
+        cell->lblStockName()->setText(singleText(content));
+        if (content.textInColourOne)
+            cell->lblStockName()->setTextColor(rowColours(content)[1]);
         if (content.checkTag) {
             cell->setTag(content.checkTag);
             auto image = std::make_shared<UIImageView>(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
-            image->setImage(UIImage::imageNamed(content.checkImage));
+            image->setImage(UIImage::imageNamed(checkImageName(content.checkImage)));
             cell->setBackgroundImage(image);
         }
         return cell;
@@ -349,7 +228,7 @@ std::shared_ptr<UIView> RMQTTableView::makeFirstColumnCell(int row) const
     auto cell = std::make_shared<RMQTFirstColCellOfDouble>(frame);
     cell->setFLBLStockNameFontSize(content.nameFontSize);
     cell->initUI(content.badge, content.badgeKind);
-    cell->setcontentWithStockName(content.name, content.code);
+    cell->setcontentWithStockName(std::string(rowName(content)), std::string(rowCode(content)));
     return cell;
 }
 
@@ -360,33 +239,85 @@ void RMQTTableView::appendRowItems(const std::vector<std::string>& items, int ma
     // The first-column look is taken as the grid is set up when the row comes.
     if (m_myTableFirstColType == 1) {
         row.single = true;
-        row.text = utf16Length(name) >= 2 ? name : std::string();
-        if (!code.empty())
-            row.text += code;
-        if (m_flagForGudong == 3 && colors.size() > 1)
-            row.textColor = colors[1];
+        row.textInColourOne = m_flagForGudong == 3 && colors.size() > 1;
         if (checkBoxesOn()) {
             bool unable = name == "0";
             row.checkTag = unable ? kUnableTag : kCheckableTag;
-            row.checkImage = unable ? m_firstColumnUnableImage : m_firstColumnUnSelectedImage;
+            row.checkImage = unable ? CheckImage::Unable : CheckImage::Unselected;
         }
     } else {
         row.nameFontSize = m_fFirstColLblStockNameFontSize;
         row.badge = marketID == 6 || marketID == 3;
         row.badgeKind = marketID == 6 ? 1 : marketID == 3 ? 2 : m_markrtType;
-        row.name = name;
-        row.code = code;
     }
     // The first row with items fixes the number of data columns; a shorter row shows empty cells for its
     // missing items.
     if (m_columnCount == 0)
         m_columnCount = std::min<size_t>(items.size(), kMaxColumns);
-    row.items.assign(items.begin(), items.begin() + static_cast<long>(std::min(items.size(), m_columnCount)));
-    row.colors.assign(colors.begin(), colors.begin() + static_cast<long>(std::min(colors.size(), m_columnCount)));
+    row.itemCount = static_cast<uint16_t>(std::min(items.size(), m_columnCount));
+    row.firstText = m_texts.count();
+    // The items are measured into the widths as getContenWide does; those the row keeps are stored and
+    // bounded in one pass over their bytes.
+    GridTextMeasure& measurer = GridTextMeasure::shared();
+    int n = static_cast<int>(std::min<size_t>(items.size(), kMaxColumns));
+    for (int i = 0; i < n; ++i) {
+        const std::string& item = items[static_cast<size_t>(i)];
+        int64_t weight = static_cast<size_t>(i) < row.itemCount ? m_texts.addWeighing(item, measurer.byteBounds()) : measurer.weigh(item);
+        widenColumn(i, item, measurer.upperBound(item, weight));
+    }
+    spreadOverRoom(n);
+    m_texts.add(name);
+    m_texts.add(code);
+    row.colours = storeColours(colors);
     row.secondColumnFilled = m_bSetSecondeColColor;
-    m_gridRows.push_back(std::move(row));
+    m_gridRows.push_back(row);
     ++m_rows;
-    getContenWide(items);
+}
+
+uint32_t RMQTTableView::storeColours(const std::vector<UIColor>& colours)
+{
+    // Only the very same colours share a list (the same components bit for bit, the same pattern picture),
+    // not merely close ones: their bytes are compared.
+    static_assert(sizeof(UIColor) == 4 * sizeof(CGFloat) + sizeof(std::shared_ptr<UIImage>), "a colour has no padding");
+    auto same = [&](uint32_t set) {
+        const std::vector<UIColor>& kept = m_colourSets[set];
+        return kept.size() == colours.size()
+            && (colours.empty()
+                || std::memcmp(static_cast<const void*>(kept.data()), static_cast<const void*>(colours.data()), colours.size() * sizeof(UIColor)) == 0);
+    };
+    // Screens colour rows by a few rules (rising, falling, unchanged): the list the last row used, then the
+    // latest lists are looked at.
+    if (m_lastColourSet < m_colourSets.size() && same(m_lastColourSet))
+        return m_lastColourSet;
+    constexpr size_t kLooked = 4;
+    for (size_t back = 1; back <= kLooked && back <= m_colourSets.size(); ++back) {
+        auto set = static_cast<uint32_t>(m_colourSets.size() - back);
+        if (same(set))
+            return m_lastColourSet = set;
+    }
+    m_colourSets.push_back(colours);
+    return m_lastColourSet = static_cast<uint32_t>(m_colourSets.size() - 1);
+}
+
+std::string RMQTTableView::singleText(const GridRow& row) const
+{
+    std::string_view name = rowName(row), code = rowCode(row);
+    std::string text = utf16Length(std::string(name)) >= 2 ? std::string(name) : std::string();
+    text += code;
+    return text;
+}
+
+const std::string& RMQTTableView::checkImageName(CheckImage image) const
+{
+    switch (image) {
+    case CheckImage::Unable:
+        return m_firstColumnUnableImage;
+    case CheckImage::Selected:
+        return m_firstColumnSelectedImage;
+    case CheckImage::Unselected:
+        break;
+    }
+    return m_firstColumnUnSelectedImage;
 }
 
 void RMQTTableView::setappendTopTitles(const std::vector<std::string>& titles)
@@ -778,7 +709,7 @@ void RMQTTableView::applyMarksTo(RowSlot& slot)
     }
     auto cell = std::dynamic_pointer_cast<RMQTFirstColCellOfSingle>(v.firstColumn);
     if (cell && cell->backgroundImage()) {
-        cell->backgroundImage()->setImage(UIImage::imageNamed(m_gridRows[static_cast<size_t>(slot.row)].checkImage));
+        cell->backgroundImage()->setImage(UIImage::imageNamed(checkImageName(m_gridRows[static_cast<size_t>(slot.row)].checkImage)));
         cell->backgroundImage()->setFrame(CGRectMake(35, 15, kCheckImageSize, kCheckImageSize));
     }
 }
@@ -797,7 +728,7 @@ void RMQTTableView::applyMarks(int row)
         applyMarksTo(*slot);
 }
 
-void RMQTTableView::showCheckImage(int row, const std::string& imageName)
+void RMQTTableView::showCheckImage(int row, CheckImage image)
 {
     if (row < 0 || row >= m_rows)
         return;
@@ -805,7 +736,7 @@ void RMQTTableView::showCheckImage(int row, const std::string& imageName)
     // Only rows built with a check box have one to change.
     if (!content.checkTag)
         return;
-    content.checkImage = imageName;
+    content.checkImage = image;
     applyMarks(row);
 }
 
@@ -878,7 +809,7 @@ void RMQTTableView::clickAtPoint(KAVResponse& response, CGPoint point)
 
     // The check box follows the row's mark; rows that cannot be chosen keep theirs.
     if (checkBoxesOn() && m_emChooseBox == 0 && isLaidOutRow(r) && r < m_rows && m_gridRows[static_cast<size_t>(r)].checkTag == kCheckableTag)
-        showCheckImage(r, m_marks[static_cast<size_t>(r)].selected ? m_firstColumnSelectedImage : m_firstColumnUnSelectedImage);
+        showCheckImage(r, m_marks[static_cast<size_t>(r)].selected ? CheckImage::Selected : CheckImage::Unselected);
     if (m_emChooseBox == 0) {
         if (auto d = delegate())
             d->clickAtIndex(*this, r);
@@ -910,7 +841,7 @@ void RMQTTableView::setRowToHighligntWithIndex(int index)
     m_marks[static_cast<size_t>(index)] = { true, true };
     applyMarks(index);
     if (checkBoxesOn())
-        showCheckImage(index, m_firstColumnSelectedImage);
+        showCheckImage(index, CheckImage::Selected);
 }
 
 void RMQTTableView::setAllRowToHightligt()
@@ -929,7 +860,7 @@ void RMQTTableView::setRowToNormalWithIndex(int index)
     m_marks[static_cast<size_t>(index)] = { false, false };
     applyMarks(index);
     if (checkBoxesOn() && m_gridRows[static_cast<size_t>(index)].checkTag == kCheckableTag)
-        showCheckImage(index, m_firstColumnUnSelectedImage);
+        showCheckImage(index, CheckImage::Unselected);
 }
 
 std::vector<int> RMQTTableView::getAllSelectedRowNum() const
@@ -1149,18 +1080,19 @@ std::optional<RMQTTableView::CellLook> RMQTTableView::cellLook(int row, int colu
     CellLook look;
     const auto col = static_cast<size_t>(column);
     // A row shorter than the first shows an empty, uncoloured cell.
-    if (col >= content.items.size())
+    if (col >= content.itemCount)
         return look;
-    look.text = content.items[col];
+    look.text = rowItem(content, col);
     bool twoDecimal = column == m_shownTwoDecimalColumns[0] || column == m_shownTwoDecimalColumns[1];
     if (twoDecimal && !look.text.empty())
         look.text = twoDecimals(look.text);
+    const std::vector<UIColor>& colours = rowColours(content);
     if (col == 1 && content.secondColumnFilled) {
-        if (col < content.colors.size())
-            look.backgroundColor = content.colors[col];
+        if (col < colours.size())
+            look.backgroundColor = colours[col];
         look.textColor = UIColor::whiteColor();
-    } else if (col < content.colors.size()) {
-        look.textColor = content.colors[col];
+    } else if (col < colours.size()) {
+        look.textColor = colours[col];
     }
     return look;
 }
@@ -1188,13 +1120,16 @@ std::vector<std::string> RMQTTableView::firstColumnTexts(int row) const
         return {};
     const GridRow& content = m_gridRows[static_cast<size_t>(row)];
     if (content.single)
-        return { content.text };
-    return { content.name, content.code };
+        return { singleText(content) };
+    return { std::string(rowName(content)), std::string(rowCode(content)) };
 }
 
 std::optional<UIColor> RMQTTableView::firstColumnTextColor(int row) const
 {
-    return isLaidOutRow(row) ? m_gridRows[static_cast<size_t>(row)].textColor : std::nullopt;
+    if (!isLaidOutRow(row))
+        return std::nullopt;
+    const GridRow& content = m_gridRows[static_cast<size_t>(row)];
+    return content.textInColourOne ? std::optional<UIColor>(rowColours(content)[1]) : std::nullopt;
 }
 
 std::string RMQTTableView::checkImageOfRow(int row) const
@@ -1202,7 +1137,7 @@ std::string RMQTTableView::checkImageOfRow(int row) const
     if (!isLaidOutRow(row))
         return {};
     const GridRow& content = m_gridRows[static_cast<size_t>(row)];
-    return content.checkTag ? content.checkImage : std::string();
+    return content.checkTag ? checkImageName(content.checkImage) : std::string();
 }
 
 // Rows on screen -----------------------------------------------------------------------------------

@@ -12,15 +12,18 @@
 // the user's place. Main thread only.
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
+#include "uikit/GridTextStore.h"
 #include "uikit/KAVResponse.h"
 #include "uikit/RMQTTableViewDelegate.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class UIButton;
@@ -221,24 +224,38 @@ private:
     std::weak_ptr<KAVResponseDelegate> selfAsRowDelegate();
     bool showsArrow(int column) const { return column >= 0 && column < kArrowFlags && m_bShowTitleArrow[column]; }
     bool checkBoxesOn() const { return !m_firstColumnSelectedImage.empty(); }
-    // One appended row: what its cells show, kept whether or not views show it.
+    // The column width rule for one text that cannot be wider than `bound`, and for the n columns of a list.
+    void widenColumn(int column, std::string_view text, double bound);
+    void spreadOverRoom(int n);
+    // Which check-box picture a row shows.
+    enum class CheckImage : uint8_t { Unable, Unselected, Selected };
+    // One appended row: what its cells show, kept whether or not views show it. Its texts lie in the
+    // load's text store (its items, then its name and code) and its colours in the load's colour sets,
+    // so appending a row allocates nothing of its own.
     struct GridRow {
-        std::vector<std::string> items;
-        std::vector<UIColor> colors;
+        uint32_t firstText { 0 };
+        uint16_t itemCount { 0 };
+        uint32_t colours { 0 };
         // The second data column drawn white on its colour (the switch as it stood when the row came).
         bool secondColumnFilled { false };
         // The first column: one text (with a check box when the grid offers them), or name above code.
         bool single { false };
-        std::string text;
-        std::optional<UIColor> textColor;
+        // The one text takes the row's colour 1.
+        bool textInColourOne { false };
         int checkTag { 0 };
-        std::string checkImage;
+        CheckImage checkImage { CheckImage::Unselected };
         bool badge { false };
         int badgeKind { 0 };
         double nameFontSize { 17 };
-        std::string name;
-        std::string code;
     };
+    std::string_view rowItem(const GridRow& row, size_t column) const { return m_texts.text(row.firstText + static_cast<uint32_t>(column)); }
+    std::string_view rowName(const GridRow& row) const { return m_texts.text(row.firstText + row.itemCount); }
+    std::string_view rowCode(const GridRow& row) const { return m_texts.text(row.firstText + row.itemCount + 1); }
+    const std::vector<UIColor>& rowColours(const GridRow& row) const { return m_colourSets[row.colours]; }
+    // The one text of a one-text first column: the name when it has two characters or more, then the code.
+    std::string singleText(const GridRow& row) const;
+    const std::string& checkImageName(CheckImage image) const;
+    uint32_t storeColours(const std::vector<UIColor>& colours);
     // The marks of a laid-out row; a new layout starts them unmarked.
     struct RowMarks {
         bool selected { false };
@@ -250,7 +267,7 @@ private:
         RowViews views;
     };
     std::shared_ptr<UIView> makeFirstColumnCell(int row) const;
-    void showCheckImage(int row, const std::string& imageName);
+    void showCheckImage(int row, CheckImage image);
     // Gives views to the rows the rows view shows and takes them from the rows it no longer shows.
     void showRowsOnScreen();
     RowSlot takeSlot(int row);
@@ -282,6 +299,11 @@ private:
     // Content of the current load.
     int m_rows { 0 };
     std::vector<GridRow> m_gridRows;
+    // The texts of the load's rows: each row's items, then its name and code.
+    GridTextStore m_texts;
+    // The load's distinct colour lists; rows that pass equal colours share one.
+    std::vector<std::vector<UIColor>> m_colourSets;
+    uint32_t m_lastColourSet { 0 };
     // Data columns of the load (fixed by the first row with items).
     size_t m_columnCount { 0 };
     std::vector<std::shared_ptr<RMQTTitleCell>> m_topTitlesArray;
@@ -312,6 +334,9 @@ private:
 
     // Kept across loads: a grid's columns only grow.
     std::array<double, kMaxColumns> m_wide {};
+    // The number of leading columns whose widths were last found to fill the room they spread over, and that room.
+    int m_roomFilledByColumns { 0 };
+    double m_filledRoom { -1 };
     std::array<bool, kArrowFlags> m_bShowTitleArrow {};
     int m_flag_for_cankaoyinkui { -1 };
     int m_flag_for_dealPrice { -1 };

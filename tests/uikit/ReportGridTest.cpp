@@ -17,6 +17,7 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellNeighbours.h"
+#include "uikit/GridTextMeasure.h"
 #include "uikit/RMQTFirstColCellOfDouble.h"
 #include "uikit/RMQTFirstColCellOfSingle.h"
 #include "uikit/RMQTTableView.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -173,7 +175,8 @@ TEST(RMQTTableView, ColumnWidthRule)
 
 // The grid measures fresh prices without the text engine; what it answers must be what the engine
 // measures: kerned pairs ("11" is set closer), the taller line of the units 万 and 亿, spaces, and texts
-// too wide for one line.
+// too wide for one line. Most items it only bounds, and a bound below the engine's measure would leave a
+// column too narrow.
 TEST(RMQTTableView, MeasuresNumbersExactlyAsTheTextEngineDoes)
 {
     GridScene scene;
@@ -197,6 +200,156 @@ TEST(RMQTTableView, MeasuresNumbersExactlyAsTheTextEngineDoes)
         CGSize grid = scene.grid->getSringHeightAndWide(text);
         EXPECT_EQ(grid.width, engine.width) << "[" << text << "]";
         EXPECT_EQ(grid.height, engine.height) << "[" << text << "]";
+        EXPECT_GE(GridTextMeasure::shared().upperBound(text), engine.width) << "[" << text << "]";
+    }
+    for (const char* other : { "abc", "W%", "浦发银行", "１２３", "—", "1 1万", "ST中国" })
+        EXPECT_GE(GridTextMeasure::shared().upperBound(other), TextLayout::sizeOfText(other, CGSizeMake(320 - 20, 1000), style).width) << other;
+}
+
+// Most items of a load are not measured at all, only bounded from their bytes: whatever the order of the
+// rows, every column must come out exactly as wide as the text engine's measure of its widest text makes
+// it. The expected widths apply the width rule with the engine's own measure.
+TEST(RMQTTableView, ColumnsAreAsWideAsTheEngineMeasuresTheirWidestText)
+{
+    TextStyle style;
+    style.font = UIFont::boldSystemFontOfSize(17);
+    auto engine = [&](const std::string& text) { return TextLayout::sizeOfText(text, CGSizeMake(320 - 20, 1000), style).width; };
+    const Strings titles { "价格", "名称", "涨跌幅", "说明", "量" };
+    // Column by column: prices with and without kerned pairs, Chinese and mixed texts with the units,
+    // signs and letters outside the digits, texts too wide for one line, and close prices.
+    const std::vector<Strings> columns {
+        { "11.11", "99.99", "111.1", "1.11", "3704.26", "1111.11", "8888.88", "0.00", "" },
+        { "浦发银行", "12.3万", "1.1万亿", "万", "ST中国", "350.5亿", "A股", "1 1万", "１２３" },
+        { "+1.23%", "-0.50%", "abc", "W%", " 1 1 ", "1,234,567", "$12", "—", "+11.11%" },
+        { "11111111111111111111111111111111111111", "88888888888888888888888888888888888888", "1", "短",
+            "1111111111 1111111111 1111111111 1111111111", "%%%%%%%%%%%%%%%%%%%%%%%%%" },
+        // The widest only a kerned pair wider than the next.
+        { "11.11", "11.12", "1.11" },
+    };
+    // The rows as given, reversed, and with every column's texts from narrowest to widest (each one only
+    // a little wider than the last) and back.
+    auto rowsOf = [&](int sorting) {
+        auto sorted = columns;
+        for (auto& column : sorted) {
+            if (sorting)
+                std::stable_sort(column.begin(), column.end(), [&](auto& a, auto& b) { return sorting > 0 ? engine(a) < engine(b) : engine(a) > engine(b); });
+        }
+        size_t count = 0;
+        for (auto& column : sorted)
+            count = std::max(count, column.size());
+        std::vector<Strings> rows(count);
+        for (size_t r = 0; r < count; ++r) {
+            for (auto& column : sorted)
+                rows[r].push_back(r < column.size() ? column[r] : "1");
+        }
+        return rows;
+    };
+    auto widest = [&](const std::vector<Strings>& order) {
+        std::array<double, 5> wide {};
+        auto widen = [&](const Strings& texts) {
+            double sum = 0;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                wide[i] = std::max(wide[i], engine(texts[i]) + 25);
+                sum += wide[i];
+            }
+            for (size_t i = 0; sum < 320 - 95 && i < texts.size(); ++i)
+                wide[i] = std::max(wide[i], (320.0 - 95) / texts.size());
+        };
+        widen(titles);
+        for (auto& row : order)
+            widen(row);
+        return wide;
+    };
+    auto reversed = rowsOf(0);
+    std::reverse(reversed.begin(), reversed.end());
+    for (auto& order : { rowsOf(0), reversed, rowsOf(1), rowsOf(-1) }) {
+        GridScene scene;
+        scene.fill(titles, order);
+        auto expected = widest(order);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(scene.grid->wide(i), expected[static_cast<size_t>(i)]) << "column " << i << ", first row " << order[0][i];
+    }
+}
+
+// A load keeps its rows' texts end to end and lets rows with the very same colours share one list: each
+// row must still show its own texts and the colours it was given, also when a screen reuses one colour
+// list and changes it between rows, or passes colours that differ by less than the eye can see.
+TEST(RMQTTableView, EveryRowKeepsItsOwnTextsAndColours)
+{
+    GridScene scene;
+    auto& grid = *scene.grid;
+    grid.setM_flagForGudong(3);
+    grid.setMyTableFirstColType(1);
+    const UIColor red = UIColor::rgb255(228, 27, 0), green = UIColor::rgb255(30, 160, 60);
+    const UIColor nearlyRed = UIColor::colorWithRed(red.red() + 1e-12, red.green(), red.blue());
+    const int n = 600;
+    auto itemOf = [](int r, int c) {
+        // Short and long texts (past what a string keeps inline), Chinese, and empty ones.
+        switch ((r + c) % 4) {
+        case 0:
+            return std::to_string(r) + "." + std::to_string(c);
+        case 1:
+            return "第" + std::to_string(r) + "行的第" + std::to_string(c) + "列，一段较长的文字";
+        case 2:
+            return std::string();
+        default:
+            return std::string(static_cast<size_t>(1 + r % 20), static_cast<char>('a' + c));
+        }
+    };
+    auto coloursOf = [&](int r) {
+        std::vector<UIColor> colours { r % 3 == 0 ? red : r % 3 == 1 ? green : nearlyRed, r % 5 ? green : red, red };
+        if (r % 7 == 0)
+            colours.push_back(green); // longer than the row's items
+        return colours;
+    };
+    grid.RemoveAllContents();
+    grid.appendTopTitles({ "A", "B", "C" });
+    std::vector<UIColor> reused;
+    for (int r = 0; r < n; ++r) {
+        // Like a screen that fills one list again for every row.
+        reused = coloursOf(r);
+        grid.appendRowItems({ itemOf(r, 0), itemOf(r, 1), itemOf(r, 2) }, 1, r % 2 ? "账户" + std::to_string(r) : "", "A" + std::to_string(r),
+            reused);
+    }
+    grid.SetcolumnArrayWidth();
+    grid.setappendTopTitles({ "A", "B", "C" });
+    grid.loadData();
+    ASSERT_EQ(grid.rows(), n);
+    auto exactly = [](const UIColor& a, const UIColor& b) {
+        return a.red() == b.red() && a.green() == b.green() && a.blue() == b.blue() && a.alpha() == b.alpha();
+    };
+    for (int r = 0; r < n; ++r) {
+        auto colours = coloursOf(r);
+        for (int c = 0; c < 3; ++c) {
+            auto look = grid.cellLook(r, c);
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->text, itemOf(r, c)) << "row " << r << ", column " << c;
+            EXPECT_TRUE(exactly(look->textColor, colours[static_cast<size_t>(c)])) << "row " << r << ", column " << c;
+        }
+        EXPECT_EQ(grid.firstColumnTexts(r), Strings { (r % 2 ? "账户" + std::to_string(r) : "") + "A" + std::to_string(r) }) << r;
+        auto nameColour = grid.firstColumnTextColor(r);
+        ASSERT_TRUE(nameColour) << r;
+        EXPECT_TRUE(exactly(*nameColour, colours[1])) << r;
+    }
+    // What a row shows on screen is what its model says.
+    auto views = grid.showRow(n - 3);
+    ASSERT_EQ(views.labels.size(), 3u);
+    EXPECT_EQ(views.labels[1]->text(), itemOf(n - 3, 1));
+    EXPECT_TRUE(exactly(views.labels[0]->textColor(), coloursOf(n - 3)[0]));
+
+    // Rows without colours, one after the other, show the plain look.
+    grid.RemoveAllContents();
+    grid.appendTopTitles({ "A" });
+    for (const char* item : { "1", "2", "3" })
+        grid.appendRowItems({ item }, 1, "", "", {});
+    grid.SetcolumnArrayWidth();
+    grid.setappendTopTitles({ "A" });
+    grid.loadData();
+    for (int r = 0; r < 3; ++r) {
+        auto look = grid.cellLook(r, 0);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->text, std::to_string(r + 1));
+        EXPECT_TRUE(exactly(look->textColor, UIColor::blackColor())) << r;
     }
 }
 
