@@ -236,9 +236,13 @@ TEST_F(MarketRankingTest, APageStepShowsItsPageFromTheTopThoughARefreshCameBetwe
     // Steps of the clock until the timer's next refresh has been asked and answered.
     auto untilARefresh = [&](double atMost) {
         harness.simulator().clearRequests();
-        for (double waited = 0; waited < atMost && requestsOf(31000, 12).empty(); waited += 0.1)
+        // Whole tenths, so the clock never passes `atMost` (adding up 0.1 would reach 2.0 for 1.9); each step's
+        // requests are answered before the next, so the refresh is seen at the step that sent it however slow
+        // the machine (the drag that follows takes 0.36 s of the clock and must end before the page step).
+        for (int tenths = 0; tenths < int(atMost * 10 + 0.5) && requestsOf(31000, 12).empty(); ++tenths) {
             harness.wait(0.1);
-        settle();
+            settle();
+        }
         return requestsOf(31000, 12);
     };
     ASSERT_EQ(untilARefresh(6).size(), 1u);
