@@ -67,13 +67,36 @@ Value advert(int type, bool open, const std::string& base, const char* picture, 
 
 }
 
-SimContentServer::SimContentServer()
+namespace {
+
+struct ContentBanners {
+    Bytes startup;
+    Bytes stock;
+    Bytes news;
+    Bytes fund;
+};
+
+// The banners never change, so they are drawn and encoded once per process however many simulators start.
+const ContentBanners& contentBanners()
 {
-    m_startup = drawAdvert(CGSizeMake(320, 478), "新客理财节", "开户即享专属理财产品 · 详情点击", 34);
-    m_stock = drawAdvert(CGSizeMake(320, 50), "两融业务 低息开通", "", 16);
-    // The news banners are screen-wide, 250 high for every 480 wide.
-    m_news = drawAdvert(CGSizeMake(480, 250), "资讯早知道", "每日要闻 · 一手掌握", 40);
-    m_fund = drawAdvert(CGSizeMake(480, 250), "基金定投节", "点击即可申购 · 费率一折起", 40);
+    static const ContentBanners drawn {
+        drawAdvert(CGSizeMake(320, 478), "新客理财节", "开户即享专属理财产品 · 详情点击", 34),
+        drawAdvert(CGSizeMake(320, 50), "两融业务 低息开通", "", 16),
+        // The news banners are screen-wide, 250 high for every 480 wide.
+        drawAdvert(CGSizeMake(480, 250), "资讯早知道", "每日要闻 · 一手掌握", 40),
+        drawAdvert(CGSizeMake(480, 250), "基金定投节", "点击即可申购 · 费率一折起", 40),
+    };
+    return drawn;
+}
+
+} // namespace
+
+SimContentServer::SimContentServer()
+    : m_startup(contentBanners().startup)
+    , m_stock(contentBanners().stock)
+    , m_news(contentBanners().news)
+    , m_fund(contentBanners().fund)
+{
 }
 
 std::string SimContentServer::mallPage()
