@@ -47,16 +47,22 @@ std::string percentText(const std::string& sign, double percent)
 }
 
 void addLevelRow(UIView& side, double x, double y, double height, bool sell, int level, const UIColor& priceColour,
-    const std::string& levelText, int priceTag, int volumeTag)
+    const std::string& levelText, int priceTag, int volumeTag, LevelColumns columns)
 {
-    const UIFont bold = UIFont::fontWithName("Helvetica-Bold", 12);
-    addLabel(side, CGRectMake(x, y, 20, height), (sell ? "卖" : "买") + std::to_string(level), bold, paneCaptionGrey());
+    addLabel(side, CGRectMake(x, y, 20, height), (sell ? "卖" : "买") + std::to_string(level), UIFont::fontWithName("Helvetica-Bold", 12),
+        paneCaptionGrey());
+    addLevelFigure(side, CGRectMake(x + columns.price, y, 36, height), levelText, priceColour, NSTextAlignmentLeft, priceTag);
+    addLevelFigure(side, CGRectMake(x + columns.volume, y, 40, height), levelText, paneValueGrey(), NSTextAlignmentRight, volumeTag);
+}
+
+std::shared_ptr<UILabel> addLevelFigure(UIView& side, const CGRect& frame, const std::string& text, const UIColor& colour,
+    NSTextAlignment alignment, int tag)
+{
     // A price of six characters or more (100.00 up to 9999.99) or a volume of six digits would not fit the
-    // columns' widths: they shrink to fit rather than run out of the pane or end in an ellipsis.
-    addLabel(side, CGRectMake(x + 22, y, 36, height), levelText, bold, priceColour, NSTextAlignmentLeft, priceTag)
-        ->setAdjustsFontSizeToFitWidth(true);
-    addLabel(side, CGRectMake(x + 56, y, 40, height), levelText, bold, paneValueGrey(), NSTextAlignmentRight, volumeTag)
-        ->setAdjustsFontSizeToFitWidth(true);
+    // columns' widths.
+    auto label = addLabel(side, frame, text, UIFont::fontWithName("Helvetica-Bold", 12), colour, alignment, tag);
+    label->setAdjustsFontSizeToFitWidth(true);
+    return label;
 }
 
 void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags& tags, const UIColor& priceColour,

@@ -36,10 +36,19 @@ struct LevelTags {
     int sellPrice, buyPrice, sellVolume, buyVolume;
     int figures[8];
 };
+// Where a level row's price (36 wide) and volume (40 wide) columns start, counted from the row's x.
+struct LevelColumns {
+    double price { 22 };
+    double volume { 56 };
+};
 // One level's row at (x, y): its caption ("卖5", "买1"...), then its price and volume, which shrink to fit their
 // columns.
 void addLevelRow(UIView& side, double x, double y, double height, bool sell, int level, const UIColor& priceColour,
-    const std::string& levelText, int priceTag, int volumeTag);
+    const std::string& levelText, int priceTag, int volumeTag, LevelColumns columns = {});
+// A level figure's label (a price, a volume, the current price) that shrinks to fit its column rather than
+// run out of it or end in an ellipsis.
+std::shared_ptr<UILabel> addLevelFigure(UIView& side, const CGRect& frame, const std::string& text, const UIColor& colour,
+    NSTextAlignment alignment, int tag);
 // The level rows right of the trend chart and the three rows of the day's figures below them, values
 // starting as the given text.
 void addLevelBlock(UIView& side, const CGRect& trend, double W, const LevelTags& tags, const UIColor& priceColour,

@@ -1,5 +1,6 @@
 #include "stock/detail/RMQTFullKlineViewController.h"
 
+#include "stock/detail/DetailPaneParts.h"
 #include "stock/detail/KLinePinch.h"
 #include "stock/detail/RMQTRotateKlineDataView.h"
 #include "stock/detail/RMQTRotateTreadDataView.h"
@@ -351,34 +352,22 @@ void RMQTFullKlineViewController::creatFiveView(double contentHeight)
 
 void RMQTFullKlineViewController::creatFiveSubView()
 {
+    using namespace detail_panes;
     double r = (m_fiveView->bounds().size.height - 23) / 11;
-    UIFont font = UIFont::fontWithName("Helvetica-Bold", 12);
-    auto label = [&](const CGRect& frame, const std::string& text, const UIColor& colour, NSTextAlignment alignment, int tag) {
-        auto made = std::make_shared<UILabel>(frame);
-        made->setBackgroundColor(UIColor::clearColor());
-        made->setFont(font);
-        made->setTextColor(colour);
-        made->setTextAlignment(alignment);
-        made->setText(text);
-        if (tag)
-            made->setTag(tag);
-        m_fiveSubView->addSubview(made);
-    };
-    UIColor caption = UIColor::rgb255(170, 170, 170), price = UIColor::rgb255(236, 76, 72), volume = UIColor::rgb255(51, 51, 51);
+    UIView& part = *m_fiveSubView;
     for (int k = 0; k <= 10; ++k) {
         double y = 5 + k * r;
         if (k == 5) {
-            label(CGRectMake(5, y, 70, r), "当前价(元)：", caption, NSTextAlignmentLeft, 0);
-            label(CGRectMake(75, y, 36, r), "", price, NSTextAlignmentLeft, kCurrentPriceTag);
+            addLabel(part, CGRectMake(5, y, 70, r), "当前价(元)：", UIFont::fontWithName("Helvetica-Bold", 12), paneCaptionGrey());
+            addLevelFigure(part, CGRectMake(75, y, 36, r), "", levelRed(), NSTextAlignmentLeft, kCurrentPriceTag);
             continue;
         }
-        // Rows 0-4 are the asks from the fifth down to the best, rows 6-10 the bids from the best.
+        // Rows 0-4 are the asks from the fifth down to the best, rows 6-10 the bids from the best; the rows
+        // are the detail's own, with the columns further apart.
         bool ask = k < 5;
         int level = ask ? 5 - k : k - 5;
         int index = ask ? 4 + level : level - 1;
-        label(CGRectMake(0, y, 20, r), (ask ? "卖" : "买") + std::to_string(level), caption, NSTextAlignmentLeft, 0);
-        label(CGRectMake(32, y, 36, r), "", price, NSTextAlignmentLeft, kBidPriceTag + index);
-        label(CGRectMake(66, y, 40, r), "", volume, NSTextAlignmentRight, kBidVolumeTag + index);
+        addLevelRow(part, 0, y, r, ask, level, levelRed(), "", kBidPriceTag + index, kBidVolumeTag + index, LevelColumns { 32, 66 });
     }
 }
 

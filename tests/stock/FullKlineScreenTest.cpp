@@ -12,6 +12,7 @@
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -86,6 +87,37 @@ protected:
         ASSERT_TRUE(config);
         config->set(key, std::move(value));
         ASSERT_TRUE(KAVUIFactory::SaveConfig(config));
+    }
+
+    // The trend page's reply: the quote (previous close, latest, volume, update), the newest trend point
+    // ("hqtm", "tm") and the five levels (prices of bids 1-5 then asks 1-5, volumes in shares).
+    static std::vector<std::shared_ptr<RMQTTCRS>> trendReply(double previousClose, double latest, const std::string& update, int64_t hqtm,
+        int64_t tm, const std::vector<double>& prices, const std::vector<int64_t>& shares)
+    {
+        using namespace chart_test;
+        auto fixed = [](double v) { return Value(chart_test::wire(v)); };
+        RecordSetWriter quote;
+        quote.addColumn(kFixed, "zrsp").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kText, "lastupd");
+        quote.addRecord({ fixed(previousClose), fixed(latest), Value(chart_test::wire(1234, 0)), Value(update) });
+        RecordSetWriter points;
+        points.addColumn(kInt, "hqtm").addColumn(kInt, "tm");
+        points.addRecord({ Value(hqtm), Value(tm) });
+        RecordSetWriter book;
+        for (const char* side : { "bj", "sj" }) {
+            for (int k = 1; k <= 5; ++k)
+                book.addColumn(kFixed, side + std::to_string(k));
+        }
+        for (const char* side : { "bl", "sl" }) {
+            for (int k = 1; k <= 5; ++k)
+                book.addColumn(kInt, side + std::to_string(k));
+        }
+        ValueArray cells;
+        for (double price : prices)
+            cells.push_back(fixed(price));
+        for (int64_t count : shares)
+            cells.push_back(Value(count));
+        book.addRecord(std::move(cells));
+        return rmqtSets({ quote, points, book });
     }
 
     AppHarness harness;
@@ -527,30 +559,8 @@ TEST_F(FullKlineScreenTest, BetweenTwoTrendPointsTheTitleTellsTheNewestPointsOwn
 
 TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
 {
-    using namespace chart_test;
-    auto wire = [](double v) { return Value(chart_test::wire(v)); };
-    RecordSetWriter quote;
-    quote.addColumn(kFixed, "zrsp").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kText, "lastupd");
-    quote.addRecord({ wire(10), wire(10.5), Value(chart_test::wire(1234, 0)), Value("2026010513") });
-    RecordSetWriter points;
-    points.addColumn(kInt, "hqtm").addColumn(kInt, "tm");
-    points.addRecord({ Value(int64_t(0)), Value(int64_t(1402)) });
-    RecordSetWriter book;
-    for (const char* side : { "bj", "sj" }) {
-        for (int k = 1; k <= 5; ++k)
-            book.addColumn(kFixed, side + std::to_string(k));
-    }
-    for (const char* side : { "bl", "sl" }) {
-        for (int k = 1; k <= 5; ++k)
-            book.addColumn(kInt, side + std::to_string(k));
-    }
-    ValueArray cells;
-    for (double price : { 10.0, 9.99, 0.0, 9.97, 9.96, 10.01, 10.02, 10.03, 10.04, 10.05 })
-        cells.push_back(wire(price));
-    for (int64_t shares : { 123456789, 100, 99999900, 5000, 6000, 700, 800, 900, 1000, 1100 })
-        cells.push_back(Value(shares));
-    book.addRecord(std::move(cells));
-    auto sets = rmqtSets({ quote, points, book });
+    auto sets = trendReply(10, 10.5, "2026010513", 0, 1402, { 10.0, 9.99, 0.0, 9.97, 9.96, 10.01, 10.02, 10.03, 10.04, 10.05 },
+        { 123456789, 100, 99999900, 5000, 6000, 700, 800, 900, 1000, 1100 });
 
     struct Case {
         int64_t market;
@@ -592,10 +602,8 @@ TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
             const std::pair<const char*, const char*> updates[] = { { "20260105140500", "14:02" }, { "20260105135900", "14:02" },
                 { "20260105093000", "14:02" } };
             for (const auto& [update, shown] : updates) {
-                RecordSetWriter updated;
-                updated.addColumn(kFixed, "zrsp").addColumn(kFixed, "zjcj").addColumn(kFixed, "cjsl").addColumn(kText, "lastupd");
-                updated.addRecord({ wire(10), wire(10.5), Value(chart_test::wire(1234, 0)), Value(update) });
-                screen->setTopViewWithData(rmqtSets({ updated, points, book }));
+                screen->setTopViewWithData(trendReply(10, 10.5, update, 0, 1402, { 10.0, 9.99, 0.0, 9.97, 9.96, 10.01, 10.02, 10.03, 10.04, 10.05 },
+                    { 123456789, 100, 99999900, 5000, 6000, 700, 800, 900, 1000, 1100 }));
                 EXPECT_EQ(label(RMQTFullKlineViewController::kTimeTag)->text(), shown) << update;
             }
             screen->setTopViewWithData(sets);
@@ -611,6 +619,34 @@ TEST_F(FullKlineScreenTest, FiveLevelsByMarketAndTheTitleTimeRules)
         harness.runUntilIdle();
         harness.dismissAlerts();
     }
+}
+
+TEST_F(FullKlineScreenTest, FiveLevelPricesOfHundredsShowWholeInTheLandscapePanel)
+{
+    auto sets = trendReply(147.5, 147.39, "20260105131000", 1310, 1310, { 147.39, 147.38, 147.37, 147.36, 147.35, 147.40, 147.41, 147.42, 147.43, 9999.99 },
+        { 99999900, 100, 99999900, 5000, 6000, 700, 800, 900, 1000, 1100 });
+
+    open(0);
+    screen->setTopViewWithData(sets);
+    screen->setMidView5PricesWithDataNew(sets);
+    screen->view()->layoutIfNeeded();
+    EXPECT_EQ(label(RMQTFullKlineViewController::kCurrentPriceTag)->text(), "147.39");
+    EXPECT_EQ(label(RMQTFullKlineViewController::kBidPriceTag)->text(), "147.39");
+    std::vector<int> tags { RMQTFullKlineViewController::kCurrentPriceTag };
+    for (int i = 0; i < 10; ++i) {
+        tags.push_back(RMQTFullKlineViewController::kBidPriceTag + i);
+        tags.push_back(RMQTFullKlineViewController::kBidVolumeTag + i);
+    }
+    const double panel = screen->m_fiveView->bounds().size.width;
+    for (int tag : tags) {
+        auto shown = label(tag);
+        ASSERT_TRUE(shown) << tag;
+        EXPECT_EQ(shown->text().find("…"), std::string::npos) << tag;
+        const double drawn = TextLayout::sizeOfText(shown->text(), shown->fontForDrawing()).width;
+        EXPECT_LE(drawn, shown->bounds().size.width + 0.5) << tag << " " << shown->text();
+        EXPECT_LE(CGRectGetMaxX(shown->frame()), panel) << tag;
+    }
+    harness.screenshot("full-chart-five-levels-hundreds");
 }
 
 } // namespace
