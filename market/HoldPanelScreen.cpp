@@ -188,8 +188,9 @@ void HoldPanelScreen::createPopView(int tableTag)
 {
     const CGRect bounds = UIScreen::mainScreen().bounds();
     m_popView = std::make_shared<UIView>(bounds);
-    m_popView->setBackgroundColor(UIColor::colorWithWhite(0.6));
-    m_popView->setAlpha(0.8);
+    // Only the grey is see-through: a see-through view would let the screen below (the holdings' totals)
+    // show through the result rows and the cancel button too.
+    m_popView->setBackgroundColor(UIColor::colorWithWhite(0.6, 0.8));
     m_popView->setHidden(true);
     const double tableHeight = bounds.size.height * 3 / 4;
     m_stockTable = std::make_shared<UITableView>(CGRectMake(20, 10, bounds.size.width - 40, tableHeight), UITableViewStyle::Plain);

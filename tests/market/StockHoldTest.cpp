@@ -216,6 +216,45 @@ TEST_F(StockHoldTest, CodeSearchPickAndPriceFillThePanelAndIndexesAreRefused)
     EXPECT_TRUE(hold->overlayShown());
 }
 
+TEST_F(StockHoldTest, ResultListHidesTheTotalsBandBehindIt)
+{
+    // One holding, so that the band shows its totals, and a search that finds one stock, so that the
+    // list's empty rows lie over the band.
+    RMQTMyHoldStore::writeMyHold({ Value(ValueArray { Value("600000"), Value("2"), Value("浦发银行"), Value("10"), Value("100"), Value("20200101") }) });
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    ASSERT_FALSE(hold->panelShown());
+    auto items = hold->navigationItem().rightBarButtonItems();
+    ASSERT_FALSE(items.empty());
+    ASSERT_TRUE(items.back()->customView() && !items.back()->customView()->subviews().empty());
+    ASSERT_TRUE(harness.tap(*items.back()->customView()->subviews()[0]));
+    harness.runUntilIdle();
+    ASSERT_TRUE(hold->panelShown());
+    ASSERT_TRUE(harness.tap(*hold->nameField()));
+    harness.wait(0.3);
+    harness.typeText("60000");
+    settle();
+    ASSERT_TRUE(hold->overlayShown());
+    ASSERT_EQ(hold->stockTable()->numberOfRowsInSection(0), 1);
+
+    const std::string path = harness.screenshot("stock-hold-result-list-over-the-totals");
+    auto shot = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(shot);
+    const double k = shot->size().width / 320;
+    // The list below its one row, where the band's "总盈亏:" and "今日盈亏:" lie behind it: white all over.
+    auto& table = *hold->stockTable();
+    const CGRect row = table.rectForRowAtIndexPath({ 0, 0 });
+    const CGRect below = table.convertRectToView(CGRectMake(0, CGRectGetMaxY(row) + 2, table.bounds().size.width, 40), nullptr);
+    int marked = 0;
+    for (double y = below.origin.y; y < CGRectGetMaxY(below); y += 0.5) {
+        for (double x = below.origin.x + 6; x < CGRectGetMaxX(below) - 6; x += 0.5) {
+            RGBA8 c = shot->colorAt(CGPointMake(x * k, y * k));
+            marked += c.r < 250 || c.g < 250 || c.b < 250;
+        }
+    }
+    EXPECT_EQ(marked, 0) << "the band shows through the list at " << below;
+}
+
 TEST_F(StockHoldTest, TotalsCountEveryHoldingOfARowAndTheTimerRunsOnlyWhileShown)
 {
     const std::string today = "20260105";
