@@ -54,6 +54,24 @@ protected:
         quiet();
         return dynamic_cast<RMQTYuJingViewController*>(harness.topScreen());
     }
+    // The list's add button's way to the editor: the finder in alert mode, the code searched, its first
+    // result picked.
+    RMQTYuJingEditViewController* editorThroughTheFinder(RMQTYuJingViewController& list, const std::string& code)
+    {
+        list.gotoStockFinder();
+        harness.wait(1);
+        auto* finder = dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen());
+        if (!finder || finder->m_flagForYujingEdit() != 1)
+            return nullptr;
+        finder->displayTextField()->setText(code);
+        finder->returnFromKeyboard(*finder->displayTextField());
+        if (!quiet() || finder->results().empty())
+            return nullptr;
+        finder->didSelectRowAtIndexPath(*finder->myTableView(), NSIndexPath::indexPathForRow(0, 0));
+        harness.wait(1);
+        quiet();
+        return dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+    }
     std::vector<std::string> sent()
     {
         std::vector<std::string> found;
@@ -226,6 +244,46 @@ TEST_F(PriceAlertTest, RowPanelEditsAndDeletesTheChosenAlert)
     EXPECT_EQ(list->chosenRow(), 0);
 }
 
+TEST_F(PriceAlertTest, DailyChangeTypedByTouchIsKeptAndComesBackInTheEditor)
+{
+    auto s = shares(1);
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    auto* editor = editorThroughTheFinder(*list, s[0].second);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(harness.tap(*editor->textFieldPercent()));
+    harness.wait(0.3);
+    harness.typeText("5");
+    harness.typeText("\n");
+    harness.wait(0.5);
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.tap(*harness.findButton("确认")));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(sent(), std::vector<std::string> { "800/3 cmdstr=" + token + "," + s[0].first + "," + s[0].second + ",,,5,5,15,1" });
+    harness.wait(1.8);
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(harness.simulator().market().priceAlerts(token).size(), 1u);
+    EXPECT_EQ(harness.simulator().market().priceAlerts(token)[0].percent, "5");
+
+    // Back on the list, fetched afresh: the row's panel opens the editor with the kept target, under the
+    // editor's one title.
+    ASSERT_EQ(harness.topScreen(), list);
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(app->arrayYuJing[0]["percent"].toString(), "5");
+    ASSERT_TRUE(harness.tap(*table->cellForRowAtIndexPath({ 0, 0 })));
+    ASSERT_TRUE(harness.tap(*harness.findButton("编辑")));
+    harness.wait(1);
+    auto* again = dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(again->bModify());
+    EXPECT_EQ(again->title(), "添加预警");
+    EXPECT_EQ(again->textFieldPercent()->text(), "5");
+    harness.screenshot("price-alert-editor-with-kept-daily-change");
+}
+
 TEST(PriceAlertEditor, TypingRules)
 {
     AppHarness harness;
@@ -256,20 +314,8 @@ TEST_F(PriceAlertTest, EditorAddsOrModifiesAndTellsTheUser)
     auto* list = openList();
     ASSERT_TRUE(list);
     // Add: through the list's add button and the finder in alert mode.
-    list->gotoStockFinder();
-    harness.wait(1);
-    auto* finder = dynamic_cast<RMQTStockFinderViewController*>(harness.topScreen());
-    ASSERT_TRUE(finder);
-    EXPECT_EQ(finder->m_flagForYujingEdit(), 1);
-    finder->displayTextField()->setText(s[0].second);
-    finder->returnFromKeyboard(*finder->displayTextField());
-    ASSERT_TRUE(quiet());
-    ASSERT_FALSE(finder->results().empty());
-    finder->didSelectRowAtIndexPath(*finder->myTableView(), NSIndexPath::indexPathForRow(0, 0));
-    harness.wait(1);
-    auto* editor = dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
+    auto* editor = editorThroughTheFinder(*list, s[0].second);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(quiet());
     EXPECT_EQ(editor->title(), "添加预警");
     EXPECT_FALSE(editor->bModify());
     EXPECT_EQ(editor->labelCode()->text(), s[0].second);
