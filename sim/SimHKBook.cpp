@@ -150,6 +150,26 @@ void SimHKBook::reset()
     m_reports.clear();
 }
 
+double SimHKBook::remainingQuota()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    return quotaLeft();
+}
+
+double SimHKBook::quotaLeft() const
+{
+    // A buy takes its value from the day's quota when it is placed; what is withdrawn gives it back.
+    const std::string today = SimTradeBook::today();
+    double used = 0;
+    for (auto& order : m_orders) {
+        if (order.bs == "1" && order.date == today)
+            used += yuanOf(SimExchange::amountOf(order.price, order.qty - order.withdrawn), true);
+    }
+    return std::max(0.0, surplusQuota - used);
+}
+
 SimHKBook::Holding* SimHKBook::holdingOf(const std::string& code)
 {
     for (auto& holding : m_holdings) {
@@ -183,7 +203,7 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         if (request.parameters.valueOr("exchange_type") != "G")
             return SimReply::error(kNotConnectMarket);
         auto set = setOf({ { "exchange_type", "交易类别" }, { "surplus_quota", "剩余额度" } });
-        set.addRecord(cells({ "G", money(surplusQuota) }));
+        set.addRecord(cells({ "G", money(quotaLeft()) }));
         return SimReply({ set });
     }
     case 223: {
@@ -260,7 +280,7 @@ SimReply SimHKBook::maximumBuy(const SimRequest& request) const
     const double price = hongKongPriceOf(request.parameters.valueOr("entrust_price")).value_or(stock->last);
     // The yuan that may be spent (the funds, within the day's quota) buy Hong Kong dollars at the rate the
     // buy page shows; the most is whole lots whose cost with the fees those yuan pay.
-    const double yuan = std::min(m_cash, surplusQuota);
+    const double yuan = std::min(m_cash, quotaLeft());
     int64_t most = 0;
     if (price > 0 && sellExchangeRate > 0) {
         most = static_cast<int64_t>(std::floor(yuan / sellExchangeRate / price + 1e-9));

@@ -96,7 +96,7 @@ public:
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
-    // Reference rates, Hong Kong dollar to yuan, and the day's remaining connect quota in yuan.
+    // Reference rates, Hong Kong dollar to yuan, and the day's connect quota in yuan before today's buys.
     double buyExchangeRate { 0.8652 };
     double sellExchangeRate { 0.8916 };
     double surplusQuota { 10500000000 };
@@ -125,6 +125,8 @@ public:
     // The connect's available funds, in yuan.
     double cash();
     void setCash(double yuan);
+    // The day's quota less the value of today's buy orders (what they withdrew given back), in yuan.
+    double remainingQuota();
     // What Hong Kong dollars come to in yuan for a buy (its cost) or a sale (its proceeds).
     double yuanOf(double hongKongDollars, bool buy) const;
     std::vector<Holding> holdings();
@@ -145,6 +147,8 @@ public:
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
+    // remainingQuota with the lock held.
+    double quotaLeft() const;
     SimReply quote(const SimRequest& request) const;
     SimReply maximumBuy(const SimRequest& request) const;
     SimReply holdingList() const;

@@ -71,9 +71,14 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     stack()->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->fundsLabel()->text(), SimTextSet::money(book().cash()));
+    // Its value is taken from the day's quota, which the page shows too; the cancel gives it back.
+    const double value = book().yuanOf(SimExchange::amountOf(low, stock.lot), true);
+    EXPECT_NEAR(book().remainingQuota(), book().surplusQuota - value, 0.001);
+    EXPECT_EQ(page->quotaLabel()->text(), SimTextSet::money(book().remainingQuota()));
     EXPECT_FALSE(book().cancelOrder(orders[0].ordersNo));
     EXPECT_EQ(book().orders()[0].status(), "6");
     EXPECT_DOUBLE_EQ(book().cash(), cash);
+    EXPECT_DOUBLE_EQ(book().remainingQuota(), book().surplusQuota);
     EXPECT_EQ(book().cancelOrder(orders[0].ordersNo), std::string(SimHKBook::kNotCancellable));
 
     // A buy above the ask deals at once at the ask (wherever the clock has moved it meanwhile): shares in,

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIDatePicker.h"
 #include "trade/HKTrade/HKGridView.h"
@@ -303,6 +304,18 @@ TEST_F(HKListsTest, AssetsChainOnEachShowing)
     settle();
     EXPECT_EQ(sent(), (std::vector<int> { 223, 222 }));
     EXPECT_EQ(page->fundsLabel()->text(), "");
+}
+
+// On a 320-point screen the funds caption of the assets page shows whole, clear of the left edge.
+TEST_F(HKListsTest, TheFundsCaptionShowsWholeClearOfTheEdge)
+{
+    position(0);
+    auto caption = harness.findLabel("港股可用资金（人民币）:");
+    ASSERT_TRUE(caption);
+    const CGRect shown = caption->convertRectToView(caption->bounds(), nullptr);
+    EXPECT_GE(shown.origin.x, 5);
+    EXPECT_LE(TextLayout::sizeOfText(caption->text(), caption->fontForDrawing()).width, shown.size.width + 0.5);
+    EXPECT_FALSE(harness.screenshot("hk-assets-caption").empty());
 }
 
 TEST_F(HKListsTest, AnOrderPlacedOnTheOrderPageShowsInTodaysLists)

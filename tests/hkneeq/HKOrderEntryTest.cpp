@@ -189,29 +189,150 @@ TEST_F(HKOrderEntryTest, SpreadTableAtItsBandEdges)
     const Case table[] = { { 0.009, 0 }, { 0.01, 0.001 }, { 0.249, 0.001 }, { 0.25, 0.005 }, { 0.499, 0.005 }, { 0.5, 0.01 },
         { 9.99, 0.01 }, { 10, 0.02 }, { 19.98, 0.02 }, { 20, 0.05 }, { 100, 0.1 }, { 200, 0.2 }, { 500, 0.5 }, { 1000, 1 },
         { 2000, 2 }, { 4998, 2 }, { 5000, 5 }, { 9990, 5 }, { 9995, 0 }, { 20000, 0 } };
-    for (auto& c : table)
+    for (auto& c : table) {
         EXPECT_DOUBLE_EQ(HKBuySaleViewController::getMinimumPrice(c.price), c.step) << c.price;
+        // The exchange steps by the same table.
+        EXPECT_DOUBLE_EQ(SimExchange::hongKongStep(c.price), c.step) << c.price;
+    }
 
     auto page = openPage(0, carried(connect[0]));
     sent();
+    constexpr int up = HKBuySaleViewController::kPriceUpTag;
+    constexpr int down = HKBuySaleViewController::kPriceDownTag;
     struct Step {
-        const char* from;
+        const char* typed;
         int tag;
         const char* to;
     };
-    const Step steps[] = { { "9.990", HKBuySaleViewController::kPriceUpTag, "10.000" },
-        { "10.000", HKBuySaleViewController::kPriceDownTag, "9.980" }, { "0.005", HKBuySaleViewController::kPriceUpTag, "0.005" },
-        { "0.250", HKBuySaleViewController::kPriceDownTag, "0.245" } };
-    for (auto& s : steps) {
-        page->priceField()->setText(s.from);
-        page->changePrice(page->formButton(s.tag).get());
-        settle();
-        EXPECT_EQ(page->priceField()->text(), s.to) << s.from;
-        // The maximum is asked again at the new price.
-        ASSERT_TRUE(lastOf(219));
-        EXPECT_EQ(lastOf(219)->parameters.valueOr("entrust_price"), s.to);
-        EXPECT_EQ(sent(), (std::vector<int> { 219 })) << s.from;
+    const Step steps[] = {
+        // On the step: a step of the price's band, across the edges too.
+        { "9.99", up, "10.000" }, { "10", down, "9.980" }, { "0.495", up, "0.500" }, { "0.5", down, "0.490" }, { "0.25", down, "0.245" },
+        { "99.95", up, "100.000" }, { "1000", down, "999.000" }, { "9990", up, "9995.000" },
+        // A whole step down from 20, 500 or 5000 is off the band beneath's steps: the next price on them.
+        { "20", down, "19.980" }, { "500", down, "499.800" }, { "5000", down, "4998.000" },
+        // Typed off the step: the nearest price on it that way.
+        { "257.3", up, "257.400" }, { "257.3", down, "257.200" }, { "19.99", up, "20.000" }, { "19.99", down, "19.980" },
+        { "500.3", up, "500.500" }, { "500.3", down, "500.000" }, { "4999", up, "5000.000" }, { "4999", down, "4998.000" },
+        { "0.497", down, "0.495" }, { "9.995", up, "10.000" },
+        // Where the step is 0 the price stays.
+        { "0.005", up, "0.005" }, { "9995", up, "9995.000" },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (auto& s : steps) {
+            SCOPED_TRACE(std::string(s.typed) + (s.tag == up ? " +" : " -"));
+            typeInto(*page->priceField(), s.typed);
+            EXPECT_EQ(page->priceField()->text(), s.typed);
+            tapButton(page->formButton(s.tag).get());
+            EXPECT_EQ(page->priceField()->text(), s.to);
+            // The maximum is asked again at the new price, and answered.
+            ASSERT_TRUE(lastOf(219));
+            EXPECT_EQ(lastOf(219)->parameters.valueOr("entrust_price"), s.to);
+            EXPECT_EQ(sent(), (std::vector<int> { 219 }));
+            EXPECT_TRUE(alertTitles().empty());
+            // Within the table the exchange takes the price: it lies on its step.
+            const int64_t units = std::llround(std::stod(s.to) * 1000);
+            if (units >= 10 && units < 9995000)
+                EXPECT_EQ(SimExchange::onHongKongStep(units, 3), units);
+        }
     }
+}
+
+// A price typed off the step and stepped onto it is one the exchange takes: the order stands.
+TEST_F(HKOrderEntryTest, AnOrderAtAPriceSteppedFromAnOffStepTypedPriceStands)
+{
+    int tested = 0;
+    for (auto& stock : connect) {
+        const int64_t units = std::llround(stock.last * 1000);
+        const int64_t step = std::llround(SimExchange::hongKongStep(stock.last) * 1000);
+        // Steps of a thousandth cannot be missed by a typed price; two lots must be within the funds.
+        if (step < 2 || book().yuanOf(stock.last * static_cast<double>(stock.lot), true) * 2.5 > book().cash())
+            continue;
+        ++tested;
+        SCOPED_TRACE(stock.code);
+        auto page = openPage(0, carried(stock));
+        for (int tag : { HKBuySaleViewController::kPriceDownTag, HKBuySaleViewController::kPriceUpTag }) {
+            const size_t before = book().orders().size();
+            // Half a step above a price on the step: off it, within the band.
+            const int64_t grid = units / step * step;
+            const std::string typed = SimTextSet::money(static_cast<double>(grid + step / 2) / 1000, 3);
+            typeInto(*page->priceField(), typed);
+            tapButton(page->formButton(tag).get());
+            const int64_t stepped = std::llround(std::stod(page->priceField()->text()) * 1000);
+            EXPECT_EQ(stepped, tag == HKBuySaleViewController::kPriceUpTag ? grid + step : grid) << typed;
+            // The pad's 完成 key puts the price down, uncovering the quantity.
+            ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+            settle();
+            orderWithTypedQuantity(*page, std::to_string(stock.lot));
+            auto orders = book().orders();
+            ASSERT_EQ(orders.size(), before + 1) << ::testing::PrintToString(alertTitles());
+            EXPECT_EQ(alertMessages(), std::vector<std::string> { "委托成功，合同编号：" + orders.back().ordersNo });
+            // The form was reset with the order: the stock again for the other button.
+            reveal(*page->codeField());
+            typeInto(*page->codeField(), stock.code);
+        }
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_GT(tested, 0);
+}
+
+// The buy maximum follows a price the user types, asked when the price is put down (its 完成 key); an
+// off-step price is answered too. The sale pages' holdings do not follow the price; a price that is no
+// number asks nothing.
+TEST_F(HKOrderEntryTest, TheBuyMaximumFollowsATypedPrice)
+{
+    const auto& stock = connect[0];
+    auto page = openPage(0, carried(stock));
+    sent();
+    const SimExchange& exchange = sim().tradeBook().exchange;
+    const double funds = book().cash();
+    const double rate = std::stod(page->rateField()->text());
+    const std::string lastMost = page->maxLabel()->text();
+    auto typePrice = [&](const std::string& text) {
+        typeInto(*page->priceField(), text);
+        EXPECT_TRUE(sent().empty()) << "nothing while typing";
+        ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+        settle();
+        EXPECT_FALSE(page->priceField()->isFirstResponder());
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (double factor : { 0.5, 3.0, 1.0 }) {
+            // Thousandths off the step where the band's step allows it.
+            const std::string typed = SimTextSet::money(stock.last * factor + 0.001, 3);
+            SCOPED_TRACE(typed);
+            typePrice(typed);
+            ASSERT_TRUE(lastOf(219));
+            EXPECT_EQ(lastOf(219)->parameters.valueOr("entrust_price"), typed);
+            EXPECT_EQ(sent(), (std::vector<int> { 219 }));
+            EXPECT_TRUE(alertTitles().empty());
+            const double price = std::stod(typed);
+            auto yuanFor = [&](int64_t shares) {
+                const double amount = SimExchange::amountOf(price, shares);
+                return (amount + exchange.charges(false, false, amount).total()) * rate;
+            };
+            const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
+            EXPECT_EQ(most % stock.lot, 0);
+            if (most > 0)
+                EXPECT_LE(yuanFor(most), funds + 1e-6);
+            EXPECT_GT(yuanFor(most + stock.lot), funds);
+            if (factor == 0.5)
+                EXPECT_NE(page->maxLabel()->text(), lastMost);
+        }
+        // No number: nothing asked, the maximum stays.
+        const std::string shown = page->maxLabel()->text();
+        typePrice("1..5");
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(page->maxLabel()->text(), shown);
+    }
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    auto sale = openPage(1, carried(stock));
+    sent();
+    typeInto(*sale->priceField(), SimTextSet::money(stock.last * 0.5, 3));
+    ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+    settle();
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(HKOrderEntryTest, RatiosTakeWholeUnitsOfTheMaximum)

@@ -5,6 +5,7 @@
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScrollView.h"
@@ -123,6 +124,18 @@ protected:
             harness.runUntilIdle();
             return;
         }
+    }
+
+    // Types the quantity on its keys, puts the pad away with its 完成 key (it covers the order button),
+    // taps the order button and confirms.
+    void orderWithTypedQuantity(HKBuySaleViewController& page, const std::string& quantity)
+    {
+        typeInto(*page.countField(), quantity);
+        ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+        settle();
+        tapButton(page.orderButton().get());
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        settle();
     }
 
     void tapButton(UIButton* button)

@@ -382,6 +382,84 @@ TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
     }
 }
 
+// An accepted buy takes its cost from the funds and its value from the day's quota: the buy page shows
+// both lower once it asks again (shown again), and the form's own figures are what the book holds.
+TEST_F(HKPagerTest, QuotaAndFundsFollowAnAcceptedBuy)
+{
+    const auto& stock = connect[0];
+    auto pager = openAt(0);
+    auto buy = pager->m_buySaleController;
+    EXPECT_EQ(buy->quotaLabel()->text(), "10500000000.00");
+    EXPECT_EQ(buy->fundsLabel()->text(), "150000.00");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const double quota = book().remainingQuota();
+        const double cash = book().cash();
+        reveal(*buy->codeField());
+        typeInto(*buy->codeField(), stock.code);
+        const std::string price = buy->priceField()->text();
+        ASSERT_FALSE(price.empty());
+        orderWithTypedQuantity(*buy, std::to_string(stock.lot));
+        auto orders = book().orders();
+        ASSERT_EQ(orders.size(), static_cast<size_t>(round + 1));
+        EXPECT_EQ(alertMessages(), std::vector<std::string> { "委托成功，合同编号：" + orders.back().ordersNo });
+        EXPECT_NEAR(book().remainingQuota(), quota - book().yuanOf(SimExchange::amountOf(std::stod(price), stock.lot), true), 0.001);
+        EXPECT_LT(book().cash(), cash);
+        tapTitle(*pager, 1);
+        tapTitle(*pager, 0);
+        EXPECT_EQ(buy->quotaLabel()->text(), SimTextSet::money(book().remainingQuota()));
+        EXPECT_EQ(buy->fundsLabel()->text(), SimTextSet::money(book().cash()));
+    }
+    EXPECT_NE(buy->quotaLabel()->text(), "10500000000.00");
+    EXPECT_NE(buy->fundsLabel()->text(), "150000.00");
+}
+
+// However the form was scrolled or lifted for the keyboard, the quote panel slides in with 卖⑤ below
+// the title bar.
+TEST_F(HKPagerTest, TheQuotePanelSlidesInBelowTheTitleBar)
+{
+    app->currentTradeStock = carried(connect[0]);
+    auto pager = openAt(1);
+    auto sell = pager->m_sellSaleController;
+    auto& panel = sell->quotePanel();
+    const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
+    auto top = [&] {
+        auto label = panel.priceLabel(false, 5);
+        return label->convertRectToView(label->bounds(), nullptr).origin.y;
+    };
+    auto slideIn = [&](const char* shot) {
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_TRUE(sell->isShowing5Quotations());
+        EXPECT_GE(top(), barBottom - 0.5);
+        if (shot)
+            EXPECT_FALSE(harness.screenshot(shot).empty());
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+        EXPECT_FALSE(sell->isShowing5Quotations());
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Scrolled to the foot of the form.
+        reveal(*sell->orderButton());
+        slideIn(round == 0 ? "hk-sell-scrolled-panel" : nullptr);
+        // Lifted while the price is typed.
+        ASSERT_TRUE(harness.tap(*sell->priceField()));
+        harness.wait(0.5);
+        ASSERT_TRUE(sell->hasViewMoveUp());
+        slideIn(round == 0 ? "hk-sell-lifted-panel" : nullptr);
+        sell->Done(nullptr);
+        harness.wait(0.5);
+        // At the top of the form the panel sits at its top.
+        reveal(*sell->codeField());
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+        EXPECT_DOUBLE_EQ(panel.view()->frame().origin.y, std::max(0.0, sell->formView()->contentOffset().y));
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+    }
+}
+
 // The log-out box: its texts, cancel, and where confirming returns to.
 TEST_F(HKPagerTest, LogOutBoxAndWhereItReturns)
 {

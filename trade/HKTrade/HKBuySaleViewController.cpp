@@ -574,30 +574,14 @@ void HKBuySaleViewController::selectStock(const std::shared_ptr<KAVStock>& stock
 
 // MARK: Price, quantity, time in force
 
-double HKBuySaleViewController::getMinimumPrice(double price)
-{
-    struct Band {
-        double from;
-        double to;
-        double step;
-    };
-    static const Band bands[] = { { 0.01, 0.25, 0.001 }, { 0.25, 0.5, 0.005 }, { 0.5, 10, 0.01 }, { 10, 20, 0.02 }, { 20, 100, 0.05 },
-        { 100, 200, 0.1 }, { 200, 500, 0.2 }, { 500, 1000, 0.5 }, { 1000, 2000, 1 }, { 2000, 5000, 2 }, { 5000, 9995, 5 } };
-    for (auto& band : bands) {
-        if (price >= band.from && price < band.to)
-            return band.step;
-    }
-    return 0;
-}
+double HKBuySaleViewController::getMinimumPrice(double price) { return hkPriceStep(price); }
 
 void HKBuySaleViewController::changePrice(UIButton* sender)
 {
     if (!sender)
         return;
     const double price = std::strtod(m_priceField->text().c_str(), nullptr);
-    const double step = getMinimumPrice(price);
-    const double next = sender->tag() == kPriceDownTag ? price - step : price + step;
-    m_priceField->setText(stringWithFormat("%0.3f", next));
+    m_priceField->setText(stringWithFormat("%0.3f", hkSteppedPrice(price, sender->tag() != kPriceDownTag)));
     requestStep(kMaximumStep);
 }
 
@@ -756,7 +740,7 @@ void HKBuySaleViewController::ResetInputValue()
 
 // MARK: Quote panel
 
-void HKBuySaleViewController::showPartOrFullQuotations(UIButton*) { m_quotePanel->toggle(); }
+void HKBuySaleViewController::showPartOrFullQuotations(UIButton*) { m_quotePanel->toggle(formVisibleTop()); }
 
 // MARK: Keyboard
 
@@ -781,11 +765,16 @@ void HKBuySaleViewController::keepFieldAboveKeyboard()
         return;
     // The fixed lift does not bring the lower rows above the keyboard on a short screen: the form scrolls
     // the field into the room between the pager's title bar and the keyboard.
-    auto holder = view()->superview();
-    const double visibleTop = holder ? holder->convertPointToView(CGPointZero, nullptr).y + TradePagerViewController::kTitleBarHeight : 0;
     CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), m_rootScollView.get());
     field.size.height += 5;
-    showAboveKeyboard(*m_rootScollView, field, visibleTop);
+    showAboveKeyboard(*m_rootScollView, field, formVisibleTop());
+}
+
+double HKBuySaleViewController::formVisibleTop()
+{
+    // The page may be lifted for the keyboard; the pager's title bar stays where it is.
+    auto holder = view()->superview();
+    return holder ? holder->convertPointToView(CGPointZero, nullptr).y + TradePagerViewController::kTitleBarHeight : 0;
 }
 
 void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)
@@ -794,6 +783,19 @@ void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)
         currentTextField = nullptr;
     m_bAddDone = false;
     m_doneKey->remove();
+    if (&textField == m_priceField.get())
+        askMaximumAtTypedPrice();
+}
+
+void HKBuySaleViewController::askMaximumAtTypedPrice()
+{
+    // What may be sold does not follow the price; a buy's maximum does. Only on a page in view whose chain
+    // has come to the maximum: a request sooner would drop the one of an earlier step still on its way.
+    const std::string price = m_priceField->text();
+    if (!buyPage() || appearanceState() != AppearanceState::Appeared || m_RTSOrder != kMaximumStep || utf16Length(m_stockCode->text()) != 5
+        || !TypedNumber::isWellTyped(price, kPriceDecimals) || !(std::strtod(price.c_str(), nullptr) > 0))
+        return;
+    requestStep(kMaximumStep);
 }
 
 bool HKBuySaleViewController::textFieldShouldReturn(UITextField& textField)

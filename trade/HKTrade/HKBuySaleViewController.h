@@ -141,10 +141,14 @@ private:
     std::optional<std::string> orderRequest();
     void fillQuote(std::vector<std::shared_ptr<RMQTTCRS>>& sets);
     void fillMaximum(RMQTTCRS& set);
+    // The buy maximum asked again at the price the user typed, once the chain has its stock.
+    void askMaximumAtTypedPrice();
     void selectRatio(UIButton* button);
     void endFormEditing();
     void moveViewUp();
     void moveViewBack();
+    // The window height below which the form shows: under the pager's title bar.
+    double formVisibleTop();
     // Scrolls the form so the field being edited shows above the keyboard.
     void keepFieldAboveKeyboard();
 

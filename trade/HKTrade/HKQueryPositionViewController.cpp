@@ -29,7 +29,11 @@ void HKQueryPositionViewController::viewWillDidLoad()
     const double width = v.size.width;
     m_header = std::make_shared<UIView>(CGRectMake(0, 40, width, 40));
     m_header->setBackgroundColor(UIColor::rgb255(43, 43, 43));
-    auto caption = std::make_shared<UILabel>(CGRectMake(0, 0, width * 3 / 5, 40));
+    // On a narrow screen the caption is wider than its three fifths: it keeps a margin and shrinks to fit
+    // rather than run into the left edge cut short.
+    constexpr double margin = 8;
+    auto caption = std::make_shared<UILabel>(CGRectMake(margin, 0, width * 3 / 5 - margin, 40));
+    caption->setAdjustsFontSizeToFitWidth(true);
     caption->setText("港股可用资金（人民币）:");
     caption->setTextColor(UIColor::lightGrayColor());
     caption->setFont(UIFont::systemFontOfSize(17));

@@ -7,6 +7,59 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITouch.h"
 
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The table in thousandths of a Hong Kong dollar, so band edges and steps compare exactly; every edge
+// lies on the steps of both bands beside it.
+struct HKStepBand {
+    int64_t from;
+    int64_t to;
+    int64_t step;
+};
+constexpr HKStepBand kHKStepBands[] = { { 10, 250, 1 }, { 250, 500, 5 }, { 500, 10000, 10 }, { 10000, 20000, 20 }, { 20000, 100000, 50 },
+    { 100000, 200000, 100 }, { 200000, 500000, 200 }, { 500000, 1000000, 500 }, { 1000000, 2000000, 1000 }, { 2000000, 5000000, 2000 },
+    { 5000000, 9995000, 5000 } };
+
+int64_t hkThousandths(double price) { return std::isfinite(price) && std::fabs(price) < 1e12 ? std::llround(price * 1000) : 0; }
+
+int64_t hkStepUnits(int64_t units)
+{
+    for (auto& band : kHKStepBands) {
+        if (units >= band.from && units < band.to)
+            return band.step;
+    }
+    return 0;
+}
+
+}
+
+double hkPriceStep(double price) { return static_cast<double>(hkStepUnits(hkThousandths(price))) / 1000; }
+
+double hkSteppedPrice(double price, bool up)
+{
+    const int64_t units = hkThousandths(price);
+    const int64_t step = hkStepUnits(units);
+    if (step == 0)
+        return price;
+    // The nearest price on the step below: for a price on a band's lower edge, the band beneath's step.
+    auto onStepBelow = [units] {
+        const int64_t beneath = hkStepUnits(units - 1);
+        return beneath == 0 ? units - 1 : (units - 1) / beneath * beneath;
+    };
+    if (units % step != 0)
+        return static_cast<double>(up ? (units / step + 1) * step : onStepBelow()) / 1000;
+    if (up)
+        return static_cast<double>(units + step) / 1000;
+    // A whole step down stays on the step except from 20, 500 and 5000, where the band beneath's steps
+    // do not divide it: there the nearest price below that is on the step.
+    const int64_t down = units - step;
+    const int64_t downStep = hkStepUnits(down);
+    return static_cast<double>(downStep == 0 || down % downStep == 0 ? down : onStepBelow()) / 1000;
+}
+
 void hkBorder(UIView& view, const UIColor& color)
 {
     view.layer().setBorderWidth(0.5);

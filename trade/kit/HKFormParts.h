@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the Hong Kong connect forms build their rows from, so the order, vote and corporate-action
 // pages look alike: the row name, the bordered input box, the grey stock-name label and the bottom buttons
-// on their pictures. Main thread only.
+// on their pictures; and the Hong Kong price-step table the price buttons step by. Main thread only.
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/UIColor.h"
 #include "platform/ui/UITextField.h"
@@ -14,6 +14,15 @@ class UILabel;
 class UIScrollView;
 class UITouch;
 class UIView;
+
+// The Hong Kong price step at a price: 0.001 from 0.01, 0.005 from 0.25, 0.01 from 0.5 ... 5 from 5000
+// below 9995; 0 outside the table.
+double hkPriceStep(double price);
+// The price one step up or down from `price` by the step at `price`, wherever that lands on the step of
+// its band; a price off its step (as typed), or a step down that would land off it, goes to the nearest
+// price on the step that way instead, so the exchange takes what the buttons give. Where the step is 0
+// the price stays.
+double hkSteppedPrice(double price, bool up);
 
 // A half-point border of the colour with a corner radius of 1.
 void hkBorder(UIView& view, const UIColor& color);

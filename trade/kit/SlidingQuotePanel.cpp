@@ -5,6 +5,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 
@@ -51,11 +52,23 @@ SlidingQuotePanel::SlidingQuotePanel(UIView& parent, double left, double width, 
     parent.addSubview(m_view);
 }
 
-void SlidingQuotePanel::toggle()
+void SlidingQuotePanel::toggle(double visibleTop)
 {
-    if (auto* parent = m_view->superview())
+    auto* parent = m_view->superview();
+    if (parent)
         parent->bringSubviewToFront(m_view.get());
     m_showing = !m_showing;
+    if (m_showing && parent) {
+        // The top of what shows of the form, in its own coordinates: its scrolled bounds, less what the
+        // bars above cover; the panel stays within the form's content.
+        const double covered = parent->convertPointFromView(CGPointMake(0, visibleTop), nullptr).y;
+        const double top = std::max(parent->bounds().origin.y, covered);
+        auto* scroll = dynamic_cast<UIScrollView*>(parent);
+        const double content = scroll ? std::max(scroll->contentSize().height, parent->bounds().size.height) : parent->bounds().size.height;
+        CGRect frame = m_view->frame();
+        frame.origin.y = std::clamp(top, 0.0, std::max(0.0, content - frame.size.height));
+        m_view->setFrame(frame);
+    }
     const double x = m_showing ? m_left - kSlide : m_left;
     auto view = m_view;
     UIView::animateWithDuration(0.5, [view, x] {

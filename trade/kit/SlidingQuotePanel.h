@@ -27,8 +27,10 @@ public:
 
     const std::shared_ptr<UIView>& view() const { return m_view; }
     bool isShowing() const { return m_showing; }
-    // Brings the panel to the front and slides it in or back out in 0.5 s.
-    void toggle();
+    // Brings the panel to the front and slides it in or back out in 0.5 s. Sliding in, it first moves down
+    // the form to the top of what shows of it, below the window height `visibleTop` (the bars above the
+    // form), so a scrolled or lifted form shows 卖⑤ too.
+    void toggle(double visibleTop = 0);
     // The tap at a point of the panel: the price of the row under it, then the slide.
     void tapAt(CGPoint point);
     // The price of the row at a point: the sell rows by y alone, 买① too, 买② … 买⑤ only right of the
