@@ -9,7 +9,8 @@
 // beside other kinds), the registrations with their retained amount and trigger status (500/304; 305
 // registers, 306 changes, 307 ends one), the customer's share in the product (500/311, less what the
 // reserved withdrawals hold) and the reserved withdrawals (308 places one, 309 lists them, 310 cancels
-// one; a voided one, "处理作废", cannot be cancelled). The withdrawable cash is the trade book's (500/2).
+// one; a voided one, "处理作废", cannot be cancelled; the product's order list, the fund desk's 47 of
+// kind "b", shows them too). The withdrawable cash is the trade book's (500/2).
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"

@@ -630,15 +630,14 @@ const char* fundOrderStateText(bool cancelled, bool confirmed)
 
 }
 
-SimReply SimFundDesk::everyStateOrders(const std::function<bool(const Order&)>& wanted) const
+RecordSetWriter SimFundDesk::everyStateOrders(const std::function<bool(const Order&)>& wanted, int& position) const
 {
     auto set = orderSet(true);
-    int position = 0;
     for (auto& order : m_orders) {
         if (wanted(order))
             set.addRecord(orderRow(order, fundOrderStateText(order.cancelled, confirmed(order)), allotNo(order), position++, true));
     }
-    return SimReply({ set });
+    return set;
 }
 
 SimReply SimFundDesk::orderList(const SimRequest& request) const
@@ -661,7 +660,7 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
     int position = 0;
     // An empty kind asks for today's orders of every kind, whatever their state; the client keeps its own.
     if (auto kind = request.parameters.value("ofund_type"); kind && kind->empty())
-        return everyStateOrders([&](const Order& order) { return openEnd(order) && order.date == today; });
+        return SimReply({ everyStateOrders([&](const Order& order) { return openEnd(order) && order.date == today; }, position) });
     for (auto& order : m_orders) {
         // The cash product's orders have their own list.
         if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order) || order.code == CashProductIdentity::kFundCode)
@@ -676,9 +675,24 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     // Asked with "entrust_type=0": today's orders of the product, whatever their state.
     const bool todayOnly = request.parameters.valueOr("entrust_type") == "0";
     const std::string today = SimTradeBook::today();
+    // The reserved withdrawals are the product's orders too; its own desk keeps them (and its lock).
+    const auto reservations = m_cashProduct.reservations(request.parameters.valueOr("fund_account"));
+    const auto product = std::find_if(m_cashProduct.products.begin(), m_cashProduct.products.end(),
+        [](const SimCashProduct::Product& p) { return p.code == CashProductIdentity::kFundCode; });
+    const std::string name = product == m_cashProduct.products.end() ? std::string() : product->name;
     std::lock_guard lock(m_mutex);
-    return everyStateOrders(
-        [&](const Order& order) { return order.code == CashProductIdentity::kFundCode && (!todayOnly || order.date == today); });
+    int position = 0;
+    auto set = everyStateOrders(
+        [&](const Order& order) { return order.code == CashProductIdentity::kFundCode && (!todayOnly || order.date == today); }, position);
+    for (auto& reservation : reservations) {
+        if (todayOnly && reservation.initDate != today)
+            continue;
+        // A reservation has no time, exchange or shareholder account; its amount is money.
+        set.addRecord(SimTextSet::cells({ reservation.initDate, "", reservation.serialNo, CashProductIdentity::kFundCode, name, kReservationBusiness,
+            reservation.balance, "0.00", reservation.dealFlag, "", "", CashProductIdentity::kFundCompany, "", std::to_string(position++),
+            CashProductIdentity::kOrderListType }));
+    }
+    return SimReply({ set });
 }
 
 SimReply SimFundDesk::cancel(const SimRequest& request)

@@ -15,9 +15,10 @@
 // no longer be cancelled. Also the signed e-contracts (317) and the short-term wealth product shares
 // (320). The cash-management product extends this signing state (SimCashProduct): its TA account is the
 // "98" company's, its agreement the same 301, its contract a 302 with its fund code, its contract list a
-// 303 without "ofcode", its documents 501/30 and its orders the 47 list of "ofund_type" "b". Later fund
-// functions extend this one state, which the state file keeps across restarts. Every 500 request must
-// carry a session issued by SimTradeAccounts.
+// 303 without "ofcode", its documents 501/30 and its orders the 47 list of "ofund_type" "b" (the fund
+// orders of its code, then the reserved withdrawals of its own desk). Later fund functions extend this
+// one state, which the state file keeps across restarts. Every 500 request must carry a session issued
+// by SimTradeAccounts.
 // The exchange-traded funds: money-market funds, subscribed, bought and
 // redeemed in units (500/900 with "entrust_prop=3", 200, 201), and listed funds (LOF) bought and redeemed
 // through the exchange (500/278 with "entrust_prop=L"); their information rides on the credit book's
@@ -144,6 +145,8 @@ public:
     static constexpr const char* kConfirmTime = "150000";
     // The "ofund_type" of the orders of the funds other than the cash product.
     static constexpr const char* kOpenEndOrderType = "0";
+    // The business name of a reserved withdrawal of the cash product in its order list.
+    static constexpr const char* kReservationBusiness = "预约取款";
 
     // Settings; change them while no request is in flight.
     // The registrar of the cash product, then the universe's fund houses.
@@ -238,8 +241,9 @@ private:
     // Records the order (lock taken) and answers its serial number.
     SimReply recorded(Order order);
     SimReply orderList(const SimRequest& request) const;
-    // The orders `wanted` picks, in every state, with their kind (the lock held by the caller).
-    SimReply everyStateOrders(const std::function<bool(const Order&)>& wanted) const;
+    // The orders `wanted` picks, in every state, with their kind (the lock held by the caller); the
+    // position column counts on from `position`.
+    RecordSetWriter everyStateOrders(const std::function<bool(const Order&)>& wanted, int& position) const;
     SimReply cancel(const SimRequest& request);
     // 607 and 40 (orders), 52 and 42 (deals): today's or those of the request's date range.
     SimReply orderQuery(const SimRequest& request, bool todayOnly, bool deals) const;

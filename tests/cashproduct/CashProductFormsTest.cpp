@@ -309,9 +309,62 @@ TEST_F(CashProductFormsTest, AReservationDefaultsToTomorrowAndReloadsTheList)
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/308", "500/309", "500/311" }));
     EXPECT_EQ(page->tableView()->rows(), 1);
     EXPECT_EQ(page->shareField()->text(), "23000.00");
+    // A reservation taken leaves the amount and the date as they were typed and chosen.
+    EXPECT_EQ(page->amountField()->text(), "2000");
+    EXPECT_EQ(page->dateField()->text(), tomorrow);
     // The position field is never a column.
     for (auto& title : page->tableView()->titleArray())
         EXPECT_NE(title, "定位串");
+}
+
+TEST_F(CashProductFormsTest, TheOrderTabListsTheReservationsJustTakenAndTellsAnEmptyList)
+{
+    product().setReservations(account(), {});
+    auto page = openTab<RMQTLCCPYuYueViewController>(4);
+    ASSERT_TRUE(page);
+    auto& tabs = *m_container->hub()->tabBar();
+    auto showOrders = [&] {
+        ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 5)));
+        settleChain();
+    };
+    auto& orders = *m_container->lcwtController()->tableView();
+    // Nothing ordered yet: the list says so for a moment and shows no rows.
+    ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 5)));
+    harness.waitForReplies();
+    harness.wait(0.2);
+    EXPECT_TRUE(harness.findLabel("没有相关记录!"));
+    settleChain();
+    EXPECT_FALSE(harness.findLabel("没有相关记录!"));
+    EXPECT_EQ(orders.rows(), 0);
+
+    // Two reservations through the form, each answered with its serial number.
+    ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 4)));
+    settleChain();
+    for (const char* amount : { "3000", "1500" }) {
+        typeInto(*page->amountField(), amount);
+        tapButton(*page->actionButton());
+        answerSheet("确定");
+        settleChain();
+        EXPECT_EQ(takeAlert().rfind("请求已提交，流水号：", 0), 0u) << amount;
+    }
+    auto taken = product().reservations(account());
+    ASSERT_EQ(taken.size(), 2u);
+
+    sim().clearRequests();
+    showOrders();
+    ASSERT_EQ(requestsOf(500, 47).size(), 1u);
+    ASSERT_EQ(orders.rows(), 2);
+    EXPECT_EQ(orders.titleName(), "委托日期");
+    const auto& titles = orders.titleArray();
+    for (const char* title : { "委托编号", "业务名称", "委托金额", "委托状态" })
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+    auto column = [&](const char* title) {
+        return orders.columnTexts(static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin()));
+    };
+    EXPECT_EQ(column("委托编号"), (std::vector<std::string> { taken[0].serialNo, taken[1].serialNo }));
+    EXPECT_EQ(column("业务名称"), (std::vector<std::string> { "预约取款", "预约取款" }));
+    EXPECT_EQ(column("委托金额"), (std::vector<std::string> { "3000.00", "1500.00" }));
+    harness.screenshot("cashproduct-orders-reservations");
 }
 
 TEST_F(CashProductFormsTest, ACancelRunSendsOneCancelAfterEachAnswerThenReloads)

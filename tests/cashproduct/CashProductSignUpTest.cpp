@@ -2,6 +2,7 @@
 // each request whole, the three steps as the customer's state makes them, the agreement and the contract
 // signed by touch, the gate, the abandon question, and the answers that change nothing.
 #include "tests/cashproduct/CashProductFixture.h"
+#include "trade/Funds/KAVJJNewAccount.h"
 
 #include <algorithm>
 
@@ -130,6 +131,52 @@ TEST_F(CashProductSignUpTest, ASignedCustomerWithAnAccountAndAContractSeesThreeD
     EXPECT_EQ(list->title(), "电子合同");
     EXPECT_EQ(functions(), (std::vector<std::string> { "500/303" }));
     EXPECT_FALSE(list->cells().empty());
+}
+
+TEST_F(CashProductSignUpTest, AnAccountOpenedFromStepOneShowsInTheNextContainerAndASecondOpeningIsRefusedSoundly)
+{
+    auto screen = openSignUp();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(statusOf(*screen, SignUp::kFirstStatus), "未开通");
+    // "开通深TA户" opens the fund account opening at the product's registrar, notice first.
+    auto openFromStepOne = [&]() -> std::shared_ptr<KAVJJNewAccount> {
+        tapIn(*screen->firstNotOpenView(), "开通深TA户");
+        auto opening = harness.topScreen()->sharedAs<KAVJJNewAccount>();
+        if (!opening)
+            return nullptr;
+        tapIn(*opening->m_fundQueryView(), "确定");
+        EXPECT_EQ(opening->fundcompony()->text(), CashProductIdentity::kRegistrarName);
+        tapIn(*opening->contentView, "确 定");
+        EXPECT_TRUE(harness.tapAlertButton("确定"));
+        settle();
+        return opening;
+    };
+    ASSERT_TRUE(openFromStepOne());
+    EXPECT_EQ(boxTexts(), (std::vector<std::string> { "提示", KAVJJNewAccount::kOpened }));
+    closeBox();
+    EXPECT_EQ(harness.topScreen(), container.get());
+    auto opened = desk().taAccounts();
+    EXPECT_EQ(std::count_if(opened.begin(), opened.end(), [](auto& a) { return a.taCode == CashProductIdentity::kFundCompany; }), 1);
+    // This container's step 1 is not told; a second opening is the counter's refusal, and the screen
+    // stays whole: its message, then "重 置" leads back.
+    EXPECT_EQ(statusOf(*screen, SignUp::kFirstStatus), "未开通");
+    auto again = openFromStepOne();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string> { "提示", SimFundDesk::kAlreadyOpen }));
+    closeBox();
+    EXPECT_EQ(harness.topScreen(), again.get());
+    EXPECT_EQ(again->fundcompony()->text(), CashProductIdentity::kRegistrarName);
+    tapIn(*again->contentView, "重 置");
+    EXPECT_EQ(harness.topScreen(), container.get());
+    EXPECT_EQ(desk().taAccounts().size(), opened.size());
+
+    // The next container asks the accounts anew and finds it.
+    goBack();
+    auto next = openSignUp();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(statusOf(*next, SignUp::kFirstStatus), "已开通");
+    EXPECT_FALSE(next->firstOpenView()->isHidden());
+    EXPECT_TRUE(next->firstNotOpenView()->isHidden());
 }
 
 TEST_F(CashProductSignUpTest, TheAgreementIsReadTickedAndSignedThenTheContract)

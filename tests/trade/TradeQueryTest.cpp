@@ -349,7 +349,7 @@ std::string firstColumnText(RMQTTableView& grid, int row)
 }
 
 // 股东资料 as the trade home opens it: the market code leads each row in the single first column (a code
-// is one character long), the market's name under 交易市场.
+// is one character long), the market's name under 交易市场, the rights under 股东权限 as sent.
 TEST_F(TradeQueryTest, TheShareholderListShowsEachMarketCodeAndItsName)
 {
     auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=13", [](KAVTradeQueryViewController& s) { s.setM_flagFor_gudong(1); });
@@ -364,5 +364,8 @@ TEST_F(TradeQueryTest, TheShareholderListShowsEachMarketCodeAndItsName)
         SCOPED_TRACE(row);
         EXPECT_EQ(firstColumnText(*screen->tableView(), static_cast<int>(row)), holders[row].market);
         EXPECT_EQ(screen->pageRows()[row][1], holders[row].marketName);
+        // The rights show as the counter sends them.
+        EXPECT_EQ(screen->pageRows()[row].back(), holders[row].rights);
     }
+    EXPECT_EQ(titlesShown.back(), "股东权限");
 }
