@@ -11,6 +11,7 @@
 #include "platform/services/AppURLListener.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
+#include "shell/ContentServerCheck.h"
 #include "shell/ProcessEntry.h"
 #include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNavigationController.h"
@@ -32,12 +33,13 @@ namespace {
 struct Options {
     bool help { false };
     std::optional<std::string> server;
+    std::optional<std::string> content;
     std::optional<std::string> home;
     std::optional<std::string> headlessFolder;
     std::optional<std::string> openURL;
 };
 
-const char* const kUsage = "usage: talvex [--server host:port] [--home DIR] [--headless [DIR]] [--open-url URL] [--help]\n";
+const char* const kUsage = "usage: talvex [--server host:port] [--content URL] [--home DIR] [--headless [DIR]] [--open-url URL] [--help]\n";
 
 void usage()
 {
@@ -51,7 +53,9 @@ void help()
 The phone client of the broker, on a 320 x 568 point phone screen.
 
 Options:
-  --server host:port  talk to this broker server (else a simulator started in this process)
+  --server host:port  talk to this broker server (else a simulator started in this process); a
+                      talvex-sim also serves the adverts, fund documents and wealth mall there
+  --content URL       take those from this content server instead (http://host:port)
   --home DIR          keep the app's files in DIR (else $TALVEX_HOME, else ~/.local/share/talvex)
   --headless [DIR]    no window: write screenshots of the splash, the screen after it, the first
                       screen and the open drawer to DIR (a folder under /tmp when not given)
@@ -85,6 +89,10 @@ std::optional<Options> parse(int argc, char** argv)
         } else if (arg == "--server") {
             options.server = value();
             if (!options.server)
+                return std::nullopt;
+        } else if (arg == "--content") {
+            options.content = value();
+            if (!options.content || !(options.content->starts_with("http://") || options.content->starts_with("https://")))
                 return std::nullopt;
         } else if (arg == "--home") {
             options.home = value();
@@ -193,8 +201,20 @@ int handToRunningApp(int pid, const std::optional<std::string>& url)
     return 1;
 }
 
+// The content side (adverts, fund documents, the wealth mall) comes from the server given, which a
+// talvex-sim plays on the same port, unless named apart; nothing when the app plays its own simulator.
+std::optional<std::string> contentBase(const Options& options)
+{
+    if (options.content)
+        return ContentServerCheck::baseForServer(*options.content);
+    if (options.server)
+        return ContentServerCheck::baseForServer(*options.server);
+    return std::nullopt;
+}
+
 int run(const Options& options)
 {
+    const auto content = contentBase(options);
     // One app per home folder: the socket the widget reaches the app through is also the claim on it.
     NSFileManager::defaultManager().createDirectoryAtPath(AppHome::root());
     AppURLListener widgetURLs({ AppDelegate::kWidgetScheme });
@@ -220,8 +240,10 @@ int run(const Options& options)
 
     auto app = AppDelegate::install();
     app->setServerAddressOverride(server);
-    // The simulator in this process also plays the advert/content server.
-    if (simulator)
+    // The simulator in this process also plays the advert/content server, unless one was named.
+    if (content)
+        app->setContentServerOverride(*content);
+    else if (simulator)
         app->setContentServerOverride("http://" + simulator->address());
     Value launchOptions;
     if (options.openURL) {
@@ -270,5 +292,14 @@ int main(int argc, char** argv)
     // A start on a home folder where an app already runs ends here, with its one line.
     if (auto running = AppURLHandoff::runningAppProcess())
         return handToRunningApp(*running, options->openURL);
+    // Without its content the fund signing, the mall and the adverts would show wrong screens later:
+    // better a clear word before any screen.
+    if (auto content = contentBase(*options)) {
+        if (auto problem = ContentServerCheck::problemWith(*content)) {
+            std::fprintf(stderr, "talvex: no content server: %s; start talvex against a talvex-sim, or name the content server with --content URL\n",
+                problem->c_str());
+            return 1;
+        }
+    }
     return runProcessEntry([&] { return run(*options); });
 }

@@ -286,6 +286,7 @@ void DrawerController::animateTo(bool open, bool animated, std::function<void(bo
         return;
     }
     m_animating = true;
+    m_animatingOpen = open;
     std::weak_ptr<DrawerController> weak = keep;
     UIView::animateWithDuration(kAnimationDuration, 0, UIViewAnimationOptionCurveEaseInOut,
         [this, target] { placeCentre(target); },
@@ -309,7 +310,10 @@ void DrawerController::toggleDrawerSide(DrawerSide side, bool animated, std::fun
 {
     if (side != DrawerSide::Left)
         return;
-    animateTo(m_openSide == DrawerSide::None, animated, std::move(completion));
+    // The side settles only when the animation ends: a press while the drawer opens (say, the one the
+    // watch list's first use makes) must close it, not open it once more and look ignored.
+    bool opening = m_animating ? m_animatingOpen : m_openSide == DrawerSide::Left;
+    animateTo(!opening, animated, std::move(completion));
 }
 
 unsigned DrawerController::gestureRegionAt(CGPoint point, bool pan)

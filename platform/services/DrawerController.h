@@ -57,7 +57,7 @@ public:
     static VisualStateCallback slideVisualStateBlock();
 
     DrawerSide openSide() const { return m_openSide; }
-    // Opens the drawer when closed and closes it when open.
+    // Opens the drawer when closed and closes it when open; while it moves, sends it back the way it came.
     void toggleDrawerSide(DrawerSide side, bool animated, std::function<void(bool finished)> completion = {});
     void openDrawerSide(DrawerSide side, bool animated, std::function<void(bool finished)> completion = {});
     void closeDrawerAnimated(bool animated, std::function<void(bool finished)> completion = {});
@@ -108,6 +108,8 @@ private:
     unsigned m_closeMask { DrawerGestureNone };
     DrawerSide m_openSide { DrawerSide::None };
     bool m_animating { false };
+    // Where the running animation takes the drawer (open or not); read only while m_animating.
+    bool m_animatingOpen { false };
     bool m_leftShowing { false };
     uint64_t m_animationSerial { 0 };
 };

@@ -347,6 +347,48 @@ TEST_F(SlidingDrawerTest, EveryOpeningLeavesTheMenuInPlaceAndTheButtonToggles)
     }
 }
 
+TEST_F(SlidingDrawerTest, APressWhileTheDrawerMovesSendsItBackTheWayItCame)
+{
+    for (bool startOpen : { false, true }) {
+        SCOPED_TRACE(startOpen ? "pressed while closing" : "pressed while opening");
+        if (startOpen) {
+            drawer->openDrawerSide(DrawerSide::Left, false);
+            settle();
+        }
+        takeLog();
+        // Presses with no time after them: the second lands part of the way.
+        auto pressAtOnce = [&] {
+            CGPoint p = button->convertPointToView({ 22, 22 }, nullptr);
+            window->sendTouch(1, UITouchPhase::Began, p);
+            window->sendTouch(1, UITouchPhase::Ended, p);
+            settle();
+        };
+        pressAtOnce();
+        clock->advance(0.1);
+        settle();
+        EXPECT_TRUE(drawer->isAnimating());
+        pressAtOnce();
+        clock->advance(1);
+        settle();
+        EXPECT_EQ(isOpen(), startOpen) << "back where it started";
+        expectSettled("after the second press");
+        // The menu heard it leave as often as come, and ends as the drawer does.
+        Log expected = startOpen ? Log { "Menu.viewWillDisappear", "Menu.viewWillAppear", "Menu.viewDidAppear" }
+                                 : Log { "Menu.viewWillAppear", "Menu.viewWillDisappear", "Menu.viewDidDisappear" };
+        EXPECT_EQ(takeLog(), expected);
+        // The next press works from the settled side.
+        pressDrawerButton();
+        clock->advance(1);
+        settle();
+        EXPECT_EQ(isOpen(), !startOpen);
+        expectSettled("after the third press");
+        if (isOpen()) {
+            drawer->closeDrawerAnimated(false);
+            settle();
+        }
+    }
+}
+
 TEST_F(SlidingDrawerTest, APanThatTakesOverARunningAnimationStillSettles)
 {
     pressDrawerButton();

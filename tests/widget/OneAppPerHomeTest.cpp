@@ -4,6 +4,7 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/services/AppURLHandoff.h"
+#include "tests/support/AppProcess.h"
 #include "tests/support/SettingsArchiveOnDisk.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,8 +26,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 // Named, so that nothing here meets a helper of the same name in another test of the batch.
 namespace one_app_per_home {
@@ -45,62 +43,6 @@ bool waitFor(const std::function<bool()>& condition, double bound)
     }
     return true;
 }
-
-// A start of the app program in a window (on SDL's display-less driver, so it runs until told to quit),
-// its standard error kept in a file.
-class AppProcess {
-public:
-    AppProcess(const std::vector<std::string>& arguments, const std::string& errorFile)
-    {
-        std::vector<std::string> argv { TALVEX_PROGRAM };
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pointers;
-        for (auto& argument : argv)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-        std::vector<std::string> environment { "DISPLAY=:talvex-test", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy" };
-        for (char** variable = environ; *variable; ++variable) {
-            std::string text = *variable;
-            if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0 && text.rfind("SDL_", 0) != 0
-                && text.rfind("TALVEX_HOME=", 0) != 0)
-                environment.push_back(text);
-        }
-        std::vector<char*> environmentPointers;
-        for (auto& variable : environment)
-            environmentPointers.push_back(variable.data());
-        environmentPointers.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environmentPointers.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~AppProcess()
-    {
-        if (m_pid > 0 && !m_status) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    int pid() const { return m_pid; }
-    // The exit status once the process ended within the bound.
-    std::optional<int> waitForExit(double bound)
-    {
-        waitFor([&] {
-            int status = 0;
-            if (!m_status && ::waitpid(m_pid, &status, WNOHANG) == m_pid)
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return m_status.has_value();
-        }, bound);
-        return m_status;
-    }
-
-private:
-    pid_t m_pid { -1 };
-    std::optional<int> m_status;
-};
 
 std::string fileText(const std::string& path)
 {
@@ -148,7 +90,7 @@ TEST_F(OneAppPerHomeTest, ASecondStartHandsItsURLToTheRunningAppAndEndsWithoutWr
     const std::string socket = home + "/openurl.sock";
     // The first start takes over the socket a killed app left behind.
     leaveSocketBehind(socket);
-    AppProcess first({ "--home", home }, home + "/first.err");
+    AppProcess first(TALVEX_PROGRAM, { "--home", home }, home + "/first.err");
     ASSERT_GT(first.pid(), 0);
     ASSERT_TRUE(waitFor([&] { return AppURLHandoff::runningAppProcess(socket) == first.pid(); }, 60)) << fileText(home + "/first.err");
     ASSERT_TRUE(waitFor([&] { return fs::exists(archivePath()); }, 60));
@@ -156,7 +98,7 @@ TEST_F(OneAppPerHomeTest, ASecondStartHandsItsURLToTheRunningAppAndEndsWithoutWr
 
     // The second start ends at once with one line naming the running app, and its URL opens the market
     // screen in the first, which marks the screen as seen in the settings.
-    AppProcess second({ "--home", home, "--open-url", "com.widget.tallowin://query?market" }, home + "/second.err");
+    AppProcess second(TALVEX_PROGRAM, { "--home", home, "--open-url", "com.widget.tallowin://query?market" }, home + "/second.err");
     ASSERT_GT(second.pid(), 0);
     EXPECT_EQ(second.waitForExit(60), std::optional<int>(0));
     const std::string said = fileText(home + "/second.err");
