@@ -104,11 +104,38 @@ CGSize UITextView::sizeThatFits(CGSize size) const
     return CGSizeMake(size.width, std::ceil(text.height) + m_textContainerInset.top + m_textContainerInset.bottom);
 }
 
-void UITextView::textLayoutChanged()
+CGSize UITextView::textContentSize() const
 {
     CGSize b = bounds().size;
-    setContentSize(CGSizeMake(b.width, sizeThatFits(b).height));
+    return CGSizeMake(b.width, sizeThatFits(b).height);
+}
+
+void UITextView::textLayoutChanged()
+{
+    UIScrollView::setContentSize(textContentSize());
     setNeedsDisplay();
+}
+
+void UITextView::setContentSize(CGSize size)
+{
+    UIScrollView::setContentSize(size);
+    setNeedsLayout();
+}
+
+void UITextView::layoutSubviews()
+{
+    UIScrollView::layoutSubviews();
+    CGSize fitted = textContentSize();
+    if (contentSize() == fitted)
+        return;
+    UIScrollView::setContentSize(fitted);
+    // Content at rest past the new end comes back to it; moving content springs back when it stops.
+    if (isDragging() || isDecelerating())
+        return;
+    CGPoint low = minimumContentOffset(), high = maximumContentOffset(), offset = contentOffset();
+    CGPoint kept = CGPointMake(std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y));
+    if (!(kept == offset))
+        setContentOffset(kept);
 }
 
 void UITextView::drawRect(CGContext& c)

@@ -73,17 +73,22 @@ public:
     void insertText(const std::string& text) override;
     void deleteBackward() override;
 
+    // The text decides its content size: one set by hand holds only until the next layout pass, so the
+    // content ends where the text does and a drag past it springs back to the last line.
+    void setContentSize(CGSize size) override;
     CGSize sizeThatFits(CGSize size) const override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void drawRect(CGContext& context) override;
 
 protected:
     void boundsSizeDidChange(CGSize oldSize) override { textLayoutChanged(); }
+    void layoutSubviews() override;
 
 private:
     TextStyle style() const;
     void textLayoutChanged();
     bool replace(NSRange range, const std::string& replacement);
+    CGSize textContentSize() const;
     void moveSelection(NSRange range);
 
     std::weak_ptr<UITextViewDelegate> m_textDelegate;

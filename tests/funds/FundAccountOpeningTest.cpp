@@ -87,14 +87,18 @@ TEST_F(FundAccountOpeningTest, TheSigningFlowShowsTheRiskNoticeFirstAndChoosesTh
         EXPECT_FALSE(screen->m_fundQueryView()->isHidden());
         EXPECT_EQ(screen->title(), KAVJJNewAccount::kRiskTitle);
         EXPECT_FALSE(screen->navigationItem().titleView());
-        bool noticeShown = false;
+        std::shared_ptr<UITextView> notice;
         for (auto& view : screen->m_fundQueryView()->subviews()) {
-            if (auto text = std::dynamic_pointer_cast<UITextView>(view))
-                // Read only, yet it scrolls to its last line: the user agrees to all of it.
-                noticeShown = text->text() == KAVJJNewAccount::kRiskNotice && !text->isEditable() && text->isUserInteractionEnabled()
-                    && text->contentSize().height >= text->sizeThatFits(CGSizeMake(text->bounds().size.width, 0)).height;
+            if (auto text = std::dynamic_pointer_cast<UITextView>(view); text && text->text() == KAVJJNewAccount::kRiskNotice)
+                notice = text;
         }
-        EXPECT_TRUE(noticeShown);
+        // Read only, yet it scrolls to its last line and no further: the user agrees to all of it.
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(notice->isEditable());
+        EXPECT_TRUE(notice->isUserInteractionEnabled());
+        if (c.name == "深市TA")
+            dragPastTheEnd(*notice);
+        EXPECT_EQ(notice->contentOffset().y, 0);
         if (c.name == "溯溪基金")
             harness.screenshot("fund-account-risk-notice");
         tapIn(*screen->m_fundQueryView(), "确定");

@@ -5,6 +5,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
 #include "platform/foundation/Clock.h"
 #include "sim/SimFundDesk.h"
 #include "sim/SimTextSet.h"
@@ -140,6 +141,26 @@ protected:
         ASSERT_TRUE(button);
         ASSERT_TRUE(harness.tap(*button));
         settle();
+    }
+
+    // A read-only notice dragged by a finger well past its end, slowly and then flung: each time it comes
+    // to rest on its last line (at its top when it all fits), its content no longer than its text.
+    void dragPastTheEnd(UITextView& notice)
+    {
+        harness.runUntilIdle();
+        const double height = notice.bounds().size.height;
+        const double needed = notice.sizeThatFits(CGSizeMake(notice.bounds().size.width, 0)).height;
+        EXPECT_EQ(notice.contentSize().height, needed);
+        const CGPoint centre = AppHarness::screenCentre(notice);
+        const double reach = height / 3;
+        for (bool fling : { false, true }) {
+            SCOPED_TRACE(fling);
+            for (double dragged = 0; dragged < needed + height; dragged += reach)
+                harness.dragFrom(CGPointMake(centre.x, centre.y + reach / 2), 0, -reach, fling);
+            harness.runUntilIdle();
+            EXPECT_FALSE(notice.isDragging() || notice.isDecelerating());
+            EXPECT_EQ(notice.contentOffset().y, std::max(0.0, needed - height));
+        }
     }
 
     static std::string imageOf(const UIButton& button)

@@ -150,6 +150,16 @@ TEST_F(FundHubTest, TheAgreementLeadsToTheAccountOpening)
     settle();
     ASSERT_TRUE(hub->agreementButton());
     EXPECT_EQ(hub->agreementButton()->currentTitle(), "确定");
+    // The notice scrolls to its last line and no further, however far it is dragged.
+    std::shared_ptr<UITextView> notice;
+    for (auto& text : harness.findViews<UITextView>()) {
+        if (text->text() == KAVJJNewAccount::kRiskNotice && AppHarness::isOnScreen(*text))
+            notice = text;
+    }
+    ASSERT_TRUE(notice);
+    EXPECT_GT(notice->contentSize().height, notice->bounds().size.height);
+    dragPastTheEnd(*notice);
+    harness.screenshot("fund-hub-agreement-dragged-past-end");
     ASSERT_TRUE(press(*hub->agreementButton()));
     settle();
     auto opening = dynamic_cast<KAVJJNewAccount*>(harness.topScreen());
@@ -362,4 +372,67 @@ TEST_F(FundHubTest, TheHoldingsPagesFollowEveryOrderOfTheHub)
         EXPECT_EQ(convert->fundCode()->text(), code);
         EXPECT_EQ(convert->numCanUsed()->text(), shares(held - 100) + "份");
     }
+}
+
+TEST_F(FundHubTest, AnAcceptedRedemptionEmptiesWhatWasTypedARefusedOneKeepsItAndTheTabShowsSoundAgain)
+{
+    auto hub = openHub();
+    auto redeem = std::dynamic_pointer_cast<KAVJJRedeemViewController>(hub->page(3));
+    ASSERT_TRUE(redeem);
+    tapHubTab(harness, *hub->hub(), 3);
+    settle();
+    const std::string code = redeem->fundCode()->text();
+    ASSERT_FALSE(code.empty());
+    const std::string held = redeem->numCanUsed()->text();
+    auto order = [&](const std::string& shares) {
+        typeInto(*redeem->redeemNum(), shares);
+        redeem->redeemNum()->resignFirstResponder();
+        settle();
+        auto mode = redeem->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(6, 0));
+        ASSERT_TRUE(mode && press(*mode));
+        harness.wait(0.5);
+        pickInSlot(*redeem, 2, 1);
+        settle();
+        ASSERT_EQ(redeem->typeLabel()->text(), "顺延");
+        tapIn(*redeem->view(), "确 定");
+        answerSheet("确定");
+    };
+
+    // Refused by the server: the shares and the mode stay for the user to correct.
+    order("99999999");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { SimFundDesk::kTooManyShares });
+    dismissAlerts();
+    EXPECT_EQ(redeem->redeemNum()->getText(), "99999999");
+    EXPECT_EQ(redeem->typeLabel()->text(), "顺延");
+    EXPECT_EQ(redeem->numCanUsed()->text(), held);
+
+    // Accepted: what was typed is gone, the fund stays with the shares left.
+    order("100");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kDone });
+    dismissAlerts();
+    EXPECT_EQ(redeem->redeemNum()->getText(), "");
+    EXPECT_EQ(redeem->typeLabel()->text(), "取消");
+    EXPECT_EQ(redeem->fundCode()->text(), code);
+    EXPECT_NE(redeem->numCanUsed()->text(), held);
+    const std::string left = redeem->numCanUsed()->text();
+
+    // Left for another tab and shown again: the same sound form, asked again, with no box.
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        tapHubTab(harness, *hub->hub(), 2);
+        settle();
+        tapHubTab(harness, *hub->hub(), 3);
+        settle();
+        EXPECT_TRUE(alertTitles().empty());
+        EXPECT_EQ(redeem->fundCode()->text(), code);
+        EXPECT_EQ(redeem->numCanUsed()->text(), left);
+        EXPECT_EQ(redeem->redeemNum()->getText(), "");
+        EXPECT_EQ(redeem->typeLabel()->text(), "取消");
+    }
+    // A second order starts from the empty form and is refused for want of shares before anything goes out.
+    const size_t orders = requestsOf({ 500, 36 }).size();
+    tapIn(*redeem->view(), "确 定");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJRedeemViewController::kEnterShares });
+    dismissAlerts();
+    EXPECT_EQ(requestsOf({ 500, 36 }).size(), orders);
 }

@@ -6,6 +6,7 @@
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
 #include "tests/funds/FundOrderFixture.h"
 
 namespace {
@@ -413,4 +414,48 @@ TEST_F(FundPurchaseTest, ARefusedOrderKeepsTheFormAndAnAcceptedOneEmptiesIt)
         stack()->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(FundPurchaseTest, TheCodesDoneKeyEndsTheEditAndLooksUpWhatWasTypedWithoutTouchingTheOrder)
+{
+    auto page = showBuySale(2);
+    // Fewer than six characters and the keyboard's "完成": the edit ends and the code is looked up.
+    typeCode(*page, "16010");
+    EXPECT_TRUE(requestsOf({ 100, 24 }).empty());
+    ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+    settle();
+    EXPECT_FALSE(page->fundCode()->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    ASSERT_EQ(requestsOf({ 100, 24 }).size(), 1u);
+    expectRequest({ 100, 24 }, lookUpText("16010"));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVJJBuySaleViewController::kUnknownFund });
+    dismissAlerts();
+
+    // The "完成" beside the field does the same; a whole code shows its fund again.
+    typeCode(*page, "160105");
+    ASSERT_EQ(requestsOf({ 100, 24 }).size(), 2u);
+    page->Reset();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(harness.tap(*page->fundCode()->field()));
+        harness.typeText("160105");
+        settle();
+        ASSERT_TRUE(harness.tap(*page->fundCode()->field()));
+        ASSERT_TRUE(page->fundCode()->isFirstResponder());
+        ASSERT_TRUE(harness.tap(*page->fundCode()->returnKey()));
+        settle();
+        EXPECT_FALSE(page->fundCode()->isFirstResponder());
+        EXPECT_EQ(requestsOf({ 100, 24 }).size(), 4u + 2u * round);
+        expectRequest({ 100, 24 }, lookUpText("160105"));
+        EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");
+        EXPECT_TRUE(alertTitles().empty());
+        page->Reset();
+    }
+    // "完成" on an empty code looks nothing up; no order was ever asked for.
+    ASSERT_TRUE(harness.tap(*page->fundCode()->field()));
+    ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+    settle();
+    EXPECT_EQ(requestsOf({ 100, 24 }).size(), 6u);
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_TRUE(requestsOf({ 500, 35 }).empty());
 }

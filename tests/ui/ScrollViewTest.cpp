@@ -8,6 +8,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -404,4 +405,63 @@ TEST(UIScrollView, ATapOnTheStatusBarScrollsTheOneScrollViewThatAllowsItToTheTop
     EXPECT_EQ(scene.scroll->contentOffset().y, 900);
 }
 
+}
+
+// A text view's content ends where its text does, whatever size was set on it by hand: a drag past the
+// last line rubber-bands and springs back to it, every time, and a text shorter than the view stays put.
+TEST(UITextView, TheContentEndsWithTheTextAndADragPastItSpringsBackToTheLastLine)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    auto controller = std::make_shared<UIViewController>();
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "第" + std::to_string(i) + "行 的说明文字\n";
+    auto text = std::make_shared<UITextView>(CGRectMake(10, 20, 300, 200));
+    text->setText(lines);
+    text->setFont(UIFont::systemFontOfSize(16));
+    text->setEditable(false);
+    auto shortText = std::make_shared<UITextView>(CGRectMake(10, 240, 300, 200));
+    shortText->setText("一行");
+    shortText->setEditable(false);
+    const double needed = text->sizeThatFits(CGSizeMake(300, 0)).height;
+    ASSERT_GT(needed, 400);
+    // Sizes set by hand, far past the text, as a screen may do before the view is shown.
+    text->setContentSize(CGSizeMake(300, needed + 600));
+    shortText->setContentSize(CGSizeMake(300, 800));
+    controller->view()->addSubview(text);
+    controller->view()->addSubview(shortText);
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    harness.runUntilIdle();
+    EXPECT_EQ(text->contentSize().height, needed);
+    EXPECT_LT(shortText->contentSize().height, 200);
+
+    const double end = needed - 200;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Slow drags up the view until well past the end, then a fling past it: all rest on the last line.
+        for (double dragged = 0; dragged < needed + 300; dragged += 180)
+            harness.dragFrom(CGPointMake(160, 210), 0, -180, false);
+        harness.runUntilIdle();
+        EXPECT_FALSE(text->isDragging() || text->isDecelerating());
+        EXPECT_EQ(text->contentOffset().y, end);
+        harness.dragFrom(CGPointMake(160, 210), 0, -180, true);
+        harness.runUntilIdle();
+        EXPECT_EQ(text->contentOffset().y, end);
+        harness.dragFrom(CGPointMake(160, 430), 0, -180, true);
+        harness.runUntilIdle();
+        EXPECT_EQ(shortText->contentOffset().y, 0);
+        for (double dragged = 0; dragged < needed + 300; dragged += 180)
+            harness.dragFrom(CGPointMake(160, 30), 0, 180, true);
+        harness.runUntilIdle();
+        EXPECT_EQ(text->contentOffset().y, 0);
+    }
+
+    // Content at rest past a size set by hand comes back to the last line with the next layout pass.
+    text->setContentSize(CGSizeMake(300, needed + 600));
+    text->setContentOffset(CGPointMake(0, needed + 300));
+    harness.runUntilIdle();
+    EXPECT_EQ(text->contentSize().height, needed);
+    EXPECT_EQ(text->contentOffset().y, end);
 }

@@ -371,6 +371,12 @@ void KAVJJBuySaleViewController::myTextField(KAVTextField& field, size_t)
         lookUp();
 }
 
+void KAVJJBuySaleViewController::myTextFieldReturn(KAVTextField& field)
+{
+    if (&field == m_fundCode.get() && !m_fundCode->getText().empty())
+        lookUp();
+}
+
 // MARK: Confirmation
 
 void KAVJJBuySaleViewController::onCommandOK()

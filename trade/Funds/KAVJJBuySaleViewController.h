@@ -51,6 +51,8 @@ public:
     void alertViewClickedButtonAtIndex(UIAlertView* alertView, int buttonIndex) override;
     void choicePickViewContent(int slot) override;
     void myTextField(KAVTextField& field, size_t reachMax) override;
+    // "完成" on the code ends its editing and looks up what was typed, as the sixth character does.
+    void myTextFieldReturn(KAVTextField& field) override;
     int numberOfRowsInComponent(UIPickerView& pickerView, int component) override;
     std::string titleForRow(UIPickerView& pickerView, int row, int component) override;
 

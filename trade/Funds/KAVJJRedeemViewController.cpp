@@ -78,7 +78,11 @@ void KAVJJRedeemViewController::parsResponseWithData(const Bytes& data, int)
 {
     auto sets = answerSets(data);
     if (m_doTradeNow) {
+        // Only an accepted order empties what the user typed; a refused one stays to be corrected. The
+        // fund stays chosen and its redeemable shares come again with the holdings.
         if (orderAnswered(sets)) {
+            m_redeemNum->setText("");
+            m_typeLabel->setText(m_typeArray[0]);
             alert(kDone);
             askHoldingsAgain();
         }

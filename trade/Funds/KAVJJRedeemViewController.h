@@ -1,8 +1,9 @@
 #pragma once
 // The order form for redeeming open-end fund shares (500/36). The holdings (500/41) come when the view
 // loads, whenever the hub shows the page and after an accepted order (the shares it offers follow every
-// order); choosing a holding asks for them again and fills the form from the chosen row. The user types the shares, picks the large-redemption mode ("取消" or
-// "顺延") and confirms in a sheet. Main thread only.
+// order); choosing a holding asks for them again and fills the form from the chosen row. The user types the
+// shares, picks the large-redemption mode ("取消" or "顺延") and confirms in a sheet; an accepted order
+// empties the shares and the mode, a refused one leaves them. Main thread only.
 #include "trade/Funds/KAVJJOrderPage.h"
 
 #include <memory>

@@ -147,10 +147,9 @@ void RMQTFundAccountViewController::initializeNewFundUI(UIView& page, double pag
     const double width = UIScreen::mainScreen().bounds().size.width;
     auto text = RMQTUIUtility::createTextView(CGRectMake(10, 0, width - 20, pageHeight - 104), KAVJJNewAccount::kRiskNotice, 16,
         CGSizeMake(width - 20, 800), UIColor::whiteColor());
-    // The user agrees to the whole notice: it scrolls (read only) and reaches its last line on any screen.
+    // The user agrees to the whole notice: it scrolls (read only) to its last line on any screen, and the
+    // text view's own content size ends there.
     text->setEditable(false);
-    const double needed = text->sizeThatFits(CGSizeMake(width - 20, 0)).height;
-    text->setContentSize(CGSizeMake(width - 20, std::max(800.0, needed)));
     page.addSubview(text);
     auto bar = std::make_shared<UIView>(CGRectMake(0, pageHeight - 104, width, 60));
     bar->setBackgroundColor(UIColor::whiteColor());
