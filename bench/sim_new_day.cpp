@@ -2,8 +2,8 @@
 // instrument it reads, against the 50 ms a first request may take ("of_target" is its share; BM_Target
 // spends exactly that, for reference in the same run). Three requests: a quote of thirty A shares, the
 // home page's four A-share lists, and a ranking of every instrument of every market. Each is asked of a
-// simulator that has served earlier days (its oldest days' paths give way to the new one's), and of a
-// simulator just made.
+// simulator that has served earlier days (its oldest days' paths give way to the new one's, whose memory
+// they reuse), and of a simulator just made, whose paths take fresh memory.
 #include "sim/SimMarket.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,25 @@ size_t answer(const SimMarket& market, Request kind, double time)
     return 0;
 }
 
+// A simulator just made (outside the timing) answering its first request, as in a process just started:
+// every simulator made stays to the end of the run, so each one's day paths are written to memory never
+// used before. It runs before the simulators that serve many days, whose memory would be reused.
+void BM_FirstRequestOfANewSimulator(benchmark::State& state)
+{
+    static std::vector<std::unique_ptr<SimMarket>> markets;
+    const auto kind = Request(state.range(0));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        markets.push_back(std::make_unique<SimMarket>());
+        state.ResumeTiming();
+        bytes = answer(*markets.back(), kind, kMoment);
+    }
+    state.counters["reply_bytes"] = double(bytes);
+    addTargetCounter(state);
+}
+BENCHMARK(BM_FirstRequestOfANewSimulator)->ArgName("request")->Arg(Quote)->Arg(HomeLists)->Arg(Everything)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // A simulator that has served a day a week for the last forty weeks: each iteration's request is the first
 // of a day one week later.
 void BM_FirstRequestOfADay(benchmark::State& state)
@@ -85,24 +105,5 @@ void BM_FirstRequestOfADay(benchmark::State& state)
     addTargetCounter(state);
 }
 BENCHMARK(BM_FirstRequestOfADay)->ArgName("request")->Arg(Quote)->Arg(HomeLists)->Arg(Everything)->Unit(benchmark::kMillisecond)->Iterations(40);
-
-// A simulator just made (outside the timing) answering its first request.
-void BM_FirstRequestOfANewSimulator(benchmark::State& state)
-{
-    const auto kind = Request(state.range(0));
-    size_t bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto market = std::make_unique<SimMarket>();
-        state.ResumeTiming();
-        bytes = answer(*market, kind, kMoment);
-        state.PauseTiming();
-        market.reset();
-        state.ResumeTiming();
-    }
-    state.counters["reply_bytes"] = double(bytes);
-    addTargetCounter(state);
-}
-BENCHMARK(BM_FirstRequestOfANewSimulator)->ArgName("request")->Arg(Quote)->Arg(HomeLists)->Arg(Everything)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }
