@@ -3,6 +3,7 @@
 #include "network/RecordSetDecoder.h"
 #include "platform/foundation/TextEncoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,12 +65,20 @@ RecordSetWriter& RecordSetWriter::appendColumn(int64_t type, std::string name, s
 
 Bytes RecordSetWriter::singleByteText(const std::string& utf8)
 {
-    std::u16string units = utf8ToUtf16(utf8);
     Bytes out;
-    out.reserve(units.size());
-    for (char16_t unit : units)
-        out.push_back(unit <= 0xFF ? static_cast<uint8_t>(unit) : '?');
+    appendSingleByteText(out, utf8);
     return out;
+}
+
+void RecordSetWriter::appendSingleByteText(Bytes& out, const std::string& utf8)
+{
+    // Codes and other plain texts are ASCII, which is its own single-byte text.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.insert(out.end(), utf8.begin(), utf8.end());
+        return;
+    }
+    for (char16_t unit : utf8ToUtf16(utf8))
+        out.push_back(unit <= 0xFF ? static_cast<uint8_t>(unit) : '?');
 }
 
 Bytes RecordSetWriter::namesBlock() const
@@ -93,59 +102,67 @@ Bytes RecordSetWriter::namesBlock() const
 
 Bytes RecordSetWriter::bytes() const
 {
+    // The header and the rows have their size before a cell is written: they are laid out in one buffer
+    // that is sized once, and the pool texts are appended to a second one.
+    std::vector<int> widths;
+    widths.reserve(m_columns.size());
+    size_t rowWidth = 0;
+    for (auto& column : m_columns) {
+        widths.push_back(RecordSetDecoder::getDataTypeLength(column.type));
+        rowWidth += static_cast<size_t>(widths.back());
+    }
     Bytes out;
+    out.reserve(8 + 12 * m_columns.size() + rowWidth * m_records.size());
     putInt32(out, static_cast<int64_t>(m_columns.size()));
     int64_t offset = 0;
-    std::vector<int64_t> offsets;
-    for (auto& column : m_columns) {
-        int width = RecordSetDecoder::getDataTypeLength(column.type);
-        putInt32(out, column.type);
-        putInt32(out, width);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        putInt32(out, m_columns[c].type);
+        putInt32(out, widths[c]);
         putInt32(out, offset);
-        offsets.push_back(offset);
-        offset += width;
+        offset += widths[c];
     }
     putInt32(out, static_cast<int64_t>(m_records.size()));
 
     Bytes pool;
-    auto poolReference = [&](Bytes& row, const Bytes& bytes) {
-        putInt32(row, static_cast<int64_t>(pool.size()));
-        putInt32(row, static_cast<int64_t>(bytes.size()));
-        append(pool, bytes);
+    size_t at = out.size();
+    out.resize(at + rowWidth * m_records.size());
+    auto put = [&](uint64_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            out[at++] = static_cast<uint8_t>(value >> (8 * i));
     };
     for (auto& record : m_records) {
-        Bytes row;
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const Value& cell = c < record.size() ? record[c] : Value::null();
-            int64_t type = m_columns[c].type;
-            int width = RecordSetDecoder::getDataTypeLength(type);
+            const int64_t type = m_columns[c].type;
             if (type == 9 || type == 101 || type == 14) {
-                Bytes bytes;
+                const size_t start = pool.size();
                 if (type == 14 && cell.data())
-                    bytes = *cell.data();
+                    append(pool, *cell.data());
                 else if (type == 9 && cell.text())
-                    bytes = singleByteText(*cell.text());
+                    appendSingleByteText(pool, *cell.text());
                 else if (type == 101 && cell.text())
-                    bytes = utf8ToUtf16LE(*cell.text());
-                poolReference(row, bytes);
+                    append(pool, utf8ToUtf16LE(*cell.text()));
+                put(start, 4);
+                put(pool.size() - start, 4);
+                at += static_cast<size_t>(widths[c]) - 8;
             } else if (type == 6) {
                 float f = static_cast<float>(cell.toDouble());
                 uint32_t bits;
                 std::memcpy(&bits, &f, sizeof bits);
-                putInt(row, bits, 4);
+                put(bits, 4);
             } else if (type == 7) {
                 double d = cell.toDouble();
                 uint64_t bits;
                 std::memcpy(&bits, &d, sizeof bits);
-                putInt(row, bits, 8);
+                put(bits, 8);
             } else {
-                putInt(row, static_cast<uint64_t>(cell.toInt()), width);
+                put(static_cast<uint64_t>(cell.toInt()), widths[c]);
             }
         }
-        append(out, row);
     }
 
     Bytes names = namesBlock();
+    out.reserve(out.size() + 8 + names.size() + pool.size());
     putInt32(out, static_cast<int64_t>(names.size()));
     append(out, names);
     putInt32(out, static_cast<int64_t>(pool.size()));

@@ -41,6 +41,7 @@ public:
 
     // UTF-8 to the single-byte text of the format (ISO 8859-1); characters beyond it become "?".
     static Bytes singleByteText(const std::string& utf8);
+    static void appendSingleByteText(Bytes& out, const std::string& utf8);
 
 private:
     struct Column {

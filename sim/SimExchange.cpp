@@ -116,8 +116,9 @@ int64_t SimExchange::hongKongStepDown(int64_t units, int decimals)
     const int64_t on = onHongKongStep(units, decimals);
     if (on < units)
         return on;
-    // The step below a band's lower edge is the band beneath's.
-    return std::max<int64_t>(0, on - stepUnitsAt(on - 1, decimals));
+    // The step below a band's lower edge is the band beneath's; nothing lies below the table's lowest price.
+    const int64_t below = on - stepUnitsAt(on - 1, decimals);
+    return below < std::llround(hongKongBands().front().from * std::pow(10.0, decimals)) ? 0 : below;
 }
 
 SimExchange::Terms SimExchange::termsOf(const SimMarketUniverse& universe, size_t instrument)

@@ -77,7 +77,7 @@ public:
 
     // The Hong Kong step table, lowest band first; the step of a price (0 below the first band and from
     // the last band's end up); and prices counted in units of 10^-decimals put on the table: the nearest
-    // price on its band's step, and the next price on the table above or below.
+    // price on its band's step, and the next price on the table above or below (0 below the lowest).
     static const std::vector<PriceBand>& hongKongBands();
     static double hongKongStep(double price);
     static int64_t onHongKongStep(int64_t units, int decimals);

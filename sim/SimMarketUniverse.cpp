@@ -253,19 +253,60 @@ SimNetValue SimMarketUniverse::publishedNetValue(size_t n, double time) const
     return { dateOf(day), netValue(n, day), netValue(n, day - 1) };
 }
 
+// A day's path keeps per step only the price and the shares traded so far; a step's high, low, amount and
+// inner volume follow from them, summed from the nearest checkpoint before it (see figuresAt). A day of
+// every instrument then takes a few megabytes, not a dozen, and the first request of a day writes that
+// much less fresh memory.
 struct SimMarketUniverse::DayPath {
     int64_t previousClose { 0 };
     int64_t limitUp { 0 };
     int64_t limitDown { 0 };
+    double averageDailyVolume { 0 };
+    // How a step's trades become money: shares times the price over `divisor` (an index's trades count one
+    // unit each), times the scale that makes the day's total its summary's, which the close shows exactly.
+    bool index { false };
+    double divisor { 1 };
+    double lot { 100 };
+    double amountScale { 0 };
+    double dayAmount { 0 };
     // One entry per step, from the open (step 0) to the close.
     std::vector<int32_t> price;
-    std::vector<int32_t> high;
-    std::vector<int32_t> low;
     std::vector<double> volume; // traded so far
-    std::vector<double> amount;
-    std::vector<double> inner;
-    double averageDailyVolume { 0 };
+    // The figures of the steps before every kCheckpointSteps-th step.
+    std::vector<StepFigures> checkpoints;
 };
+
+double SimMarketUniverse::tradedAt(const DayPath& path, int step)
+{
+    return path.volume[size_t(step)] - (step ? path.volume[size_t(step - 1)] : 0);
+}
+
+void SimMarketUniverse::addStep(const DayPath& path, int step, StepFigures& figures)
+{
+    const int32_t p = path.price[size_t(step)];
+    const double traded = tradedAt(path, step);
+    figures.high = step ? std::max<int64_t>(figures.high, p) : p;
+    figures.low = step ? std::min<int64_t>(figures.low, p) : p;
+    figures.amount += traded * (path.index ? 1 : double(p) / path.divisor) * path.amountScale;
+    if (step > 0 && p < path.price[size_t(step - 1)])
+        figures.inner += traded;
+    else if (step == 0 || p == path.price[size_t(step - 1)])
+        figures.inner += std::round(traded / 2 / path.lot) * path.lot;
+}
+
+// Sums in the order the path was walked, so every figure is the same to the last bit whichever step asks.
+SimMarketUniverse::StepFigures SimMarketUniverse::figuresAt(const DayPath& path, int step)
+{
+    const int from = step / kCheckpointSteps * kCheckpointSteps;
+    StepFigures f = path.checkpoints[size_t(step / kCheckpointSteps)];
+    for (int s = from; s <= step; ++s)
+        addStep(path, s, f);
+    f.volume = path.volume[size_t(step)];
+    // The whole day's amount is the day's summary to the last digit.
+    if (step == int(path.price.size()) - 1)
+        f.amount = path.dayAmount;
+    return f;
+}
 
 SimMarketUniverse::SimMarketUniverse(uint64_t seed, bool frozen)
     : m_seed(seed)
@@ -539,6 +580,8 @@ void SimMarketUniverse::build()
     });
     for (size_t n = 0; n < m_instruments.size(); ++n)
         m_byCode.emplace(std::make_pair(m_instruments[n].code, m_instruments[n].market), n);
+    for (size_t n = 0; n < m_instruments.size(); ++n)
+        m_firstListing.emplace(m_instruments[n].code, n); // an earlier listing of the code stays
 
     // Boards.
     int nextId[6] = {};
@@ -591,11 +634,8 @@ std::optional<size_t> SimMarketUniverse::find(std::string_view code, std::option
         auto found = m_byCode.find({ std::string(code), *market });
         return found == m_byCode.end() ? std::nullopt : std::optional<size_t>(found->second);
     }
-    for (size_t n = 0; n < m_instruments.size(); ++n) {
-        if (m_instruments[n].code == code)
-            return n;
-    }
-    return std::nullopt;
+    auto first = m_firstListing.find(code);
+    return first == m_firstListing.end() ? std::nullopt : std::optional<size_t>(first->second);
 }
 
 const SimBoard* SimMarketUniverse::board(std::string_view id) const
@@ -729,37 +769,42 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
     path->previousClose = d.previousClose;
     std::tie(path->limitDown, path->limitUp) = limitsOf(n, d.previousClose);
 
+    // The walk's working rows are kept for the next path this thread makes: a day of every instrument
+    // then asks the allocator for no more than the paths it keeps.
+    thread_local std::vector<double> walk, raw, weight, traded;
+    thread_local std::vector<int64_t> price;
+
     // A random walk from the open to the close (a bridge), then stretched above and below so that its
     // extremes are the day's high and low.
     int steps = stepsPerDay(instrument);
     Random random(hashOf(m_seed, 4, n, uint64_t(day)));
     double scale = scaleOf(instrument, 0.4, 1.0);
-    std::vector<double> walk(steps + 1, 0.0);
+    walk.assign(size_t(steps + 1), 0.0);
     double sigma = 0.012 * scale / std::sqrt(double(steps));
     for (int s = 1; s <= steps; ++s)
-        walk[s] = walk[s - 1] + sigma * random.normal();
+        walk[size_t(s)] = walk[size_t(s - 1)] + sigma * random.normal();
     double previous = double(d.previousClose);
     double from = std::log(double(d.open) / previous), to = std::log(double(d.close) / previous);
-    std::vector<double> raw(steps + 1);
+    raw.resize(size_t(steps + 1));
     double highest = 0, lowest = HUGE_VAL;
     for (int s = 0; s <= steps; ++s) {
         double t = double(s) / steps;
-        raw[s] = previous * std::exp(from + (to - from) * t + walk[s] - t * walk[steps]);
+        raw[size_t(s)] = previous * std::exp(from + (to - from) * t + walk[size_t(s)] - t * walk[size_t(steps)]);
         if (s > 0 && s < steps) {
-            highest = std::max(highest, raw[s]);
-            lowest = std::min(lowest, raw[s]);
+            highest = std::max(highest, raw[size_t(s)]);
+            lowest = std::min(lowest, raw[size_t(s)]);
         }
     }
     double top = double(std::max(d.open, d.close)), bottom = double(std::min(d.open, d.close));
-    std::vector<int64_t> price(steps + 1);
+    price.resize(size_t(steps + 1));
     price[0] = d.open;
-    price[steps] = d.close;
+    price[size_t(steps)] = d.close;
     for (int s = 1; s < steps; ++s) {
-        double x = raw[s];
+        double x = raw[size_t(s)];
         double y = x > top ? top + (x - top) * (double(d.high) - top) / (highest - top)
             : x < bottom  ? bottom - (bottom - x) * (bottom - double(d.low)) / (bottom - lowest)
                           : x;
-        price[s] = onSteps(n, std::clamp<int64_t>(std::llround(y), d.low, d.high));
+        price[size_t(s)] = onSteps(n, std::clamp<int64_t>(std::llround(y), d.low, d.high));
     }
     // Where the walk never left the open-close range on one side, its nearest step touches the extreme.
     auto touch = [&](int64_t extreme, bool up) {
@@ -767,10 +812,10 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
             return;
         int best = 1;
         for (int s = 2; s < steps; ++s) {
-            if (up ? price[s] > price[best] : price[s] < price[best])
+            if (up ? price[size_t(s)] > price[size_t(best)] : price[size_t(s)] < price[size_t(best)])
                 best = s;
         }
-        price[best] = extreme;
+        price[size_t(best)] = extreme;
     };
     touch(d.high, true);
     touch(d.low, false);
@@ -778,52 +823,48 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
     // The day's volume spread over the steps: busy at the open and the close, quieter at noon.
     bool index = instrument.classid == SimClassId::Index;
     double lot = index ? 1 : 100;
-    std::vector<double> weight(steps + 1);
+    weight.resize(size_t(steps + 1));
     double weights = 0;
     for (int s = 0; s <= steps; ++s) {
         double t = double(s) / steps;
-        weight[s] = (1 + 1.5 * (2 * t - 1) * (2 * t - 1)) * std::exp(0.5 * random.normal() - 0.125);
-        weights += weight[s];
+        weight[size_t(s)] = (1 + 1.5 * (2 * t - 1) * (2 * t - 1)) * std::exp(0.5 * random.normal() - 0.125);
+        weights += weight[size_t(s)];
     }
-    std::vector<double> traded(steps + 1);
+    traded.resize(size_t(steps + 1));
     double assigned = 0;
     for (int s = 0; s <= steps; ++s) {
-        traded[s] = std::floor(d.volume * weight[s] / weights / lot) * lot;
-        assigned += traded[s];
+        traded[size_t(s)] = std::floor(d.volume * weight[size_t(s)] / weights / lot) * lot;
+        assigned += traded[size_t(s)];
     }
-    traded[steps] += d.volume - assigned; // the closing auction takes what is left
+    traded[size_t(steps)] += d.volume - assigned; // the closing auction takes what is left
     double divisor = double(power10(instrument.decimals));
     double rawAmount = 0;
     for (int s = 0; s <= steps; ++s)
-        rawAmount += traded[s] * (index ? 1 : double(price[s]) / divisor);
-    double amountScale = rawAmount > 0 ? d.amount / rawAmount : 0;
+        rawAmount += traded[size_t(s)] * (index ? 1 : double(price[size_t(s)]) / divisor);
 
     path->averageDailyVolume = instrument.floatShares * instrument.turnover;
-    path->price.resize(steps + 1);
-    path->high.resize(steps + 1);
-    path->low.resize(steps + 1);
-    path->volume.resize(steps + 1);
-    path->amount.resize(steps + 1);
-    path->inner.resize(steps + 1);
-    double volume = 0, amount = 0, inner = 0;
+    path->index = index;
+    path->divisor = divisor;
+    path->lot = lot;
+    path->amountScale = rawAmount > 0 ? d.amount / rawAmount : 0;
+    path->dayAmount = d.amount;
+    path->price.resize(size_t(steps + 1));
+    path->volume.resize(size_t(steps + 1));
+    double volume = 0;
     for (int s = 0; s <= steps; ++s) {
-        auto p = int32_t(price[s]);
-        path->price[s] = p;
-        path->high[s] = s ? std::max(path->high[s - 1], p) : p;
-        path->low[s] = s ? std::min(path->low[s - 1], p) : p;
-        volume += traded[s];
-        amount += traded[s] * (index ? 1 : double(price[s]) / divisor) * amountScale;
-        if (s > 0 && p < path->price[s - 1])
-            inner += traded[s];
-        else if (s == 0 || p == path->price[s - 1])
-            inner += std::round(traded[s] / 2 / lot) * lot;
-        path->volume[s] = volume;
-        path->amount[s] = amount;
-        path->inner[s] = inner;
+        path->price[size_t(s)] = int32_t(price[size_t(s)]);
+        volume += traded[size_t(s)];
+        path->volume[size_t(s)] = volume;
     }
     // The whole day's totals are the day's summary to the last digit.
-    path->volume[steps] = d.volume;
-    path->amount[steps] = d.amount;
+    path->volume[size_t(steps)] = d.volume;
+    path->checkpoints.reserve(size_t(steps / kCheckpointSteps + 1));
+    StepFigures figures;
+    for (int s = 0; s <= steps; ++s) {
+        if (s % kCheckpointSteps == 0)
+            path->checkpoints.push_back(figures);
+        addStep(*path, s, figures);
+    }
     return path;
 }
 
@@ -861,19 +902,20 @@ SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const
     int s = moment.step;
     int steps = stepsPerDay(instrument);
 
+    const StepFigures f = figuresAt(*p, s);
     SimQuote q;
     q.instrument = n;
     q.previousClose = p->previousClose;
     q.limitUp = p->limitUp;
     q.limitDown = p->limitDown;
     q.open = p->price[0];
-    q.high = p->high[s];
-    q.low = p->low[s];
-    q.latest = p->price[s];
-    q.fiveMinutesAgo = p->price[std::max(0, s - 300 / kStepSeconds)];
-    q.volume = p->volume[s];
-    q.amount = p->amount[s];
-    q.innerVolume = p->inner[s];
+    q.high = f.high;
+    q.low = f.low;
+    q.latest = p->price[size_t(s)];
+    q.fiveMinutesAgo = p->price[size_t(std::max(0, s - 300 / kStepSeconds))];
+    q.volume = f.volume;
+    q.amount = f.amount;
+    q.innerVolume = f.inner;
     double expected = p->averageDailyVolume * double(s + 1) / double(steps + 1);
     q.volumeRatio = expected > 0 ? q.volume / expected : 0;
     if (instrument.classid != SimClassId::Index && instrument.floatShares > 0)
@@ -993,9 +1035,10 @@ SimDay SimMarketUniverse::day(size_t n, Moment moment) const
         return summaryOf(source, moment.day);
     auto p = path(source, moment.day);
     int s = std::max(moment.step, 0);
+    const StepFigures f = figuresAt(*p, s);
     d.previousClose = p->previousClose;
-    d.open = p->price[0], d.high = p->high[s], d.low = p->low[s], d.close = p->price[s];
-    d.volume = p->volume[s], d.amount = p->amount[s];
+    d.open = p->price[0], d.high = f.high, d.low = f.low, d.close = p->price[size_t(s)];
+    d.volume = f.volume, d.amount = f.amount;
     return d;
 }
 
@@ -1025,15 +1068,15 @@ std::vector<SimMinuteBar> SimMarketUniverse::minuteBars(size_t n, Moment moment,
             int second = ends <= morning * kStepSeconds ? kMorningOpen + ends : kAfternoonOpen + ends - morning * kStepSeconds;
             bar.hhmm = second / 3600 * 100 + second / 60 % 60;
             bar.previousClose = previousClose;
-            bar.open = p->price[first];
+            bar.open = p->price[size_t(first)];
             bar.high = bar.low = bar.open;
             for (int s = first; s <= close; ++s) {
-                bar.high = std::max<int64_t>(bar.high, p->price[s]);
-                bar.low = std::min<int64_t>(bar.low, p->price[s]);
+                bar.high = std::max<int64_t>(bar.high, p->price[size_t(s)]);
+                bar.low = std::min<int64_t>(bar.low, p->price[size_t(s)]);
             }
-            bar.close = p->price[close];
-            bar.volume = p->volume[close] - (bars.empty() ? 0 : p->volume[last]);
-            bar.amount = p->amount[close] - (bars.empty() ? 0 : p->amount[last]);
+            bar.close = p->price[size_t(close)];
+            bar.volume = p->volume[size_t(close)] - (bars.empty() ? 0 : p->volume[size_t(last)]);
+            bar.amount = figuresAt(*p, close).amount - (bars.empty() ? 0 : figuresAt(*p, last).amount);
             bars.push_back(bar);
             previousClose = bar.close;
             last = close;

@@ -166,8 +166,9 @@ public:
     std::vector<SimQuote> quotes(double time) const;
     // The quotes of the newest `count` steps of the instrument's day up to a wall time, newest first.
     std::vector<SimQuote> recentSteps(size_t instrument, double time, int count) const;
-    // The book at the quote's step: the best bid at the latest price, the best ask one unit above, volumes in
-    // whole lots that depend only on the seed, the instrument and the step.
+    // The book at the quote's step: the best bid at the latest price, the best ask one price unit above (a
+    // Hong Kong share's one step of the exchange's table), volumes in whole lots that depend only on the
+    // seed, the instrument and the step. Every reply that shows levels shows these.
     SimBook book(const SimQuote& quote) const;
     // The quote's moment as the servers write it: "yyyymmddHHMMSS".
     static std::string lastUpdateText(const SimQuote& quote);
@@ -192,6 +193,21 @@ public:
 
 private:
     struct DayPath;
+    // A step's figures of a day path: the day's high and low so far, and its volume, amount and inner
+    // volume so far.
+    struct StepFigures {
+        int64_t high { 0 };
+        int64_t low { 0 };
+        double volume { 0 };
+        double amount { 0 };
+        double inner { 0 };
+    };
+    // A day path keeps the figures before every this many steps, so a step's are a short sum away.
+    static constexpr int kCheckpointSteps = 32;
+    static StepFigures figuresAt(const DayPath& path, int step);
+    // The shares a step traded; the figures after one step more.
+    static double tradedAt(const DayPath& path, int step);
+    static void addStep(const DayPath& path, int step, StepFigures& figures);
 
     void build();
     // How far an instrument moves against a share: its swing, else by its class (an index by `indexScale`).
@@ -216,6 +232,7 @@ private:
     std::vector<SimBoard> m_boards;
     std::vector<SimFundProfile> m_funds;
     std::map<std::pair<std::string, int>, size_t> m_byCode;
+    std::map<std::string, size_t, std::less<>> m_firstListing; // each code's first instrument
 
     // Day paths of the last days asked for, by day then instrument.
     mutable std::mutex m_mutex;

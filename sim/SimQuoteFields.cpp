@@ -34,21 +34,23 @@ double scaled(int64_t ticks, int decimals)
     return double(ticks) / divisor;
 }
 
-// The five-level book around the latest price: asks one tick apart above it, bids from it down, inside the
-// day's limits (a level past a limit is empty); volumes in shares, whole lots, steady for one price.
-Value simBookCell(int id, const SimInstrument& instrument, const SimQuote& q)
+bool isBookField(int id) { return (id >= 50 && id <= 59) || (id >= 70 && id <= 79); }
+
+// A level of the five-level book: its price, or its volume in shares. The book is the universe's, so a
+// list, the detail and the order forms show the same levels, each on its market's price steps; a level
+// past a daily limit is empty.
+Value simBookCell(int id, const SimInstrument& instrument, const SimBook& book)
 {
     // The NEEQ quote server sends the bid levels in 50-59 and the ask levels in 70-79; the others the reverse.
     const bool ask = instrument.market == SimMarketId::NEEQ ? id >= 70 : id < 70;
     const int offset = id < 70 ? id - 50 : id - 70;
-    const int level = offset / 2;
-    const int64_t ticks = ask ? q.latest + 1 + level : q.latest - level;
-    if (ticks > q.limitUp || ticks < q.limitDown || ticks <= 0)
+    const auto level = size_t(offset / 2);
+    const int64_t price = ask ? book.ask[level] : book.bid[level];
+    if (price <= 0)
         return Value(int64_t(SimQuoteFields::kNoNumber));
     if (offset % 2 == 0)
-        return Value(int64_t(SimQuoteFields::fixedWire(scaled(ticks, instrument.decimals), instrument.decimals)));
-    const uint64_t mix = uint64_t(ticks) * 2654435761u + uint64_t(id) * 40503u + uint64_t(q.instrument) * 97u;
-    return Value(int64_t(SimQuoteFields::fixedWire(double((mix % 500 + 1) * 100), 0)));
+        return Value(int64_t(SimQuoteFields::fixedWire(scaled(price, instrument.decimals), instrument.decimals)));
+    return Value(int64_t(SimQuoteFields::fixedWire(double(ask ? book.askVolume[level] : book.bidVolume[level]), 0)));
 }
 
 }
@@ -127,6 +129,12 @@ double SimQuoteFields::sortValue(int id, const SimQuote& q)
     }
 }
 
+Value SimQuoteFields::cell(int id, const SimMarketUniverse& universe, const SimQuote& q)
+{
+    const SimInstrument& instrument = universe.instruments()[q.instrument];
+    return isBookField(id) ? simBookCell(id, instrument, universe.book(q)) : cell(id, instrument, q);
+}
+
 Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuote& q)
 {
     int decimals = instrument.decimals;
@@ -147,8 +155,6 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
     case 21: case 22: case 27: case 29: case 30: case 31:
         return Value(int64_t(fixedWire(sortValue(id, q), 2)));
     default:
-        if ((id >= 50 && id <= 59) || (id >= 70 && id <= 79))
-            return simBookCell(id, instrument, q);
         return Value(int64_t(kNoNumber));
     }
 }
@@ -164,10 +170,19 @@ void SimQuoteFields::write(RecordSetWriter& set, const std::vector<int>& ids, co
         set.addColumn(ColumnType::Int32, "precision");
     for (const auto& q : quotes) {
         const SimInstrument& instrument = universe.instruments()[q.instrument];
+        // The book is drawn once a row, and only for a list that shows it.
+        std::optional<SimBook> book;
         ValueArray cells;
-        cells.reserve(ids.size());
-        for (int id : ids)
-            cells.push_back(cell(id, instrument, q));
+        cells.reserve(ids.size() + (precision ? 1 : 0));
+        for (int id : ids) {
+            if (!isBookField(id)) {
+                cells.push_back(cell(id, instrument, q));
+                continue;
+            }
+            if (!book)
+                book = universe.book(q);
+            cells.push_back(simBookCell(id, instrument, *book));
+        }
         if (precision)
             cells.push_back(Value(int64_t(instrument.decimals)));
         set.addRecord(std::move(cells));

@@ -25,8 +25,8 @@ public:
     // The ids of a "field" parameter ("1|2|3|16|"): empty pieces are skipped; nothing when a piece is not
     // a number.
     static std::optional<std::vector<int>> parseList(std::string_view text);
-    // The cell of the field for a quote.
-    static Value cell(int id, const SimInstrument& instrument, const SimQuote& quote);
+    // The cell of the field for a quote; the five-level fields (50-59, 70-79) are the universe's book.
+    static Value cell(int id, const SimMarketUniverse& universe, const SimQuote& quote);
     // The value a ranking sorts the field by.
     static double sortValue(int id, const SimQuote& quote);
     static bool sortsAsText(int id) { return id == 3 || id == 4; }
@@ -41,4 +41,8 @@ public:
     static int64_t magnitudeWire(double amount);
     // The wire integer that carries no number.
     static constexpr int64_t kNoNumber = 999999999;
+
+private:
+    // Every field but the book's, which needs the universe.
+    static Value cell(int id, const SimInstrument& instrument, const SimQuote& quote);
 };

@@ -193,14 +193,13 @@ SimReply SimTrend::answer(const SimRequest& request) const
     bool overlay = older && !history && p.valueOr("addup") == "1";
 
     auto quoteRow = [&](RecordSetWriter* columns, size_t n, const Day& day) {
-        const SimInstrument& shown = universe.instruments()[n];
         SimQuote q = history ? universe.quoteAtWallTime(n, at) : universe.quote(n, now);
         ValueArray cells;
         for (int id : kQuoteFields) {
             auto column = SimQuoteFields::column(id);
             if (columns)
                 columns->addColumn(column.type, column.name, column.title);
-            cells.push_back(SimQuoteFields::cell(id, shown, q));
+            cells.push_back(SimQuoteFields::cell(id, universe, q));
         }
         char clock[24];
         std::snprintf(clock, sizeof clock, "%04d00", day.lastUpdate);
@@ -305,7 +304,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
     for (int id : { 20, 21 }) {
         auto column = SimQuoteFields::column(id);
         detail.addColumn(column.type, column.name, column.title);
-        change.push_back(SimQuoteFields::cell(id, instrument, q));
+        change.push_back(SimQuoteFields::cell(id, universe, q));
     }
     detail.addRecord(std::move(change));
     if (history)

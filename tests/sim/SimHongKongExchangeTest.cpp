@@ -1,13 +1,20 @@
 // Hong Kong connect as its exchange takes it: every Hong Kong quote, book level, K-line and trend price on
 // the step table of its band (the table the spread list 500/230 shows), the day's last K-line and minute
-// bar closing at the quote; over real HTTP, orders on and off the step of each band, whole and odd lots,
-// and the order and deal lists keeping the price's three decimals.
+// bar closing at the quote, and every reply that carries them (the lists of both markets, the quotes by
+// code, the chart's quote panes, the K-lines, the order page's quote) showing them so; steps across the
+// band edges; over real HTTP, orders on and off the step of each band, whole and odd lots, and the order
+// and deal lists keeping the price's three decimals.
+#include "network/RMQTTCRS.h"
 #include "sim/SimExchange.h"
+#include "sim/SimKLines.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTextSet.h"
+#include "sim/SimTrend.h"
 #include "tests/sim/SimTradeFixture.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -109,6 +116,190 @@ TEST_F(SimHongKongExchangeTest, QuotesBooksAndChartsLieOnTheStepTable)
     for (bool more = spreads->fetchFirst(); more; more = spreads->fetchNext(), ++row) {
         EXPECT_EQ(spreads->toStringWithFieldName("begin_price").value_or(""), SimTextSet::money(bands[row].from, 3));
         EXPECT_EQ(spreads->toStringWithFieldName("step_price").value_or(""), SimTextSet::money(bands[row].step, 3));
+    }
+}
+
+TEST(SimHongKongStepTable, StepsCrossTheBandEdgesOntoTheNeighbouringBandsStep)
+{
+    struct EdgeCase {
+        const char* what;
+        int decimals;
+        int64_t units;
+        int64_t on;   // the nearest price on the table
+        int64_t up;   // the next price on the table above
+        int64_t down; // and below (0: none)
+    };
+    const EdgeCase cases[] = {
+        { "the lowest price, with none below", 3, 10, 10, 11, 0 },
+        { "below 0.25", 3, 249, 249, 250, 248 },
+        { "0.25", 3, 250, 250, 255, 249 },
+        { "off 0.005 above 0.25", 3, 252, 250, 255, 250 },
+        { "0.50", 3, 500, 500, 510, 495 },
+        { "0.50 in cents", 2, 50, 50, 51, 49 },
+        { "9.99", 3, 9990, 9990, 10000, 9980 },
+        { "10.00", 3, 10000, 10000, 10020, 9990 },
+        { "10.00 in cents", 2, 1000, 1000, 1002, 999 },
+        { "off 0.02 above 10", 2, 1001, 1002, 1002, 1000 },
+        { "20.00", 2, 2000, 2000, 2005, 1998 },
+        { "off 0.05", 2, 2976, 2975, 2980, 2975 },
+        { "100.00", 2, 10000, 10000, 10010, 9995 },
+        { "200.00", 2, 20000, 20000, 20020, 19990 },
+        { "500.00", 2, 50000, 50000, 50050, 49980 },
+        { "1000.00", 2, 100000, 100000, 100100, 99950 },
+        { "2000.00", 2, 200000, 200000, 200200, 199900 },
+        { "5000.00", 2, 500000, 500000, 500500, 499800 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SimExchange::onHongKongStep(c.units, c.decimals), c.on);
+        EXPECT_EQ(SimExchange::hongKongStepUp(c.units, c.decimals), c.up);
+        EXPECT_EQ(SimExchange::hongKongStepDown(c.units, c.decimals), c.down);
+        for (int64_t price : { c.on, c.up, c.down }) {
+            if (price)
+                EXPECT_TRUE(onTheTable(price, c.decimals)) << price;
+        }
+    }
+}
+
+TEST_F(SimHongKongExchangeTest, EveryReplyShowsHongKongPricesOnTheStepTable)
+{
+    const auto& universe = sim.market().universe();
+    SimTrend trend(sim.market());
+    SimKLines kLines(sim.market());
+    // The lists' price fields, and the book: asks in 50-59, bids in 70-79, a price and a volume a level.
+    std::string fields = "1|2|3|6|11|13|14|15|16|24|25|";
+    for (int id = 50; id < 60; ++id)
+        fields += std::to_string(id) + "|" + std::to_string(id + 20) + "|";
+    const char* const listPrices[] = { "zrsp", "jrkp", "zgcj", "zdcj", "zjcj", "zt", "dt" };
+    std::string codes;
+    size_t shares = 0;
+    for (const auto& instrument : universe.instruments()) {
+        if (instrument.classid == SimClassId::HongKongShare) {
+            codes += instrument.code + "." + std::to_string(instrument.market) + "|";
+            ++shares;
+        }
+    }
+    auto marketSets = [&](const std::string& text) {
+        return RMQTTCRS::buildMuTableRMQTTCRSWithData(post(plainBody(text, session)).body);
+    };
+    auto inProcess = [&](int sub, const std::string& text, double time) {
+        SimRequest request;
+        request.parameters = SimParameters::parse(text);
+        request.function = { 31000, sub };
+        request.receivedAt = time;
+        return RMQTTCRS::buildMuTableRMQTTCRSWithData(sub == 1 ? trend.answer(request).body() : kLines.answer(request).body());
+    };
+    // A price cell in units of the instrument's decimals; nothing for an empty level.
+    auto units = [](const std::optional<RMQTFloat>& cell, int decimals) -> std::optional<int64_t> {
+        if (!cell)
+            return std::nullopt;
+        EXPECT_EQ(cell->unit(), decimals);
+        return cell->value();
+    };
+
+    const double day = ManualClock::defaultStart - 9.5 * 3600;
+    for (double time : { day + 8 * 3600.0, day + 10.25 * 3600, day + 12.5 * 3600, day + 14.75 * 3600, day + 17 * 3600 }) {
+        clock->setNow(time);
+        std::map<std::string, int64_t> shown; // "code.market": the latest price the lists show
+        auto checkList = [&](RMQTTCRS& set, const std::string& what) {
+            for (set.fetchFirst(); !set.isEOF(); set.fetchNext()) {
+                if (set.toIntWithFieldName("classid") != SimClassId::HongKongShare)
+                    continue;
+                const std::string code = set.toStringWithFieldName("code").value_or("");
+                const auto market = int(set.toIntWithFieldName("exchid"));
+                const auto n = universe.find(code, market);
+                ASSERT_TRUE(n) << code;
+                const int d = universe.instruments()[*n].decimals;
+                SCOPED_TRACE(what + " " + code + "." + std::to_string(market) + " at " + SimMarketUniverse::beijingTimeText(time));
+                for (const char* name : listPrices) {
+                    auto price = units(set.toRMQTFloatWithFieldName(name), d);
+                    ASSERT_TRUE(price) << name;
+                    EXPECT_TRUE(onTheTable(*price, d)) << name << " " << *price;
+                }
+                const int64_t latest = *units(set.toRMQTFloatWithFieldName("zjcj"), d);
+                EXPECT_EQ(latest, universe.quote(*n, time).latest);
+                std::optional<int64_t> bid[5], ask[5];
+                for (int k = 0; k < 5; ++k) {
+                    bid[k] = units(set.toRMQTFloatWithFieldName("bj" + std::to_string(k + 1)), d);
+                    ask[k] = units(set.toRMQTFloatWithFieldName("sj" + std::to_string(k + 1)), d);
+                    for (const auto& level : { bid[k], ask[k] }) {
+                        if (level)
+                            EXPECT_TRUE(onTheTable(*level, d)) << "level " << k + 1 << ": " << *level;
+                    }
+                    if (k > 0 && ask[k])
+                        EXPECT_EQ(*ask[k], SimExchange::hongKongStepUp(*ask[k - 1], d));
+                    if (k > 0 && bid[k])
+                        EXPECT_EQ(*bid[k], SimExchange::hongKongStepDown(*bid[k - 1], d));
+                }
+                EXPECT_EQ(bid[0], latest);
+                // The best ask is one step of the band above the best bid.
+                if (bid[0] && ask[0])
+                    EXPECT_EQ(*ask[0], SimExchange::hongKongStepUp(*bid[0], d));
+                shown[code + "." + std::to_string(market)] = latest;
+            }
+        };
+        for (const char* market : { "6", "3" }) {
+            auto lists = marketSets("tc_mfuncno=31000&tc_sfuncno=12&market=" + std::string(market) + "&type=3&direct=0&count=500&field=" + fields);
+            ASSERT_EQ(lists.size(), 1u);
+            checkList(*lists[0], std::string("the list of market ") + market);
+        }
+        auto quotes = marketSets("tc_mfuncno=31000&tc_sfuncno=4&code=" + codes + "&field=" + fields);
+        ASSERT_EQ(quotes.size(), 1u);
+        const size_t listed = shown.size();
+        checkList(*quotes[0], "the quotes by code");
+        EXPECT_EQ(shown.size(), listed) << "the quotes by code are the lists' shares";
+        EXPECT_EQ(shown.size(), shares);
+
+        // Each share's chart and order page at the same moment.
+        std::set<std::string> quotedCodes;
+        for (const auto& [entry, latest] : shown) {
+            const auto n = sim.market().findEntry(entry);
+            ASSERT_TRUE(n);
+            const int d = universe.instruments()[*n].decimals;
+            SCOPED_TRACE(entry + " at " + SimMarketUniverse::beijingTimeText(time));
+            auto chart = inProcess(1, "freq=2&addup=0&time=0&data=0&maxvol=999999999&code=" + entry, time);
+            ASSERT_EQ(chart.size(), 5u);
+            ASSERT_TRUE(chart[0]->fetchFirst());
+            for (const char* name : { "zjcj", "zrsp", "jrkp", "zgcj", "zdcj" })
+                EXPECT_TRUE(onTheTable(units(chart[0]->toRMQTFloatWithFieldName(name), d).value_or(-1), d)) << "chart quote " << name;
+            EXPECT_EQ(units(chart[0]->toRMQTFloatWithFieldName("zjcj"), d), latest);
+            for (chart[1]->fetchFirst(); !chart[1]->isEOF(); chart[1]->fetchNext())
+                EXPECT_TRUE(onTheTable(units(chart[1]->toRMQTFloatWithFieldName("zjcj"), d).value_or(-1), d)) << "trend point";
+            ASSERT_TRUE(chart[1]->fetchLast());
+            EXPECT_EQ(units(chart[1]->toRMQTFloatWithFieldName("zjcj"), d), latest) << "the newest trend point";
+            ASSERT_TRUE(chart[2]->fetchFirst());
+            for (int k = 1; k <= 5; ++k) {
+                for (const char* side : { "bj", "sj" }) {
+                    auto level = units(chart[2]->toRMQTFloatWithFieldName(side + std::to_string(k)), d);
+                    if (level)
+                        EXPECT_TRUE(onTheTable(*level, d)) << "chart's book " << side << k;
+                }
+            }
+            EXPECT_EQ(units(chart[2]->toRMQTFloatWithFieldName("bj1"), d), latest);
+            for (int type : { 0x201, 0x100 }) {
+                auto bars = inProcess(2, "type=" + std::to_string(type) + "&date=0&count=5&techname=&code=" + entry, time);
+                ASSERT_EQ(bars.size(), 2u);
+                for (bars[1]->fetchFirst(); !bars[1]->isEOF(); bars[1]->fetchNext()) {
+                    for (const char* name : { "jrkp", "zgcj", "zdcj", "zjcj", "zrsp" })
+                        EXPECT_TRUE(onTheTable(units(bars[1]->toRMQTFloatWithFieldName(name), d).value_or(-1), d)) << type << " " << name;
+                }
+                ASSERT_TRUE(bars[1]->fetchLast());
+                EXPECT_EQ(units(bars[1]->toRMQTFloatWithFieldName("zjcj"), d), latest) << "the newest K-line " << type;
+            }
+            // The order page's quote, once a code (the connect listing where there is one).
+            const std::string code = entry.substr(0, entry.find('.'));
+            if (!quotedCodes.insert(code).second)
+                continue;
+            auto page = ask(228, "&exchange_type=G&stock_code=" + code);
+            ASSERT_TRUE(page && !page->isError());
+            auto pageUnits = [&](const char* name) {
+                return std::llround(std::atof(page->toStringWithFieldName(name).value_or("-1").c_str()) * std::pow(10.0, d));
+            };
+            for (const char* name : { "last_price", "close_price", "buy_price1", "sale_price1" })
+                EXPECT_TRUE(onTheTable(pageUnits(name), d)) << "order page " << name;
+            EXPECT_EQ(pageUnits("last_price"), latest);
+            EXPECT_EQ(pageUnits("sale_price1"), SimExchange::hongKongStepUp(pageUnits("buy_price1"), d));
+        }
     }
 }
 
