@@ -49,12 +49,16 @@ public:
     bool waitForFirstScreen(double clockSeconds = 30);
     // launchApp, then waitForFirstScreen.
     std::shared_ptr<AppDelegate> launchToFirstScreen(const Value& launchOptions = {});
+    // How long a wait for replies may take before it counts as never answered: a bound for a hang, not a
+    // moment waited for, so generous enough for a loaded machine (a CI run on two cores), where one reply
+    // the tests see in a tenth of a second alone can take many seconds.
+    static constexpr double kRepliesBoundSeconds = 60;
     // Turns the main loop, waiting in real time for replies, until the predicate holds (at most the
     // seconds given); answers whether it holds.
-    bool runUntil(const std::function<bool()>& predicate, double realSeconds = 10);
+    bool runUntil(const std::function<bool()>& predicate, double realSeconds = kRepliesBoundSeconds);
     // Turns the main loop until the request channel has nothing pending and no transfer is under way (see
     // isWorkUnderWay), at most the given real seconds; answers whether that holds.
-    bool waitForReplies(double realSeconds = 10);
+    bool waitForReplies(double realSeconds = kRepliesBoundSeconds);
     // Runs the app until the predicate holds, moving the clock on in steps (for the app's timers: retries,
     // countdowns, refreshes) only while no transfer or background job is under way: a reply is awaited in
     // real time before the clock moves again, so no timer fires ahead of a reply it must follow, however
