@@ -40,7 +40,7 @@ SimTradeBook::Cash& yuan(SimTradeBook::Account& account)
 {
     if (auto* cash = account.yuanCash())
         return *cash;
-    account.cash.push_back({ "0", "人民币", 0, 0, 0 });
+    account.cash.push_back({ "0", "人民币", 0, 0, 0, {} });
     return account.cash.back();
 }
 
@@ -51,6 +51,14 @@ SimTradeBook::Holding* holdingOf(SimTradeBook::Account& account, const std::stri
             return &holding;
     }
     return nullptr;
+}
+
+// The account's holding of a stock, made empty when it holds none.
+SimTradeBook::Holding& holdingFor(SimTradeBook::Account& account, const std::string& code, const std::string& market)
+{
+    if (auto* holding = holdingOf(account, code))
+        return *holding;
+    return account.holdings.emplace_back(SimTradeBook::Holding { code, market, 0, 0, 0 });
 }
 
 int64_t affordable(double money, double price) { return price > 0 ? static_cast<int64_t>(std::floor(money / price + 1e-9)) : 0; }
@@ -323,23 +331,23 @@ void SimCreditBook::refuseCollateralCancelOf(const std::string& ordersNo)
 
 bool SimCreditBook::moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty)
 {
+    // The shares keep what they cost: the receiving holding's cost price averages them in.
+    double cost = 0;
     bool taken = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) {
         auto* holding = holdingOf(account, code);
         if (!holding || holding->enable < qty)
             return false;
         holding->amount -= qty;
         holding->enable -= qty;
+        cost = holding->costPrice;
         return true;
     });
     if (!taken)
         return false;
     m_book.withAccount(!fromCredit, [&](SimTradeBook::Account& account) {
-        if (auto* holding = holdingOf(account, code)) {
-            holding->amount += qty;
-            holding->enable += qty;
-        } else {
-            account.holdings.push_back({ code, market, qty, qty, 0 });
-        }
+        auto& holding = holdingFor(account, code, market);
+        holding.receive(qty, cost * static_cast<double>(qty));
+        holding.enable += qty;
     });
     return true;
 }
@@ -500,6 +508,11 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
             return affordable(shortLine - shortValue(), price);
         return affordable(m_book.exchange, shanghai, yuan(account).enable, price);
     });
+    // What may be bought (or sold short) is told in whole lots, as the exchange takes it; a sale or a
+    // return may be of every share held.
+    const bool byLots = !sale && !(credit && creditFlag == "3");
+    if (byLots && stock->terms.lot > 0)
+        most = most / stock->terms.lot * stock->terms.lot;
     auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
         { "market", "交易市场" }, { "~market", "市场名称" } });
     set.addRecord(cells({ stock->code, stock->name, money(stock->price), number(most), stock->market,
@@ -715,14 +728,11 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
     const double moved = SimTradeBook::clearingOf(order);
     const double frozen = std::exchange(order.frozen, 0.0);
     auto& cash = yuan(account);
-    // Bought today, sellable tomorrow.
+    // Bought today, sellable tomorrow; shares that went to return a loan are not received.
     auto receive = [&](int64_t qty) {
         if (qty <= 0)
             return;
-        if (auto* holding = holdingOf(account, order.code))
-            holding->amount += qty;
-        else
-            account.holdings.push_back({ order.code, order.market, qty, 0, std::round(moved / static_cast<double>(qty) * 1000) / 1000 });
+        holdingFor(account, order.code, order.market).receive(qty, moved * static_cast<double>(qty) / static_cast<double>(order.qty));
     };
     auto deliver = [&] {
         if (auto* holding = holdingOf(account, order.code))
@@ -745,8 +755,7 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
     } else if (kind == "卖出") {
         deliver();
-        cash.current = cents(cash.current + moved);
-        cash.enable = cents(cash.enable + moved);
+        cash.receiveProceeds(moved);
         flow("证券卖出", moved);
     } else if (kind == "融资买入") {
         // Borrowed money pays for it, fees included.
@@ -756,8 +765,7 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         // The proceeds go to the financing debts first, the rest to cash.
         deliver();
         const double rest = cents(moved - repayFinancing(moved));
-        cash.current = cents(cash.current + rest);
-        cash.enable = cents(cash.enable + rest);
+        cash.receiveProceeds(rest);
         flow("卖券还款", rest);
     } else {
         // A short sale: the shares are owed; the proceeds stay in the account, not usable.
@@ -836,7 +844,6 @@ SimReply SimCreditBook::cashRepayment(const SimRequest& request)
             return false;
         cash.current -= wanted;
         cash.enable -= wanted;
-        cash.fetch = std::min(cash.fetch, cash.enable);
         account.flows.push_back({ SimTradeBook::today(), "0", "直接还款", -wanted, cash.current, {}, {} });
         return true;
     });

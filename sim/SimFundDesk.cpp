@@ -457,7 +457,6 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
         if (!yuan || yuan->enable + 1e-9 < *amount)
             return false;
         yuan->enable -= *amount;
-        yuan->fetch = std::min(yuan->fetch, yuan->enable);
         return true;
     });
     if (!paid)
@@ -1002,7 +1001,6 @@ std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& 
         if (!yuan || yuan->enable + 1e-9 < cost)
             return std::string(kNoCash);
         yuan->enable -= cost;
-        yuan->fetch = std::min(yuan->fetch, yuan->enable);
         return std::nullopt;
     });
 }

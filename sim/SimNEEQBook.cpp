@@ -235,8 +235,7 @@ void SimNEEQBook::deal(Order& order, double price)
                 yuan->enable += order.frozen - amount;
                 yuan->current -= amount;
             } else {
-                yuan->enable += amount;
-                yuan->current += amount;
+                yuan->receiveProceeds(amount);
             }
         }
         return 0;

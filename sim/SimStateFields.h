@@ -80,6 +80,8 @@ public:
             numbers.push_back(static_cast<int>((*value)[i].toInt()));
     }
     bool ok() const { return m_ok && m_row && m_index == m_row->size(); }
+    // Whether the row has values left, for a field that rows written earlier do not have.
+    bool more() const { return m_row && m_index < m_row->size(); }
 
 private:
     const Value* next()

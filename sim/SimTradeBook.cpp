@@ -6,6 +6,7 @@
 #include "sim/SimMarket.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTradeAccounts.h"
+#include "sim/SimTradeLists.h"
 #include "sim/SimTextSet.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 using namespace SimTextSet;
 
@@ -43,16 +45,6 @@ std::string rangeEnd(const std::string& text)
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
         return {};
     return text;
-}
-
-// Orders newest first, by day and time; of two at the same moment the later made comes first.
-std::vector<const SimTradeBook::Order*> newestFirst(const std::vector<SimTradeBook::Order>& orders)
-{
-    std::vector<const SimTradeBook::Order*> sorted;
-    for (auto it = orders.rbegin(); it != orders.rend(); ++it)
-        sorted.push_back(&*it);
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
-    return sorted;
 }
 
 std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::string& market)
@@ -155,41 +147,42 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     // Today's lists are capped by "request_num", the date-range lists by "count"; no cap when absent.
     const int64_t limit = std::max<int64_t>(0,
         SimParameters::wholeNumber(request.parameters.valueOr(request.parameters.contains("request_num") ? "request_num" : "count")).value_or(0));
+    SimTradeLists lists(*this);
     switch (subFunction) {
     case 2:
-        return SimReply({ balanceSet(credit) });
+        return SimReply({ lists.balanceSet(credit) });
     case 3:
     case 629: {
         // The collateral transfer lists (the normal side with "creditid=0", the credit side with "getNum")
         // read the name as "stkname".
         const bool collateral = request.parameters.valueOr("creditid") == "0" || request.parameters.contains("getNum");
         // The pledge forms ask for one stock's available quantity by "stock_code".
-        return SimReply({ holdingSet(credit, collateral, subFunction == 3 ? request.parameters.valueOr("stock_code") : std::string()) });
+        return SimReply({ lists.holdingSet(credit, collateral, subFunction == 3 ? request.parameters.valueOr("stock_code") : std::string()) });
     }
     case 13:
         return SimReply({ m_accounts.shareholderSet(request.parameters.valueOr("fund_account"), credit) });
     case 15:
-        return SimReply({ todayOrderSet(credit, limit, true) });
+        return SimReply({ lists.todayOrderSet(credit, limit, true) });
     case 627:
         // The orders kept elsewhere are asked for before the book's lock is taken.
-        return SimReply({ todayOrderSet(credit, limit, false, m_otherOrders && !credit ? m_otherOrders() : std::vector<Order>()) });
+        return SimReply({ lists.todayOrderSet(credit, limit, false, m_otherOrders && !credit ? m_otherOrders() : std::vector<Order>()) });
     case 9:
     case 628:
-        return SimReply({ todayDealSet(credit, limit) });
+        return SimReply({ lists.todayDealSet(credit, limit) });
     case 18:
-        return SimReply({ historyOrderSet(credit, from, to, limit) });
+        return SimReply({ lists.historyOrderSet(credit, from, to, limit) });
     case 10:
         if (request.parameters.valueOr("exchange_type") == "G" && m_hongKongDeals)
             return m_hongKongDeals(request);
-        return SimReply({ historyDealSet(credit, from, to, limit) });
+        return SimReply({ lists.historyDealSet(credit, from, to, limit) });
     case 11:
-        return SimReply({ flowSet(credit, from, to) });
+        return SimReply({ lists.flowSet(credit, from, to) });
     case 626:
-        return SimReply({ cancellableSet(credit) });
+        return SimReply({ lists.cancellableSet(credit) });
     case 8:
         if (!credit)
             return SimReply::error(kCreditOnly);
-        return SimReply({ cancellableSet(true, true) });
+        return SimReply({ lists.cancellableSet(true, true) });
     case 7: {
         if (!credit)
             return SimReply::error(kCreditOnly);
@@ -255,17 +248,15 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     for (size_t i = 0; i < kept; ++i) {
         Holding holding = picks[i];
         holding.amount = 1000 * static_cast<int64_t>(i + 1) + (credit ? 500 : 0);
+        // The first holding's 100 shares bought today are sellable tomorrow.
         holding.enable = holding.amount - (i == 0 ? 100 : 0);
-        auto index = m_market.universe().find(holding.code, universeMarket(holding.market));
-        double base = index ? m_market.universe().instruments()[*index].basePrice : 10;
-        // Some bought dearer, some cheaper than the price now: gains and losses both show.
-        holding.costPrice = std::round(base * (i % 2 == 0 ? 0.92 : 1.08) * 100) / 100;
         account.holdings.push_back(holding);
     }
     account.cash = {
-        { "0", "人民币", credit ? 80000.00 : 125680.50, credit ? 76000.00 : 120000.00, credit ? 70000.00 : 118500.25 },
-        { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, credit ? 0 : 5000.00 },
-        { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 800.00 },
+        // Part of the usable cash is withdrawable only from tomorrow.
+        { "0", "人民币", credit ? 80000.00 : 125680.50, credit ? 76000.00 : 120000.00, credit ? 6000.00 : 1499.75, today() },
+        { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, credit ? 0 : 200.00, today() },
+        { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 30.40, today() },
     };
     if (!credit) {
         // Open-end fund shares, named and valued as the universe has the funds.
@@ -277,25 +268,44 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
             }
         }
     }
-    // Today's orders, and earlier orders and deals over the last six weeks.
+    // Today's orders, and earlier orders and deals over the last six weeks, priced from the stock's path at
+    // their moment: a deal at the price then, an order left open or withdrawn a little above it, all on the
+    // tick and inside that day's limits. An earlier order falling on a weekend is the Friday's.
+    const double now = Clock::current().now();
     int serial = credit ? 9001 : 1001;
-    auto order = [&](size_t pick, const char* bsflag, double price, int64_t qty, int64_t dealt, int64_t withdrawn,
-                     int daysBefore, const char* time) {
+    enum Outcome { Dealt, Open, Withdrawn };
+    auto order = [&](size_t pick, const char* bsflag, int64_t qty, Outcome outcome, int daysBefore, const char* time, double above) {
         if (pick >= account.holdings.size())
             return;
         auto& holding = account.holdings[pick];
-        account.orders.push_back({ number(serial++), holding.code, stockName(holding.code, holding.market), holding.market,
-            bsflag, price, qty, dealt, withdrawn, today(daysBefore), time });
+        double dayStart = SimMarketUniverse::beijingDayStart(now) - daysBefore * kDay;
+        while (daysBefore > 0 && SimExchange::sessionAt(false, dayStart + 10 * 3600) == SimExchange::Session::Closed)
+            dayStart -= kDay, ++daysBefore;
+        const int hhmmss = std::atoi(time);
+        double price = 10, unit = 0.01, up = 10, down = 10;
+        auto& universe = m_market.universe();
+        if (auto index = universe.find(holding.code, universeMarket(holding.market))) {
+            auto quote = universe.quoteAtWallTime(*index, dayStart + hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
+            unit = std::pow(10.0, -universe.instruments()[*index].decimals);
+            price = static_cast<double>(quote.latest) * unit;
+            up = static_cast<double>(quote.limitUp) * unit;
+            down = static_cast<double>(quote.limitDown) * unit;
+        }
+        price = std::clamp(std::round(price * (1 + above) / unit) * unit, down, up);
+        account.orders.push_back({ number(serial++), holding.code, stockName(holding.code, holding.market), holding.market, bsflag,
+            price, qty, outcome == Dealt ? qty : 0, outcome == Withdrawn ? qty : 0, today(daysBefore), time });
     };
+    // The buys add up to each holding: the first buy is what the later ones leave.
     for (size_t i = 0; i < account.holdings.size(); ++i) {
-        double cost = account.holdings[i].costPrice;
-        order(i, "买入", cost, 1000, 1000, 0, 40 - static_cast<int>(i) * 7, "093512");
-        order(i, i % 2 ? "卖出" : "买入", std::round(cost * 105) / 100, 200, i % 2 ? 0 : 200, i % 2 ? 200 : 0,
-            12 - static_cast<int>(i) * 2, "101503");
+        const int64_t later = (i % 2 ? 0 : 200) + (i == 0 ? 100 : 0);
+        order(i, "买入", account.holdings[i].amount - later, Dealt, 40 - static_cast<int>(i) * 7, "093512", 0);
+        if (i % 2)
+            order(i, "卖出", 200, Withdrawn, 12 - static_cast<int>(i) * 2, "101503", 0.03);
+        else
+            order(i, "买入", 200, Dealt, 12 - static_cast<int>(i) * 2, "101503", 0);
     }
-    order(0, "买入", account.holdings.empty() ? 0 : account.holdings[0].costPrice, 300, 300, 0, 0, "094501");
-    order(1, "卖出", account.holdings.size() < 2 ? 0 : std::round(account.holdings[1].costPrice * 110) / 100, 500, 0, 0, 0,
-        "100230");
+    order(0, "买入", 100, Dealt, 0, "094501", 0);
+    order(1, "卖出", 500, Open, 0, "100230", 0.05);
     if (!credit) {
         // Today's new-share subscriptions; the last one's code is not a six-character code, as some
         // counters send subscription codes, and it cannot be cancelled from the new-share list.
@@ -312,6 +322,16 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", made.bsflag == "买入" ? -moved : moved, 0,
             made.code, made.name });
     }
+    // A holding's cost price is what its buys cost, fees included, per share.
+    for (auto& holding : account.holdings) {
+        double paid = 0;
+        int64_t bought = 0;
+        for (auto& made : account.orders) {
+            if (made.code == holding.code && made.bsflag == "买入" && made.dealt > 0)
+                paid += clearingOf(made), bought += made.dealt;
+        }
+        holding.costPrice = bought > 0 ? paid / static_cast<double>(bought) : lastPrice(holding);
+    }
     account.flows.push_back({ today(30), "0", "银行转证券", 50000.00, 0, {}, {} });
     std::sort(account.flows.begin(), account.flows.end(), [](const Flow& a, const Flow& b) { return a.date < b.date; });
     // Balances after each movement, ending at today's cash.
@@ -324,6 +344,21 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         flow.balanceAfter = running;
     }
     return account;
+}
+
+double SimTradeBook::Cash::fetch() const
+{
+    return std::max(0.0, std::min(current, enable - (heldDay == today() ? held : 0)));
+}
+
+void SimTradeBook::Cash::receiveProceeds(double amount)
+{
+    const std::string day = today();
+    if (heldDay != day)
+        held = 0, heldDay = day;
+    held = std::round((held + amount) * 100) / 100;
+    current = std::round((current + amount) * 100) / 100;
+    enable = std::round((enable + amount) * 100) / 100;
 }
 
 double SimTradeBook::lastPrice(const Holding& holding) const
@@ -382,182 +417,6 @@ void SimTradeBook::reset()
     m_subscriptions.clear();
     m_winnings.clear();
     m_winningsSet = false;
-}
-
-RecordSetWriter SimTradeBook::balanceSet(bool credit)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    const Account& account = credit ? m_credit : m_normal;
-    // Screens read this set by position too: 0 currency, 1 cash, 2 usable, 3 stock value, 4 assets, 5 fetchable.
-    auto set = setOf({ { "~moneytype", "币种" }, { "current_balance", "资金余额" }, { "enable_balance", "可用资金" },
-        { "market_value", "证券市值" }, { "asset_balance", "总资产" }, { "fetch_balance", "可取资金" },
-        { "moneytype", "币种代码" }, { "fundavl", "可用金额" } });
-    for (auto& cash : account.cash) {
-        double value = 0;
-        if (cash.moneyType == "0") {
-            for (auto& holding : account.holdings)
-                value += lastPrice(holding) * static_cast<double>(holding.amount);
-        }
-        set.addRecord(cells({ cash.name, money(cash.current), money(cash.enable), money(value), money(cash.current + value),
-            money(cash.fetch), cash.moneyType, money(cash.enable) }));
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::holdingSet(bool credit, bool withStkname, const std::string& onlyCode)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    const Account& account = credit ? m_credit : m_normal;
-    // The order screens read the first eleven fields by position.
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "ykbl", "盈亏比例(%)" }, { "income", "浮动盈亏" },
-        { "current_amount", "当前数量" }, { "enable_amount", "可卖数量" }, { "cost_price", "成本价" }, { "last_price", "最新价" },
-        { "market_value", "最新市值" }, { "market", "交易市场" }, { "secuid", "股东代码" }, { "~market", "市场名称" },
-        { "poststr", "定位串" } });
-    // Without a description the name is read, not shown.
-    if (withStkname)
-        set.addColumn(ColumnType::UnicodeText, "stkname", "");
-    int position = 1;
-    for (auto& holding : account.holdings) {
-        if (!onlyCode.empty() && holding.code != onlyCode)
-            continue;
-        double last = lastPrice(holding);
-        double amount = static_cast<double>(holding.amount);
-        double income = (last - holding.costPrice) * amount;
-        double ratio = holding.costPrice > 0 ? (last / holding.costPrice - 1) * 100 : 0;
-        auto row = cells({ stockName(holding.code, holding.market), holding.code, money(ratio), money(income),
-            number(holding.amount), number(holding.enable), money(holding.costPrice, 3), money(last), money(last * amount),
-            holding.market, secuidOf(m_accounts, credit, holding.market), marketName(holding.market), number(position++) });
-        if (withStkname)
-            row.push_back(Value(stockName(holding.code, holding.market)));
-        set.addRecord(row);
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::todayOrderSet(bool credit, int64_t limit, bool withSubscriptions, const std::vector<Order>& others)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    const std::string day = today();
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
-        { "qty", "委托数量" }, { "business_amount", "成交数量" }, { "entrust_time", "委托时间" }, { "secuid", "股东代码" },
-        { "ordersno", "委托编号" }, { "~market", "交易市场" }, { "~entrust_status", "委托状态" }, { "market", "市场代码" },
-        { "poststr", "定位串" }, { "~entrust_prop", "委托属性" }, { "entrust_date", "委托日期" } });
-    int position = 1;
-    auto add = [&](const Order& order, const char* kind) {
-        std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : order.dealt > 0 ? "部成" : "已报";
-        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
-            order.time, secuidOf(m_accounts, credit, order.market), order.ordersNo, marketName(order.market), status, order.market,
-            number(position++), kind, order.date }));
-    };
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
-        if (limit > 0 && position > limit)
-            break;
-        if (order.date != day || (order.subscription && !withSubscriptions))
-            continue;
-        add(order, "买卖");
-    }
-    for (auto& order : others) {
-        if (limit > 0 && position > limit)
-            break;
-        if (order.date == day)
-            add(order, "基金申赎");
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::todayDealSet(bool credit, int64_t limit)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    const std::string day = today();
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "business_time", "成交时间" },
-        { "business_price", "成交价格" }, { "business_amount", "成交数量" }, { "~real_status", "成交状态" }, { "secuid", "股东代码" },
-        { "ordersno", "委托编号" }, { "business_balance", "成交金额" }, { "~market", "交易市场" }, { "market", "市场代码" },
-        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
-    int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
-        if (limit > 0 && position > limit)
-            break;
-        if (order.date != day || order.dealt == 0)
-            continue;
-        set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, money(order.dealPrice > 0 ? order.dealPrice : order.price, 3),
-            number(order.dealt), "成交", secuidOf(m_accounts, credit, order.market), order.ordersNo, money(amountOf(order)),
-            marketName(order.market), order.market, money(clearingOf(order)), number(position++) }));
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
-        { "qty", "委托数量" }, { "business_amount", "成交数量" }, { "withdraw_amount", "撤单数量" }, { "entrust_date", "委托日期" },
-        { "~market", "交易市场" }, { "secuid", "股东代码" }, { "remark", "备注" }, { "report_no", "申报编号" },
-        { "~entrust_status", "委托状态" }, { "poststr", "定位串" } });
-    int position = 1;
-    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
-        const Order& order = *made;
-        if (order.subscription)
-            continue;
-        if (limit > 0 && position > limit)
-            break;
-        if (!inRange(order.date, from, to))
-            continue;
-        std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : "已报";
-        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), number(order.dealt),
-            number(order.withdrawn), order.date, marketName(order.market), secuidOf(m_accounts, credit, order.market), "",
-            "R" + order.ordersNo, status, number(position++) }));
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "occur_amount", "成交数量" },
-        { "business_price", "成交价格" }, { "init_date", "成交日期" }, { "secuid", "股东代码" }, { "business_status", "成交状态" },
-        { "report_no", "申报编号" }, { "business_balance", "成交金额" }, { "remark", "备注" }, { "ordersno", "委托编号" },
-        { "~market", "交易市场" }, { "exchange_rate", "汇率" }, { "fare0", "佣金" }, { "fare1", "印花税" }, { "fare2", "过户费" },
-        { "clear_balance", "清算金额" }, { "poststr", "定位串" } });
-    int position = 1;
-    for (auto* made : newestFirst((credit ? m_credit : m_normal).orders)) {
-        const Order& order = *made;
-        if (limit > 0 && position > limit)
-            break;
-        if (order.dealt == 0 || !inRange(order.date, from, to))
-            continue;
-        set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt),
-            money(order.dealPrice > 0 ? order.dealPrice : order.price, 3), order.date, secuidOf(m_accounts, credit, order.market), "成交",
-            "R" + order.ordersNo, money(amountOf(order)), "", order.ordersNo, marketName(order.market), "1.0000",
-            money(order.charges.commission), money(order.charges.stampDuty), money(order.charges.transferFee), money(clearingOf(order)),
-            number(position++) }));
-    }
-    return set;
-}
-
-RecordSetWriter SimTradeBook::flowSet(bool credit, const std::string& from, const std::string& to)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    auto set = setOf({ { "init_date", "发生日期" }, { "~moneytype", "币种" }, { "business_name", "业务名称" },
-        { "occur_balance", "发生金额" }, { "post_balance", "资金余额" }, { "stkcode", "证券代码" }, { "stock_name", "证券名称" },
-        { "poststr", "定位串" } });
-    int position = 1;
-    // Newest first: the flow is kept in the order the cash moved.
-    auto& flows = (credit ? m_credit : m_normal).flows;
-    for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
-        const Flow& flow = *it;
-        if (!inRange(flow.date, from, to))
-            continue;
-        set.addRecord(cells({ flow.date, flow.moneyType == "0" ? "人民币" : flow.moneyType == "1" ? "港币" : "美元", flow.summary,
-            money(flow.amount), money(flow.balanceAfter), flow.code, flow.name, number(position++) }));
-    }
-    return set;
 }
 
 SimExchange::Terms SimTradeBook::newShareTerms(const NewShare& share)
@@ -843,11 +702,10 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
         Cash* cash = mainCash(credit, bank->moneyType);
         if (!cash)
             return SimReply::error("该账户不支持此币种");
-        if (kind == 2 && cash->fetch < *amount)
+        if (kind == 2 && cash->fetch() + 1e-9 < *amount)
             return SimReply::error("可取资金不足");
         cash->current += signedAmount;
         cash->enable += signedAmount;
-        cash->fetch += signedAmount;
         (credit ? m_credit : m_normal).flows.push_back({ today(), bank->moneyType, kind == 1 ? "银行转证券" : "证券转银行", signedAmount,
             cash->current, {}, {} });
     }
@@ -919,14 +777,13 @@ SimReply SimTradeBook::fundTransfer(const SimRequest& request)
     if (!amount)
         return SimReply::error("转账金额错误");
     Cash* mainRmb = mainCash(false, "0");
-    auto available = [&](FundAccount& account) { return account.main && mainRmb ? mainRmb->enable : account.enable; };
+    auto available = [&](FundAccount& account) { return account.main && mainRmb ? mainRmb->fetch() : account.enable; };
     if (available(*from) < *amount)
         return SimReply::error("可用资金不足");
     auto move = [&](FundAccount& account, double delta) {
         if (account.main && mainRmb) {
             mainRmb->current += delta;
             mainRmb->enable += delta;
-            mainRmb->fetch += delta;
         } else {
             account.current += delta;
             account.enable += delta;
@@ -970,7 +827,6 @@ SimReply SimTradeBook::sweep(const SimRequest& request)
             if (mainRmb) {
                 mainRmb->current += *amount;
                 mainRmb->enable += *amount;
-                mainRmb->fetch += *amount;
             }
             m_journal.push_back({ nextSerial(), today(), clockTime(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0",
                 *amount, {} });
@@ -1178,28 +1034,6 @@ SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
         set.addRecord(cells({ motions[i], entrustNo }));
     }
     return SimReply({ set });
-}
-
-RecordSetWriter SimTradeBook::cancellableSet(bool credit, bool creditList)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    const std::string day = today();
-    // The cancel pages keep these fields by name; the credit list names the status "status_name".
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "~bsflag", "买卖标志" }, { "price", "委托价格" },
-        { "qty", "委托数量" }, { "ordersno", "委托编号" }, { "report_time", "申报时间" },
-        { creditList ? "status_name" : "~entrust_status", "委托状态" }, { "market", "交易市场" }, { "secuid", "股东代码" },
-        { "poststr", "定位串" } });
-    int position = 1;
-    for (auto& order : (credit ? m_credit : m_normal).orders) {
-        if (order.subscription)
-            continue;
-        if (order.date != day || order.withdrawn > 0 || order.dealt >= order.qty)
-            continue;
-        set.addRecord(cells({ order.name, order.code, order.bsflag, money(order.price, 3), number(order.qty), order.ordersNo, order.time,
-            order.dealt > 0 ? "部成" : "已报", order.market, secuidOf(m_accounts, credit, order.market), number(position++) }));
-    }
-    return set;
 }
 
 bool SimTradeBook::paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
@@ -1494,7 +1328,19 @@ SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
 
 namespace {
 
-template <typename V> void cashFields(V& v, SimTradeBook::Cash& c) { v(c.moneyType), v(c.name), v(c.current), v(c.enable), v(c.fetch); }
+// The withdrawable figure, then the day it holds for; a row without the day (an older file) holds it today.
+template <typename V> void cashFields(V& v, SimTradeBook::Cash& c)
+{
+    double fetch = c.fetch();
+    v(c.moneyType), v(c.name), v(c.current), v(c.enable), v(fetch);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        c.held = std::max(0.0, c.enable - fetch);
+        c.heldDay = SimTradeBook::today();
+        if (!v.more())
+            return;
+    }
+    v(c.heldDay);
+}
 template <typename V> void holdingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
 template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
 {

@@ -41,12 +41,20 @@ public:
     static bool deliversShares(const std::string& kind);
 
     // One currency's cash: "moneytype" 0 人民币, 1 港币, 2 美元.
+    // What may be taken out (可取) is the usable cash less the sale proceeds of the day, which are usable at
+    // once and withdrawable from the next day; so it follows every buy, sale, cancel and transfer and never
+    // exceeds the usable cash, nor that the cash.
     struct Cash {
         std::string moneyType;
         std::string name;
         double current { 0 };
         double enable { 0 };
-        double fetch { 0 };
+        // The usable cash not withdrawable on `heldDay` ("yyyyMMdd"); nothing is held on any other day.
+        double held { 0 };
+        std::string heldDay;
+        double fetch() const;
+        // A sale's proceeds: into the cash and usable now, withdrawable the next day.
+        void receiveProceeds(double amount);
     };
     // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
     struct Holding {
@@ -55,6 +63,14 @@ public:
         int64_t amount { 0 };
         int64_t enable { 0 };
         double costPrice { 0 };
+        // Takes in shares that cost `paid` in all: the cost price is the average over every share taken
+        // in (buys with their fees, transfers at their cost); a sale leaves it as it is.
+        void receive(int64_t qty, double paid)
+        {
+            const double before = static_cast<double>(amount);
+            costPrice = (costPrice * before + paid) / (before + static_cast<double>(qty));
+            amount += qty;
+        }
     };
     // An order and what of it was dealt; "bsflag" is "买入" or "卖出"; dates "yyyyMMdd", times "HHmmss".
     struct Order {
@@ -304,21 +320,9 @@ public:
     Value state();
     bool setState(const Value& state);
 
-    // The sets the queries answer, for a side; ranges are "yyyyMMdd" (inclusive, empty = open); a limit
-    // above 0 is the most records a list answers (the request's "request_num" or "count").
-    RecordSetWriter balanceSet(bool credit);
-    // Every holding, or only the stock of `onlyCode` when one is given.
-    RecordSetWriter holdingSet(bool credit, bool withStkname = false, const std::string& onlyCode = {});
-    // "~entrust_prop" names the kind of order: "买卖" for the book's, "基金申赎" for `others`.
-    RecordSetWriter todayOrderSet(bool credit, int64_t limit = 0, bool withSubscriptions = false, const std::vector<Order>& others = {});
-    RecordSetWriter todayDealSet(bool credit, int64_t limit = 0);
-    RecordSetWriter historyOrderSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
-    RecordSetWriter historyDealSet(bool credit, const std::string& from, const std::string& to, int64_t limit = 0);
-    RecordSetWriter flowSet(bool credit, const std::string& from, const std::string& to);
-    // The fund shares at a wall time; the positions take the universe's names and net values then.
+    // The fund shares at a wall time; the positions take the universe's names and net values then. The
+    // other lists are SimTradeLists'.
     RecordSetWriter fundShareSet(bool credit, double time);
-    // Today's orders with a part still open to cancel.
-    RecordSetWriter cancellableSet(bool credit, bool creditList = false);
     // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or
     // withdrawn already.
     std::optional<std::string> cancelOrder(bool credit, const std::string& ordersNo);

@@ -47,10 +47,12 @@ struct ThreadContext {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(TALVEX_ASAN)
-// Fontconfig keeps its configuration and font caches until the process ends; they are not ours to free.
+// Fontconfig keeps its configuration and font caches until the process ends, and the session bus library
+// (opened by SDL's start-up) one buffer; they are not ours to free. The same as tests/lsan.supp, for the
+// app processes the tests start without it.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 

@@ -136,13 +136,15 @@ TEST_F(CreditTradeTest, InformationAndOrderRequestsOfEveryKind)
 
 TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
 {
-    // Each kind's maximum set to 1,050 shares in the book.
+    // Each kind's money, line or shares set to 1,050 shares in the book: what may be bought or sold short
+    // is told in whole lots, a sale keeps the odd shares.
     auto holding = creditHolding(0);
     struct Case {
         int kind;
-        const char* all; // the "全部" point and the "全部" button: whole lots to buy, the odd shares kept to sell
+        const char* most;
+        const char* all; // the "全部" point and the "全部" button
     };
-    const Case cases[] = { { 0, "1000" }, { 1, "1050" }, { 2, "1000" }, { 3, "1050" } };
+    const Case cases[] = { { 0, "1000", "1000" }, { 1, "1050", "1050" }, { 2, "1000", "1000" }, { 3, "1000", "1000" } };
     for (auto& c : cases) {
         SCOPED_TRACE(kTitles[c.kind]);
         setEveryMaximumTo1050(holding.code);
@@ -151,7 +153,7 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
         harness.tap(*form->point(2));
         EXPECT_EQ(form->num()->getText(), "0");
         enterCode(*form, holding.code);
-        ASSERT_EQ(form->maxNum()->text(), "1050");
+        ASSERT_EQ(form->maxNum()->text(), c.most);
         const std::pair<int, const char*> points[] = { { 1, "200" }, { 2, "500" }, { 0, "0" }, { 4, c.all } };
         for (auto& [point, quantity] : points) {
             harness.tap(*form->point(point));
@@ -177,8 +179,9 @@ TEST_F(CreditTradeTest, QuickQuantitiesAgainstAMaximumThatIsNoWholeNumberOfLots)
 
 TEST_F(CreditTradeTest, ABuysMaximumFollowsThePriceTheUserTypes)
 {
-    // Money and lines for 1,050 shares at the last price; a new price typed on a buy form asks the
-    // maximum at that price, and only the maximum changes. What may be sold does not follow the price.
+    // Money and lines for 1,050 shares at the last price (a buy's maximum is its 1,000 in whole lots); a
+    // new price typed on a buy form asks the maximum at that price, and only the maximum changes. What may
+    // be sold does not follow the price.
     auto holding = creditHolding(0);
     const double price = priceOf(holding.code);
     struct Case {
@@ -191,12 +194,13 @@ TEST_F(CreditTradeTest, ABuysMaximumFollowsThePriceTheUserTypes)
         setEveryMaximumTo1050(holding.code);
         auto form = openForm(c.kind);
         enterCode(*form, holding.code);
-        ASSERT_EQ(form->maxNum()->text(), "1050");
+        const int first = form->isBuyKind() ? 1000 : 1050;
+        ASSERT_EQ(form->maxNum()->text(), std::to_string(first));
         const std::string name = form->stockName()->text();
         const bool risk = form->isGetRisk;
 
         // Twice the price: about half as many; the last price again: the first maximum again.
-        for (auto [typed, low, high] : { std::tuple { SimTextSet::money(price * 2), 500, 525 }, std::tuple { SimTextSet::money(price), 1050, 1050 } }) {
+        for (auto [typed, low, high] : { std::tuple { SimTextSet::money(price * 2), 500, 525 }, std::tuple { SimTextSet::money(price), first, first } }) {
             sim().clearRequests();
             typeInto(*form->price(), typed);
             // The quantity takes over from the price: the price's editing has ended.
@@ -207,7 +211,7 @@ TEST_F(CreditTradeTest, ABuysMaximumFollowsThePriceTheUserTypes)
             EXPECT_EQ(form->isGetRisk, risk);
             if (!form->isBuyKind()) {
                 EXPECT_TRUE(tradeRequests().empty());
-                EXPECT_EQ(form->maxNum()->text(), "1050");
+                EXPECT_EQ(form->maxNum()->text(), std::to_string(first));
                 continue;
             }
             expectLastRequest(4, prefix(4) + "&stkcode=" + holding.code + c.information + "&entrust_price=" + typed);

@@ -43,11 +43,11 @@ TEST_F(SimCreditBookTest, OrderFunctionsServeBothSidesAndCreditFunctionsOnlyTheC
     // The normal side: the maximum its cash buys, and a buy that lands in its holdings.
     auto info = ask(4, "&stkcode=" + holding.code, false);
     const double cash = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.cash[0].enable; });
-    // The most the cash pays for with the buy's fees.
-    auto most = static_cast<int64_t>(std::floor(cash / stock.price));
+    // The most whole lots the cash pays for with the buy's fees.
+    auto most = static_cast<int64_t>(std::floor(cash / stock.price)) / 100 * 100;
     auto& exchange = sim.tradeBook().exchange;
     while (SimExchange::amountOf(stock.price, most) + exchange.charges(stock.terms.shanghai, false, SimExchange::amountOf(stock.price, most)).total() > cash)
-        --most;
+        most -= 100;
     EXPECT_EQ(field(info, "num"), std::to_string(most));
     EXPECT_EQ(field(info, "market"), stock.market);
     EXPECT_EQ(field(ask(5, "&stkcode=" + holding.code, false), "num"), std::to_string(holding.enable));

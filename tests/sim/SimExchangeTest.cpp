@@ -19,14 +19,6 @@ protected:
             set->fetchFirst();
         return set;
     }
-    static std::string errorOf(const std::shared_ptr<KAVTCRS>& set)
-    {
-        return !set ? "no set" : set->isError() ? set->getError().value_or("") : "";
-    }
-    static std::string field(const std::shared_ptr<KAVTCRS>& set, const char* name)
-    {
-        return set && !set->isError() ? set->toStringWithFieldName(name).value_or("?") : "no set";
-    }
     std::string account(const SimTradeBook::Stock& stock, bool onCredit)
     {
         return "&market=" + stock.market + "&secuid=" + sim.tradeBook().shareholderOf(onCredit, stock.market);
@@ -127,7 +119,7 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         auto dealt = order(f.buy ? terms.limitUp : terms.limitDown, 100);
         const std::string now = field(dealt, "ordersno");
         ASSERT_FALSE(now.empty()) << errorOf(dealt);
-        EXPECT_EQ(inList(9, f.credit, now, "business_price"), SimTextSet::money(best, 3));
+        EXPECT_EQ(inList(9, f.credit, now, "business_price"), SimTextSet::money(best));
         EXPECT_EQ(inList(9, f.credit, now, "business_amount"), "100");
         EXPECT_EQ(inList(f.credit ? 8 : 626, f.credit, now, "ordersno"), "") << "a dealt order is not cancellable";
 
@@ -189,7 +181,7 @@ TEST_F(SimExchangeTest, ARestingOrderDealsAtItsPriceWhenTheClocksPriceComesToIt)
         EXPECT_EQ(inList(15, false, number, "business_amount"), "0") << "not before the price comes";
         clock->setNow(when);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "200");
-        EXPECT_EQ(inList(9, false, number, "business_price"), SimTextSet::money(target, 3));
+        EXPECT_EQ(inList(9, false, number, "business_price"), SimTextSet::money(target));
         EXPECT_EQ(errorOf(ask(625, "&ordersno=" + number, false)), SimTradeBook::kNotCancellable);
         clock->setNow(start);
     }

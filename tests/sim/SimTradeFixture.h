@@ -54,6 +54,18 @@ protected:
         return values;
     }
 
+    // An answer's error text ("" when it is no error, "no set" when there is none), and a field of its
+    // current record ("no set" for an error or none).
+    using SimTest::errorOf;
+    static std::string errorOf(const std::shared_ptr<KAVTCRS>& set)
+    {
+        return !set ? "no set" : set->isError() ? set->getError().value_or("") : "";
+    }
+    static std::string field(const std::shared_ptr<KAVTCRS>& set, const char* name)
+    {
+        return set && !set->isError() ? set->toStringWithFieldName(name).value_or("?") : "no set";
+    }
+
     // A field of the order numbered `ordersNo` in a list answer; "" when it is not there, "no set" when the
     // answer holds no list.
     static std::string orderField(const std::shared_ptr<KAVTCRS>& set, const std::string& ordersNo, const char* name)

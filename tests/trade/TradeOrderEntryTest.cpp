@@ -18,6 +18,7 @@
 #include "sim/SimTradeBook.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/KAVTradeController.h"
+#include "trade/StockTrade/RMQTTradeHoldViewController.h"
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
@@ -188,6 +189,75 @@ TEST_F(TradeOrderEntryTest, BuyFromTypedCodeThroughTheOrder)
     EXPECT_EQ(entries.front().rfind(held.code + ".2.", 0), 0u) << entries.front();
     press("当日委托");
     EXPECT_EQ(topClass(), "RMQTTradeQueryViewController");
+}
+
+TEST_F(TradeOrderEntryTest, ABuyAtATypedPriceShowsOnTheAssetsPageAtTheAveragedCost)
+{
+    auto page = openPage(0);
+    const auto held = holdingIn("1");
+    auto stock = sim().tradeBook().stockOfCode(held.code);
+    ASSERT_TRUE(stock);
+    typeInto(*page->codeField(), held.code);
+    // The best ask, typed, so that the buy deals at once; leaving the price field asks the maximum at it.
+    char price[16];
+    std::snprintf(price, sizeof price, "%.2f", stock->terms.ask);
+    typeInto(*page->priceField(), price);
+    typeInto(*page->countField(), "100");
+    auto lookup = lastOf(500, 4);
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->parameters.valueOr("entrust_price"), price);
+    const int64_t most = std::stoll(page->maxLabel()->text());
+    EXPECT_GT(most, 0);
+    EXPECT_EQ(most % 100, 0) << "the maximum is whole lots: " << most;
+    harness.wait(0.3);
+    press("完成");
+    harness.wait(0.5);
+    press("买 入");
+    press("确定");
+    press("继续交易");
+    auto after = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account; });
+    ASSERT_EQ(after.orders.back().dealt, 100) << "the buy dealt";
+    const double paid = SimTradeBook::clearingOf(after.orders.back());
+    const double cost = (held.costPrice * static_cast<double>(held.amount) + paid) / static_cast<double>(held.amount + 100);
+
+    // The assets page: 可取 below 现金, as the book has them after the buy.
+    std::shared_ptr<UIViewController> screen;
+    auto services = ShellScreens::makeAs<RMQTTradeHoldViewControllerServices>("RMQTTradeHoldViewController", &screen);
+    services->initWithType(0);
+    stack()->pushViewController(screen, false);
+    settle();
+    auto assets = std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
+    ASSERT_TRUE(assets);
+    auto& cash = after.cash[0];
+    auto money = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    EXPECT_EQ(assets->valueLabels()[1]->text(), money(cash.current));
+    EXPECT_EQ(assets->valueLabels()[2]->text(), money(cash.fetch()));
+    EXPECT_LE(std::stod(assets->valueLabels()[2]->text()), std::stod(assets->valueLabels()[1]->text()));
+    // The holding's row: the cost averaged over both buys with their fees, the gain worked on it.
+    auto names = titles(*assets->stockList());
+    auto column = [&](const char* title) { return static_cast<size_t>(std::find(names.begin(), names.end(), title) - names.begin()); };
+    const size_t costColumn = column("成本价"), incomeColumn = column("浮动盈亏"), lastColumn = column("最新价"), amountColumn = column("当前数量");
+    ASSERT_LT(std::max({ costColumn, incomeColumn, lastColumn, amountColumn }), names.size()) << ::testing::PrintToString(names);
+    bool found = false;
+    for (auto& row : assets->stockList()->pageRows()) {
+        if (std::find(row.begin(), row.end(), held.code) == row.end())
+            continue;
+        found = true;
+        // The code sits under the name in a cell of its own, which has no title.
+        ASSERT_EQ(row.size(), names.size() + 1);
+        auto cell = [&](size_t column) { return row[column + 1]; };
+        char costText[32];
+        std::snprintf(costText, sizeof costText, "%.3f", cost);
+        EXPECT_EQ(cell(costColumn), costText);
+        EXPECT_EQ(cell(amountColumn), std::to_string(held.amount + 100));
+        EXPECT_NEAR(std::stod(cell(incomeColumn)), (std::stod(cell(lastColumn)) - cost) * static_cast<double>(held.amount + 100), 0.011);
+    }
+    EXPECT_TRUE(found) << held.code;
+    harness.screenshot("trade-assets-after-buy");
 }
 
 TEST_F(TradeOrderEntryTest, SellFromTappedHoldingAtMarketPrice)
