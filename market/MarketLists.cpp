@@ -31,9 +31,19 @@ std::shared_ptr<UIViewController> makeStockScreen(const std::string& className, 
     return screen;
 }
 
+std::shared_ptr<UIViewController> makeDetailScreen(std::shared_ptr<KAVStock> stock)
+{
+    if (!stock || !stock->isOpenEndFund())
+        return makeStockScreen("RMQTKLineViewController", std::move(stock));
+    auto screen = ShellScreens::make("RMQTFoundDetailViewController");
+    if (auto detail = std::dynamic_pointer_cast<RMQTFoundDetailViewControllerServices>(screen))
+        detail->initWithFoundName(stock->name(), stock->code());
+    return screen;
+}
+
 void openStockDetail(std::shared_ptr<KAVStock> stock)
 {
-    pushControllerOnMainNavigation(makeStockScreen("RMQTKLineViewController", std::move(stock)));
+    pushControllerOnMainNavigation(makeDetailScreen(std::move(stock)));
 }
 
 void openMarketRanking(const std::string& title, const std::string& market, const std::string& type, UINavigationController* navigation)

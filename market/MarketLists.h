@@ -22,7 +22,10 @@ std::shared_ptr<KAVStock> marketListStock(const std::string& name, const std::st
     const std::string& classid);
 // "RMQTKLineViewController" or "RMQTKLinePeekViewController" for the stock, made by class name.
 std::shared_ptr<UIViewController> makeStockScreen(const std::string& className, std::shared_ptr<KAVStock> stock);
-// The stock detail for the stock, pushed on the main navigation stack.
+// The screen a stock opens: the fund detail for an open-end fund (its net value, no five levels, no
+// share orders), else the stock detail.
+std::shared_ptr<UIViewController> makeDetailScreen(std::shared_ptr<KAVStock> stock);
+// makeDetailScreen's screen for the stock, pushed on the main navigation stack.
 void openStockDetail(std::shared_ptr<KAVStock> stock);
 // The market ranking (RMQTBKHQViewController) titled `title` for a market and class value, pushed on the
 // given stack (the main navigation stack when none).

@@ -1,9 +1,11 @@
 #include "market/RMQTStockFinderViewController.h"
 
+#include "market/MarketLists.h"
 #include "market/RMQTStockFinderTableViewCell.h"
 #include "market/RMQTYuJingEditViewController.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
@@ -430,7 +432,7 @@ void RMQTStockFinderViewController::chooseStock(const std::shared_ptr<KAVStock>&
         auto editor = RMQTYuJingEditViewController::make();
         editor->setMyStock(stock);
         pushControllerOnMainNavigation(editor);
-    } else if (m_fromKLineController == 1) {
+    } else if (m_fromKLineController == 1 && !stock->isOpenEndFund()) {
         const auto screens = stack->viewControllers();
         size_t i = 0;
         while (i < screens.size() && !dynamic_cast<RMQTKLineViewControllerServices*>(screens[i].get()))
@@ -448,10 +450,8 @@ void RMQTStockFinderViewController::chooseStock(const std::shared_ptr<KAVStock>&
         if (auto* detail = dynamic_cast<RMQTKLineViewControllerServices*>(stack->topViewController().get()))
             detail->switchToOtherStockWith(stock);
     } else {
-        auto detail = ShellScreens::make("RMQTKLineViewController");
-        if (auto services = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(detail))
-            services->initWithKAVStock(stock);
-        pushControllerOnMainNavigation(detail);
+        // An open-end fund opens its fund detail, also from a stock detail: a share's quote never shows a fund.
+        pushControllerOnMainNavigation(makeDetailScreen(stock));
     }
     popViewController(keep);
 }

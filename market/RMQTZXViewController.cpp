@@ -783,9 +783,9 @@ void RMQTZXViewController::openStockAtRow(int row)
     const int left = row > 0 ? recordIndexOfRow(row - 1) : -1;
     const int right = row + 1 < rowsShown() ? recordIndexOfRow(row + 1) : -1;
     auto stock = stockOfRecord(*m_hqrs, index);
-    auto screen = ShellScreens::make("RMQTKLineViewController");
+    // A fund's detail has no neighbours to swipe to; a stock's pages through the rows.
+    auto screen = makeDetailScreen(stock);
     if (auto detail = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(screen)) {
-        detail->initWithKAVStock(stock);
         detail->setHqrs(m_hqrs);
         detail->setIFromZXIndex(index);
         detail->setIFromZXLeft(left);

@@ -1,6 +1,7 @@
 // The watch-list screen's system-search index and entry, and its advert download.
 #include "market/RMQTZXViewController.h"
 
+#include "market/MarketLists.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
@@ -123,10 +124,7 @@ void RMQTZXViewController::pushKLineViewController(const KAVStock::StockList& st
         if (!found || found->code() != code || found->name() != name)
             continue;
         auto stock = std::make_shared<KAVStock>(found->code(), found->name(), found->marketID(), found->typeID());
-        auto screen = ShellScreens::make("RMQTKLineViewController");
-        if (auto detail = std::dynamic_pointer_cast<RMQTKLineViewControllerServices>(screen))
-            detail->initWithKAVStock(stock);
-        pushControllerOnMainNavigation(screen);
+        openStockDetail(stock);
         return;
     }
 }

@@ -15,6 +15,9 @@ class KAVStock : public NSCoding {
 public:
     using StockList = std::vector<std::shared_ptr<KAVStock>>;
 
+    // The type id of an open-end fund: a fund sold at its net value, not an exchange listing.
+    static constexpr int64_t kOpenEndFundType = 100;
+
     KAVStock() = default;
     KAVStock(std::string code, std::string name, int64_t marketID, int64_t typeID);
     // "code", "name", "pycode" (texts) and "typeid", "marketid" (integers); missing keys give 0 or nothing.
@@ -45,6 +48,7 @@ public:
     void setMarketID(int64_t marketID) { m_marketID = marketID; }
     int64_t typeID() const { return m_typeID; }
     void setTypeID(int64_t typeID) { m_typeID = typeID; }
+    bool isOpenEndFund() const { return m_typeID == kOpenEndFundType; }
     float price() const { return m_price; }
     void setPrice(float price) { m_price = price; }
 

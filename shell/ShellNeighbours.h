@@ -173,6 +173,8 @@ public:
 class RMQTFoundDetailViewControllerServices : public virtual KAVTradeExitTargetServices {
 public:
     virtual ~RMQTFoundDetailViewControllerServices() = default;
+    // initWithFoundName:foundCode: — the fund it shows (before it is shown).
+    virtual void initWithFoundName(const std::string& name, const std::string& code) { }
 };
 
 // The trade login: where it continues after a successful login.

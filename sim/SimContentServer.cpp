@@ -128,6 +128,8 @@ std::string SimContentServer::advertList(const std::string& base) const
     fund.set("picture_link", Value(fileName(kFundPicture)));
     fund.set("fundflag", Value(true));
     fund.set("fundcode", Value(std::string(kAdvertFundCode)));
+    // Any type but 0 asks for a purchase (申购), as the picture says; 0 would ask for a subscription.
+    fund.set("fundtype", Value(int64_t(1)));
     ValueArray newsList;
     newsList.push_back(Value(std::move(news)));
     newsList.push_back(Value(std::move(fund)));

@@ -20,8 +20,8 @@ public:
     static constexpr const char* kStockPicture = "ads/stock.png";
     static constexpr const char* kNewsPicture = "ads/news.png";
     static constexpr const char* kFundPicture = "ads/fund.png";
-    // The fund the fund advert leads to.
-    static constexpr const char* kAdvertFundCode = "110022";
+    // The fund the fund advert ("点击即可申购") leads to, as a purchase: one the fund desk sells, open.
+    static constexpr const char* kAdvertFundCode = "160105";
     // When the adverts were put up; a new date makes the client fetch a picture again.
     std::string releaseDate { "2016-06-01 09:00:00" };
 

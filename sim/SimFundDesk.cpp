@@ -161,8 +161,10 @@ void SimFundDesk::install(BrokerSimulator& simulator)
 std::optional<SimFundDesk::Fund> SimFundDesk::fund(const std::string& code, double time) const
 {
     const auto& universe = m_market.universe();
+    // Listed and money-market funds are sold here too, at their net value through their house's TA, so the
+    // fund detail's 认购 / 申购 reaches a form that takes the order whatever the fund.
     const SimFundProfile* profile = universe.fund(code);
-    if (!profile || profile->listed)
+    if (!profile)
         return std::nullopt;
     Fund f;
     f.code = code;

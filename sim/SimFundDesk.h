@@ -154,8 +154,8 @@ public:
     Customer customer;
     // The customer's risk tolerance, 1 (cautious) to 5 (aggressive).
     int customerRiskLevel { 3 };
-    // The desk sells every open-end fund of the universe; these funds' "en_other_flag" differs from
-    // "00000000".
+    // The desk sells every fund of the universe, the exchange-traded ones too; these funds' "en_other_flag"
+    // differs from "00000000".
     std::map<std::string, std::string> contractFlags { { "000001", "00000010" } };
     std::vector<WealthShare> wealthShares {
         { "SA0007", "稳利七天理财", 50000, 50000, 1.0000 },

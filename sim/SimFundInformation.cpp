@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -48,6 +49,15 @@ void SimFundInformation::install(BrokerSimulator& simulator)
 }
 
 const SimFundProfile* SimFundInformation::fundOf(const std::string& code) const { return m_market.universe().fund(code); }
+
+std::optional<int64_t> SimFundInformation::launchDay(const SimFundProfile& fund, int64_t published) const
+{
+    if (fund.status != "1")
+        return std::nullopt;
+    // Between one and four weeks of subscription so far, the same for a fund in every run.
+    const std::string& code = m_market.universe().instruments()[fund.instrument].code;
+    return published - 5 - int64_t(simTextHash(code, 48) % 16);
+}
 
 std::vector<size_t> SimFundInformation::funds() const
 {
@@ -128,9 +138,11 @@ SimReply SimFundInformation::fundFacts(const SimRequest& request) const
     const int64_t day = SimMarketUniverse::tradingDayOf(value.date);
     auto since = [&](int64_t d) { return SimTextSet::money((value.latest / universe.netValue(n, d) - 1) * 100, 2); };
     const int64_t yearStart = SimMarketUniverse::tradingDayOf(value.date / 10000 * 10000 + 101) - 1;
+    const auto launch = launchDay(*f, day);
+    const std::string established = launch ? dateText(SimMarketUniverse::dateOf(*launch), " 00:00:00") : f->established;
     set.addRecord(SimTextSet::cells({ fund.name, fund.code, dateText(value.date, " 00:00:00"), SimTextSet::money(value.latest, 4),
         SimTextSet::money(value.previous, 4), since(yearStart), since(day - 260), since(day - 780), f->manager, f->status,
-        SimTextSet::money(fund.floatShares, 2), f->established, f->type, f->companyFullName, f->managementFee, f->minimumPurchase,
+        SimTextSet::money(fund.floatShares, 2), established, f->type, f->companyFullName, f->managementFee, f->minimumPurchase,
         f->custodyFee }));
     return SimReply({ set });
 }
@@ -148,8 +160,9 @@ SimReply SimFundInformation::netValues(const SimRequest& request) const
     const size_t n = f->instrument;
     const int64_t published = SimMarketUniverse::tradingDayOf(universe.publishedNetValue(n, request.receivedAt).date);
     const int64_t last = std::min(SimMarketUniverse::tradingDayOf(end), published);
-    // A period longer than three years is cut to its last three years.
-    for (int64_t day = std::max(SimMarketUniverse::tradingDayOf(begin), last - 780); day <= last; ++day) {
+    // A period longer than three years is cut to its last three years; nothing comes before a launch.
+    const int64_t first = std::max({ SimMarketUniverse::tradingDayOf(begin), last - 780, launchDay(*f, published).value_or(INT64_MIN) });
+    for (int64_t day = first; day <= last; ++day) {
         const int32_t date = SimMarketUniverse::dateOf(day);
         if (date < begin)
             continue;

@@ -4,11 +4,14 @@
 // fund's facts (504/47) and its net values between two dates (504/48), and the code form of the fund
 // look-up (504/24 with "ofcode", which the fund desk's handler hands over). Every fund of the universe
 // is served, by its own profile (type, status, rating, house and facts) and net values; a code the
-// universe knows only as a share is not a fund here. Thread-safe: it keeps no state and reads the universe.
+// universe knows only as a share is not a fund here. A fund in its subscription period has no net values
+// before its subscription opened, and that day is its 成立日期. Thread-safe: it keeps no state and reads
+// the universe.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,9 @@ public:
 private:
     // The fund with that code in the universe, or null.
     const SimFundProfile* fundOf(const std::string& code) const;
+    // The first trading day of a fund's history: for a fund in its subscription period the day its
+    // subscription opened (a few weeks before the day last published), else none.
+    std::optional<int64_t> launchDay(const SimFundProfile& fund, int64_t published) const;
 
     const SimMarket& m_market;
 };

@@ -140,8 +140,8 @@ const SimFundHouse kFundHouses[] = {
 // The cash products are registered with the exchange's registrar, not with a house.
 constexpr const char* kRegistrarCode = "98";
 constexpr const char* kRegistrarName = "深市TA";
-// A money-market fund's value stays within about 0.0002 of 1.
-constexpr double kMoneySwing = 0.0006;
+// A money-market fund keeps its unit value at 1.0000: its income is paid in further units.
+constexpr double kMoneySwing = 0;
 
 struct FundKind {
     const char* type;
@@ -208,7 +208,7 @@ struct LaterFund {
     int classid;
 };
 const LaterFund kLaterFunds[] = {
-    { { "000001", "溯溪成长混合", 2, "3", "0", 3, 1.052 }, SimMarketId::Shenzhen, SimClassId::OpenFund },
+    { { "000001", "溯溪成长混合", 2, "3", "0", 3, 1.052 }, SimMarketId::OffExchange, SimClassId::OpenFund },
     { { "511990", "砚川添益货币", 4, "2", "0", 1, 1.0 }, SimMarketId::Shanghai, SimClassId::Fund },
     { { "159001", "聆岳保证金货币", 3, "2", "0", 1, 1.0 }, SimMarketId::Shenzhen, SimClassId::Fund },
     { { "519899", "栖梧日盈货币", 1, "2", "1", 1, 1.0 }, SimMarketId::Shanghai, SimClassId::Fund },
@@ -891,7 +891,22 @@ SimQuote SimMarketUniverse::quoteAtWallTime(size_t n, double time) const { retur
 SimQuote SimMarketUniverse::quoteAt(size_t n, double time, bool applyFrozen) const
 {
     const SimInstrument& source = m_instruments[m_instruments[n].priceOf];
-    return quoteOfStep(n, momentOf(source, time, applyFrozen));
+    const Moment at = momentOf(source, time, applyFrozen);
+    if (source.classid != SimClassId::OpenFund)
+        return quoteOfStep(n, at);
+    // Nothing trades an open-end fund: its quote is the net value published after the day before.
+    SimQuote q;
+    q.instrument = n;
+    q.date = dateOf(at.day);
+    q.step = at.step;
+    const double units = double(power10(source.decimals));
+    const double latest = netValue(n, at.day - 1), previous = netValue(n, at.day - 2);
+    q.previousClose = std::llround(previous * units);
+    q.latest = q.open = q.high = q.low = q.fiveMinutesAgo = std::llround(latest * units);
+    std::tie(q.limitDown, q.limitUp) = limitsOf(n, q.previousClose);
+    // The change as the fund list has it, from the four-decimal values the price's units round.
+    q.changePercent = previous > 0 ? (latest - previous) / previous * 100 : 0;
+    return q;
 }
 
 SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const

@@ -19,7 +19,9 @@
 
 // Market ids ("exchid") and type ids ("classid") of the quote replies.
 namespace SimMarketId {
-constexpr int Shenzhen = 1, Shanghai = 2, HongKong = 3, NEEQ = 5, Connect = 6, Global = 9;
+// OffExchange: an open-end fund whose digits an exchange listing already uses in its market (000001 the
+// fund beside 000001 the Shenzhen share and the Shanghai index) is quoted under no exchange.
+constexpr int OffExchange = 0, Shenzhen = 1, Shanghai = 2, HongKong = 3, NEEQ = 5, Connect = 6, Global = 9;
 }
 namespace SimClassId {
 constexpr int Index = 2, AShare = 3, BShare = 4, Fund = 5, Bond = 6, SmallMedium = 9, ChiNext = 11,
@@ -76,6 +78,8 @@ struct SimQuote {
     int32_t date { 0 };        // yyyymmdd of the trading day shown
     int32_t secondOfDay { 0 }; // Beijing wall time of the quote's step, seconds after midnight
     int32_t step { 0 };        // steps of trading time since the open
+    // The change percent where the price's units are too coarse to give it (an open-end fund's net value).
+    std::optional<double> changePercent;
 };
 
 // One trading day of an instrument, whole or up to a step: prices in units of 10^-decimals, volume in
@@ -158,7 +162,9 @@ public:
     std::optional<size_t> find(std::string_view code, std::optional<int> market = std::nullopt) const;
     const SimBoard* board(std::string_view id) const;
 
-    // The quote of an instrument at a wall time (the frozen moment when frozen).
+    // The quote of an instrument at a wall time (the frozen moment when frozen). An open-end fund's is its
+    // published net value (to the price's three decimals, its change percent from all four): the latest as
+    // price, open, high and low, the one before as previous close, no trades.
     SimQuote quote(size_t instrument, double time) const;
     // The quote at a wall time even in a frozen universe, for the intraday history that leads up to the
     // frozen moment.

@@ -116,7 +116,7 @@ double SimQuoteFields::sortValue(int id, const SimQuote& q)
     case 17: return q.volume;
     case 18: return q.amount;
     case 20: return double(q.latest - q.previousClose);
-    case 21: return std::round(double(q.latest - q.previousClose) / previous * 10000) / 100;
+    case 21: return std::round(q.changePercent.value_or(double(q.latest - q.previousClose) / previous * 100) * 100) / 100;
     case 22: return std::round(double(q.high - q.low) / previous * 10000) / 100;
     case 27: return std::round(q.turnoverRate * 100) / 100;
     case 29: return std::round(q.orderRatio * 100) / 100;

@@ -94,6 +94,12 @@ void KAVFundTreadView::drawChart(const std::vector<Report>& reports, bool hasDat
             min = std::min(min, r.value);
         }
     }
+    // All values equal (a money-market fund at 1.0000, a fund in its subscription period): a band of three
+    // hundredths either side, so the seven labels read apart and the line runs through the middle.
+    if (max == min) {
+        max += kFlatHalfBand;
+        min -= kFlatHalfBand;
+    }
     double diff = max - min;
     std::string firstDate = hasDates && !reports.empty() ? reports.front().date : "";
     std::string lastDate = hasDates && !reports.empty() ? reports.back().date : "";
@@ -107,9 +113,8 @@ void KAVFundTreadView::drawChart(const std::vector<Report>& reports, bool hasDat
         drawDashedLine(c, 2, 3, black, w / 6 * i + 40, 5, w / 6 * i + 40, h + 5, 1);
     }
 
-    // Where a value stands between the bottom (0) and the top (1) of the plot; all values equal stand in
-    // the middle.
-    auto height = [&](double v) { return diff != 0 ? (v - min) / diff : 0.5; };
+    // Where a value stands between the bottom (0) and the top (1) of the plot.
+    auto height = [&](double v) { return (v - min) / diff; };
     for (int j = 0; j <= 6; ++j) {
         double v = max - diff / 6 * j;
         drawChartTextInRect(c, twoDecimals(v), font, black, kCGTextFill, NSTextAlignmentLeft, 5, h - h * height(v), 35, 20);

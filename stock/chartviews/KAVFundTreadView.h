@@ -14,6 +14,9 @@
 
 class KAVFundTreadView : public UIView, public FundTrendChart {
 public:
+    // All values equal: the value axis spans this much either side of the value.
+    static constexpr double kFlatHalfBand = 0.03;
+
     explicit KAVFundTreadView(const CGRect& frame);
 
     // Makes the bitmap and the layer for the rectangle's size; the frame stays.

@@ -63,6 +63,19 @@ TEST_F(FundDetailTest, FactsThenTheNetValuesOfTheYearUpToNow)
     EXPECT_EQ(detail->fContentViewHeight(), 782);
 }
 
+// A fund in its subscription period was launched weeks ago: its 成立日期 says so, not a year of history.
+TEST_F(FundDetailTest, AFundInItsSubscriptionPeriodShowsItsLaunchWeeksAgo)
+{
+    auto detail = openDetail("溯溪稳鑫债券", "006001");
+    EXPECT_EQ(fact(*detail, 1), "认购时期");
+    EXPECT_EQ(detail->tradeButton()->titleForState(UIControlStateNormal), "认购");
+    NSDateFormatter formatter;
+    formatter.setDateFormat("yyyy-MM-dd");
+    const std::string launched = fact(*detail, 4);
+    EXPECT_LT(launched, formatter.stringFromDate(NSDate::date()));
+    EXPECT_GT(launched, formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(-35 * 86400)));
+}
+
 TEST_F(FundDetailTest, YearBeforeKeepsTheRestOfTheDate)
 {
     EXPECT_EQ(RMQTFoundDetailViewController::yearBefore("2016-06-15 10:45:00"), "2015-06-15 10:45:00");

@@ -15,6 +15,7 @@
 #include "trade/Funds/KAVJJRedeemViewController.h"
 #include "trade/Funds/KAVJJWTCDQueryViewController.h"
 #include "trade/Funds/RMQTE_ContractQueryViewController.h"
+#include "trade/Funds/RMQTFoundDetailViewController.h"
 #include "trade/Funds/RMQTFundAccountViewController.h"
 #include "trade/Funds/RMQTFundQueryViewController.h"
 #include "trade/kit/KAVHistoryViewController.h"
@@ -193,6 +194,55 @@ TEST_F(FundHubTest, ACarriedFundOpensItsTabOnceAndIsHandedOver)
         openQuery(*hub, 0);
         goBack();
         EXPECT_EQ(highlightedHubTab(*hub->hub()), 5);
+        stack()->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// A listed or money-market fund's detail button leads, as an open-end fund's does, to the page of its
+// action, which knows the fund (never "查无此基金信息！") and takes the order.
+TEST_F(FundHubTest, EveryFundsDetailButtonReachesAFormThatTakesTheOrder)
+{
+    app->setHasLoginStockTrade(true);
+    struct Case {
+        const char* code;
+        int tab;
+        int function;
+    };
+    for (const auto& c : { Case { "159001", 2, 35 }, Case { "519899", 1, 34 } }) {
+        SCOPED_TRACE(c.code);
+        const std::string name = desk().nameOf(c.code, "");
+        auto detail = std::make_shared<RMQTFoundDetailViewController>(name, c.code);
+        stack()->pushViewController(detail, false);
+        settle();
+        EXPECT_EQ(detail->tradeButton()->titleForState(UIControlStateNormal), c.tab == 1 ? "认购" : "申购");
+        ASSERT_TRUE(press(*detail->tradeButton()));
+        harness.wait(2.5);
+        settle();
+        std::shared_ptr<RMQTFundAccountViewController> hub;
+        for (auto& screen : stack()->viewControllers())
+            if (auto found = std::dynamic_pointer_cast<RMQTFundAccountViewController>(screen))
+                hub = found;
+        ASSERT_TRUE(hub);
+        auto page = std::dynamic_pointer_cast<KAVJJBuySaleViewController>(hub->page(c.tab));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->fundCode()->getText(), c.code);
+        EXPECT_EQ(page->fundName()->text(), name);
+        EXPECT_EQ(page->fundValue()->text(), fundNav(c.code));
+        EXPECT_FALSE(harness.alertTexts()) << harness.alertTexts()->title;
+
+        // The order the form sends is taken.
+        const auto before = requestsOf(SimFunction(500, c.function)).size();
+        page->tradePrice()->setText("1000");
+        page->onCommandOK();
+        settle();
+        page->buttonClickConfirm();
+        settle();
+        ASSERT_EQ(requestsOf(SimFunction(500, c.function)).size(), before + 1);
+        auto texts = harness.alertTexts();
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->title, std::string(c.tab == 1 ? "认购" : "申购") + "已提交，请在当日委托中查询");
+        harness.dismissAlerts();
         stack()->popToRootViewControllerAnimated(false);
         settle();
     }

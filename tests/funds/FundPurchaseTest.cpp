@@ -158,11 +158,12 @@ TEST_F(FundPurchaseTest, TheFundListComesOnceAndAChoiceLooksTheFundUp)
         ASSERT_EQ(requestsOf({ 504, 24 }).size(), 1u);
         expectRequest({ 504, 24 }, normalSession + "&tc_mfuncno=504&tc_sfuncno=24&status=" + std::to_string(type) + "&poststr=0&count=999");
         ASSERT_TRUE(page->myPicker());
-        // Every open-end fund of the market in its subscription period, or open, in code order.
+        // Every fund of the market in its subscription period, or open, in code order: the exchange-traded
+        // ones too, which the desk also sells at their net value.
         const auto& universe = sim().market().universe();
         std::vector<std::string> codes;
         for (const auto& fund : universe.funds()) {
-            if (!fund.listed && fund.status == (type == 1 ? "1" : "0"))
+            if (fund.status == (type == 1 ? "1" : "0"))
                 codes.push_back(universe.instruments()[fund.instrument].code);
         }
         ASSERT_GT(codes.size(), 1u);

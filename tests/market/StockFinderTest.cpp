@@ -10,11 +10,14 @@
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
 #include "shell/AppDelegate.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
@@ -22,6 +25,7 @@
 #include "sim/RecordSetWriter.h"
 #include "stock/detail/RMQTKLineViewController.h"
 #include "sim/SimMarket.h"
+#include "sim/SimMarketUniverse.h"
 #include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/QXWRefreshTableFooterView.h"
@@ -440,6 +444,93 @@ TEST_F(StockFinderTest, ChosenRowGoesWhereTheOpenerAsked)
         EXPECT_EQ(top->myStock()->code(), "600000");
         EXPECT_EQ(classes(), (std::vector<std::string> { "RMQTHQViewController", "RMQTYuJingEditViewController" }));
     }
+}
+
+TEST_F(StockFinderTest, AFundCodeOpensTheFundDetailNeverAShareQuote)
+{
+    const auto& universe = harness.simulator().market().universe();
+    const SimFundProfile* fund = universe.fund("000001");
+    ASSERT_TRUE(fund);
+    const std::string fundName = universe.instruments()[fund->instrument].name;
+    const auto share = universe.find("000001", SimMarketId::Shenzhen);
+    ASSERT_TRUE(share);
+    const std::string shareName = universe.instruments()[*share].name;
+    ASSERT_NE(fundName, shareName);
+    auto stack = app->navigationController();
+
+    // Typed on the finder's own keys, then the row with that name tapped as a finger does.
+    auto typeAndTap = [&](const std::string& code, const std::string& name) {
+        openFromWatchList();
+        harness.typeText(code);
+        ASSERT_TRUE(quiet());
+        const auto& rows = finder()->results();
+        auto row = std::find_if(rows.begin(), rows.end(), [&](auto& stock) { return stock->name() == name; });
+        ASSERT_NE(row, rows.end()) << name;
+        auto cell = finder()->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(int(row - rows.begin()), 0));
+        ASSERT_TRUE(cell);
+        harness.simulator().clearRequests();
+        ASSERT_TRUE(harness.tap(*cell));
+        harness.wait(1);
+        ASSERT_TRUE(quiet());
+    };
+    auto quoteRequests = [&] {
+        const auto requests = harness.simulator().requests();
+        return std::count_if(requests.begin(), requests.end(), [](auto& r) {
+            return r.function.mainFunction == 31000 && r.function.subFunction != 10;
+        });
+    };
+    // Back by the screen's back button, as a finger goes back.
+    auto backToWatchList = [&] {
+        auto item = harness.topScreen()->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(item);
+        auto button = std::dynamic_pointer_cast<UIButton>(item->customView());
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(harness.tap(*button));
+        harness.wait(1);
+        ASSERT_TRUE(quiet());
+        std::string names;
+        for (auto& screen : stack->viewControllers())
+            names += AppHarness::className(screen.get()) + " ";
+        ASSERT_EQ(stack->viewControllers().size(), 1u) << names;
+    };
+
+    // 000001 is the Shenzhen share, the Shanghai index and an open-end fund: three rows, the fund told by
+    // its type id. Its row opens the fund detail with the fund's name and net value, and no quote is asked.
+    typeAndTap("000001", fundName);
+    {
+        const auto rows = harness.simulator().requests();
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTFoundDetailViewController");
+        EXPECT_EQ(harness.topScreen()->title(), fundName);
+        EXPECT_TRUE(harness.findLabel("000001"));
+        char nav[16];
+        std::snprintf(nav, sizeof nav, "%.2f", universe.publishedNetValue(fund->instrument, harness.clock().now()).latest);
+        EXPECT_TRUE(harness.findLabel(nav)) << nav;
+        EXPECT_FALSE(harness.findButton("买入"));
+        EXPECT_FALSE(harness.findLabel("市盈率"));
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](auto& r) {
+            return r.function.mainFunction == 504 && r.function.subFunction == 47 && r.parameters.valueOr("Fundcode") == "000001";
+        }));
+        EXPECT_EQ(quoteRequests(), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(backToWatchList());
+
+    // A fund code no listing shares opens its fund too.
+    const SimFundProfile* mixed = universe.fund("008361");
+    ASSERT_TRUE(mixed);
+    const std::string mixedName = universe.instruments()[mixed->instrument].name;
+    typeAndTap("008361", mixedName);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTFoundDetailViewController");
+    EXPECT_EQ(harness.topScreen()->title(), mixedName);
+    EXPECT_EQ(quoteRequests(), 0);
+    ASSERT_NO_FATAL_FAILURE(backToWatchList());
+
+    // The share's row still opens the share.
+    typeAndTap("000001", shareName);
+    auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->m_stockCode, "000001");
+    EXPECT_EQ(detail->m_stockName, shareName);
+    EXPECT_GT(quoteRequests(), 0);
 }
 
 }

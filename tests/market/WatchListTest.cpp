@@ -18,6 +18,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimMarket.h"
 #include "sim/SimQuoteFields.h"
+#include "sim/SimTextSet.h"
 #include "stock/detail/RMQTKLineViewController.h"
 #include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
@@ -499,6 +500,63 @@ TEST_F(WatchListTest, CellsShowTheMoveAgainstThePreviousClose)
     for (int column : { 0, 1, 2 })
         EXPECT_EQ(colour(2, column), "stocklist_bg_grey.png") << column;
     EXPECT_EQ(colour(3, 0), "stocklist_bg_grey.png");
+}
+
+// An open-end fund in the watch list is a fund: its row shows the net value (to the three decimals a quote
+// carries) and the change the fund list shows, it opens the fund detail, and 000001 the fund stays apart from 000001 the share.
+TEST_F(WatchListTest, AFundRowShowsItsNetValueAndOpensTheFundDetail)
+{
+    const auto& universe = harness.simulator().market().universe();
+    const SimFundProfile* mixed = universe.fund("008361");
+    const SimFundProfile* fund = universe.fund("000001");
+    ASSERT_TRUE(mixed && fund);
+    const SimInstrument& fundListing = universe.instruments()[fund->instrument];
+    const auto share = universe.find("000001", SimMarketId::Shenzhen);
+    ASSERT_TRUE(share);
+    settings().setArray(texts({ "008361.1.100", "000001.1.3", watchListEntry("000001", fundListing.market, SimClassId::OpenFund).c_str() }),
+        "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+
+    auto rowOf = [&](const std::string& name) -> int {
+        for (size_t row = 0; row < app->arrayMarketData.size(); ++row)
+            if (app->arrayMarketData[row]["stockName"].toString() == name)
+                return int(row);
+        return -1;
+    };
+    auto cell = [&](int row, int column) { return app->arrayMarketData[size_t(row)]["items"].arrayValue()->at(size_t(column)).toString(); };
+    for (const SimFundProfile* f : { mixed, fund }) {
+        const SimInstrument& listing = universe.instruments()[f->instrument];
+        SCOPED_TRACE(listing.code);
+        const SimNetValue value = universe.publishedNetValue(f->instrument, harness.clock().now());
+        const double change = (value.latest - value.previous) / value.previous * 100;
+        const int row = rowOf(listing.name);
+        ASSERT_GE(row, 0);
+        // Columns: latest (16), change percent (21), change (20).
+        EXPECT_EQ(cell(row, 0), SimTextSet::money(value.latest, 3));
+        EXPECT_EQ(cell(row, 1), (change > 0.000001 ? "+" : "") + SimTextSet::money(change, 2) + "%");
+    }
+    EXPECT_GE(rowOf(universe.instruments()[*share].name), 0) << "the share keeps its own row";
+
+    // Tapped twice, as a finger does: each time the fund detail, no share quote, no order buttons.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int row = rowOf(universe.instruments()[mixed->instrument].name);
+        ASSERT_GE(row, 0);
+        harness.simulator().clearRequests();
+        ASSERT_TRUE(harness.tap(*watchList()->tableView()->stockNameAndCodeArray().at(size_t(row))));
+        harness.wait(1);
+        ASSERT_TRUE(harness.waitForReplies());
+        EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTFoundDetailViewController");
+        EXPECT_EQ(harness.topScreen()->title(), universe.instruments()[mixed->instrument].name);
+        EXPECT_FALSE(harness.findButton("买入"));
+        EXPECT_FALSE(harness.findLabel("市盈率"));
+        const auto requests = harness.simulator().requests();
+        EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](auto& r) { return r.function.mainFunction == 31000 && r.function.subFunction != 4; }));
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+        ASSERT_TRUE(waitForRows(3));
+    }
 }
 
 }

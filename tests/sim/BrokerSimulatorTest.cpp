@@ -2,6 +2,7 @@
 
 #include "network/KAVMenu.h"
 #include "network/KAVTree.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSJSONSerialization.h"
 
@@ -486,6 +487,11 @@ TEST_F(SimTest, AdvertListCarriesReleaseDatesAndTheNewsAdvert)
     EXPECT_FALSE(news["fundflag"].toBool());
     EXPECT_TRUE(fund["fundflag"].toBool());
     EXPECT_EQ(fund["fundcode"].toString(), SimContentServer::kAdvertFundCode);
+    // It leads to a purchase ("点击即可申购", any type but 0) of a fund the desk sells open for purchase.
+    EXPECT_NE(fund["fundtype"].toInt(), 0);
+    const auto sold = sim.fundDesk().fund(SimContentServer::kAdvertFundCode, Clock::current().now());
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(sold->status, 2);
     EXPECT_EQ(HTTPClient::synchronousGet(fund["CloudUrl"].toString(), 5).statusCode, 200);
 }
 

@@ -2,6 +2,7 @@
 // search, the detail, the purchase forms' look-ups and the holdings) names a fund and values it as the
 // market universe does at that moment; filters return only funds of their kind; codes the universe does
 // not know as funds are refused, never answered with an invented fund.
+#include "network/RMQTTCRS.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -33,6 +34,18 @@ protected:
         return SimTextSet::money(universe().publishedNetValue(fund.instrument, clock->now()).latest, 4);
     }
     std::shared_ptr<KAVTCRS> trade(int sub, const std::string& text) { return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + normal + text); }
+    // A number of a quote reply's current record as the screens show it.
+    static std::string number(const RMQTTCRS& set, const char* name)
+    {
+        auto value = set.toRMQTFloatWithFieldName(name);
+        return value ? value->toString() : "none";
+    }
+    // A quote reply, read as the quote screens read it.
+    std::shared_ptr<RMQTTCRS> quoteOf(const std::string& text)
+    {
+        auto sets = RMQTTCRS::buildMuTableRMQTTCRSWithData(post(plainBody(text, session)).body);
+        return sets.empty() ? nullptr : sets[0];
+    }
     std::shared_ptr<KAVTCRS> information(int sub, const std::string& text) { return first("tc_mfuncno=504&tc_sfuncno=" + std::to_string(sub) + text); }
     // The market list narrowed by type, status and rating, every row on one page.
     std::shared_ptr<KAVTCRS> marketList(const std::string& type, const std::string& status, const std::string& level)
@@ -105,7 +118,9 @@ TEST_F(SimFundUniverseTest, EveryScreenNamesAndValuesAFundAsTheUniverseDoes)
             // The money-fund and listed-fund forms look the fund up on 500/4.
             const auto form = rowOf(trade(4, "&stkcode=" + code + "&hbjjsh=0&creditflag=5"), "stkcode", code, { "stkname", "price" });
             EXPECT_EQ(form, (std::map<std::string, std::string> { { "stkname", name }, { "price", nav } })) << "exchange-fund form";
-        } else {
+        }
+        // The fund detail's 认购 / 申购 opens the open-end purchase form for every fund, listed ones too.
+        {
             const auto form = rowOf(first("TC_MFUNCNO=100&TC_SFUNCNO=24&ofcode=" + code + "&" + normal), "ofcode", code, { "ofname", "nav", "exchange_name" });
             EXPECT_EQ(form, (std::map<std::string, std::string> { { "ofname", name }, { "nav", nav }, { "exchange_name", fund->company } }))
                 << "purchase form";
@@ -250,4 +265,75 @@ TEST_F(SimFundUniverseTest, CodesThatAreNoFundAreRefused)
     auto quote = sim.tradeBook().stockOfCode("000001");
     ASSERT_TRUE(quote);
     EXPECT_NE(quote->name, instrumentOf(*universe().fund("000001")).name);
+}
+
+TEST_F(SimFundUniverseTest, AnOpenEndFundIsQuotedAtItsNetValueAndApartFromAShareOfItsDigits)
+{
+    // The quote server answers an open-end fund with the net value and change the fund list shows (the
+    // value to the three decimals a quote carries), and no trade; 000001 the fund is quoted off-exchange,
+    // 000001 the share in Shenzhen.
+    for (const char* code : { "008361", "000001", "160105" }) {
+        SCOPED_TRACE(code);
+        const SimFundProfile* fund = universe().fund(code);
+        ASSERT_TRUE(fund);
+        const SimInstrument& listing = instrumentOf(*fund);
+        ASSERT_EQ(listing.classid, SimClassId::OpenFund);
+        const SimNetValue value = universe().publishedNetValue(fund->instrument, clock->now());
+        auto quote = quoteOf(std::string("tc_mfuncno=31000&tc_sfuncno=4&field=3|4|16|11|21|17|1|2&code=") + code + "." + std::to_string(listing.market));
+        ASSERT_TRUE(quote && !quote->isError());
+        ASSERT_EQ(quote->rowsAffected(), 1);
+        EXPECT_EQ(quote->toStringWithFieldName("name").value_or(""), listing.name);
+        EXPECT_EQ(quote->toStringWithFieldName("classid").value_or(""), "100");
+        EXPECT_EQ(number(*quote, "zjcj"), SimTextSet::money(value.latest, 3));
+        EXPECT_EQ(number(*quote, "zrsp"), SimTextSet::money(value.previous, 3));
+        EXPECT_EQ(number(*quote, "cjsl"), "0");
+        const auto listed = rowOf(marketList(fund->type, "", ""), "FUND_CODE", code, { "ljjz", "zxzf" });
+        EXPECT_EQ(SimTextSet::money(std::stod(listed.at("ljjz")), 3), number(*quote, "zjcj"));
+        EXPECT_EQ(listed.at("zxzf"), number(*quote, "zdf"));
+    }
+    auto share = quoteOf("tc_mfuncno=31000&tc_sfuncno=4&field=3|4|1|2&code=000001.1");
+    ASSERT_TRUE(share && share->rowsAffected() == 1);
+    EXPECT_EQ(share->toStringWithFieldName("classid").value_or(""), std::to_string(SimClassId::AShare));
+    EXPECT_NE(share->toStringWithFieldName("name").value_or(""), instrumentOf(*universe().fund("000001")).name);
+}
+
+TEST_F(SimFundUniverseTest, AFundInItsSubscriptionPeriodHasNoHistoryBeforeItsLaunch)
+{
+    // Asked for a year, a fund in its subscription period answers the weeks since its subscription opened,
+    // at its issue value, and that first day is its 成立日期; an open fund answers the whole year.
+    const std::string year = "&Begdate=" + SimMarketUniverse::beijingTimeText(clock->now() - 366 * 86400) + "&enddate=" +
+        SimMarketUniverse::beijingTimeText(clock->now());
+    int subscribing = 0;
+    for (const auto& fund : universe().funds()) {
+        const std::string code = instrumentOf(fund).code;
+        SCOPED_TRACE(code);
+        auto history = information(48, "&Code=" + code + year);
+        ASSERT_TRUE(history && !history->isError());
+        const auto facts = rowOf(information(47, "&Fundcode=" + code), "FUND_CODE", code, { "clsj" });
+        ASSERT_TRUE(history->fetchFirst());
+        const std::string first = history->toStringWithFieldName("bbrq").value_or("");
+        if (fund.status != "1") {
+            EXPECT_GT(history->rowsAffected(), 240);
+            EXPECT_LT(facts.at("clsj").substr(0, 10), first);
+            continue;
+        }
+        ++subscribing;
+        EXPECT_GE(history->rowsAffected(), 5);
+        EXPECT_LE(history->rowsAffected(), 21);
+        EXPECT_EQ(facts.at("clsj").substr(0, 10), first);
+        for (bool more = true; more; more = history->fetchNext())
+            EXPECT_EQ(history->toStringWithFieldName("dw").value_or(""), "1.0000");
+    }
+    EXPECT_GT(subscribing, 2);
+}
+
+TEST_F(SimFundUniverseTest, AMoneyMarketFundKeepsItsUnitValueAtOne)
+{
+    for (const auto& fund : universe().funds()) {
+        if (!fund.moneyMarket)
+            continue;
+        SCOPED_TRACE(instrumentOf(fund).code);
+        for (int64_t day = SimMarketUniverse::tradingDayOf(20250101); day < SimMarketUniverse::tradingDayOf(20260301); day += 7)
+            ASSERT_EQ(universe().netValue(fund.instrument, day), 1.0);
+    }
 }

@@ -112,16 +112,21 @@ TEST_F(FundChart, PointsStandByCalendarDistanceFromTheLastDate)
 
 TEST_F(FundChart, EqualValuesOrOneDateDrawInTheMiddleWithoutDividingByZero)
 {
-    // All values equal: the line runs across the middle (y 80) and every label stands there too.
+    // All values equal (a money-market fund at 1.0000): the line runs across the middle (y 80) and the
+    // seven labels spread over the axis, 1.53 at the top down to 1.47 at the bottom, so none hides another.
     const CGContext& flat = draw({ { "2024-01-01", "1.5" }, { "2024-01-15", "1.5" }, { "2024-02-01", "1.5" } });
     EXPECT_TRUE(lineNear(flat, 100, 80));
     EXPECT_TRUE(lineNear(flat, 300, 80));
-    int labelInk = 0, strayInk = 0;
-    for (int y = 0; y < 155; ++y)
-        for (int x = 5; x < 38; ++x)
-            (y >= 75 && y < 95 ? labelInk : strayInk) += flat.colorAt({ CGFloat(x), CGFloat(y) }).a > 0;
-    EXPECT_GT(labelInk, 20);
-    EXPECT_EQ(strayInk, 0);
+    auto labelInk = [&](int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 5; x < 38; ++x)
+                ink += flat.colorAt({ CGFloat(x), CGFloat(y) }).a > 0;
+        return ink;
+    };
+    EXPECT_GT(labelInk(0, 18), 20) << "the top label";
+    EXPECT_GT(labelInk(150, 168), 20) << "the bottom label";
+    EXPECT_GT(labelInk(75, 93), 20) << "the middle label";
 
     // One date for every report: the points stand on the middle of the time axis.
     const CGContext& oneDay = draw({ { "2024-01-01", "1.0" }, { "2024-01-01", "2.0" } });

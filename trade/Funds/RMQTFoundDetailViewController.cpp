@@ -223,6 +223,12 @@ void RMQTFoundDetailViewController::addLastInfoView()
     m_contentHeight += kFactHeight * 10;
 }
 
+void RMQTFoundDetailViewController::initWithFoundName(const std::string& name, const std::string& code)
+{
+    m_foundName = name;
+    m_foundCode = code;
+}
+
 void RMQTFoundDetailViewController::resetInitWithFoundName(const std::string& name, const std::string& code)
 {
     m_foundName = name;

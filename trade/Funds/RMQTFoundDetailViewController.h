@@ -30,6 +30,7 @@ public:
 
     const std::string& m_strFoundName() const { return m_foundName; }
     const std::string& m_strFoundCode() const { return m_foundCode; }
+    void initWithFoundName(const std::string& name, const std::string& code) override;
     // Shows another fund: the chain of both requests runs again; the title is the caller's.
     void resetInitWithFoundName(const std::string& name, const std::string& code);
 
