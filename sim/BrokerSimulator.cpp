@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "sim/SimSessionKey.h"
 #include "sim/SimSockets.h"
+#include "sim/SimWorkerPool.h"
 #include "sim/RsaKeyGenerator.h"
 
 #include <httplib.h>
@@ -182,6 +183,8 @@ bool BrokerSimulator::start(int port)
     // Replies are small and the client waits for each: sent at once, not held back for the delayed
     // acknowledgement of the request (accepted connections take the option from the listening socket).
     m_server->set_tcp_nodelay(true);
+    // As many connections at once as the HTTP layer's own pool serves, on threads made only when needed.
+    m_server->new_task_queue = [] { return new SimWorkerPool(CPPHTTPLIB_THREAD_POOL_COUNT); };
     // Address reuse only: two simulators must never share a port.
     m_server->set_socket_options([](int socket) {
         int yes = 1;
