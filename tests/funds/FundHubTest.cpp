@@ -231,18 +231,16 @@ TEST_F(FundHubTest, EveryFundsDetailButtonReachesAFormThatTakesTheOrder)
         EXPECT_EQ(page->fundValue()->text(), fundNav(c.code));
         EXPECT_FALSE(harness.alertTexts()) << harness.alertTexts()->title;
 
-        // The order the form sends is taken.
+        // The amount typed and the order confirmed by touch: the order the form sends is taken.
         const auto before = requestsOf(SimFunction(500, c.function)).size();
-        page->tradePrice()->setText("1000");
-        page->onCommandOK();
-        settle();
-        page->buttonClickConfirm();
-        settle();
+        typeAmount(*page, "1000");
+        auto texts = confirm(*page);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0], std::string("基金") + (c.tab == 1 ? "认购" : "申购") + "确认");
+        confirmBox(*page, "确定");
         ASSERT_EQ(requestsOf(SimFunction(500, c.function)).size(), before + 1);
-        auto texts = harness.alertTexts();
-        ASSERT_TRUE(texts);
-        EXPECT_EQ(texts->title, std::string(c.tab == 1 ? "认购" : "申购") + "已提交，请在当日委托中查询");
-        harness.dismissAlerts();
+        EXPECT_EQ(alertTitles(), std::vector<std::string> { std::string(c.tab == 1 ? "认购" : "申购") + "已提交，请在当日委托中查询" });
+        dismissAlerts();
         stack()->popToRootViewControllerAnimated(false);
         settle();
     }

@@ -30,6 +30,32 @@ protected:
         return showPage<KAVJJBuySaleViewController>(type == 1 ? "of_rg" : "of_sg", [type](KAVJJBuySaleViewController& page) { page.setTradeType(type); });
     }
 
+    // The purchase form typed into and confirmed by touch: the code, the amount, "确 定" with the texts of
+    // the confirmation then shown, and a button of that confirmation.
+    void typeCode(KAVJJBuySaleViewController& page, const std::string& code)
+    {
+        typeInto(*page.fundCode(), code);
+        settle();
+    }
+    void typeAmount(KAVJJBuySaleViewController& page, const std::string& amount)
+    {
+        typeInto(*page.tradePrice(), amount);
+        closeKeyboard();
+        settle();
+    }
+    std::vector<std::string> confirm(KAVJJBuySaleViewController& page)
+    {
+        tapIn(*page.view(), "确 定");
+        auto box = page.showTradeControllerAlertView2();
+        return box && box->myContentView() ? labelsIn(*box->myContentView()) : std::vector<std::string> {};
+    }
+    void confirmBox(KAVJJBuySaleViewController& page, const std::string& button)
+    {
+        auto box = page.showTradeControllerAlertView2();
+        ASSERT_TRUE(box && box->myContentView());
+        tapIn(*box->myContentView(), button);
+    }
+
     // The requests of a function received so far, oldest first, and the text of the last one as the
     // server decrypted it.
     std::vector<SimRequest> requestsOf(const SimFunction& function) { return sim().requestsOf(function); }

@@ -18,30 +18,6 @@ protected:
         FundOrderFixture::SetUp();
         sim().clearRequests();
     }
-    void typeCode(KAVJJBuySaleViewController& page, const std::string& code)
-    {
-        typeInto(*page.fundCode(), code);
-        settle();
-    }
-    void typeAmount(KAVJJBuySaleViewController& page, const std::string& amount)
-    {
-        typeInto(*page.tradePrice(), amount);
-        page.tradePrice()->resignFirstResponder();
-        settle();
-    }
-    // "确 定", as a person taps it, and the texts of the confirmation then shown.
-    std::vector<std::string> confirm(KAVJJBuySaleViewController& page)
-    {
-        tapIn(*page.view(), "确 定");
-        auto box = page.showTradeControllerAlertView2();
-        return box && box->myContentView() ? labelsIn(*box->myContentView()) : std::vector<std::string> {};
-    }
-    void confirmBox(KAVJJBuySaleViewController& page, const std::string& button)
-    {
-        auto box = page.showTradeControllerAlertView2();
-        ASSERT_TRUE(box && box->myContentView());
-        tapIn(*box->myContentView(), button);
-    }
     std::string lookUpText(const std::string& code) const
     {
         return "TC_MFUNCNO=100&TC_SFUNCNO=24&ofcode=" + code + "&" + normalSession + "&fundid=" + fundid;

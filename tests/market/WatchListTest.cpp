@@ -503,7 +503,7 @@ TEST_F(WatchListTest, CellsShowTheMoveAgainstThePreviousClose)
 }
 
 // An open-end fund in the watch list is a fund: its row shows the net value (to the three decimals a quote
-// carries) and the change the fund list shows, it opens the fund detail, and 000001 the fund stays apart from 000001 the share.
+// carries) and the change the fund list shows, a tap or a press through its preview opens the fund detail, and 000001 the fund stays apart from 000001 the share.
 TEST_F(WatchListTest, AFundRowShowsItsNetValueAndOpensTheFundDetail)
 {
     const auto& universe = harness.simulator().market().universe();
@@ -538,21 +538,27 @@ TEST_F(WatchListTest, AFundRowShowsItsNetValueAndOpensTheFundDetail)
     }
     EXPECT_GE(rowOf(universe.instruments()[*share].name), 0) << "the share keeps its own row";
 
-    // Tapped twice, as a finger does: each time the fund detail, no share quote, no order buttons.
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    // Tapped twice and pressed all the way through its firm-press preview twice, as a finger does: each time
+    // the fund detail, no share figures, no order buttons.
+    for (int round = 0; round < 4; ++round) {
+        const bool firm = round >= 2;
+        SCOPED_TRACE(firm ? "firm press" : "tap");
         const int row = rowOf(universe.instruments()[mixed->instrument].name);
         ASSERT_GE(row, 0);
         harness.simulator().clearRequests();
-        ASSERT_TRUE(harness.tap(*watchList()->tableView()->stockNameAndCodeArray().at(size_t(row))));
+        auto& rowView = *watchList()->tableView()->stockNameAndCodeArray().at(size_t(row));
+        ASSERT_TRUE(firm ? harness.forcePress(rowView) : harness.tap(rowView));
         harness.wait(1);
         ASSERT_TRUE(harness.waitForReplies());
         EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTFoundDetailViewController");
         EXPECT_EQ(harness.topScreen()->title(), universe.instruments()[mixed->instrument].name);
         EXPECT_FALSE(harness.findButton("买入"));
         EXPECT_FALSE(harness.findLabel("市盈率"));
+        // A firm press shows the quote-list peek of the row first, which asks its own quote (31000/1); a tap
+        // asks no share quote at all.
         const auto requests = harness.simulator().requests();
-        EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](auto& r) { return r.function.mainFunction == 31000 && r.function.subFunction != 4; }));
+        if (!firm)
+            EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](auto& r) { return r.function.mainFunction == 31000 && r.function.subFunction != 4; }));
         app->navigationController()->popViewControllerAnimated(false);
         harness.wait(0.5);
         ASSERT_TRUE(waitForRows(3));
