@@ -286,11 +286,20 @@ SimReply SimMarket::ranking(const SimRequest& request) const
         SimQuoteFields::write(set, *fields, *m_universe, shown, true);
         return set;
     };
-    if (sortField)
-        return SimReply({ page(int(*sortField), *direct == 1) });
+    // The lists are moved into the reply: a braced list would copy every row of up to 500.
+    std::vector<RecordSetWriter> lists;
+    if (sortField) {
+        lists.push_back(page(int(*sortField), *direct == 1));
+        return SimReply(std::move(lists));
+    }
     // Without a sort field the market pages get their four short lists at once: the rise, fall,
     // turnover-rate and amplitude lists.
-    return SimReply({ page(21, true), page(21, false), page(27, true), page(22, true) });
+    lists.reserve(4);
+    lists.push_back(page(21, true));
+    lists.push_back(page(21, false));
+    lists.push_back(page(27, true));
+    lists.push_back(page(22, true));
+    return SimReply(std::move(lists));
 }
 
 SimReply SimMarket::uploadWatchList(const SimRequest& request)
