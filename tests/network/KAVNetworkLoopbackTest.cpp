@@ -1,5 +1,7 @@
 // The request channel against the in-process broker simulator over real HTTP on loopback.
 #include "network/DecodedReply.h"
+#include "network/Envelope.h"
+#include "network/KAVCoder.h"
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "sim/BrokerSimulator.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -257,6 +260,32 @@ TEST_F(KAVNetworkLoopbackTest, RejectedRepliesAreAlertedAndNeverReachTheDispatch
     sendAndWait(empty);
     EXPECT_EQ(host->alerts, std::vector<std::string> { "返回结果异常" });
     EXPECT_TRUE(empty->replies.empty());
+}
+
+// The fault stands for a reply damaged on the way: whatever the session key and the length of the body,
+// the client must never read it back as it was sent.
+TEST(BrokerSimulatorCorruptBody, AnEncryptedOrCompressedReplyNeverReadsBackIntact)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 600; ++round) {
+        std::string key(16, ' ');
+        for (char& c : key)
+            c = char('!' + random() % 90);
+        for (size_t length = 1; length <= 40; ++length) {
+            Bytes body(length);
+            for (auto& b : body)
+                b = uint8_t(random());
+            Bytes sealed;
+            ASSERT_GT(encryptEnvelope(key.c_str(), body.data(), body.size(), &sealed), 0);
+            BrokerSimulator::corruptBody(sealed, false, true);
+            Bytes opened;
+            ASSERT_LT(decryptEnvelope(key.c_str(), sealed.data(), sealed.size(), &opened), 0) << key << " " << length;
+        }
+    }
+    auto packed = KAVCoder::compressData(Bytes(300, 'q'));
+    ASSERT_TRUE(packed);
+    BrokerSimulator::corruptBody(*packed, true, false);
+    EXPECT_FALSE(KAVCoder::uncompressData(*packed));
 }
 
 TEST_F(KAVNetworkLoopbackTest, ExpiredSessionLogsInAgainAndResends)
