@@ -524,18 +524,8 @@ BrokerSimulator::Answer BrokerSimulator::encode(const SimReply& reply, const Sim
         encrypted = true;
     }
 
-    if (has(faults, Kind::CorruptBody)) {
-        if (compressed || encrypted) {
-            // The last byte is the zlib checksum or part of the last cipher block.
-            if (!body.empty())
-                body.back() ^= 0x5a;
-        } else {
-            // A field count no body can hold: the reply decodes to no record set at all.
-            if (body.size() < 4)
-                body.resize(4);
-            body[0] = 0xff, body[1] = 0xff, body[2] = 0xff, body[3] = 0x7f;
-        }
-    }
+    if (has(faults, Kind::CorruptBody))
+        corruptBody(body, compressed, encrypted);
 
     std::string status = reply.status;
     for (const auto& fault : faults) {
@@ -546,6 +536,30 @@ BrokerSimulator::Answer BrokerSimulator::encode(const SimReply& reply, const Sim
         answer.etag = status + ",0," + (compressed ? "18" : "0") + "," + (encrypted ? "36" : "0");
     answer.body = std::move(body);
     return answer;
+}
+
+void BrokerSimulator::corruptBody(Bytes& body, bool compressed, bool encrypted)
+{
+    if (encrypted) {
+        // The envelope: length and checksum, then the cipher blocks. The last block may carry one byte of
+        // data and seven of padding that the checksum does not cover, so a change there went unseen for one
+        // session key in 256. A change to the first block garbles the whole first plain block and changes the
+        // first byte of the next, all of them data once there are two blocks (unseen only if the checksums
+        // collide). With one block (eight bytes of data at most) only the checksum itself is sure to be seen.
+        if (body.size() >= 24)
+            body[8] ^= 0x5a;
+        else if (body.size() >= 8)
+            body[4] ^= 0x5a;
+    } else if (compressed) {
+        // The last byte is part of the zlib checksum.
+        if (!body.empty())
+            body.back() ^= 0x5a;
+    } else {
+        // A field count no body can hold: the reply decodes to no record set at all.
+        if (body.size() < 4)
+            body.resize(4);
+        body[0] = 0xff, body[1] = 0xff, body[2] = 0xff, body[3] = 0x7f;
+    }
 }
 
 void BrokerSimulator::serve(const httplib::Request& httpRequest, httplib::Response& httpResponse)

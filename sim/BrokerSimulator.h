@@ -154,6 +154,9 @@ public:
     // The on-line leave-word service on the same port.
     SimOnlineService& onlineService() { return m_onlineService; }
 
+    // What the CorruptBody fault does to a reply body so packed: damage that the client always sees.
+    static void corruptBody(Bytes& body, bool compressed, bool encrypted);
+
     static constexpr SimFunction sessionLogin { 100, 1 };
     static constexpr size_t maximumSessions = 1024;
     static constexpr size_t maximumLoggedRequests = 8192;

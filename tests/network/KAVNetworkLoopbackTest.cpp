@@ -1,5 +1,7 @@
 // The request channel against the in-process broker simulator over real HTTP on loopback.
 #include "network/DecodedReply.h"
+#include "network/Envelope.h"
+#include "network/KAVCoder.h"
 #include "network/KAVParamter.h"
 #include "network/KAVUserDefoult.h"
 #include "sim/BrokerSimulator.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -237,6 +240,11 @@ TEST_F(KAVNetworkLoopbackTest, RejectedRepliesAreAlertedAndNeverReachTheDispatch
         settle(0.05);
         EXPECT_EQ(host->alerts, c.alert[0] ? std::vector<std::string> { c.alert } : std::vector<std::string> {}) << c.name;
         EXPECT_TRUE(dispatcher->replies.empty()) << c.name;
+        // The simulator read the request: a reply fault then stands for a damaged reply, not for a request
+        // the simulator could not open.
+        ASSERT_TRUE(sim.lastRequest()) << c.name;
+        EXPECT_EQ(sim.lastRequest()->problem, SimRequest::Problem::None) << c.name;
+        EXPECT_EQ(sim.lastRequest()->decryptedData.has_value(), c.encrypt) << c.name;
         EXPECT_TRUE(dispatcher->errors.empty()) << c.name;
         EXPECT_EQ(sim.requestCount(), 1u) << c.name;
     }
@@ -252,6 +260,32 @@ TEST_F(KAVNetworkLoopbackTest, RejectedRepliesAreAlertedAndNeverReachTheDispatch
     sendAndWait(empty);
     EXPECT_EQ(host->alerts, std::vector<std::string> { "返回结果异常" });
     EXPECT_TRUE(empty->replies.empty());
+}
+
+// The fault stands for a reply damaged on the way: whatever the session key and the length of the body,
+// the client must never read it back as it was sent.
+TEST(BrokerSimulatorCorruptBody, AnEncryptedOrCompressedReplyNeverReadsBackIntact)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 600; ++round) {
+        std::string key(16, ' ');
+        for (char& c : key)
+            c = char('!' + random() % 90);
+        for (size_t length = 1; length <= 40; ++length) {
+            Bytes body(length);
+            for (auto& b : body)
+                b = uint8_t(random());
+            Bytes sealed;
+            ASSERT_GT(encryptEnvelope(key.c_str(), body.data(), body.size(), &sealed), 0);
+            BrokerSimulator::corruptBody(sealed, false, true);
+            Bytes opened;
+            ASSERT_LT(decryptEnvelope(key.c_str(), sealed.data(), sealed.size(), &opened), 0) << key << " " << length;
+        }
+    }
+    auto packed = KAVCoder::compressData(Bytes(300, 'q'));
+    ASSERT_TRUE(packed);
+    BrokerSimulator::corruptBody(*packed, true, false);
+    EXPECT_FALSE(KAVCoder::uncompressData(*packed));
 }
 
 TEST_F(KAVNetworkLoopbackTest, ExpiredSessionLogsInAgainAndResends)
@@ -719,31 +753,52 @@ TEST_F(KAVNetworkLoopbackTest, AReplyWhoseOwnerLetGoLeavesTheNextRequestAlone)
         std::vector<std::string> alerts; // a server failure is still told, whoever asked
     };
     const Case cases[] = { { "0", {} }, { "7", { "返回结果异常" } }, { "100", {} } };
-    for (const auto& c : cases) {
-        sim.clearRequests();
-        host->alerts.clear();
-        if (std::string(c.status) != "0")
-            sim.addFault(SimFault::withStatus(c.status, 1, kEchoFunction));
-        // Long enough that a loaded machine still handles the abandoned reply well before this one.
-        sim.addFault(SimFault::delayed(1.5, 1, slowFunction));
-        auto left = sentOnce();
-        channel().doAsynchronousRequestWithObject(left);
-        channel().cancelAllRequestOfTheObject(left.get());
-        auto next = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=902&TC_SFUNCNO=1&index=6");
-        next->declineRetry = true;
-        channel().doAsynchronousRequestWithObject(next);
-        // The abandoned reply arrives while the next request waits for its answer.
-        ASSERT_TRUE(waitFor([&] { return sim.requestCount() >= 1 && sim.requests()[0].replyEtag; })) << c.status;
-        settle(0.15);
-        EXPECT_TRUE(next->replies.empty()) << c.status;
-        EXPECT_TRUE(host->statusBarIndicator) << c.status;
-        EXPECT_TRUE(channel().isNetWorking()) << c.status;
-        ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << c.status;
-        EXPECT_EQ(next->statuses, std::vector<int> { 6 }) << c.status;
-        EXPECT_TRUE(left->replies.empty()) << c.status;
-        EXPECT_EQ(host->alerts, c.alerts) << c.status;
-        EXPECT_EQ(functions(), (std::vector<SimFunction> { kEchoFunction, slowFunction })) << c.status;
-        EXPECT_FALSE(host->statusBarIndicator) << c.status;
+    // The simulator holds one of the two replies until the other was handled, so that both orders are met
+    // however slow the machine: the abandoned reply while the next request waits, and after its answer.
+    for (bool abandonedFirst : { true, false }) {
+        for (const auto& c : cases) {
+            std::string name = std::string("status ") + c.status + (abandonedFirst ? ", abandoned reply first" : ", abandoned reply last");
+            sim.clearRequests();
+            host->alerts.clear();
+            if (std::string(c.status) != "0")
+                sim.addFault(SimFault::withStatus(c.status, 1, kEchoFunction));
+            sim.addFault(SimFault::held(1, abandonedFirst ? slowFunction : kEchoFunction));
+            auto left = sentOnce();
+            channel().doAsynchronousRequestWithObject(left);
+            channel().cancelAllRequestOfTheObject(left.get());
+            auto next = std::make_shared<ScriptedDispatcher>("TC_MFUNCNO=902&TC_SFUNCNO=1&index=6");
+            next->declineRetry = true;
+            channel().doAsynchronousRequestWithObject(next);
+            if (abandonedFirst) {
+                // Handled when only the held request is still pending at the client.
+                ASSERT_TRUE(waitFor([&] { return HTTPClient::shared().pendingCount() == 1; })) << name;
+                EXPECT_TRUE(next->replies.empty()) << name;
+                EXPECT_TRUE(host->statusBarIndicator) << name;
+                EXPECT_TRUE(channel().isNetWorking()) << name;
+                EXPECT_EQ(host->alerts, c.alerts) << name;
+                sim.releaseHeld();
+                ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << name;
+            } else {
+                ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << name;
+                EXPECT_FALSE(host->statusBarIndicator) << name;
+                EXPECT_TRUE(host->alerts.empty()) << name;
+                sim.releaseHeld();
+                // The abandoned reply handled, and whatever it started ended too.
+                ASSERT_TRUE(waitFor([&] { return HTTPClient::shared().pendingCount() == 0 && !channel().isNetWorking(); })) << name;
+            }
+            EXPECT_EQ(next->statuses, std::vector<int> { 6 }) << name;
+            EXPECT_TRUE(left->replies.empty()) << name;
+            EXPECT_EQ(host->alerts, c.alerts) << name;
+            std::vector<SimFunction> sent = abandonedFirst ? std::vector<SimFunction> { kEchoFunction, slowFunction }
+                                                           : std::vector<SimFunction> { slowFunction, kEchoFunction };
+            // An expired session met with nothing else under way is repaired for the next request.
+            if (!abandonedFirst && std::string(c.status) == "100")
+                sent.push_back(BrokerSimulator::sessionLogin);
+            EXPECT_EQ(functions(), sent) << name;
+            EXPECT_FALSE(host->statusBarIndicator) << name;
+            EXPECT_FALSE(channel().isNetWorking()) << name;
+            EXPECT_EQ(host->events.back(), "status bar off") << name;
+        }
     }
 }
 
