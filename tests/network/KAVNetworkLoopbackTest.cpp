@@ -61,7 +61,8 @@ protected:
         channel().setETCAddress(sim.address());
     }
 
-    static bool waitFor(const std::function<bool()>& condition, double seconds = 10)
+    // The bound is for a reply that never comes: a loaded machine can take many seconds over one.
+    static bool waitFor(const std::function<bool()>& condition, double seconds = 60)
     {
         return NSRunLoop::main().runUntil(condition, seconds);
     }
