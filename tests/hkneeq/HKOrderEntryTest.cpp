@@ -214,8 +214,8 @@ TEST_F(HKOrderEntryTest, SpreadTableAtItsBandEdges)
         { "257.3", up, "257.400" }, { "257.3", down, "257.200" }, { "19.99", up, "20.000" }, { "19.99", down, "19.980" },
         { "500.3", up, "500.500" }, { "500.3", down, "500.000" }, { "4999", up, "5000.000" }, { "4999", down, "4998.000" },
         { "0.497", down, "0.495" }, { "9.995", up, "10.000" },
-        // Where the step is 0 the price stays.
-        { "0.005", up, "0.005" }, { "9995", up, "9995.000" },
+        // Where the step is 0, or no price of the table lies below, the price stays.
+        { "0.005", up, "0.005" }, { "0.01", down, "0.010" }, { "9995", up, "9995.000" },
     };
     for (int round = 0; round < 2; ++round) {
         for (auto& s : steps) {

@@ -57,7 +57,10 @@ double hkSteppedPrice(double price, bool up)
     // do not divide it: there the nearest price below that is on the step.
     const int64_t down = units - step;
     const int64_t downStep = hkStepUnits(down);
-    return static_cast<double>(downStep == 0 || down % downStep == 0 ? down : onStepBelow()) / 1000;
+    // Nothing trades below the table's lowest price: the lowest stays.
+    if (downStep == 0)
+        return price;
+    return static_cast<double>(down % downStep == 0 ? down : onStepBelow()) / 1000;
 }
 
 void hkBorder(UIView& view, const UIColor& color)
