@@ -8,6 +8,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "tests/network/ChannelFixture.h"
+#include "tests/support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
     // The bound is for a reply that never comes: a loaded machine can take many seconds over one.
     static bool waitFor(const std::function<bool()>& condition, double seconds = 60)
     {
-        return NSRunLoop::main().runUntil(condition, seconds);
+        return runMainLoopUntil(condition, seconds);
     }
     // Lets late replies (that must be dropped) arrive and be handled.
     static void settle(double seconds = 0.3)

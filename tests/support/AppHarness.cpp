@@ -1,4 +1,5 @@
 #include "tests/support/AppHarness.h"
+#include "tests/support/MainLoopWait.h"
 
 #include <chrono>
 #include <map>
@@ -262,13 +263,6 @@ std::shared_ptr<AppDelegate> AppHarness::launchToFirstScreen(const Value& launch
     return app;
 }
 
-bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSeconds)
-{
-    return NSRunLoop::main().runUntil([&] {
-        HeadlessHost::runUntilIdle();
-        return predicate();
-    }, realSeconds);
-}
 
 bool AppHarness::isWorkUnderWay()
 {
@@ -278,22 +272,15 @@ bool AppHarness::isWorkUnderWay()
 
 bool AppHarness::waitForReplies(double realSeconds)
 {
-    return runUntilPolled([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
+    return runUntil([] { return !KAVNetwork::shareNetwork().isNetWorking() && !isWorkUnderWay(); }, realSeconds);
 }
 
-bool AppHarness::runUntilPolled(const std::function<bool()>& predicate, double realSeconds)
+bool AppHarness::runUntil(const std::function<bool()>& predicate, double realSeconds)
 {
-    // Replies, dropped transfers and background jobs' ends all wake the main loop, so the wait sees each at
-    // once. The slice only bounds how long a change made by some other thread with no word to the loop goes
-    // unseen; it is no step the wait normally takes.
-    constexpr double kUnannouncedChangeSeconds = 0.1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    do {
-        double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (runUntil(predicate, std::clamp(left, 0.0, kUnannouncedChangeSeconds)))
-            return true;
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return runMainLoopUntil([&] {
+        HeadlessHost::runUntilIdle();
+        return predicate();
+    }, realSeconds);
 }
 
 bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, double clockSeconds, double step)
@@ -306,7 +293,7 @@ bool AppHarness::runWithClockUntil(const std::function<bool()>& predicate, doubl
             return true;
         if (isWorkUnderWay()) {
             // Finished as soon as the outcome is in (or the predicate holds), not after a fixed time.
-            if (!runUntilPolled([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
+            if (!runUntil([&] { return !isWorkUnderWay() || predicate(); }, kLongestTransferSeconds))
                 return false;
             continue;
         }

@@ -54,7 +54,8 @@ public:
     // the tests see in a tenth of a second alone can take many seconds.
     static constexpr double kRepliesBoundSeconds = 60;
     // Turns the main loop, waiting in real time for replies, until the predicate holds (at most the
-    // seconds given); answers whether it holds.
+    // seconds given); answers whether it holds. A change made by another thread with no word to the main
+    // loop (the simulator's count of requests under way) is seen too.
     bool runUntil(const std::function<bool()>& predicate, double realSeconds = kRepliesBoundSeconds);
     // Turns the main loop until the request channel has nothing pending and no transfer is under way (see
     // isWorkUnderWay), at most the given real seconds; answers whether that holds.
@@ -160,8 +161,6 @@ public:
 
 private:
     void resetPlatform();
-    // runUntil, also seeing a change no task announces (the end of a background job).
-    bool runUntilPolled(const std::function<bool()>& predicate, double realSeconds);
     std::shared_ptr<UIDialogWindow> frontDialog() const;
     void passFirstUse();
 
