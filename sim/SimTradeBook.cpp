@@ -34,10 +34,6 @@ std::string marketName(const std::string& market)
 
 int universeMarket(const std::string& tradeMarket) { return tradeMarket == "0" ? SimMarketId::Shenzhen : SimMarketId::Shanghai; }
 
-bool inRange(const std::string& date, const std::string& from, const std::string& to)
-{
-    return (from.empty() || date >= from) && (to.empty() || date <= to);
-}
 
 // "yyyyMMdd" as the query sends it, or empty (an open end) when it is not eight digits.
 std::string rangeEnd(const std::string& text)
@@ -117,7 +113,7 @@ std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
 bool SimTradeBook::requestCoversDate(const SimRequest& request, const std::string& date)
 {
     const auto& p = request.parameters;
-    return inRange(date, rangeEnd(p.valueOr("strdate", p.valueOr("begin_date"))), rangeEnd(p.valueOr("enddate", p.valueOr("end_date"))));
+    return dateInRange(date, rangeEnd(p.valueOr("strdate", p.valueOr("begin_date"))), rangeEnd(p.valueOr("enddate", p.valueOr("end_date"))));
 }
 
 std::optional<SimTradeBook::Stock> SimTradeBook::delistingStock() const
@@ -344,6 +340,11 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         flow.balanceAfter = running;
     }
     return account;
+}
+
+bool SimTradeBook::dateInRange(const std::string& date, const std::string& from, const std::string& to)
+{
+    return (from.empty() || date >= from) && (to.empty() || date <= to);
 }
 
 double SimTradeBook::Cash::fetch() const
@@ -870,7 +871,7 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
     std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
     for (auto* entry : lines) {
         const Transfer& line = *entry;
-        if (line.bank != bankJournal || line.credit != credit || !inRange(line.date, from, to))
+        if (line.bank != bankJournal || line.credit != credit || !dateInRange(line.date, from, to))
             continue;
         if (bankJournal) {
             if (!credit && line.fundAccount != account)

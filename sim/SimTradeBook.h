@@ -353,6 +353,8 @@ public:
     // Whether a day "yyyyMMdd" lies in the request's date range ("strdate" or "begin_date" to "enddate" or "end_date",
     // inclusive; an end that is not eight digits is open).
     static bool requestCoversDate(const SimRequest& request, const std::string& date);
+    // Whether a day "yyyyMMdd" lies between two (inclusive; an empty end is open).
+    static bool dateInRange(const std::string& date, const std::string& from, const std::string& to);
     // The first special-treatment ("ST") A share of the universe: the stock flagged for delisting.
     std::optional<Stock> delistingStock() const;
     // The latest price of a holding's stock at the clock, and a stock's name.

@@ -10,11 +10,6 @@ using namespace SimTextSet;
 
 namespace {
 
-bool dateInRange(const std::string& date, const std::string& from, const std::string& to)
-{
-    return (from.empty() || date >= from) && (to.empty() || date <= to);
-}
-
 // Orders newest first, by day and time; of two at the same moment the later made comes first.
 std::vector<const SimTradeBook::Order*> newestOrdersFirst(const std::vector<SimTradeBook::Order>& orders)
 {
@@ -145,7 +140,7 @@ RecordSetWriter SimTradeLists::historyOrderSet(bool credit, const std::string& f
                 continue;
             if (limit > 0 && position > limit)
                 break;
-            if (!dateInRange(order.date, from, to))
+            if (!SimTradeBook::dateInRange(order.date, from, to))
                 continue;
             std::string status = order.withdrawn > 0 ? "已撤" : order.dealt == order.qty ? "已成" : "已报";
             set.addRecord(cells({ order.name, order.code, order.bsflag, priceText(order, order.price), number(order.qty), number(order.dealt),
@@ -169,7 +164,7 @@ RecordSetWriter SimTradeLists::historyDealSet(bool credit, const std::string& fr
             const SimTradeBook::Order& order = *made;
             if (limit > 0 && position > limit)
                 break;
-            if (order.dealt == 0 || !dateInRange(order.date, from, to))
+            if (order.dealt == 0 || !SimTradeBook::dateInRange(order.date, from, to))
                 continue;
             set.addRecord(cells({ order.name, order.code, order.bsflag, number(order.dealt),
                 priceText(order, order.dealPrice > 0 ? order.dealPrice : order.price), order.date, m_book.shareholderOf(credit, order.market), "成交",
@@ -192,7 +187,7 @@ RecordSetWriter SimTradeLists::flowSet(bool credit, const std::string& from, con
         auto& flows = account.flows;
         for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
             const SimTradeBook::Flow& flow = *it;
-            if (!dateInRange(flow.date, from, to))
+            if (!SimTradeBook::dateInRange(flow.date, from, to))
                 continue;
             set.addRecord(cells({ flow.date, flow.moneyType == "0" ? "人民币" : flow.moneyType == "1" ? "港币" : "美元", flow.summary,
                 money(flow.amount), money(flow.balanceAfter), flow.code, flow.name, number(position++) }));
