@@ -963,9 +963,12 @@ std::vector<SimQuote> SimMarketUniverse::recentSteps(size_t n, double time, int 
 SimBook SimMarketUniverse::book(const SimQuote& q) const
 {
     SimBook book;
+    const SimInstrument& instrument = m_instruments[m_instruments[q.instrument].priceOf];
+    // No one bids for or offers an open-end fund: it is bought and redeemed at its net value.
+    if (instrument.classid == SimClassId::OpenFund)
+        return book;
     Random random(hashOf(m_seed, 6, q.instrument, uint64_t(q.date) * 4096 + uint64_t(q.step)));
     // Hong Kong levels stand one step of the table apart, the others one price unit.
-    const SimInstrument& instrument = m_instruments[m_instruments[q.instrument].priceOf];
     const bool tabled = instrument.classid == SimClassId::HongKongShare;
     int64_t bid = q.latest, ask = q.latest;
     for (int k = 0; k < 5; ++k) {

@@ -4,6 +4,7 @@
 // not know as funds are refused, never answered with an invented fund.
 #include "network/RMQTTCRS.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimQuoteFields.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
@@ -287,6 +288,11 @@ TEST_F(SimFundUniverseTest, AnOpenEndFundIsQuotedAtItsNetValueAndApartFromAShare
         EXPECT_EQ(number(*quote, "zjcj"), SimTextSet::money(value.latest, 3));
         EXPECT_EQ(number(*quote, "zrsp"), SimTextSet::money(value.previous, 3));
         EXPECT_EQ(number(*quote, "cjsl"), "0");
+        // Nobody bids for or offers it: every level of the book is empty.
+        auto book = quoteOf(std::string("tc_mfuncno=31000&tc_sfuncno=4&field=3|50|51|58|59|70|71|78|79&code=") + code + "." + std::to_string(listing.market));
+        ASSERT_TRUE(book && book->rowsAffected() == 1);
+        for (int id : { 50, 51, 58, 59, 70, 71, 78, 79 })
+            EXPECT_EQ(number(*book, SimQuoteFields::column(id).name.c_str()), "none") << id;
         const auto listed = rowOf(marketList(fund->type, "", ""), "FUND_CODE", code, { "ljjz", "zxzf" });
         EXPECT_EQ(SimTextSet::money(std::stod(listed.at("ljjz")), 3), number(*quote, "zjcj"));
         EXPECT_EQ(listed.at("zxzf"), number(*quote, "zdf"));
