@@ -312,8 +312,8 @@ void DrawerController::toggleDrawerSide(DrawerSide side, bool animated, std::fun
         return;
     // The side settles only when the animation ends: a press while the drawer opens (say, the one the
     // watch list's first use makes) must close it, not open it once more and look ignored.
-    bool opening = m_animating ? m_animatingOpen : m_openSide == DrawerSide::Left;
-    animateTo(!opening, animated, std::move(completion));
+    const bool openOrOpening = m_animating ? m_animatingOpen : m_openSide == DrawerSide::Left;
+    animateTo(!openOrOpening, animated, std::move(completion));
 }
 
 unsigned DrawerController::gestureRegionAt(CGPoint point, bool pan)
