@@ -137,7 +137,7 @@ TEST_F(HKBookTest, StoredRowsCarryTheMainFlagAndTheirCompleteness)
     EXPECT_EQ(*choice.code(), "market=G&secuid=A223456789");
 
     accounts().shareholderSetWithoutNames = true;
-    storeAccounts();
+    storeShareholderAccounts();
     rows = storedAccountRows("tradeUserTCRS");
     ASSERT_FALSE(rows.empty());
     for (auto& row : rows)

@@ -410,7 +410,7 @@ TEST_F(HKOrderEntryTest, ChecksComeInOrderAndSendNothing)
 
     // Without an account of the connect, the order is refused last.
     accounts().normalShareholders.erase(accounts().normalShareholders.end() - 1);
-    storeAccounts();
+    storeShareholderAccounts();
     auto page = openPage(0, carried(connect[0]));
     EXPECT_EQ(page->holderLabel()->text(), " 无股东代码");
     page->countField()->setText("100");
@@ -593,7 +593,7 @@ TEST_F(HKOrderEntryTest, AccountListsOfManyOneAndNoRows)
         SCOPED_TRACE(c.name);
         accounts().normalShareholders = c.rows;
         accounts().shareholderSetWithoutNames = c.withoutNames;
-        storeAccounts();
+        storeShareholderAccounts();
         auto page = openPage(0, carried(connect[0]));
         EXPECT_EQ(page->accountTexts(), c.texts);
         EXPECT_EQ(page->isExistHolder, c.texts.empty());
@@ -616,7 +616,7 @@ TEST_F(HKOrderEntryTest, AccountListsOfManyOneAndNoRows)
     // The picker of two accounts: the one confirmed is the one ordered with.
     accounts().normalShareholders = { hk, { "", "G", "沪港通", "A223456790", "21345" } };
     accounts().shareholderSetWithoutNames = false;
-    storeAccounts();
+    storeShareholderAccounts();
     auto page = openPage(0, carried(connect[0]));
     tapButton(page->accountButton().get());
     harness.wait(0.5);

@@ -28,20 +28,12 @@ protected:
     void SetUp() override
     {
         TradeQueryFixture::SetUp();
-        storeAccounts();
+        storeShareholderAccounts();
         connect = sim().hkBook().connectStocks(3);
         ASSERT_EQ(connect.size(), 3u);
     }
 
     SimHKBook& book() { return sim().hkBook(); }
-
-    // The shareholder accounts the simulator's login answers now, as the trade login keeps them.
-    void storeAccounts()
-    {
-        auto sets = KAVTCRS::buildMuTableTCRSWithData(RecordSetWriter::body({ accounts().shareholderSet(accounts().normalAccount, false) }));
-        ASSERT_EQ(sets.size(), 1u);
-        KAVParamter::shareParamter().setObject(sets[0], "tradeUserTCRS");
-    }
 
     static std::shared_ptr<KAVStock> carried(const SimHKBook::Stock& stock)
     {

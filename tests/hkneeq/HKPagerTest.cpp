@@ -512,7 +512,7 @@ TEST_F(HKPagerTest, LogOutBoxAndWhereItReturns)
         // Logged in again.
         app->setHasLoginStockTrade(true);
         KAVParamter::shareParamter().setString(normalSession, "tradeUserInfo");
-        storeAccounts();
+        storeShareholderAccounts();
         auto other = openAt(0);
         other->exitLoginForTrade();
         settle();

@@ -255,7 +255,7 @@ TEST_F(NEEQOrderEntryTest, WithoutANEEQAccountTheChooserIsEmptyAndTheOrderStops)
     accounts().normalShareholders.erase(std::remove_if(accounts().normalShareholders.begin(), accounts().normalShareholders.end(),
                                             [](auto& holder) { return holder.market == "6"; }),
         accounts().normalShareholders.end());
-    storeAccounts();
+    storeShareholderAccounts();
     auto pager = openPager(0);
     auto form = orderPage(*pager, 0);
     ASSERT_TRUE(form);
@@ -276,7 +276,7 @@ TEST_F(NEEQOrderEntryTest, ALoneNEEQAccountCanTrade)
     accounts().normalShareholders.erase(std::remove_if(accounts().normalShareholders.begin(), accounts().normalShareholders.end(),
                                             [](auto& holder) { return holder.market != "6"; }),
         accounts().normalShareholders.end());
-    storeAccounts();
+    storeShareholderAccounts();
     auto pager = openPager(0);
     auto form = orderPage(*pager, 0);
     ASSERT_TRUE(form);

@@ -253,7 +253,8 @@ TEST_F(TradeDialogsTest, TradeEntryOpensTheScreenForTheStockAndTheAccounts)
             ASSERT_TRUE(top());
             EXPECT_EQ(top()->receivedMessages(), c.messages);
         }
-        EXPECT_EQ(app->currentTradeStock, stock);
+        // The stock trade screen's order page of the side takes the stock as it loads; elsewhere it stays.
+        EXPECT_EQ(app->currentTradeStock, c.pushed == std::string("RMQTStockTradeViewController") ? nullptr : stock);
         EXPECT_EQ(app->tradeBuySellType, c.action);
         EXPECT_EQ(app->stockFundType, c.stockFund);
     }

@@ -32,9 +32,7 @@ protected:
         TradeQueryFixture::SetUp();
         // Other suites of this program put a recorder in the order page's place.
         KAVScreenRegistry::registerScreenClass<KAVTradeController>("KAVTradeController");
-        auto sets = KAVTCRS::buildMuTableTCRSWithData(RecordSetWriter::body({ accounts().shareholderSet(accounts().normalAccount, false) }));
-        ASSERT_EQ(sets.size(), 1u);
-        KAVParamter::shareParamter().setObject(sets[0], "tradeUserTCRS");
+        storeShareholderAccounts();
         KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
         KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time wifi");
         KAVUserDefoult::standerDefoult().setInt(5, "auto refresh wait time 2g/3g/4g");

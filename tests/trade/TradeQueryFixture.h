@@ -2,6 +2,7 @@
 // The query table against the simulator: a logged-in demo customer (both sides), a helper that opens a
 // configured table on the centre stack as its creating screens do, scripted answers for one function,
 // and readers of what the grid shows.
+#include "network/KAVTCRS.h"
 #include "network/RMQTTCRS.h"
 #include "platform/ui/UIToastView.h"
 #include "sim/RecordSetWriter.h"
@@ -28,6 +29,14 @@ protected:
         creditSession = accounts().issuedSessions().back() + "&operway=g";
         store.setString(normalSession, "tradeUserInfo");
         store.setString(creditSession, "tradeRZRQUserInfo");
+    }
+
+    // The shareholder accounts the simulator's login answers now, as the trade login keeps them.
+    void storeShareholderAccounts()
+    {
+        auto sets = KAVTCRS::buildMuTableTCRSWithData(RecordSetWriter::body({ accounts().shareholderSet(accounts().normalAccount, false) }));
+        ASSERT_EQ(sets.size(), 1u);
+        KAVParamter::shareParamter().setObject(sets[0], "tradeUserTCRS");
     }
 
     // A query table (or another screen a link configures) made as its creators make it: plain, a menu with

@@ -162,12 +162,14 @@ void KAVTradeController::viewWillDidLoad()
         });
     });
     centre.addObserver(owner, UIKeyboardWillHideNotification, [this](const NSNotification&) { m_doneKey->remove(); });
+    takeHandedOverStock();
 }
 
-void KAVTradeController::viewWillAppear(bool animated)
+void KAVTradeController::takeHandedOverStock()
 {
-    KAVViewControllers::viewWillAppear(animated);
-    // A stock handed in from a quote screen waits on the application for the page of its side.
+    // A stock handed in from a quote screen waits on the application for the page of its side. It is
+    // taken as the view loads: the container adds this view as one of its pages, so no appearance call
+    // ever reaches this screen, and it shows the page (asking the holdings) right after the load.
     auto app = AppDelegate::shared();
     if (app && app->currentTradeStock && app->tradeBuySellType == m_emTradeType
         && !KAVUserDefoult::standerDefoult().getBoolForKey("trade_time_out")) {

@@ -60,7 +60,6 @@ public:
     void onTimerRefresh();
 
     void viewWillDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
@@ -130,6 +129,7 @@ public:
 private:
     void buildForm();
     void loadAccounts();
+    void takeHandedOverStock();
     std::shared_ptr<UITextField> makeEntryField(const CGRect& frame, const std::string& placeholder, UIKeyboardType keyboard);
     std::pair<std::shared_ptr<UIButton>, std::shared_ptr<UIButton>> makeStepButtons(double top, const std::string& title,
         void (KAVTradeController::*action)(UIButton*));
