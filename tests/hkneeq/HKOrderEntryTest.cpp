@@ -84,8 +84,9 @@ TEST_F(HKOrderEntryTest, TheBuyMaximumIsTheFundsInDollarsAtTheShownRateInWholeLo
         };
         const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
         EXPECT_EQ(most % stock.lot, 0) << c.funds << " " << c.rate;
-        if (most > 0)
+        if (most > 0) {
             EXPECT_LE(yuanFor(most), c.funds + 1e-6) << c.funds << " " << c.rate;
+        }
         EXPECT_GT(yuanFor(most + stock.lot), c.funds) << c.funds << " " << c.rate;
         // "全部" takes them all.
         page->buttonUpdown(page->formButton(103).get());
@@ -231,8 +232,9 @@ TEST_F(HKOrderEntryTest, SpreadTableAtItsBandEdges)
             EXPECT_TRUE(alertTitles().empty());
             // Within the table the exchange takes the price: it lies on its step.
             const int64_t units = std::llround(std::stod(s.to) * 1000);
-            if (units >= 10 && units < 9995000)
+            if (units >= 10 && units < 9995000) {
                 EXPECT_EQ(SimExchange::onHongKongStep(units, 3), units);
+            }
         }
     }
 }
@@ -312,11 +314,13 @@ TEST_F(HKOrderEntryTest, TheBuyMaximumFollowsATypedPrice)
             };
             const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
             EXPECT_EQ(most % stock.lot, 0);
-            if (most > 0)
+            if (most > 0) {
                 EXPECT_LE(yuanFor(most), funds + 1e-6);
+            }
             EXPECT_GT(yuanFor(most + stock.lot), funds);
-            if (factor == 0.5)
+            if (factor == 0.5) {
                 EXPECT_NE(page->maxLabel()->text(), lastMost);
+            }
         }
         // No number: nothing asked, the maximum stays.
         const std::string shown = page->maxLabel()->text();
@@ -531,8 +535,9 @@ TEST_F(HKOrderEntryTest, EachPageSendsItsOrderOncePerConfirmationAndResets)
         EXPECT_NE(page->rateField()->text(), "");
         EXPECT_FALSE(page->stock());
         EXPECT_FALSE(app->currentTradeStock);
-        if (c.type != 2)
+        if (c.type != 2) {
             EXPECT_FALSE(page->formButton(HKBuySaleViewController::kFOKTag)->isEnabled());
+        }
         stack()->popViewControllerAnimated(false);
         settle();
     }
@@ -815,8 +820,9 @@ TEST_F(HKOrderEntryTest, TheFiveLevelsShowWholeWithinTheScreen)
                 }
             }
         }
-        if (round == 0)
+        if (round == 0) {
             EXPECT_FALSE(harness.screenshot("hk-sell-panel-long-figures").empty());
+        }
         tapButton(page->quotationsButton().get());
         harness.wait(0.6);
         EXPECT_FALSE(page->isShowing5Quotations());

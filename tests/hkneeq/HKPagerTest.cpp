@@ -316,8 +316,9 @@ TEST_F(HKPagerTest, EachPageDrawsWithinItsOwnFrame)
     auto expectInside = [&](TradePagerViewController& shown, const std::string& step) {
         for (size_t i = 0; i < shown.pages().size(); ++i) {
             auto& page = *shown.pages()[i];
-            if (page.isViewLoaded() && page.view()->isDescendantOfView(shown.view().get()))
+            if (page.isViewLoaded() && page.view()->isDescendantOfView(shown.view().get())) {
                 EXPECT_EQ(viewsDrawnOutsidePage(*page.view()), std::vector<std::string> {}) << step << ": page " << shown.titles()[i];
+            }
         }
     };
     // 撤单 then 资产, 资产 then 查询, twice, then every page in turn.
@@ -371,8 +372,9 @@ TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
             // What the key types shows in the field.
             harness.typeText("1");
             EXPECT_EQ(field->text().back(), '1');
-            if (round == 0 && field == form->countField().get())
+            if (round == 0 && field == form->countField().get()) {
                 EXPECT_FALSE(harness.screenshot("hk-buy-quantity-typing").empty());
+            }
             form->Done(nullptr);
             harness.wait(0.5);
             EXPECT_FALSE(UIKeyboard::shared().isVisible());
@@ -432,8 +434,9 @@ TEST_F(HKPagerTest, TheQuotePanelSlidesInBelowTheTitleBar)
         harness.wait(0.6);
         ASSERT_TRUE(sell->isShowing5Quotations());
         EXPECT_GE(top(), barBottom - 0.5);
-        if (shot)
+        if (shot) {
             EXPECT_FALSE(harness.screenshot(shot).empty());
+        }
         tapButton(sell->quotationsButton().get());
         harness.wait(0.6);
         EXPECT_FALSE(sell->isShowing5Quotations());
@@ -522,8 +525,9 @@ TEST_F(HKPagerTest, LogOutBoxAndWhereItReturns)
         EXPECT_FALSE(app->hasLoginStockTrade());
         if (c.returnsTo > 0) {
             auto* target = stack()->viewControllers().back().get();
-            if (auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(target))
+            if (auto* placeholder = dynamic_cast<KAVPlaceholderViewController*>(target)) {
                 EXPECT_EQ(placeholder->receivedMessages().back(), "showExitInfo") << placeholder->className();
+            }
         }
     }
 }
