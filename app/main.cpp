@@ -4,11 +4,13 @@
 #include "network/KAVNetwork.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSOperationQueue.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
 #include "platform/services/AppURLHandoff.h"
 #include "platform/services/AppURLListener.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContentServerCheck.h"
@@ -16,6 +18,7 @@
 #include "shell/RMQTLoginViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
+#include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 
 #include <cstdio>
@@ -54,8 +57,10 @@ The phone client of the broker, on a 320 x 568 point phone screen.
 
 Options:
   --server host:port  talk to this broker server (else a simulator started in this process); a
-                      talvex-sim also serves the adverts, fund documents and wealth mall there
+                      talvex-sim also serves the adverts, fund documents and wealth mall there;
+                      when it does not answer, the login fails onto the network settings
   --content URL       take those from this content server instead (http://host:port)
+                      (one that does not answer costs only those, with a line saying so)
   --home DIR          keep the app's files in DIR (else $TALVEX_HOME, else ~/.local/share/talvex)
   --headless [DIR]    no window: write screenshots of the splash, the screen after it, the first
                       screen and the open drawer to DIR (a folder under /tmp when not given)
@@ -141,14 +146,19 @@ int runHeadless(const std::string& folder, const std::shared_ptr<AppDelegate>& a
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::vector<std::string> written;
+    auto top = [&app] { return app->topScreen().get(); };
+    // Each picture with a line naming what it shows, for whoever reads the run without looking at it.
     auto shot = [&](const std::string& name) {
         std::string path = folder + "/" + name + ".png";
         if (!HeadlessHost::writeScreenshot(path))
             return false;
         written.push_back(path);
+        std::string shows = ShellScreens::classNameOf(top());
+        for (const auto& alert : UIAlertView::visibleAlerts())
+            shows += ", alert \"" + alert->title() + "\" \"" + alert->message() + "\"";
+        std::printf("talvex: %s shows %s\n", path.c_str(), shows.c_str());
         return true;
     };
-    auto top = [&app] { return app->topScreen().get(); };
 
     settle(0.5);
     if (!shot("1-splash"))
@@ -238,6 +248,19 @@ int run(const Options& options)
         server = simulator->address();
     }
 
+    // A content side that does not answer costs only the adverts (they stay off), the fund documents and
+    // the mall (their screens say they could not load); a broker server that does not answer fails the
+    // login onto the network settings. So the start goes on either way, beside a check that names the
+    // server at fault in one line.
+    NSOperationQueue contentCheck(1);
+    if (content) {
+        const auto contentFromServer = options.content ? std::nullopt : options.server;
+        contentCheck.addOperationWithBlock([base = *content, contentFromServer] {
+            if (auto problem = ContentServerCheck::problemWith(base))
+                std::fprintf(stderr, "%s\n", ContentServerCheck::warning(base, *problem, contentFromServer).c_str());
+        });
+    }
+
     auto app = AppDelegate::install();
     app->setServerAddressOverride(server);
     // The simulator in this process also plays the advert/content server, unless one was named.
@@ -266,6 +289,8 @@ int run(const Options& options)
             status = host.run();
     }
     UIApplication::sharedApplication().terminate();
+    // The line on the servers is said on every way out, however quick the run.
+    contentCheck.waitUntilAllOperationsAreFinished();
     // Everything the app asked to keep is on disk before the claim on the home folder goes.
     NSFileManager::waitForPendingWrites();
     widgetURLs.stop();
@@ -292,14 +317,5 @@ int main(int argc, char** argv)
     // A start on a home folder where an app already runs ends here, with its one line.
     if (auto running = AppURLHandoff::runningAppProcess())
         return handToRunningApp(*running, options->openURL);
-    // Without its content the fund signing, the mall and the adverts would show wrong screens later:
-    // better a clear word before any screen.
-    if (auto content = contentBase(*options)) {
-        if (auto problem = ContentServerCheck::problemWith(*content)) {
-            std::fprintf(stderr, "talvex: no content server: %s; start talvex against a talvex-sim, or name the content server with --content URL\n",
-                problem->c_str());
-            return 1;
-        }
-    }
     return runProcessEntry([&] { return run(*options); });
 }

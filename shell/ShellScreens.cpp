@@ -13,6 +13,10 @@
 #include "shell/RMQTNewcomerGuidViewController.h"
 #include "shell/ShellNeighbours.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 
 namespace {
 
@@ -183,4 +187,17 @@ std::shared_ptr<UIViewController> ShellScreens::make(const std::string& classNam
     auto screen = std::make_shared<KAVPlaceholderViewController>(className, className, false);
     screen->setViewMenu(menu);
     return screen;
+}
+
+std::string ShellScreens::classNameOf(const UIViewController* screen)
+{
+    if (!screen)
+        return {};
+    if (auto* placeholder = dynamic_cast<const KAVPlaceholderViewController*>(screen))
+        return placeholder->className();
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : typeid(*screen).name();
+    std::free(name);
+    return text;
 }

@@ -21,6 +21,8 @@ public:
             *screen = made;
         return std::dynamic_pointer_cast<T>(made);
     }
+    // The class a screen stands for: a placeholder's class name, else the screen's own class; empty for none.
+    static std::string classNameOf(const UIViewController* screen);
 };
 
 // The shell's registration: the placeholders, then the shell's own screens. The composition root calls it

@@ -1,78 +1,13 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSPropertyListSerialization.h"
 #include "tests/network/TempHome.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-// A loopback socket that either never answers (the handshake completes, nothing follows), answers every
-// request after a delay, or is closed so that connections are refused at once.
-class LoopbackServer {
-public:
-    enum class Kind { Silent, Responder, Refusing };
-
-    explicit LoopbackServer(Kind kind = Kind::Silent, std::chrono::milliseconds delay = {})
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        if (kind == Kind::Refusing) {
-            ::close(m_socket);
-            m_socket = -1;
-            return;
-        }
-        ::listen(m_socket, 8);
-        if (kind == Kind::Responder)
-            m_thread = std::thread([this, delay] { serve(delay); });
-    }
-    ~LoopbackServer()
-    {
-        m_stop = true;
-        if (m_socket >= 0)
-            ::shutdown(m_socket, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_socket >= 0)
-            ::close(m_socket);
-    }
-    std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
-
-private:
-    void serve(std::chrono::milliseconds delay)
-    {
-        while (!m_stop) {
-            int client = ::accept(m_socket, nullptr, nullptr);
-            if (client < 0)
-                return;
-            char buffer[2048];
-            [[maybe_unused]] auto got = ::recv(client, buffer, sizeof buffer, 0);
-            std::this_thread::sleep_for(delay);
-            // Any answer counts, whatever its status.
-            const char reply[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            [[maybe_unused]] auto sent = ::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    int m_socket { -1 };
-    uint16_t m_port { 0 };
-    std::atomic<bool> m_stop { false };
-    std::thread m_thread;
-};
 
 const char* const kNames[] = { "Ostrel电信服务器", "Ostrel移动服务器一", "Ostrel移动服务器二", "Ostrel联通服务器",
     "电信服务器深圳一", "电信服务器深圳二" };

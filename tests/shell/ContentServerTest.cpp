@@ -1,26 +1,41 @@
-// The app against a broker server given on the command line: the adverts, the fund documents and the
-// wealth mall come from that server too (a simulator serves them on its one port), and a server that
-// serves none of them stops the start with a clear word instead of wrong screens later.
+// The app against servers given on the command line: the adverts, the fund documents and the wealth mall
+// come from the broker server too (a simulator serves them on its one port) or from the one named apart.
+// Whatever does not answer, the start goes on to its screens: a broker server that cannot be reached
+// makes the login fail onto the network settings, a content side that does not answer costs only the
+// content; one line on standard error names the server at fault.
 #include "shell/ContentServerCheck.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppProcess.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Bound on a headless run; only a hang reaches it.
+constexpr double kRunBound = 600;
+
 std::string textOf(const std::string& path)
 {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
 }
 
 class ContentServerTest : public ::testing::Test {
@@ -34,11 +49,43 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // A headless run of the program with these servers on a fresh home; its exit status.
+    std::optional<int> runHeadless(const std::vector<std::string>& servers)
+    {
+        fs::remove_all(folder + "/home");
+        fs::remove_all(folder + "/shots");
+        std::vector<std::string> arguments = servers;
+        arguments.insert(arguments.end(), { "--home", folder + "/home", "--headless", folder + "/shots" });
+        AppProcess app(TALVEX_PROGRAM, arguments, errorsPath(), outputPath());
+        return app.waitForExit(kRunBound);
+    }
+    std::string errorsPath() const { return folder + "/talvex.err"; }
+    std::string outputPath() const { return folder + "/talvex.out"; }
+    // The lines of standard error the start itself writes about its servers.
+    std::string serverLines() const
+    {
+        std::string lines;
+        std::istringstream in(textOf(errorsPath()));
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("talvex: "))
+                lines += line + "\n";
+        return lines;
+    }
+    // What the headless run says its picture of the screen after the splash shows.
+    std::string afterSplash() const
+    {
+        std::istringstream in(textOf(outputPath()));
+        for (std::string line; std::getline(in, line);)
+            if (contains(line, "/2-after-splash.png shows "))
+                return line.substr(line.find(" shows ") + 7);
+        return {};
+    }
+
     std::string folder;
     BrokerSimulator sim;
 };
 
-TEST_F(ContentServerTest, TheCheckAcceptsOnlyAServerThatAnswersTheAdvertList)
+TEST_F(ContentServerTest, TheCheckTellsAContentServerFromWhatIsNot)
 {
     const std::string base = ContentServerCheck::baseForServer(sim.address());
     EXPECT_EQ(base, "http://" + sim.address());
@@ -49,47 +96,102 @@ TEST_F(ContentServerTest, TheCheckAcceptsOnlyAServerThatAnswersTheAdvertList)
     EXPECT_EQ(ContentServerCheck::problemWith(base), std::nullopt);
     sim.content().isSuccess = true;
 
+    using Problem = ContentServerCheck::Problem;
     sim.content().malformed = true;
-    EXPECT_EQ(ContentServerCheck::problemWith(base), base + " answers no advert list");
+    EXPECT_EQ(ContentServerCheck::problemWith(base), (Problem { false, "answers no advert list" }));
     sim.content().malformed = false;
     sim.content().available = false;
-    EXPECT_EQ(ContentServerCheck::problemWith(base), base + " answers the advert list with HTTP 500");
+    EXPECT_EQ(ContentServerCheck::problemWith(base), (Problem { false, "answers the advert list with HTTP 500" }));
+
+    // No answer at all, whichever way it fails, with the transport's own word for it.
+    for (auto kind : { LoopbackServer::Kind::Refusing, LoopbackServer::Kind::Closing, LoopbackServer::Kind::Garbage }) {
+        LoopbackServer down(kind);
+        auto problem = ContentServerCheck::problemWith("http://" + down.address());
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->unanswered);
+        EXPECT_TRUE(problem->reason.starts_with("cannot be reached (")) << problem->reason;
+    }
+
+    // The line names the broker server when the content is read from it, else the content server.
+    const Problem unanswered { true, "cannot be reached (refused)" };
+    const Problem wrong { false, "answers the advert list with HTTP 404" };
+    EXPECT_EQ(ContentServerCheck::warning("http://h:1", unanswered, "h:1"), "talvex: the server h:1 cannot be reached (refused)");
+    EXPECT_EQ(ContentServerCheck::warning("http://h:1", wrong, "h:1"),
+        "talvex: the server h:1 serves no adverts, fund documents or wealth mall (it answers the advert list with HTTP 404); "
+        "name a content server with --content URL");
+    EXPECT_EQ(ContentServerCheck::warning("http://c:2", unanswered, std::nullopt),
+        "talvex: the content server http://c:2 cannot be reached (refused): no adverts, fund documents or wealth mall");
 }
 
 TEST_F(ContentServerTest, TheAppStartedAgainstASimulatorOnAnyPortReadsItsContentThere)
 {
-    const std::string errors = folder + "/talvex.err";
-    AppProcess app(TALVEX_PROGRAM, { "--server", sim.address(), "--home", folder + "/home", "--headless", folder + "/shots" }, errors);
-    ASSERT_EQ(app.waitForExit(600), std::optional<int>(0)) << textOf(errors);
+    ASSERT_EQ(runHeadless({ "--server", sim.address() }), std::optional<int>(0)) << textOf(errorsPath());
     // The broker side and the content side of the one simulator both heard from the app: the start's
     // check and the splash's own advert list at least.
     ASSERT_GT(sim.requestCount(), 0u);
     EXPECT_EQ(sim.requests()[0].function, BrokerSimulator::sessionLogin);
     EXPECT_GE(sim.content().advertListRequests(), 2u);
     EXPECT_TRUE(fs::exists(folder + "/shots/4-drawer.png"));
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController");
+    EXPECT_EQ(serverLines(), "") << "nothing to say about the servers";
 }
 
-TEST_F(ContentServerTest, AServerThatServesNoContentEndsTheStartWithAClearWord)
+TEST_F(ContentServerTest, ABrokerServerThatDoesNotAnswerFailsTheLoginOntoTheNetworkSettings)
 {
-    sim.content().available = false;
-    const std::string errors = folder + "/talvex.err";
-    AppProcess app(TALVEX_PROGRAM, { "--server", sim.address(), "--home", folder + "/home", "--headless", folder + "/shots" }, errors);
-    ASSERT_EQ(app.waitForExit(120), std::optional<int>(1)) << textOf(errors);
-    EXPECT_EQ(textOf(errors), "talvex: no content server: http://" + sim.address()
-            + " answers the advert list with HTTP 500; start talvex against a talvex-sim, or name the content server with --content URL\n");
-    // No screen was shown and the broker was never asked.
-    EXPECT_FALSE(fs::exists(folder + "/shots"));
-    EXPECT_EQ(sim.requestCount(), 0u);
+    for (auto kind : { LoopbackServer::Kind::Refusing, LoopbackServer::Kind::Closing, LoopbackServer::Kind::Garbage }) {
+        SCOPED_TRACE(int(kind));
+        LoopbackServer down(kind);
+        ASSERT_EQ(runHeadless({ "--server", down.address() }), std::optional<int>(0)) << textOf(errorsPath());
+        EXPECT_EQ(afterSplash(), "KAVSettingViewController, alert \"登录失败！\" \"您的网络连接不成功！请尝试手动选择接入点或者退出！\"")
+            << textOf(outputPath());
+        const std::string lines = serverLines();
+        EXPECT_TRUE(lines.starts_with("talvex: the server " + down.address() + " cannot be reached (")) << lines;
+        EXPECT_FALSE(contains(lines, "content")) << lines;
+        if (kind == LoopbackServer::Kind::Refusing)
+            continue;
+        // The session login reached the server before the start gave up on it.
+        auto requests = down.requests();
+        auto logins = std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
+            return request.starts_with("POST ") && contains(request, "TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=");
+        });
+        EXPECT_GE(logins, 1) << requests.size();
+    }
+}
 
-    // Named apart, the content comes from the server that serves it.
+TEST_F(ContentServerTest, AContentSideThatDoesNotAnswerCostsOnlyTheContent)
+{
+    // The simulator serves the broker functions but no advert list: the start reaches its first screen.
+    sim.content().available = false;
+    ASSERT_EQ(runHeadless({ "--server", sim.address() }), std::optional<int>(0)) << textOf(errorsPath());
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController");
+    EXPECT_TRUE(fs::exists(folder + "/shots/4-drawer.png"));
+    EXPECT_TRUE(contains(serverLines(), "talvex: the server " + sim.address()
+                    + " serves no adverts, fund documents or wealth mall (it answers the advert list with HTTP 500); "
+                      "name a content server with --content URL\n"))
+        << serverLines();
+    EXPECT_GT(sim.requestCount(), 0u);
+
+    // Named apart, the content comes from the server that serves it, and nothing is said.
     BrokerSimulator content;
     ASSERT_TRUE(content.start());
-    AppProcess named(TALVEX_PROGRAM, { "--server", sim.address(), "--content", "http://" + content.address(), "--home", folder + "/home",
-        "--headless", folder + "/shots" }, errors);
-    ASSERT_EQ(named.waitForExit(600), std::optional<int>(0)) << textOf(errors);
+    const size_t loginsBefore = sim.requestCount();
+    ASSERT_EQ(runHeadless({ "--server", sim.address(), "--content", "http://" + content.address() }), std::optional<int>(0))
+        << textOf(errorsPath());
     EXPECT_GE(content.content().advertListRequests(), 2u);
     EXPECT_EQ(content.requestCount(), 0u);
-    EXPECT_GT(sim.requestCount(), 0u);
+    EXPECT_GT(sim.requestCount(), loginsBefore);
+    EXPECT_EQ(serverLines(), "");
+
+    // A named content server that closes every connection unanswered: the same start, one line naming it.
+    LoopbackServer closing(LoopbackServer::Kind::Closing);
+    sim.content().available = true;
+    ASSERT_EQ(runHeadless({ "--server", sim.address(), "--content", "http://" + closing.address() }), std::optional<int>(0))
+        << textOf(errorsPath());
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController");
+    EXPECT_TRUE(fs::exists(folder + "/shots/4-drawer.png"));
+    EXPECT_TRUE(contains(serverLines(), "talvex: the content server http://" + closing.address() + " cannot be reached ("))
+        << serverLines();
+    EXPECT_FALSE(closing.requests().empty());
 }
 
 } // namespace

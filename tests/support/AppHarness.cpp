@@ -3,9 +3,6 @@
 
 #include <chrono>
 #include <map>
-#include <cxxabi.h>
-#include <cstdlib>
-#include <typeinfo>
 
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
@@ -34,10 +31,10 @@
 #include "platform/services/URLOpener.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVViewControllers.h"
-#include "shell/KAVPlaceholderViewController.h"
 #include "shell/RMQTNewGuideView.h"
 #include "platform/services/DrawerController.h"
 #include "shell/RMQTNewcomerGuidViewController.h"
+#include "shell/ShellScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 #include "uikit/CustomMessage.h"
@@ -56,10 +53,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <filesystem>
-#include <typeinfo>
 
 namespace fs = std::filesystem;
 
@@ -677,15 +672,7 @@ std::shared_ptr<UIWindow> AppHarness::keyWindow() const
 
 std::string AppHarness::className(const UIViewController* screen)
 {
-    if (!screen)
-        return {};
-    if (auto* placeholder = dynamic_cast<const KAVPlaceholderViewController*>(screen))
-        return placeholder->className();
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : typeid(*screen).name();
-    std::free(name);
-    return text;
+    return ShellScreens::classNameOf(screen);
 }
 
 UIViewController* AppHarness::topScreen() const
