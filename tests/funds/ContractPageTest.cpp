@@ -10,10 +10,10 @@ namespace {
 
 class ContractPageTest : public FundFixture {
 protected:
-    std::shared_ptr<RMQTContractDetailViewController> openPage(const std::string& url)
+    std::shared_ptr<RMQTContractDetailViewController> openPage(const std::string& url, const std::string& title = "产品说明书")
     {
         auto page = RMQTContractDetailViewController::initWithURL(url);
-        page->setTitle("产品说明书");
+        page->setTitle(title);
         stack()->pushViewController(page, false);
         harness.runUntil([&] { return page->m_webView() && !page->m_webView()->isLoading(); });
         harness.runUntilIdle();
@@ -50,7 +50,7 @@ TEST_F(ContractPageTest, EveryServedDocumentBeginsWithItsTextNotItsFileName)
     for (const std::string& path : pages) {
         SCOPED_TRACE(path);
         const std::string name = path.substr(path.rfind('/') + 1);
-        auto page = openPage(contentBase() + "/" + path);
+        auto page = openPage(contentBase() + "/" + path, SimContentServer::document(name).title);
         const std::string shown = page->m_webView()->pageText();
         EXPECT_EQ(shown.substr(0, shown.find('\n')), SimContentServer::document(name).paragraphs.front());
         EXPECT_EQ(shown.find(name), std::string::npos);

@@ -199,8 +199,9 @@ TEST_F(FundPurchaseTest, TheFundListComesOnceAndAChoiceLooksTheFundUp)
         const int rows = int(codes.size());
         ASSERT_EQ(page->numberOfRowsInComponent(*page->myPicker(), 0), rows);
         EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:" + desk().nameOf(codes[0], "") + " 净值:" + fundNav(codes[0]));
-        if (type == 1)
+        if (type == 1) {
             EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:溯溪稳鑫债券 净值:1.0000") << "a fund in subscription is at its issue value";
+        }
         pickInSlot(*page, 1, rows - 1);
         settle();
         EXPECT_EQ(page->fundCode()->getText(), codes.back());

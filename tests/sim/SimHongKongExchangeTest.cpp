@@ -152,8 +152,9 @@ TEST(SimHongKongStepTable, StepsCrossTheBandEdgesOntoTheNeighbouringBandsStep)
         EXPECT_EQ(SimExchange::hongKongStepUp(c.units, c.decimals), c.up);
         EXPECT_EQ(SimExchange::hongKongStepDown(c.units, c.decimals), c.down);
         for (int64_t price : { c.on, c.up, c.down }) {
-            if (price)
+            if (price) {
                 EXPECT_TRUE(onTheTable(price, c.decimals)) << price;
+            }
         }
     }
 }
