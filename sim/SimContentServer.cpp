@@ -154,6 +154,63 @@ std::string SimContentServer::advertList(const std::string& base) const
     return NSJSONSerialization::stringWithJSONObject(Value(std::move(top))).value_or("{}");
 }
 
+const SimContentServer::Document& SimContentServer::document(std::string_view fileName)
+{
+    static const std::vector<std::pair<std::string_view, Document>> documents {
+        { "esign.html",
+            { "电子签名约定书",
+                { "为明确投资者与本公司在使用电子签名方式办理开放式基金业务中的权利义务，双方订立本约定书。",
+                    "投资者通过本公司交易系统以电子签名方式签署的基金合同、风险揭示书等文件，与书面签署具有同等法律效力。",
+                    "投资者应妥善保管交易密码，凡使用其交易密码进行的操作均视为投资者本人所为。" } } },
+        { "risk.html",
+            { "风险揭示书",
+                { "基金投资有风险，基金的过往业绩并不代表其将来表现，投资者购买基金可能损失本金。",
+                    "投资者应认真阅读基金合同、招募说明书等法律文件，了解基金的风险收益特征，并根据自身的风险承受能力审慎决策。" } } },
+        { "产品 说明书.html",
+            { "产品说明书",
+                { "本产品为契约型开放式基金，每个开放日办理申购与赎回，申购按未知价法以当日基金份额净值计算。",
+                    "申购费率随申购金额递减，赎回费率随持有期限递减，具体以基金招募说明书为准。" } } },
+        { "contract.html",
+            { "资产管理合同",
+                { "本合同由基金管理人、基金托管人与基金份额持有人依据有关法律法规订立，明确各方的权利与义务。",
+                    "基金管理人依照诚实信用、勤勉尽责的原则管理和运用基金财产，但不保证基金一定盈利，也不保证最低收益。" } } },
+        { "quickmoney.html",
+            { "快取业务协议",
+                { "客户申请快速取款时，本公司在约定额度内先行垫付资金，垫付金额自客户持有的现金管理产品份额中扣回。",
+                    "快速取款的单笔与单日额度以交易系统显示为准，额度用尽后客户可改用普通取款。" } } },
+        { "other.html", { "业务说明", { "本页说明现金管理产品的其他业务规则，请以本公司公告为准。" } } },
+        { "lccp-esign.html",
+            { "电子签名约定书",
+                { "为明确客户与本公司在使用电子签名方式办理现金管理产品业务中的权利义务，双方订立本约定书。",
+                    "客户以电子签名方式签署的现金管理产品合同及相关文件，与书面签署具有同等法律效力。" } } },
+        { "lccp-risk.html",
+            { "风险揭示书",
+                { "现金管理产品投资于货币市场工具，收益随市场波动，本公司不保证本金不受损失，也不保证最低收益。",
+                    "客户应根据自身的风险承受能力审慎参与。" } } },
+        { "lccp-application.html",
+            { "交易申请表", { "客户申请开通现金管理产品业务，同意以其资金账户的可用资金自动参与现金管理产品，并按约定办理取款。" } } },
+        { "lccp-product.html",
+            { "产品说明书", { "现金管理产品是本公司为客户闲置资金提供的集合产品，每个交易日自动参与、按日计算收益，客户可随时取款。" } } },
+        { "lccp-contract.html",
+            { "资产管理合同", { "本合同由客户与本公司依据有关法律法规订立，约定现金管理产品资产的管理、运用与收益分配。" } } },
+    };
+    static const Document unknown { "基金文件", { "本文件由基金管理人提供，请投资者仔细阅读。" } };
+    for (const auto& [name, document] : documents) {
+        if (name == fileName)
+            return document;
+    }
+    return unknown;
+}
+
+std::string SimContentServer::documentPage(std::string_view fileName)
+{
+    const Document& found = document(fileName);
+    std::string page = std::string("<html><head><title>") + found.title + "</title></head><body>";
+    for (const char* paragraph : found.paragraphs)
+        page += std::string("<p>") + paragraph + "</p>";
+    return page + "</body></html>";
+}
+
 std::string SimContentServer::lastProjectCode() const
 {
     std::lock_guard lock(m_mutex);
@@ -199,9 +256,7 @@ void SimContentServer::install(httplib::Server& server, std::function<std::strin
         response.set_content(projectAnswer(base()), "application/json");
     });
     server.Get(R"(/docs/.*)", [](const httplib::Request& request, httplib::Response& response) {
-        const std::string name = request.path.substr(request.path.rfind('/') + 1);
-        response.set_content("<html><head><title>" + name + "</title></head><body><h1>" + name + "</h1><p>本文件由基金管理人提供。</p></body></html>",
-            "text/html; charset=utf-8");
+        response.set_content(documentPage(request.path.substr(request.path.rfind('/') + 1)), "text/html; charset=utf-8");
     });
     server.Get("/GetData.ashx/GetAppData", [this, base](const httplib::Request&, httplib::Response& response) {
         ++m_listRequests;

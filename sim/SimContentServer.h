@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -50,8 +52,7 @@ public:
     enum class ProjectUrls { Served, Unreachable, Slow, NotSuccess, NullAddresses, OtherScheme };
     std::atomic<ProjectUrls> projectUrls { ProjectUrls::Served };
     static constexpr double kSlowSeconds = 6;
-    // The served documents, under "docs/" (the product description's name holds Chinese and a space); each
-    // page shows its own name.
+    // The served documents, under "docs/" (the product description's name holds Chinese and a space).
     static constexpr const char* kSignatureAgreementPage = "docs/esign.html";
     static constexpr const char* kRiskPage = "docs/risk.html";
     static constexpr const char* kProductPage = "docs/产品 说明书.html";
@@ -68,6 +69,16 @@ public:
     enum class AgreementItem { Listed, Unlisted, Slow };
     std::atomic<AgreementItem> agreementItem { AgreementItem::Listed };
     static constexpr const char* kFastAgreementPage = "docs/quickmoney.html";
+
+    // A document served under "docs/" by its file name: its title (the page's title, which a web view does not
+    // show) and its paragraphs, the first of which begins the page. A name the server does not know gets a
+    // short document of the fund manager's.
+    struct Document {
+        const char* title;
+        std::vector<const char*> paragraphs;
+    };
+    static const Document& document(std::string_view fileName);
+    static std::string documentPage(std::string_view fileName);
 
     // The wealth mall's page, served at "m/".
     static std::string mallPage();

@@ -180,6 +180,17 @@ std::optional<SimFundDesk::Fund> SimFundDesk::fund(const std::string& code, doub
     return f;
 }
 
+bool SimFundDesk::needsContract(const Fund& fund)
+{
+    return fund.enOtherFlag.size() >= 8 && fund.enOtherFlag[6] == '1';
+}
+
+bool SimFundDesk::contractSigned(const std::string& code) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_contracts.begin(), m_contracts.end(), [&](const Contract& contract) { return contract.fundCode == code; });
+}
+
 std::string SimFundDesk::nameOf(const std::string& code, const std::string& fallback) const
 {
     const auto& universe = m_market.universe();
@@ -449,6 +460,9 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
         return SimReply::error(kUnknownFund);
     if (found->status != (function == 34 ? 1 : 2))
         return SimReply::error(kNotOpen);
+    // What the look-up announces and the contract check answers holds for the order too: no contract, no sale.
+    if (needsContract(*found) && !contractSigned(found->code))
+        return SimReply::error(kContractUnsigned);
     auto amount = positiveAmount(p.valueOr("balance"));
     if (!amount)
         return SimReply::error(kBadAmount);

@@ -8,7 +8,7 @@
 // list open for subscription or purchase (504/24), the contract check (303, on the contracts signed),
 // the name of a conversion target (50), and the orders: subscription (34), purchase (35), redemption
 // (36), conversion (38) and the dividend method (39), on the trade book's cash and fund shares, kept for
-// the day's order lists. The order lists: today's cancellable orders (47, the one handler of 500/47,
+// the day's order lists; a subscription or purchase of a fund sold under a contract waits for its 302. The order lists: today's cancellable orders (47, the one handler of 500/47,
 // which other fund kinds extend by "ofund_type" through `setOrderListFor`), a cancel (37, which gives
 // back the cash or frees the shares), today's orders and deals (607, 52), the orders and deals of a date
 // range (40, 42); the TA confirms an order at the close (15:00) of its day, and then it is a deal and can
@@ -132,6 +132,8 @@ public:
     static constexpr const char* kNotSigned = "请先签署电子签名约定书";
     // The risk refusal of 34 and 35 while the order asks for the check; the client knows it by its number.
     static constexpr const char* kRiskRefusal = "[88001]您的风险承受能力低于该基金的风险等级，是否确认购买？";
+    // A subscription or purchase of a fund whose electronic contract the customer has not signed.
+    static constexpr const char* kContractUnsigned = "您还未签署该产品的电子合同，需签署之后才能对该产品进行购买。";
     static constexpr const char* kUnknownFund = "基金代码不存在";
     static constexpr const char* kNotOpen = "该基金当前不接受此类委托";
     static constexpr const char* kBadAmount = "委托金额或份额不正确";
@@ -208,6 +210,11 @@ public:
     static bool confirmed(const Order& order);
     // The fund on sale with that code at a wall time, or none.
     std::optional<Fund> fund(const std::string& code, double time) const;
+    // Whether the fund is sold only under an electronic contract: its "en_other_flag", as the look-up
+    // sends it, has at least 8 characters with "1" at index 6.
+    static bool needsContract(const Fund& fund);
+    // Whether the customer has signed the fund's contract (302).
+    bool contractSigned(const std::string& code) const;
     static std::string riskLevelName(int level);
     static std::string toleranceName(int level);
 

@@ -968,13 +968,15 @@ SimBook SimMarketUniverse::book(const SimQuote& q) const
     if (instrument.classid == SimClassId::OpenFund)
         return book;
     Random random(hashOf(m_seed, 6, q.instrument, uint64_t(q.date) * 4096 + uint64_t(q.step)));
-    // Hong Kong levels stand one step of the table apart, the others one price unit.
-    const bool tabled = instrument.classid == SimClassId::HongKongShare;
+    // The Hong Kong feed the broker buys carries the best bid and ask only, so every reply shows that one
+    // level (the detail and the order page read no more); its ask is one step of the table up.
+    const bool hongKong = instrument.classid == SimClassId::HongKongShare;
+    const int depth = hongKong ? 1 : 5;
     int64_t bid = q.latest, ask = q.latest;
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < depth; ++k) {
         if (k > 0)
-            bid = tabled ? SimExchange::hongKongStepDown(bid, instrument.decimals) : bid - 1;
-        ask = tabled ? SimExchange::hongKongStepUp(ask, instrument.decimals) : ask + 1;
+            --bid;
+        ask = hongKong ? SimExchange::hongKongStepUp(ask, instrument.decimals) : ask + 1;
         book.bid[k] = bid >= q.limitDown && bid > 0 ? bid : 0;
         book.ask[k] = ask <= q.limitUp ? ask : 0;
         book.bidVolume[k] = book.bid[k] ? 100 * (1 + random.below(3000)) : 0;

@@ -172,9 +172,10 @@ public:
     std::vector<SimQuote> quotes(double time) const;
     // The quotes of the newest `count` steps of the instrument's day up to a wall time, newest first.
     std::vector<SimQuote> recentSteps(size_t instrument, double time, int count) const;
-    // The book at the quote's step: the best bid at the latest price, the best ask one price unit above (a
-    // Hong Kong share's one step of the exchange's table), volumes in whole lots that depend only on the
-    // seed, the instrument and the step; an open-end fund's is empty. Every reply that shows levels shows these.
+    // The book at the quote's step: the best bid at the latest price, the best ask one price unit above,
+    // volumes in whole lots that depend only on the seed, the instrument and the step. A Hong Kong share's
+    // has its best level only, the ask one step of the exchange's table above; an open-end fund's is empty.
+    // Every reply that shows levels shows these.
     SimBook book(const SimQuote& quote) const;
     // The quote's moment as the servers write it: "yyyymmddHHMMSS".
     static std::string lastUpdateText(const SimQuote& quote);

@@ -46,10 +46,8 @@ Value simBookCell(int id, const SimInstrument& instrument, const SimBook& book)
     const int offset = id < 70 ? id - 50 : id - 70;
     const auto level = size_t(offset / 2);
     const int64_t price = ask ? book.ask[level] : book.bid[level];
-    if (price <= 0)
-        return Value(int64_t(SimQuoteFields::kNoNumber));
-    if (offset % 2 == 0)
-        return Value(int64_t(SimQuoteFields::fixedWire(scaled(price, instrument.decimals), instrument.decimals)));
+    if (price <= 0 || offset % 2 == 0)
+        return SimQuoteFields::levelPrice(price, instrument.decimals);
     return Value(int64_t(SimQuoteFields::fixedWire(double(ask ? book.askVolume[level] : book.bidVolume[level]), 0)));
 }
 
@@ -60,6 +58,11 @@ int64_t SimQuoteFields::fixedWire(double number, int decimals)
     double factor = std::pow(10.0, decimals);
     auto wire = FixedPointNumber::wireInteger(std::llround(number * factor), decimals);
     return wire.value_or(kNoNumber);
+}
+
+Value SimQuoteFields::levelPrice(int64_t units, int decimals)
+{
+    return Value(int64_t(units > 0 ? fixedWire(scaled(units, decimals), decimals) : kNoNumber));
 }
 
 int64_t SimQuoteFields::magnitudeWire(double amount)

@@ -41,6 +41,9 @@ public:
     static int64_t magnitudeWire(double amount);
     // The wire integer that carries no number.
     static constexpr int64_t kNoNumber = 999999999;
+    // The cell of a book level's price in units of 10^-decimals: no number for an empty level (0), so every
+    // reply shows an empty level alike.
+    static Value levelPrice(int64_t units, int decimals);
 
 private:
     // Every field but the book's, which needs the universe.

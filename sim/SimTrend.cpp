@@ -275,7 +275,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
         for (const char* side : { "bj", "sj" }) {
             for (int k = 0; k < 5; ++k) {
                 detail.addColumn(ColumnType::Fixed, side + std::to_string(k + 1));
-                figures.push_back(price(side[0] == 'b' ? book.bid[k] : book.ask[k]));
+                figures.push_back(SimQuoteFields::levelPrice(side[0] == 'b' ? book.bid[k] : book.ask[k], decimals));
             }
         }
         for (const char* side : { "bl", "sl" }) {

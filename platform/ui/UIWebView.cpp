@@ -101,7 +101,7 @@ std::string decodeEntities(std::string_view text)
 bool isBlockTag(const std::string& name)
 {
     static const char* const blocks[] = { "p", "div", "br", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6", "table", "ul", "ol",
-        "section", "article", "header", "footer", "hr", "dt", "dd", "blockquote", "pre", "form", "title", "body", "html", "nav" };
+        "section", "article", "header", "footer", "hr", "dt", "dd", "blockquote", "pre", "form", "body", "html", "nav" };
     return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return name == b; });
 }
 
@@ -339,8 +339,8 @@ std::string UIWebView::textOfHTML(const std::string& html)
         std::string name = low.substr(nameStart, nameEnd - nameStart);
         i = gt + 1;
         bool closing = html[lt + 1] == '/';
-        if (!closing && (name == "script" || name == "style" || name == "head")) {
-            // Their content is not shown; the title is read separately.
+        if (!closing && (name == "script" || name == "style" || name == "head" || name == "title")) {
+            // Their content is not shown, a title outside the head neither; the title is read separately.
             size_t end = low.find("</" + name, i);
             i = end == std::string::npos ? html.size() : low.find('>', end) == std::string::npos ? html.size() : low.find('>', end) + 1;
             continue;

@@ -1,8 +1,9 @@
 #pragma once
 // A page from the web (or an HTML text), loaded through the HTTP client and shown as its readable
-// text: tags stripped, scripts and styles dropped, entities decoded, blocks on lines of their own, in a
-// scrolling view; a load that fails shows the failure's text instead. The delegate may refuse a load and
-// hears it start, finish or fail, always on the main loop after the call that began it. Main thread only.
+// text: tags stripped, scripts, styles and the title dropped, entities decoded, blocks on lines of their
+// own, in a scrolling view; a load that fails shows the failure's text instead. The delegate may refuse a
+// load and hears it start, finish or fail, always on the main loop after the call that began it. Main
+// thread only.
 #include "platform/foundation/NSError.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIView.h"

@@ -12,6 +12,7 @@
 #include "tests/margin/MarginFixture.h"
 #include "trade/Funds/KAVJJNewAccount.h"
 #include "trade/Funds/RMQTSignatureAndContractViewController.h"
+#include "trade/kit/RMQTContractDetailViewController.h"
 
 #include <algorithm>
 #include <string>
@@ -68,6 +69,39 @@ protected:
         stack()->pushViewController(screen, false);
         settle();
         return screen;
+    }
+
+    // A view of the signing screen's form by its tag.
+    std::shared_ptr<UIButton> box(RMQTSignatureAndContractViewController& screen, int tag)
+    {
+        return std::dynamic_pointer_cast<UIButton>(screen.contentView->viewWithTag(tag));
+    }
+    // A document button of the signing screen's step 3 tapped; its page, when one opens, is checked and left.
+    void readDocument(RMQTSignatureAndContractViewController& screen, const std::string& title)
+    {
+        tapIn(*screen.documentsView(), title);
+        auto* page = dynamic_cast<RMQTContractDetailViewController*>(harness.topScreen());
+        ASSERT_TRUE(page) << title;
+        EXPECT_EQ(page->title(), title);
+        goBack();
+        ASSERT_EQ(harness.topScreen(), &screen);
+    }
+    // Every step-3 document read, then every box ticked, as a person does before "我同意签署".
+    void readAll(RMQTSignatureAndContractViewController& screen)
+    {
+        tapIn(*screen.documentsView(), "客户信息确认");
+        ASSERT_FALSE(boxTexts().empty());
+        closeBox();
+        for (auto* title : { "风险揭示书", "产品说明书", "资产管理合同" })
+            readDocument(screen, title);
+    }
+    void tickAll(RMQTSignatureAndContractViewController& screen)
+    {
+        using Screen = RMQTSignatureAndContractViewController;
+        for (int tag : { Screen::kInfoBox, Screen::kRiskBox, Screen::kIntroductionBox, Screen::kContractBox }) {
+            ASSERT_TRUE(press(*box(screen, tag)));
+            harness.runUntilIdle();
+        }
     }
 
     // The base screen's message box on the top screen: its title and message, empty when none shows.

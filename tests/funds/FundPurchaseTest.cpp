@@ -1,7 +1,8 @@
 // The subscription and purchase page against the simulator: the look-up and its three sets, the unknown
-// fund, the contract rule and the way to the signing screen, the fund list loaded once, the confirmation
-// with and without the risk warning, the risk refusal with its one re-send, bad input, a broken order
-// connection, an order answer without record sets, and the fund carried into trade.
+// fund, the contract rule, the way to the signing screen and the order refused until the contract is
+// signed, the fund list loaded once, the confirmation with and without the risk warning, the risk refusal
+// with its one re-send, bad input, a broken order connection, an order answer without record sets, and
+// the fund carried into trade.
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
@@ -124,6 +125,58 @@ TEST_F(FundPurchaseTest, AnUnsignedContractLeadsToTheSigningScreenWithTheFundsFo
     EXPECT_FALSE(boxShows("温馨提示", KAVJJBuySaleViewController::kContractMessage));
 }
 
+TEST_F(FundPurchaseTest, AFundUnderContractIsNotSoldUntilTheContractIsSignedAndARefusalKeepsTheForm)
+{
+    logInWithRights("e");
+    const double cash = yuanAvailable();
+    auto page = showBuySale(2);
+    auto signFromTheBox = [&] {
+        typeCode(*page, "000001");
+        ASSERT_TRUE(boxShows("温馨提示", KAVJJBuySaleViewController::kContractMessage));
+        tapIn(*page->m_showMsg->myContentView(), "签署");
+        harness.wait(1);
+        ASSERT_TRUE(dynamic_cast<RMQTSignatureAndContractViewController*>(harness.topScreen()));
+    };
+
+    // The user backs out of the signing screen and buys all the same: refused, the form as it was typed.
+    signFromTheBox();
+    goBack();
+    ASSERT_EQ(harness.topScreen(), page.get());
+    typeAmount(*page, "1000");
+    confirm(*page);
+    confirmBox(*page, "确定");
+    expectRequest({ 500, 35 }, orderText(35, "000001", "1000", 1));
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { SimFundDesk::kContractUnsigned });
+    dismissAlerts();
+    EXPECT_EQ(page->fundCode()->getText(), "000001");
+    EXPECT_EQ(page->tradePrice()->getText(), "1000");
+    EXPECT_EQ(page->fundName()->text(), "溯溪成长混合");
+    EXPECT_TRUE(desk().orders().empty());
+    EXPECT_DOUBLE_EQ(yuanAvailable(), cash);
+    harness.screenshot("fund-purchase-unsigned-refused");
+
+    // Signed through the screen the box opens: the same order from the kept form is taken.
+    signFromTheBox();
+    auto* signing = dynamic_cast<RMQTSignatureAndContractViewController*>(harness.topScreen());
+    readAll(*signing);
+    tickAll(*signing);
+    ASSERT_TRUE(press(*box(*signing, RMQTSignatureAndContractViewController::kThirdSignButton)));
+    settle();
+    closeBox();
+    ASSERT_TRUE(desk().contractSigned("000001"));
+    goBack();
+    ASSERT_EQ(harness.topScreen(), page.get());
+    EXPECT_EQ(page->tradePrice()->getText(), "1000");
+    confirm(*page);
+    confirmBox(*page, "确定");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { "申购已提交，请在当日委托中查询" });
+    dismissAlerts();
+    ASSERT_EQ(desk().orders().size(), 1u);
+    EXPECT_EQ(desk().orders()[0].code, "000001");
+    EXPECT_DOUBLE_EQ(desk().orders()[0].amount, 1000);
+    EXPECT_TRUE(page->tradePrice()->getText().empty());
+}
+
 TEST_F(FundPurchaseTest, TheFundListComesOnceAndAChoiceLooksTheFundUp)
 {
     for (int64_t type : { 1, 2 }) {
@@ -146,8 +199,9 @@ TEST_F(FundPurchaseTest, TheFundListComesOnceAndAChoiceLooksTheFundUp)
         const int rows = int(codes.size());
         ASSERT_EQ(page->numberOfRowsInComponent(*page->myPicker(), 0), rows);
         EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:" + desk().nameOf(codes[0], "") + " 净值:" + fundNav(codes[0]));
-        if (type == 1)
+        if (type == 1) {
             EXPECT_EQ(page->titleForRow(*page->myPicker(), 0, 0), "基金:溯溪稳鑫债券 净值:1.0000") << "a fund in subscription is at its issue value";
+        }
         pickInSlot(*page, 1, rows - 1);
         settle();
         EXPECT_EQ(page->fundCode()->getText(), codes.back());

@@ -23,34 +23,8 @@ protected:
         auto label = std::dynamic_pointer_cast<UILabel>(screen.contentView->viewWithTag(tag));
         return label ? label->text() : std::string();
     }
-    std::shared_ptr<UIButton> box(Screen& screen, int tag) { return std::dynamic_pointer_cast<UIButton>(screen.contentView->viewWithTag(tag)); }
     std::shared_ptr<UIButton> signButton(Screen& screen) { return box(screen, Screen::kThirdSignButton); }
 
-    // A document button of step 3 tapped; its page, when one opens, is checked and left.
-    void readDocument(Screen& screen, const std::string& title)
-    {
-        tapIn(*screen.documentsView(), title);
-        auto* page = dynamic_cast<RMQTContractDetailViewController*>(harness.topScreen());
-        ASSERT_TRUE(page) << title;
-        EXPECT_EQ(page->title(), title);
-        goBack();
-        ASSERT_EQ(harness.topScreen(), &screen);
-    }
-    void readAll(Screen& screen)
-    {
-        tapIn(*screen.documentsView(), "客户信息确认");
-        ASSERT_FALSE(boxTexts().empty());
-        closeBox();
-        for (auto* title : { "风险揭示书", "产品说明书", "资产管理合同" })
-            readDocument(screen, title);
-    }
-    void tickAll(Screen& screen)
-    {
-        for (int tag : { Screen::kInfoBox, Screen::kRiskBox, Screen::kIntroductionBox, Screen::kContractBox }) {
-            ASSERT_TRUE(press(*box(screen, tag)));
-            harness.runUntilIdle();
-        }
-    }
     // The sub-functions of the trade requests since the last look, oldest first (then forgotten).
     std::vector<int> sent() { return subFunctions(); }
 };

@@ -148,6 +148,9 @@ TEST(WebViewText, TagsStrippedEntitiesDecoded)
         { "<p>未闭合的<a href=", "未闭合的" },
         { "<script>alert(1)", "" },
         { "x<!-- 注释", "x" },
+        // A title is the page's name, never a line of it, wherever it stands.
+        { "<html><title>esign.html</title><body><p>第一条</p></body></html>", "第一条" },
+        { "<TITLE>说明</TITLE>正文", "正文" },
     };
     for (auto& [html, text] : cases)
         EXPECT_EQ(UIWebView::textOfHTML(html), text) << html;

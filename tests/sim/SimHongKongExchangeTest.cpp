@@ -1,7 +1,8 @@
 // Hong Kong connect as its exchange takes it: every Hong Kong quote, book level, K-line and trend price on
 // the step table of its band (the table the spread list 500/230 shows), the day's last K-line and minute
 // bar closing at the quote, and every reply that carries them (the lists of both markets, the quotes by
-// code, the chart's quote panes, the K-lines, the order page's quote) showing them so; steps across the
+// code, the chart's quote panes, the K-lines, the order page's quote) showing them so, and the book's one
+// level (the best bid and ask, prices and volumes) the same in each of them; steps across the
 // band edges; over real HTTP, orders on and off the step of each band, whole and odd lots, and the order
 // and deal lists keeping the price's three decimals.
 #include "network/RMQTTCRS.h"
@@ -12,6 +13,7 @@
 #include "sim/SimTrend.h"
 #include "tests/sim/SimTradeFixture.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -78,19 +80,14 @@ TEST_F(SimHongKongExchangeTest, QuotesBooksAndChartsLieOnTheStepTable)
             auto quote = universe.quote(n, time);
             for (int64_t price : { quote.latest, quote.open, quote.high, quote.low, quote.previousClose, quote.fiveMinutesAgo })
                 EXPECT_TRUE(onTheTable(price, d)) << price;
+            // The best level only, next to each other on the table: no step left out between bid and ask.
             auto book = universe.book(quote);
-            for (int k = 0; k < 5; ++k) {
-                for (int64_t level : { book.bid[k], book.ask[k] }) {
-                    if (level)
-                        EXPECT_TRUE(onTheTable(level, d)) << level;
-                }
-                // Next to each other on the table: no step left out between two levels.
-                if (k > 0 && book.ask[k])
-                    EXPECT_EQ(book.ask[k], SimExchange::hongKongStepUp(book.ask[k - 1], d));
-                if (k > 0 && book.bid[k])
-                    EXPECT_EQ(book.bid[k], SimExchange::hongKongStepDown(book.bid[k - 1], d));
-            }
             EXPECT_EQ(book.bid[0], quote.latest);
+            EXPECT_EQ(book.ask[0], SimExchange::hongKongStepUp(book.bid[0], d));
+            EXPECT_TRUE(onTheTable(book.ask[0], d)) << book.ask[0];
+            EXPECT_TRUE(book.bidVolume[0] > 0 && book.askVolume[0] > 0);
+            for (int k = 1; k < 5; ++k)
+                EXPECT_TRUE(!book.bid[k] && !book.ask[k] && !book.bidVolume[k] && !book.askVolume[k]) << "level " << k + 1;
             const auto moment = universe.moment(n, time);
             EXPECT_EQ(universe.day(n, moment).close, quote.latest) << "the day's K-line closes at the quote";
             auto bars = universe.minuteBars(n, moment, 1);
@@ -155,8 +152,9 @@ TEST(SimHongKongStepTable, StepsCrossTheBandEdgesOntoTheNeighbouringBandsStep)
         EXPECT_EQ(SimExchange::hongKongStepUp(c.units, c.decimals), c.up);
         EXPECT_EQ(SimExchange::hongKongStepDown(c.units, c.decimals), c.down);
         for (int64_t price : { c.on, c.up, c.down }) {
-            if (price)
+            if (price) {
                 EXPECT_TRUE(onTheTable(price, c.decimals)) << price;
+            }
         }
     }
 }
@@ -201,6 +199,8 @@ TEST_F(SimHongKongExchangeTest, EveryReplyShowsHongKongPricesOnTheStepTable)
     for (double time : { day + 8 * 3600.0, day + 10.25 * 3600, day + 12.5 * 3600, day + 14.75 * 3600, day + 17 * 3600 }) {
         clock->setNow(time);
         std::map<std::string, int64_t> shown; // "code.market": the latest price the lists show
+        // "code.market": the one level the lists show, bid and ask prices and volumes (shares).
+        std::map<std::string, std::array<int64_t, 4>> shownLevel;
         auto checkList = [&](RMQTTCRS& set, const std::string& what) {
             for (set.fetchFirst(); !set.isEOF(); set.fetchNext()) {
                 if (set.toIntWithFieldName("classid") != SimClassId::HongKongShare)
@@ -218,24 +218,24 @@ TEST_F(SimHongKongExchangeTest, EveryReplyShowsHongKongPricesOnTheStepTable)
                 }
                 const int64_t latest = *units(set.toRMQTFloatWithFieldName("zjcj"), d);
                 EXPECT_EQ(latest, universe.quote(*n, time).latest);
-                std::optional<int64_t> bid[5], ask[5];
-                for (int k = 0; k < 5; ++k) {
-                    bid[k] = units(set.toRMQTFloatWithFieldName("bj" + std::to_string(k + 1)), d);
-                    ask[k] = units(set.toRMQTFloatWithFieldName("sj" + std::to_string(k + 1)), d);
-                    for (const auto& level : { bid[k], ask[k] }) {
-                        if (level)
-                            EXPECT_TRUE(onTheTable(*level, d)) << "level " << k + 1 << ": " << *level;
-                    }
-                    if (k > 0 && ask[k])
-                        EXPECT_EQ(*ask[k], SimExchange::hongKongStepUp(*ask[k - 1], d));
-                    if (k > 0 && bid[k])
-                        EXPECT_EQ(*bid[k], SimExchange::hongKongStepDown(*bid[k - 1], d));
+                // One level: the best bid at the latest price, the best ask one step of the band above; the
+                // other four empty, as the detail and the order page show them.
+                const auto bid = units(set.toRMQTFloatWithFieldName("bj1"), d);
+                const auto ask = units(set.toRMQTFloatWithFieldName("sj1"), d);
+                ASSERT_TRUE(bid && ask);
+                EXPECT_EQ(*bid, latest);
+                EXPECT_TRUE(onTheTable(*ask, d)) << *ask;
+                EXPECT_EQ(*ask, SimExchange::hongKongStepUp(*bid, d));
+                for (int k = 2; k <= 5; ++k) {
+                    for (const char* side : { "bj", "sj", "bl", "sl" })
+                        EXPECT_FALSE(set.toRMQTFloatWithFieldName(side + std::to_string(k))) << side << k;
                 }
-                EXPECT_EQ(bid[0], latest);
-                // The best ask is one step of the band above the best bid.
-                if (bid[0] && ask[0])
-                    EXPECT_EQ(*ask[0], SimExchange::hongKongStepUp(*bid[0], d));
+                const auto volume = [&](const char* name) {
+                    auto cell = set.toRMQTFloatWithFieldName(name);
+                    return cell ? cell->value() : int64_t(-1);
+                };
                 shown[code + "." + std::to_string(market)] = latest;
+                shownLevel[code + "." + std::to_string(market)] = { *bid, *ask, volume("bl1"), volume("sl1") };
             }
         };
         for (const char* market : { "6", "3" }) {
@@ -267,15 +267,19 @@ TEST_F(SimHongKongExchangeTest, EveryReplyShowsHongKongPricesOnTheStepTable)
                 EXPECT_TRUE(onTheTable(units(chart[1]->toRMQTFloatWithFieldName("zjcj"), d).value_or(-1), d)) << "trend point";
             ASSERT_TRUE(chart[1]->fetchLast());
             EXPECT_EQ(units(chart[1]->toRMQTFloatWithFieldName("zjcj"), d), latest) << "the newest trend point";
+            // The chart's book (the detail and the peek read it) is the lists' one level.
+            const auto& level = shownLevel[entry];
             ASSERT_TRUE(chart[2]->fetchFirst());
-            for (int k = 1; k <= 5; ++k) {
-                for (const char* side : { "bj", "sj" }) {
-                    auto level = units(chart[2]->toRMQTFloatWithFieldName(side + std::to_string(k)), d);
-                    if (level)
-                        EXPECT_TRUE(onTheTable(*level, d)) << "chart's book " << side << k;
-                }
+            EXPECT_EQ(units(chart[2]->toRMQTFloatWithFieldName("bj1"), d), level[0]);
+            EXPECT_EQ(units(chart[2]->toRMQTFloatWithFieldName("sj1"), d), level[1]);
+            EXPECT_EQ(chart[2]->toIntWithFieldName("bl1"), level[2]);
+            EXPECT_EQ(chart[2]->toIntWithFieldName("sl1"), level[3]);
+            for (int k = 2; k <= 5; ++k) {
+                for (const char* side : { "bj", "sj" })
+                    EXPECT_FALSE(chart[2]->toRMQTFloatWithFieldName(side + std::to_string(k))) << "chart's book " << side << k;
+                for (const char* side : { "bl", "sl" })
+                    EXPECT_EQ(chart[2]->toIntWithFieldName(side + std::to_string(k)), 0) << "chart's book " << side << k;
             }
-            EXPECT_EQ(units(chart[2]->toRMQTFloatWithFieldName("bj1"), d), latest);
             for (int type : { 0x201, 0x100 }) {
                 auto bars = inProcess(2, "type=" + std::to_string(type) + "&date=0&count=5&techname=&code=" + entry, time);
                 ASSERT_EQ(bars.size(), 2u);
@@ -298,6 +302,13 @@ TEST_F(SimHongKongExchangeTest, EveryReplyShowsHongKongPricesOnTheStepTable)
             for (const char* name : { "last_price", "close_price", "buy_price1", "sale_price1" })
                 EXPECT_TRUE(onTheTable(pageUnits(name), d)) << "order page " << name;
             EXPECT_EQ(pageUnits("last_price"), latest);
+            // The order page's level is the lists' too (its connect listing's, the page's quote).
+            if (auto listed = shownLevel.find(code + "." + std::to_string(SimMarketId::Connect)); listed != shownLevel.end()) {
+                EXPECT_EQ(pageUnits("buy_price1"), listed->second[0]);
+                EXPECT_EQ(pageUnits("sale_price1"), listed->second[1]);
+                EXPECT_EQ(page->toStringWithFieldName("buy_amount1"), std::to_string(listed->second[2]));
+                EXPECT_EQ(page->toStringWithFieldName("sale_amount1"), std::to_string(listed->second[3]));
+            }
             EXPECT_EQ(pageUnits("sale_price1"), SimExchange::hongKongStepUp(pageUnits("buy_price1"), d));
         }
     }
