@@ -13,7 +13,6 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "uikit/CustomeAlertView.h"
 
@@ -114,9 +113,12 @@ void HoldPanelScreen::textFieldDidEndEditing(UITextField&)
     lowerPanel();
 }
 
-void HoldPanelScreen::handleGesture(UIGestureRecognizer*)
+void HoldPanelScreen::handleGesture(UIGestureRecognizer* gesture)
 {
     if (!m_panel)
+        return;
+    // The result list keeps its taps: a pick ends the typing itself, a cancel lets it go on.
+    if (gesture && overlayShown() && m_popView->pointInside(gesture->locationInView(m_popView.get()), nullptr))
         return;
     for (auto* field : { m_nameField.get(), m_priceField.get(), m_countField.get() })
         if (field)
@@ -177,6 +179,7 @@ void HoldPanelScreen::closePanel()
     if (showTradeControllerAlertView)
         showTradeControllerAlertView->dismiss();
     showTradeControllerAlertView = nullptr;
+    hideResultList();
     m_panel = nullptr;
     m_panelPlaceY.reset();
     m_changePanel = false;
@@ -186,23 +189,21 @@ void HoldPanelScreen::closePanel()
 
 void HoldPanelScreen::createPopView(int tableTag)
 {
-    const CGRect bounds = UIScreen::mainScreen().bounds();
-    m_popView = std::make_shared<UIView>(bounds);
-    // Only the grey is see-through: a see-through view would let the screen below (the holdings' totals)
-    // show through the result rows and the cancel button too.
-    m_popView->setBackgroundColor(UIColor::colorWithWhite(0.6, 0.8));
+    // Under the code field, over the rows below it, within the panel: the code stays in sight and keeps the
+    // keyboard while the list follows what is typed. Opaque, so the rows it covers do not show through.
+    m_popView = std::make_shared<UIView>(CGRectMake(0, 85, 295, 190));
+    m_popView->setBackgroundColor(UIColor::rgb255(25, 25, 25));
     m_popView->setHidden(true);
-    const double tableHeight = bounds.size.height * 3 / 4;
-    m_stockTable = std::make_shared<UITableView>(CGRectMake(20, 10, bounds.size.width - 40, tableHeight), UITableViewStyle::Plain);
+    const double tableHeight = 140;
+    m_stockTable = std::make_shared<UITableView>(CGRectMake(10, 0, 275, tableHeight), UITableViewStyle::Plain);
     m_stockTable->layer().setCornerRadius(5);
     m_stockTable->setTag(tableTag);
     m_stockTable->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
     m_stockTable->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
     m_popView->addSubview(m_stockTable);
-    auto cancel = holdPanelButton(CGRectMake(20, 10 + tableHeight - 5, bounds.size.width - 40, 45), "取 消", "button_red_short", "button_red_short_pressed");
+    auto cancel = holdPanelButton(CGRectMake(10, tableHeight - 5, 275, 45), "取 消", "button_red_short", "button_red_short_pressed");
     cancel->addTarget(this, &HoldPanelScreen::popViewHide, UIControlEventTouchUpInside);
     m_popView->addSubview(cancel);
-    view()->addSubview(m_popView);
 }
 
 bool HoldPanelScreen::overlayShown() const
@@ -212,11 +213,14 @@ bool HoldPanelScreen::overlayShown() const
 
 void HoldPanelScreen::stockCodeFieldChange()
 {
-    if (utf16Length(m_nameField->text()) <= 4)
+    // The typing goes on whatever the search finds: ending it here would close the keyboard under the
+    // finger, and a digit deleted to correct the code could not be typed again.
+    if (utf16Length(m_nameField->text()) <= 4) {
+        hideResultList();
         return;
+    }
     frameStatus = 2;
     makeRequest();
-    m_nameField->endEditing(true);
 }
 
 int HoldPanelScreen::numberOfRowsInSection(UITableView&, int)
@@ -246,25 +250,25 @@ void HoldPanelScreen::didSelectRowAtIndexPath(UITableView& tableView, const NSIn
     }
     m_stockCode = stock->code();
     m_stockMarket = stock->marketID();
-    if (m_nameField)
+    hideResultList();
+    // The pick completes the code: its typing ends.
+    if (m_nameField) {
         m_nameField->setText(m_stockCode);
-    showPanelAgain();
+        m_nameField->endEditing(true);
+    }
     frameStatus = 3;
     makeRequest();
 }
 
 void HoldPanelScreen::popViewHide()
 {
-    showPanelAgain();
+    hideResultList();
 }
 
-void HoldPanelScreen::showPanelAgain()
+void HoldPanelScreen::hideResultList()
 {
-    m_popView->setHidden(true);
-    if (m_panel)
-        m_panel->setHidden(false);
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->setHidden(false);
+    if (m_popView)
+        m_popView->setHidden(true);
 }
 
 // MARK: Requests and replies
@@ -297,6 +301,10 @@ void HoldPanelScreen::takePanelReply(const Bytes& data)
 
 void HoldPanelScreen::parseSearch(RMQTTCRS& set)
 {
+    // The panel has gone, or the code has since been cut to 4 characters or fewer: the list follows the
+    // text, which no longer asks for it.
+    if (!m_panel || !m_nameField || utf16Length(m_nameField->text()) <= 4)
+        return;
     m_resoult.clear();
     for (int64_t row = 0; row < set.rowsAffected(); ++row) {
         set.moveToIndex(row);
@@ -306,15 +314,10 @@ void HoldPanelScreen::parseSearch(RMQTTCRS& set)
         m_resoult.push_back(std::move(stock));
     }
     m_stockTable->reloadData();
-    view()->bringSubviewToFront(m_popView.get());
+    m_stockTable->setContentOffset(CGPointMake(0, m_stockTable->minimumContentOffset().y));
+    // In front of the panel shown now (a panel opened before the list was built has not had it yet).
+    m_panel->addSubview(m_popView);
     m_popView->setHidden(false);
-    if (m_nameField)
-        m_nameField->endEditing(true);
-    // The panel's box is a window over the screen: it steps aside whole, so the list can be touched.
-    if (m_panel)
-        m_panel->setHidden(true);
-    if (showTradeControllerAlertView)
-        showTradeControllerAlertView->setHidden(true);
 }
 
 void HoldPanelScreen::parsePrice(RMQTTCRS& set)

@@ -1,10 +1,12 @@
 #pragma once
 // The panel the simulated-holdings screens share: the holdings screen opens it to add a holding, the
 // holding editor to add one or to change the cost and quantity of a stored one. An addition finds the stock
-// by a code search (a result overlay; a pick prices it) and stores the holding, newest first, after a confirm
-// lookup of the code. While a field is edited the whole panel stands between the bars and the keyboard; a
-// tap on the panel ends the editing and puts it back. The panel's requests go through the screen's request cycle with
-// frameStatus 1 (confirm lookup), 2 (code search) and 3 (price quote). Main thread only.
+// by a code search: its results show in a list under the code field that follows the code as it is typed,
+// the keyboard staying with the field, and a pick prices the stock. The holding is stored, newest first,
+// after a confirm lookup of the code. While a field is edited the whole panel stands between the bars and
+// the keyboard; a tap on the panel (not on the list) ends the editing and puts it back. The panel's
+// requests go through the screen's request cycle with frameStatus 1 (confirm lookup), 2 (code search) and
+// 3 (price quote). Main thread only.
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableView.h"
@@ -27,11 +29,11 @@ public:
 
     void onConfirm();
     void onCancel();
-    // The overlay's cancel: back to the panel without a pick.
+    // The result list's cancel: the list goes without a pick; the typing goes on.
     void popViewHide();
-    // Every edit of the code: more than 4 characters start the code search.
+    // Every edit of the code: more than 4 characters start the code search, fewer take the list away.
     void stockCodeFieldChange();
-    // A tap on the panel: the typing ends and the panel goes back to its place.
+    // A tap on the panel outside the result list: the typing ends and the panel goes back to its place.
     void handleGesture(UIGestureRecognizer* gesture);
 
     void textFieldDidBeginEditing(UITextField& textField) override;
@@ -39,7 +41,7 @@ public:
     void textFieldDidEndEditing(UITextField& textField) override;
     bool shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string& replacement) override;
 
-    // The overlay's result table.
+    // The result list's table.
     int numberOfRowsInSection(UITableView& tableView, int section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -51,6 +53,7 @@ public:
     const std::shared_ptr<UITextField>& priceField() const { return m_priceField; }
     const std::shared_ptr<UITextField>& countField() const { return m_countField; }
     const std::shared_ptr<UITableView>& stockTable() const { return m_stockTable; }
+    const std::vector<std::shared_ptr<KAVStock>>& resoult() const { return m_resoult; }
     bool panelShown() const { return showTradeControllerAlertView != nullptr; }
     bool overlayShown() const;
 
@@ -58,7 +61,7 @@ protected:
     // Builds and shows the panel: an addition when `changed` is null, else a change of that stored record
     // (titled "编辑", code hidden, name shown, the rows below the code 40 higher, the panel 240 high).
     void openHoldPanel(const Value* changed);
-    // The hidden search-result overlay over the screen, its table tagged `tableTag`.
+    // The search-result list, its table tagged `tableTag`; each addition panel shows it under its code field.
     void createPopView(int tableTag);
     // The panel's request by frameStatus: 2 code search, 3 price quote, any other the confirm lookup.
     std::optional<std::string> panelRequestString() const;
@@ -76,7 +79,7 @@ protected:
 private:
     std::shared_ptr<HoldPanelScreen> self() { return sharedAs<HoldPanelScreen>(); }
     void closePanel();
-    void showPanelAgain();
+    void hideResultList();
     void raisePanel();
     void lowerPanel();
     void parseSearch(RMQTTCRS& set);

@@ -24,6 +24,7 @@ public:
         return isResultTable(tableView) ? UITableViewCellEditingStyle::None : UITableViewCellEditingStyle::Delete;
     }
     void commitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style, const NSIndexPath& indexPath) override;
+    bool commitsEditingStyle() const override { return true; }
     void moveRowAtIndexPath(UITableView& tableView, const NSIndexPath& from, const NSIndexPath& to) override;
 
     // The panel: a change of the record at `selectRecordIndex` after a tap on it, else an addition.

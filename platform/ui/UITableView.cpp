@@ -659,7 +659,10 @@ void UITableView::cellSwipedToDelete(UITableViewCell& cell)
 {
     auto ip = indexPathForCell(&cell);
     auto d = tableDelegate();
-    if (!ip || m_editing || !canEdit(*ip) || (d && d->editingStyleForRowAtIndexPath(*this, *ip) != UITableViewCellEditingStyle::Delete))
+    auto source = dataSource();
+    // A list whose data source takes no deletions offers none: its button would delete nothing.
+    if (!ip || m_editing || !source || !source->commitsEditingStyle() || !canEdit(*ip)
+        || (d && d->editingStyleForRowAtIndexPath(*this, *ip) != UITableViewCellEditingStyle::Delete))
         return;
     cancelDeleteConfirmation();
     m_confirming = ip;

@@ -36,6 +36,9 @@ public:
     virtual bool canMoveRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) { return false; }
     // The user confirmed a deletion (or an insertion); the data source updates its data and the table.
     virtual void commitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style, const NSIndexPath& indexPath) { }
+    // Whether this data source implements commitEditingStyle (an override answers true with it): only then
+    // does a swipe to the left over a row offer the delete button, as on the platform.
+    virtual bool commitsEditingStyle() const { return false; }
     // The user dragged a row to a new place; the table already shows it there.
     virtual void moveRowAtIndexPath(UITableView& tableView, const NSIndexPath& from, const NSIndexPath& to) { }
 };

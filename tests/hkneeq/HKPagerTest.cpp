@@ -463,6 +463,57 @@ TEST_F(HKPagerTest, TheQuotePanelSlidesInBelowTheTitleBar)
     }
 }
 
+// Slid in, the quote panel keeps to what shows of the form while a finger scrolls it up and back down, and
+// while the page is lifted for the keyboard and let down: 卖⑤ stays below the title bar and 买⑤ above the
+// form's foot.
+TEST_F(HKPagerTest, TheQuotePanelStaysInSightWhileTheFormScrolls)
+{
+    app->currentTradeStock = carried(connect[0]);
+    auto pager = openAt(1);
+    auto sell = pager->m_sellSaleController;
+    auto& panel = sell->quotePanel();
+    auto& form = *sell->formView();
+    ASSERT_GT(form.contentSize().height, form.bounds().size.height);
+    const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
+    const CGRect shownForm = form.convertRectToView(form.bounds(), nullptr);
+    auto expectInSight = [&](const char* when) {
+        const CGRect shown = panel.view()->convertRectToView(panel.view()->bounds(), nullptr);
+        EXPECT_GE(shown.origin.y, barBottom - 0.5) << when;
+        EXPECT_LE(CGRectGetMaxY(shown), CGRectGetMaxY(shownForm) + 0.5) << when;
+    };
+    // A finger on the form's row labels, clear of the panel.
+    const CGPoint finger = CGPointMake(40, CGRectGetMidY(shownForm));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_TRUE(sell->isShowing5Quotations());
+        expectInSight("slid in");
+        harness.dragFrom(finger, 0, -200, false);
+        EXPECT_GT(form.contentOffset().y, 0);
+        expectInSight("scrolled up");
+        if (round == 0)
+            EXPECT_FALSE(harness.screenshot("hk-sell-panel-form-scrolled-up").empty());
+        harness.dragFrom(finger, 0, 200, false);
+        EXPECT_EQ(form.contentOffset().y, 0);
+        expectInSight("scrolled back");
+        // The quantity field shows left of the panel.
+        auto& count = *sell->countField();
+        ASSERT_TRUE(harness.tapAt(count.convertPointToView(CGPointMake(4, count.bounds().size.height / 2), nullptr)));
+        harness.wait(0.5);
+        ASSERT_TRUE(count.isFirstResponder());
+        ASSERT_TRUE(sell->hasViewMoveUp());
+        expectInSight("page lifted");
+        sell->Done(nullptr);
+        harness.wait(0.5);
+        ASSERT_FALSE(sell->hasViewMoveUp());
+        expectInSight("page let down");
+        tapButton(sell->quotationsButton().get());
+        harness.wait(0.6);
+        EXPECT_FALSE(sell->isShowing5Quotations());
+    }
+}
+
 // The log-out box: its texts, cancel, and where confirming returns to.
 TEST_F(HKPagerTest, LogOutBoxAndWhereItReturns)
 {

@@ -113,6 +113,42 @@ TEST_F(NEEQOrderEntryTest, LimitBuyLooksUpQuotesAndOrdersWithRequestsWhole)
     EXPECT_EQ(form->quotePanel().priceLabel(true, 1)->text(), price) << "the reset keeps the panel";
 }
 
+// The quote panel slid in on a page lifted for the keyboard shows 卖⑤ below the pager's title bar, and goes
+// back to the top of the form when the page is let down.
+TEST_F(NEEQOrderEntryTest, TheQuotePanelKeepsBelowTheTitleBarAsThePageMoves)
+{
+    auto pager = openPager(0);
+    auto form = orderPage(*pager, 0);
+    ASSERT_TRUE(form);
+    typeCode(*form, neeq[0].code);
+    auto& panel = form->quotePanel();
+    const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
+    auto expectBelowTheBar = [&](const char* when) {
+        auto label = panel.priceLabel(false, 5);
+        EXPECT_GE(label->convertRectToView(label->bounds(), nullptr).origin.y, barBottom - 0.5) << when;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(harness.tap(*form->priceField()));
+        harness.wait(0.5);
+        ASSERT_TRUE(form->hasViewMoveUp());
+        tapButton(form->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_TRUE(form->isShowing5Quotations());
+        expectBelowTheBar("slid in on the lifted page");
+        if (round == 0)
+            EXPECT_FALSE(harness.screenshot("neeq-panel-page-lifted").empty());
+        form->Done(nullptr);
+        harness.wait(0.5);
+        ASSERT_FALSE(form->hasViewMoveUp());
+        expectBelowTheBar("page let down");
+        EXPECT_EQ(panel.view()->frame().origin.y, 0);
+        tapButton(form->quotationsButton().get());
+        harness.wait(0.6);
+        ASSERT_FALSE(form->isShowing5Quotations());
+    }
+}
+
 TEST_F(NEEQOrderEntryTest, EachPageSendsItsSideAndKind)
 {
     struct Case {

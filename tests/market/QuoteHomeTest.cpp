@@ -123,10 +123,10 @@ protected:
         return data ? std::optional<Bytes>(*data) : std::nullopt;
     }
     std::string topClass() const { return AppHarness::className(harness.topScreen()); }
-    // The "更多" button of a ranking section of the first market page, scrolled into view.
-    std::shared_ptr<UIButton> moreButton(int section)
+    // The "更多" button of a ranking section of a market page (the first by default), scrolled into view.
+    std::shared_ptr<UIButton> moreButton(int section, int64_t page = 0)
     {
-        auto table = home()->marketPage(0)->tableView();
+        auto table = home()->marketPage(page)->tableView();
         table->setContentOffset(CGPointMake(0, table->rectForHeaderInSection(section).origin.y));
         harness.runUntilIdle();
         std::shared_ptr<UIButton> more;
@@ -134,6 +134,17 @@ protected:
             if (auto button = std::dynamic_pointer_cast<UIButton>(view))
                 more = button;
         return more;
+    }
+    // The full ranking that "更多" of a ranking section opens, once its first reply is in.
+    RMQTNewMoreViewController* openMore(int section, int64_t page = 0)
+    {
+        auto more = moreButton(section, page);
+        EXPECT_TRUE(more);
+        if (!more || !harness.tap(*more))
+            return nullptr;
+        harness.wait(1);
+        quiet();
+        return dynamic_cast<RMQTNewMoreViewController*>(harness.topScreen());
     }
     // What the opened screen was told: a placeholder's messages, the stock a stock detail was opened on, or
     // the market and class a ranking was opened for.
@@ -636,12 +647,7 @@ TEST_F(QuoteHomeTest, RankingListRequestTitlesAndCacheByListKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         harness.simulator().clearRequests();
-        auto more = moreButton(c.section);
-        ASSERT_TRUE(more);
-        ASSERT_TRUE(harness.tap(*more));
-        harness.wait(1);
-        quiet();
-        auto list = dynamic_cast<RMQTNewMoreViewController*>(harness.topScreen());
+        auto* list = openMore(c.section);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->title(), c.title);
         auto requests = quoteRequests();
@@ -787,12 +793,7 @@ namespace {
 TEST_F(QuoteHomeTest, RankingListScrollsAndOpensItsRowsAfterEveryDrag)
 {
     ASSERT_TRUE(openHome());
-    auto more = moreButton(1);
-    ASSERT_TRUE(more);
-    ASSERT_TRUE(harness.tap(*more));
-    harness.wait(1);
-    quiet();
-    auto* list = dynamic_cast<RMQTNewMoreViewController*>(harness.topScreen());
+    auto* list = openMore(1);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->rows().size(), 100u);
     auto table = list->tableView();
@@ -859,6 +860,54 @@ TEST_F(QuoteHomeTest, RankingListScrollsAndOpensItsRowsAfterEveryDrag)
     ASSERT_TRUE(harness.tap(*last));
     harness.wait(1);
     EXPECT_EQ(notes(), std::vector<std::string> { "initWithKAVStock:" + list->rows().at(99).code + ":" + list->rows().at(99).name + ":" + list->rows().at(99).exchid });
+}
+
+}
+
+namespace {
+
+// The full rankings are read-only: a finger swiped to the left over a row offers no "删除" and opens
+// nothing; a tap then opens the row's stock as ever.
+TEST_F(QuoteHomeTest, ASwipeOnARankingRowOffersNoDelete)
+{
+    ASSERT_TRUE(openHome());
+    struct Page {
+        int tab;
+        const char* name;
+        int64_t market;
+    };
+    const Page pages[] = { { 0, "沪深", 1 }, { 1, "沪港通", 6 }, { 2, "港股", 3 } };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        if (page.tab != 0)
+            tapTab(page.tab);
+        auto* list = openMore(1, page.tab);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->title(), "涨幅榜");
+        EXPECT_EQ(list->m_iMarketValue(), page.market);
+        ASSERT_FALSE(list->rows().empty());
+
+        auto cell = list->tableView()->cellForRowAtIndexPath({ 0, 0 });
+        ASSERT_TRUE(cell);
+        const CGPoint middle = AppHarness::screenCentre(*cell);
+        // A finger that moves on after the list's short hold on a touch, as a person's swipe does.
+        harness.drag(middle, CGPointMake(middle.x - 120, middle.y), 20);
+        harness.wait(1);
+        EXPECT_FALSE(cell->showingDeleteConfirmation());
+        EXPECT_FALSE(harness.findLabel("删除"));
+        EXPECT_EQ(harness.topScreen(), list);
+
+        const std::string code = list->rows()[0].code;
+        ASSERT_TRUE(harness.tap(*cell));
+        harness.wait(1);
+        EXPECT_EQ(topClass(), "RMQTKLineViewController");
+        auto opened = notes();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened[0].rfind("initWithKAVStock:" + code + ":", 0), 0u) << opened[0];
+        back();
+        back();
+        ASSERT_EQ(harness.topScreen(), home());
+    }
 }
 
 }

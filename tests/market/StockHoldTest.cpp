@@ -6,6 +6,7 @@
 #include "market/RMQTStockHoldViewController.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
+#include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSFileManager.h"
@@ -214,6 +215,85 @@ TEST_F(StockHoldTest, CodeSearchPickAndPriceFillThePanelAndIndexesAreRefused)
     harness.runUntilIdle();
     EXPECT_EQ(alertMessage(), "温馨提示/指数不能添加");
     EXPECT_TRUE(hold->overlayShown());
+}
+
+// The code typed, corrected and typed again on the keys on screen, each key answered before the next: the
+// keyboard stays with the code field throughout and every key lands in it; the result list under the field
+// follows the text (from 5 characters on, the stocks whose codes begin with it; gone at 4), above the
+// keyboard; its cancel leaves the typing alone, and a pick completes the code and prices it.
+TEST_F(StockHoldTest, TheCodeKeepsItsKeyboardWhileTheResultListFollowsTheText)
+{
+    RMQTMyHoldStore::writeMyHold({});
+    auto* hold = open();
+    ASSERT_TRUE(hold);
+    ASSERT_TRUE(hold->panelShown());
+    auto& code = *hold->nameField();
+    ASSERT_TRUE(harness.tap(code));
+    harness.wait(0.3);
+    auto& keyboard = UIKeyboard::shared();
+    ASSERT_TRUE(keyboard.isVisible());
+
+    const char* del = UIKeyboardDeleteKeyLabel;
+    const std::pair<const char*, const char*> keys[] = { { "6", "6" }, { "0", "60" }, { "0", "600" }, { "0", "6000" },
+        { "0", "60000" }, { "0", "600000" }, { del, "60000" }, { del, "6000" }, { "1", "60001" }, { del, "6000" },
+        { "0", "60000" }, { "0", "600000" } };
+    for (const auto& [key, text] : keys) {
+        SCOPED_TRACE(text);
+        harness.simulator().clearRequests();
+        ASSERT_TRUE(harness.tapKey(key));
+        settle();
+        EXPECT_EQ(code.text(), text);
+        EXPECT_TRUE(code.isFirstResponder());
+        EXPECT_TRUE(keyboard.isVisible());
+        const bool searched = std::string(text).size() > 4;
+        EXPECT_EQ(hold->overlayShown(), searched);
+        auto searches = requestsOf(31000, 10);
+        ASSERT_EQ(searches.size(), searched ? 1u : 0u);
+        if (!searched)
+            continue;
+        EXPECT_EQ(searches[0].valueOr("pattern"), text);
+        for (const auto& stock : hold->resoult())
+            EXPECT_EQ(stock->code().rfind(text, 0), 0u) << stock->code();
+        if (std::string(text) == "60000")
+            EXPECT_FALSE(hold->resoult().empty());
+        // The list lies under the code field and above the keyboard.
+        auto& table = *hold->stockTable();
+        const CGRect list = table.convertRectToView(table.bounds(), nullptr);
+        EXPECT_GE(list.origin.y, CGRectGetMaxY(code.convertRectToView(code.bounds(), nullptr)));
+        EXPECT_LE(CGRectGetMaxY(list) + 40, keyboard.frame().origin.y);
+        EXPECT_TRUE(AppHarness::isOnScreen(code));
+    }
+    EXPECT_FALSE(harness.screenshot("stock-hold-code-typed-with-its-list").empty());
+
+    // The list's cancel takes it away; the typing goes on.
+    std::shared_ptr<UIButton> cancel;
+    for (auto& view : hold->stockTable()->superview()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view))
+            cancel = button;
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(harness.tap(*cancel));
+    harness.runUntilIdle();
+    EXPECT_FALSE(hold->overlayShown());
+    EXPECT_TRUE(code.isFirstResponder());
+    ASSERT_TRUE(harness.tapKey(del));
+    ASSERT_TRUE(harness.tapKey("0"));
+    settle();
+    EXPECT_EQ(code.text(), "600000");
+    ASSERT_TRUE(hold->overlayShown());
+    ASSERT_FALSE(hold->resoult().empty());
+
+    // A pick: the code is the stock's, the typing ends and the stock is priced.
+    const std::string picked = hold->resoult()[0]->code();
+    harness.simulator().clearRequests();
+    ASSERT_TRUE(harness.tap(*hold->stockTable()->cellForRowAtIndexPath({ 0, 0 })));
+    settle();
+    EXPECT_FALSE(hold->overlayShown());
+    EXPECT_EQ(code.text(), picked);
+    EXPECT_FALSE(code.isFirstResponder());
+    ASSERT_EQ(requestsOf(31000, 4).size(), 1u);
+    EXPECT_EQ(requestsOf(31000, 4)[0].valueOr("code"), picked + "." + std::to_string(hold->resoult()[0]->marketID()));
+    EXPECT_FALSE(hold->realNameField()->text().empty());
+    EXPECT_NE(hold->priceField()->text().find('.'), std::string::npos);
 }
 
 TEST_F(StockHoldTest, ResultListHidesTheTotalsBandBehindIt)

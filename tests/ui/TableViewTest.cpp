@@ -28,6 +28,9 @@ public:
     int made { 0 };
     std::vector<std::string> events;
     std::optional<NSIndexPath> refuse;
+    // Whether it takes deletions, and the editing style of its rows.
+    bool commits { true };
+    UITableViewCellEditingStyle style { UITableViewCellEditingStyle::Delete };
 
     int numberOfSectionsInTableView(UITableView&) override { return int(rows.size()); }
     int numberOfRowsInSection(UITableView&, int section) override { return int(rows[section].size()); }
@@ -49,6 +52,8 @@ public:
         rows[ip.section].erase(rows[ip.section].begin() + ip.row);
         table.deleteRowsAtIndexPaths({ ip }, UITableViewRowAnimation::Fade);
     }
+    bool commitsEditingStyle() const override { return commits; }
+    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return style; }
     double heightForHeaderInSection(UITableView&, int) override { return 30; }
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, int section) override
     {
@@ -290,6 +295,48 @@ TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)
 }
 
 namespace {
+
+// A finger swiped to the left over a row: the delete button shows only where the data source takes
+// deletions, and a row it refuses to edit, or gives another editing style, offers none. A tap on the
+// button deletes the row and selects nothing; the swipe itself selects nothing either.
+TEST(UITableView, ASwipeOffersDeleteOnlyWhereTheDataSourceTakesIt)
+{
+    struct Case {
+        const char* what;
+        bool commits;
+        UITableViewCellEditingStyle style;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "takes deletions", true, UITableViewCellEditingStyle::Delete, true },
+        { "takes none", false, UITableViewCellEditingStyle::Delete, false },
+        { "no editing style", true, UITableViewCellEditingStyle::None, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness harness;
+        TableScene scene;
+        scene.stocks->commits = c.commits;
+        scene.stocks->style = c.style;
+        scene.table->reloadData();
+        harness.runUntilIdle();
+        auto cell = scene.table->cellForRowAtIndexPath({ 0, 1 });
+        ASSERT_TRUE(cell);
+        // A finger that moves on after the list's short hold on a touch, as a person's swipe does.
+        const CGPoint middle = AppHarness::screenCentre(*cell);
+        harness.drag(middle, CGPointMake(middle.x - 120, middle.y), 20);
+        EXPECT_EQ(cell->showingDeleteConfirmation(), c.offered);
+        auto button = harness.findLabel("删除");
+        EXPECT_EQ(bool(button), c.offered);
+        EXPECT_TRUE(scene.stocks->events.empty());
+        if (!button)
+            continue;
+        harness.tap(*button);
+        EXPECT_EQ(scene.stocks->events, std::vector<std::string> { "commit 中国石化" });
+        EXPECT_FALSE(scene.table->indexPathForSelectedRow());
+        EXPECT_FALSE(harness.findLabel("中国石化"));
+    }
+}
 
 TEST(UITableView, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemUp)
 {

@@ -42,6 +42,7 @@ public:
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     bool canMoveRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override { return true; }
     void commitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style, const NSIndexPath& indexPath) override;
+    bool commitsEditingStyle() const override { return true; }
     void moveRowAtIndexPath(UITableView& tableView, const NSIndexPath& from, const NSIndexPath& to) override;
 
     // The look-up.

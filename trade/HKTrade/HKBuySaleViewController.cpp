@@ -141,6 +141,7 @@ void HKBuySaleViewController::initUI()
     m_quotePanel = std::make_unique<SlidingQuotePanel>(*m_rootScollView, w, w, [this](const std::string& price) {
         m_priceField->setText(price);
     });
+    m_quotePanel->setVisibleTop([this] { return TradePagerViewController::pageVisibleTop(*view()); });
     showQuotationsRecognizer = std::make_shared<UITapGestureRecognizer>(TargetAction<UIGestureRecognizer>(weak_from_this(),
         [this](UIGestureRecognizer* tap) { m_quotePanel->tapAt(tap->locationInView(m_quotePanel->view().get())); }));
     m_quotePanel->view()->addGestureRecognizer(showQuotationsRecognizer);
@@ -740,7 +741,7 @@ void HKBuySaleViewController::ResetInputValue()
 
 // MARK: Quote panel
 
-void HKBuySaleViewController::showPartOrFullQuotations(UIButton*) { m_quotePanel->toggle(formVisibleTop()); }
+void HKBuySaleViewController::showPartOrFullQuotations(UIButton*) { m_quotePanel->toggle(); }
 
 // MARK: Keyboard
 
@@ -767,14 +768,7 @@ void HKBuySaleViewController::keepFieldAboveKeyboard()
     // the field into the room between the pager's title bar and the keyboard.
     CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), m_rootScollView.get());
     field.size.height += 5;
-    showAboveKeyboard(*m_rootScollView, field, formVisibleTop());
-}
-
-double HKBuySaleViewController::formVisibleTop()
-{
-    // The page may be lifted for the keyboard; the pager's title bar stays where it is.
-    auto holder = view()->superview();
-    return holder ? holder->convertPointToView(CGPointZero, nullptr).y + TradePagerViewController::kTitleBarHeight : 0;
+    showAboveKeyboard(*m_rootScollView, field, TradePagerViewController::pageVisibleTop(*view()));
 }
 
 void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)
@@ -835,6 +829,7 @@ void HKBuySaleViewController::moveViewUp()
         frame.size.height += 80;
         page->setFrame(frame);
     });
+    m_quotePanel->keepInSight();
 }
 
 void HKBuySaleViewController::moveViewBack()
@@ -846,4 +841,5 @@ void HKBuySaleViewController::moveViewBack()
     frame.origin.y += 80;
     frame.size.height -= 80;
     view()->setFrame(frame);
+    m_quotePanel->keepInSight();
 }

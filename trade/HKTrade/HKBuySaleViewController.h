@@ -147,8 +147,6 @@ private:
     void endFormEditing();
     void moveViewUp();
     void moveViewBack();
-    // The window height below which the form shows: under the pager's title bar.
-    double formVisibleTop();
     // Scrolls the form so the field being edited shows above the keyboard.
     void keepFieldAboveKeyboard();
 

@@ -15,6 +15,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "trade/kit/HKListConventions.h"
 #include "trade/kit/SlidingQuotePanel.h"
+#include "trade/kit/TradePagerViewController.h"
 #include "trade/kit/TradeRecordText.h"
 
 #include <cmath>
@@ -64,6 +65,7 @@ void NEEQBuySaleViewController::buildOwnRows(double w)
     m_rootScollView->setContentSize(CGSizeMake(0, top + 45 + 80));
 
     m_quotePanel = std::make_unique<SlidingQuotePanel>(*m_rootScollView, w, w, nullptr);
+    m_quotePanel->setVisibleTop([this] { return TradePagerViewController::pageVisibleTop(*view()); });
     m_showQuotationsRecognizer = std::make_shared<UITapGestureRecognizer>(
         TargetAction<UIGestureRecognizer>(weak_from_this(), [this](UIGestureRecognizer*) { m_quotePanel->toggle(); }));
     m_quotePanel->view()->addGestureRecognizer(m_showQuotationsRecognizer);
@@ -78,6 +80,8 @@ void NEEQBuySaleViewController::viewDidAppear(bool animated)
 bool NEEQBuySaleViewController::isShowing5Quotations() const { return m_quotePanel && m_quotePanel->isShowing(); }
 
 void NEEQBuySaleViewController::showPartOrFullQuotations(UIButton*) { m_quotePanel->toggle(); }
+
+void NEEQBuySaleViewController::pageMoved() { m_quotePanel->keepInSight(); }
 
 // MARK: Requests
 

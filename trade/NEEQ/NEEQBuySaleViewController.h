@@ -48,6 +48,7 @@ protected:
     void lookupAnswer(KAVTCRS& set) override;
     int64_t orderStep() const override { return kOrderStep; }
     void otherAnswer(KAVTCRS& set) override;
+    void pageMoved() override;
 
 private:
     void fillQuote(KAVTCRS& set);

@@ -439,6 +439,7 @@ void NEEQOrderForm::moveViewUp()
         frame.size.height += lift;
         page->setFrame(frame);
     });
+    pageMoved();
 }
 
 void NEEQOrderForm::moveViewBack()
@@ -451,4 +452,5 @@ void NEEQOrderForm::moveViewBack()
     frame.size.height -= m_lifted;
     if (frame.origin.y <= 0)
         view()->setFrame(frame);
+    pageMoved();
 }

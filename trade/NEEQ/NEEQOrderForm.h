@@ -124,6 +124,8 @@ protected:
     // Whether the "完成" key serves the field, and how far the page moves up for the keyboard.
     virtual bool doneKeyFor(const UITextField& field) const;
     virtual double keyboardLift() const { return 80; }
+    // The page has been lifted for the keyboard, or let down.
+    virtual void pageMoved() { }
 
     // The look-up of the code field on this page's side.
     std::optional<std::string> lookupRequest();

@@ -11,6 +11,20 @@
 
 #include <algorithm>
 
+// Slid in, the panel goes with the top of what shows of the form as it scrolls: carried along with the
+// content, 卖⑤ and the rows under it would slide under the bars above the form.
+class SlidingQuotePanel::FormFollower : public UIScrollViewObserver {
+public:
+    explicit FormFollower(SlidingQuotePanel& panel) : m_panel(panel) { }
+    void scrollViewContentOffsetChanged(UIScrollView&, CGPoint) override
+    {
+        m_panel.keepInSight();
+    }
+
+private:
+    SlidingQuotePanel& m_panel;
+};
+
 namespace {
 
 UIColor panelGrey() { return UIColor::rgb255(51, 51, 51); }
@@ -50,25 +64,21 @@ SlidingQuotePanel::SlidingQuotePanel(UIView& parent, double left, double width, 
     handle->setImage(UIImage::imageNamed("wudang"));
     m_view->addSubview(handle);
     parent.addSubview(m_view);
+    if (auto* scroll = dynamic_cast<UIScrollView*>(&parent)) {
+        m_follower = std::make_shared<FormFollower>(*this);
+        scroll->addObserver(m_follower);
+    }
 }
 
-void SlidingQuotePanel::toggle(double visibleTop)
+SlidingQuotePanel::~SlidingQuotePanel() = default;
+
+void SlidingQuotePanel::toggle()
 {
     auto* parent = m_view->superview();
     if (parent)
         parent->bringSubviewToFront(m_view.get());
     m_showing = !m_showing;
-    if (m_showing && parent) {
-        // The top of what shows of the form, in its own coordinates: its scrolled bounds, less what the
-        // bars above cover; the panel stays within the form's content.
-        const double covered = parent->convertPointFromView(CGPointMake(0, visibleTop), nullptr).y;
-        const double top = std::max(parent->bounds().origin.y, covered);
-        auto* scroll = dynamic_cast<UIScrollView*>(parent);
-        const double content = scroll ? std::max(scroll->contentSize().height, parent->bounds().size.height) : parent->bounds().size.height;
-        CGRect frame = m_view->frame();
-        frame.origin.y = std::clamp(top, 0.0, std::max(0.0, content - frame.size.height));
-        m_view->setFrame(frame);
-    }
+    keepInSight();
     const double x = m_showing ? m_left - kSlide : m_left;
     auto view = m_view;
     UIView::animateWithDuration(0.5, [view, x] {
@@ -76,6 +86,25 @@ void SlidingQuotePanel::toggle(double visibleTop)
         frame.origin.x = x;
         view->setFrame(frame);
     });
+}
+
+void SlidingQuotePanel::keepInSight()
+{
+    auto* parent = m_view->superview();
+    if (!m_showing || !parent)
+        return;
+    // The top of what shows of the form, in its own coordinates: its scrolled bounds, less what the bars
+    // above cover; the panel stays within the form's content and the room the keyboard opens below it.
+    const double visibleTop = m_visibleTop ? m_visibleTop() : 0;
+    const double covered = parent->convertPointFromView(CGPointMake(0, visibleTop), nullptr).y;
+    const double top = std::max(parent->bounds().origin.y, covered);
+    auto* scroll = dynamic_cast<UIScrollView*>(parent);
+    const double content = scroll ? std::max(scroll->contentSize().height + scroll->contentInset().bottom, parent->bounds().size.height)
+                                  : parent->bounds().size.height;
+    CGRect frame = m_view->frame();
+    frame.origin.y = std::clamp(top, 0.0, std::max(0.0, content - frame.size.height));
+    if (frame.origin.y != m_view->frame().origin.y)
+        m_view->setFrame(frame);
 }
 
 void SlidingQuotePanel::tapAt(CGPoint point)

@@ -81,6 +81,13 @@ double TradePagerViewController::titleButtonWidth(const std::string& title)
     return TextLayout::sizeOfText(title, CGSizeMake((w - 20) * 1000, 1000), style).width + 20;
 }
 
+double TradePagerViewController::pageVisibleTop(const UIView& page)
+{
+    // The page's holder does not move with it.
+    const UIView* holder = page.superview();
+    return holder ? holder->convertPointToView(CGPointZero, nullptr).y + kTitleBarHeight : 0;
+}
+
 void TradePagerViewController::creatTitleScollerView()
 {
     const double w = view()->bounds().size.width;

@@ -51,6 +51,9 @@ public:
 
     // The bar's offset for a title centred at x: none near the start, the whole rest near the end.
     static double titleOffsetFor(double x, double barWidth, double contentWidth);
+    // The window height below which a page's content shows, under the title bar: a page lifted for the
+    // keyboard slides under the bar, which stays where it is.
+    static double pageVisibleTop(const UIView& page);
 
     // Parts, for the pagers and tests.
     const std::vector<std::shared_ptr<UIViewController>>& pages() const { return m_controllerViewArray; }
