@@ -177,10 +177,16 @@ TEST_F(SimExchangeTest, ARestingOrderDealsAtItsPriceWhenTheClocksPriceComesToIt)
         const std::string number = field(placed, "ordersno");
         ASSERT_FALSE(number.empty()) << errorOf(placed);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "0");
+        const int64_t sellable = sim.tradeBook().sellable(false, held.code);
         clock->setNow(when - step);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "0") << "not before the price comes";
         clock->setNow(when);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "200");
+        if (!buy) {
+            // The shares it held are delivered: the holding is smaller by them, and what may be sold stays.
+            EXPECT_EQ(sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[1].amount; }), held.amount - 200);
+            EXPECT_EQ(sim.tradeBook().sellable(false, held.code), sellable);
+        }
         EXPECT_EQ(inList(9, false, number, "business_price"), SimTextSet::money(target));
         EXPECT_EQ(errorOf(ask(625, "&ordersno=" + number, false)), SimTradeBook::kNotCancellable);
         clock->setNow(start);
