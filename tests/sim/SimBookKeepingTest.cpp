@@ -322,13 +322,30 @@ TEST_F(SimBookKeepingTest, ADealSettlesTheHeldSharesAndTheCloseLapsesTheRest)
     ASSERT_EQ(errorOf(sell(stock.terms.bid, 300)), "");
     EXPECT_EQ(amount(), holding.amount - 300);
     EXPECT_EQ(sellable(), holding.enable - 300);
-    // A resting one holds its shares until the day ends; then they are free again and the holding whole.
+    // A resting one holds its shares until the day ends; then they are free again. So on the Hong Kong
+    // connect, where a resting buy holds its money too.
     ASSERT_EQ(errorOf(sell(restingSalePrice(stock.terms), 200)), "");
     EXPECT_EQ(sellable(), holding.enable - 500);
+    const auto hk = sim.hkBook().connectStocks(1).at(0);
+    const int64_t hkFree = sim.hkBook().sellable(hk.code);
+    const double hkCash = sim.hkBook().cash();
+    const double hkLow = static_cast<double>(SimExchange::onHongKongStep(std::llround(hk.bid * 0.9 * 1000), 3)) / 1000;
+    for (auto [side, price] : { std::pair("1", hkLow), std::pair("2", hk.ask) }) {
+        ASSERT_EQ(errorOf(ask(220, "&exchange_type=G&stock_account=" + sim.tradeAccounts().hongKongShareholder() + "&stock_code=" + hk.code
+                                  + "&entrust_price=" + SimTextSet::money(price, 3) + "&entrust_amount=" + std::to_string(hk.lot)
+                                  + "&entrust_prop=HKN&entrust_bs=" + side + "&max_price_levels= 0&trade_time_type=0")),
+            "");
+    }
+    EXPECT_EQ(sim.hkBook().sellable(hk.code), hkFree - hk.lot);
+    EXPECT_LT(sim.hkBook().cash(), hkCash);
     clock->setNow(clock->now() + 86400);
     ask(2, "");
     EXPECT_EQ(sellable(), holding.enable - 300);
     EXPECT_EQ(amount(), holding.amount - 300);
+    EXPECT_EQ(sim.hkBook().sellable(hk.code), hkFree);
+    EXPECT_NEAR(sim.hkBook().cash(), hkCash, 1e-6);
+    for (auto& order : sim.hkBook().orders())
+        EXPECT_EQ(order.status(), "6") << order.ordersNo << " lapsed";
 }
 
 TEST_F(SimBookKeepingTest, BuyMaximaComeInWholeLotsAtTheLastOrATypedPrice)
