@@ -168,14 +168,16 @@ TEST_F(SimBookKeepingTest, SeededOrdersLieOnTheTickInsideTheirDaysLimitsAndMakeT
                 auto quote = universe.quoteAtWallTime(*index,
                     dayStart - daysBefore * 86400.0 + hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
                 // The order's day is a trading day, and its price a whole number of ticks inside that day's limits.
-                if (!c.frozen)
+                if (!c.frozen) {
                     EXPECT_EQ(std::to_string(quote.date), order.date);
+                }
                 const double units = order.price * 100;
                 EXPECT_NEAR(units, std::round(units), 1e-6);
                 EXPECT_GE(std::llround(units), quote.limitDown);
                 EXPECT_LE(std::llround(units), quote.limitUp);
-                if (order.dealt > 0)
+                if (order.dealt > 0) {
                     EXPECT_EQ(std::llround(units), quote.latest) << "dealt at the price of its moment";
+                }
                 // Today's lie inside the limits the quotes, the order forms and the exchange show now.
                 if (daysBefore == 0) {
                     auto shown = universe.quote(*index, clock->now());

@@ -110,8 +110,9 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         EXPECT_EQ(errorOf(ask(f.sub, f.text(stock, price(inside) + "12", 100), f.credit)), SimExchange::kOffTick);
         EXPECT_EQ(errorOf(order(terms.limitUp + tick, 100)), SimExchange::kOutsideLimits);
         EXPECT_EQ(errorOf(order(terms.limitDown - tick, 100)), SimExchange::kOutsideLimits);
-        if (f.buy)
+        if (f.buy) {
             EXPECT_EQ(errorOf(order(inside, 150)), SimExchange::kNotLots);
+        }
         EXPECT_EQ(errorOf(order(inside, 10000000)), f.noMoney);
 
         // Marketable: it deals at once at the best price of the other side, not at its own.
@@ -133,8 +134,9 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         EXPECT_EQ(inList(15, f.credit, resting, "business_amount"), "0");
         EXPECT_EQ(inList(9, f.credit, resting, "ordersno"), "");
         EXPECT_EQ(inList(f.credit ? 8 : 626, f.credit, resting, "ordersno"), resting);
-        if (f.buy && f.sub != 123)
+        if (f.buy && f.sub != 123) {
             EXPECT_LT(yuanEnable(f.credit), enableBefore) << "a resting buy holds its cash";
+        }
         auto cancelled = ask(f.cancelSub, "&ordersno=" + resting + (f.credit ? "&creditid=1" : ""), f.credit);
         EXPECT_EQ(errorOf(cancelled), "");
         EXPECT_EQ(inList(15, f.credit, resting, "~entrust_status"), "已撤");
@@ -238,8 +240,9 @@ TEST_F(SimExchangeTest, FeesShowToTheFenInDealFlowAndBalance)
         const double transfer = fen(amount * 0.00002);
         const double stamp = buy ? 0 : fen(amount * 0.001);
         const double clearing = fen(buy ? amount + commission + transfer + stamp : amount - commission - transfer - stamp);
-        if (buy)
+        if (buy) {
             EXPECT_EQ(commission, 5.0);
+        }
         // Today's deals: the amount is price × quantity, the clearing amount carries the fees.
         EXPECT_EQ(inList(9, false, number, "business_balance"), money(amount));
         EXPECT_EQ(inList(9, false, number, "clear_balance"), money(clearing));

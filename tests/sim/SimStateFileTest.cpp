@@ -6,6 +6,7 @@
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -443,8 +444,9 @@ TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
         ASSERT_TRUE(message.has_value());
         EXPECT_NE(message->find(c.file), std::string::npos) << *message;
         EXPECT_NE(message->find(c.why), std::string::npos) << *message;
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(fileBytes(c.file), before) << "the file is left as it was";
+        }
     }
     // The good file still serves.
     BrokerSimulator reader;
