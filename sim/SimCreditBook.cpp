@@ -335,7 +335,7 @@ bool SimCreditBook::moveShares(bool fromCredit, const std::string& code, const s
     double cost = 0;
     bool taken = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) {
         auto* holding = holdingOf(account, code);
-        if (!holding || holding->enable < qty)
+        if (!holding || SimTradeBook::sellable(*holding, account.orders) < qty)
             return false;
         holding->amount -= qty;
         holding->enable -= qty;
@@ -497,7 +497,7 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
     const bool shanghai = stock->terms.shanghai;
     int64_t most = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> int64_t {
         auto* holding = holdingOf(account, stock->code);
-        int64_t held = holding ? holding->enable : 0;
+        const int64_t held = holding ? SimTradeBook::sellable(*holding, account.orders) : 0;
         if (sale)
             return held;
         if (credit && creditFlag == "3")
@@ -701,10 +701,10 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
             cash.enable = cents(cash.enable - most);
             order.frozen = most;
         } else if (SimTradeBook::deliversShares(kind)) {
+            // The sale holds its shares back from the holding while it is open.
             auto* holding = holdingOf(account, stock.code);
-            if (!holding || holding->enable < qty)
+            if (!holding || SimTradeBook::sellable(*holding, account.orders) < qty)
                 return kNoShares;
-            holding->enable -= qty;
         } else {
             order.frozen = kind == "融资买入" ? most : amount;
         }
@@ -735,8 +735,10 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         holdingFor(account, order.code, order.market).receive(qty, moved * static_cast<double>(qty) / static_cast<double>(order.qty));
     };
     auto deliver = [&] {
-        if (auto* holding = holdingOf(account, order.code))
+        if (auto* holding = holdingOf(account, order.code)) {
             holding->amount -= order.qty;
+            holding->enable -= order.qty;
+        }
     };
     auto flow = [&](const char* summary, double amount) {
         account.flows.push_back({ SimTradeBook::today(), "0", summary, amount, cash.current, order.code, order.name });
@@ -815,7 +817,7 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
     std::string orderNumber = nextOrderNumber();
     std::string refused = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> std::string {
         auto* holding = holdingOf(account, terms.stock.code);
-        if (!holding || holding->enable < terms.qty)
+        if (!holding || SimTradeBook::sellable(*holding, account.orders) < terms.qty)
             return kNoShares;
         holding->amount -= terms.qty;
         holding->enable -= terms.qty;

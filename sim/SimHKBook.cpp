@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <type_traits>
 
 using namespace SimTextSet;
 
@@ -310,8 +311,8 @@ SimReply SimHKBook::holdingList() const
         const double last = stock ? stock->last : 0;
         const double amount = static_cast<double>(holding.amount);
         set.addRecord(cells({ stock ? stock->name : std::string(), holding.code, money((last - holding.costPrice) * amount),
-            number(holding.amount), number(holding.enable), hongKongPrice(holding.costPrice), hongKongPrice(last), money(last * amount), "0",
-            "0", "", m_accounts.normalAccount, "G", m_accounts.hongKongShareholder(), number(position++), "G" }));
+            number(holding.amount), number(SimTradeBook::sellable(holding, m_orders)), hongKongPrice(holding.costPrice), hongKongPrice(last),
+            money(last * amount), "0", "0", "", m_accounts.normalAccount, "G", m_accounts.hongKongShareholder(), number(position++), "G" }));
     }
     return SimReply({ set });
 }
@@ -518,10 +519,10 @@ SimReply SimHKBook::order(const SimRequest& request)
         m_cash -= needed;
         placed.frozen = needed;
     } else {
+        // The sale holds its shares back from the holding while it is open.
         auto* held = holdingOf(stock->code);
-        if (!held || held->enable < *qty)
+        if (!held || SimTradeBook::sellable(*held, m_orders) < *qty)
             return SimReply::error(kNoShares);
-        held->enable -= *qty;
     }
     m_orders.push_back(placed);
     if (auto at = SimExchange::tradePrice(terms, buy, *price))
@@ -553,8 +554,10 @@ void SimHKBook::deal(Order& order, double price)
         }
     } else {
         m_cash += yuanOf(amount - fees, false);
-        if (auto* held = holdingOf(order.code))
+        if (auto* held = holdingOf(order.code)) {
             held->amount -= qty;
+            held->enable -= qty;
+        }
     }
 }
 
@@ -562,8 +565,13 @@ void SimHKBook::fillCrossed()
 {
     const std::string today = SimTradeBook::today();
     for (auto& order : m_orders) {
-        if (!order.open() || order.date != today)
+        if (!order.open())
             continue;
+        // What did not trade by the close lapses.
+        if (order.date != today) {
+            withdrawRest(order);
+            continue;
+        }
         auto stock = stockOfCode(order.code);
         if (!stock)
             continue;
@@ -580,6 +588,24 @@ std::optional<std::string> SimHKBook::cancelOrder(const std::string& ordersNo)
     return withdraw(ordersNo);
 }
 
+void SimHKBook::withdrawRest(Order& order)
+{
+    // A buy's money comes back; a sale's shares are free again once it is no longer open.
+    order.withdrawn = order.qty - order.dealt;
+    if (order.bs == "1")
+        m_cash += order.frozen;
+    order.frozen = 0;
+}
+
+int64_t SimHKBook::sellable(const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    const Holding* held = holdingOf(code);
+    return held ? SimTradeBook::sellable(*held, m_orders) : 0;
+}
+
 std::optional<std::string> SimHKBook::withdraw(const std::string& ordersNo)
 {
     for (auto& order : m_orders) {
@@ -587,14 +613,7 @@ std::optional<std::string> SimHKBook::withdraw(const std::string& ordersNo)
             continue;
         if (!order.open() || order.date != SimTradeBook::today())
             return std::string(kNotCancellable);
-        const int64_t left = order.qty - order.dealt - order.withdrawn;
-        order.withdrawn += left;
-        if (order.bs == "1") {
-            m_cash += order.frozen;
-            order.frozen = 0;
-        } else if (auto* held = holdingOf(order.code)) {
-            held->enable += left;
-        }
+        withdrawRest(order);
         return std::nullopt;
     }
     return std::string(kUnknownOrder);
@@ -605,8 +624,18 @@ namespace {
 struct HKCash {
     double cash { 0 };
     int64_t nextOrder { 0 };
+    int64_t layout { SimTradeBook::kHeldFromOrdersLayout };
 };
-template <typename V> void hkCashFields(V& v, HKCash& c) { v(c.cash), v(c.nextOrder); }
+template <typename V> void hkCashFields(V& v, HKCash& c)
+{
+    v(c.cash), v(c.nextOrder);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        c.layout = 0;
+        if (!v.more())
+            return;
+    }
+    v(c.layout);
+}
 template <typename V> void hkHoldingFields(V& v, SimHKBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
 template <typename V> void hkReportFields(V& v, SimHKBook::Report& r)
 {
@@ -627,7 +656,7 @@ Value SimHKBook::state()
     std::lock_guard lock(m_mutex);
     fill();
     ValueDictionary book;
-    book.set("cash", write(std::vector<HKCash> { { m_cash, m_nextOrder } }, hkCashFields<SimFieldWriter>));
+    book.set("cash", write(std::vector<HKCash> { { m_cash, m_nextOrder, SimTradeBook::kHeldFromOrdersLayout } }, hkCashFields<SimFieldWriter>));
     book.set("holding", write(m_holdings, hkHoldingFields<SimFieldWriter>));
     book.set("order", write(m_orders, hkOrderFields<SimFieldWriter>));
     book.set("report", write(m_reports, hkReportFields<SimFieldWriter>));
@@ -651,6 +680,16 @@ bool SimHKBook::setState(const Value& state)
     if (cash.empty()) {
         reset();
         return holdings.empty() && orders.empty();
+    }
+    // A file of an earlier layout took the open sales' shares off the free shares: they come back, as the
+    // orders hold them now.
+    if (cash[0].layout < SimTradeBook::kHeldFromOrdersLayout) {
+        for (auto& order : orders) {
+            for (auto& holding : holdings) {
+                if (order.bs == "2" && order.open() && holding.code == order.code)
+                    holding.enable += order.qty - order.dealt - order.withdrawn;
+            }
+        }
     }
     std::lock_guard lock(m_mutex);
     m_cash = cash[0].cash;

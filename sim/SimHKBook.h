@@ -13,13 +13,14 @@
 // corporate-action reports show after the demo customer's earlier ones, 230 the price spreads, and the
 // connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). Orders pass the one exchange's checks; one that meets the market
 // deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
-// comes to them or they are cancelled. Every request must carry a normal session string issued by
-// SimTradeAccounts. Thread-safe.
+// comes to them, they are cancelled, or the day ends. Every request must carry a normal session string
+// issued by SimTradeAccounts. Thread-safe.
 #include "sim/SimExchange.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 #include "sim/SimTradeBook.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -56,6 +57,8 @@ public:
         // "entrust_status": 2 reported, 7 part dealt, 8 dealt, 5 part withdrawn, 6 withdrawn.
         std::string status() const;
         bool open() const { return dealt + withdrawn < qty; }
+        // The shares it holds back from its holding on `day`: what is left open of a sale of that day.
+        int64_t sharesHeld(const std::string& day) const { return bs == "2" && date == day ? std::max<int64_t>(0, qty - dealt - withdrawn) : 0; }
     };
     // A vote (234) or corporate-action (232) report as the customer made it; dates "yyyyMMdd".
     struct Report {
@@ -131,6 +134,8 @@ public:
     double yuanOf(double hongKongDollars, bool buy) const;
     std::vector<Holding> holdings();
     void setHoldings(std::vector<Holding> holdings);
+    // The shares of a holding that may be sold now: its free shares less those its open sales hold back.
+    int64_t sellable(const std::string& code);
     std::vector<Order> orders();
     std::vector<Report> reports();
     // Withdraws what is left open of a today's order; the refusal's message when there is nothing to withdraw.
@@ -166,7 +171,9 @@ private:
     void deal(Order& order, double price);
     // Withdraws what is left open of an order (lock held).
     std::optional<std::string> withdraw(const std::string& ordersNo);
-    // Deals the resting orders the clock's price has come to (lock held).
+    // Withdraws what is left open of an order, giving back what it holds (lock held).
+    void withdrawRest(Order& order);
+    // Deals the resting orders the clock's price has come to; lapses those of earlier days (lock held).
     void fillCrossed();
     // The demo cash and holdings on first use (lock held).
     void fill();

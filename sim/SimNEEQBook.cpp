@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 using namespace SimTextSet;
 
@@ -115,7 +116,7 @@ std::optional<SimReply> SimNEEQBook::information(const SimRequest& request, bool
     int64_t most = 0;
     if (sale) {
         auto* holding = holdingOf(stock->code);
-        most = holding ? holding->enable : 0;
+        most = holding ? SimTradeBook::sellable(*holding, m_orders) : 0;
     } else {
         const double enable = m_book.withAccount(false, [](SimTradeBook::Account& account) {
             auto* yuan = account.yuanCash();
@@ -210,10 +211,10 @@ SimReply SimNEEQBook::order(const SimRequest& request)
             return SimReply::error(kNoFunds);
         placed.frozen = amount;
     } else {
+        // The sale holds its shares back from the holding while it is reported.
         auto* holding = holdingOf(stock->code);
-        if (!holding || holding->enable < qty)
+        if (!holding || SimTradeBook::sellable(*holding, m_orders) < qty)
             return SimReply::error(kNoShares);
-        holding->enable -= qty;
     }
     m_orders.push_back(placed);
     if (prop == "d") {
@@ -253,6 +254,7 @@ void SimNEEQBook::deal(Order& order, double price)
         holding->enable += order.qty;
     } else if (holding) {
         holding->amount -= order.qty;
+        holding->enable -= order.qty;
     }
 }
 
@@ -327,8 +329,6 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
                 return 0;
             });
             order.frozen = 0;
-        } else if (auto* holding = holdingOf(order.code)) {
-            holding->enable += order.qty;
         }
         auto set = setOf({ { "ordersno", "合同序号" } });
         set.addRecord(cells({ order.ordersNo }));
@@ -444,6 +444,15 @@ void SimNEEQBook::setOrders(std::vector<Order> orders)
     m_orders = std::move(orders);
 }
 
+int64_t SimNEEQBook::sellable(const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+    const SimTradeBook::Holding* holding = holdingOf(code);
+    return holding ? SimTradeBook::sellable(*holding, m_orders) : 0;
+}
+
 std::vector<SimTradeBook::Holding> SimNEEQBook::holdings()
 {
     std::lock_guard lock(m_mutex);
@@ -464,8 +473,18 @@ namespace {
 
 struct NEEQCounter {
     int64_t nextOrder { 0 };
+    int64_t layout { SimTradeBook::kHeldFromOrdersLayout };
 };
-template <typename V> void neeqCounterFields(V& v, NEEQCounter& c) { v(c.nextOrder); }
+template <typename V> void neeqCounterFields(V& v, NEEQCounter& c)
+{
+    v(c.nextOrder);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        c.layout = 0;
+        if (!v.more())
+            return;
+    }
+    v(c.layout);
+}
 template <typename V> void neeqHoldingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
 template <typename V> void neeqOrderFields(V& v, SimNEEQBook::Order& o)
 {
@@ -484,7 +503,7 @@ Value SimNEEQBook::state()
     std::lock_guard lock(m_mutex);
     fill();
     ValueDictionary book;
-    book.set("counter", write(std::vector<NEEQCounter> { { m_nextOrder } }, neeqCounterFields<SimFieldWriter>));
+    book.set("counter", write(std::vector<NEEQCounter> { { m_nextOrder, SimTradeBook::kHeldFromOrdersLayout } }, neeqCounterFields<SimFieldWriter>));
     book.set("holding", write(m_holdings, neeqHoldingFields<SimFieldWriter>));
     book.set("order", write(m_orders, neeqOrderFields<SimFieldWriter>));
     return Value(std::move(book));
@@ -503,6 +522,16 @@ bool SimNEEQBook::setState(const Value& state)
     if (counter.empty()) {
         reset();
         return holdings.empty() && orders.empty();
+    }
+    // A file of an earlier layout took the reported sales' shares off the free shares: they come back, as
+    // the orders hold them now.
+    if (counter[0].layout < SimTradeBook::kHeldFromOrdersLayout) {
+        for (auto& order : orders) {
+            for (auto& holding : holdings) {
+                if (holding.code == order.code)
+                    holding.enable += order.sharesHeld({});
+            }
+        }
     }
     std::lock_guard lock(m_mutex);
     m_nextOrder = static_cast<int>(counter[0].nextOrder);

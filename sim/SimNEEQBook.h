@@ -16,6 +16,7 @@
 #include "sim/SimRequest.h"
 #include "sim/SimTradeBook.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -45,6 +46,9 @@ public:
         std::string time; // HHmmss
         // "entrust_status": 2 reported, 8 dealt, 6 withdrawn, 9 refused.
         std::string status;
+        // The shares it holds back from its holding: a reported sale rests until it deals or is cancelled,
+        // whatever the day.
+        int64_t sharesHeld(const std::string&) const { return bs == "2" && status == "2" ? std::max<int64_t>(0, qty - dealt) : 0; }
     };
     // A fixed-price report of the market: "6B" buy or "6S" sell.
     struct Report {
@@ -77,6 +81,8 @@ public:
     std::vector<Order> orders();
     void setOrders(std::vector<Order> orders);
     std::vector<SimTradeBook::Holding> holdings();
+    // The shares of a holding that may be sold now: its free shares less those its open sales hold back.
+    int64_t sellable(const std::string& code);
     std::vector<Report> reports() const;
     // An intent quote of the share-transfer market: "~yxmmlb" 定价买入, 定价卖出, 意向买入 or 意向卖出.
     struct IntentQuote {

@@ -323,7 +323,7 @@ bool SimPledge::freeze(const std::string& code, int64_t qty)
 {
     return m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         for (auto& holding : account.holdings) {
-            if (holding.code == code && holding.enable >= qty) {
+            if (holding.code == code && SimTradeBook::sellable(holding, account.orders) >= qty) {
                 holding.enable -= qty;
                 return true;
             }

@@ -267,7 +267,12 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     // Today's orders, and earlier orders and deals over the last six weeks, priced from the stock's path at
     // their moment: a deal at the price then, an order left open or withdrawn a little above it, all on the
     // tick and inside that day's limits. An earlier order falling on a weekend is the Friday's.
+    // The moments are the market's: a frozen universe shows one fixed day whatever the clock, so there the
+    // days are laid back from that day (the dates stay the clock's), and today's orders lie inside the
+    // limits its quotes, order forms and exchange show.
     const double now = Clock::current().now();
+    const double marketShift =
+        SimMarketUniverse::beijingDayStart(m_market.universe().marketTime(now)) - SimMarketUniverse::beijingDayStart(now);
     int serial = credit ? 9001 : 1001;
     enum Outcome { Dealt, Open, Withdrawn };
     auto order = [&](size_t pick, const char* bsflag, int64_t qty, Outcome outcome, int daysBefore, const char* time, double above) {
@@ -281,15 +286,20 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         double price = 10, unit = 0.01, up = 10, down = 10;
         auto& universe = m_market.universe();
         if (auto index = universe.find(holding.code, universeMarket(holding.market))) {
-            auto quote = universe.quoteAtWallTime(*index, dayStart + hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
+            auto quote = universe.quoteAtWallTime(*index,
+                marketShift + dayStart + hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100);
             unit = std::pow(10.0, -universe.instruments()[*index].decimals);
             price = static_cast<double>(quote.latest) * unit;
             up = static_cast<double>(quote.limitUp) * unit;
             down = static_cast<double>(quote.limitDown) * unit;
         }
         price = std::clamp(std::round(price * (1 + above) / unit) * unit, down, up);
-        account.orders.push_back({ number(serial++), holding.code, stockName(holding.code, holding.market), holding.market, bsflag,
-            price, qty, outcome == Dealt ? qty : 0, outcome == Withdrawn ? qty : 0, today(daysBefore), time });
+        Order made { number(serial++), holding.code, stockName(holding.code, holding.market), holding.market, bsflag,
+            price, qty, outcome == Dealt ? qty : 0, outcome == Withdrawn ? qty : 0, today(daysBefore), time };
+        // One left open rests on the exchange like any other: it holds back what it sells, deals when the
+        // market comes to it and lapses at the close.
+        made.reserved = outcome == Open;
+        account.orders.push_back(made);
     };
     // The buys add up to each holding: the first buy is what the later ones leave.
     for (size_t i = 0; i < account.holdings.size(); ++i) {
@@ -1042,8 +1052,7 @@ bool SimTradeBook::deliversShares(const std::string& kind) { return kind == "卖
 
 void SimTradeBook::release(Account& account, Order& order)
 {
-    const int64_t open = order.qty - order.dealt;
-    order.withdrawn = open;
+    order.withdrawn = order.qty - order.dealt;
     if (!order.reserved)
         return;
     if (paysCash(order.bsflag)) {
@@ -1051,13 +1060,20 @@ void SimTradeBook::release(Account& account, Order& order)
             if (cash.moneyType == "0")
                 cash.enable += order.frozen;
         }
-    } else if (deliversShares(order.bsflag)) {
-        for (auto& holding : account.holdings) {
-            if (holding.code == order.code)
-                holding.enable += open;
-        }
     }
     order.frozen = 0;
+}
+
+int64_t SimTradeBook::sellable(bool credit, const std::string& code)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    const Account& account = credit ? m_credit : m_normal;
+    for (auto& holding : account.holdings) {
+        if (holding.code == code)
+            return sellable(holding, account.orders);
+    }
+    return 0;
 }
 
 double SimTradeBook::amountOf(const Order& order)
@@ -1390,17 +1406,43 @@ template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
 template <typename V> void billFields(V& v, SimTradeBook::Bill& b) { v(b.meetingSeq), v(b.voteCode), v(b.motion), v(b.info); }
 template <typename V> void voteFields(V& v, SimTradeBook::Vote& o) { v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo); }
 
-// The book's numbering and quotas, kept as one record.
+// The book's numbering and quotas, kept as one record, with the layout its holdings are kept in.
 struct Counters {
     int64_t quotaShenzhen { 0 };
     int64_t quotaShanghai { 0 };
     int nextContract { 0 };
     int64_t nextAllotment { 0 };
     int nextSerial { 0 };
+    int64_t layout { SimTradeBook::kHeldFromOrdersLayout };
 };
 template <typename V> void counterFields(V& v, Counters& c)
 {
     v(c.quotaShenzhen), v(c.quotaShanghai), v(c.nextContract), v(c.nextAllotment), v(c.nextSerial);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        c.layout = 0;
+        if (!v.more())
+            return;
+    }
+    v(c.layout);
+}
+
+// An account of an earlier layout put into this one: the shares its exchange orders took off a holding
+// come back to the free shares (the open sales hold them from now on), and a seeded sale left open
+// rests on the exchange like the others.
+void takeSalesIntoOrders(SimTradeBook::Account& account)
+{
+    for (auto& order : account.orders) {
+        if (!SimTradeBook::deliversShares(order.bsflag) || order.subscription || order.withdrawn > 0 || order.dealt >= order.qty)
+            continue;
+        if (!order.reserved) {
+            order.reserved = true;
+            continue;
+        }
+        for (auto& holding : account.holdings) {
+            if (holding.code == order.code)
+                holding.enable += order.qty - order.dealt;
+        }
+    }
 }
 
 }
@@ -1494,6 +1536,10 @@ bool SimTradeBook::setState(const Value& state)
     m_nextContract = counters[0].nextContract;
     m_nextAllotment = counters[0].nextAllotment;
     m_nextSerial = counters[0].nextSerial;
+    if (counters[0].layout < SimTradeBook::kHeldFromOrdersLayout) {
+        takeSalesIntoOrders(m_normal);
+        takeSalesIntoOrders(m_credit);
+    }
     m_filled = m_newSharesSet = m_winningsSet = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
     return true;
 }

@@ -22,6 +22,7 @@
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -61,6 +62,8 @@ public:
         std::string code;
         std::string market;
         int64_t amount { 0 };
+        // The shares free to trade: not bought today, not pledged. The open sales of the holding's book hold
+        // some of them back; what is left to sell is sellable().
         int64_t enable { 0 };
         double costPrice { 0 };
         // Takes in shares that cost `paid` in all: the cost price is the average over every share taken
@@ -90,10 +93,16 @@ public:
         // What the deal was done at and charged (the price is the order's when none is set).
         double dealPrice { 0 };
         SimExchange::Charges charges {};
-        // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line, or
-        // its shares (sales), are held for it and come back when it is cancelled or lapses.
+        // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line are
+        // held for it and come back when it is cancelled or lapses; it deals when the market comes to it.
         bool reserved { false };
         double frozen { 0 };
+        // The shares it holds back from its holding on `day` ("yyyyMMdd"): what is unfilled of an open sale
+        // of that day.
+        int64_t sharesHeld(const std::string& day) const
+        {
+            return deliversShares(bsflag) && !subscription && date == day && withdrawn == 0 ? std::max<int64_t>(0, qty - dealt) : 0;
+        }
     };
     // One movement of cash.
     struct Flow {
@@ -261,8 +270,28 @@ public:
     // Answers the order functions that ride on this book's handlers where the request says so (500/278
     // with "entrust_prop=L"); nothing for the others.
     void setRidingFunctions(std::function<std::optional<SimReply>(const SimRequest&, int)> functions) { m_riding = std::move(functions); }
-    // Gives back what a resting order holds (cash, shares) when it is cancelled or lapses.
+    // Gives back what a resting order holds when it is cancelled or lapses: the cash of a buy; a sale's
+    // shares are free again as soon as it is no longer open.
     static void release(Account& account, Order& order);
+    // What of a holding may be sold now: its free shares less those the open sales among `orders` hold
+    // back. The A-share, credit, Hong Kong and NEEQ books all count what is held from their open orders by
+    // this one rule (each order type says what it holds through `sharesHeld(day)`), so no second count
+    // can drift from the orders.
+    template <typename Order> static int64_t sellable(const Holding& holding, const std::vector<Order>& orders)
+    {
+        const std::string day = today();
+        int64_t held = 0;
+        for (const Order& order : orders) {
+            if (order.code == holding.code)
+                held += order.sharesHeld(day);
+        }
+        return std::max<int64_t>(0, holding.enable - held);
+    }
+    // The sellable shares of a side's holding of a stock (0 when it holds none).
+    int64_t sellable(bool credit, const std::string& code);
+    // The state-file layout of the books' holdings since their free shares are kept whole and the open
+    // sales' shares counted from the orders; files without it kept those shares taken off the free ones.
+    static constexpr int64_t kHeldFromOrdersLayout = 1;
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
     static double amountOf(const Order& order);
     static double clearingOf(const Order& order);

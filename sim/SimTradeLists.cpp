@@ -62,8 +62,9 @@ RecordSetWriter SimTradeLists::holdingSet(bool credit, bool withStkname, const s
             double income = (last - holding.costPrice) * amount;
             double ratio = holding.costPrice > 0 ? (last / holding.costPrice - 1) * 100 : 0;
             auto row = cells({ m_book.stockName(holding.code, holding.market), holding.code, money(ratio), money(income),
-                number(holding.amount), number(holding.enable), money(holding.costPrice, 3), money(last), money(last * amount),
-                holding.market, m_book.shareholderOf(credit, holding.market), SimTradeBook::marketNameOf(holding.market), number(position++) });
+                number(holding.amount), number(SimTradeBook::sellable(holding, account.orders)), money(holding.costPrice, 3), money(last),
+                money(last * amount), holding.market, m_book.shareholderOf(credit, holding.market), SimTradeBook::marketNameOf(holding.market),
+                number(position++) });
             if (withStkname)
                 row.push_back(Value(m_book.stockName(holding.code, holding.market)));
             set.addRecord(row);

@@ -70,7 +70,7 @@ TEST_F(NEEQBookTest, OrdersHoldCashAndSharesUntilCancelled)
     auto held = neeqBook().holdings();
     ASSERT_FALSE(held.empty());
     EXPECT_EQ(placeOn(*pager, 3, held[0].code, "", "2000").rfind("委托成功", 0), 0u);
-    EXPECT_EQ(neeqBook().holdings()[0].enable, held[0].enable - 2000);
+    EXPECT_EQ(neeqBook().sellable(held[0].code), held[0].enable - 2000);
     showPage(*pager, 1);
     auto sale = page<NEEQBuySaleViewController>(*pager, 1);
     typeInto(*sale->codeField(), held[0].code);
@@ -92,7 +92,7 @@ TEST_F(NEEQBookTest, OrdersHoldCashAndSharesUntilCancelled)
     settle();
     EXPECT_EQ(requestsOf(500, 106).size(), 2u);
     EXPECT_NEAR(yuanEnable(), before, 0.005);
-    EXPECT_EQ(neeqBook().holdings()[0].enable, held[0].enable);
+    EXPECT_EQ(neeqBook().sellable(held[0].code), held[0].enable);
 }
 
 TEST_F(NEEQBookTest, TheBookIsKeptInTheState)

@@ -59,7 +59,9 @@ TEST_F(RepaymentTest, SellToRepayFromTheHoldings)
     // The holding's texts, then the amount to repay.
     EXPECT_EQ(form->bossstock()->text(), secuid);
     EXPECT_EQ(form->stockcode()->text(), holding.code);
-    EXPECT_EQ(form->maxselllable()->text(), std::to_string(holding.enable) + "股");
+    // What may be sold: the day's open sale of the holding holds its shares back.
+    EXPECT_EQ(form->maxselllable()->text(), std::to_string(sim().tradeBook().sellable(true, holding.code)) + "股");
+    EXPECT_LT(sim().tradeBook().sellable(true, holding.code), holding.enable);
     EXPECT_EQ(form->matketEx(), holding.market);
     expectLastRequest(132, prefix(132) + "&stkcode=" + holding.code + "&moneytype=0&creditid=1");
     EXPECT_EQ(form->repayLabel()->text(), SimTextSet::money(financingTotal()) + "元");

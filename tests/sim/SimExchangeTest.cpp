@@ -110,8 +110,9 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         EXPECT_EQ(errorOf(ask(f.sub, f.text(stock, price(inside) + "12", 100), f.credit)), SimExchange::kOffTick);
         EXPECT_EQ(errorOf(order(terms.limitUp + tick, 100)), SimExchange::kOutsideLimits);
         EXPECT_EQ(errorOf(order(terms.limitDown - tick, 100)), SimExchange::kOutsideLimits);
-        if (f.buy)
+        if (f.buy) {
             EXPECT_EQ(errorOf(order(inside, 150)), SimExchange::kNotLots);
+        }
         EXPECT_EQ(errorOf(order(inside, 10000000)), f.noMoney);
 
         // Marketable: it deals at once at the best price of the other side, not at its own.
@@ -133,8 +134,9 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         EXPECT_EQ(inList(15, f.credit, resting, "business_amount"), "0");
         EXPECT_EQ(inList(9, f.credit, resting, "ordersno"), "");
         EXPECT_EQ(inList(f.credit ? 8 : 626, f.credit, resting, "ordersno"), resting);
-        if (f.buy && f.sub != 123)
+        if (f.buy && f.sub != 123) {
             EXPECT_LT(yuanEnable(f.credit), enableBefore) << "a resting buy holds its cash";
+        }
         auto cancelled = ask(f.cancelSub, "&ordersno=" + resting + (f.credit ? "&creditid=1" : ""), f.credit);
         EXPECT_EQ(errorOf(cancelled), "");
         EXPECT_EQ(inList(15, f.credit, resting, "~entrust_status"), "已撤");
@@ -177,10 +179,16 @@ TEST_F(SimExchangeTest, ARestingOrderDealsAtItsPriceWhenTheClocksPriceComesToIt)
         const std::string number = field(placed, "ordersno");
         ASSERT_FALSE(number.empty()) << errorOf(placed);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "0");
+        const int64_t sellable = sim.tradeBook().sellable(false, held.code);
         clock->setNow(when - step);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "0") << "not before the price comes";
         clock->setNow(when);
         EXPECT_EQ(inList(15, false, number, "business_amount"), "200");
+        if (!buy) {
+            // The shares it held are delivered: the holding is smaller by them, and what may be sold stays.
+            EXPECT_EQ(sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[1].amount; }), held.amount - 200);
+            EXPECT_EQ(sim.tradeBook().sellable(false, held.code), sellable);
+        }
         EXPECT_EQ(inList(9, false, number, "business_price"), SimTextSet::money(target));
         EXPECT_EQ(errorOf(ask(625, "&ordersno=" + number, false)), SimTradeBook::kNotCancellable);
         clock->setNow(start);
@@ -232,8 +240,9 @@ TEST_F(SimExchangeTest, FeesShowToTheFenInDealFlowAndBalance)
         const double transfer = fen(amount * 0.00002);
         const double stamp = buy ? 0 : fen(amount * 0.001);
         const double clearing = fen(buy ? amount + commission + transfer + stamp : amount - commission - transfer - stamp);
-        if (buy)
+        if (buy) {
             EXPECT_EQ(commission, 5.0);
+        }
         // Today's deals: the amount is price × quantity, the clearing amount carries the fees.
         EXPECT_EQ(inList(9, false, number, "business_balance"), money(amount));
         EXPECT_EQ(inList(9, false, number, "clear_balance"), money(clearing));

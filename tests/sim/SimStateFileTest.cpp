@@ -1,12 +1,15 @@
 // The books kept in a state file: a second simulator started on the file of the first answers the same
 // orders, deals, cash and transfers, and a file that cannot serve is refused at start and left as it was.
 #include "network/CashProductIdentity.h"
+#include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <unistd.h>
 
@@ -32,17 +35,6 @@ protected:
     std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
     {
         return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
-    }
-    // The value of a field in the record whose `key` field is `value`; "" when no record has it.
-    static std::string lookUp(const std::shared_ptr<KAVTCRS>& set, const char* key, const std::string& value, const char* name)
-    {
-        if (!set || set->isError())
-            return "no set";
-        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
-            if (set->toStringWithFieldName(key).value_or("") == value)
-                return set->toStringWithFieldName(name).value_or("?");
-        }
-        return "";
     }
     // A second simulator started on the file, and a new login of the normal side on it.
     void logInOn(BrokerSimulator& again)
@@ -152,21 +144,21 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfe
     ASSERT_TRUE(transfer && !transfer->isError());
     transfer->fetchFirst();
     const std::string serial = transfer->toStringWithFieldName("entrust_no").value_or("");
-    const auto balance = [&] { return lookUp(ask(2, ""), "moneytype", "0", "current_balance"); };
+    const auto balance = [&] { return rowField(ask(2, ""), "moneytype", "0", "current_balance"); };
     const std::string cash = balance();
-    const std::string usable = lookUp(ask(2, ""), "moneytype", "0", "enable_balance");
+    const std::string usable = rowField(ask(2, ""), "moneytype", "0", "enable_balance");
     const auto creditBefore = sim.creditBook().state();
     sim.stop();
 
     // A second simulator on the same file: a new login, the same books.
     BrokerSimulator again;
     ASSERT_NO_FATAL_FAILURE(logInOn(again));
-    EXPECT_EQ(lookUp(ask(15, ""), "ordersno", restingNumber, "~entrust_status"), "已报");
-    EXPECT_EQ(lookUp(ask(626, ""), "ordersno", restingNumber, "qty"), "200");
-    EXPECT_EQ(lookUp(ask(9, ""), "ordersno", dealNumber, "business_amount"), "100");
-    EXPECT_EQ(lookUp(ask(114, "&fund_account=" + bank.fundAccount), "serial_no", serial, "occur_balance"), "1234.56");
+    EXPECT_EQ(rowField(ask(15, ""), "ordersno", restingNumber, "~entrust_status"), "已报");
+    EXPECT_EQ(rowField(ask(626, ""), "ordersno", restingNumber, "qty"), "200");
+    EXPECT_EQ(rowField(ask(9, ""), "ordersno", dealNumber, "business_amount"), "100");
+    EXPECT_EQ(rowField(ask(114, "&fund_account=" + bank.fundAccount), "serial_no", serial, "occur_balance"), "1234.56");
     EXPECT_EQ(balance(), cash);
-    EXPECT_EQ(lookUp(ask(2, ""), "moneytype", "0", "enable_balance"), usable) << "the resting order still holds its cash";
+    EXPECT_EQ(rowField(ask(2, ""), "moneytype", "0", "enable_balance"), usable) << "the resting order still holds its cash";
     EXPECT_EQ(again.creditBook().state(), creditBefore);
     // The bank's password is the simulated bank's, never written to the file, yet it still guards a transfer.
     std::ifstream file(path, std::ios::binary);
@@ -201,7 +193,7 @@ TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsTheFundDesksAccountsAndSi
     BrokerSimulator again;
     ASSERT_NO_FATAL_FAILURE(logInOn(again));
     EXPECT_EQ(again.fundDesk().state(), deskBefore);
-    EXPECT_EQ(lookUp(ask(43, ""), "tacode", "05", "taname"), "溯溪基金");
+    EXPECT_EQ(rowField(ask(43, ""), "tacode", "05", "taname"), "溯溪基金");
     // The signature stays: the new login's session carries the right.
     EXPECT_NE(normal.find("client_rights=e"), std::string::npos) << normal;
     ASSERT_EQ(again.fundDesk().contracts().size(), 1u);
@@ -331,6 +323,90 @@ TEST_F(SimStateFileTest, AFileOfTheBuildBeforeTheCashProductsDeskStillLoads)
     server = nullptr;
 }
 
+TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfTheLayoutBefore)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    // A resting sale on the A-share, Hong Kong and NEEQ books, beside the day's seeded one.
+    auto holdings = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; });
+    auto stock = *sim.tradeBook().stockOfCode(holdings.at(3).code);
+    auto placed = ask(6, "&bsflag=S&price=" + SimTextSet::money(stock.terms.ask) + "&qty=300&stkcode=" + stock.code + "&market=" + stock.market
+            + "&secuid=" + sim.tradeBook().shareholderOf(false, stock.market));
+    ASSERT_TRUE(placed && !placed->isError() && placed->fetchFirst());
+    const std::string number = placed->toStringWithFieldName("ordersno").value_or("");
+    auto hk = sim.hkBook().connectStocks(1).at(0);
+    ASSERT_FALSE(ask(220, "&exchange_type=G&stock_account=" + sim.tradeAccounts().hongKongShareholder() + "&stock_code=" + hk.code + "&entrust_price="
+                         + SimTextSet::money(hk.ask, 3) + "&entrust_amount=" + std::to_string(hk.lot)
+                         + "&entrust_prop=HKN&entrust_bs=2&max_price_levels= 0&trade_time_type=0")->isError());
+    auto neeq = sim.neeqBook().holdings().at(0);
+    ASSERT_FALSE(ask(104, "&stock_code=" + neeq.code + "&stock_account=" + sim.tradeBook().shareholderOf(false, "6")
+                         + "&entrust_prop=b&entrust_bs=2&entrust_price=" + SimTextSet::money(neeq.costPrice) + "&entrust_amount=1000")->isError());
+    auto sellable = [&](BrokerSimulator& books) {
+        return std::vector<int64_t> { books.tradeBook().sellable(false, holdings[1].code), books.tradeBook().sellable(false, stock.code),
+            books.hkBook().sellable(hk.code), books.neeqBook().sellable(neeq.code) };
+    };
+    const std::vector<int64_t> held { holdings[1].enable - 500, holdings[3].enable - 300, sim.hkBook().holdings().at(0).enable - hk.lot,
+        neeq.enable - 1000 };
+    ASSERT_EQ(sellable(sim), held);
+    sim.stop();
+
+    // The file as the build before wrote it: the exchange orders' shares taken off the holdings, the seeded
+    // sale not on the exchange, and no layout.
+    {
+        auto database = SqliteDatabase::open(path);
+        ASSERT_TRUE(database);
+        auto rewrite = [&](const char* book, const char* kind, const std::function<void(ValueArray&)>& change) {
+            auto rows = database->prepare("SELECT position, fields FROM talvex_sim_books WHERE book = ?1 AND kind = ?2");
+            ASSERT_TRUE(rows && rows->bindText(1, book) && rows->bindText(2, kind));
+            std::vector<std::pair<int64_t, Value>> read;
+            while (rows->step() == SqliteStatement::Step::Row)
+                read.emplace_back(rows->columnInt64(0), *NSJSONSerialization::JSONObjectWithData(rows->columnText(1)));
+            ASSERT_FALSE(read.empty()) << book << " " << kind;
+            for (auto& [position, fields] : read) {
+                change(*fields.arrayValue());
+                auto update = database->prepare("UPDATE talvex_sim_books SET fields = ?1 WHERE book = ?2 AND kind = ?3 AND position = ?4");
+                ASSERT_TRUE(update && update->bindText(1, *NSJSONSerialization::stringWithJSONObject(fields)) && update->bindText(2, book)
+                    && update->bindText(3, kind) && update->bindInt64(4, position));
+                ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
+            }
+        };
+        auto takeOff = [](const std::string& code, int64_t qty) {
+            // A holding row: code, market, amount, free shares, cost.
+            return [code, qty](ValueArray& row) {
+                if (row[0].toString() == code)
+                    row[3] = Value(row[3].toInt() - qty);
+            };
+        };
+        auto dropLayout = [](ValueArray& row) { row.pop_back(); };
+        ASSERT_NO_FATAL_FAILURE(rewrite("trade", "counters", dropLayout));
+        ASSERT_NO_FATAL_FAILURE(rewrite("trade", "normal.holding", takeOff(stock.code, 300)));
+        // An order row keeps whether it went through the exchange in its seventeenth field.
+        ASSERT_NO_FATAL_FAILURE(rewrite("trade", "normal.order", [](ValueArray& row) {
+            if (row[0].toString() == "1010")
+                row[16] = Value(false);
+        }));
+        ASSERT_NO_FATAL_FAILURE(rewrite("hk", "cash", dropLayout));
+        ASSERT_NO_FATAL_FAILURE(rewrite("hk", "holding", takeOff(hk.code, hk.lot)));
+        ASSERT_NO_FATAL_FAILURE(rewrite("neeq", "counter", dropLayout));
+        ASSERT_NO_FATAL_FAILURE(rewrite("neeq", "holding", takeOff(neeq.code, 1000)));
+    }
+    {
+        BrokerSimulator again;
+        ASSERT_NO_FATAL_FAILURE(logInOn(again));
+        EXPECT_EQ(sellable(again), held);
+        // The seeded sale rests on the exchange now: its cancel gives its shares back, as the placed one's does.
+        for (const std::string& cancelled : { std::string("1010"), number })
+            EXPECT_FALSE(ask(625, "&ordersno=" + cancelled)->isError()) << cancelled;
+        EXPECT_EQ(again.tradeBook().sellable(false, holdings[1].code), holdings[1].enable);
+        EXPECT_EQ(again.tradeBook().sellable(false, stock.code), holdings[3].enable);
+        again.stop();
+    }
+    // Written again in this layout, a restart keeps it as it was.
+    BrokerSimulator third;
+    ASSERT_EQ(third.keepStateIn(path), std::nullopt);
+    EXPECT_EQ(sellable(third), (std::vector<int64_t> { holdings[1].enable, holdings[3].enable, held[2], held[3] }));
+    server = nullptr;
+}
+
 TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
 {
     // A state file cut short, a file that is no database, another program's database, and a folder.
@@ -368,8 +444,9 @@ TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
         ASSERT_TRUE(message.has_value());
         EXPECT_NE(message->find(c.file), std::string::npos) << *message;
         EXPECT_NE(message->find(c.why), std::string::npos) << *message;
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(fileBytes(c.file), before) << "the file is left as it was";
+        }
     }
     // The good file still serves.
     BrokerSimulator reader;

@@ -66,17 +66,22 @@ protected:
         return set && !set->isError() ? set->toStringWithFieldName(name).value_or("?") : "no set";
     }
 
-    // A field of the order numbered `ordersNo` in a list answer; "" when it is not there, "no set" when the
-    // answer holds no list.
-    static std::string orderField(const std::shared_ptr<KAVTCRS>& set, const std::string& ordersNo, const char* name)
+    // A field of the record of a list answer whose `key` field is `value`; "" when no record has it, "no set"
+    // when the answer holds no list.
+    static std::string rowField(const std::shared_ptr<KAVTCRS>& set, const char* key, const std::string& value, const char* name)
     {
         if (!set || set->isError())
             return "no set";
         for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
-            if (set->toStringWithFieldName("ordersno").value_or("") == ordersNo)
+            if (set->toStringWithFieldName(key).value_or("") == value)
                 return set->toStringWithFieldName(name).value_or("?");
         }
         return "";
+    }
+    // A field of the order numbered `ordersNo` in a list answer.
+    static std::string orderField(const std::shared_ptr<KAVTCRS>& set, const std::string& ordersNo, const char* name)
+    {
+        return rowField(set, "ordersno", ordersNo, name);
     }
 
     std::shared_ptr<ManualClock> clock;

@@ -11,15 +11,6 @@ namespace {
 
 class TradeHoldTest : public TradeQueryFixture {
 protected:
-    std::shared_ptr<RMQTTradeHoldViewController> openPage()
-    {
-        std::shared_ptr<UIViewController> screen;
-        auto services = ShellScreens::makeAs<RMQTTradeHoldViewControllerServices>("RMQTTradeHoldViewController", &screen);
-        services->initWithType(0);
-        stack()->pushViewController(screen, false);
-        settle();
-        return std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
-    }
     std::vector<std::string> values(RMQTTradeHoldViewController& page)
     {
         std::vector<std::string> texts;
@@ -31,7 +22,7 @@ protected:
 
 TEST_F(TradeHoldTest, BalanceThenHoldings)
 {
-    auto page = openPage();
+    auto page = openAssetsPage();
     subFunctions();
     page->makeRequest();
     settle();
@@ -78,7 +69,7 @@ TEST_F(TradeHoldTest, CurrencyTabs)
 {
     scriptBalance({ { "美元", "1.00", "2.00", "3.00", "4.00", "5.00" }, { "港币", "10.00", "20.00", "30.00", "40.00", "50.00" },
         { "港币", "11.00", "21.00", "31.00", "41.00", "51.00" } });
-    auto page = openPage();
+    auto page = openAssetsPage();
     page->makeRequest();
     settle();
     // A first row in 美元 highlights 美元 and shows that row.
@@ -99,7 +90,7 @@ TEST_F(TradeHoldTest, CurrencyTabs)
 
 TEST_F(TradeHoldTest, TotalColours)
 {
-    auto page = openPage();
+    auto page = openAssetsPage();
     struct Case {
         float total;
         std::string text;
@@ -117,7 +108,7 @@ TEST_F(TradeHoldTest, TotalColours)
 
 TEST_F(TradeHoldTest, Failures)
 {
-    auto page = openPage();
+    auto page = openAssetsPage();
     page->makeRequest();
     settle();
     const auto shown = values(*page);
@@ -156,7 +147,7 @@ TEST_F(TradeHoldTest, AnUnknownSessionEndsTheLoginAndTheUserLogsInAgainAndCarrie
     auto login = openLogin([](RMQTTradeLoginViewController& l) { l.setM_flagForFuWuDingZhi(2); });
     logIn(*login, accounts().normalAccount, accounts().normalPassword);
     ASSERT_TRUE(app->hasLoginStockTrade());
-    auto page = openPage();
+    auto page = openAssetsPage();
     ASSERT_TRUE(page);
     EXPECT_TRUE(alertTitles().empty());
     ASSERT_FALSE(page->moneyRows().empty());

@@ -22,6 +22,7 @@
 #include "uikit/RMQTTableView.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -95,6 +96,22 @@ protected:
         ASSERT_TRUE(button) << title;
         ASSERT_TRUE(harness.tap(*button));
         settle();
+    }
+
+    // A holding's row of the assets page, cell by the column's title; empty when the stock has no row.
+    static std::map<std::string, std::string> assetsRow(RMQTTradeHoldViewController& assets, const std::string& code)
+    {
+        auto names = titles(*assets.stockList());
+        for (auto& row : assets.stockList()->pageRows()) {
+            // The code sits under the name in a cell of its own, which has no title.
+            if (std::find(row.begin(), row.end(), code) == row.end() || row.size() != names.size() + 1)
+                continue;
+            std::map<std::string, std::string> cells;
+            for (size_t i = 0; i < names.size(); ++i)
+                cells[names[i]] = row[i + 1];
+            return cells;
+        }
+        return {};
     }
 
     size_t ordersInBook()
@@ -219,12 +236,7 @@ TEST_F(TradeOrderEntryTest, ABuyAtATypedPriceShowsOnTheAssetsPageAtTheAveragedCo
     const double cost = (held.costPrice * static_cast<double>(held.amount) + paid) / static_cast<double>(held.amount + 100);
 
     // The assets page: 可取 below 现金, as the book has them after the buy.
-    std::shared_ptr<UIViewController> screen;
-    auto services = ShellScreens::makeAs<RMQTTradeHoldViewControllerServices>("RMQTTradeHoldViewController", &screen);
-    services->initWithType(0);
-    stack()->pushViewController(screen, false);
-    settle();
-    auto assets = std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
+    auto assets = openAssetsPage();
     ASSERT_TRUE(assets);
     auto& cash = after.cash[0];
     auto money = [](double value) {
@@ -236,25 +248,13 @@ TEST_F(TradeOrderEntryTest, ABuyAtATypedPriceShowsOnTheAssetsPageAtTheAveragedCo
     EXPECT_EQ(assets->valueLabels()[2]->text(), money(cash.fetch()));
     EXPECT_LE(std::stod(assets->valueLabels()[2]->text()), std::stod(assets->valueLabels()[1]->text()));
     // The holding's row: the cost averaged over both buys with their fees, the gain worked on it.
-    auto names = titles(*assets->stockList());
-    auto column = [&](const char* title) { return static_cast<size_t>(std::find(names.begin(), names.end(), title) - names.begin()); };
-    const size_t costColumn = column("成本价"), incomeColumn = column("浮动盈亏"), lastColumn = column("最新价"), amountColumn = column("当前数量");
-    ASSERT_LT(std::max({ costColumn, incomeColumn, lastColumn, amountColumn }), names.size()) << ::testing::PrintToString(names);
-    bool found = false;
-    for (auto& row : assets->stockList()->pageRows()) {
-        if (std::find(row.begin(), row.end(), held.code) == row.end())
-            continue;
-        found = true;
-        // The code sits under the name in a cell of its own, which has no title.
-        ASSERT_EQ(row.size(), names.size() + 1);
-        auto cell = [&](size_t column) { return row[column + 1]; };
-        char costText[32];
-        std::snprintf(costText, sizeof costText, "%.3f", cost);
-        EXPECT_EQ(cell(costColumn), costText);
-        EXPECT_EQ(cell(amountColumn), std::to_string(held.amount + 100));
-        EXPECT_NEAR(std::stod(cell(incomeColumn)), (std::stod(cell(lastColumn)) - cost) * static_cast<double>(held.amount + 100), 0.011);
-    }
-    EXPECT_TRUE(found) << held.code;
+    auto row = assetsRow(*assets, held.code);
+    ASSERT_FALSE(row.empty()) << held.code << " " << ::testing::PrintToString(titles(*assets->stockList()));
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.3f", cost);
+    EXPECT_EQ(row["成本价"], costText);
+    EXPECT_EQ(row["当前数量"], std::to_string(held.amount + 100));
+    EXPECT_NEAR(std::stod(row["浮动盈亏"]), (std::stod(row["最新价"]) - cost) * static_cast<double>(held.amount + 100), 0.011);
     harness.screenshot("trade-assets-after-buy");
 }
 
@@ -307,6 +307,56 @@ TEST_F(TradeOrderEntryTest, SellFromTappedHoldingAtMarketPrice)
     // A sale leaves the watch list alone.
     EXPECT_EQ(watchListStockEntries(watchListCurrentGroupKey()), watchBefore);
     press("继续交易");
+}
+
+TEST_F(TradeOrderEntryTest, TheDaysOpenSaleHoldsItsSharesOnTheAssetsPageAndTheSalePage)
+{
+    // The second holding has a sale of 500 shares left open since the morning.
+    const auto held = holdings.at(1);
+    const auto orders = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.orders; });
+    ASSERT_TRUE(std::any_of(orders.begin(), orders.end(), [&](auto& order) {
+        return order.code == held.code && order.bsflag == "卖出" && order.date == SimTradeBook::today() && order.qty == 500 && order.dealt == 0
+            && order.withdrawn == 0;
+    }));
+    const int64_t free = held.enable - 500;
+
+    // The assets page: all the shares held, less the open sale's to sell.
+    auto assets = openAssetsPage();
+    ASSERT_TRUE(assets);
+    auto row = assetsRow(*assets, held.code);
+    ASSERT_FALSE(row.empty()) << ::testing::PrintToString(titles(*assets->stockList()));
+    EXPECT_EQ(row["当前数量"], std::to_string(held.amount));
+    EXPECT_EQ(row["可卖数量"], std::to_string(free));
+    harness.screenshot("trade-assets-open-sale");
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    // The sale page, from the tapped holding: the same.
+    auto page = openPage(1);
+    auto rows = page->arrayDataList();
+    auto it = std::find_if(rows.begin(), rows.end(), [&](auto& one) { return one.get("code").toString() == held.code; });
+    ASSERT_NE(it, rows.end());
+    page->clickAtIndex(*page->holdingsGrid(), static_cast<int>(it - rows.begin()));
+    settle();
+    EXPECT_EQ(page->maxLabel()->text(), std::to_string(free));
+    harness.screenshot("trade-order-sell-open-sale");
+
+    // Selling the shares the open sale holds as well is refused, and the form is kept for another try.
+    const std::string code = page->codeField()->text();
+    typeInto(*page->countField(), std::to_string(free + 100));
+    harness.wait(0.3);
+    press("完成");
+    harness.wait(0.5);
+    const size_t before = ordersInBook();
+    press("卖 出");
+    press("确定");
+    EXPECT_TRUE(boxShows("错误提示", SimCreditBook::kNoShares));
+    harness.screenshot("trade-order-sell-beyond-free");
+    press("确定");
+    EXPECT_EQ(ordersInBook(), before);
+    EXPECT_EQ(page->codeField()->text(), code);
+    EXPECT_EQ(page->countField()->text(), std::to_string(free + 100));
+    EXPECT_EQ(sim().tradeBook().sellable(false, held.code), free);
 }
 
 TEST_F(TradeOrderEntryTest, HandedInStockAndFinderChoice)

@@ -7,6 +7,7 @@
 #include "platform/ui/UIToastView.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/StockTrade/RMQTTradeHoldViewController.h"
 #include "trade/kit/KAVTradeQueryViewController.h"
 #include "uikit/RMQTTableView.h"
 
@@ -57,6 +58,17 @@ protected:
         stack()->pushViewController(screen, false);
         settle();
         return screen;
+    }
+
+    // The assets page, made and pushed as the trade menu opens it.
+    std::shared_ptr<RMQTTradeHoldViewController> openAssetsPage()
+    {
+        std::shared_ptr<UIViewController> screen;
+        auto services = ShellScreens::makeAs<RMQTTradeHoldViewControllerServices>("RMQTTradeHoldViewController", &screen);
+        services->initWithType(0);
+        stack()->pushViewController(screen, false);
+        settle();
+        return std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
     }
 
     // Answers the function with these sets (a session is still required, as the server does).
