@@ -2,6 +2,7 @@
 // simulator started in this process on loopback; shows the phone's screen in a window, or with
 // --headless writes screenshots of it.
 #include "network/KAVNetwork.h"
+#include "network/ServerAddress.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSOperationQueue.h"
@@ -95,6 +96,11 @@ std::optional<Options> parse(int argc, char** argv)
             options.server = value();
             if (!options.server)
                 return std::nullopt;
+            // Taken as it is, an address without a port would quietly go to port 80.
+            if (!plainServerAddress(*options.server)) {
+                std::fprintf(stderr, "talvex: --server \"%s\" is not host:port (a port of 1-65535)\n", options.server->c_str());
+                return std::nullopt;
+            }
         } else if (arg == "--content") {
             options.content = value();
             if (!options.content || !(options.content->starts_with("http://") || options.content->starts_with("https://")))

@@ -8,6 +8,7 @@
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "tests/network/ChannelFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
@@ -135,27 +136,30 @@ protected:
     }
 
     // Waits in real time, without turning the main loop, until the simulator has answered `count`
-    // requests, and a little more: the replies are then queued for the main loop, not yet handled.
+    // requests and the client has read the replies: they are then queued for the main loop, not yet handled.
     bool replyQueued(size_t count)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (sim.requestCount() < count || !sim.lastRequest()->replyEtag) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (sim.requestCount() < count || !sim.lastRequest()->replyEtag || HTTPClient::shared().transfersUnderWay() > 0) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return true;
     }
     // Turns the main loop until the predicate holds, moving the manual clock on by the retry delay
-    // whenever no transfer runs (at most 10 seconds of real time).
-    bool driveUntil(const std::function<bool()>& condition)
+    // whenever no transfer runs (at most 10 seconds of real time). `beforeRetry` runs before each move:
+    // a retry due then is sent inside it.
+    bool driveUntil(const std::function<bool()>& condition, const std::function<void()>& beforeRetry = {})
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition() && std::chrono::steady_clock::now() < deadline) {
             NSRunLoop::main().runOnce(0.01);
-            if (!channel().isNetWorking())
+            if (!channel().isNetWorking()) {
+                if (beforeRetry)
+                    beforeRetry();
                 clock->advance(KAVNetwork::kRetryDelaySeconds);
+            }
         }
         return condition();
     }
@@ -376,44 +380,40 @@ TEST_F(KAVNetworkLoopbackTest, ReplyWithoutEtagOnCellularIsResentABoundedNumberO
 TEST_F(KAVNetworkLoopbackTest, TransferFailuresAreRetriedUnlessDeclinedAndThenReported)
 {
     logIn();
-    KAVNetwork::setRequestTimeoutForTesting(0.3);
-    SimFault slow = fault(SimFault::Kind::Delay, -1);
-    slow.delaySeconds = 1;
+    // A server that takes the connection and never answers: an attempt sent there can only end by its
+    // time-out, however slow the machine. An attempt the simulator answers has the full time-out, which a
+    // loaded machine does not run out of.
+    LoopbackServer silent(LoopbackServer::Kind::Silent);
+    const std::string refusing = closedAddress();
     struct Case {
         const char* name;
-        SimFault fault;
+        int unanswered; // attempts sent to the silent server; -1 for all
         bool declines;
         int attempts;
         const char* error; // what the dispatcher hears; "" for the reply
         bool refused { false }; // sent to a port where nothing listens
     };
-    SimFault slowOnce = slow;
-    slowOnce.times = 1;
     const Case cases[] = {
-        { "time-out, retries declined", slow, true, 1, "连接超时!" },
-        { "time-out once", slowOnce, false, 2, "" },
-        { "time-out always", slow, false, 1 + KAVNetwork::kMaxResends, "连接超时!" },
+        { "time-out, retries declined", -1, true, 1, "连接超时!" },
+        { "time-out once", 1, false, 2, "" },
+        { "time-out always", -1, false, 1 + KAVNetwork::kMaxResends, "连接超时!" },
         // A connection failure is retried even when the dispatcher declines retries.
-        { "refused, retries declined", {}, true, 1 + KAVNetwork::kMaxResends, "网络故障,请刷新!", true },
+        { "refused, retries declined", 0, true, 1 + KAVNetwork::kMaxResends, "网络故障,请刷新!", true },
     };
     for (const auto& c : cases) {
-        channel().setETCAddress(c.refused ? closedAddress() : sim.address());
-        sim.clearFaults();
-        sim.clearRequests();
-        if (!c.refused)
-            sim.addFault(c.fault);
         auto dispatcher = echo();
         dispatcher->declineRetry = c.declines;
+        // Where the next attempt goes, chosen as the channel frames it.
+        auto aimNextAttempt = [&] {
+            bool unanswered = c.unanswered < 0 || dispatcher->builds < c.unanswered;
+            channel().setETCAddress(c.refused ? refusing : unanswered ? silent.address() : sim.address());
+            KAVNetwork::setRequestTimeoutForTesting(unanswered ? 0.3 : KAVNetwork::kRequestTimeoutSeconds);
+        };
+        aimNextAttempt();
         channel().doAsynchronousRequestWithObject(dispatcher);
-        // Each retry waits 0.1 seconds on the manual clock, moved on whenever no transfer runs. Turns are
-        // short and bounded: a failure may be handled inside advance(), leaving nothing posted to wait for.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (dispatcher->replies.empty() && dispatcher->errors.empty() && std::chrono::steady_clock::now() < deadline) {
-            NSRunLoop::main().runOnce(0.01);
-            if (!channel().isNetWorking())
-                clock->advance(KAVNetwork::kRetryDelaySeconds);
-        }
-        ASSERT_TRUE(!dispatcher->replies.empty() || !dispatcher->errors.empty()) << c.name;
+        // Each retry waits 0.1 seconds on the manual clock, moved on whenever no transfer runs.
+        ASSERT_TRUE(driveUntil([&] { return !dispatcher->replies.empty() || !dispatcher->errors.empty(); }, aimNextAttempt))
+            << c.name;
         EXPECT_EQ(dispatcher->builds, c.attempts) << c.name;
         if (c.error[0]) {
             ASSERT_EQ(dispatcher->errors.size(), 1u) << c.name;
@@ -524,20 +524,24 @@ TEST_F(KAVNetworkLoopbackTest, AReplyAlreadyQueuedForACancelledRequestIsForgotte
         if (c.popped) {
             channel().cancel();
         } else {
-            sim.addFault(SimFault::delayed(0.3));
+            // Held at the simulator, so that it still runs once the abandoned reply has been handled.
+            sim.addFault(SimFault::held());
             channel().doAsynchronousRequestWithObject(next);
         }
-        settle(0.1);
+        ASSERT_TRUE(waitFor([&] { return HTTPClient::shared().pendingCount() == (c.popped ? 0u : 1u); })) << name;
         EXPECT_TRUE(abandoned->replies.empty()) << name;
         EXPECT_TRUE(abandoned->errors.empty()) << name;
         EXPECT_TRUE(host->alerts.empty()) << name;
         // The new request still shows that it runs; nothing else was sent for the abandoned one.
         EXPECT_EQ(host->statusBarIndicator, !c.popped) << name;
         if (!c.popped) {
+            sim.releaseHeld();
             ASSERT_TRUE(waitFor([&] { return !next->replies.empty(); })) << name;
             EXPECT_EQ(next->statuses, std::vector<int> { 2 }) << name;
         }
-        settle(0.1);
+        // Whatever the channel sent meanwhile has reached the simulator and been answered.
+        ASSERT_TRUE(waitFor([&] { return HTTPClient::shared().pendingCount() == 0 && HTTPClient::shared().transfersUnderWay() == 0; }))
+            << name;
         EXPECT_EQ(functions(), std::vector<SimFunction>(c.popped ? 1 : 2, kEchoFunction)) << name;
         EXPECT_FALSE(host->statusBarIndicator) << name;
         // The status-100 case left the session expired on the server: log in again for the next case.
@@ -731,13 +735,14 @@ TEST_F(KAVNetworkLoopbackTest, StartedWithoutANetworkTheChannelSendsAndFollowsTh
     Reachability::shared().setStatus(Reachability::ReachableViaWiFi);
     NSRunLoop::main().runUntilIdle();
     host->alerts.clear();
-    sim.addFault(SimFault::delayed(0.3));
+    sim.addFault(SimFault::held());
     auto running = echo();
     channel().doAsynchronousRequestWithObject(running);
     Reachability::shared().setStatus(Reachability::NotReachable);
     NSRunLoop::main().runUntilIdle();
     EXPECT_EQ(host->alerts, std::vector<std::string> { "无法到达服务器!请稍候再尝试!" });
-    // The simulator logs the delayed request when it answers: not in the next test's log.
+    // The simulator logs the held request when it answers: not in the next test's log.
+    sim.releaseHeld();
     ASSERT_TRUE(waitFor([&] { return sim.requestCount() == 3; }));
 }
 

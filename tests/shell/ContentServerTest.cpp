@@ -136,6 +136,20 @@ TEST_F(ContentServerTest, TheAppStartedAgainstASimulatorOnAnyPortReadsItsContent
     EXPECT_EQ(serverLines(), "") << "nothing to say about the servers";
 }
 
+TEST_F(ContentServerTest, AServerThatIsNotHostAndPortIsRefusedBeforeTheStart)
+{
+    // No port, one that is no number or out of range, no host: said so, with the usage, and nothing starts.
+    for (const char* bad : { "127.0.0.1:", "127.0.0.1", "127.0.0.1:http", "127.0.0.1:65536", ":8002" }) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(runHeadless({ "--server", bad }), std::optional<int>(2)) << textOf(errorsPath());
+        const std::string errors = textOf(errorsPath());
+        EXPECT_TRUE(errors.starts_with("talvex: --server \"" + std::string(bad) + "\" is not host:port (a port of 1-65535)\n"
+                        "usage: talvex [--server host:port]"))
+            << errors;
+        EXPECT_FALSE(fs::exists(folder + "/home"));
+    }
+}
+
 TEST_F(ContentServerTest, ABrokerServerThatDoesNotAnswerFailsTheLoginOntoTheNetworkSettings)
 {
     for (auto kind : { LoopbackServer::Kind::Refusing, LoopbackServer::Kind::Closing, LoopbackServer::Kind::Garbage }) {
