@@ -15,11 +15,13 @@ struct NSRange {
 };
 inline NSRange NSMakeRange(size_t location, size_t length) { return { location, length }; }
 
+// Each attribute is optional, and a designated initialiser names only those it sets (every member has a
+// default).
 struct TextAttributes {
-    std::optional<UIColor> foregroundColor;
-    std::optional<UIFont> font;
+    std::optional<UIColor> foregroundColor {};
+    std::optional<UIFont> font {};
     // Extra space between lines in points (a paragraph style's line spacing).
-    std::optional<CGFloat> lineSpacing;
+    std::optional<CGFloat> lineSpacing {};
 };
 
 class NSAttributedString {

@@ -1,8 +1,7 @@
 // Not run with the suite: shows one of the cash product's or funds' screens that nothing in the app opens
 // (TALVEX_WINDOW_SCREEN, the older menu by default) over the logged-in demo customer in a real window
 // until the window is closed, so that it can be used as a person uses it:
-//   DISPLAY=:1 TALVEX_WINDOW_SCREEN=RMQTLCCPGetViewController \
-//     ./tests_cashproduct --gtest_also_run_disabled_tests --gtest_filter='*UseInAWindow'
+//   DISPLAY=:1 TALVEX_WINDOW_SCREEN=RMQTLCCPGetViewController ./tests_cashproduct --gtest_also_run_disabled_tests --gtest_filter='*UseInAWindow'
 #include "tests/cashproduct/CashProductFixture.h"
 
 #include <cstdlib>

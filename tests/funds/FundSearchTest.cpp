@@ -27,7 +27,7 @@ protected:
         script(45, [count](const SimRequest&) {
             auto set = SimTextSet::setOf({ { "jc", "基金简称" }, { "code", "基金代码" } });
             for (int n = 0; n < count; ++n) {
-                char code[8];
+                char code[16];
                 std::snprintf(code, sizeof code, "9000%02d", n);
                 set.addRecord(SimTextSet::cells({ "基金" + std::to_string(n), code }));
             }

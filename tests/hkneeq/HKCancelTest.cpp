@@ -70,6 +70,14 @@ protected:
         }
         return numbers;
     }
+    // Whether the refusal of a stopped server reaches the user as an alert. Each refused try is resent
+    // after a short delay of the app's clock, and a settle may end before the last resend is due: the
+    // clock moves on while no transfer runs, for less than a second, so only a client that held the
+    // refusal until a time-out would miss it.
+    bool refusalTold()
+    {
+        return harness.runWithClockUntil([&] { return harness.alertTexts().has_value(); }, 1);
+    }
     // Three resting orders placed on the order page, and the list showing them.
     std::shared_ptr<HKCancelOrderViewController> listOfThree()
     {
@@ -231,7 +239,7 @@ TEST_F(HKCancelTest, WithTheServerGoneTheTitlesStayAndAPullAsksAgain)
     // Shown for the first time with the server gone: nothing to show, but a pull asks again.
     sim().stop();
     tapTitle(*pager, 3);
-    harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
+    ASSERT_TRUE(refusalTold());
     dismissAlerts();
     EXPECT_EQ(grid.rows(), 0);
     ASSERT_TRUE(sim().start(port));
@@ -247,16 +255,16 @@ TEST_F(HKCancelTest, WithTheServerGoneTheTitlesStayAndAPullAsksAgain)
         const int shown = grid.rows();
         sim().stop();
         pull();
-        // A refused connection is told when the transfer gives up, which a busy machine may take a while to see.
-        harness.runUntil([&] { return harness.alertTexts().has_value(); }, 20);
+        ASSERT_TRUE(refusalTold());
         EXPECT_EQ(alertTitles(), std::vector<std::string> { "网络故障,请刷新!" });
         dismissAlerts();
         EXPECT_EQ(grid.titleName(), "全选");
         EXPECT_EQ(grid.titleArray(), titles);
         EXPECT_EQ(grid.rows(), shown);
         EXPECT_FALSE(page->pullControl()->isRefreshing());
-        if (round == 0)
+        if (round == 0) {
             EXPECT_FALSE(harness.screenshot("hk-cancel-server-gone").empty());
+        }
         // Back: a pull, and the page shown again, each ask once more.
         ASSERT_TRUE(sim().start(port));
         if (round == 0)

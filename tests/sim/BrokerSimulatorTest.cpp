@@ -1,10 +1,14 @@
 #include "SimTestSupport.h"
 
 #include "network/KAVMenu.h"
+#include "network/KAVNetwork.h"
 #include "network/KAVTree.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSJSONSerialization.h"
+#include "platform/net/HTTPError.h"
+#include "sim/SimSockets.h"
+#include "tests/support/MainLoopWait.h"
 
 #include <httplib.h>
 
@@ -12,7 +16,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -466,6 +473,48 @@ TEST(BrokerSimulatorTest, ListensOnLoopbackOnly)
     EXPECT_EQ(reply.statusCode, 404); // the server speaks POST only
 }
 
+
+// A stopped server ends the connections its clients keep open and answers nothing more: the client's next
+// request finds its kept connection gone and is refused at once, instead of being answered over it or left
+// waiting on it until it times out.
+TEST(BrokerSimulatorTest, AfterAStopTheClientIsRefusedAtOnceNotAnsweredOverAKeptConnection)
+{
+    BrokerSimulator sim;
+    ASSERT_TRUE(sim.start());
+    const int port = sim.port();
+    const std::string url = "http://" + sim.address() + "/";
+    auto send = [&] {
+        auto request = HTTPRequest::requestWithURL(url);
+        request->setTimeOutSeconds(KAVNetwork::kRequestTimeoutSeconds);
+        bool done = false;
+        request->setCompletionBlock([&](const std::shared_ptr<HTTPRequest>&) { done = true; });
+        request->setFailedBlock([&](const std::shared_ptr<HTTPRequest>&) { done = true; });
+        request->startAsynchronous();
+        // Past the request's own time-out: one left unanswered ends as timed out.
+        EXPECT_TRUE(runMainLoopUntil([&] { return done; }, 2 * KAVNetwork::kRequestTimeoutSeconds));
+        return request;
+    };
+    EXPECT_EQ(send()->responseStatusCode(), 404); // the server speaks POST only
+    bool kept = false;
+    forEachConnection([&](int, int, int remotePort) { return kept = remotePort == port; });
+    ASSERT_TRUE(kept) << "the client keeps its connection for the next request";
+
+    sim.stop();
+    // The port stays taken, never listening, so that no server of a test running beside this one answers.
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto refused = send();
+    close(holder);
+    ASSERT_TRUE(refused->error()) << refused->responseStatusCode();
+    EXPECT_EQ(refused->error()->code, ConnectionFailureErrorType) << refused->error()->domain;
+    HTTPClient::resetForTesting();
+}
 
 TEST_F(SimTest, AdvertListCarriesReleaseDatesAndTheNewsAdvert)
 {

@@ -33,14 +33,15 @@ public:
         // The title of this order's own sheet (lists that ask order by order).
         std::string confirmation {};
     };
-    // What differs from list to list.
+    // What differs from list to list. Every member has a default, so that a list names only what differs
+    // (a designated initialiser leaves no member without one).
     struct Screen {
         // The ticked row's order, or nothing to skip the row (no list, or an index past the rows read).
-        std::function<std::optional<Order>(int row)> orderAt;
+        std::function<std::optional<Order>(int row)> orderAt {};
         // Sends the screen's request: `cancelRequest()` while `isReadyToCancel()`, otherwise the list.
-        std::function<void()> makeRequest;
+        std::function<void()> makeRequest {};
         // Where the confirmation shows.
-        std::function<UIView*()> sheetView;
+        std::function<UIView*()> sheetView {};
         // The confirmation's title is this text, the numbers separated by "," and `sheetTitleEnd`.
         std::string sheetTitle { "您是要撤销单号为：" };
         std::string sheetTitleEnd { "的委托单吗？" };
