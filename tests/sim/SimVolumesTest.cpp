@@ -264,4 +264,38 @@ TEST(SimVolumesTest, RepliesCarryVolumesInTheirReadersUnitAndMoneyWithinThePrice
     }
 }
 
+// The K-line's "avol" only sets the bars' heights, in a 32-bit field: the busiest share's years in 股 do
+// not fit it, so all of a reply's heights come down together and keep the volumes' proportions.
+TEST(SimVolumesTest, BarHeightsKeepTheVolumesProportionsWhenTheyWouldNotFitTheirField)
+{
+    SimMarket market;
+    SimKLines kLines(market);
+    const auto& all = market.universe().instruments();
+    size_t busiest = 0;
+    for (size_t n = 0; n < all.size(); ++n) {
+        if (all[n].market == SimMarketId::HongKong && all[n].classid == SimClassId::HongKongShare
+            && all[n].floatShares * all[n].turnover > all[busiest].floatShares * all[busiest].turnover)
+            busiest = n;
+    }
+    for (int64_t period : { 0x201, 0x40C }) {
+        SCOPED_TRACE(period);
+        auto sets = setsOf(kLines.answer(request("type=" + std::to_string(period) + "&count=20&techname=&code=" + entryOf(all[busiest]), kMondayMorning)));
+        ASSERT_EQ(sets.size(), 2u);
+        RMQTTCRS& chart = *sets[1];
+        double largestVolume = 0, largestHeight = 0;
+        forEachRow(chart, [&] {
+            largestVolume = std::max(largestVolume, magnitudeOf(chart, "cjsl").value);
+            largestHeight = std::max(largestHeight, double(chart.toIntWithFieldName("avol")));
+        });
+        if (period == 0x40C)
+            EXPECT_GT(largestVolume, 2147483647.0) << "a year of the busiest share is more than the field holds";
+        forEachRow(chart, [&] {
+            const Wire volume = magnitudeOf(chart, "cjsl");
+            const auto height = double(chart.toIntWithFieldName("avol"));
+            EXPECT_GT(height, 0);
+            EXPECT_NEAR(height / largestHeight, volume.value / largestVolume, 0.01) << chart.toStringWithFieldName("da").value_or("");
+        });
+    }
+}
+
 } // namespace volumes_test
