@@ -3,6 +3,7 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimQuoteFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +13,6 @@
 namespace {
 
 constexpr int64_t kNoNumber = 999999999;
-
-// The fixed-point unit that shows a magnitude with its suffix: plain, 万, 亿, 万亿.
-int64_t moneyWire(double v)
-{
-    if (std::fabs(v) < 1e5)
-        return SimKLines::wire(v, 0);
-    if (std::fabs(v) < 1e8)
-        return SimKLines::wire(v / 1e4, 1);
-    if (std::fabs(v) < 1e12)
-        return SimKLines::wire(v / 1e8, 2);
-    return SimKLines::wire(v / 1e12, 3);
-}
 
 double average(const std::vector<double>& v, size_t end, size_t n)
 {
@@ -230,7 +219,7 @@ std::vector<SimKLines::Bar> SimKLines::bars(const SimMarketUniverse& universe, s
                 b.date = it->date, b.time = it->hhmm;
                 b.open = yuan(it->open), b.high = yuan(it->high), b.low = yuan(it->low), b.close = yuan(it->close);
                 b.prevClose = yuan(it->previousClose);
-                b.volume = std::llround(it->volume / 100);
+                b.volume = std::llround(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instrument, it->volume));
                 b.amount = it->amount;
                 newestFirst.push_back(b);
             }
@@ -253,7 +242,7 @@ std::vector<SimKLines::Bar> SimKLines::bars(const SimMarketUniverse& universe, s
             b.date = gathered.date;
             b.open = yuan(gathered.open), b.high = yuan(gathered.high), b.low = yuan(gathered.low), b.close = yuan(gathered.close);
             b.prevClose = yuan(gathered.previousClose);
-            b.volume = std::llround(gathered.volume / 100);
+            b.volume = std::llround(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instrument, gathered.volume));
             b.amount = gathered.amount;
             newestFirst.push_back(b);
         };
@@ -299,12 +288,19 @@ RecordSetWriter SimKLines::chartSet(const std::vector<Bar>& all, const std::stri
         close[i] = all[i].close;
     auto optional = [](double v, int unit) { return std::isfinite(v) ? Value(SimKLines::wire(v, unit)) : Value(kNoNumber); };
     size_t first = all.size() > shown ? all.size() - shown : 0;
+    // "avol" only sets the heights of the volume bars, in a 32-bit field: where the largest volume would
+    // not fit, all come down by the same power of ten.
+    int64_t largest = 0, heightDivisor = 1;
+    for (size_t i = first; i < all.size(); ++i)
+        largest = std::max(largest, all[i].volume);
+    while (largest / heightDivisor > std::numeric_limits<int32_t>::max())
+        heightDivisor *= 10;
     for (size_t i = first; i < all.size(); ++i) {
         const Bar& b = all[i];
         double percent = b.prevClose > 0 ? (b.close - b.prevClose) / b.prevClose * 100 : 0;
         ValueArray row { Value(std::to_string(b.date)), Value(wire(b.open, decimals)), Value(wire(b.high, decimals)),
             Value(wire(b.low, decimals)), Value(wire(b.close, decimals)), Value(wire(b.prevClose, decimals)),
-            Value(moneyWire(double(b.volume))), Value(moneyWire(b.amount)), Value(b.volume), Value(int64_t(b.time)),
+            Value(SimQuoteFields::magnitudeWire(double(b.volume))), Value(SimQuoteFields::magnitudeWire(b.amount)), Value(b.volume / heightDivisor), Value(int64_t(b.time)),
             Value(wire(percent, 2)) };
         for (size_t period : { size_t(30), size_t(10), size_t(5) })
             row.push_back(optional(i + 1 >= period ? average(close, i, period) : NAN, decimals));

@@ -19,7 +19,8 @@ class SimMarket;
 
 class SimKLines {
 public:
-    // One period of the walk; prices in yuan, volume in hands, amount in yuan.
+    // One period of the walk; prices and amount in money, volume in the unit its label names (see
+    // SimQuoteFields::sharesPerUnit).
     struct Bar {
         int32_t date { 0 }; // yyyymmdd
         double open { 0 };

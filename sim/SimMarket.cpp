@@ -265,7 +265,7 @@ SimReply SimMarket::ranking(const SimRequest& request) const
         std::vector<double> keys(chosen.size());
         for (size_t k = 0; k < chosen.size(); ++k) {
             order[k] = k;
-            keys[k] = SimQuoteFields::sortValue(field, chosen[k]);
+            keys[k] = SimQuoteFields::sortValue(field, instruments[chosen[k].instrument], chosen[k]);
         }
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             if (SimQuoteFields::sortsAsText(field)) {

@@ -71,6 +71,105 @@ std::string pinyinInitials(const std::string& name)
     return uppercaseString(letters);
 }
 
+// A day's money in lots times price units: its lots at the mean of its open, high, low and close, taken
+// to the nearest sum that lots at the day's prices can make, which lie `step` units apart from its low.
+int64_t dayValue(const SimDay& d, double lot, int64_t step)
+{
+    const double lots = std::round(d.volume / lot);
+    const double mean = double(d.open + d.high + d.low + d.close) / 4;
+    return std::llround(lots) * d.low + step * std::llround(lots * (mean - double(d.low)) / double(step));
+}
+
+// Spreads `total` lots over the steps after their weights so that the lots at the steps' prices come to
+// `value`: the weights first lean towards the steps on the side of the mean price the value needs, the
+// running total is rounded to whole lots, then single lots move between steps while that brings the money
+// nearer. Answers the money still missing, 0 unless the prices cannot make it.
+int64_t spreadLots(const std::vector<int64_t>& price, const std::vector<double>& weight, int64_t total, int64_t value,
+    std::vector<int64_t>& lots)
+{
+    const size_t steps = price.size();
+    lots.assign(steps, 0);
+    if (total <= 0 || steps == 0)
+        return value;
+    double weights = 0, mean = 0;
+    for (size_t s = 0; s < steps; ++s) {
+        weights += weight[s];
+        mean += weight[s] * double(price[s]);
+    }
+    mean /= weights;
+    // The share of the weights moved to the far side: the steps beyond the price needed, at their own
+    // weighted mean, make up the difference.
+    const double needed = double(value) / double(total);
+    const bool up = needed > mean;
+    double far = 0, farMean = 0;
+    for (size_t s = 0; s < steps; ++s) {
+        if (up ? double(price[s]) > needed : double(price[s]) < needed) {
+            far += weight[s];
+            farMean += weight[s] * double(price[s]);
+        }
+    }
+    double lean = 0;
+    if (far > 0 && needed != mean) {
+        farMean /= far;
+        lean = std::clamp((needed - mean) / (farMean - mean), 0.0, 1.0);
+    }
+    double shares = 0;
+    int64_t given = 0;
+    for (size_t s = 0; s < steps; ++s) {
+        const bool beyond = up ? double(price[s]) > needed : double(price[s]) < needed;
+        shares += (1 - lean) * weight[s] / weights + (beyond ? lean * weight[s] / far : 0);
+        const int64_t upTo = s + 1 == steps ? total : std::min<int64_t>(total, std::llround(double(total) * shares));
+        lots[s] = std::max<int64_t>(0, upTo - given);
+        given += lots[s];
+    }
+    int64_t missing = value;
+    for (size_t s = 0; s < steps; ++s)
+        missing -= lots[s] * price[s];
+
+    // Each move takes one lot from a step that has lots and gives it to a step whose price is nearest to
+    // that step's price plus what is missing: the move that leaves the least missing.
+    if (missing == 0)
+        return 0;
+    // The steps by price, counted out rather than sorted; kept for the next path this thread makes, as the
+    // walk's rows are.
+    const auto [lowest, highest] = std::minmax_element(price.begin(), price.end());
+    thread_local std::vector<int64_t> stepAt, prices;
+    stepAt.assign(size_t(*highest - *lowest + 1), -1);
+    for (size_t s = 0; s < steps; ++s)
+        stepAt[size_t(price[s] - *lowest)] = int64_t(s);
+    prices.clear();
+    for (size_t k = 0; k < stepAt.size(); ++k) {
+        if (stepAt[k] >= 0)
+            prices.push_back(*lowest + int64_t(k));
+    }
+    for (int move = 0; move < 64 && missing != 0; ++move) {
+        int64_t best = std::abs(missing);
+        size_t from = 0, to = 0;
+        for (size_t donor = 0; donor < steps && best > 0; ++donor) {
+            if (lots[donor] == 0)
+                continue;
+            const int64_t wanted = price[donor] + missing;
+            auto at = std::lower_bound(prices.begin(), prices.end(), wanted);
+            for (auto it : { at, at == prices.begin() ? at : std::prev(at) }) {
+                if (it == prices.end())
+                    continue;
+                const int64_t left = std::abs(wanted - *it);
+                if (left < best) {
+                    best = left;
+                    from = donor;
+                    to = size_t(stepAt[size_t(*it - *lowest)]);
+                }
+            }
+        }
+        if (best == std::abs(missing))
+            break;
+        --lots[from];
+        ++lots[to];
+        missing -= price[to] - price[from];
+    }
+    return missing;
+}
+
 // Name pieces: a first half that reads as a place or a house name, a second half that says the trade.
 const char* const kFirstHalves[] = {
     "华夏", "东方", "中天", "金桥", "长江", "海通", "宏达", "新华", "南方", "北辰", "恒信", "永安", "国泰", "安信",
@@ -263,7 +362,9 @@ struct SimMarketUniverse::DayPath {
     int64_t limitDown { 0 };
     double averageDailyVolume { 0 };
     // How a step's trades become money: shares times the price over `divisor` (an index's trades count one
-    // unit each), times the scale that makes the day's total its summary's, which the close shows exactly.
+    // unit each), times `amountScale`: an index's members' average price; 1 for the others, whose lots are
+    // spread so that the day's total is its summary's (a hair off 1 only where a price table cannot make
+    // that total to the unit). The close shows the summary's total exactly.
     bool index { false };
     double divisor { 1 };
     double lot { 100 };
@@ -731,6 +832,12 @@ int64_t SimMarketUniverse::onSteps(size_t n, int64_t units) const
     return instrument.classid == SimClassId::HongKongShare ? SimExchange::onHongKongStep(units, instrument.decimals) : units;
 }
 
+int64_t SimMarketUniverse::stepAbove(size_t n, int64_t units) const
+{
+    const SimInstrument& instrument = m_instruments[n];
+    return instrument.classid == SimClassId::HongKongShare ? SimExchange::hongKongStepUp(units, instrument.decimals) - units : 1;
+}
+
 SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
 {
     const SimInstrument& instrument = m_instruments[n];
@@ -755,9 +862,8 @@ SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
     d.volume = std::max(lot, std::round(instrument.floatShares * instrument.turnover * std::exp(0.35 * random.normal()) / lot) * lot);
     // An index trades its members' shares: its amount follows their average price, not its level.
     constexpr double kIndexSharePrice = 12;
-    double typical = index ? kIndexSharePrice
-                           : double(d.open + d.high + d.low + d.close) / 4 / double(power10(instrument.decimals));
-    d.amount = d.volume * typical;
+    d.amount = index ? d.volume * kIndexSharePrice
+                     : double(dayValue(d, lot, stepAbove(n, d.low))) * lot / double(power10(instrument.decimals));
     return d;
 }
 
@@ -772,7 +878,7 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
     // The walk's working rows are kept for the next path this thread makes: a day of every instrument
     // then asks the allocator for no more than the paths it keeps.
     thread_local std::vector<double> walk, raw, weight, traded;
-    thread_local std::vector<int64_t> price;
+    thread_local std::vector<int64_t> price, lots;
 
     // A random walk from the open to the close (a bridge), then stretched above and below so that its
     // extremes are the day's high and low.
@@ -831,22 +937,34 @@ std::shared_ptr<const SimMarketUniverse::DayPath> SimMarketUniverse::makePath(si
         weights += weight[size_t(s)];
     }
     traded.resize(size_t(steps + 1));
-    double assigned = 0;
-    for (int s = 0; s <= steps; ++s) {
-        traded[size_t(s)] = std::floor(d.volume * weight[size_t(s)] / weights / lot) * lot;
-        assigned += traded[size_t(s)];
-    }
-    traded[size_t(steps)] += d.volume - assigned; // the closing auction takes what is left
     double divisor = double(power10(instrument.decimals));
-    double rawAmount = 0;
-    for (int s = 0; s <= steps; ++s)
-        rawAmount += traded[size_t(s)] * (index ? 1 : double(price[size_t(s)]) / divisor);
+    double amountScale = 1;
+    if (index) {
+        // An index's steps all trade at its members' average price, whatever the weights.
+        double assigned = 0;
+        for (int s = 0; s <= steps; ++s) {
+            traded[size_t(s)] = std::floor(d.volume * weight[size_t(s)] / weights / lot) * lot;
+            assigned += traded[size_t(s)];
+        }
+        traded[size_t(steps)] += d.volume - assigned; // the closing auction takes what is left
+        amountScale = d.volume > 0 ? d.amount / d.volume : 0;
+    } else {
+        // Every step trades at its own price, so a minute's, a bar's or the day's money over its volume
+        // lies within its prices; the lots are spread so that the day's money is its summary's.
+        const int64_t value = dayValue(d, lot, stepAbove(n, d.low));
+        const int64_t missed = spreadLots(price, weight, std::llround(d.volume / lot), value, lots);
+        for (int s = 0; s <= steps; ++s)
+            traded[size_t(s)] = double(lots[size_t(s)]) * lot;
+        // Only where the prices cannot make the money to the unit does a trace of it spread over all steps.
+        if (missed != 0)
+            amountScale = double(value) / double(value - missed);
+    }
 
     path->averageDailyVolume = instrument.floatShares * instrument.turnover;
     path->index = index;
     path->divisor = divisor;
     path->lot = lot;
-    path->amountScale = rawAmount > 0 ? d.amount / rawAmount : 0;
+    path->amountScale = amountScale;
     path->dayAmount = d.amount;
     path->price.resize(size_t(steps + 1));
     path->volume.resize(size_t(steps + 1));

@@ -230,6 +230,8 @@ private:
     std::pair<int64_t, int64_t> limitsOf(size_t instrument, int64_t previousClose) const;
     // A price of the instrument on its market's steps: Hong Kong shares move on the exchange's step table.
     int64_t onSteps(size_t instrument, int64_t units) const;
+    // The units from a price on the instrument's steps to the next one up.
+    int64_t stepAbove(size_t instrument, int64_t units) const;
     std::shared_ptr<const DayPath> path(size_t instrument, int64_t day) const;
     std::shared_ptr<const DayPath> makePath(size_t instrument, int64_t day) const;
 

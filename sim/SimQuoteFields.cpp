@@ -48,9 +48,17 @@ Value simBookCell(int id, const SimInstrument& instrument, const SimBook& book)
     const int64_t price = ask ? book.ask[level] : book.bid[level];
     if (price <= 0 || offset % 2 == 0)
         return SimQuoteFields::levelPrice(price, instrument.decimals);
-    return Value(int64_t(SimQuoteFields::fixedWire(double(ask ? book.askVolume[level] : book.bidVolume[level]), 0)));
+    const auto shares = double(ask ? book.askVolume[level] : book.bidVolume[level]);
+    return Value(int64_t(SimQuoteFields::fixedWire(SimQuoteFields::volumeIn(SimVolumeField::Level, instrument, shares), 0)));
 }
 
+}
+
+double SimQuoteFields::sharesPerUnit(SimVolumeField field, const SimInstrument& instrument)
+{
+    if (field != SimVolumeField::Labelled || instrument.market == SimMarketId::HongKong)
+        return 1;
+    return 100;
 }
 
 int64_t SimQuoteFields::fixedWire(double number, int decimals)
@@ -107,16 +115,17 @@ std::optional<std::vector<int>> SimQuoteFields::parseList(std::string_view text)
     return ids;
 }
 
-double SimQuoteFields::sortValue(int id, const SimQuote& q)
+double SimQuoteFields::sortValue(int id, const SimInstrument& instrument, const SimQuote& q)
 {
     double previous = double(q.previousClose);
+    auto labelled = [&](double shares) { return volumeIn(SimVolumeField::Labelled, instrument, shares); };
     switch (id) {
     case 11: return previous;
     case 13: return double(q.open);
     case 14: return double(q.high);
     case 15: return double(q.low);
     case 16: return double(q.latest);
-    case 17: return q.volume;
+    case 17: return labelled(q.volume);
     case 18: return q.amount;
     case 20: return double(q.latest - q.previousClose);
     case 21: return std::round(q.changePercent.value_or(double(q.latest - q.previousClose) / previous * 100) * 100) / 100;
@@ -126,8 +135,8 @@ double SimQuoteFields::sortValue(int id, const SimQuote& q)
     case 30: return std::round(q.volumeRatio * 100) / 100;
     case 31: return std::round(double(q.latest - q.fiveMinutesAgo) / previous * 10000) / 100;
     case 32: return q.volume > 0 ? q.amount / q.volume : 0;
-    case 35: return q.innerVolume;
-    case 36: return q.volume - q.innerVolume;
+    case 35: return labelled(q.innerVolume);
+    case 36: return labelled(q.volume - q.innerVolume);
     default: return 0;
     }
 }
@@ -151,12 +160,12 @@ Value SimQuoteFields::cell(int id, const SimInstrument& instrument, const SimQuo
     case 4: return Value(instrument.name);
     case 33: return Value(SimMarketUniverse::lastUpdateText(q));
     case 11: case 13: case 14: case 15: case 16: case 20:
-        return Value(int64_t(fixedWire(scaled(int64_t(sortValue(id, q)), decimals), decimals)));
-    case 32: return Value(int64_t(fixedWire(sortValue(id, q), decimals)));
+        return Value(int64_t(fixedWire(scaled(int64_t(sortValue(id, instrument, q)), decimals), decimals)));
+    case 32: return Value(int64_t(fixedWire(sortValue(id, instrument, q), decimals)));
     case 17: case 18: case 35: case 36:
-        return Value(int64_t(magnitudeWire(sortValue(id, q))));
+        return Value(int64_t(magnitudeWire(sortValue(id, instrument, q))));
     case 21: case 22: case 27: case 29: case 30: case 31:
-        return Value(int64_t(fixedWire(sortValue(id, q), 2)));
+        return Value(int64_t(fixedWire(sortValue(id, instrument, q), 2)));
     default:
         return Value(int64_t(kNoNumber));
     }

@@ -11,6 +11,13 @@
 #include <string_view>
 #include <vector>
 
+// What a volume figure is written for; each reader expects its own unit.
+enum class SimVolumeField {
+    Labelled, // "cjsl", "wp" and "np" of quotes, lists, trend points and K-line bars, shown as 手 or 股
+    Tick,     // "cjsl" of a tick, which the tick list turns into 手 itself
+    Level,    // the five-level volumes, which the panes turn into 手 themselves
+};
+
 class SimQuoteFields {
 public:
     struct Column {
@@ -27,14 +34,23 @@ public:
     static std::optional<std::vector<int>> parseList(std::string_view text);
     // The cell of the field for a quote; the five-level fields (50-59, 70-79) are the universe's book.
     static Value cell(int id, const SimMarketUniverse& universe, const SimQuote& quote);
-    // The value a ranking sorts the field by.
-    static double sortValue(int id, const SimQuote& quote);
+    // The value a ranking sorts the field by: the number its cell carries.
+    static double sortValue(int id, const SimInstrument& instrument, const SimQuote& quote);
     static bool sortsAsText(int id) { return id == 3 || id == 4; }
 
     // Adds the columns of the ids to a set, then one record per quote; with `precision`, a last column
     // "precision" holds the decimals of each price.
     static void write(RecordSetWriter& set, const std::vector<int>& ids, const SimMarketUniverse& universe,
         const std::vector<SimQuote>& quotes, bool precision = false);
+
+    // Shares in one unit of a volume field of an instrument. Every volume the screens label counts 手
+    // (100 shares), but a Hong Kong quote's, labelled 股; ticks and levels travel in shares everywhere.
+    static double sharesPerUnit(SimVolumeField field, const SimInstrument& instrument);
+    // A volume in shares as the field carries it.
+    static double volumeIn(SimVolumeField field, const SimInstrument& instrument, double shares)
+    {
+        return shares / sharesPerUnit(field, instrument);
+    }
 
     // Wire integers of a number with `decimals` decimals, and of a volume or amount.
     static int64_t fixedWire(double number, int decimals);

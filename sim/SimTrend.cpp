@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -86,7 +85,7 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
             Point p;
             p.hhmm = taken / 3600 * 100 + taken % 3600 / 60;
             p.price = q.latest;
-            p.volume = std::round((q.volume - volume) / 100);
+            p.volume = std::round(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instruments[n], q.volume - volume));
             p.amount = q.amount - amount;
             double ticks = std::pow(10.0, instruments[n].decimals);
             p.average = q.volume > 0 ? std::llround(q.amount / q.volume * ticks) : q.latest;
@@ -271,7 +270,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
             Value(SimQuoteFields::magnitudeWire(q.amount)), Value(SimQuoteFields::fixedWire(q.turnoverRate, 2)),
             Value(shareCapitalWire(totalShares)), Value(shareCapitalWire(instrument.floatShares)),
             Value(SimQuoteFields::fixedWire(earnings > 0 ? double(q.latest) / divisor / earnings : 0, 2)),
-            Value(SimQuoteFields::magnitudeWire(q.volume - q.innerVolume)), Value(SimQuoteFields::magnitudeWire(q.innerVolume)) };
+            SimQuoteFields::cell(36, universe, q), SimQuoteFields::cell(35, universe, q) };
         for (const char* side : { "bj", "sj" }) {
             for (int k = 0; k < 5; ++k) {
                 detail.addColumn(ColumnType::Fixed, side + std::to_string(k + 1));
@@ -281,7 +280,8 @@ SimReply SimTrend::answer(const SimRequest& request) const
         for (const char* side : { "bl", "sl" }) {
             for (int k = 0; k < 5; ++k) {
                 detail.addColumn(ColumnType::Int32, side + std::to_string(k + 1));
-                figures.push_back(Value(side[0] == 'b' ? book.bidVolume[k] : book.askVolume[k]));
+                const auto shares = double(side[0] == 'b' ? book.bidVolume[k] : book.askVolume[k]);
+                figures.push_back(Value(int64_t(std::llround(SimQuoteFields::volumeIn(SimVolumeField::Level, instrument, shares)))));
             }
         }
         detail.addRecord(std::move(figures));
@@ -341,10 +341,10 @@ SimReply SimTrend::ticks(const SimRequest& request) const
         bool halfMinute = q.secondOfDay % 60 != 0;
         char price[32];
         std::snprintf(price, sizeof price, "%.*f", instrument.decimals, double(q.latest) / divisor);
-        int64_t shares = int64_t(std::llround(q.volume - (before ? before->volume : 0)));
+        const double traded = SimQuoteFields::volumeIn(SimVolumeField::Tick, instrument, q.volume - (before ? before->volume : 0));
         int64_t direction = !before || q.latest == before->latest ? 0 : q.latest > before->latest ? 1 : 2;
         set.addRecord({ Value(halfMinute ? std::string() : time), Value(time), Value(std::string(price)),
-            Value(std::max<int64_t>(shares, 0)), Value(direction) });
+            Value(std::max<int64_t>(int64_t(std::llround(traded)), 0)), Value(direction) });
     }
     return SimReply({ set });
 }

@@ -18,7 +18,8 @@ class SimMarket;
 
 class SimTrend {
 public:
-    // One two-minute point; prices in units of 10^-decimals, volume in hands, amount in yuan.
+    // One two-minute point; prices in units of 10^-decimals, volume in the unit its label names (see
+    // SimQuoteFields::sharesPerUnit), amount in money.
     struct Point {
         int hhmm { 0 };
         int64_t price { 0 };

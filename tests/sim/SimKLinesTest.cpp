@@ -5,6 +5,7 @@
 #include "network/RMQTTCRS.h"
 #include "sim/SimKLines.h"
 #include "sim/SimMarket.h"
+#include "sim/SimQuoteFields.h"
 #include "sim/SimTrend.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(SimKLinesTest, NewestRecordOfEveryPeriodAndTheTrendEndAtTheQuote)
                     EXPECT_EQ(std::llround(last.high * divisor), quote.high);
                     EXPECT_EQ(std::llround(last.low * divisor), quote.low);
                     EXPECT_EQ(std::llround(last.prevClose * divisor), quote.previousClose);
-                    EXPECT_EQ(last.volume, std::llround(quote.volume / 100));
+                    EXPECT_EQ(last.volume, std::llround(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instrument, quote.volume)));
                 }
             }
             // Over the wire too: the reply's newest "zjcj" in the instrument's decimals.

@@ -235,10 +235,10 @@ TEST(SimTrendTest, DetailSetCarriesTheFiguresAndTheFiveLevelBook)
         const double scale[] = { 1, 1e4, 1e8, 1e12 };
         return value && value->unit() >= 0 && value->unit() < 4 ? value->toFloat() * scale[value->unit()] : NAN;
     };
-    EXPECT_NEAR(amount(quote, "cjsl"), now.volume, 1000) << "the title bar's volume";
+    EXPECT_NEAR(amount(quote, "cjsl"), now.volume / 100, 1000) << "the title bar's volume, in 手";
     EXPECT_NEAR(number(detail, "zhd"), double(now.latest - now.previousClose) / 100, 1e-4);
     EXPECT_NEAR(number(detail, "zdf"), double(now.latest - now.previousClose) / double(now.previousClose) * 100, 0.006);
-    EXPECT_NEAR(amount(detail, "wp") + amount(detail, "np"), now.volume, 2000);
+    EXPECT_NEAR(amount(detail, "wp") + amount(detail, "np"), now.volume / 100, 2000);
     // Volumes and share counts name their magnitude by their decimals.
     std::string turnover = detail.toRMQTFloatWithFieldName("cjje")->toMoney();
     EXPECT_TRUE(turnover.ends_with("万") || turnover.ends_with("亿")) << turnover;

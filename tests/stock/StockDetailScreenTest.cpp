@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 using loopback_test::kAfternoon;
@@ -657,6 +660,81 @@ TEST_F(StockDetailScreenTest, PaneFillsByMarketAndTheZeroRules)
         EXPECT_EQ(trend(124), c.bid1Volume);
         EXPECT_EQ(trend(115), c.bid2);
         EXPECT_EQ(trend(116), "---");
+    }
+}
+
+// A money text ("13.8万", "3.68亿", "950") as a number, and half of its last digit: what its rounding hides.
+struct ShownNumber {
+    double value { NAN };
+    double slack { 0 };
+};
+ShownNumber shownNumber(std::string text)
+{
+    double magnitude = 1;
+    for (const auto& [suffix, times] : { std::pair<std::string, double> { "万亿", 1e12 }, { "亿", 1e8 }, { "万", 1e4 } }) {
+        if (text.ends_with(suffix)) {
+            text.resize(text.size() - suffix.size());
+            magnitude = times;
+            break;
+        }
+    }
+    const size_t point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size())
+        return {};
+    return { number * magnitude, 0.5 * magnitude / std::pow(10.0, decimals) };
+}
+
+// The quote panes of a share over loopback: 成交量 in 手 (股 in Hong Kong) is the day's volume, and
+// 成交额 over it is a price of the day; 外盘 and 内盘 make it up; the full-screen chart's title shows it too.
+TEST_F(StockDetailScreenTest, VolumesShowInTheirLabelledUnitAndAgreeWithTheAmountAndPrices)
+{
+    struct Case {
+        const char* entry;
+        const char* unit;
+        double shares; // in one unit
+    } cases[] = { { "600000.2", "手", 100 }, { "000001.1", "手", 100 }, { "00700.3", "股", 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        open(c.entry);
+        harness.dismissAlerts();
+        const std::string volumeText = top(104);
+        ASSERT_TRUE(volumeText.ends_with(c.unit)) << volumeText;
+        const ShownNumber volume = shownNumber(volumeText.substr(0, volumeText.size() - std::string(c.unit).size()));
+        const ShownNumber amount = shownNumber(trend(161));
+        const double high = std::strtod(trend(141).c_str(), nullptr), low = std::strtod(trend(142).c_str(), nullptr);
+        ASSERT_GT(volume.value, 0) << volumeText;
+        ASSERT_GT(amount.value, 0) << trend(161);
+        ASSERT_GT(low, 0);
+        // The simulator's own day so far, in the unit the label names.
+        auto& market = harness.simulator().market();
+        const SimQuote quote = market.universe().quote(*market.findEntry(c.entry), harness.clock().now());
+        EXPECT_NEAR(volume.value, quote.volume / c.shares, volume.slack + 0.5);
+        // 成交额 / (成交量 x shares) lies within the day's prices, as far as the texts' rounding allows.
+        const double least = (amount.value - amount.slack) / ((volume.value + volume.slack) * c.shares);
+        const double most = (amount.value + amount.slack) / ((volume.value - volume.slack) * c.shares);
+        EXPECT_GE(most, low - 0.005) << trend(161) << " / " << volumeText;
+        EXPECT_LE(least, high + 0.005) << trend(161) << " / " << volumeText;
+        for (int tag : { 151, 152 })
+            EXPECT_TRUE(trend(tag).ends_with(c.unit)) << trend(tag);
+        const ShownNumber outer = shownNumber(trend(151).substr(0, trend(151).size() - std::string(c.unit).size()));
+        const ShownNumber inner = shownNumber(trend(152).substr(0, trend(152).size() - std::string(c.unit).size()));
+        EXPECT_NEAR(outer.value + inner.value, volume.value, outer.slack + inner.slack + volume.slack + 1);
+
+        // A double tap on the trend opens the full-screen chart, whose title shows the same volume.
+        ASSERT_TRUE(harness.tap(*screen->m_treadView));
+        ASSERT_TRUE(harness.tap(*screen->m_treadView));
+        harness.runUntilIdle();
+        auto full = std::dynamic_pointer_cast<RMQTFullKlineViewController>(app->navigationController()->topViewController());
+        ASSERT_TRUE(full) << "the double tap opens the full-screen chart";
+        settle();
+        auto title = std::dynamic_pointer_cast<UILabel>(full->view()->viewWithTag(RMQTFullKlineViewController::kVolumeTag));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), volumeText);
+        full->exitFullScreen();
+        settle();
     }
 }
 
