@@ -38,6 +38,7 @@
 #include "shell/ShellNeighbours.h"
 #include "sim/BrokerSimulator.h"
 #include "uikit/CustomMessage.h"
+#include "uikit/RMQTTableView.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
@@ -138,6 +139,9 @@ void AppHarness::resetPlatform()
     Reachability::resetForTesting();
     KAVParamter::resetForTesting();
     KAVStock::resetForTesting();
+    // The grid's process-wide drag state: a list dragged in one test would move the next one's row bar.
+    g_gridContentDragging = 0;
+    g_gridContentRestOffsetY = 0;
     KAVUserDefoult::resetForTesting();
     PushClient::resetForTesting();
     AnalyticsClient::resetForTesting();
