@@ -486,12 +486,12 @@ TEST(BrokerSimulatorTest, AfterAStopTheClientIsRefusedAtOnceNotAnsweredOverAKept
     auto send = [&] {
         auto request = HTTPRequest::requestWithURL(url);
         request->setTimeOutSeconds(KAVNetwork::kRequestTimeoutSeconds);
-        bool done = false;
-        request->setCompletionBlock([&](const std::shared_ptr<HTTPRequest>&) { done = true; });
-        request->setFailedBlock([&](const std::shared_ptr<HTTPRequest>&) { done = true; });
+        auto done = std::make_shared<bool>(false);
+        request->setCompletionBlock([done](const std::shared_ptr<HTTPRequest>&) { *done = true; });
+        request->setFailedBlock([done](const std::shared_ptr<HTTPRequest>&) { *done = true; });
         request->startAsynchronous();
         // Past the request's own time-out: one left unanswered ends as timed out.
-        EXPECT_TRUE(runMainLoopUntil([&] { return done; }, 2 * KAVNetwork::kRequestTimeoutSeconds));
+        EXPECT_TRUE(runMainLoopUntil([&] { return *done; }, 2 * KAVNetwork::kRequestTimeoutSeconds));
         return request;
     };
     EXPECT_EQ(send()->responseStatusCode(), 404); // the server speaks POST only
