@@ -59,7 +59,10 @@ The phone client of the broker, on a 320 x 568 point phone screen.
 Options:
   --server host:port  talk to this broker server (else a simulator started in this process); a
                       talvex-sim also serves the adverts, fund documents and wealth mall there;
-                      when it does not answer, the login fails onto the network settings
+                      when it does not answer, the login fails onto the network settings, where
+                      the server entry selected at the start stands for this address for the
+                      whole run (going back, or choosing it again, tries it again) and the other
+                      five entries are the broker's own named servers
   --content URL       take those from this content server instead (http://host:port)
                       (one that does not answer costs only those, with a line saying so)
   --home DIR          keep the app's files in DIR (else $TALVEX_HOME, else ~/.local/share/talvex)

@@ -142,6 +142,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     loadMenu();
 
     m_window = std::make_shared<UIWindow>(UIScreen::mainScreen().bounds());
+    if (m_serverOverride)
+        m_serverOverrideEntry = KAVServerChoice::entryOfName(KAVServerChoice::storedServerName());
     KAVNetwork::shareNetwork().setETCAddress(chooseServerAddress());
 
     auto menu = std::make_shared<RMQTMainMenuViewController>();
@@ -215,6 +217,13 @@ std::string AppDelegate::chooseServerAddress() const
         return *host + ":" + *port;
     // A stored name the list no longer knows still leaves the channel a server to talk to.
     return KAVServerChoice::addressOfStoredServer();
+}
+
+std::optional<std::string> AppDelegate::givenAddressForServer(const std::optional<std::string>& storedName) const
+{
+    if (m_serverOverride && m_serverOverrideEntry && KAVServerChoice::entryOfName(storedName) == *m_serverOverrideEntry)
+        return m_serverOverride;
+    return std::nullopt;
 }
 
 std::string AppDelegate::contentServerBase() const

@@ -43,7 +43,12 @@ public:
     static std::shared_ptr<AppDelegate> installDelegate();
 
     // A server address that wins over the stored choice (the command line, or the in-process simulator).
+    // For the whole run it is the address of the server entry chosen when the run starts: choosing that
+    // entry again on a settings page goes back to it, while the other entries keep their own addresses.
     void setServerAddressOverride(std::optional<std::string> address) { m_serverOverride = std::move(address); }
+    // The address given for the run when the stored server name stands for the entry it was given for;
+    // nothing in a run given none, or for another entry.
+    std::optional<std::string> givenAddressForServer(const std::optional<std::string>& storedName) const;
     // The advert/content server's base address ("http://host:port"): the override when set, else the
     // configuration's "ContentServerBase".
     void setContentServerOverride(std::optional<std::string> base) { m_contentServerOverride = std::move(base); }
@@ -183,6 +188,8 @@ private:
     bool hasSave { false };
     bool bShowWaiting { false };
     std::optional<std::string> m_serverOverride;
+    // The entry the given address stands for, fixed when the run starts.
+    std::optional<std::string> m_serverOverrideEntry;
     std::optional<std::string> m_contentServerOverride;
     std::optional<std::string> m_onlineServiceOverride;
 };

@@ -2,16 +2,27 @@
 
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
+#include "shell/AppDelegate.h"
 
 std::optional<std::string> KAVServerChoice::storedServerName()
 {
     return KAVUserDefoult::standerDefoult().getStringForKey(kServerNameKey);
 }
 
+std::string KAVServerChoice::entryOfName(const std::optional<std::string>& name)
+{
+    if (name && KAVUserDefoult::builtInServerTable().contains(*name))
+        return *name;
+    return kOtherNamesEntry;
+}
+
 std::string KAVServerChoice::addressOfStoredServer()
 {
     auto& settings = KAVUserDefoult::standerDefoult();
     auto stored = settings.getStringForKey(kServerNameKey);
+    if (auto app = AppDelegate::shared())
+        if (auto given = app->givenAddressForServer(stored))
+            return *given;
     auto servers = settings.getDictionaryForKey(kAllServerKey);
     if (stored && servers)
         if (auto text = servers->get(*stored).text(); text && !text->empty())

@@ -183,9 +183,10 @@ std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 std::shared_ptr<AppDelegate> AppHarness::startApp(const Value& launchOptions)
 {
     auto app = AppDelegate::install();
-    app->setServerAddressOverride(simulator().address());
-    app->setContentServerOverride("http://" + simulator().address());
-    app->setOnlineServiceOverride("http://" + simulator().address());
+    const std::string server = m_serverAddress ? *m_serverAddress : simulator().address();
+    app->setServerAddressOverride(server);
+    app->setContentServerOverride("http://" + server);
+    app->setOnlineServiceOverride("http://" + server);
     UIApplication::sharedApplication().launch(launchOptions);
     return app;
 }

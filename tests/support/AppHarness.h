@@ -33,6 +33,9 @@ public:
 
     // The broker-server simulator on a free loopback port, started on first use.
     BrokerSimulator& simulator();
+    // Gives the app this server address at launch instead of the simulator's, as `talvex --server` does
+    // (the broker functions and the content side there); for a server that is not up when the app starts.
+    void setServerAddress(std::string address) { m_serverAddress = std::move(address); }
     // Installs the application delegate, points the request channel at the simulator and launches the
     // app with the launch options (the splash screen then runs); answers the delegate.
     std::shared_ptr<AppDelegate> launchApp(const Value& launchOptions = {});
@@ -165,6 +168,7 @@ private:
     void passFirstUse();
 
     std::unique_ptr<BrokerSimulator> m_simulator;
+    std::optional<std::string> m_serverAddress;
     std::shared_ptr<ManualClock> m_clock;
     std::string m_home;
     std::string m_previousHome;
