@@ -13,8 +13,13 @@
 #include "shell/KAVSettingViewController.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,18 +30,25 @@ class GivenServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The app is given a free port where the simulator is not there yet.
+        // The app is given a free port where the simulator is not there yet; the port stays taken (and
+        // refuses) until the simulator comes up there, so no other program can answer on it meanwhile.
         sim.content().startupAdvertOpen = false;
-        ASSERT_TRUE(sim.start());
-        port = sim.port();
-        given = sim.address();
-        sim.stop();
+        nobody.emplace(LoopbackServer::Kind::Refusing);
+        given = nobody->address();
+        port = std::stoi(given.substr(given.rfind(':') + 1));
         harness.setServerAddress(given);
         app = harness.launchApp();
         ASSERT_TRUE(loginFailedOntoSettings());
     }
     void TearDown() override { KAVNetwork::resetForTesting(); }
 
+    // The simulator comes up at the given address.
+    void serverComesUp()
+    {
+        nobody.reset();
+        ASSERT_TRUE(sim.start(port));
+        ASSERT_EQ(sim.address(), given);
+    }
     KAVSettingViewController* settingsPage() { return dynamic_cast<KAVSettingViewController*>(harness.topScreen()); }
     size_t settingsPages() const
     {
@@ -85,8 +97,9 @@ protected:
     }
 
     AppHarness harness;
-    // The server given to the app, on loopback.
+    // The server given to the app, on loopback, and what holds its port while it is not up.
     BrokerSimulator sim;
+    std::optional<LoopbackServer> nobody;
     std::shared_ptr<AppDelegate> app;
     int port { 0 };
     std::string given;
@@ -107,7 +120,7 @@ TEST_F(GivenServerTest, ThePreselectedEntryChosenAgainLogsInOnceTheServerAnswers
     EXPECT_EQ(settingsPage()->serverName()->selectedSegmentIndex(), kOther);
 
     // The server comes up, goes down and comes up again while the settings are open.
-    ASSERT_TRUE(sim.start(port));
+    serverComesUp();
     sim.stop();
     ASSERT_TRUE(sim.start(port));
     EXPECT_TRUE(sim.requests().empty());
@@ -140,7 +153,7 @@ TEST_F(GivenServerTest, GoingBackOnThePreselectedEntryTriesTheGivenAddressAgain)
     EXPECT_EQ(KAVNetwork::shareNetwork().ETCAddress(), given);
 
     // The server comes up, and the user only goes back.
-    ASSERT_TRUE(sim.start(port));
+    serverComesUp();
     tapBack();
     ASSERT_TRUE(loggedIn()) << ::testing::PrintToString(functionsSent());
     ASSERT_FALSE(functionsSent().empty());
