@@ -78,11 +78,16 @@ private:
         if (state() == UIGestureRecognizerState::Possible) {
             if (share < kPeekForce)
                 return;
-            if (!context->peekAt(touch.locationInView(view()))) {
+            // A finger already dragging the list beneath, or that caught it gliding, does not peek: the row
+            // under it is not the row the person aimed at.
+            if (touchesTakenByOther() || !context->peekAt(touch.locationInView(view()))) {
                 setState(UIGestureRecognizerState::Failed);
                 return;
             }
             setState(UIGestureRecognizerState::Began);
+            // The preview has the whole gesture from here: sliding up to its actions and lifting move
+            // nothing beneath it.
+            takeTouchesFromOthers();
         } else if (hasRecognized() && context->previewedViewController()) {
             setState(UIGestureRecognizerState::Changed);
         } else {
