@@ -156,7 +156,10 @@ public:
     static std::string name(int row) { return "第" + std::to_string(row) + "行"; }
     std::shared_ptr<UIViewController> viewControllerForLocation(UIViewControllerPreviewing&, CGPoint location) override
     {
-        return std::make_shared<StockPeek>(name(static_cast<int>(location.y / kRow)), log);
+        // As tall as the platform makes a preview that names no height.
+        auto peek = std::make_shared<StockPeek>(name(static_cast<int>(location.y / kRow)), log);
+        peek->setPreferredContentSize(CGSizeZero);
+        return peek;
     }
     // The screen point of the middle of a row as the list stands now.
     CGPoint rowCentre(int row) const { return scroll->convertPointToView(CGPointMake(160, (row + 0.5) * kRow), nullptr); }
@@ -224,8 +227,19 @@ TEST_F(ScrollingPreviewFixture, TheGestureAfterAPreviewMovesNothingBeneath)
         ASSERT_TRUE(harness.peekAndSlide(screen->rowCentre(6), c.dx, c.dy, c.steps));
         EXPECT_EQ(screen->scroll->contentOffset().y, 110);
         EXPECT_EQ(bool(harness.findButton("取消")), c.actions);
-        if (c.actions)
+        if (c.actions) {
             EXPECT_EQ(screen->previewed(), ScrollingStockList::name(6));
+            // The tall preview makes room for its actions without losing its top: what it shows is named
+            // in sight, under the status bar and above the first action.
+            auto title = harness.findLabel(ScrollingStockList::name(6) + " 分时");
+            ASSERT_TRUE(title);
+            const CGRect named = title->convertRectToView(title->bounds(), nullptr);
+            const CGRect action = harness.findButton("添加自选")->convertRectToView(harness.findButton("添加自选")->bounds(), nullptr);
+            EXPECT_GE(named.origin.y, 20);
+            EXPECT_LE(named.origin.y + named.size.height, action.origin.y);
+            if (c.steps > 1)
+                harness.screenshot("preview-tall-actions");
+        }
         cancelIfShown();
         expectStillAndRight();
         EXPECT_EQ(std::count(screen->log.begin(), screen->log.end(), "action 取消 on " + ScrollingStockList::name(6)), c.actions ? 1 : 0);
