@@ -128,6 +128,19 @@ protected:
         EXPECT_NE(page.maxLabel()->text(), "0");
     }
 
+    // Taps 买入 of the preview the list shows: the buy page of the stock's market comes with that stock.
+    void tapPreviewsBuy(const UIViewController& list, bool connect)
+    {
+        auto peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(list.presentedViewController());
+        ASSERT_TRUE(peek && peek->kavStock);
+        const auto stock = peek->kavStock;
+        auto buy = harness.findButton("买入");
+        ASSERT_TRUE(buy);
+        ASSERT_TRUE(harness.tap(*buy));
+        settle();
+        expectBuyPageShows(*stock, connect);
+    }
+
     void backToRoot()
     {
         stack()->popToRootViewControllerAnimated(false);
@@ -250,14 +263,7 @@ TEST_F(StockHandOverTest, ThePreviewsBuyReachesTheFormOfTheStocksMarket)
         ASSERT_TRUE(cell);
         ASSERT_TRUE(harness.peek(*cell));
         settle();
-        auto peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(ranking->presentedViewController());
-        ASSERT_TRUE(peek && peek->kavStock);
-        const auto stock = peek->kavStock;
-        auto buy = harness.findButton("买入");
-        ASSERT_TRUE(buy);
-        ASSERT_TRUE(harness.tap(*buy));
-        settle();
-        expectBuyPageShows(*stock, c.connect);
+        tapPreviewsBuy(*ranking, c.connect);
         if (c.connect)
             harness.screenshot("stock-handover-connect-buy");
         backToRoot();
@@ -326,12 +332,7 @@ TEST_F(StockHandOverTest, APreviewByItsGestureKeepsTheListStillAndBuysTheRowUnde
         EXPECT_EQ(peek->kavStock->code(), code);
         EXPECT_TRUE(harness.findLabel(name + "(" + code + ")")) << "the preview's name line";
         harness.screenshot(std::string("stock-handover-preview-") + (p.connect ? "hgt" : "hs"));
-        const auto stock = peek->kavStock;
-        auto buy = harness.findButton("买入");
-        ASSERT_TRUE(buy);
-        ASSERT_TRUE(harness.tap(*buy));
-        settle();
-        expectBuyPageShows(*stock, p.connect);
+        tapPreviewsBuy(*quotes, p.connect);
         stack()->popViewControllerAnimated(false);
         settle();
         ASSERT_EQ(harness.topScreen(), quotes);
