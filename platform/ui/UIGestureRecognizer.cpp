@@ -1,6 +1,7 @@
 #include "platform/ui/UIGestureRecognizer.h"
 
 #include "platform/ui/UIView.h"
+#include "platform/ui/UIWindow.h"
 
 #include <algorithm>
 
@@ -84,4 +85,49 @@ CGPoint UIGestureRecognizer::locationInView(const UIView* view) const
 CGPoint UIGestureRecognizer::locationOfTouch(size_t index, const UIView* view) const
 {
     return index < m_touches.size() ? m_touches[index]->locationInView(view) : CGPoint {};
+}
+
+namespace {
+bool underWay(const UIGestureRecognizer& recognizer)
+{
+    auto s = recognizer.state();
+    return s == UIGestureRecognizerState::Began || s == UIGestureRecognizerState::Changed;
+}
+}
+
+bool UIGestureRecognizer::touchesTakenByOther() const
+{
+    for (auto& touch : m_touches) {
+        auto window = touch->window();
+        if (!window)
+            continue;
+        for (auto& other : window->gestureRecognizersOfTouch(*touch)) {
+            if (other.get() != this && other->isEnabled() && underWay(*other))
+                return true;
+        }
+    }
+    return false;
+}
+
+void UIGestureRecognizer::takeTouchesFromOthers()
+{
+    // Copied first: a cancelled recogniser's target may change the view tree.
+    auto touches = m_touches;
+    for (auto& touch : touches) {
+        auto window = touch->window();
+        if (!window)
+            continue;
+        for (auto& other : window->gestureRecognizersOfTouch(*touch)) {
+            if (other.get() == this)
+                continue;
+            if (other->state() == UIGestureRecognizerState::Possible) {
+                other->m_state = UIGestureRecognizerState::Failed;
+            } else if (underWay(*other)) {
+                UIEvent event;
+                event.setTimestamp(touch->timestamp());
+                event.setTouches({ touch });
+                other->touchesCancelled({ touch }, &event);
+            }
+        }
+    }
 }

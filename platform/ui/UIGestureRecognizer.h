@@ -54,6 +54,14 @@ public:
     CGPoint locationInView(const UIView* view) const;
     CGPoint locationOfTouch(size_t index, const UIView* view) const;
 
+    // For a gesture that takes its fingers for itself (the firm-press preview). Whether another recogniser
+    // of one of its touches is under way already (a list dragged, or caught gliding, by that finger): the
+    // fingers are taken, so this one must not begin.
+    bool touchesTakenByOther() const;
+    // Once it has begun: the other recognisers of its touches that have not begun fail, and one under way
+    // is cancelled, so the fingers' later moves and their lift work nothing beneath it.
+    void takeTouchesFromOthers();
+
     // True once the gesture has been recognised (or is in progress, for continuous gestures).
     bool hasRecognized() const
     {

@@ -78,11 +78,16 @@ private:
         if (state() == UIGestureRecognizerState::Possible) {
             if (share < kPeekForce)
                 return;
-            if (!context->peekAt(touch.locationInView(view()))) {
+            // A finger already dragging the list beneath, or that caught it gliding, does not peek: the row
+            // under it is not the row the person aimed at.
+            if (touchesTakenByOther() || !context->peekAt(touch.locationInView(view()))) {
                 setState(UIGestureRecognizerState::Failed);
                 return;
             }
             setState(UIGestureRecognizerState::Began);
+            // The preview has the whole gesture from here: sliding up to its actions and lifting move
+            // nothing beneath it.
+            takeTouchesFromOthers();
         } else if (hasRecognized() && context->previewedViewController()) {
             setState(UIGestureRecognizerState::Changed);
         } else {
@@ -157,14 +162,17 @@ public:
         double height = preferred.height > 0 ? std::min(preferred.height, screen.height - 80) : screen.height * 0.72;
         double actionsHeight = m_buttons.size() * kActionHeight;
         double top = (screen.height - height) / 2;
+        double shown = height;
         if (!m_actions->isHidden()) {
-            // The card moves up to make room for the actions below it.
-            top = std::min(top, screen.height - kPreviewMargin - actionsHeight - kPreviewMargin - height);
-            top = std::max(top, 20.0 + kPreviewMargin - height / 2);
+            // The card moves up to make room for the actions below it, but no higher than under the status
+            // bar: the top of the preview (what it is of) stays in sight, and the card shows less of its foot.
+            const double lowest = screen.height - kPreviewMargin - actionsHeight - kPreviewMargin;
+            top = std::max(std::min(top, lowest - height), 20.0 + kPreviewMargin);
+            shown = std::max(0.0, std::min(height, lowest - top));
         }
-        m_card->setFrame(CGRectMake(kPreviewMargin, top, width, height));
+        m_card->setFrame(CGRectMake(kPreviewMargin, top, width, shown));
         for (auto& sub : m_card->subviews())
-            sub->setFrame(m_card->bounds());
+            sub->setFrame(CGRectMake(0, 0, width, height));
         m_actions->setFrame(CGRectMake(kPreviewMargin, screen.height - kPreviewMargin - actionsHeight, width, actionsHeight));
         for (size_t i = 0; i < m_buttons.size(); ++i)
             m_buttons[i]->setFrame(CGRectMake(0, i * kActionHeight, width, kActionHeight - 0.5));

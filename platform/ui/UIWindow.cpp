@@ -359,3 +359,12 @@ void UIWindow::cancelAllTouches()
             sendTouch(id, UITouchPhase::Cancelled, it->second.touch->windowLocation(), 0);
     }
 }
+
+std::vector<std::shared_ptr<UIGestureRecognizer>> UIWindow::gestureRecognizersOfTouch(const UITouch& touch) const
+{
+    for (auto& [id, active] : m_touches) {
+        if (active.touch.get() == &touch)
+            return active.recognizers;
+    }
+    return {};
+}

@@ -45,6 +45,8 @@ public:
     bool isTrackingTouch(int touchId) const { return m_touches.count(touchId) != 0; }
     // Cancels every touch in progress (the window is hidden or taken away).
     void cancelAllTouches();
+    // The recognisers this window offers the touch to (none once it has lifted).
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizersOfTouch(const UITouch& touch) const;
 
 private:
     struct ActiveTouch {

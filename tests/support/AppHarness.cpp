@@ -485,7 +485,12 @@ bool AppHarness::tapAlertButton(const std::string& title)
 bool AppHarness::peek(const UIView& view, bool revealActions)
 {
     runUntilIdle();
-    CGPoint point = screenCentre(view);
+    return peekAndSlide(screenCentre(view), 0, revealActions ? -60 : 0);
+}
+
+bool AppHarness::peekAndSlide(CGPoint point, double dx, double dy, int steps)
+{
+    runUntilIdle();
     auto& app = UIApplication::sharedApplication();
     auto before = app.keyWindow();
     double deep = 0.6 * 480.0 / 72.0;
@@ -494,15 +499,19 @@ bool AppHarness::peek(const UIView& view, bool revealActions)
     app.sendTouch(kFinger, UITouchPhase::Moved, point, deep);
     runUntilIdle();
     bool shown = app.keyWindow() != before;
-    if (revealActions) {
-        for (int step = 1; step <= 5; ++step) {
+    if (dx != 0 || dy != 0) {
+        steps = std::max(1, steps);
+        for (int step = 1; step <= steps; ++step) {
             m_clock->advance(0.016);
-            app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(point.x, point.y - 12 * step), deep);
+            app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(point.x + dx * step / steps, point.y + dy * step / steps), deep);
         }
-        point.y -= 60;
+        point = CGPointMake(point.x + dx, point.y + dy);
     }
     app.sendTouch(kFinger, UITouchPhase::Ended, point, 0);
     runUntilIdle();
+    // Anything the gesture threw (it should throw nothing) comes to rest before the caller looks.
+    for (int i = 0; i < 600 && anyScrollViewMoving(); ++i)
+        wait(1.0 / 60);
     return shown;
 }
 

@@ -110,6 +110,9 @@ public:
     // revealActions the finger slides up before lifting, so the preview stays with its actions to tap;
     // otherwise the lift closes it. Answers whether a preview showed.
     bool peek(const UIView& view, bool revealActions = true);
+    // The same from a screen point, the finger then moved by (dx, dy) in `steps` moves 16 ms apart (one
+    // long step is a flick) and lifted there.
+    bool peekAndSlide(CGPoint point, double dx, double dy, int steps = 5);
     // A finger pulled from one screen point to another in steps, then lifted.
     void drag(CGPoint from, CGPoint to, int steps = 10);
     // Drags from the middle of the view by (dx, dy) in steps of 16 ms, lifts (at once, which throws the

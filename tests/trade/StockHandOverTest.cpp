@@ -1,16 +1,22 @@
 // The stock on show reaches the order form, over loopback HTTP and through the app's own screens: the
 // detail's 买入 and 卖出 (logged in already, and through the trade login they ask for), the firm-press
-// preview's 买入 of an A share and of a connect share, the 买入 卖出 bar of the holdings on the assets page,
-// and a trade timed out meanwhile.
+// preview's 买入 of an A share and of a connect share (also by the whole gesture on the quote home's lists,
+// which never move under it), the 买入 卖出 bar of the holdings on the assets page, and a trade timed out
+// meanwhile.
 #include "market/MarketLists.h"
 #include "market/RMQTBKHQViewController.h"
+#include "market/RMQTHQViewController.h"
+#include "market/RMQTHSView.h"
+#include "market/RMQTNewTableViewCell.h"
 #include "network/KAVStock.h"
 #include "network/KAVTCRS.h"
+#include "platform/services/DrawerController.h"
 #include "platform/ui/UILabel.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTradeBook.h"
 #include "stock/detail/RMQTKLinePeekViewController.h"
 #include "stock/detail/RMQTKLineViewController.h"
+#include "shell/RMQTMainMenuViewController.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/HKTrade/HKBuySaleViewController.h"
 #include "trade/HKTrade/HKTradeViewController.h"
@@ -103,6 +109,36 @@ protected:
             EXPECT_GT(std::atoll(page->maxLabel()->text().c_str()), 0) << page->maxLabel()->text();
         }
         EXPECT_TRUE(harness.findLabel(side == 0 ? "可买" : "可卖"));
+    }
+
+    // The buy page of the stock's market in front: the A-share order form, or the HK pager's buy page.
+    void expectBuyPageShows(const KAVStock& stock, bool connect)
+    {
+        if (!connect) {
+            expectFormShows(0, stock.code());
+            return;
+        }
+        auto* pager = dynamic_cast<HKTradeViewController*>(stack()->topViewController().get());
+        ASSERT_TRUE(pager) << topClass();
+        EXPECT_EQ(pager->shownPageIndex(), 0);
+        auto& page = *pager->m_buySaleController;
+        EXPECT_EQ(page.codeField()->text(), stock.code());
+        EXPECT_EQ(page.nameLabel()->text(), " " + stock.name());
+        EXPECT_FALSE(page.priceField()->text().empty());
+        EXPECT_NE(page.maxLabel()->text(), "0");
+    }
+
+    // Taps 买入 of the preview the list shows: the buy page of the stock's market comes with that stock.
+    void tapPreviewsBuy(const UIViewController& list, bool connect)
+    {
+        auto peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(list.presentedViewController());
+        ASSERT_TRUE(peek && peek->kavStock);
+        const auto stock = peek->kavStock;
+        auto buy = harness.findButton("买入");
+        ASSERT_TRUE(buy);
+        ASSERT_TRUE(harness.tap(*buy));
+        settle();
+        expectBuyPageShows(*stock, connect);
     }
 
     void backToRoot()
@@ -227,28 +263,80 @@ TEST_F(StockHandOverTest, ThePreviewsBuyReachesTheFormOfTheStocksMarket)
         ASSERT_TRUE(cell);
         ASSERT_TRUE(harness.peek(*cell));
         settle();
-        auto peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(ranking->presentedViewController());
-        ASSERT_TRUE(peek && peek->kavStock);
-        const auto stock = peek->kavStock;
-        auto buy = harness.findButton("买入");
-        ASSERT_TRUE(buy);
-        ASSERT_TRUE(harness.tap(*buy));
-        settle();
-        if (!c.connect) {
-            expectFormShows(0, stock->code());
-        } else {
-            auto* pager = dynamic_cast<HKTradeViewController*>(stack()->topViewController().get());
-            ASSERT_TRUE(pager) << topClass();
-            EXPECT_EQ(pager->shownPageIndex(), 0);
-            auto& page = *pager->m_buySaleController;
-            EXPECT_EQ(page.codeField()->text(), stock->code());
-            EXPECT_EQ(page.nameLabel()->text(), " " + stock->name());
-            EXPECT_FALSE(page.priceField()->text().empty());
-            EXPECT_NE(page.maxLabel()->text(), "0");
+        tapPreviewsBuy(*ranking, c.connect);
+        if (c.connect)
             harness.screenshot("stock-handover-connect-buy");
-        }
         backToRoot();
         EXPECT_FALSE(app->currentTradeStock) << "gone with the form that took it";
+    }
+}
+
+// On the quote home's 沪港通 and 沪深 pages, opened from the drawer: a firm press on a row followed by the slide
+// up to the actions and 取消, by a flick, or by a lift outside the preview leaves the list where it stood;
+// the next firm press previews the row under the finger, and its 买入 brings that stock to the buy page.
+TEST_F(StockHandOverTest, APreviewByItsGestureKeepsTheListStillAndBuysTheRowUnderTheFinger)
+{
+    loggedInAlready();
+    app->drawerController()->openDrawerSide(DrawerSide::Left, false);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*app->mainMenu()->rowWithTag(1)));
+    settle();
+    auto* quotes = dynamic_cast<RMQTHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(quotes) << topClass();
+    struct Gesture {
+        const char* name;
+        double dx, dy;
+        int steps;
+    };
+    const Gesture gestures[] = { { "slide up, 取消", 0, -120, 8 }, { "flick up, 取消", 0, -300, 1 }, { "flick down", 0, 300, 1 },
+        { "lift outside the preview", -150, 400, 6 } };
+    struct Page {
+        const char* title;
+        int index;
+        bool connect;
+    };
+    for (const Page& p : { Page { "沪港通", 1, true }, Page { "沪深", 0, false } }) {
+        SCOPED_TRACE(p.title);
+        ASSERT_TRUE(harness.tap(*quotes->titleMenuView()->titleButton(p.index)));
+        settle();
+        auto table = quotes->marketPage(p.index)->tableView();
+        ASSERT_GT(table->numberOfRowsInSection(1), 6);
+        const CGPoint stood = table->contentOffset();
+        // The cell under a screen point, and the stock it shows there.
+        auto cellAt = [&](const NSIndexPath& indexPath) {
+            auto cell = std::dynamic_pointer_cast<RMQTNewTableViewCell>(table->cellForRowAtIndexPath(indexPath));
+            EXPECT_TRUE(cell && AppHarness::isOnScreen(*cell));
+            return cell;
+        };
+        auto pressed = cellAt({ 1, 1 });
+        ASSERT_TRUE(pressed);
+        for (const Gesture& g : gestures) {
+            SCOPED_TRACE(g.name);
+            ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*pressed), g.dx, g.dy, g.steps));
+            if (auto cancel = harness.findButton("取消"))
+                harness.tap(*cancel);
+            harness.runUntilIdle();
+            EXPECT_EQ(quotes->presentedViewController(), nullptr);
+            EXPECT_EQ(table->contentOffset().y, stood.y);
+            EXPECT_FALSE(table->isDragging() || table->isDecelerating());
+        }
+
+        auto under = cellAt({ 1, 5 });
+        ASSERT_TRUE(under);
+        const std::string name = under->m_stockName()->text(), code = under->m_stockCode()->text();
+        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*under), 0, -120, 8));
+        settle();
+        auto peek = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(quotes->presentedViewController());
+        ASSERT_TRUE(peek && peek->kavStock);
+        EXPECT_EQ(peek->kavStock->name(), name);
+        EXPECT_EQ(peek->kavStock->code(), code);
+        EXPECT_TRUE(harness.findLabel(name + "(" + code + ")")) << "the preview's name line";
+        harness.screenshot(std::string("stock-handover-preview-") + (p.connect ? "hgt" : "hs"));
+        tapPreviewsBuy(*quotes, p.connect);
+        stack()->popViewControllerAnimated(false);
+        settle();
+        ASSERT_EQ(harness.topScreen(), quotes);
+        EXPECT_EQ(table->contentOffset().y, stood.y);
     }
 }
 
