@@ -78,9 +78,11 @@ std::optional<SimFundamentals> SimFundamentals::of(const SimMarketUniverse& univ
     auto timesCapital = [&](double perShare) { return toCents(std::round(perShare * 1e4) * capital / 1e4); };
 
     // The year's result against the listing's price: a P/E and a return on equity for a profitable
-    // company, a loss and a price-to-book for one in twelve.
+    // company, a loss and a price-to-book for one in twelve and for every company under special
+    // treatment ("ST"), which losses put there.
     const double price = std::max(company.basePrice, 0.5);
-    const bool loss = draw.oneIn(12);
+    const bool drawnLoss = draw.oneIn(12);
+    const bool loss = drawnLoss || company.name.starts_with("ST") || company.name.starts_with("*ST");
     if (!loss) {
         const double pe = 8 + 52 * std::pow(draw.between(0, 1), 2);
         s.basicEps = std::max(0.01, toFourDecimals(price / pe));

@@ -224,10 +224,10 @@ TEST_P(SimFundamentalsTest, QuotePriceEarningsAndShareCapitalAreTheF10Figures)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SimFundamentalsTest, ::testing::Values(SimMarketUniverse::kDefaultSeed, 1u, 7u, 20240501u));
 
-TEST(SimFundamentals, OnlyCompaniesHaveFiguresAndEveryListingOfACodeTheSame)
+TEST(SimFundamentals, OnlyCompaniesHaveFiguresEveryListingOfACodeTheSameAndSpecialTreatmentALoss)
 {
     SimMarketUniverse universe;
-    int companies = 0;
+    int companies = 0, special = 0;
     for (const auto& instrument : universe.instruments()) {
         auto figures = SimFundamentals::of(universe, instrument);
         EXPECT_EQ(bool(figures), SimFundamentals::hasCompany(instrument)) << instrument.code;
@@ -238,8 +238,13 @@ TEST(SimFundamentals, OnlyCompaniesHaveFiguresAndEveryListingOfACodeTheSame)
         EXPECT_EQ(figures->perShare.basicEps, first->perShare.basicEps) << instrument.code;
         EXPECT_EQ(figures->balance.shareCapital, first->balance.shareCapital) << instrument.code;
         EXPECT_GE(figures->totalShares(), instrument.floatShares) << instrument.code;
+        if (instrument.name.starts_with("ST")) {
+            ++special;
+            EXPECT_LT(figures->perShare.basicEps, 0) << instrument.code << " is under special treatment for its losses";
+        }
     }
     EXPECT_GT(companies, 100);
+    EXPECT_GT(special, 0);
 }
 
 } // namespace fundamentals_test
