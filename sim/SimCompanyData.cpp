@@ -1,5 +1,6 @@
 #include "sim/SimCompanyData.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimFundamentals.h"
 #include "sim/SimParameters.h"
 #include "sim/SimTextHash.h"
 
@@ -74,20 +75,6 @@ char kindLetter(SimCompanyData::Kind kind)
     return kind == SimCompanyData::Kind::News ? 'N' : kind == SimCompanyData::Kind::Announcement ? 'A' : 'R';
 }
 
-bool hasCompany(const SimInstrument& instrument)
-{
-    switch (instrument.classid) {
-    case SimClassId::AShare:
-    case SimClassId::BShare:
-    case SimClassId::SmallMedium:
-    case SimClassId::ChiNext:
-    case SimClassId::HongKongShare:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void SimCompanyData::install(BrokerSimulator& simulator)
@@ -106,12 +93,8 @@ void SimCompanyData::install(BrokerSimulator& simulator)
 
 const SimInstrument* SimCompanyData::stock(const std::string& code) const
 {
-    const auto& universe = m_market.universe();
-    auto index = universe.find(code);
-    if (!index)
-        return nullptr;
-    const SimInstrument& instrument = universe.instruments()[*index];
-    return hasCompany(instrument) ? &instrument : nullptr;
+    // The pages ask by code alone: the company's, whatever else shares its digits.
+    return SimFundamentals::companyOf(m_market.universe(), code);
 }
 
 uint64_t SimCompanyData::stockSeed(const SimInstrument& instrument, uint64_t salt) const
@@ -297,35 +280,45 @@ SimReply SimCompanyData::companyTable(const SimRequest& request) const
 
 RecordSetWriter SimCompanyData::financeSet(int sub, const SimInstrument* instrument) const
 {
-    static const std::vector<std::vector<const char*>> fields = {
-        { "BASICEPS", "BVPS", "NETCASHFLOWOPERPS", "DILUTEDEPS", "EPS", "OPERINCOMEPS", "TOTALOPERINCOMEPS", "OPERPROFITPS",
-            "EBITPS", "CAPTITALRESERVEPS", "SURPLUSRESERVEPS", "RETAINEDEARNINGPS", "NETCASHFLOWPS", "ENTFCFPS", "SHFCFPS" },
-        { "MONETARYFUND", "ACCOUNTREC", "ADVANCETOSUPPLIER", "TOTALCURASSET", "FIXEDASSET", "CONSTRUCTIONPROGRESS",
-            "INTANGIBLEASSET", "TOTALNONCURASSET", "TOTALASSET", "STBORROWING", "ACCOUNTPAY", "ADVANCEFROMCUSTOMER",
-            "TOTALCURLIAB", "TOTALNONCURLIAB", "TOTALLIAB", "SHARECAPITAL", "CAPTITALRESERVE", "SURPLUSRESERVE",
-            "RETAINEDEARNING", "SHEQUITYPARENTCOM" },
-        { "TOTALOPERREVENUE", "TOTALOPERCOST", "SELLEXPENSE", "ADMINEXPENSE", "FINACOST", "INVINCOME", "OPERPROFIT",
-            "TOTALPROFIT", "INCOMETAXEXPENSE", "NETPROFIT" },
-        { "SUBTOTALCASHINOPER", "SUBTOTALCASHOUTOPER", "NETCASHFLOWOPER", "SUBTOTALCASHININV", "SUBTOTALCASHOUTINV",
-            "NETCASHFLOWINV", "SBUTOTALCASHINFINA", "SUBTOTALCASHOUTFINA", "NETCASHFLOWFINA" },
+    // The fields of each statement in the order its page lists them, with the company's figure.
+    using Figures = std::vector<std::pair<const char*, double>>;
+    const auto company = instrument ? SimFundamentals::of(m_market.universe(), *instrument) : std::nullopt;
+    const SimFundamentals f = company.value_or(SimFundamentals {});
+    const auto& s = f.perShare;
+    const auto& b = f.balance;
+    const auto& p = f.income;
+    const auto& c = f.cash;
+    const Figures statements[] = {
+        { { "BASICEPS", s.basicEps }, { "BVPS", s.bookValue }, { "NETCASHFLOWOPERPS", s.operatingCashFlow }, { "DILUTEDEPS", s.dilutedEps },
+            { "EPS", s.eps }, { "OPERINCOMEPS", s.operatingRevenue }, { "TOTALOPERINCOMEPS", s.totalRevenue },
+            { "OPERPROFITPS", s.operatingProfit }, { "EBITPS", s.ebit }, { "CAPTITALRESERVEPS", s.capitalReserve },
+            { "SURPLUSRESERVEPS", s.surplusReserve }, { "RETAINEDEARNINGPS", s.retainedEarnings }, { "NETCASHFLOWPS", s.netCashFlow },
+            { "ENTFCFPS", s.enterpriseFreeCashFlow }, { "SHFCFPS", s.shareholderFreeCashFlow } },
+        { { "MONETARYFUND", b.monetaryFund }, { "ACCOUNTREC", b.accountsReceivable }, { "ADVANCETOSUPPLIER", b.advancesToSuppliers },
+            { "TOTALCURASSET", b.currentAssets }, { "FIXEDASSET", b.fixedAssets }, { "CONSTRUCTIONPROGRESS", b.constructionInProgress },
+            { "INTANGIBLEASSET", b.intangibleAssets }, { "TOTALNONCURASSET", b.nonCurrentAssets }, { "TOTALASSET", b.totalAssets },
+            { "STBORROWING", b.shortTermBorrowing }, { "ACCOUNTPAY", b.accountsPayable }, { "ADVANCEFROMCUSTOMER", b.advancesFromCustomers },
+            { "TOTALCURLIAB", b.currentLiabilities }, { "TOTALNONCURLIAB", b.nonCurrentLiabilities }, { "TOTALLIAB", b.totalLiabilities },
+            { "SHARECAPITAL", b.shareCapital }, { "CAPTITALRESERVE", b.capitalReserve }, { "SURPLUSRESERVE", b.surplusReserve },
+            { "RETAINEDEARNING", b.retainedEarnings }, { "SHEQUITYPARENTCOM", b.equity } },
+        { { "TOTALOPERREVENUE", p.totalRevenue }, { "TOTALOPERCOST", p.totalCost }, { "SELLEXPENSE", p.sellingExpense },
+            { "ADMINEXPENSE", p.adminExpense }, { "FINACOST", p.financeCost }, { "INVINCOME", p.investmentIncome },
+            { "OPERPROFIT", p.operatingProfit }, { "TOTALPROFIT", p.totalProfit }, { "INCOMETAXEXPENSE", p.incomeTax },
+            { "NETPROFIT", p.netProfit } },
+        { { "SUBTOTALCASHINOPER", c.operatingIn }, { "SUBTOTALCASHOUTOPER", c.operatingOut }, { "NETCASHFLOWOPER", c.operatingNet },
+            { "SUBTOTALCASHININV", c.investingIn }, { "SUBTOTALCASHOUTINV", c.investingOut }, { "NETCASHFLOWINV", c.investingNet },
+            { "SBUTOTALCASHINFINA", c.financingIn }, { "SUBTOTALCASHOUTFINA", c.financingOut }, { "NETCASHFLOWFINA", c.financingNet } },
     };
-    const auto& names = fields[size_t(sub - 57)];
+    const Figures& figures = statements[size_t(sub - 57)];
     RecordSetWriter set;
-    for (const char* name : names)
-        set.addColumn(ColumnType::Text, name);
-    if (!instrument)
+    for (const auto& figure : figures)
+        set.addColumn(ColumnType::Text, figure.first);
+    if (!company)
         return set;
-    std::mt19937_64 random(stockSeed(*instrument, 400 + uint64_t(sub)));
-    std::uniform_real_distribution<double> share(-0.5, 3), scale(0.2, 1.5);
-    // Statements in ten thousands of yuan scale with the company's market value.
-    double size = std::max(1.0, instrument->floatShares * instrument->basePrice / 1e4);
+    // Per-share figures in yuan to four decimals, the statements in 万元 to the fen.
     ValueArray record;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (sub == 57)
-            record.push_back(Value(format("%.4f", share(random))));
-        else
-            record.push_back(Value(format("%.2f", size * scale(random) * (random() % 7 == 0 ? -0.1 : 1))));
-    }
+    for (const auto& figure : figures)
+        record.push_back(Value(format(sub == 57 ? "%.4f" : "%.2f", figure.second)));
     set.addRecord(std::move(record));
     return set;
 }
@@ -357,22 +350,36 @@ RecordSetWriter SimCompanyData::mainBusinessSet(int sub, const SimInstrument* in
         weights.push_back(i + 1 == rows ? 0.05 : 1 + double(random() % 100));
         total += weights.back();
     }
-    double revenue = std::max(100.0, instrument->floatShares * instrument->basePrice / 4e5);
-    std::vector<double> margins;
-    double profit = 0;
+    // The lines share the company's operating revenue and cost of sales: their margins spread around its
+    // gross margin, which their revenue-weighted mean meets.
+    const auto company = SimFundamentals::of(m_market.universe(), *instrument);
+    if (!company)
+        return set;
+    const double revenue = company->income.operatingRevenue;
+    const double grossMargin = (1 - company->income.costOfSales / revenue) * 100;
+    std::vector<double> spread;
+    double meanSpread = 0;
     for (size_t i = 0; i < rows; ++i) {
-        margins.push_back(-5 + double(random() % 5000) / 100);
+        spread.push_back(-15 + double(random() % 3000) / 100);
+        meanSpread += weights[i] * spread.back() / total;
+    }
+    std::vector<double> margins;
+    double profit = 0, cost = 0;
+    for (size_t i = 0; i < rows; ++i) {
+        margins.push_back(grossMargin + spread[i] - meanSpread);
         profit += weights[i] * margins.back();
+        cost += weights[i] * (100 - margins.back());
     }
     for (size_t i = 0; i < rows; ++i) {
         double share = weights[i] / total * 100;
         double margin = margins[i];
         double profitShare = profit != 0 ? weights[i] * margin / profit * 100 : 0;
+        double costShare = cost != 0 ? weights[i] * (100 - margin) / cost * 100 : 0;
         // The last line is a marginal one whose shares round to nothing, as small lines do.
         bool marginal = i + 1 == rows;
         set.addRecord({ Value(std::string(names[i])), Value(format("%.2f", revenue * share / 100)),
             Value(marginal ? std::string("0.00") : format("%.2f", share)), Value(format("%.2f", revenue * share / 100 * (1 - margin / 100))),
-            Value(marginal ? std::string("0.00") : format("%.1f", share)), Value(marginal ? std::string("0.00") : format("%.2f", profitShare)),
+            Value(marginal ? std::string("0.00") : format("%.1f", costShare)), Value(marginal ? std::string("0.00") : format("%.2f", profitShare)),
             Value(format("%.2f", margin)) });
     }
     return set;
@@ -522,7 +529,7 @@ RecordSetWriter SimCompanyData::bestPerformerSet(const SimInstrument* instrument
     ValueArray record;
     for (size_t tries = 0; record.size() < 6 && tries < 10000; ++tries) {
         const SimInstrument& other = all[random() % all.size()];
-        if (!hasCompany(other) || other.code == instrument->code || other.market == SimMarketId::Connect)
+        if (!SimFundamentals::hasCompany(other) || other.code == instrument->code || other.market == SimMarketId::Connect)
             continue;
         record.push_back(Value(other.name + "|" + other.code + "." + std::to_string(other.market)));
     }

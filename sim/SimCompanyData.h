@@ -2,8 +2,10 @@
 // The company data (F10) of the simulated market: for every stock of the market universe a fixed set of
 // news, announcements and research reports with their articles, finance statements, main business,
 // profile, executives, ratings and diagnosis, all worked out from the universe's seed and the stock's
-// code, so that the same stock always shows the same data. Answers the 504 functions of the F10 pages
-// and of the per-stock news screens; indexes, funds and unknown codes get sets without rows.
+// code, so that the same stock always shows the same data; the finance statements and the main business
+// are the company's fundamentals (SimFundamentals), which the quote's P/E also reads. Answers the 504
+// functions of the F10 pages and of the per-stock news screens, by code alone (the company's where an
+// index shares its digits); indexes, funds and unknown codes get sets without rows.
 // Thread-safe: it keeps no state of its own and reads the universe of the market it was made with.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"

@@ -3,6 +3,7 @@
 
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
+#include "sim/SimFundamentals.h"
 #include "sim/SimParameters.h"
 #include "sim/SimQuoteFields.h"
 
@@ -260,8 +261,11 @@ SimReply SimTrend::answer(const SimRequest& request) const
         SimBook book = universe.book(q);
         int decimals = instrument.decimals;
         auto price = [&](int64_t ticks) { return Value(SimQuoteFields::fixedWire(double(ticks) / divisor, decimals)); };
-        double totalShares = std::round(instrument.floatShares * 1.25);
-        double earnings = instrument.basePrice / 18;
+        // A company's share capital and P/E (the price over its latest annual basic EPS) are its F10
+        // figures'; what has no company has no P/E.
+        const auto company = SimFundamentals::of(universe, instrument);
+        const double totalShares = company ? company->totalShares() : std::round(instrument.floatShares * 1.25);
+        const double priceEarnings = company ? company->priceEarnings(double(q.latest) / divisor) : 0;
         detail.addColumn(ColumnType::Fixed, "zhd").addColumn(ColumnType::Fixed, "zdf").addColumn(ColumnType::Fixed, "cjje").addColumn(ColumnType::Fixed, "hsl")
             .addColumn(ColumnType::Fixed, "zgb").addColumn(ColumnType::Fixed, "ltag").addColumn(ColumnType::Fixed, "syl").addColumn(ColumnType::Fixed, "wp")
             .addColumn(ColumnType::Fixed, "np");
@@ -269,7 +273,7 @@ SimReply SimTrend::answer(const SimRequest& request) const
             Value(SimQuoteFields::fixedWire(double(q.latest - q.previousClose) / double(q.previousClose) * 100, 2)),
             Value(SimQuoteFields::magnitudeWire(q.amount)), Value(SimQuoteFields::fixedWire(q.turnoverRate, 2)),
             Value(shareCapitalWire(totalShares)), Value(shareCapitalWire(instrument.floatShares)),
-            Value(SimQuoteFields::fixedWire(earnings > 0 ? double(q.latest) / divisor / earnings : 0, 2)),
+            Value(SimQuoteFields::fixedWire(priceEarnings, 2)),
             SimQuoteFields::cell(36, universe, q), SimQuoteFields::cell(35, universe, q) };
         for (const char* side : { "bj", "sj" }) {
             for (int k = 0; k < 5; ++k) {

@@ -2,6 +2,7 @@
 // page reads a number, the same data for the same stock, lists paged by "curpage" and "pagerows".
 #include "network/RMQTTCRS.h"
 #include "sim/SimCompanyData.h"
+#include "sim/SimFundamentals.h"
 #include "sim/SimMarket.h"
 
 #include <gtest/gtest.h>
@@ -89,14 +90,22 @@ TEST_F(F10CompanyDataTest, EveryFunctionAnswersTheFieldsItsPageReads)
         auto again = ask(c.sub, { { "code", code } });
         EXPECT_EQ(again->records(), set->records());
     }
-    // An index has no company: the columns without rows.
+    // An index has no company: the columns without rows. A code that is an index in one market and a
+    // company in another is the company's.
     std::string index = firstStock([&](const std::string& c) {
         auto at = market.universe().find(c);
-        return market.universe().instruments()[*at].classid == SimClassId::Index;
+        return market.universe().instruments()[*at].classid == SimClassId::Index && !SimFundamentals::companyOf(market.universe(), c);
     });
     ASSERT_FALSE(index.empty());
     EXPECT_EQ(ask(61, { { "code", index } })->rowsAffected(), 0);
     EXPECT_EQ(ask(51, { { "code", index } })->rowsAffected(), 0);
+    for (int sub : { 57, 58, 59, 60 })
+        EXPECT_EQ(ask(sub, { { "code", index } })->rowsAffected(), 0) << sub;
+    ASSERT_EQ(market.universe().instruments()[*market.universe().find("000001")].classid, SimClassId::Index);
+    auto shared = ask(61, { { "code", "000001" } });
+    ASSERT_TRUE(shared->fetchFirst());
+    EXPECT_EQ(*shared->toStringWithFieldName("CHINAME"),
+        market.universe().instruments()[*market.universe().find("000001", SimMarketId::Shenzhen)].name + "股份有限公司");
 }
 
 TEST_F(F10CompanyDataTest, BestPerformersNameOtherStocksOfTheUniverse)

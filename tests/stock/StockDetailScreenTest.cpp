@@ -25,6 +25,9 @@
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimFault.h"
+#include "sim/SimFundamentals.h"
+#include "stock/f10/RMQTFinanceDetailCell.h"
+#include "stock/f10/RMQTKF10View.h"
 #include "tests/stock/ChartTestSupport.h"
 #include "tests/stock/LoopbackScreenSupport.h"
 #include "tests/support/AppHarness.h"
@@ -33,6 +36,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -814,6 +818,75 @@ TEST_F(StockDetailScreenTest, ARefreshErrorAlertShowsOnceWhileItIsUp)
     ticks(3);
     EXPECT_EQ(shownAlerts(), one);
     harness.simulator().clearFaults();
+}
+
+
+// The finance tab and the quote panes of one company, over loopback: the page's figures fit each other
+// (基本每股收益 x 股本 = 净利润, 每股净资产 x 股本 = the equity, assets = liabilities + equity) and the
+// panes' 市盈率 is the shown price over the shown 基本每股收益, its 市值 the price times the 股本; a company
+// with a loss shows no P/E.
+TEST_F(StockDetailScreenTest, FinanceTabFiguresFitEachOtherAndTheQuotePanes)
+{
+    const auto& universe = harness.simulator().market().universe();
+    std::string profitable, lossMaking;
+    for (const auto& instrument : universe.instruments()) {
+        if (instrument.classid != SimClassId::AShare)
+            continue;
+        auto figures = SimFundamentals::of(universe, instrument);
+        std::string& entry = figures->perShare.basicEps > 0 ? profitable : lossMaking;
+        if (entry.empty())
+            entry = instrument.code + "." + std::to_string(instrument.market);
+    }
+    ASSERT_FALSE(profitable.empty());
+    ASSERT_FALSE(lossMaking.empty());
+    for (const std::string& entry : { profitable, lossMaking }) {
+        SCOPED_TRACE(entry);
+        open(entry);
+        harness.dismissAlerts();
+        // The user scrolls down to the company data and taps its finance tab.
+        screen->contentScrollView->setContentOffset(CGPointMake(0, screen->m_f10view->frame().origin.y - 60));
+        harness.runUntilIdle();
+        std::shared_ptr<UIButton> tab;
+        std::function<void(const UIView&)> findTab = [&](const UIView& v) {
+            for (auto& child : v.subviews()) {
+                if (auto button = std::dynamic_pointer_cast<UIButton>(child); button && button->currentTitle() == "财务" && AppHarness::isOnScreen(*button))
+                    tab = button;
+                findTab(*child);
+            }
+        };
+        findTab(*screen->m_f10view);
+        ASSERT_TRUE(tab);
+        ASSERT_TRUE(harness.tap(*tab));
+        settle();
+        EXPECT_EQ(screen->getF10ViewSelectIndex(), 2);
+
+        std::map<std::string, double> rows;
+        for (auto& child : screen->m_f10view->financeView->subviews()) {
+            if (auto row = std::dynamic_pointer_cast<RMQTFinanceDetailCell>(child))
+                rows[row->m_lblTitle()->text()] = std::strtod(row->m_lblValue()->text().c_str(), nullptr);
+        }
+        ASSERT_EQ(rows.count("基本每股收益"), 1u);
+        ASSERT_GT(rows["股本"], 0);
+        // The statements show 万元 to three decimals, the per-share figures yuan to four.
+        EXPECT_NEAR(rows["基本每股收益"] * rows["股本"], rows["净利润"], 0.0015);
+        EXPECT_NEAR(rows["每股净资产"] * rows["股本"], rows["归属于上市公司股东权益合计"], 0.0015);
+        EXPECT_NEAR(rows["资产总计"], rows["负债合计"] + rows["归属于上市公司股东权益合计"], 0.0015);
+        EXPECT_NEAR(rows["营业总收入"] - rows["营业总成本"] + rows["投资收益"], rows["营业利润"], 0.0015);
+        EXPECT_EQ(rows["每股营业收入"], rows["每股营业总收入"]);
+        EXPECT_GT(rows["每股营业收入"], 0);
+
+        const double price = std::strtod(top(100).c_str(), nullptr);
+        ASSERT_GT(price, 0);
+        if (rows["基本每股收益"] > 0) {
+            EXPECT_NEAR(std::strtod(trend(162).c_str(), nullptr), price / rows["基本每股收益"], 0.0051) << trend(162);
+        } else {
+            EXPECT_EQ(trend(162), "---");
+        }
+        // 市值 in 亿: the price times the share capital of 万股.
+        ASSERT_TRUE(trend(143).ends_with("亿")) << trend(143);
+        EXPECT_NEAR(std::strtod(trend(143).c_str(), nullptr), price * rows["股本"] / 1e4, 0.0051 + price * 0.005 / 1e4) << trend(143);
+        harness.screenshot(rows["基本每股收益"] > 0 ? "stock-detail-finance-profit" : "stock-detail-finance-loss");
+    }
 }
 
 }
