@@ -115,6 +115,10 @@ void BrokerSimulator::installStandardHandlers()
     m_fundDesk.install(*this);
     m_fundDesk.cashProduct().setDocumentBase([this] { return documentBase(); });
     m_tradeBook.setHongKongDeals([this](const SimRequest& request) { return m_hkBook.historyDeals(request); });
+    // The connect trades on the normal account's purse: the A-share answers see its deals of the moment and
+    // count its holdings in the yuan balance.
+    m_tradeBook.addCrossingCheck([this] { m_hkBook.dealCrossed(); });
+    m_tradeBook.setOtherHoldingsValue([this] { return m_hkBook.holdingsValue(); });
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });
     m_information.install(*this, [this] { return documentBase(); });

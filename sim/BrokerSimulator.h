@@ -218,7 +218,7 @@ private:
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
-    SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook.exchange };
+    SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook };
     SimNEEQBook m_neeqBook { m_tradeAccounts, m_market, m_tradeBook };
     SimIncomeCertificates m_incomeCertificates { m_tradeAccounts };
     SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook, m_market };

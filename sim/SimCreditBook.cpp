@@ -36,13 +36,7 @@ std::optional<int64_t> quantityOf(const std::string& text)
     return value;
 }
 
-SimTradeBook::Cash& yuan(SimTradeBook::Account& account)
-{
-    if (auto* cash = account.yuanCash())
-        return *cash;
-    account.cash.push_back({ "0", "人民币", 0, 0, 0, {} });
-    return account.cash.back();
-}
+SimTradeBook::Cash& yuan(SimTradeBook::Account& account) { return account.purse(); }
 
 SimTradeBook::Holding* holdingOf(SimTradeBook::Account& account, const std::string& code)
 {
@@ -82,7 +76,7 @@ double cents(double value) { return std::round(value * 100) / 100; }
 void SimCreditBook::install(BrokerSimulator& simulator)
 {
     simulator.addHandlers(500, { 4, 5, 6, 26, 123, 124, 125, 127, 131, 132, 900, 140, 134, 135, 126, 190, 128, 129, 137, 138, 139, 141 }, [this](const SimRequest& r, int sub) { return answer(r, sub); }, m_afterAnswer);
-    m_book.setCrossingCheck([this] {
+    m_book.addCrossingCheck([this] {
         std::lock_guard lock(m_mutex);
         fill();
         fillCrossed();

@@ -91,7 +91,6 @@ void SimHKBook::fill()
     if (m_filled)
         return;
     m_filled = true;
-    m_cash = 150000;
     // Whole lots of the first connect stock and an odd lot of the second, so both sale pages have work.
     auto stocks = connectStocks(2);
     if (stocks.size() == 2) {
@@ -104,14 +103,30 @@ double SimHKBook::cash()
 {
     std::lock_guard lock(m_mutex);
     fill();
-    return m_cash;
+    fillCrossed();
+    return m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.purse().enable; });
 }
 
 void SimHKBook::setCash(double yuan)
 {
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        auto& purse = account.purse();
+        purse.current += yuan - purse.enable;
+        purse.enable = yuan;
+    });
+}
+
+double SimHKBook::holdingsValue()
+{
     std::lock_guard lock(m_mutex);
     fill();
-    m_cash = yuan;
+    fillCrossed();
+    double dollars = 0;
+    for (auto& holding : m_holdings) {
+        if (auto stock = stockOfCode(holding.code))
+            dollars += stock->last * static_cast<double>(holding.amount);
+    }
+    return yuanOf(dollars, false);
 }
 
 double SimHKBook::yuanOf(double hongKongDollars, bool buy) const
@@ -141,11 +156,17 @@ std::vector<SimHKBook::Order> SimHKBook::orders()
     return m_orders;
 }
 
+void SimHKBook::dealCrossed()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+}
+
 void SimHKBook::reset()
 {
     std::lock_guard lock(m_mutex);
     m_filled = false;
-    m_cash = 0;
     m_holdings.clear();
     m_orders.clear();
     m_reports.clear();
@@ -186,6 +207,8 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         return *refused;
     if (request.parameters.valueOr("fund_account") != m_accounts.normalAccount)
         return SimReply::error(kNormalOnly);
+    // The purse's other orders first (this book's lock not yet held), so the funds are of the moment.
+    m_book.checkCrossings();
     std::lock_guard lock(m_mutex);
     fill();
     fillCrossed();
@@ -210,8 +233,10 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
     case 223: {
         if (request.parameters.contains("exchange_type") && request.parameters.valueOr("exchange_type") != "G")
             return SimReply::error(kNotConnectMarket);
+        // The purse's usable yuan, the A-share balance's 可用 to the cent.
+        const double usable = m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.purse().enable; });
         auto set = setOf({ { "money_type", "币种" }, { "fundavl", "可用资金" } });
-        set.addRecord(cells({ "2", money(m_cash) }));
+        set.addRecord(cells({ "2", money(usable) }));
         return SimReply({ set });
     }
     case 228:
@@ -281,7 +306,8 @@ SimReply SimHKBook::maximumBuy(const SimRequest& request) const
     const double price = hongKongPriceOf(request.parameters.valueOr("entrust_price")).value_or(stock->last);
     // The yuan that may be spent (the funds, within the day's quota) buy Hong Kong dollars at the rate the
     // buy page shows; the most is whole lots whose cost with the fees those yuan pay.
-    const double yuan = std::min(m_cash, quotaLeft());
+    const double usable = m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.purse().enable; });
+    const double yuan = std::min(usable, quotaLeft());
     int64_t most = 0;
     if (price > 0 && sellExchangeRate > 0) {
         most = static_cast<int64_t>(std::floor(yuan / sellExchangeRate / price + 1e-9));
@@ -513,10 +539,10 @@ SimReply SimHKBook::order(const SimRequest& request)
     placed.time = SimTradeBook::timeNow();
     if (buy) {
         const double amount = SimExchange::amountOf(*price, *qty);
-        const double needed = yuanOf(amount + m_exchange.charges(false, false, amount).total(), true);
-        if (needed > m_cash + 1e-9)
+        // Held from the purse the A-share orders use too, to the cent.
+        const double needed = std::round(yuanOf(amount + m_exchange.charges(false, false, amount).total(), true) * 100) / 100;
+        if (!m_book.withAccount(false, [&](SimTradeBook::Account& account) { return account.purse().hold(needed); }))
             return SimReply::error(kNoFunds);
-        m_cash -= needed;
         placed.frozen = needed;
     } else {
         // The sale holds its shares back from the holding while it is open.
@@ -540,9 +566,19 @@ void SimHKBook::deal(Order& order, double price)
     const double fees = m_exchange.charges(false, !buy, amount).total();
     order.dealt += qty;
     order.dealPrice = price;
+    // The purse pays a buy (what it held beyond the cost is usable again) and takes a sale's proceeds, and
+    // its journal shows the movement as the A-share deals' do.
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        auto& purse = account.purse();
+        const double before = purse.current;
+        if (buy)
+            purse.payHeld(order.frozen, yuanOf(amount + fees, true));
+        else
+            purse.receiveProceeds(std::round(yuanOf(amount - fees, false) * 100) / 100);
+        account.flows.push_back({ SimTradeBook::today(), "0", buy ? "港股通买入" : "港股通卖出", purse.current - before, purse.current, order.code,
+            order.name });
+    });
     if (buy) {
-        // What the buy held beyond its cost comes back.
-        m_cash += order.frozen - yuanOf(amount + fees, true);
         order.frozen = 0;
         if (auto* held = holdingOf(order.code)) {
             const double cost = held->costPrice * static_cast<double>(held->amount) + amount + fees;
@@ -553,7 +589,6 @@ void SimHKBook::deal(Order& order, double price)
             m_holdings.push_back({ order.code, "G", qty, qty, (amount + fees) / static_cast<double>(qty) });
         }
     } else {
-        m_cash += yuanOf(amount - fees, false);
         if (auto* held = holdingOf(order.code)) {
             held->amount -= qty;
             held->enable -= qty;
@@ -592,8 +627,8 @@ void SimHKBook::withdrawRest(Order& order)
 {
     // A buy's money comes back; a sale's shares are free again once it is no longer open.
     order.withdrawn = order.qty - order.dealt;
-    if (order.bs == "1")
-        m_cash += order.frozen;
+    if (order.bs == "1" && order.frozen > 0)
+        m_book.withAccount(false, [&](SimTradeBook::Account& account) { account.purse().unhold(order.frozen); });
     order.frozen = 0;
 }
 
@@ -621,10 +656,12 @@ std::optional<std::string> SimHKBook::withdraw(const std::string& ordersNo)
 
 namespace {
 
+// The book's numbering and layout. Its first field was the connect's own yuan, which the purse keeps now:
+// it is written as nothing and read from files of an earlier layout only.
 struct HKCash {
     double cash { 0 };
     int64_t nextOrder { 0 };
-    int64_t layout { SimTradeBook::kHeldFromOrdersLayout };
+    int64_t layout { SimHKBook::kOnePurseLayout };
 };
 template <typename V> void hkCashFields(V& v, HKCash& c)
 {
@@ -656,7 +693,7 @@ Value SimHKBook::state()
     std::lock_guard lock(m_mutex);
     fill();
     ValueDictionary book;
-    book.set("cash", write(std::vector<HKCash> { { m_cash, m_nextOrder, SimTradeBook::kHeldFromOrdersLayout } }, hkCashFields<SimFieldWriter>));
+    book.set("cash", write(std::vector<HKCash> { { 0, m_nextOrder, kOnePurseLayout } }, hkCashFields<SimFieldWriter>));
     book.set("holding", write(m_holdings, hkHoldingFields<SimFieldWriter>));
     book.set("order", write(m_orders, hkOrderFields<SimFieldWriter>));
     book.set("report", write(m_reports, hkReportFields<SimFieldWriter>));
@@ -691,8 +728,23 @@ bool SimHKBook::setState(const Value& state)
             }
         }
     }
+    // A file of the layout before the one purse kept the connect's usable yuan here, and what its open buys
+    // held beside it: both join the purse (the held part stays held by those buys), so nothing is lost or
+    // counted twice; written again, the file keeps them in the purse only.
+    if (cash[0].layout < kOnePurseLayout) {
+        double held = 0;
+        for (auto& order : orders) {
+            if (order.bs == "1" && order.open())
+                held += order.frozen;
+        }
+        const double usable = cash[0].cash;
+        m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+            auto& purse = account.purse();
+            purse.current = std::round((purse.current + usable + held) * 100) / 100;
+            purse.enable = std::round((purse.enable + usable) * 100) / 100;
+        });
+    }
     std::lock_guard lock(m_mutex);
-    m_cash = cash[0].cash;
     m_nextOrder = static_cast<int>(cash[0].nextOrder);
     m_holdings = std::move(holdings);
     m_orders = std::move(orders);

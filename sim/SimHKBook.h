@@ -1,7 +1,8 @@
 #pragma once
-// The demo customer's Hong Kong connect book, beside the trade book: the connect's cash of the normal fund
-// account in yuan (a buy costs its Hong Kong dollars at the sell reference rate the buy page shows, a sale
-// brings its dollars in at the buy rate), its connect holdings and its connect orders. It answers 500/231 the reference
+// The demo customer's Hong Kong connect book, beside the trade book: the connect holdings and orders of the
+// normal fund account, which trade on that account's one purse, its yuan cash in the trade book (a buy
+// holds and costs its Hong Kong dollars at the sell reference rate the buy page shows, a sale brings its
+// dollars in at the buy rate), so an A-share buy and a connect buy draw on the same usable yuan. It answers 500/231 the reference
 // exchange rates, 229 the day's remaining connect quota ("exchange_type=G"), 223 the available funds,
 // 228 a connect quote (the quote set, then a set with the stock's trading units; a Hong Kong share
 // outside the connect has a quote but its second set is an error), 219 the most shares the cash buys at
@@ -48,7 +49,8 @@ public:
         int64_t dealt { 0 };
         int64_t withdrawn { 0 };
         double dealPrice { 0 };
-        // What a resting order holds: Hong Kong dollars of a buy (with its fees); a sale holds its shares.
+        // What a resting buy holds of the purse, in yuan (its dollars with the fees at the sell rate); a sale
+        // holds its shares.
         double frozen { 0 };
         std::string maxPriceLevels;
         std::string timeType;
@@ -92,19 +94,24 @@ public:
         int64_t askVolume { 0 };
     };
 
-    SimHKBook(SimTradeAccounts& accounts, const SimMarket& market, const SimExchange& exchange)
-        : m_accounts(accounts), m_market(market), m_exchange(exchange) { }
+    SimHKBook(SimTradeAccounts& accounts, const SimMarket& market, SimTradeBook& book)
+        : m_accounts(accounts), m_market(market), m_book(book), m_exchange(book.exchange) { }
 
     void install(BrokerSimulator& simulator);
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
-    // Reference rates, Hong Kong dollar to yuan, and the day's connect quota in yuan before today's buys.
+    // Reference rates, Hong Kong dollar to yuan (the simulator's only ones: every yuan figure of the
+    // connect is worked out with them through yuanOf), and the day's connect quota in yuan before today's buys.
     double buyExchangeRate { 0.8652 };
     double sellExchangeRate { 0.8916 };
     double surplusQuota { 10500000000 };
     // Answers quotes with the quote set only, as a server that does not send trading units.
     bool quoteWithoutUnits { false };
+
+    // The state-file layout of the book since the connect trades on the purse: files of an earlier layout
+    // kept the connect's own yuan in this book, and that money joins the purse when they load.
+    static constexpr int64_t kOnePurseLayout = 2;
 
     static constexpr const char* kUnknownStock = "证券代码不存在";
     static constexpr const char* kNotConnect = "该股票不是港股通标的";
@@ -125,9 +132,12 @@ public:
     // The connect's first stocks, in universe order.
     std::vector<Stock> connectStocks(size_t count) const;
 
-    // The connect's available funds, in yuan.
+    // The connect's available funds: the usable yuan of the normal account's purse.
     double cash();
+    // Makes the purse's usable yuan `yuan`, its cash moving with it.
     void setCash(double yuan);
+    // The connect holdings' value in yuan at the clock (what selling them would bring in, at the buy rate).
+    double holdingsValue();
     // The day's quota less the value of today's buy orders (what they withdrew given back), in yuan.
     double remainingQuota();
     // What Hong Kong dollars come to in yuan for a buy (its cost) or a sale (its proceeds).
@@ -137,6 +147,8 @@ public:
     // The shares of a holding that may be sold now: its free shares less those its open sales hold back.
     int64_t sellable(const std::string& code);
     std::vector<Order> orders();
+    // Deals the resting orders the clock's price has come to, and lapses those of earlier days.
+    void dealCrossed();
     std::vector<Report> reports();
     // Withdraws what is left open of a today's order; the refusal's message when there is nothing to withdraw.
     std::optional<std::string> cancelOrder(const std::string& ordersNo);
@@ -175,17 +187,18 @@ private:
     void withdrawRest(Order& order);
     // Deals the resting orders the clock's price has come to; lapses those of earlier days (lock held).
     void fillCrossed();
-    // The demo cash and holdings on first use (lock held).
+    // The demo holdings on first use (lock held).
     void fill();
     Holding* holdingOf(const std::string& code);
 
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;
+    // The purse's book; its lock is taken inside this book's, never the other way round.
+    SimTradeBook& m_book;
     const SimExchange& m_exchange;
     std::function<void()> m_afterAnswer;
     std::mutex m_mutex;
     bool m_filled { false };
-    double m_cash { 0 };
     std::vector<Holding> m_holdings;
     std::vector<Order> m_orders;
     std::vector<Report> m_reports;

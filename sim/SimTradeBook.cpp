@@ -146,7 +146,8 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     SimTradeLists lists(*this);
     switch (subFunction) {
     case 2:
-        return SimReply({ lists.balanceSet(credit) });
+        // The other book's value is asked for before this book's lock is taken.
+        return SimReply({ lists.balanceSet(credit, !credit && m_otherHoldingsValue ? m_otherHoldingsValue() : 0) });
     case 3:
     case 629: {
         // The collateral transfer lists (the normal side with "creditid=0", the credit side with "getNum")
@@ -371,6 +372,24 @@ void SimTradeBook::Cash::receiveProceeds(double amount)
     current = std::round((current + amount) * 100) / 100;
     enable = std::round((enable + amount) * 100) / 100;
 }
+
+bool SimTradeBook::Cash::hold(double amount)
+{
+    amount = std::round(amount * 100) / 100;
+    if (amount > enable + 1e-9)
+        return false;
+    enable = std::round((enable - amount) * 100) / 100;
+    return true;
+}
+
+void SimTradeBook::Cash::payHeld(double held, double cost)
+{
+    cost = std::round(cost * 100) / 100;
+    current = std::round((current - cost) * 100) / 100;
+    enable = std::round((enable + held - cost) * 100) / 100;
+}
+
+void SimTradeBook::Cash::unhold(double held) { enable = std::round((enable + held) * 100) / 100; }
 
 double SimTradeBook::lastPrice(const Holding& holding) const
 {

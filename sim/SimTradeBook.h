@@ -56,6 +56,14 @@ public:
         double fetch() const;
         // A sale's proceeds: into the cash and usable now, withdrawable the next day.
         void receiveProceeds(double amount);
+        // A resting buy holds `amount` of the usable cash (to the cent); false, holding nothing, when the
+        // usable cash is short of it.
+        bool hold(double amount);
+        // A buy that held `held` dealt for `cost`: the cash pays the cost and what was held beyond it is
+        // usable again.
+        void payHeld(double held, double cost);
+        // What a buy held is usable again (it was cancelled or lapsed).
+        void unhold(double held);
     };
     // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
     struct Holding {
@@ -140,6 +148,14 @@ public:
                     return &one;
             }
             return nullptr;
+        }
+        // The yuan cash, made empty when the account holds none: the one purse of the fund account, which
+        // the A-share, Hong Kong connect, NEEQ and fund orders all pay from.
+        Cash& purse()
+        {
+            if (auto* yuan = yuanCash())
+                return *yuan;
+            return cash.emplace_back(Cash { "0", "人民币", 0, 0, 0, {} });
         }
     };
     // A new share of the day; "market" 0 and 2 Shenzhen, 1 and 3 Shanghai.
@@ -256,9 +272,18 @@ public:
 
     // The exchange the order functions trade on, with the fees of the simulator's configuration.
     SimExchange exchange;
-    // Runs before every answer of this book, with no lock held: the order desk deals the resting orders
-    // the clock's price has come to, so every query shows them.
-    void setCrossingCheck(std::function<void()> check) { m_crossingCheck = std::move(check); }
+    // Run before every answer of this book, with no lock held: the order desks (A-share and credit, Hong
+    // Kong connect) deal the resting orders the clock's price has come to, so every query shows them.
+    void addCrossingCheck(std::function<void()> check) { m_crossingChecks.push_back(std::move(check)); }
+    // The value in yuan of the holdings the fund account keeps in another book (the Hong Kong connect's),
+    // which its yuan balance counts with its own; called with no lock of this book held.
+    void setOtherHoldingsValue(std::function<double()> value) { m_otherHoldingsValue = std::move(value); }
+    // Runs the crossing checks (no lock held): what another book answers from the purse is of the moment too.
+    void checkCrossings() const
+    {
+        for (auto& check : m_crossingChecks)
+            check();
+    }
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
     // Answers the date-range deals of the Hong Kong connect (500/10 with "exchange_type=G"), which another
@@ -434,15 +459,11 @@ private:
     void fill();
     Account sampleAccount(bool credit) const;
 
-    void checkCrossings() const
-    {
-        if (m_crossingCheck)
-            m_crossingCheck();
-    }
 
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;
-    std::function<void()> m_crossingCheck;
+    std::vector<std::function<void()>> m_crossingChecks;
+    std::function<double()> m_otherHoldingsValue;
     std::function<void()> m_afterAnswer;
     std::function<SimReply(const SimRequest&)> m_hongKongDeals;
     std::function<std::vector<Order>()> m_otherOrders;

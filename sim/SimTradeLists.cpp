@@ -22,7 +22,7 @@ std::vector<const SimTradeBook::Order*> newestOrdersFirst(const std::vector<SimT
 
 }
 
-RecordSetWriter SimTradeLists::balanceSet(bool credit)
+RecordSetWriter SimTradeLists::balanceSet(bool credit, double otherValue)
 {
     return m_book.withAccount(credit, [&](SimTradeBook::Account& account) {
         // Screens read this set by position too: 0 currency, 1 cash, 2 usable, 3 stock value, 4 assets, 5 fetchable.
@@ -32,6 +32,7 @@ RecordSetWriter SimTradeLists::balanceSet(bool credit)
         for (auto& cash : account.cash) {
             double value = 0;
             if (cash.moneyType == "0") {
+                value = otherValue;
                 for (auto& holding : account.holdings)
                     value += m_book.lastPrice(holding) * static_cast<double>(holding.amount);
             }

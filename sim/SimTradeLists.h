@@ -16,7 +16,8 @@ public:
 
     // Ranges are "yyyyMMdd" (inclusive, empty = open); a limit above 0 is the most records a list answers
     // (the request's "request_num" or "count").
-    RecordSetWriter balanceSet(bool credit);
+    // The yuan row's stock value counts `otherValue` (yuan of holdings kept in another book) with the side's own.
+    RecordSetWriter balanceSet(bool credit, double otherValue = 0);
     // Every holding, or only the stock of `onlyCode` when one is given.
     RecordSetWriter holdingSet(bool credit, bool withStkname = false, const std::string& onlyCode = {});
     // "~entrust_prop" names the kind of order: "买卖" for the book's, "基金申赎" for `others`.

@@ -91,8 +91,8 @@ TEST_F(HKBookTest, OrdersPassTheExchangeAndChangeTheBook)
     EXPECT_LT(orders[1].dealPrice, stock.ask + 20 * tick);
     EXPECT_EQ(book().holdings()[0].amount, 5 * stock.lot);
     const double amount = SimExchange::amountOf(orders[1].dealPrice, stock.lot);
-    // The funds are yuan: the dollars of the deal and its fees at the rate the buy page shows.
-    EXPECT_NEAR(book().cash(), cash - (amount + sim().tradeBook().exchange.charges(false, false, amount).total()) * book().sellExchangeRate, 0.001);
+    // The funds are yuan, kept to the cent: the dollars of the deal and its fees at the rate the buy page shows.
+    EXPECT_NEAR(book().cash(), cash - (amount + sim().tradeBook().exchange.charges(false, false, amount).total()) * book().sellExchangeRate, 0.0101);
 }
 
 TEST_F(HKBookTest, SalesHoldTheirSharesAndOddLotsAreSalesBelowOneLot)

@@ -41,7 +41,9 @@ TEST_F(HKOrderEntryTest, CarriedStockRunsTheWholeChainInOrder)
     EXPECT_TRUE(alertTitles().empty());
     EXPECT_EQ(page->rateField()->text(), "0.8916");
     EXPECT_EQ(page->quotaLabel()->text(), "10500000000.00");
-    EXPECT_EQ(page->fundsLabel()->text(), "150000.00");
+    // The funds are the A-share account's usable yuan: one purse.
+    const double funds = purseUsable();
+    EXPECT_EQ(page->fundsLabel()->text(), SimTextSet::money(funds));
     EXPECT_EQ(page->codeField()->text(), stock.code);
     EXPECT_EQ(page->priceField()->text(), priceText(stock.last));
     EXPECT_EQ(page->nameLabel()->text(), " " + stock.name);
@@ -51,7 +53,7 @@ TEST_F(HKOrderEntryTest, CarriedStockRunsTheWholeChainInOrder)
     const int64_t most = std::strtoll(page->maxLabel()->text().c_str(), nullptr, 10);
     EXPECT_GT(most, 0);
     EXPECT_EQ(most % stock.lot, 0);
-    EXPECT_LE(static_cast<double>(most) * stock.last * std::stod(page->rateField()->text()), 150000.0);
+    EXPECT_LE(static_cast<double>(most) * stock.last * std::stod(page->rateField()->text()), funds);
     // Level 1 of the panel; the other levels keep "--".
     auto& panel = page->quotePanel();
     EXPECT_EQ(panel.priceLabel(true, 1)->text(), priceText(stock.bid));

@@ -34,6 +34,8 @@ protected:
     }
 
     SimHKBook& book() { return sim().hkBook(); }
+    // The usable yuan of the normal account's purse, as the trade book keeps it.
+    double purseUsable() { return sim().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.purse().enable; }); }
 
     static std::shared_ptr<KAVStock> carried(const SimHKBook::Stock& stock)
     {

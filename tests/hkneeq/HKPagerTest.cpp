@@ -392,7 +392,8 @@ TEST_F(HKPagerTest, QuotaAndFundsFollowAnAcceptedBuy)
     auto pager = openAt(0);
     auto buy = pager->m_buySaleController;
     EXPECT_EQ(buy->quotaLabel()->text(), "10500000000.00");
-    EXPECT_EQ(buy->fundsLabel()->text(), "150000.00");
+    const std::string fundsBefore = SimTextSet::money(purseUsable());
+    EXPECT_EQ(buy->fundsLabel()->text(), fundsBefore);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const double quota = book().remainingQuota();
@@ -413,7 +414,7 @@ TEST_F(HKPagerTest, QuotaAndFundsFollowAnAcceptedBuy)
         EXPECT_EQ(buy->fundsLabel()->text(), SimTextSet::money(book().cash()));
     }
     EXPECT_NE(buy->quotaLabel()->text(), "10500000000.00");
-    EXPECT_NE(buy->fundsLabel()->text(), "150000.00");
+    EXPECT_NE(buy->fundsLabel()->text(), fundsBefore);
 }
 
 // However the form was scrolled or lifted for the keyboard, the quote panel slides in with 卖⑤ below

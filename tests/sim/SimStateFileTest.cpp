@@ -121,6 +121,26 @@ protected:
             listText(907, range) };
     }
 
+    // Every row of a kind of a book in the file, changed in place: the file as an earlier build wrote it.
+    void rewrite(const char* book, const char* kind, const std::function<void(ValueArray&)>& change)
+    {
+        auto database = SqliteDatabase::open(path);
+        ASSERT_TRUE(database);
+        auto rows = database->prepare("SELECT position, fields FROM talvex_sim_books WHERE book = ?1 AND kind = ?2");
+        ASSERT_TRUE(rows && rows->bindText(1, book) && rows->bindText(2, kind));
+        std::vector<std::pair<int64_t, Value>> read;
+        while (rows->step() == SqliteStatement::Step::Row)
+            read.emplace_back(rows->columnInt64(0), *NSJSONSerialization::JSONObjectWithData(rows->columnText(1)));
+        ASSERT_FALSE(read.empty()) << book << " " << kind;
+        for (auto& [position, fields] : read) {
+            change(*fields.arrayValue());
+            auto update = database->prepare("UPDATE talvex_sim_books SET fields = ?1 WHERE book = ?2 AND kind = ?3 AND position = ?4");
+            ASSERT_TRUE(update && update->bindText(1, *NSJSONSerialization::stringWithJSONObject(fields)) && update->bindText(2, book)
+                && update->bindText(3, kind) && update->bindInt64(4, position));
+            ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
+        }
+    }
+
     std::filesystem::path folder;
     std::string path;
 };
@@ -352,23 +372,6 @@ TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfThe
     // The file as the build before wrote it: the exchange orders' shares taken off the holdings, the seeded
     // sale not on the exchange, and no layout.
     {
-        auto database = SqliteDatabase::open(path);
-        ASSERT_TRUE(database);
-        auto rewrite = [&](const char* book, const char* kind, const std::function<void(ValueArray&)>& change) {
-            auto rows = database->prepare("SELECT position, fields FROM talvex_sim_books WHERE book = ?1 AND kind = ?2");
-            ASSERT_TRUE(rows && rows->bindText(1, book) && rows->bindText(2, kind));
-            std::vector<std::pair<int64_t, Value>> read;
-            while (rows->step() == SqliteStatement::Step::Row)
-                read.emplace_back(rows->columnInt64(0), *NSJSONSerialization::JSONObjectWithData(rows->columnText(1)));
-            ASSERT_FALSE(read.empty()) << book << " " << kind;
-            for (auto& [position, fields] : read) {
-                change(*fields.arrayValue());
-                auto update = database->prepare("UPDATE talvex_sim_books SET fields = ?1 WHERE book = ?2 AND kind = ?3 AND position = ?4");
-                ASSERT_TRUE(update && update->bindText(1, *NSJSONSerialization::stringWithJSONObject(fields)) && update->bindText(2, book)
-                    && update->bindText(3, kind) && update->bindInt64(4, position));
-                ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
-            }
-        };
         auto takeOff = [](const std::string& code, int64_t qty) {
             // A holding row: code, market, amount, free shares, cost.
             return [code, qty](ValueArray& row) {
@@ -404,6 +407,72 @@ TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfThe
     BrokerSimulator third;
     ASSERT_EQ(third.keepStateIn(path), std::nullopt);
     EXPECT_EQ(sellable(third), (std::vector<int64_t> { holdings[1].enable, holdings[3].enable, held[2], held[3] }));
+    server = nullptr;
+}
+
+TEST_F(SimStateFileTest, AFileWithTheConnectsOwnCashLoadsIntoTheOnePurse)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    // A resting connect buy holding yuan of the purse.
+    auto hk = sim.hkBook().connectStocks(1).at(0);
+    const double hkLow = static_cast<double>(SimExchange::onHongKongStep(std::llround(hk.bid * 0.9 * 1000), 3)) / 1000;
+    auto placed = ask(220, "&exchange_type=G&stock_account=" + sim.tradeAccounts().hongKongShareholder() + "&stock_code=" + hk.code
+            + "&entrust_price=" + SimTextSet::money(hkLow, 3) + "&entrust_amount=" + std::to_string(hk.lot)
+            + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0");
+    ASSERT_TRUE(placed && !placed->isError() && placed->fetchFirst());
+    const std::string number = placed->toStringWithFieldName("ordersno").value_or("");
+    const double held = sim.hkBook().orders().back().frozen;
+    ASSERT_GT(held, 0);
+    auto purse = [](BrokerSimulator& books) {
+        return books.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return std::pair { a.purse().current, a.purse().enable }; });
+    };
+    const auto [cash, usable] = purse(sim);
+    sim.stop();
+
+    // The file as the build before the one purse wrote it: the connect's own usable yuan in its book
+    // (layout 1), and the A-share cash untouched by the connect buy's hold.
+    const double connectCash = 98765.43;
+    ASSERT_NO_FATAL_FAILURE(rewrite("hk", "cash", [&](ValueArray& row) {
+        row[0] = Value(connectCash);
+        row[2] = Value(int64_t(1));
+    }));
+    // A cash row: currency, name, cash, usable, withdrawable, the day it holds for.
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "normal.cash", [&](ValueArray& row) {
+        if (row[0].toString() == "0") {
+            row[3] = Value(row[3].toDouble() + held);
+            row[4] = Value(row[4].toDouble() + held);
+        }
+    }));
+    // All the money joins the purse, once: the connect's usable yuan usable, what its buy holds still held;
+    // so again on a restart of the file as it was, and after a cancel that writes it in this layout.
+    // The A-share usable cash of that file is `usable + held`; once the buy no longer holds, the purse's
+    // usable is that, the connect's usable and what the buy held.
+    const double joinedCash = std::round((cash + connectCash + held) * 100) / 100;
+    const double joinedUsable = std::round((usable + held + connectCash + held) * 100) / 100;
+    auto expectJoined = [&](BrokerSimulator& books, double heldNow, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_NEAR(purse(books).first, joinedCash, 0.001);
+        EXPECT_NEAR(purse(books).second, joinedUsable - heldNow, 0.001);
+        const std::string usableText = rowField(ask(2, ""), "moneytype", "0", "enable_balance");
+        EXPECT_EQ(usableText, SimTextSet::money(joinedUsable - heldNow));
+        EXPECT_EQ(rowField(ask(223, ""), "money_type", "2", "fundavl"), usableText);
+    };
+    for (const char* when : { "first loaded", "loaded again" }) {
+        BrokerSimulator again;
+        ASSERT_NO_FATAL_FAILURE(logInOn(again));
+        expectJoined(again, held, when);
+        again.stop();
+    }
+    {
+        BrokerSimulator again;
+        ASSERT_NO_FATAL_FAILURE(logInOn(again));
+        ASSERT_FALSE(ask(221, "&entrust_no=" + number)->isError());
+        expectJoined(again, 0, "cancelled");
+        again.stop();
+    }
+    BrokerSimulator last;
+    ASSERT_NO_FATAL_FAILURE(logInOn(last));
+    expectJoined(last, 0, "written in this layout and loaded");
     server = nullptr;
 }
 
