@@ -93,7 +93,11 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
                         + "&entrust_price=" + SimTextSet::money(static_cast<double>(units) / 1000, 3) + "&entrust_amount=" + std::to_string(s.lot)
                         + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0"));
             },
-            [&](const std::string& no) { return inList(224, "", false, no, "business_amount"); } },
+            // Today's deals list it once dealt (the order list holds only what can still be cancelled).
+            [&](const std::string& no) {
+                const std::string dealt = inList(225, "", false, no, "business_amount");
+                return dealt.empty() ? std::string("0") : dealt;
+            } },
     };
     const auto at = [](int hours, int minutes) { return kHoursMonday + hours * kHoursHour + minutes * 60; };
     struct Moment {

@@ -93,6 +93,9 @@ TEST_F(StockQueryPageTest, FourRequests)
 
 TEST_F(StockQueryPageTest, BuyAndSellCards)
 {
+    // At 10:45 the seeded day has run its morning: the day's open sale stands at 10:02:30.
+    harness.clock().setNow(ManualClock::defaultStart + 75 * 60);
+    sim().tradeBook().reset();
     auto page = openPage(2);
     query(*page);
     // Today's orders of the demo customer: one buy, one sell.
