@@ -25,22 +25,6 @@ std::string hhmmss(double time) { return SimExchange::timeText(time); }
 
 class SimTradingDayTest : public SimBothSidesFixture {
 protected:
-    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
-    {
-        auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
-        if (set)
-            set->fetchFirst();
-        return set;
-    }
-    static std::string numberOrRefusal(const std::shared_ptr<KAVTCRS>& set)
-    {
-        if (!set)
-            return "!no set";
-        if (set->isError())
-            return "!" + set->getError().value_or("");
-        set->fetchFirst();
-        return set->toStringWithFieldName("ordersno").value_or("!no number");
-    }
     // The market and the books afresh: a seed, and the clock at a moment, the books filled then.
     void startDay(uint64_t seed, double time, bool frozen = false)
     {
