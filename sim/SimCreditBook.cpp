@@ -776,22 +776,19 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
 
 void SimCreditBook::fillCrossed()
 {
-    const std::string day = SimTradeBook::today();
     for (bool credit : { false, true }) {
         m_book.withAccount(credit, [&](SimTradeBook::Account& account) {
+            // A resting order deals at the moment the market came to it, at the price it gave then; what the
+            // market did not reach by the close lapses there.
             for (auto& order : account.orders) {
-                if (!order.reserved || order.dealt > 0 || order.withdrawn > 0)
+                if (!order.reserved || order.dealt > 0 || order.withdrawn > 0 || order.date != SimTradeBook::today())
                     continue;
-                // What did not trade by the close lapses.
-                if (order.date != day) {
-                    SimTradeBook::release(account, order);
-                    continue;
+                if (auto dealt = m_book.restingDeal(order)) {
+                    deal(account, order, dealt->price);
+                    order.dealTime = SimExchange::timeText(dealt->time);
                 }
-                // A resting order trades at its own price once the market comes to it.
-                auto stock = m_book.stockOfCode(order.code);
-                if (stock && SimExchange::crossed(stock->terms, buying(order.bsflag), order.price))
-                    deal(account, order, order.price);
             }
+            m_book.lapseClosed(account);
         });
     }
     std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });

@@ -2,6 +2,7 @@
 
 #include "network/BoardLot.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "sim/SimMarketUniverse.h"
 
 #include <algorithm>
@@ -123,9 +124,14 @@ int64_t SimExchange::hongKongStepDown(int64_t units, int decimals)
 
 SimExchange::Terms SimExchange::termsOf(const SimMarketUniverse& universe, size_t instrument)
 {
+    return termsAt(universe, instrument, Clock::current().now());
+}
+
+SimExchange::Terms SimExchange::termsAt(const SimMarketUniverse& universe, size_t instrument, double time)
+{
     const auto& listed = universe.instruments()[instrument];
     const double unit = std::pow(10.0, -listed.decimals);
-    auto quote = universe.quote(instrument, Clock::current().now());
+    auto quote = universe.quote(instrument, time);
     auto book = universe.book(quote);
     Terms terms;
     terms.tick = unit;
@@ -135,7 +141,7 @@ SimExchange::Terms SimExchange::termsOf(const SimMarketUniverse& universe, size_
     terms.ask = static_cast<double>(book.ask[0]) * unit;
     terms.lot = kBoardLotShares;
     terms.shanghai = listed.market == SimMarketId::Shanghai;
-    terms.session = sessionAt(listed.hongKongHours, universe.marketTime(Clock::current().now()));
+    terms.session = sessionAt(listed.hongKongHours, universe.marketTime(time));
     if (listed.classid == SimClassId::HongKongShare) {
         // No daily limits in Hong Kong; the step is the band's at the current price.
         terms.hongKong = true;
@@ -185,6 +191,86 @@ std::optional<double> SimExchange::tradePrice(const Terms& terms, bool buy, doub
         return terms.bid;
     return std::nullopt;
 }
+
+namespace {
+
+constexpr int kOpen = 9 * 3600 + 30 * 60;
+
+double beijingDayStart(double time) { return std::floor((time + kBeijingOffsetSeconds) / 86400) * 86400 - kBeijingOffsetSeconds; }
+
+}
+
+std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit,
+    double since, double until)
+{
+    const bool hongKongHours = universe.instruments()[universe.instruments()[instrument].priceOf].hongKongHours;
+    const double start = universe.marketTime(since);
+    const double end = universe.marketTime(until);
+    const double unit = std::pow(10.0, -universe.instruments()[instrument].decimals);
+    // An order that was there before the day's first session meets the opening call.
+    bool waitedForOpen = false;
+    double t = start;
+    // Prices move in steps of the universe's step seconds; a day has fewer than this many of them.
+    for (int guard = 0; t <= end && guard < 4096; ++guard) {
+        const Session session = sessionAt(hongKongHours, t);
+        const double dayStart = beijingDayStart(t);
+        if (session == Session::BeforeOpen || session == Session::Auction) {
+            waitedForOpen = true;
+            t = dayStart + kOpen;
+            continue;
+        }
+        if (session == Session::Break) {
+            t = dayStart + 13 * 3600;
+            continue;
+        }
+        if (session == Session::Closed)
+            return std::nullopt;
+        const Terms terms = termsAt(universe, instrument, t);
+        std::optional<double> price;
+        if (waitedForOpen && t < dayStart + kOpen + SimMarketUniverse::kStepSeconds) {
+            const double open = static_cast<double>(universe.quote(instrument, t).open) * unit;
+            const double half = terms.tick / 2;
+            if (buy ? limit > open - half : limit < open + half)
+                price = open;
+        }
+        waitedForOpen = false;
+        if (!price)
+            price = tradePrice(terms, buy, limit);
+        if (price)
+            return Deal { *price, since + (t - start) };
+        t = std::floor(t / SimMarketUniverse::kStepSeconds) * SimMarketUniverse::kStepSeconds + SimMarketUniverse::kStepSeconds;
+    }
+    return std::nullopt;
+}
+
+bool SimExchange::closedSince(const SimMarketUniverse& universe, size_t instrument, double since, double until)
+{
+    const bool hongKongHours = universe.instruments()[universe.instruments()[instrument].priceOf].hongKongHours;
+    const double start = universe.marketTime(since);
+    const double close = beijingDayStart(start) + (hongKongHours ? 16 : 15) * 3600;
+    return universe.marketTime(until) >= close && start < universe.marketTime(until);
+}
+
+namespace {
+
+NSDateFormatter beijingFormatter(const char* format)
+{
+    NSDateFormatter formatter(format);
+    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
+    return formatter;
+}
+
+}
+
+double SimExchange::wallTimeOf(const std::string& day, const std::string& time)
+{
+    auto date = beijingFormatter("yyyyMMddHHmmss").dateFromString(day + (time.size() == 6 ? time : std::string("000000")));
+    return date ? date->timeIntervalSince1970() : 0;
+}
+
+std::string SimExchange::dayText(double time) { return beijingFormatter("yyyyMMdd").stringFromDate(NSDate::dateWithTimeIntervalSince1970(time)); }
+
+std::string SimExchange::timeText(double time) { return beijingFormatter("HHmmss").stringFromDate(NSDate::dateWithTimeIntervalSince1970(time)); }
 
 double SimExchange::amountOf(double price, int64_t qty) { return fen(price * static_cast<double>(qty)); }
 

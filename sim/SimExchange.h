@@ -57,9 +57,10 @@ public:
         double step;
     };
 
-    // The terms of a universe instrument at the clock: its price unit, the day's limits, the best levels,
-    // its market's session.
+    // The terms of a universe instrument at the clock, or at a wall time: its price unit, the day's limits
+    // (before the open the coming session's), the best levels, its market's session.
     static Terms termsOf(const SimMarketUniverse& universe, size_t instrument);
+    static Terms termsAt(const SimMarketUniverse& universe, size_t instrument, double time);
     // Why an order cannot be taken as priced and sized: its market is closed, the price is off the price
     // unit (or the Hong Kong step of its band) or outside the day's limits, or the size is no whole number
     // of lots (a Hong Kong `oddLot` order: no sale of less than a lot); nothing when it can.
@@ -69,6 +70,27 @@ public:
     static std::optional<double> tradePrice(const Terms& terms, bool buy, double limit);
     // Whether the market has come to a resting order's price, so that it trades at that price.
     static bool crossed(const Terms& terms, bool buy, double limit) { return tradePrice(terms, buy, limit).has_value(); }
+
+    // When and at what a resting order deals: the first moment from `since` (when it was placed, or last
+    // looked at) to `until` (wall times) at which its market trades and comes to its limit. One that waited
+    // through the opening call takes the opening price if its limit reaches it; later it takes the best
+    // opposite price then; never a price worse than its limit, never while the market is shut. Judged by
+    // the market's own moments (a frozen universe's one moment); the deal's time is a wall time, never
+    // before `since`. Nothing when the market does not come to it by `until` or its day closes first.
+    struct Deal {
+        double price { 0 };
+        double time { 0 };
+    };
+    static std::optional<Deal> restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit, double since,
+        double until);
+    // Whether an order placed at `since` has lapsed by `until`: its market's close of that day has passed
+    // (by the market's moments). Every book lapses what is still open so, and refuses its cancel.
+    static bool closedSince(const SimMarketUniverse& universe, size_t instrument, double since, double until);
+    // The wall time of a Beijing day "yyyyMMdd" and time "HHmmss" (0 when the day does not read), and a
+    // wall time's Beijing day and time in those forms.
+    static double wallTimeOf(const std::string& day, const std::string& time);
+    static std::string dayText(double time);
+    static std::string timeText(double time);
 
     // The session of a market at a wall time: Hong Kong hours (pre-opening auction from 09:00, trading
     // 09:30-12:00 and 13:00-16:00) or the mainland's (auction from 09:15, trading 09:30-11:30 and
@@ -100,4 +122,5 @@ public:
     static constexpr const char* kNotBoardLots = "委托数量必须为每手股数的整数倍";
     static constexpr const char* kNotOddLot = "零股委托只能卖出不足一手的股份";
     static constexpr const char* kOutsideHours = "非交易时间，不能委托";
+    static constexpr const char* kLapsed = "该委托已收市失效，不能撤单";
 };

@@ -69,6 +69,7 @@ std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) 
     stock.bidVolume = book.bidVolume[0];
     stock.askVolume = book.askVolume[0];
     stock.terms = SimExchange::termsOf(universe, *index);
+    stock.instrument = *index;
     return stock;
 }
 
@@ -256,6 +257,7 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ set });
     }
     case 224:
+        // The cancel list and today's orders read it: only what can still be cancelled.
         return orderList(nullptr);
     case 226:
         return orderList(&request);
@@ -354,7 +356,7 @@ SimReply SimHKBook::orderList(const SimRequest* range) const
     int position = 1;
     for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
         const Order& order = *it;
-        if (range ? !SimTradeBook::requestCoversDate(*range, order.date) : order.date != today)
+        if (range ? !SimTradeBook::requestCoversDate(*range, order.date) : (order.date != today || !order.open()))
             continue;
         set.addRecord(cells({ order.name, order.code, order.bs == "1" ? "B" : "S", hongKongPrice(order.price), number(order.qty),
             number(order.dealt), order.status(), order.prop, order.date, order.time, order.ordersNo, "H" + order.ordersNo, "G", "G",
@@ -378,7 +380,8 @@ SimReply SimHKBook::dealList(const SimRequest* range, bool delivery) const
         if (delivery && !range && order.date != today)
             continue;
         set.addRecord(cells({ order.name, order.code, order.code, order.bs == "1" ? "B" : "S", hongKongPrice(order.dealPrice), number(order.dealt),
-            money(SimExchange::amountOf(order.dealPrice, order.dealt)), "0", order.date, order.time, order.ordersNo, "G", "G",
+            money(SimExchange::amountOf(order.dealPrice, order.dealt)), "0", order.date, order.dealTime.empty() ? order.time : order.dealTime,
+            order.ordersNo, "G", "G",
             m_accounts.normalAccount, m_accounts.hongKongShareholder(), number(position++) }));
     }
     return SimReply({ set });
@@ -599,19 +602,24 @@ void SimHKBook::deal(Order& order, double price)
 void SimHKBook::fillCrossed()
 {
     const std::string today = SimTradeBook::today();
+    const double now = Clock::current().now();
     for (auto& order : m_orders) {
         if (!order.open())
             continue;
-        // What did not trade by the close lapses.
-        if (order.date != today) {
-            withdrawRest(order);
-            continue;
+        auto stock = order.date == today ? stockOfCode(order.code) : std::nullopt;
+        const double placed = SimExchange::wallTimeOf(order.date, order.time);
+        if (stock) {
+            if (auto dealt = SimExchange::restingDeal(m_market.universe(), stock->instrument, order.bs == "1", order.price, placed, now)) {
+                deal(order, dealt->price);
+                order.dealTime = SimExchange::timeText(dealt->time);
+                continue;
+            }
         }
-        auto stock = stockOfCode(order.code);
-        if (!stock)
-            continue;
-        if (SimExchange::crossed(stock->terms, order.bs == "1", order.price))
-            deal(order, order.bs == "1" ? std::min(order.price, stock->ask) : std::max(order.price, stock->bid));
+        // What did not trade by the close lapses there.
+        if (order.date != today || (stock && SimExchange::closedSince(m_market.universe(), stock->instrument, placed, now))) {
+            withdrawRest(order);
+            order.lapsed = true;
+        }
     }
 }
 
@@ -646,6 +654,8 @@ std::optional<std::string> SimHKBook::withdraw(const std::string& ordersNo)
     for (auto& order : m_orders) {
         if (order.ordersNo != ordersNo)
             continue;
+        if (order.lapsed)
+            return std::string(SimExchange::kLapsed);
         if (!order.open() || order.date != SimTradeBook::today())
             return std::string(kNotCancellable);
         withdrawRest(order);
@@ -683,6 +693,12 @@ template <typename V> void hkOrderFields(V& v, SimHKBook::Order& o)
 {
     v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.dealPrice);
     v(o.frozen), v(o.maxPriceLevels), v(o.timeType), v(o.date), v(o.time);
+    // Rows written before deals kept their own time and orders their lapse end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.dealTime), v(o.lapsed);
 }
 
 }

@@ -12,7 +12,8 @@
 // awaiting settlement, 234 a vote report ("hkdc_business_type" H62) and 232 a corporate-action report
 // (H63-H66 with "hkdc_report_type" HSB, HCX or HCD), which the lists 235 vote reports and 233
 // corporate-action reports show after the demo customer's earlier ones, 230 the price spreads, and the
-// connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). Orders pass the one exchange's checks; one that meets the market
+// connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). 224 lists only the
+// orders that can still be cancelled (those still open). Orders pass the one exchange's checks; one that meets the market
 // deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
 // comes to them, they are cancelled, or the day ends. Every request must carry a normal session string
 // issued by SimTradeAccounts. Thread-safe.
@@ -56,6 +57,10 @@ public:
         std::string timeType;
         std::string date;
         std::string time;
+        // The time "HHmmss" of a deal done after the order rested (empty: it dealt on arrival), and whether
+        // it lapsed at the close.
+        std::string dealTime {};
+        bool lapsed { false };
         // "entrust_status": 2 reported, 7 part dealt, 8 dealt, 5 part withdrawn, 6 withdrawn.
         std::string status() const;
         bool open() const { return dealt + withdrawn < qty; }
@@ -92,6 +97,7 @@ public:
         double ask { 0 };
         int64_t bidVolume { 0 };
         int64_t askVolume { 0 };
+        size_t instrument { 0 };
     };
 
     SimHKBook(SimTradeAccounts& accounts, const SimMarket& market, SimTradeBook& book)
@@ -185,7 +191,8 @@ private:
     std::optional<std::string> withdraw(const std::string& ordersNo);
     // Withdraws what is left open of an order, giving back what it holds (lock held).
     void withdrawRest(Order& order);
-    // Deals the resting orders the clock's price has come to; lapses those of earlier days (lock held).
+    // Deals the resting orders the market has come to, at its moment and price then; lapses those its
+    // close has passed (lock held).
     void fillCrossed();
     // The demo holdings on first use (lock held).
     void fill();

@@ -770,7 +770,7 @@ SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instr
         return { 5 * week + 4, steps };
     int64_t day = 5 * week + weekday;
     if (second < kMorningOpen)
-        return { day - 1, steps };
+        return { day - 1, steps, true };
     int morningClose = instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose;
     int close = instrument.hongKongHours ? kHongKongClose : kMainlandClose;
     int elapsed;
@@ -1041,6 +1041,10 @@ SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const
     q.previousClose = p->previousClose;
     q.limitUp = p->limitUp;
     q.limitDown = p->limitDown;
+    // Before the open the exchange already takes orders for the coming session, inside its limits: the
+    // last close's band. The day shown (its previous close, prices and bars) is still the last one.
+    if (moment.beforeOpen)
+        std::tie(q.limitDown, q.limitUp) = limitsOf(source, p->price[size_t(steps)]);
     q.open = p->price[0];
     q.high = f.high;
     q.low = f.low;

@@ -141,6 +141,9 @@ public:
     struct Moment {
         int64_t day { 0 };
         int step { 0 };
+        // Before the first session of a trading day: the day shown is the last one, whole, and the limits
+        // are the coming session's.
+        bool beforeOpen { false };
     };
 
     uint64_t seed() const { return m_seed; }

@@ -197,6 +197,7 @@ SimReply SimNEEQBook::order(const SimRequest& request)
     placed.conferNo = p.valueOr("confer_no");
     placed.counterparty = p.valueOr("oppo_stkaccount");
     placed.time = SimTradeBook::timeNow();
+    placed.date = SimTradeBook::today();
     placed.status = "2";
     const double amount = SimExchange::amountOf(price, qty);
     if (buy) {
@@ -260,15 +261,30 @@ void SimNEEQBook::deal(Order& order, double price)
 
 void SimNEEQBook::fillCrossed()
 {
+    const double now = Clock::current().now();
     for (auto& order : m_orders) {
+        // Only limit orders meet the market; the fixed-price ones rest as reported until cancelled.
         if (order.prop != "d" || order.status != "2")
             continue;
         auto stock = stockOfCode(order.code);
         if (!stock)
             continue;
-        const auto terms = SimExchange::termsOf(m_market.universe(), stock->instrument);
-        if (SimExchange::crossed(terms, order.bs == "1", order.price))
-            deal(order, order.price);
+        const bool buy = order.bs == "1";
+        if (order.date.empty()) {
+            // Of unknown day: it deals when the market is at it now.
+            if (auto at = SimExchange::tradePrice(SimExchange::termsOf(m_market.universe(), stock->instrument), buy, order.price))
+                deal(order, *at);
+            continue;
+        }
+        const double placed = SimExchange::wallTimeOf(order.date, order.time);
+        if (auto dealt = SimExchange::restingDeal(m_market.universe(), stock->instrument, buy, order.price, placed, now)) {
+            deal(order, dealt->price);
+            order.dealTime = SimExchange::timeText(dealt->time);
+        } else if (order.date != SimTradeBook::today() || SimExchange::closedSince(m_market.universe(), stock->instrument, placed, now)) {
+            // What the market did not reach by the close lapses there, giving back what it holds.
+            withdraw(order);
+            order.lapsed = true;
+        }
     }
 }
 
@@ -318,23 +334,30 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
     for (auto& order : m_orders) {
         if (order.ordersNo != number)
             continue;
+        if (order.lapsed)
+            return SimReply::error(SimExchange::kLapsed);
         if (order.status != "2")
             return SimReply::error(kNotCancellable);
-        order.status = "6";
-        if (order.bs == "1") {
-            const double frozen = order.frozen;
-            m_book.withAccount(false, [frozen](SimTradeBook::Account& account) {
-                if (auto* yuan = account.yuanCash())
-                    yuan->enable += frozen;
-                return 0;
-            });
-            order.frozen = 0;
-        }
+        withdraw(order);
         auto set = setOf({ { "ordersno", "合同序号" } });
         set.addRecord(cells({ order.ordersNo }));
         return SimReply({ set });
     }
     return SimReply::error(kUnknownOrder);
+}
+
+void SimNEEQBook::withdraw(Order& order)
+{
+    order.status = "6";
+    if (order.bs == "1") {
+        const double frozen = order.frozen;
+        m_book.withAccount(false, [frozen](SimTradeBook::Account& account) {
+            if (auto* yuan = account.yuanCash())
+                yuan->enable += frozen;
+            return 0;
+        });
+        order.frozen = 0;
+    }
 }
 
 SimReply SimNEEQBook::transferOrderList(bool cancellableOnly) const
@@ -493,6 +516,12 @@ template <typename V> void neeqOrderFields(V& v, SimNEEQBook::Order& o)
     bool withdrawn = o.status == "6";
     v(o.ordersNo), v(o.code), v(o.name), v(o.bs), v(o.prop), v(o.price), v(o.qty), v(o.dealt), v(withdrawn), v(o.frozen);
     v(o.seat), v(o.conferNo), v(o.counterparty), v(o.time), v(o.status);
+    // Rows written before orders kept their day end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.date), v(o.dealTime), v(o.lapsed);
 }
 
 }

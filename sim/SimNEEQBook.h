@@ -46,6 +46,11 @@ public:
         std::string time; // HHmmss
         // "entrust_status": 2 reported, 8 dealt, 6 withdrawn, 9 refused.
         std::string status;
+        // The day it was placed ("yyyyMMdd"; empty for an order of unknown day, which rests as reported),
+        // the time of a deal after it rested, and whether a limit order lapsed at the market's close.
+        std::string date {};
+        std::string dealTime {};
+        bool lapsed { false };
         // The shares it holds back from its holding: a reported sale rests until it deals or is cancelled,
         // whatever the day.
         int64_t sharesHeld(const std::string&) const { return bs == "2" && status == "2" ? std::max<int64_t>(0, qty - dealt) : 0; }
@@ -121,6 +126,8 @@ private:
     void fill();
     void fillCrossed();
     void deal(Order& order, double price);
+    // Withdraws a reported order, giving back the cash a buy holds (lock held).
+    void withdraw(Order& order);
     SimTradeBook::Holding* holdingOf(const std::string& code);
 
     SimTradeAccounts& m_accounts;

@@ -1,7 +1,6 @@
 #include "sim/SimTradeBook.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NSDateFormatter.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
 #include "sim/SimStateFields.h"
@@ -65,18 +64,13 @@ void SimTradeBook::install(BrokerSimulator& simulator)
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return transferAnswer(r, sub); }); });
 }
 
-std::string SimTradeBook::today(int daysBefore)
-{
-    NSDateFormatter formatter("yyyyMMdd");
-    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now() - daysBefore * kDay));
-}
+std::string SimTradeBook::today(int daysBefore) { return SimExchange::dayText(Clock::current().now() - daysBefore * kDay); }
 
-std::string SimTradeBook::timeNow()
+std::string SimTradeBook::timeNow() { return SimExchange::timeText(Clock::current().now()); }
+
+std::optional<size_t> SimTradeBook::instrumentOf(const std::string& code, const std::string& market) const
 {
-    NSDateFormatter formatter("HHmmss");
-    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now()));
+    return m_market.universe().find(code, universeMarket(market));
 }
 
 std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& code) const
@@ -95,7 +89,7 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     auto quote = universe.quote(*index, Clock::current().now());
     const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
     return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
-        static_cast<double>(quote.limitDown) / divisor, SimExchange::termsOf(universe, *index) };
+        static_cast<double>(quote.limitDown) / divisor, SimExchange::termsOf(universe, *index), *index };
 }
 
 std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
@@ -241,12 +235,28 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
             ++shanghai;
         }
     }
+    // The seeded day lies behind the market's present moment (a frozen universe's one moment): today's
+    // orders and deals sit at their usual times once the market has passed them, and are spread over the
+    // trading time it has run before that; before the open, and on a day without trading, today has none.
+    const double now = Clock::current().now();
+    const double marketNow = m_market.universe().marketTime(now);
+    const double marketDayStart = SimMarketUniverse::beijingDayStart(marketNow);
+    const SimExchange::Session session = SimExchange::sessionAt(false, marketNow);
+    const bool todayTraded = session == SimExchange::Session::Trading || session == SimExchange::Session::Break
+        || (session == SimExchange::Session::Closed && SimExchange::sessionAt(false, marketDayStart + 10 * 3600) != SimExchange::Session::Closed);
+    const double second = marketNow - marketDayStart;
+    const double opened = std::clamp(second - (9 * 3600 + 1800), 0.0, 7200.0) + std::clamp(second - 13 * 3600, 0.0, 7200.0);
+    constexpr double kLastOfToday = 1950; // 10:02:30, the day's last seeded order, in trading seconds from 09:30
+    auto todayAt = [&](double sinceOpen) {
+        const double at = std::floor(std::min(sinceOpen, sinceOpen * opened / kLastOfToday));
+        return SimExchange::timeText(SimMarketUniverse::beijingDayStart(now) + 9 * 3600 + 1800 + at);
+    };
     const size_t kept = credit ? std::min<size_t>(2, picks.size()) : picks.size();
     for (size_t i = 0; i < kept; ++i) {
         Holding holding = picks[i];
         holding.amount = 1000 * static_cast<int64_t>(i + 1) + (credit ? 500 : 0);
         // The first holding's 100 shares bought today are sellable tomorrow.
-        holding.enable = holding.amount - (i == 0 ? 100 : 0);
+        holding.enable = holding.amount - (i == 0 && todayTraded ? 100 : 0);
         account.holdings.push_back(holding);
     }
     account.cash = {
@@ -271,19 +281,18 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     // The moments are the market's: a frozen universe shows one fixed day whatever the clock, so there the
     // days are laid back from that day (the dates stay the clock's), and today's orders lie inside the
     // limits its quotes, order forms and exchange show.
-    const double now = Clock::current().now();
     const double marketShift =
         SimMarketUniverse::beijingDayStart(m_market.universe().marketTime(now)) - SimMarketUniverse::beijingDayStart(now);
     int serial = credit ? 9001 : 1001;
     enum Outcome { Dealt, Open, Withdrawn };
-    auto order = [&](size_t pick, const char* bsflag, int64_t qty, Outcome outcome, int daysBefore, const char* time, double above) {
+    auto order = [&](size_t pick, const char* bsflag, int64_t qty, Outcome outcome, int daysBefore, const std::string& time, double above) {
         if (pick >= account.holdings.size())
             return;
         auto& holding = account.holdings[pick];
         double dayStart = SimMarketUniverse::beijingDayStart(now) - daysBefore * kDay;
         while (daysBefore > 0 && SimExchange::sessionAt(false, dayStart + 10 * 3600) == SimExchange::Session::Closed)
             dayStart -= kDay, ++daysBefore;
-        const int hhmmss = std::atoi(time);
+        const int hhmmss = std::atoi(time.c_str());
         double price = 10, unit = 0.01, up = 10, down = 10;
         auto& universe = m_market.universe();
         if (auto index = universe.find(holding.code, universeMarket(holding.market))) {
@@ -304,21 +313,23 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     };
     // The buys add up to each holding: the first buy is what the later ones leave.
     for (size_t i = 0; i < account.holdings.size(); ++i) {
-        const int64_t later = (i % 2 ? 0 : 200) + (i == 0 ? 100 : 0);
+        const int64_t later = (i % 2 ? 0 : 200) + (i == 0 && todayTraded ? 100 : 0);
         order(i, "买入", account.holdings[i].amount - later, Dealt, 40 - static_cast<int>(i) * 7, "093512", 0);
         if (i % 2)
             order(i, "卖出", 200, Withdrawn, 12 - static_cast<int>(i) * 2, "101503", 0.03);
         else
             order(i, "买入", 200, Dealt, 12 - static_cast<int>(i) * 2, "101503", 0);
     }
-    order(0, "买入", 100, Dealt, 0, "094501", 0);
-    order(1, "卖出", 500, Open, 0, "100230", 0.05);
-    if (!credit) {
+    if (todayTraded) {
+        order(0, "买入", 100, Dealt, 0, todayAt(901), 0);
+        order(1, "卖出", 500, Open, 0, todayAt(kLastOfToday), 0.05);
+    }
+    if (!credit && todayTraded) {
         // Today's new-share subscriptions; the last one's code is not a six-character code, as some
         // counters send subscription codes, and it cannot be cancelled from the new-share list.
-        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), "093001", true });
-        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), "093105", true });
-        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), "093210", true });
+        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), todayAt(1), true });
+        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), todayAt(65), true });
+        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), todayAt(130), true });
     }
     double balance = account.cash[0].current;
     for (auto& made : account.orders) {
@@ -493,13 +504,6 @@ std::optional<double> transferAmount(const std::string& text)
     if (value <= 0)
         return std::nullopt;
     return value;
-}
-
-std::string clockTime()
-{
-    NSDateFormatter formatter("HHmmss");
-    formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(Clock::current().now()));
 }
 
 RecordSetWriter acknowledgement(const std::string& serial)
@@ -741,7 +745,7 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
     }
     bank->balance -= signedAmount;
     std::string serial = nextSerial();
-    m_journal.push_back({ serial, today(), clockTime(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
+    m_journal.push_back({ serial, today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
         bank->moneyType, *amount, {} });
     return SimReply({ acknowledgement(serial) });
 }
@@ -766,7 +770,7 @@ SimReply SimTradeBook::bankBalanceQuery(const SimRequest& request)
     if (bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
         return SimReply::error("银行密码错误");
     std::string serial = nextSerial();
-    m_journal.push_back({ serial, today(), clockTime(), true, credit, "查询银行余额", bank->fundAccount, {}, bank->name, bank->moneyType, 0,
+    m_journal.push_back({ serial, today(), timeNow(), true, credit, "查询银行余额", bank->fundAccount, {}, bank->name, bank->moneyType, 0,
         "银行余额:" + money(bank->balance) });
     return SimReply({ acknowledgement(serial) });
 }
@@ -822,7 +826,7 @@ SimReply SimTradeBook::fundTransfer(const SimRequest& request)
     move(*from, -*amount);
     move(*to, *amount);
     std::string serial = nextSerial();
-    m_journal.push_back({ serial, today(), clockTime(), false, false, "资金划拨", from->fundAccount, to->fundAccount, {}, "0", *amount, {} });
+    m_journal.push_back({ serial, today(), timeNow(), false, false, "资金划拨", from->fundAccount, to->fundAccount, {}, "0", *amount, {} });
     return SimReply({ acknowledgement(serial) });
 }
 
@@ -858,7 +862,7 @@ SimReply SimTradeBook::sweep(const SimRequest& request)
                 mainRmb->current += *amount;
                 mainRmb->enable += *amount;
             }
-            m_journal.push_back({ nextSerial(), today(), clockTime(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0",
+            m_journal.push_back({ nextSerial(), today(), timeNow(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0",
                 *amount, {} });
             auto set = setOf({ { "fund_account", "资金账号" }, { "occur_balance", "汇集金额" } });
             set.addRecord(cells({ account->fundAccount, money(*amount) }));
@@ -1083,6 +1087,35 @@ void SimTradeBook::release(Account& account, Order& order)
     order.frozen = 0;
 }
 
+void SimTradeBook::lapseClosed(Account& account) const
+{
+    const std::string day = today();
+    const double now = Clock::current().now();
+    for (auto& order : account.orders) {
+        if (order.subscription || order.withdrawn > 0 || order.dealt >= order.qty)
+            continue;
+        bool closed = order.date != day;
+        if (!closed) {
+            auto index = instrumentOf(order.code, order.market);
+            closed = index && SimExchange::closedSince(m_market.universe(), *index, SimExchange::wallTimeOf(order.date, order.time), now);
+        }
+        if (closed) {
+            release(account, order);
+            order.lapsed = true;
+        }
+    }
+}
+
+std::optional<SimExchange::Deal> SimTradeBook::restingDeal(const Order& order) const
+{
+    auto index = instrumentOf(order.code, order.market);
+    if (!index)
+        return std::nullopt;
+    const bool buy = order.bsflag == "买入" || order.bsflag == "融资买入" || order.bsflag == "买券还券";
+    return SimExchange::restingDeal(m_market.universe(), *index, buy, order.price, SimExchange::wallTimeOf(order.date, order.time),
+        Clock::current().now());
+}
+
 int64_t SimTradeBook::sellable(bool credit, const std::string& code)
 {
     std::lock_guard lock(m_mutex);
@@ -1114,6 +1147,8 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
     for (auto& order : (credit ? m_credit : m_normal).orders) {
         if (order.ordersNo != ordersNo || order.date != day)
             continue;
+        if (order.lapsed)
+            return std::string(SimExchange::kLapsed);
         if (order.withdrawn > 0 || order.dealt >= order.qty || m_refusedCancels.contains(ordersNo))
             return std::string(kNotCancellable);
         release(credit ? m_credit : m_normal, order);
@@ -1382,6 +1417,12 @@ template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
 {
     v(o.ordersNo), v(o.code), v(o.name), v(o.market), v(o.bsflag), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.date), v(o.time);
     v(o.subscription), v(o.dealPrice), v(o.charges.commission), v(o.charges.transferFee), v(o.charges.stampDuty), v(o.reserved), v(o.frozen);
+    // Rows written before deals kept their own time and orders their lapse end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.dealTime), v(o.lapsed);
 }
 template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
 {

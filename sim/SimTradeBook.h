@@ -98,9 +98,13 @@ public:
         std::string time;
         // A new-share subscription: listed only among today's orders of 500/15.
         bool subscription { false };
-        // What the deal was done at and charged (the price is the order's when none is set).
+        // What the deal was done at and charged (the price is the order's when none is set), and its time
+        // "HHmmss" (the order's when none is set: it dealt on arrival).
         double dealPrice { 0 };
         SimExchange::Charges charges {};
+        std::string dealTime {};
+        // Still open at its market's close, it lapsed there: no longer open, and no cancel can reach it.
+        bool lapsed { false };
         // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line are
         // held for it and come back when it is cancelled or lapses; it deals when the market comes to it.
         bool reserved { false };
@@ -298,6 +302,14 @@ public:
     // Gives back what a resting order holds when it is cancelled or lapses: the cash of a buy; a sale's
     // shares are free again as soon as it is no longer open.
     static void release(Account& account, Order& order);
+    // The day of an account's open orders ends: those of earlier days, and today's once their market has
+    // closed (by the universe's moments), lapse. Every side's book runs it before it deals or lists.
+    void lapseClosed(Account& account) const;
+    // When and at what a resting order of the book deals by the clock, by the one exchange's rule (none
+    // for a stock the universe does not know).
+    std::optional<SimExchange::Deal> restingDeal(const Order& order) const;
+    // The time a deal of the order was done, "HHmmss".
+    static const std::string& dealTimeOf(const Order& order) { return order.dealTime.empty() ? order.time : order.dealTime; }
     // What of a holding may be sold now: its free shares less those the open sales among `orders` hold
     // back. The A-share, credit, Hong Kong and NEEQ books all count what is held from their open orders by
     // this one rule (each order type says what it holds through `sharesHeld(day)`), so no second count
@@ -384,6 +396,8 @@ public:
     static constexpr const char* kCreditOnly = "请使用信用账户";
     static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
     RecordSetWriter newShareSet();
+    // The universe index of a trade code's A share, if the universe lists it.
+    std::optional<size_t> instrumentOf(const std::string& code, const std::string& market) const;
 
     // The clock's day in Beijing, "yyyyMMdd", and a day that many days before it; the clock's time "HHmmss".
     static std::string today(int daysBefore = 0);
@@ -400,6 +414,7 @@ public:
         double limitDown { 0 };
         // What the exchange trades it on at the clock.
         SimExchange::Terms terms;
+        size_t instrument { 0 };
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
     // The universe's first A shares (at most `count`), in universe order.

@@ -120,7 +120,8 @@ RecordSetWriter SimTradeLists::todayDealSet(bool credit, int64_t limit)
                 break;
             if (order.date != day || order.dealt == 0)
                 continue;
-            set.addRecord(cells({ order.name, order.code, order.bsflag, order.time, priceText(order, order.dealPrice > 0 ? order.dealPrice : order.price),
+            set.addRecord(cells({ order.name, order.code, order.bsflag, SimTradeBook::dealTimeOf(order),
+                priceText(order, order.dealPrice > 0 ? order.dealPrice : order.price),
                 number(order.dealt), "成交", m_book.shareholderOf(credit, order.market), order.ordersNo, money(SimTradeBook::amountOf(order)),
                 SimTradeBook::marketNameOf(order.market), order.market, money(SimTradeBook::clearingOf(order)), number(position++) }));
         }

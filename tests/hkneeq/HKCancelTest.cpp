@@ -6,6 +6,7 @@
 
 #include "network/TradeRequestPrefix.h"
 #include "shell/ShellScreens.h"
+#include "sim/SimExchange.h"
 #include "sim/SimFault.h"
 #include "trade/HKTrade/HKCancelOrderViewController.h"
 #include "trade/kit/TradePagerViewController.h"
@@ -150,9 +151,32 @@ TEST_F(HKCancelTest, PlacedOrderListedAndCancelledWithRequestsWhole)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kSubmitted });
     dismissAlerts();
     EXPECT_EQ(statusOf(orders[1].ordersNo), "6");
-    // The list asked again shows the order withdrawn; a second cancel of it is refused by the server.
-    EXPECT_EQ(column(grid, "委托状态"), std::vector<std::string> { "已撤" });
+    // The list asked again no longer offers the withdrawn order: 500/224 holds only what can be cancelled.
+    EXPECT_EQ(grid.rows(), 0);
+    EXPECT_TRUE(page->entrustNoArray().empty());
     EXPECT_FALSE(page->isReadyToCancel());
+}
+
+// At the close an order still open lapses: the list shown after 16:00 no longer offers it, and a cancel
+// of it is refused with the exchange's text.
+TEST_F(HKCancelTest, AnOrderStillOpenAtTheCloseLeavesTheList)
+{
+    placeOrder(1, -5);
+    auto orders = book().orders();
+    ASSERT_EQ(orders.size(), 1u);
+    ASSERT_EQ(orders[0].status(), "2");
+    auto page = openList();
+    ASSERT_EQ(page->tableView()->rows(), 1);
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    harness.clock().setNow(ManualClock::defaultStart + 6.5 * 3600 + 30); // 16:00:30
+    page = openList();
+    EXPECT_EQ(sent(), std::vector<int> { 224 });
+    EXPECT_EQ(page->tableView()->rows(), 0);
+    harness.screenshot("hk-cancel-after-the-close");
+    EXPECT_EQ(statusOf(orders[0].ordersNo), "6");
+    EXPECT_EQ(book().cancelOrder(orders[0].ordersNo), std::optional<std::string>(SimExchange::kLapsed));
 }
 
 TEST_F(HKCancelTest, BatchInRowOrderOneAfterTheOther)
@@ -190,7 +214,7 @@ TEST_F(HKCancelTest, BatchInRowOrderOneAfterTheOther)
     EXPECT_EQ(sent(), (std::vector<int> { 221, 221, 221, 224 }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kSubmitted });
     dismissAlerts();
-    EXPECT_EQ(column(*page->tableView(), "委托状态"), (std::vector<std::string> { "已撤", "已撤", "已撤" }));
+    EXPECT_EQ(page->tableView()->rows(), 0) << "the withdrawn orders are no longer offered";
 }
 
 TEST_F(HKCancelTest, ErrorStopsTheRunAndUnreadableLastAnswer)

@@ -2,6 +2,7 @@
 
 #include "network/RMQTTCRS.h"
 #include "platform/foundation/ManualClock.h"
+#include "sim/SimExchange.h"
 #include "sim/SimQuoteFields.h"
 
 #include <algorithm>
@@ -341,9 +342,17 @@ TEST(SimMarketUniverseTest, PricesStayWithinTheDailyLimitsAndMoveWithTheClock)
         for (size_t n = 0; n < instruments.size(); n += 3) {
             SimQuote q = universe.quote(n, time);
             const auto& i = instruments[n];
-            ASSERT_LE(q.limitUp, std::llround(double(q.previousClose) * (1 + i.limit))) << i.code;
-            ASSERT_GE(q.limitDown, std::llround(double(q.previousClose) * (1 - i.limit))) << i.code;
+            // Before the open the last day is shown whole, and the limits are the coming session's: the
+            // band around its close (an open-end fund's quote is its published value, whatever the hour).
+            const auto session = SimExchange::sessionAt(i.hongKongHours, time);
+            const bool beforeOpen = (session == SimExchange::Session::BeforeOpen || session == SimExchange::Session::Auction)
+                && i.classid != SimClassId::OpenFund;
+            const double base = double(beforeOpen ? q.latest : q.previousClose);
+            ASSERT_LE(q.limitUp, std::llround(base * (1 + i.limit))) << i.code;
+            ASSERT_GE(q.limitDown, std::llround(base * (1 - i.limit))) << i.code;
             for (int64_t price : { q.open, q.high, q.low, q.latest }) {
+                if (beforeOpen && price != q.latest)
+                    continue;
                 ASSERT_GE(price, q.limitDown) << i.code << " at " << time;
                 ASSERT_LE(price, q.limitUp) << i.code << " at " << time;
             }

@@ -343,6 +343,111 @@ TEST_F(SimStateFileTest, AFileOfTheBuildBeforeTheCashProductsDeskStillLoads)
     server = nullptr;
 }
 
+// One state file through the day, the simulator restarted across the open, the lunch break, the
+// afternoon's open and the close: each order meets the exchange's answer of the moment it is looked at,
+// and what deals carries the moment and price the market gave it.
+TEST_F(SimStateFileTest, ARestartAcrossEachBoundaryOfTheDayGivesTheExchangesAnswer)
+{
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;
+    auto at = [&](int hours, int minutes, int seconds = 0) { return monday + hours * 3600 + minutes * 60 + seconds; };
+    clock->setNow(at(9, 10));
+    sim.tradeBook().reset();
+    sim.hkBook().reset();
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    sim.hkBook().setCash(1e7);
+    auto held = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings.at(0); });
+    const auto stock = *sim.tradeBook().stockOfCode(held.code);
+    const auto hk = sim.hkBook().connectStocks(1).at(0);
+    const std::string account = "&stkcode=" + stock.code + "&market=" + stock.market + "&secuid=" + sim.tradeBook().shareholderOf(false, stock.market);
+    auto place = [&](double price) {
+        auto set = ask(6, "&bsflag=B&price=" + SimTextSet::money(price) + "&qty=100" + account);
+        EXPECT_TRUE(set && !set->isError()) << (set ? set->getError().value_or("") : "no set");
+        if (!set || set->isError())
+            return std::string();
+        set->fetchFirst();
+        return set->toStringWithFieldName("ordersno").value_or("");
+    };
+    auto dealField = [&](const std::string& ordersNo, const char* name) { return rowField(ask(628, ""), "ordersno", ordersNo, name); };
+    // 09:10, the opening call ahead: buys at the coming session's top, on both markets.
+    const std::string preOpen = place(stock.limitUp);
+    const double hkPrice = static_cast<double>(SimExchange::onHongKongStep(std::llround(hk.last * 1.08 * 1000), 3)) / 1000;
+    auto hkSet = ask(220, "&exchange_type=G&stock_account=" + sim.tradeAccounts().hongKongShareholder() + "&stock_code=" + hk.code
+        + "&entrust_price=" + SimTextSet::money(hkPrice, 3) + "&entrust_amount=" + std::to_string(hk.lot)
+        + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0");
+    ASSERT_TRUE(hkSet && !hkSet->isError());
+    hkSet->fetchFirst();
+    const std::string hkPreOpen = hkSet->toStringWithFieldName("ordersno").value_or("");
+    EXPECT_EQ(dealField(preOpen, "business_amount"), "");
+    sim.stop();
+
+    // Across 09:30: both dealt at their market's opening price, timed at the open.
+    clock->setNow(at(9, 31));
+    BrokerSimulator opened;
+    ASSERT_NO_FATAL_FAILURE(logInOn(opened));
+    auto& universe = opened.market().universe();
+    EXPECT_EQ(dealField(preOpen, "business_time"), "093000");
+    EXPECT_EQ(dealField(preOpen, "business_price"), SimTextSet::money(static_cast<double>(universe.quote(stock.instrument, at(9, 30)).open) / 100));
+    EXPECT_EQ(rowField(ask(225, ""), "ordersno", hkPreOpen, "business_time"), "093000");
+    // Just before the lunch break, a buy the market is not at: it rests.
+    clock->setNow(at(11, 29, 50));
+    const std::string resting = place(stock.limitDown);
+    opened.stop();
+
+    // Across 11:30: nothing deals or lapses at lunch; a buy at the top rests there too.
+    clock->setNow(at(11, 31));
+    BrokerSimulator lunch;
+    ASSERT_NO_FATAL_FAILURE(logInOn(lunch));
+    EXPECT_EQ(rowField(ask(626, ""), "ordersno", resting, "qty"), "100");
+    clock->setNow(at(12, 58, 44));
+    const std::string atLunch = place(stock.limitUp);
+    EXPECT_EQ(dealField(atLunch, "business_amount"), "");
+    lunch.stop();
+
+    // Across 13:00: the lunch buy dealt as the afternoon opened, at the best ask then, not at its limit.
+    clock->setNow(at(13, 1));
+    BrokerSimulator afternoon;
+    ASSERT_NO_FATAL_FAILURE(logInOn(afternoon));
+    EXPECT_EQ(dealField(atLunch, "business_time"), "130000");
+    EXPECT_EQ(dealField(atLunch, "business_price"), SimTextSet::money(SimExchange::termsAt(afternoon.market().universe(), stock.instrument, at(13, 0)).ask));
+    const double usable = std::atof(rowField(ask(2, ""), "moneytype", "0", "enable_balance").c_str());
+    afternoon.stop();
+
+    // Across 15:00: the resting buy lapsed at the close; its cash is free, its cancel refused.
+    clock->setNow(at(15, 1));
+    BrokerSimulator closed;
+    ASSERT_NO_FATAL_FAILURE(logInOn(closed));
+    EXPECT_EQ(rowField(ask(626, ""), "ordersno", resting, "qty"), "");
+    EXPECT_EQ(rowField(ask(15, ""), "ordersno", resting, "~entrust_status"), "已撤");
+    EXPECT_EQ(errorOf(ask(625, "&ordersno=" + resting)), SimExchange::kLapsed);
+    EXPECT_GT(std::atof(rowField(ask(2, ""), "moneytype", "0", "enable_balance").c_str()), usable) << "what the resting buy held is free";
+    closed.stop();
+    server = nullptr;
+}
+
+// Order rows written before deals kept their own time still load: their deals read the order's time.
+TEST_F(SimStateFileTest, OrderRowsWithoutTheirDealTimeStillLoad)
+{
+    auto trim = [](Value state, const std::vector<std::string>& keys) {
+        for (auto& key : keys) {
+            ValueArray rows;
+            for (size_t i = 0; i < state[key].size(); ++i) {
+                ValueArray row = *state[key][i].arrayValue();
+                row.resize(row.size() - 2);
+                rows.push_back(Value(row));
+            }
+            state.dictionaryValue()->set(key, Value(rows));
+        }
+        return state;
+    };
+    const auto trade = sim.tradeBook().state();
+    ASSERT_TRUE(sim.tradeBook().setState(trim(trade, { "normal.order", "credit.order" })));
+    EXPECT_EQ(sim.tradeBook().state(), trade) << "the seeded deals dealt on arrival: no time of their own";
+    auto digits = [](std::string text) { return std::erase(text, ':'), text; };
+    EXPECT_EQ(digits(rowField(ask(628, ""), "ordersno", "1009", "business_time")), digits(rowField(ask(15, ""), "ordersno", "1009", "entrust_time")));
+    const auto hk = sim.hkBook().state();
+    ASSERT_TRUE(sim.hkBook().setState(trim(hk, { "order" })));
+}
+
 TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfTheLayoutBefore)
 {
     ASSERT_EQ(sim.keepStateIn(path), std::nullopt);

@@ -99,6 +99,24 @@ protected:
         ASSERT_FALSE(normal.empty());
         ASSERT_FALSE(credit.empty());
     }
+    // A 500 function of a side's session, its answer on its first record.
+    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
+    {
+        auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
+        if (set)
+            set->fetchFirst();
+        return set;
+    }
+    // An order answer's number, or its refusal's text after "!".
+    static std::string numberOrRefusal(const std::shared_ptr<KAVTCRS>& set)
+    {
+        if (!set)
+            return "!no set";
+        if (set->isError())
+            return "!" + set->getError().value_or("");
+        set->fetchFirst();
+        return set->toStringWithFieldName("ordersno").value_or("!no number");
+    }
 
     std::string normal;
     std::string credit;

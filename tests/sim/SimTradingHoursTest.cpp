@@ -18,13 +18,6 @@ constexpr double kHoursMonday = ManualClock::defaultStart - 9.5 * kHoursHour;
 
 class SimTradingHoursTest : public SimBothSidesFixture {
 protected:
-    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
-    {
-        auto set = first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
-        if (set)
-            set->fetchFirst();
-        return set;
-    }
     // A field of the order numbered `ordersNo` in a list; "" when it is not there.
     std::string inList(int sub, const std::string& text, bool onCredit, const std::string& ordersNo, const char* name)
     {
@@ -43,15 +36,6 @@ struct HoursFunction {
     std::function<std::string()> place;
     std::function<std::string(const std::string& ordersNo)> dealt;
 };
-
-std::string numberOrRefusal(const std::shared_ptr<KAVTCRS>& set)
-{
-    if (!set)
-        return "!no set";
-    if (set->isError())
-        return "!" + set->getError().value_or("");
-    return set->toStringWithFieldName("ordersno").value_or("!no number");
-}
 
 TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
 {
@@ -93,7 +77,11 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
                         + "&entrust_price=" + SimTextSet::money(static_cast<double>(units) / 1000, 3) + "&entrust_amount=" + std::to_string(s.lot)
                         + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0"));
             },
-            [&](const std::string& no) { return inList(224, "", false, no, "business_amount"); } },
+            // Today's deals list it once dealt (the order list holds only what can still be cancelled).
+            [&](const std::string& no) {
+                const std::string dealt = inList(225, "", false, no, "business_amount");
+                return dealt.empty() ? std::string("0") : dealt;
+            } },
     };
     const auto at = [](int hours, int minutes) { return kHoursMonday + hours * kHoursHour + minutes * 60; };
     struct Moment {

@@ -6,6 +6,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "sim/SimFault.h"
+#include "sim/SimTradeBook.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/RMQTStockQueryMoreViewController.h"
 #include "trade/StockTrade/RMQTStockQueryViewController.h"
@@ -112,11 +113,16 @@ TEST_F(StockQueryPageTest, BuyAndSellCards)
     EXPECT_EQ(sell.buySellLabel()->textColor().patternImageName(), "stocklist_bg_green");
     EXPECT_EQ(buy.dataLabel(3)->text(), "已成");
     EXPECT_EQ(sell.dataLabel(3)->text(), "已报");
-    // The order time reads hh:mm:ss on the card and in the record's detail.
-    EXPECT_EQ(sell.dataLabel(4)->text(), "10:02:30");
+    // The order time reads hh:mm:ss on the card and in the record's detail (the seeded sale's time lies
+    // behind the market's moment, so it depends on the clock).
+    auto orders = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.orders; });
+    auto sale = std::find_if(orders.begin(), orders.end(), [](auto& o) { return o.bsflag == "卖出" && o.date == SimTradeBook::today(); });
+    ASSERT_NE(sale, orders.end());
+    const std::string saleTime = sale->time.substr(0, 2) + ":" + sale->time.substr(2, 2) + ":" + sale->time.substr(4, 2);
+    EXPECT_EQ(sell.dataLabel(4)->text(), saleTime);
     bool detailTime = false;
     for (auto& values : page->arrayQueryListMore())
-        detailTime = detailTime || std::find(values.begin(), values.end(), "10:02:30") != values.end();
+        detailTime = detailTime || std::find(values.begin(), values.end(), saleTime) != values.end();
     EXPECT_TRUE(detailTime);
     EXPECT_EQ(sell.dataLabel(2)->text(), "500");
     // The code starts 5 points after the name.

@@ -14,7 +14,9 @@
 #include "platform/ui/UIPickerView.h"
 #include "shell/AppDelegate.h"
 #include "sim/SimCreditBook.h"
+#include "sim/SimExchange.h"
 #include "sim/SimFault.h"
+#include "sim/SimTextSet.h"
 #include "sim/SimTradeBook.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/KAVTradeController.h"
@@ -204,6 +206,37 @@ TEST_F(TradeOrderEntryTest, BuyFromTypedCodeThroughTheOrder)
     EXPECT_EQ(entries.front().rfind(held.code + ".2.", 0), 0u) << entries.front();
     press("当日委托");
     EXPECT_EQ(topClass(), "RMQTTradeQueryViewController");
+}
+
+// Before the open the buy form shows the coming session's limits (the last close's band, as the same
+// form shows once trading), and a buy at the limit of the day before is refused with the exchange's text.
+TEST_F(TradeOrderEntryTest, BeforeTheOpenTheBuyFormShowsTheComingSessionsLimits)
+{
+    const double friday = ManualClock::defaultStart + 4 * 86400; // Friday 09:30
+    const auto& held = holdingIn("1");
+    harness.clock().setNow(friday + 30 * 60);
+    const auto during = *sim().tradeBook().stockOfCode(held.code);
+    harness.clock().setNow(friday - 24 * 3600 + 4.5 * 3600);
+    const auto yesterday = *sim().tradeBook().stockOfCode(held.code);
+    harness.clock().setNow(friday - 50 * 60); // 08:40
+    const size_t ordersBefore = ordersInBook();
+    auto page = openPage(0);
+    typeInto(*page->codeField(), held.code);
+    EXPECT_EQ(page->limitUpLabel()->text(), SimTextSet::money(during.limitUp));
+    EXPECT_EQ(page->limitDownLabel()->text(), SimTextSet::money(during.limitDown));
+    harness.screenshot("trade-order-buy-before-open");
+    // The day before's top, where it lies above today's, is refused as it would be during the session.
+    if (yesterday.limitUp > during.limitUp + 0.001) {
+        typeInto(*page->priceField(), SimTextSet::money(yesterday.limitUp));
+        typeInto(*page->countField(), "100");
+        harness.wait(0.3);
+        press("完成");
+        harness.wait(0.5);
+        press("买 入");
+        press("确定");
+        EXPECT_TRUE(boxShows("错误提示", SimExchange::kOutsideLimits));
+        EXPECT_EQ(ordersInBook(), ordersBefore) << "nothing taken";
+    }
 }
 
 TEST_F(TradeOrderEntryTest, ABuyAtATypedPriceShowsOnTheAssetsPageAtTheAveragedCost)
