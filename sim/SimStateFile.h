@@ -17,7 +17,9 @@
 class SimStateFile {
 public:
     // A book the file keeps, under its name in the file. A book the file does not hold yet (a file written
-    // before the book was kept) stays as the simulator has it.
+    // before the book was kept) stays as the simulator has it. Books are put back in the order given, so a
+    // later one may add what an older file kept in it to an earlier one (the connect's own cash to the
+    // trade book's purse).
     struct Book {
         std::string name;
         std::function<Value()> state;
