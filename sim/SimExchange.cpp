@@ -196,8 +196,6 @@ namespace {
 
 constexpr int kOpen = 9 * 3600 + 30 * 60;
 
-double beijingDayStart(double time) { return std::floor((time + kBeijingOffsetSeconds) / 86400) * 86400 - kBeijingOffsetSeconds; }
-
 }
 
 std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit,
@@ -213,7 +211,7 @@ std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUnivers
     // Prices move in steps of the universe's step seconds; a day has fewer than this many of them.
     for (int guard = 0; t <= end && guard < 4096; ++guard) {
         const Session session = sessionAt(hongKongHours, t);
-        const double dayStart = beijingDayStart(t);
+        const double dayStart = SimMarketUniverse::beijingDayStart(t);
         if (session == Session::BeforeOpen || session == Session::Auction) {
             waitedForOpen = true;
             t = dayStart + kOpen;
@@ -247,7 +245,7 @@ bool SimExchange::closedSince(const SimMarketUniverse& universe, size_t instrume
 {
     const bool hongKongHours = universe.instruments()[universe.instruments()[instrument].priceOf].hongKongHours;
     const double start = universe.marketTime(since);
-    const double close = beijingDayStart(start) + (hongKongHours ? 16 : 15) * 3600;
+    const double close = SimMarketUniverse::beijingDayStart(start) + (hongKongHours ? 16 : 15) * 3600;
     return universe.marketTime(until) >= close && start < universe.marketTime(until);
 }
 

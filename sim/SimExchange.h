@@ -71,9 +71,9 @@ public:
     // Whether the market has come to a resting order's price, so that it trades at that price.
     static bool crossed(const Terms& terms, bool buy, double limit) { return tradePrice(terms, buy, limit).has_value(); }
 
-    // When and at what a resting order deals: the first moment from `since` (when it was placed, or last
-    // looked at) to `until` (wall times) at which its market trades and comes to its limit. One that waited
-    // through the opening call takes the opening price if its limit reaches it; later it takes the best
+    // When and at what a resting order deals: the first moment from `since` (when it was placed) to
+    // `until` (wall times) at which its market trades and comes to its limit. One that waited through the
+    // opening call takes the opening price if its limit reaches it; later it takes the best
     // opposite price then; never a price worse than its limit, never while the market is shut. Judged by
     // the market's own moments (a frozen universe's one moment); the deal's time is a wall time, never
     // before `since`. Nothing when the market does not come to it by `until` or its day closes first.

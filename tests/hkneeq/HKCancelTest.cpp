@@ -232,9 +232,11 @@ TEST_F(HKCancelTest, ErrorStopsTheRunAndUnreadableLastAnswer)
     dismissAlerts();
     EXPECT_EQ(statusOf(numbers[2]), "2") << "the third was not sent";
 
+    // The list asked again offers only the third, the one still open.
+    EXPECT_EQ(page->entrustNoArray(), std::vector<std::string> { numbers[2] });
     // An unreadable answer, wherever it falls, ends the run without a new list: it never counts as sent.
     scriptRaw(221, Bytes { 7, 7, 7 });
-    tick(*page, { 0, 2 });
+    tick(*page, { 0 });
     confirmWith(*page, "确定");
     EXPECT_EQ(sent(), (std::vector<int> { 221 }));
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kUnreadableLast });

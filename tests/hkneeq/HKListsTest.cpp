@@ -76,19 +76,21 @@ protected:
     }
     // A whole lot of the first connect stock bought on the order page, priced a few steps above the
     // offer so that it deals at once, the page closed again.
-    void placeOrder()
+    // A whole lot of the first connect stock bought `steps` price steps from the carried price (up: it
+    // deals at once; down: it rests).
+    void placeOrder(int steps = 5)
     {
         auto order = openPage(0, carried(connect[0]));
         order->countField()->setText(std::to_string(connect[0].lot));
-        for (int step = 0; step < 5; ++step)
-            tapButton(order->formButton(HKBuySaleViewController::kPriceUpTag).get());
+        for (int step = 0; step < std::abs(steps); ++step)
+            tapButton(order->formButton(steps < 0 ? HKBuySaleViewController::kPriceDownTag : HKBuySaleViewController::kPriceUpTag).get());
         tapButton(order->orderButton().get());
         ASSERT_TRUE(harness.tapAlertButton("确定"));
         settle();
         dismissAlerts();
         back();
         ASSERT_FALSE(book().orders().empty());
-        ASSERT_GT(book().orders().back().dealt, 0) << "the order rests";
+        ASSERT_EQ(book().orders().back().dealt > 0, steps > 0) << "a buy above the market deals, one below it rests";
     }
     void back()
     {
@@ -321,19 +323,22 @@ TEST_F(HKListsTest, TheFundsCaptionShowsWholeClearOfTheEdge)
 TEST_F(HKListsTest, AnOrderPlacedOnTheOrderPageShowsInTodaysLists)
 {
     placeOrder();
+    placeOrder(-5);
     auto placed = book().orders();
-    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed.size(), 2u);
 
     auto orders = today(2);
     auto& grid = *orders->tableView();
     EXPECT_EQ(titlesOf(grid), (std::vector<std::string> { "证券名称", "买卖标志", "委托价格", "委托数量", "成交数量", "委托状态", "委托时间",
                                   "委托编号", "流水号" }));
+    // 500/224 holds what can still be cancelled: the resting order, not the dealt one.
     auto rows = rowsOf(grid);
     ASSERT_EQ(rows.size(), 1u);
+    const auto& r = placed[1];
+    EXPECT_EQ(rows[0], (std::vector<std::string> { r.name, r.code, "买入", SimTextSet::money(r.price, 3),
+                           std::to_string(r.qty), "0", "已报",
+                           r.time.substr(0, 2) + ":" + r.time.substr(2, 2) + ":" + r.time.substr(4, 2), r.ordersNo, "H" + r.ordersNo }));
     const auto& o = placed[0];
-    EXPECT_EQ(rows[0], (std::vector<std::string> { o.name, o.code, "买入", SimTextSet::money(o.price, 3),
-                           std::to_string(o.qty), std::to_string(o.dealt), "已成",
-                           o.time.substr(0, 2) + ":" + o.time.substr(2, 2) + ":" + o.time.substr(4, 2), o.ordersNo, "H" + o.ordersNo }));
     back();
     auto deals = today(1);
     auto dealRows = rowsOf(*deals->tableView());
