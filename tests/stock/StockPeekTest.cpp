@@ -5,10 +5,15 @@
 
 #include "market/MarketLists.h"
 #include "market/RMQTBKHQViewController.h"
+#include "market/RMQTHQViewController.h"
+#include "market/RMQTHSView.h"
+#include "market/RMQTNewTableViewCell.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSTimer.h"
+#include "platform/services/DrawerController.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -16,12 +21,14 @@
 #include "platform/ui/UIPreviewAction.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
+#include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimFault.h"
 #include "tests/stock/LoopbackScreenSupport.h"
 #include "tests/support/AppHarness.h"
+#include "uikit/RMQTNewTitleMenuView.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +198,78 @@ TEST_F(StockPeekTest, NeighbourPagesOfAStockAnIndexAndMarketsThreeAndSix)
         if (page.m_buyAndSellBar) {
             EXPECT_EQ(page.m_buyAndSellBar->isHidden(), c.barHidden) << c.exchid;
         }
+    }
+}
+
+// The quote home refreshes its list by itself while a preview is up: one preview after another, and the
+// list's tick coming while the second waits for its answer, or just before the press (the list's request
+// then going out half a second later, with the preview up). The preview keeps its one request and shows
+// the pressed stock; once it has closed, the list refreshes again.
+TEST_F(StockPeekTest, TheQuoteHomesRefreshNeverTakesThePreviewsRequest)
+{
+    app->drawerController()->openDrawerSide(DrawerSide::Left, false);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*app->mainMenu()->rowWithTag(1)));
+    loopback_test::settle(harness);
+    auto* quotes = dynamic_cast<RMQTHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(quotes);
+    harness.wait(2);
+    loopback_test::settle(harness);
+    ASSERT_TRUE(quotes->refreshTimer()) << "the list refreshes by itself";
+    const SimFunction trend(31000, 1), ranking(31000, 12);
+    auto toTheTick = [&] { harness.wait(quotes->refreshTimer()->fireDate() - harness.clock().now()); };
+    auto closePreview = [&] {
+        if (auto cancel = harness.findButton("取消"))
+            harness.tap(*cancel);
+        loopback_test::settle(harness);
+        ASSERT_EQ(quotes->presentedViewController(), nullptr);
+    };
+    for (int index : { 1, 0 }) {
+        SCOPED_TRACE(index == 1 ? "沪港通" : "沪深");
+        ASSERT_TRUE(harness.tap(*quotes->titleMenuView()->titleButton(index)));
+        loopback_test::settle(harness);
+        auto table = quotes->marketPage(index)->tableView();
+        ASSERT_GT(table->numberOfRowsInSection(1), 4);
+        auto cellAt = [&](int row) { return std::dynamic_pointer_cast<RMQTNewTableViewCell>(table->cellForRowAtIndexPath({ 1, row })); };
+
+        for (bool tickFirst : { false, true }) {
+            SCOPED_TRACE(tickFirst ? "the tick just before the press" : "the tick while the preview waits");
+            ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*cellAt(0)), 0, -120, 8));
+            loopback_test::settle(harness);
+            closePreview();
+
+            auto pressed = cellAt(tickFirst ? 3 : 2);
+            ASSERT_TRUE(pressed && AppHarness::isOnScreen(*pressed));
+            const std::string name = pressed->m_stockName()->text(), code = pressed->m_stockCode()->text();
+            harness.simulator().addFault(SimFault::held(1, trend));
+            if (tickFirst)
+                toTheTick();
+            harness.simulator().clearRequests();
+            ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*pressed), 0, -120, 8));
+            if (!tickFirst)
+                toTheTick();
+            harness.wait(0.6);
+            harness.simulator().releaseHeld();
+            loopback_test::settle(harness);
+
+            auto shown = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(quotes->presentedViewController());
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->kavStock->code(), code);
+            EXPECT_TRUE(harness.findLabel(name + "(" + code + ")"));
+            EXPECT_EQ(harness.simulator().requestsOf(trend).size(), 1u);
+            for (int tag : { 1000, 1003, 10004, 20005, 1007 }) {
+                const std::string text = shown->label(tag)->text();
+                EXPECT_TRUE(!text.empty() && text != "--") << tag << " " << text;
+            }
+            closePreview();
+        }
+
+        // Uncovered again, the list refreshes at its next tick.
+        harness.simulator().clearRequests();
+        toTheTick();
+        harness.wait(0.6);
+        loopback_test::settle(harness);
+        EXPECT_FALSE(harness.simulator().requestsOf(ranking).empty());
     }
 }
 
