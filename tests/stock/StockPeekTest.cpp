@@ -8,6 +8,7 @@
 #include "market/RMQTHQViewController.h"
 #include "market/RMQTHSView.h"
 #include "market/RMQTNewTableViewCell.h"
+#include "market/RMQTZXViewController.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
@@ -29,6 +30,7 @@
 #include "tests/stock/LoopbackScreenSupport.h"
 #include "tests/support/AppHarness.h"
 #include "uikit/RMQTNewTitleMenuView.h"
+#include "uikit/RMQTTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,31 @@ TEST_F(PeekOverARefreshingListTest, AMarketRankingLeavesThePeekItsRequest)
         pressThroughATick(*ranking, *ranking->timer(), *rowAt(0), *pressed, nameLine, tickFirst);
     }
     expectRefreshAfterThePeek(*ranking->timer());
+}
+
+TEST_F(PeekOverARefreshingListTest, TheWatchListLeavesThePeekItsRequest)
+{
+    auto* list = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
+    ASSERT_TRUE(list) << "the first screen";
+    ASSERT_TRUE(list->refreshTimer()) << "the watch list refreshes by itself";
+    ValueArray group;
+    std::vector<std::string> nameLines;
+    for (const auto& i : harness.simulator().market().universe().instruments()) {
+        if ((i.market == 1 || i.market == 2) && i.classid != 2 && group.size() < 5) {
+            group.push_back(Value(watchListEntry(i.code, i.market, i.classid)));
+            nameLines.push_back(i.name + "(" + i.code + ")");
+        }
+    }
+    KAVUserDefoult::standerDefoult().setArray(group, "your stocks");
+    toTheTick(*list->refreshTimer());
+    loopback_test::settle(harness);
+    const auto& rows = list->tableView()->stockNameAndCodeArray();
+    ASSERT_GE(rows.size(), 4u);
+    for (bool tickFirst : { false, true }) {
+        const size_t row = tickFirst ? 3 : 2;
+        pressThroughATick(*list, *list->refreshTimer(), *rows[0], *rows[row], nameLines[row], tickFirst);
+    }
+    expectRefreshAfterThePeek(*list->refreshTimer());
 }
 
 } // namespace
