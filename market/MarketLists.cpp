@@ -75,6 +75,11 @@ bool isStockPeek(const UIViewController* screen)
     return dynamic_cast<const RMQTKLineViewControllerServices*>(screen) != nullptr;
 }
 
+bool isCoveredByStockPeek(const UIViewController& list)
+{
+    return isStockPeek(list.presentedViewController().get());
+}
+
 UIColor riseFallColor(double value, double tolerance)
 {
     const char* name = value > tolerance ? "stocklist_bg_red.png" : value < -tolerance ? "stocklist_bg_green.png" : "stocklist_bg_grey.png";

@@ -35,6 +35,10 @@ void openMarketRanking(const std::string& title, const std::string& market, cons
 bool stockDetailOnMainStack();
 // True when the screen is a stock peek (or the stock detail, which the peek is made as).
 bool isStockPeek(const UIViewController* screen);
+// True while a stock peek is up over the list. The list is covered then and sends nothing: one request is
+// pending in the whole application, so the list's refresh would cancel the peek's only request and leave
+// the peek empty. The list refreshes again at its first tick after the peek.
+bool isCoveredByStockPeek(const UIViewController& list);
 
 // The pattern colour of "stocklist_bg_red.png", "stocklist_bg_green.png" or "stocklist_bg_grey.png" as the
 // value is above, below or within `tolerance` of zero.

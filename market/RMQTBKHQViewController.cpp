@@ -102,6 +102,12 @@ void RMQTBKHQViewController::viewWillDisappear(bool animated)
 
 // MARK: Requests
 
+void RMQTBKHQViewController::makeRequest()
+{
+    if (!isCoveredByStockPeek(*this))
+        KAVViewControllers::makeRequest();
+}
+
 std::optional<std::string> RMQTBKHQViewController::buildRequestString()
 {
     switch (frameStatus) {

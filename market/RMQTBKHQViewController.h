@@ -38,6 +38,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // Nothing while a stock peek covers the list (isCoveredByStockPeek).
+    void makeRequest() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;

@@ -1,5 +1,6 @@
 #include "market/RMQTHQViewController.h"
 
+#include "market/MarketLists.h"
 #include "market/RMQTHQMoreView.h"
 #include "market/RMQTHSView.h"
 #include "market/RMQTNewGlobalView.h"
@@ -293,7 +294,8 @@ void RMQTHQViewController::stopFreshTimer()
 
 void RMQTHQViewController::onTimerRefreshMarket()
 {
-    if (!KAVNetwork::shareNetwork().isNetWorkingNormal())
+    // Under a peek the tick must not cancel either: the pending request is the peek's.
+    if (!KAVNetwork::shareNetwork().isNetWorkingNormal() || isCoveredByStockPeek(*this))
         return;
     KAVNetwork::shareNetwork().cancel();
     if (m_pageIndex == 0 || m_pageIndex == 2)
@@ -357,6 +359,13 @@ std::string RMQTHQViewController::fieldList() const
     for (int64_t id : m_arrayDataNum)
         fields += std::to_string(id) + "|";
     return fields;
+}
+
+void RMQTHQViewController::makeRequest()
+{
+    // Also the refresh a tick just before the press sends half a second later, with the peek up by then.
+    if (!isCoveredByStockPeek(*this))
+        KAVViewControllers::makeRequest();
 }
 
 std::optional<std::string> RMQTHQViewController::buildRequestString()

@@ -55,6 +55,8 @@ public:
     // "hqLastData_<page>".
     static std::string cacheKeyOfPage(int64_t page);
 
+    // Nothing while a stock peek covers the pages (isCoveredByStockPeek).
+    void makeRequest() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;

@@ -113,6 +113,12 @@ std::string RMQTNewMoreViewController::rankingTitle(int64_t field, bool ascendin
     return ascending ? "涨幅" : "跌幅";
 }
 
+void RMQTNewMoreViewController::makeRequest()
+{
+    if (!isCoveredByStockPeek(*this))
+        KAVViewControllers::makeRequest();
+}
+
 std::optional<std::string> RMQTNewMoreViewController::buildRequestString()
 {
     // Without the ranking block's menu item (a configuration with fewer blocks) there are no function

@@ -41,6 +41,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void refresh();
+    // Nothing while a stock peek covers the list (isCoveredByStockPeek).
+    void makeRequest() override;
     std::optional<std::string> buildRequestString() override;
     void parsResponseWithData(const Bytes& data, int status) override;
     void requestErrorWithError(const NSError& error) override;

@@ -741,7 +741,7 @@ void RMQTZXViewController::stopZXTimer()
 void RMQTZXViewController::onTimerRefreshZX()
 {
     auto app = AppDelegate::shared();
-    if (!KAVNetwork::shareNetwork().isNetWorkingNormal() || (app && app->bShowLeftController))
+    if (!KAVNetwork::shareNetwork().isNetWorkingNormal() || (app && app->bShowLeftController) || isCoveredByStockPeek(*this))
         return;
     frameStatus = 0;
     sendMakeRequest();

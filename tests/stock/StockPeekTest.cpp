@@ -5,10 +5,16 @@
 
 #include "market/MarketLists.h"
 #include "market/RMQTBKHQViewController.h"
+#include "market/RMQTHQViewController.h"
+#include "market/RMQTHSView.h"
+#include "market/RMQTNewTableViewCell.h"
+#include "market/RMQTZXViewController.h"
 #include "network/KAVStock.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSTimer.h"
+#include "platform/services/DrawerController.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -16,12 +22,15 @@
 #include "platform/ui/UIPreviewAction.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
+#include "shell/RMQTMainMenuViewController.h"
 #include "shell/RMQTNavigationController.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimFault.h"
 #include "tests/stock/LoopbackScreenSupport.h"
 #include "tests/support/AppHarness.h"
+#include "uikit/RMQTNewTitleMenuView.h"
+#include "uikit/RMQTTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +201,141 @@ TEST_F(StockPeekTest, NeighbourPagesOfAStockAnIndexAndMarketsThreeAndSix)
             EXPECT_EQ(page.m_buyAndSellBar->isHidden(), c.barHidden) << c.exchid;
         }
     }
+}
+
+// A list that refreshes itself while a peek is up: one peek after another, and the list's tick coming
+// while the second waits for its answer, or just before the press (the list's request then going out half
+// a second later, with the peek up). The peek keeps its one request and shows the pressed stock.
+class PeekOverARefreshingListTest : public StockPeekTest {
+protected:
+    // Firm presses `first` and lets go, then firm presses `pressed` with its tick at the moment given.
+    void pressThroughATick(const UIViewController& list, const NSTimer& timer, const UIView& first, const UIView& pressed,
+        const std::string& nameLine, bool tickFirst)
+    {
+        SCOPED_TRACE(tickFirst ? "the tick just before the press" : "the tick while the peek waits");
+        ASSERT_TRUE(AppHarness::isOnScreen(first) && AppHarness::isOnScreen(pressed));
+        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(first), 0, -120, 8));
+        loopback_test::settle(harness);
+        closePeek(list);
+
+        harness.simulator().addFault(SimFault::held(1, kTrend));
+        if (tickFirst)
+            toTheTick(timer);
+        harness.simulator().clearRequests();
+        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(pressed), 0, -120, 8));
+        if (!tickFirst)
+            toTheTick(timer);
+        harness.wait(0.6);
+        harness.simulator().releaseHeld();
+        loopback_test::settle(harness);
+
+        auto shown = std::dynamic_pointer_cast<RMQTKLinePeekViewController>(list.presentedViewController());
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(harness.findLabel(nameLine)) << nameLine;
+        EXPECT_EQ(harness.simulator().requestsOf(kTrend).size(), 1u);
+        for (int tag : { 1000, 1003, 10004, 20005, 1007 }) {
+            const std::string text = shown->label(tag)->text();
+            EXPECT_TRUE(!text.empty() && text != "--") << tag << " " << text;
+        }
+        closePeek(list);
+    }
+    void toTheTick(const NSTimer& timer) { harness.wait(timer.fireDate() - harness.clock().now()); }
+    void closePeek(const UIViewController& list)
+    {
+        if (auto cancel = harness.findButton("取消"))
+            harness.tap(*cancel);
+        loopback_test::settle(harness);
+        ASSERT_EQ(list.presentedViewController(), nullptr);
+    }
+    // Once the peek has closed the list refreshes again at its next tick.
+    void expectRefreshAfterThePeek(const NSTimer& timer)
+    {
+        harness.simulator().clearRequests();
+        toTheTick(timer);
+        harness.wait(0.6);
+        loopback_test::settle(harness);
+        EXPECT_FALSE(harness.simulator().requests().empty());
+    }
+
+    static constexpr SimFunction kTrend { 31000, 1 };
+};
+
+TEST_F(PeekOverARefreshingListTest, TheQuoteHomesPagesLeaveThePeekItsRequest)
+{
+    app->drawerController()->openDrawerSide(DrawerSide::Left, false);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*app->mainMenu()->rowWithTag(1)));
+    loopback_test::settle(harness);
+    auto* quotes = dynamic_cast<RMQTHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(quotes);
+    harness.wait(2);
+    loopback_test::settle(harness);
+    ASSERT_TRUE(quotes->refreshTimer()) << "the pages refresh by themselves";
+    for (int index : { 1, 0 }) {
+        SCOPED_TRACE(index == 1 ? "沪港通" : "沪深");
+        ASSERT_TRUE(harness.tap(*quotes->titleMenuView()->titleButton(index)));
+        loopback_test::settle(harness);
+        auto table = quotes->marketPage(index)->tableView();
+        ASSERT_GT(table->numberOfRowsInSection(1), 4);
+        auto cellAt = [&](int row) { return std::dynamic_pointer_cast<RMQTNewTableViewCell>(table->cellForRowAtIndexPath({ 1, row })); };
+        for (bool tickFirst : { false, true }) {
+            auto pressed = cellAt(tickFirst ? 3 : 2);
+            ASSERT_TRUE(pressed);
+            pressThroughATick(*quotes, *quotes->refreshTimer(), *cellAt(0), *pressed,
+                pressed->m_stockName()->text() + "(" + pressed->m_stockCode()->text() + ")", tickFirst);
+        }
+        expectRefreshAfterThePeek(*quotes->refreshTimer());
+    }
+}
+
+TEST_F(PeekOverARefreshingListTest, AMarketRankingLeavesThePeekItsRequest)
+{
+    openMarketRanking("沪深A股", "1|2", "3");
+    harness.wait(1);
+    loopback_test::settle(harness);
+    auto* ranking = dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(ranking);
+    ASSERT_TRUE(ranking->timer()) << "the ranking refreshes by itself";
+    ASSERT_GT(ranking->tableView()->rows(), 4);
+    auto rowAt = [&](int row) {
+        auto content = ranking->tableView()->contentView();
+        return harness.keyWindow()->hitTest(content->convertPointToView(CGPointMake(40, 55 * (row + 0.5)), nullptr), nullptr);
+    };
+    for (bool tickFirst : { false, true }) {
+        const int row = tickFirst ? 3 : 2;
+        auto pressed = rowAt(row);
+        ASSERT_TRUE(pressed);
+        auto& rows = *ranking->hqrs();
+        rows.moveToIndex(row);
+        const std::string nameLine = rows.toStringWithFieldName("name").value_or("") + "(" + rows.toStringWithFieldName("code").value_or("") + ")";
+        pressThroughATick(*ranking, *ranking->timer(), *rowAt(0), *pressed, nameLine, tickFirst);
+    }
+    expectRefreshAfterThePeek(*ranking->timer());
+}
+
+TEST_F(PeekOverARefreshingListTest, TheWatchListLeavesThePeekItsRequest)
+{
+    auto* list = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
+    ASSERT_TRUE(list) << "the first screen";
+    ASSERT_TRUE(list->refreshTimer()) << "the watch list refreshes by itself";
+    ValueArray group;
+    std::vector<std::string> nameLines;
+    for (const auto& i : harness.simulator().market().universe().instruments()) {
+        if ((i.market == 1 || i.market == 2) && i.classid != 2 && group.size() < 5) {
+            group.push_back(Value(watchListEntry(i.code, i.market, i.classid)));
+            nameLines.push_back(i.name + "(" + i.code + ")");
+        }
+    }
+    KAVUserDefoult::standerDefoult().setArray(group, "your stocks");
+    toTheTick(*list->refreshTimer());
+    loopback_test::settle(harness);
+    const auto& rows = list->tableView()->stockNameAndCodeArray();
+    ASSERT_GE(rows.size(), 4u);
+    for (bool tickFirst : { false, true }) {
+        const size_t row = tickFirst ? 3 : 2;
+        pressThroughATick(*list, *list->refreshTimer(), *rows[0], *rows[row], nameLines[row], tickFirst);
+    }
+    expectRefreshAfterThePeek(*list->refreshTimer());
 }
 
 } // namespace
