@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const std::string kPeekRequest = "tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=600000.2&index=3";
@@ -208,13 +210,15 @@ TEST_F(StockPeekTest, NeighbourPagesOfAStockAnIndexAndMarketsThreeAndSix)
 // a second later, with the peek up). The peek keeps its one request and shows the pressed stock.
 class PeekOverARefreshingListTest : public StockPeekTest {
 protected:
+    // A row's view as the list shows it now: a refresh that has landed may have put new views in the rows.
+    using RowView = std::function<std::shared_ptr<UIView>()>;
     // Firm presses `first` and lets go, then firm presses `pressed` with its tick at the moment given.
-    void pressThroughATick(const UIViewController& list, const NSTimer& timer, const UIView& first, const UIView& pressed,
+    void pressThroughATick(const UIViewController& list, const NSTimer& timer, const RowView& first, const RowView& pressed,
         const std::string& nameLine, bool tickFirst)
     {
         SCOPED_TRACE(tickFirst ? "the tick just before the press" : "the tick while the peek waits");
-        ASSERT_TRUE(AppHarness::isOnScreen(first) && AppHarness::isOnScreen(pressed));
-        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(first), 0, -120, 8));
+        ASSERT_TRUE(first() && AppHarness::isOnScreen(*first()) && pressed() && AppHarness::isOnScreen(*pressed()));
+        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*first()), 0, -120, 8));
         loopback_test::settle(harness);
         closePeek(list);
 
@@ -222,7 +226,8 @@ protected:
         if (tickFirst)
             toTheTick(timer);
         harness.simulator().clearRequests();
-        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(pressed), 0, -120, 8));
+        ASSERT_TRUE(pressed() && AppHarness::isOnScreen(*pressed()));
+        ASSERT_TRUE(harness.peekAndSlide(AppHarness::screenCentre(*pressed()), 0, -120, 8));
         if (!tickFirst)
             toTheTick(timer);
         harness.wait(0.6);
@@ -279,9 +284,11 @@ TEST_F(PeekOverARefreshingListTest, TheQuoteHomesPagesLeaveThePeekItsRequest)
         ASSERT_GT(table->numberOfRowsInSection(1), 4);
         auto cellAt = [&](int row) { return std::dynamic_pointer_cast<RMQTNewTableViewCell>(table->cellForRowAtIndexPath({ 1, row })); };
         for (bool tickFirst : { false, true }) {
-            auto pressed = cellAt(tickFirst ? 3 : 2);
+            const int row = tickFirst ? 3 : 2;
+            auto pressed = cellAt(row);
             ASSERT_TRUE(pressed);
-            pressThroughATick(*quotes, *quotes->refreshTimer(), *cellAt(0), *pressed,
+            pressThroughATick(*quotes, *quotes->refreshTimer(), [&] { return std::shared_ptr<UIView>(cellAt(0)); },
+                [&] { return std::shared_ptr<UIView>(cellAt(row)); },
                 pressed->m_stockName()->text() + "(" + pressed->m_stockCode()->text() + ")", tickFirst);
         }
         expectRefreshAfterThePeek(*quotes->refreshTimer());
@@ -308,7 +315,7 @@ TEST_F(PeekOverARefreshingListTest, AMarketRankingLeavesThePeekItsRequest)
         auto& rows = *ranking->hqrs();
         rows.moveToIndex(row);
         const std::string nameLine = rows.toStringWithFieldName("name").value_or("") + "(" + rows.toStringWithFieldName("code").value_or("") + ")";
-        pressThroughATick(*ranking, *ranking->timer(), *rowAt(0), *pressed, nameLine, tickFirst);
+        pressThroughATick(*ranking, *ranking->timer(), [&] { return rowAt(0); }, [&] { return rowAt(row); }, nameLine, tickFirst);
     }
     expectRefreshAfterThePeek(*ranking->timer());
 }
@@ -329,11 +336,17 @@ TEST_F(PeekOverARefreshingListTest, TheWatchListLeavesThePeekItsRequest)
     KAVUserDefoult::standerDefoult().setArray(group, "your stocks");
     toTheTick(*list->refreshTimer());
     loopback_test::settle(harness);
-    const auto& rows = list->tableView()->stockNameAndCodeArray();
-    ASSERT_GE(rows.size(), 4u);
+    // The list's own refresh puts new views in its rows: each press finds its row's view as it is then.
+    auto rowView = [list](size_t row) -> RowView {
+        return [list, row] {
+            const auto& rows = list->tableView()->stockNameAndCodeArray();
+            return row < rows.size() ? rows[row] : nullptr;
+        };
+    };
+    ASSERT_GE(list->tableView()->stockNameAndCodeArray().size(), 4u);
     for (bool tickFirst : { false, true }) {
         const size_t row = tickFirst ? 3 : 2;
-        pressThroughATick(*list, *list->refreshTimer(), *rows[0], *rows[row], nameLines[row], tickFirst);
+        pressThroughATick(*list, *list->refreshTimer(), rowView(0), rowView(row), nameLines[row], tickFirst);
     }
     expectRefreshAfterThePeek(*list->refreshTimer());
 }
