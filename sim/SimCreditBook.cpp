@@ -584,12 +584,6 @@ std::variant<OrderTerms, std::string> readTerms(const SimRequest& request, const
 
 }
 
-namespace {
-
-bool buying(const std::string& kind) { return kind == "买入" || kind == "融资买入" || kind == "买券还券"; }
-
-}
-
 SimReply SimCreditBook::order(const SimRequest& request, bool credit)
 {
     auto read = readTerms(request, m_book, credit, "qty", true);
@@ -670,7 +664,7 @@ double SimCreditBook::pending(const std::string& kind)
 
 SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTradeBook::Stock& stock, double price, int64_t qty)
 {
-    const bool buy = buying(kind);
+    const bool buy = SimTradeBook::buys(kind);
     if (auto refused = SimExchange::refusal(stock.terms, buy, price, qty))
         return SimReply::error(*refused);
     const double amount = SimExchange::amountOf(price, qty);
@@ -718,7 +712,7 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
     const std::string& kind = order.bsflag;
     order.dealt = order.qty;
     order.dealPrice = price;
-    order.charges = m_book.exchange.charges(order.market == "1", !buying(kind), SimTradeBook::amountOf(order));
+    order.charges = m_book.exchange.charges(order.market == "1", !SimTradeBook::buys(kind), SimTradeBook::amountOf(order));
     const double moved = SimTradeBook::clearingOf(order);
     const double frozen = std::exchange(order.frozen, 0.0);
     auto& cash = yuan(account);

@@ -1070,6 +1070,7 @@ SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
     return SimReply({ set });
 }
 
+bool SimTradeBook::buys(const std::string& kind) { return kind == "买入" || kind == "融资买入" || kind == "买券还券"; }
 bool SimTradeBook::paysCash(const std::string& kind) { return kind == "买入" || kind == "买券还券"; }
 bool SimTradeBook::deliversShares(const std::string& kind) { return kind == "卖出" || kind == "卖券还款"; }
 
@@ -1111,8 +1112,7 @@ std::optional<SimExchange::Deal> SimTradeBook::restingDeal(const Order& order) c
     auto index = instrumentOf(order.code, order.market);
     if (!index)
         return std::nullopt;
-    const bool buy = order.bsflag == "买入" || order.bsflag == "融资买入" || order.bsflag == "买券还券";
-    return SimExchange::restingDeal(m_market.universe(), *index, buy, order.price, SimExchange::wallTimeOf(order.date, order.time),
+    return SimExchange::restingDeal(m_market.universe(), *index, buys(order.bsflag), order.price, SimExchange::wallTimeOf(order.date, order.time),
         Clock::current().now());
 }
 

@@ -38,6 +38,8 @@ class SimTradeAccounts;
 class SimTradeBook {
 public:
     // The kinds of order that pay cash when dealt, and those that deliver shares (normal and credit books).
+    // The kinds of order that buy shares (a cash buy, a margin buy, a buy to return borrowed shares).
+    static bool buys(const std::string& kind);
     static bool paysCash(const std::string& kind);
     static bool deliversShares(const std::string& kind);
 

@@ -64,6 +64,14 @@ protected:
             t.push_back(item->title());
         return t;
     }
+    // The Shanghai and Shenzhen A-share ranking, opened and loaded.
+    RMQTBKHQViewController* openRanking()
+    {
+        openMarketRanking("沪深A股", "1|2", "3");
+        harness.wait(1);
+        loopback_test::settle(harness);
+        return dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    }
 
     AppHarness harness;
     std::shared_ptr<AppDelegate> app;
@@ -97,10 +105,7 @@ TEST_F(StockPeekTest, AStockAsksOnceAndFillsQuoteBookAndFigures)
 
 TEST_F(StockPeekTest, AFirmPressOnARankingRowShowsTheFiveLevelsWholeInTheCard)
 {
-    openMarketRanking("沪深A股", "1|2", "3");
-    harness.wait(1);
-    loopback_test::settle(harness);
-    auto* ranking = dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    auto* ranking = openRanking();
     ASSERT_TRUE(ranking);
     ASSERT_GT(ranking->tableView()->rows(), 2);
     auto row = ranking->tableView()->contentView();
@@ -297,10 +302,7 @@ TEST_F(PeekOverARefreshingListTest, TheQuoteHomesPagesLeaveThePeekItsRequest)
 
 TEST_F(PeekOverARefreshingListTest, AMarketRankingLeavesThePeekItsRequest)
 {
-    openMarketRanking("沪深A股", "1|2", "3");
-    harness.wait(1);
-    loopback_test::settle(harness);
-    auto* ranking = dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    auto* ranking = openRanking();
     ASSERT_TRUE(ranking);
     ASSERT_TRUE(ranking->timer()) << "the ranking refreshes by itself";
     ASSERT_GT(ranking->tableView()->rows(), 4);
