@@ -61,7 +61,7 @@ Options:
                       talvex-sim also serves the adverts, fund documents and wealth mall there;
                       when it does not answer, the login fails onto the network settings, where
                       the server entry selected at the start stands for this address for the
-                      whole run (going back, or choosing it again, tries it again) and the other
+                      whole run (choose it, then go back, to try it again) and the other
                       five entries are the broker's own named servers
   --content URL       take those from this content server instead (http://host:port)
                       (one that does not answer costs only those, with a line saying so)

@@ -676,6 +676,9 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
         return SimReply::error(kNoFinancing);
     if (kind == "融券卖出" && amount > shortLine - shortValue() - pending(kind) + 1e-9)
         return SimReply::error(kNoShortLine);
+    // No short sale below the latest trade price (the last close before the day's first trade).
+    if (kind == "融券卖出" && price < stock.price - stock.terms.tick / 2)
+        return SimReply::error(kShortBelowLatest);
     const std::string orderNumber = nextOrderNumber();
     const auto now = SimExchange::tradePrice(stock.terms, buy, price);
     std::string refused = m_book.withAccount(credit, [&](SimTradeBook::Account& account) -> std::string {
@@ -716,11 +719,14 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
     const double moved = SimTradeBook::clearingOf(order);
     const double frozen = std::exchange(order.frozen, 0.0);
     auto& cash = yuan(account);
-    // Bought today, sellable tomorrow; shares that went to return a loan are not received.
+    // Shares that went to return a loan are not received; the others join the holding, and the order holds
+    // them back from sale until tomorrow.
     auto receive = [&](int64_t qty) {
         if (qty <= 0)
             return;
-        holdingFor(account, order.code, order.market).receive(qty, moved * static_cast<double>(qty) / static_cast<double>(order.qty));
+        auto& holding = holdingFor(account, order.code, order.market);
+        holding.receive(qty, moved * static_cast<double>(qty) / static_cast<double>(order.qty));
+        holding.enable += qty;
     };
     auto deliver = [&] {
         if (auto* holding = holdingOf(account, order.code)) {
@@ -734,14 +740,13 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
     if (kind == "买入" || kind == "买券还券") {
         cash.current = cents(cash.current - moved);
         cash.enable = cents(cash.enable + frozen - moved);
-        int64_t returned = 0;
         if (kind == "买券还券") {
             if (Debt* owed = owedOf(order.code)) {
-                returned = std::min(owed->shares, order.qty);
-                owed->shares -= returned;
+                order.returned = std::min(owed->shares, order.qty);
+                owed->shares -= order.returned;
             }
         }
-        receive(order.qty - returned);
+        receive(order.qty - order.returned);
         flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
     } else if (kind == "卖出") {
         deliver();

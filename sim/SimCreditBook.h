@@ -133,6 +133,7 @@ public:
     static constexpr const char* kNoShares = "可用股份不足";
     static constexpr const char* kNoFinancing = "融资额度不足";
     static constexpr const char* kNoShortLine = "融券额度不足";
+    static constexpr const char* kShortBelowLatest = "融券卖出委托价格不能低于最新成交价";
     static constexpr const char* kNothingOwed = "该证券没有融券负债";
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";

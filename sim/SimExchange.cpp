@@ -62,17 +62,24 @@ SimExchange::Session SimExchange::sessionAt(bool hongKongHours, double time)
         return Session::Closed;
     auto at = [](int hours, int minutes) { return hours * 3600 + minutes * 60; };
     const int auction = hongKongHours ? at(9, 0) : at(9, 15);
+    // Hong Kong's pre-opening session runs up to the open; the mainland's opening call matches at 09:25.
+    const int matched = hongKongHours ? at(9, 30) : at(9, 25);
     const int lunch = hongKongHours ? at(12, 0) : at(11, 30);
+    const int closingCall = hongKongHours ? at(16, 0) : at(14, 57);
     const int close = hongKongHours ? at(16, 0) : at(15, 0);
     if (second < auction)
         return Session::BeforeOpen;
-    if (second < at(9, 30))
+    if (second < matched)
         return Session::Auction;
+    if (second < at(9, 30))
+        return Session::OpeningMatched;
     if (second < lunch)
         return Session::Trading;
     if (second < at(13, 0))
         return Session::Break;
-    return second < close ? Session::Trading : Session::Closed;
+    if (second < closingCall)
+        return Session::Trading;
+    return second < close ? Session::ClosingCall : Session::Closed;
 }
 
 const std::vector<SimExchange::PriceBand>& SimExchange::hongKongBands()
@@ -195,49 +202,100 @@ std::optional<double> SimExchange::tradePrice(const Terms& terms, bool buy, doub
 namespace {
 
 constexpr int kOpen = 9 * 3600 + 30 * 60;
+constexpr int kOpeningCallMatch = 9 * 3600 + 25 * 60;
+constexpr int kClosingCallMatch = 15 * 3600;
+constexpr double kStep = SimMarketUniverse::kStepSeconds;
+
+// The price step a market time lies in: two moments of one step show one price, in one session (every
+// session starts on a step).
+double stepOf(double marketTime) { return std::floor(marketTime / kStep); }
 
 }
 
 std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit,
-    double since, double until)
+    double since, double until, double& walked)
 {
     const bool hongKongHours = universe.instruments()[universe.instruments()[instrument].priceOf].hongKongHours;
-    const double start = universe.marketTime(since);
+    // The walk goes on where the last one stopped: every moment before it was looked at then.
+    const double from = std::max(since, walked);
+    const double start = universe.marketTime(from);
     const double end = universe.marketTime(until);
+    if (walked > since && stepOf(start) == stepOf(end) && end >= start)
+        return std::nullopt;
+    walked = std::max(walked, until);
     const double unit = std::pow(10.0, -universe.instruments()[instrument].decimals);
-    // An order that was there before the day's first session meets the opening call.
+    const double half = (hongKongHours ? hongKongStep(limit) : unit) / 2;
+    auto reaches = [&](double price) { return buy ? limit > price - half : limit < price + half; };
+    auto dealAt = [&](double price, double t) { return Deal { price, from + (t - start) }; };
+    // Hong Kong: an order that was there before the open takes the opening price at the open.
     bool waitedForOpen = false;
     double t = start;
     // Prices move in steps of the universe's step seconds; a day has fewer than this many of them.
     for (int guard = 0; t <= end && guard < 4096; ++guard) {
         const Session session = sessionAt(hongKongHours, t);
         const double dayStart = SimMarketUniverse::beijingDayStart(t);
-        if (session == Session::BeforeOpen || session == Session::Auction) {
-            waitedForOpen = true;
+        switch (session) {
+        case Session::BeforeOpen:
+        case Session::Auction:
+            if (hongKongHours) {
+                waitedForOpen = true;
+                t = dayStart + kOpen;
+                continue;
+            }
+            // The opening call matches once, at 09:25:00, at the day's opening price.
+            if (dayStart + kOpeningCallMatch > end)
+                return std::nullopt;
+            t = dayStart + kOpeningCallMatch;
+            if (const double open = static_cast<double>(universe.quote(instrument, t).open) * unit; reaches(open))
+                return dealAt(open, t);
             t = dayStart + kOpen;
             continue;
-        }
-        if (session == Session::Break) {
+        case Session::OpeningMatched:
+            t = dayStart + kOpen;
+            continue;
+        case Session::Break:
             t = dayStart + 13 * 3600;
             continue;
-        }
-        if (session == Session::Closed)
+        case Session::ClosingCall: {
+            // The closing call matches once, at 15:00:00, at the day's closing price; what it leaves lapses.
+            const double close = dayStart + kClosingCallMatch;
+            if (close > end)
+                return std::nullopt;
+            if (const double price = static_cast<double>(universe.quote(instrument, close).latest) * unit; reaches(price))
+                return dealAt(price, close);
             return std::nullopt;
+        }
+        case Session::Closed:
+            return std::nullopt;
+        case Session::Trading:
+            break;
+        }
         const Terms terms = termsAt(universe, instrument, t);
         std::optional<double> price;
-        if (waitedForOpen && t < dayStart + kOpen + SimMarketUniverse::kStepSeconds) {
+        if (waitedForOpen && t < dayStart + kOpen + kStep) {
             const double open = static_cast<double>(universe.quote(instrument, t).open) * unit;
-            const double half = terms.tick / 2;
-            if (buy ? limit > open - half : limit < open + half)
+            if (reaches(open))
                 price = open;
         }
         waitedForOpen = false;
         if (!price)
             price = tradePrice(terms, buy, limit);
         if (price)
-            return Deal { *price, since + (t - start) };
-        t = std::floor(t / SimMarketUniverse::kStepSeconds) * SimMarketUniverse::kStepSeconds + SimMarketUniverse::kStepSeconds;
+            return dealAt(*price, t);
+        t = (stepOf(t) + 1) * kStep;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> SimExchange::cancelRefusal(const SimMarketUniverse& universe, size_t instrument, double time)
+{
+    if (universe.instruments()[universe.instruments()[instrument].priceOf].hongKongHours)
+        return std::nullopt;
+    const double at = universe.marketTime(time);
+    const Session session = sessionAt(false, at);
+    const double second = at - SimMarketUniverse::beijingDayStart(at);
+    if ((session == Session::Auction && second >= 9 * 3600 + 20 * 60) || session == Session::ClosingCall)
+        return std::string(kNoCancelInCall);
     return std::nullopt;
 }
 
@@ -262,8 +320,36 @@ NSDateFormatter beijingFormatter(const char* format)
 
 double SimExchange::wallTimeOf(const std::string& day, const std::string& time)
 {
-    auto date = beijingFormatter("yyyyMMddHHmmss").dateFromString(day + (time.size() == 6 ? time : std::string("000000")));
-    return date ? date->timeIntervalSince1970() : 0;
+    // Worked out by hand rather than through a date formatter: every book asks it for each open order at
+    // every query.
+    const std::string clock = time.size() == 6 ? time : std::string("000000");
+    auto digits = [](const std::string& text, size_t from, size_t count) {
+        int value = 0;
+        for (size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (day.size() != 8)
+        return 0;
+    const int year = digits(day, 0, 4), month = digits(day, 4, 2), date = digits(day, 6, 2);
+    const int hours = digits(clock, 0, 2), minutes = digits(clock, 2, 2), seconds = digits(clock, 4, 2);
+    if (year < 1 || month < 1 || month > 12 || date < 1 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr int kMonthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (date > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return 0;
+    // Days from 1970-01-01 of a civil date (the proleptic Gregorian calendar), March-based years.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + date - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const int64_t days = static_cast<int64_t>(era) * 146097 + dayOfEra - 719468;
+    return static_cast<double>(days * 86400 + hours * 3600 + minutes * 60 + seconds) - kBeijingOffsetSeconds;
 }
 
 std::string SimExchange::dayText(double time) { return beijingFormatter("yyyyMMdd").stringFromDate(NSDate::dateWithTimeIntervalSince1970(time)); }

@@ -35,8 +35,10 @@ public:
     // An instrument's trading terms at one moment. A best bid or ask of 0 means nobody stands there (the
     // price sits at a daily limit).
     // Where a market's trading day stands at a moment (Beijing time): before its first session, in the
-    // opening auction, trading, in the lunch break, or closed (after the close, or a weekend).
-    enum class Session { BeforeOpen, Auction, Trading, Break, Closed };
+    // opening auction, after the mainland's opening call matched (09:25-09:30: orders are taken and rest
+    // until the open), trading, in the lunch break, in the mainland's closing call (14:57-15:00: orders
+    // are taken and rest until it matches at 15:00), or closed (after the close, or a weekend).
+    enum class Session { BeforeOpen, Auction, OpeningMatched, Trading, Break, ClosingCall, Closed };
     struct Terms {
         double tick { 0.01 };
         double limitUp { 0 };
@@ -72,17 +74,26 @@ public:
     static bool crossed(const Terms& terms, bool buy, double limit) { return tradePrice(terms, buy, limit).has_value(); }
 
     // When and at what a resting order deals: the first moment from `since` (when it was placed) to
-    // `until` (wall times) at which its market trades and comes to its limit. One that waited through the
-    // opening call takes the opening price if its limit reaches it; later it takes the best
-    // opposite price then; never a price worse than its limit, never while the market is shut. Judged by
-    // the market's own moments (a frozen universe's one moment); the deal's time is a wall time, never
-    // before `since`. Nothing when the market does not come to it by `until` or its day closes first.
+    // `until` (wall times) at which its market comes to its limit. On the mainland one taken before 09:25
+    // meets the opening call, which matches at 09:25:00 at the opening price; one still open at 14:57 meets
+    // the closing call, which matches at 15:00:00 at the closing price; each deals there at that price if
+    // its limit reaches it. In Hong Kong one that waited through the pre-opening session takes the opening
+    // price at the open. In continuous trading it takes the best opposite price of the moment; never a
+    // price worse than its limit, never while the market is shut. Judged by the market's own moments (a
+    // frozen universe's one moment); the deal's time is a wall time, never before `since`. Nothing when
+    // the market does not come to it by `until` or its day closes first.
+    // `walked` is the order's own note of how far its day has been looked at (0: not yet): the walk goes on
+    // from there and moves it to `until`, so each moment of an order's day is looked at once however often
+    // the books are asked.
     struct Deal {
         double price { 0 };
         double time { 0 };
     };
     static std::optional<Deal> restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit, double since,
-        double until);
+        double until, double& walked);
+    // Why a cancel of an order of the instrument is not taken at a wall time: the mainland's calls take no
+    // cancel in their last minutes (09:20-09:25 and 14:57-15:00); nothing when it is taken.
+    static std::optional<std::string> cancelRefusal(const SimMarketUniverse& universe, size_t instrument, double time);
     // Whether an order placed at `since` has lapsed by `until`: its market's close of that day has passed
     // (by the market's moments). Every book lapses what is still open so, and refuses its cancel.
     static bool closedSince(const SimMarketUniverse& universe, size_t instrument, double since, double until);
@@ -93,8 +104,8 @@ public:
     static std::string timeText(double time);
 
     // The session of a market at a wall time: Hong Kong hours (pre-opening auction from 09:00, trading
-    // 09:30-12:00 and 13:00-16:00) or the mainland's (auction from 09:15, trading 09:30-11:30 and
-    // 13:00-15:00), weekdays only.
+    // 09:30-12:00 and 13:00-16:00) or the mainland's (opening call 09:15-09:25, matched until 09:30,
+    // trading 09:30-11:30 and 13:00-14:57, closing call 14:57-15:00), weekdays only.
     static Session sessionAt(bool hongKongHours, double time);
 
     // The Hong Kong step table, lowest band first; the step of a price (0 below the first band and from
@@ -123,4 +134,5 @@ public:
     static constexpr const char* kNotOddLot = "零股委托只能卖出不足一手的股份";
     static constexpr const char* kOutsideHours = "非交易时间，不能委托";
     static constexpr const char* kLapsed = "该委托已收市失效，不能撤单";
+    static constexpr const char* kNoCancelInCall = "集合竞价撮合时段（09:20-09:25、14:57-15:00）不接受撤单";
 };

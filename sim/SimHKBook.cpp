@@ -257,7 +257,8 @@ SimReply SimHKBook::answer(const SimRequest& request, int subFunction)
         return SimReply({ set });
     }
     case 224:
-        // The cancel list and today's orders read it: only what can still be cancelled.
+        // Today's orders whole (open, dealt, withdrawn, lapsed): the 当日委托 page shows them all, and the
+        // cancel page leaves out what can no longer be cancelled.
         return orderList(nullptr);
     case 226:
         return orderList(&request);
@@ -356,7 +357,7 @@ SimReply SimHKBook::orderList(const SimRequest* range) const
     int position = 1;
     for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
         const Order& order = *it;
-        if (range ? !SimTradeBook::requestCoversDate(*range, order.date) : (order.date != today || !order.open()))
+        if (range ? !SimTradeBook::requestCoversDate(*range, order.date) : order.date != today)
             continue;
         set.addRecord(cells({ order.name, order.code, order.bs == "1" ? "B" : "S", hongKongPrice(order.price), number(order.qty),
             number(order.dealt), order.status(), order.prop, order.date, order.time, order.ordersNo, "H" + order.ordersNo, "G", "G",
@@ -599,6 +600,13 @@ void SimHKBook::deal(Order& order, double price)
     }
 }
 
+std::optional<size_t> SimHKBook::instrumentOf(const std::string& code) const
+{
+    auto& universe = m_market.universe();
+    auto connect = universe.find(code, SimMarketId::Connect);
+    return connect ? connect : universe.find(code, SimMarketId::HongKong);
+}
+
 void SimHKBook::fillCrossed()
 {
     const std::string today = SimTradeBook::today();
@@ -606,17 +614,17 @@ void SimHKBook::fillCrossed()
     for (auto& order : m_orders) {
         if (!order.open())
             continue;
-        auto stock = order.date == today ? stockOfCode(order.code) : std::nullopt;
+        auto instrument = order.date == today ? instrumentOf(order.code) : std::nullopt;
         const double placed = SimExchange::wallTimeOf(order.date, order.time);
-        if (stock) {
-            if (auto dealt = SimExchange::restingDeal(m_market.universe(), stock->instrument, order.bs == "1", order.price, placed, now)) {
+        if (instrument) {
+            if (auto dealt = SimExchange::restingDeal(m_market.universe(), *instrument, order.bs == "1", order.price, placed, now, order.walked)) {
                 deal(order, dealt->price);
                 order.dealTime = SimExchange::timeText(dealt->time);
                 continue;
             }
         }
         // What did not trade by the close lapses there.
-        if (order.date != today || (stock && SimExchange::closedSince(m_market.universe(), stock->instrument, placed, now))) {
+        if (order.date != today || (instrument && SimExchange::closedSince(m_market.universe(), *instrument, placed, now))) {
             withdrawRest(order);
             order.lapsed = true;
         }

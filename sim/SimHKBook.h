@@ -12,8 +12,8 @@
 // awaiting settlement, 234 a vote report ("hkdc_business_type" H62) and 232 a corporate-action report
 // (H63-H66 with "hkdc_report_type" HSB, HCX or HCD), which the lists 235 vote reports and 233
 // corporate-action reports show after the demo customer's earlier ones, 230 the price spreads, and the
-// connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). 224 lists only the
-// orders that can still be cancelled (those still open). Orders pass the one exchange's checks; one that meets the market
+// connect's deals of a date range for the trade book's 500/10 ("exchange_type=G"). 224 lists the whole
+// day's orders, whatever became of them. Orders pass the one exchange's checks; one that meets the market
 // deals at once at the best price, the others rest, holding their cash or shares, until the clock's price
 // comes to them, they are cancelled, or the day ends. Every request must carry a normal session string
 // issued by SimTradeAccounts. Thread-safe.
@@ -66,6 +66,10 @@ public:
         bool open() const { return dealt + withdrawn < qty; }
         // The shares it holds back from its holding on `day`: what is left open of a sale of that day.
         int64_t sharesHeld(const std::string& day) const { return bs == "2" && date == day ? std::max<int64_t>(0, qty - dealt - withdrawn) : 0; }
+        // The connect sells what it bought the same day (T+0): a buy holds nothing back.
+        int64_t sharesBought(const std::string&) const { return 0; }
+        // How far the resting order's day has been looked at for a deal (a wall time; in memory only).
+        double walked { 0 };
     };
     // A vote (234) or corporate-action (232) report as the customer made it; dates "yyyyMMdd".
     struct Report {
@@ -197,6 +201,8 @@ private:
     // The demo holdings on first use (lock held).
     void fill();
     Holding* holdingOf(const std::string& code);
+    // The universe instrument of a Hong Kong code (its connect listing first), without pricing it.
+    std::optional<size_t> instrumentOf(const std::string& code) const;
 
     SimTradeAccounts& m_accounts;
     const SimMarket& m_market;

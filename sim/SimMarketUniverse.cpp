@@ -17,6 +17,8 @@ namespace {
 // Beijing time, and the trading sessions in seconds after its midnight.
 constexpr double kBeijingOffset = 8 * 3600;
 constexpr int kMorningOpen = 9 * 3600 + 30 * 60;
+// The mainland's opening call matches here and publishes the day's open.
+constexpr int kOpeningCall = 9 * 3600 + 25 * 60;
 constexpr int kMainlandMorningClose = 11 * 3600 + 30 * 60;
 constexpr int kHongKongMorningClose = 12 * 3600;
 constexpr int kAfternoonOpen = 13 * 3600;
@@ -769,6 +771,8 @@ SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instr
     if (weekday >= 5)
         return { 5 * week + 4, steps };
     int64_t day = 5 * week + weekday;
+    if (!instrument.hongKongHours && second >= kOpeningCall && second < kMorningOpen)
+        return { day, 0, false, true };
     if (second < kMorningOpen)
         return { day - 1, steps, true };
     int morningClose = instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose;
@@ -1068,7 +1072,7 @@ SimQuote SimMarketUniverse::quoteOfStep(size_t n, Moment moment) const
     q.date = dateOf(moment.day);
     int morning = (instrument.hongKongHours ? kHongKongMorningClose : kMainlandMorningClose) - kMorningOpen;
     int elapsed = s * kStepSeconds;
-    q.secondOfDay = elapsed <= morning ? kMorningOpen + elapsed : kAfternoonOpen + elapsed - morning;
+    q.secondOfDay = moment.openingCall ? kOpeningCall : elapsed <= morning ? kMorningOpen + elapsed : kAfternoonOpen + elapsed - morning;
     q.step = s;
     return q;
 }

@@ -144,6 +144,9 @@ public:
         // Before the first session of a trading day: the day shown is the last one, whole, and the limits
         // are the coming session's.
         bool beforeOpen { false };
+        // The mainland's opening call has matched (09:25-09:30): the day shows its opening price, timed
+        // at the match, until trading starts.
+        bool openingCall { false };
     };
 
     uint64_t seed() const { return m_seed; }

@@ -266,21 +266,21 @@ void SimNEEQBook::fillCrossed()
         // Only limit orders meet the market; the fixed-price ones rest as reported until cancelled.
         if (order.prop != "d" || order.status != "2")
             continue;
-        auto stock = stockOfCode(order.code);
-        if (!stock)
+        const auto instrument = m_market.universe().find(order.code, SimMarketId::NEEQ);
+        if (!instrument)
             continue;
         const bool buy = order.bs == "1";
         if (order.date.empty()) {
             // Of unknown day: it deals when the market is at it now.
-            if (auto at = SimExchange::tradePrice(SimExchange::termsOf(m_market.universe(), stock->instrument), buy, order.price))
+            if (auto at = SimExchange::tradePrice(SimExchange::termsOf(m_market.universe(), *instrument), buy, order.price))
                 deal(order, *at);
             continue;
         }
         const double placed = SimExchange::wallTimeOf(order.date, order.time);
-        if (auto dealt = SimExchange::restingDeal(m_market.universe(), stock->instrument, buy, order.price, placed, now)) {
+        if (auto dealt = SimExchange::restingDeal(m_market.universe(), *instrument, buy, order.price, placed, now, order.walked)) {
             deal(order, dealt->price);
             order.dealTime = SimExchange::timeText(dealt->time);
-        } else if (order.date != SimTradeBook::today() || SimExchange::closedSince(m_market.universe(), stock->instrument, placed, now)) {
+        } else if (order.date != SimTradeBook::today() || SimExchange::closedSince(m_market.universe(), *instrument, placed, now)) {
             // What the market did not reach by the close lapses there, giving back what it holds.
             withdraw(order);
             order.lapsed = true;
@@ -338,6 +338,11 @@ SimReply SimNEEQBook::cancel(const SimRequest& request)
             return SimReply::error(SimExchange::kLapsed);
         if (order.status != "2")
             return SimReply::error(kNotCancellable);
+        // A limit order meets the exchange's calls, which take no cancel in their last minutes.
+        if (auto instrument = m_market.universe().find(order.code, SimMarketId::NEEQ); instrument && order.prop == "d") {
+            if (auto refused = SimExchange::cancelRefusal(m_market.universe(), *instrument, Clock::current().now()))
+                return SimReply::error(*refused);
+        }
         withdraw(order);
         auto set = setOf({ { "ordersno", "合同序号" } });
         set.addRecord(cells({ order.ordersNo }));

@@ -54,6 +54,10 @@ public:
         // The shares it holds back from its holding: a reported sale rests until it deals or is cancelled,
         // whatever the day.
         int64_t sharesHeld(const std::string&) const { return bs == "2" && status == "2" ? std::max<int64_t>(0, qty - dealt) : 0; }
+        // The shares a buy dealt on `day` brought in: sellable from the next day (T+1).
+        int64_t sharesBought(const std::string& day) const { return bs == "1" && status == "8" && date == day ? dealt : 0; }
+        // How far a resting limit order's day has been looked at for a deal (a wall time; in memory only).
+        double walked { 0 };
     };
     // A fixed-price report of the market: "6B" buy or "6S" sell.
     struct Report {

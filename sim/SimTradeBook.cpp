@@ -243,7 +243,7 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     const double marketDayStart = SimMarketUniverse::beijingDayStart(marketNow);
     const SimExchange::Session session = SimExchange::sessionAt(false, marketNow);
     const bool todayTraded = session == SimExchange::Session::Trading || session == SimExchange::Session::Break
-        || (session == SimExchange::Session::Closed && SimExchange::sessionAt(false, marketDayStart + 10 * 3600) != SimExchange::Session::Closed);
+        || session == SimExchange::Session::ClosingCall || (session == SimExchange::Session::Closed && SimExchange::sessionAt(false, marketDayStart + 10 * 3600) != SimExchange::Session::Closed);
     const double second = marketNow - marketDayStart;
     const double opened = std::clamp(second - (9 * 3600 + 1800), 0.0, 7200.0) + std::clamp(second - 13 * 3600, 0.0, 7200.0);
     constexpr double kLastOfToday = 1950; // 10:02:30, the day's last seeded order, in trading seconds from 09:30
@@ -255,15 +255,17 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     for (size_t i = 0; i < kept; ++i) {
         Holding holding = picks[i];
         holding.amount = 1000 * static_cast<int64_t>(i + 1) + (credit ? 500 : 0);
-        // The first holding's 100 shares bought today are sellable tomorrow.
-        holding.enable = holding.amount - (i == 0 && todayTraded ? 100 : 0);
+        // Nothing is pledged; the first holding's 100 shares bought today (the day's seeded buy) are held
+        // back from sale by that order until tomorrow.
+        holding.enable = holding.amount;
         account.holdings.push_back(holding);
     }
+    // The seeded day holds no cash: its open order is a sale, which holds shares, and it sold nothing, so
+    // the whole cash is usable and withdrawable. Orders, deals and sales move these from here.
     account.cash = {
-        // Part of the usable cash is withdrawable only from tomorrow.
-        { "0", "人民币", credit ? 80000.00 : 125680.50, credit ? 76000.00 : 120000.00, credit ? 6000.00 : 1499.75, today() },
-        { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, credit ? 0 : 200.00, today() },
-        { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, credit ? 0 : 30.40, today() },
+        { "0", "人民币", credit ? 80000.00 : 125680.50, credit ? 80000.00 : 125680.50, 0, today() },
+        { "1", "港币", credit ? 0 : 5200.00, credit ? 0 : 5200.00, 0, today() },
+        { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, 0, today() },
     };
     if (!credit) {
         // Open-end fund shares, named and valued as the universe has the funds.
@@ -1107,13 +1109,21 @@ void SimTradeBook::lapseClosed(Account& account) const
     }
 }
 
-std::optional<SimExchange::Deal> SimTradeBook::restingDeal(const Order& order) const
+std::optional<SimExchange::Deal> SimTradeBook::restingDeal(Order& order) const
 {
     auto index = instrumentOf(order.code, order.market);
     if (!index)
         return std::nullopt;
     return SimExchange::restingDeal(m_market.universe(), *index, buys(order.bsflag), order.price, SimExchange::wallTimeOf(order.date, order.time),
-        Clock::current().now());
+        Clock::current().now(), order.walked);
+}
+
+std::optional<std::string> SimTradeBook::cancelRefusal(const Order& order) const
+{
+    auto index = instrumentOf(order.code, order.market);
+    if (!index || order.subscription)
+        return std::nullopt;
+    return SimExchange::cancelRefusal(m_market.universe(), *index, Clock::current().now());
 }
 
 int64_t SimTradeBook::sellable(bool credit, const std::string& code)
@@ -1151,6 +1161,8 @@ std::optional<std::string> SimTradeBook::cancelOrder(bool credit, const std::str
             return std::string(SimExchange::kLapsed);
         if (order.withdrawn > 0 || order.dealt >= order.qty || m_refusedCancels.contains(ordersNo))
             return std::string(kNotCancellable);
+        if (auto refused = cancelRefusal(order))
+            return refused;
         release(credit ? m_credit : m_normal, order);
         return std::nullopt;
     }
@@ -1423,6 +1435,12 @@ template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
             return;
     }
     v(o.dealTime), v(o.lapsed);
+    // Rows written before buys to return kept what went to the loan end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.returned);
 }
 template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
 {
@@ -1473,7 +1491,7 @@ struct Counters {
     int nextContract { 0 };
     int64_t nextAllotment { 0 };
     int nextSerial { 0 };
-    int64_t layout { SimTradeBook::kHeldFromOrdersLayout };
+    int64_t layout { SimTradeBook::kBoughtFromOrdersLayout };
 };
 template <typename V> void counterFields(V& v, Counters& c)
 {
@@ -1484,6 +1502,28 @@ template <typename V> void counterFields(V& v, Counters& c)
             return;
     }
     v(c.layout);
+}
+
+// An account of a layout that left every bought share out of the free ones for good put into this one: the
+// shares its buys brought in join the free shares, and today's buys are held back from sale by their
+// orders, so the holdings stand as T+1 leaves them as of the file's day. Only what the book's own buys
+// explain is given back (a pledge holds the rest): the exchange's orders, and the seeded day's buy (of
+// the day of the latest seeded order).
+void freeBoughtShares(SimTradeBook::Account& account)
+{
+    std::string seededDay;
+    for (auto& order : account.orders) {
+        if (!order.reserved && (order.bsflag == "买入" || order.bsflag == "卖出"))
+            seededDay = std::max(seededDay, order.date);
+    }
+    for (auto& holding : account.holdings) {
+        int64_t bought = 0;
+        for (auto& order : account.orders) {
+            if (order.code == holding.code && (order.reserved || order.date == seededDay))
+                bought += order.sharesBought(order.date);
+        }
+        holding.enable += std::clamp<int64_t>(holding.amount - holding.enable, 0, bought);
+    }
 }
 
 // An account of an earlier layout put into this one: the shares its exchange orders took off a holding
@@ -1599,6 +1639,10 @@ bool SimTradeBook::setState(const Value& state)
     if (counters[0].layout < SimTradeBook::kHeldFromOrdersLayout) {
         takeSalesIntoOrders(m_normal);
         takeSalesIntoOrders(m_credit);
+    }
+    if (counters[0].layout < SimTradeBook::kBoughtFromOrdersLayout) {
+        freeBoughtShares(m_normal);
+        freeBoughtShares(m_credit);
     }
     m_filled = m_newSharesSet = m_winningsSet = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
     return true;

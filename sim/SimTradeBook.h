@@ -72,8 +72,8 @@ public:
         std::string code;
         std::string market;
         int64_t amount { 0 };
-        // The shares free to trade: not bought today, not pledged. The open sales of the holding's book hold
-        // some of them back; what is left to sell is sellable().
+        // The shares not pledged. Those bought today (sellable from the next day) and those the open sales
+        // of the holding's book hold back are counted from the orders; what is left to sell is sellable().
         int64_t enable { 0 };
         double costPrice { 0 };
         // Takes in shares that cost `paid` in all: the cost price is the average over every share taken
@@ -107,6 +107,11 @@ public:
         std::string dealTime {};
         // Still open at its market's close, it lapsed there: no longer open, and no cancel can reach it.
         bool lapsed { false };
+        // Of a buy to return borrowed shares, what went to the loan instead of the holding.
+        int64_t returned { 0 };
+        // How far the resting order's day has been looked at for a deal (a wall time; 0 not yet): kept in
+        // memory only, a restart looks at the day again once.
+        double walked { 0 };
         // Taken through the exchange: while it rests, `frozen` yuan of cash (buys) or of a credit line are
         // held for it and come back when it is cancelled or lapses; it deals when the market comes to it.
         bool reserved { false };
@@ -116,6 +121,11 @@ public:
         int64_t sharesHeld(const std::string& day) const
         {
             return deliversShares(bsflag) && !subscription && date == day && withdrawn == 0 ? std::max<int64_t>(0, qty - dealt) : 0;
+        }
+        // The shares it brought into its holding on `day` ("yyyyMMdd"), which are sellable from the next day.
+        int64_t sharesBought(const std::string& day) const
+        {
+            return buys(bsflag) && !subscription && date == day ? std::max<int64_t>(0, dealt - returned) : 0;
         }
     };
     // One movement of cash.
@@ -308,21 +318,25 @@ public:
     // closed (by the universe's moments), lapse. Every side's book runs it before it deals or lists.
     void lapseClosed(Account& account) const;
     // When and at what a resting order of the book deals by the clock, by the one exchange's rule (none
-    // for a stock the universe does not know).
-    std::optional<SimExchange::Deal> restingDeal(const Order& order) const;
+    // for a stock the universe does not know); the order notes how far its day was looked at.
+    std::optional<SimExchange::Deal> restingDeal(Order& order) const;
+    // The refusal of a cancel of the order at the clock by its exchange's hours (its calls' last minutes).
+    std::optional<std::string> cancelRefusal(const Order& order) const;
     // The time a deal of the order was done, "HHmmss".
     static const std::string& dealTimeOf(const Order& order) { return order.dealTime.empty() ? order.time : order.dealTime; }
-    // What of a holding may be sold now: its free shares less those the open sales among `orders` hold
-    // back. The A-share, credit, Hong Kong and NEEQ books all count what is held from their open orders by
-    // this one rule (each order type says what it holds through `sharesHeld(day)`), so no second count
-    // can drift from the orders.
+    // What of a holding may be sold now: its shares not pledged less those bought today (T+1) and those the
+    // open sales among `orders` hold back. The A-share, credit, Hong Kong and NEEQ books all count these
+    // from their orders by this one rule (each order type says what it holds through `sharesHeld(day)` and
+    // what it bought through `sharesBought(day)`, none where its market sells the same day), so no second
+    // count can drift from the orders, and a new day frees yesterday's buys whether the simulator ran
+    // across midnight or restarted.
     template <typename Order> static int64_t sellable(const Holding& holding, const std::vector<Order>& orders)
     {
         const std::string day = today();
         int64_t held = 0;
         for (const Order& order : orders) {
             if (order.code == holding.code)
-                held += order.sharesHeld(day);
+                held += order.sharesHeld(day) + order.sharesBought(day);
         }
         return std::max<int64_t>(0, holding.enable - held);
     }
@@ -331,6 +345,9 @@ public:
     // The state-file layout of the books' holdings since their free shares are kept whole and the open
     // sales' shares counted from the orders; files without it kept those shares taken off the free ones.
     static constexpr int64_t kHeldFromOrdersLayout = 1;
+    // The layout since a deal's shares join the holding's free shares at once and today's buys are counted
+    // from the orders; files before it left every bought share out of the free ones for good.
+    static constexpr int64_t kBoughtFromOrdersLayout = 2;
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
     static double amountOf(const Order& order);
     static double clearingOf(const Order& order);

@@ -1,5 +1,6 @@
-// The Hong Kong connect cancel list against the simulator: the 500/224 list with ticks (orders not yet
-// reported or fully dealt left out), the 500/221 cancels one after another in row order, the end message
+// The Hong Kong connect cancel list against the simulator: the day's orders of 500/224 with ticks, those a
+// cancel can no longer reach (not yet reported, dealt, withdrawn in part or whole, lapsed, refused) left
+// out, the 500/221 cancels one after another in row order, the end message
 // once, an error stopping the run with the list asked again, an unreadable last answer, "取消" and "全选",
 // and orders placed on the order page going through the list.
 #include "tests/hkneeq/HKOrderFixture.h"
@@ -102,7 +103,7 @@ protected:
         std::vector<std::string> numbers;
         auto orders = book().orders();
         for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
-            if (it->status() != "8")
+            if (it->open())
                 numbers.push_back(it->ordersNo);
         }
         return numbers;
@@ -124,7 +125,8 @@ TEST_F(HKCancelTest, PlacedOrderListedAndCancelledWithRequestsWhole)
     ASSERT_TRUE(lastOf(224));
     expectText(*lastOf(224), "tc_mfuncno=500&tc_sfuncno=224&" + normalSession);
     EXPECT_EQ(sent(), std::vector<int> { 224 });
-    // Only the resting order; the first column holds only its check box, the name the first data column.
+    // 500/224 lists both, the page offers only the resting order; the first column holds only its check
+    // box, the name the first data column.
     auto& grid = *page->tableView();
     EXPECT_EQ(grid.titleName(), "全选");
     EXPECT_EQ(grid.myTableFirstColType(), 1);
@@ -151,14 +153,14 @@ TEST_F(HKCancelTest, PlacedOrderListedAndCancelledWithRequestsWhole)
     EXPECT_EQ(alertTitles(), std::vector<std::string> { CancelRunner::kSubmitted });
     dismissAlerts();
     EXPECT_EQ(statusOf(orders[1].ordersNo), "6");
-    // The list asked again no longer offers the withdrawn order: 500/224 holds only what can be cancelled.
+    // The list asked again still holds the withdrawn order (the 当日委托 page shows it), but no longer offers it.
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_TRUE(page->entrustNoArray().empty());
     EXPECT_FALSE(page->isReadyToCancel());
 }
 
-// At the close an order still open lapses: the list shown after 16:00 no longer offers it, and a cancel
-// of it is refused with the exchange's text.
+// At the close an order still open lapses: the list shown after 16:00, though 500/224 still holds it as
+// withdrawn, no longer offers it, and a cancel of it is refused with the exchange's text.
 TEST_F(HKCancelTest, AnOrderStillOpenAtTheCloseLeavesTheList)
 {
     placeOrder(1, -5);
@@ -177,6 +179,43 @@ TEST_F(HKCancelTest, AnOrderStillOpenAtTheCloseLeavesTheList)
     harness.screenshot("hk-cancel-after-the-close");
     EXPECT_EQ(statusOf(orders[0].ordersNo), "6");
     EXPECT_EQ(book().cancelOrder(orders[0].ordersNo), std::optional<std::string>(SimExchange::kLapsed));
+}
+
+// Which rows of the list the page offers, by "entrust_status": only those a cancel can still reach.
+TEST_F(HKCancelTest, OffersOnlyTheRowsACancelCanReach)
+{
+    struct Case {
+        const char* status;
+        const char* text;
+        bool offered;
+    };
+    const Case table[] = {
+        { "0", "未报", false },
+        { "2", "已报", true },
+        { "5", "部撤", false },
+        { "6", "已撤", false },
+        { "7", "部成", true },
+        { "8", "已成", false },
+        { "9", "废单", false },
+    };
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> offered;
+    std::vector<std::string> offeredTexts;
+    for (auto& c : table) {
+        rows.push_back({ connect[0].name, connect[0].code, std::string("N") + c.status, c.status });
+        if (c.offered) {
+            offered.push_back(rows.back()[2]);
+            offeredTexts.push_back(c.text);
+        }
+    }
+    script(224, [rows] {
+        return std::vector<RecordSetWriter> { textSet(
+            { { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "ordersno", "委托编号" }, { "entrust_status", "委托状态" } }, rows) };
+    });
+    auto page = openList();
+    EXPECT_EQ(page->entrustNoArray(), offered);
+    EXPECT_EQ(column(*page->tableView(), "委托编号"), offered);
+    EXPECT_EQ(column(*page->tableView(), "委托状态"), offeredTexts);
 }
 
 TEST_F(HKCancelTest, BatchInRowOrderOneAfterTheOther)

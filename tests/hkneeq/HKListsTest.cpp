@@ -8,6 +8,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIDatePicker.h"
+#include "trade/HKTrade/HKCancelOrderViewController.h"
 #include "trade/HKTrade/HKGridView.h"
 #include "trade/HKTrade/HKHistoryDetailViewController.h"
 #include "trade/HKTrade/HKQueryExchangeRateViewController.h"
@@ -65,6 +66,12 @@ protected:
         page->setM_HKQueryType(type);
         return show(page);
     }
+    std::shared_ptr<HKCancelOrderViewController> cancelList()
+    {
+        auto page = std::make_shared<HKCancelOrderViewController>();
+        page->init();
+        return show(page);
+    }
     std::shared_ptr<HKQueryExchangeRateViewController> rates(int type, const std::string& link)
     {
         auto page = std::make_shared<HKQueryExchangeRateViewController>();
@@ -74,8 +81,6 @@ protected:
         page->init(type);
         return show(page);
     }
-    // A whole lot of the first connect stock bought on the order page, priced a few steps above the
-    // offer so that it deals at once, the page closed again.
     // A whole lot of the first connect stock bought `steps` price steps from the carried price (up: it
     // deals at once; down: it rests).
     void placeOrder(int steps = 5)
@@ -320,26 +325,35 @@ TEST_F(HKListsTest, TheFundsCaptionShowsWholeClearOfTheEdge)
     EXPECT_FALSE(harness.screenshot("hk-assets-caption").empty());
 }
 
-TEST_F(HKListsTest, AnOrderPlacedOnTheOrderPageShowsInTodaysLists)
+// 500/224 lists the whole day: the 当日委托 page shows every order of it, newest first, whatever became of
+// it, while the cancel page, reading the same list, offers only what is still open. After the close the
+// day's orders stay listed, the one that lapsed withdrawn, and nothing is left to cancel.
+TEST_F(HKListsTest, TodaysOrdersShowTheWholeDayWhileTheCancelPageOffersWhatIsOpen)
 {
-    placeOrder();
-    placeOrder(-5);
+    placeOrder(); // deals at once
+    placeOrder(-5); // rests, and is withdrawn below
+    placeOrder(-5); // rests until the close
     auto placed = book().orders();
-    ASSERT_EQ(placed.size(), 2u);
+    ASSERT_EQ(placed.size(), 3u);
+    ASSERT_FALSE(book().cancelOrder(placed[1].ordersNo));
+    const std::vector<std::string> numbers { placed[2].ordersNo, placed[1].ordersNo, placed[0].ordersNo };
 
     auto orders = today(2);
     auto& grid = *orders->tableView();
     EXPECT_EQ(titlesOf(grid), (std::vector<std::string> { "证券名称", "买卖标志", "委托价格", "委托数量", "成交数量", "委托状态", "委托时间",
                                   "委托编号", "流水号" }));
-    // 500/224 holds what can still be cancelled: the resting order, not the dealt one.
     auto rows = rowsOf(grid);
-    ASSERT_EQ(rows.size(), 1u);
-    const auto& r = placed[1];
+    ASSERT_EQ(rows.size(), 3u);
+    const auto& r = placed[2];
     EXPECT_EQ(rows[0], (std::vector<std::string> { r.name, r.code, "买入", SimTextSet::money(r.price, 3),
                            std::to_string(r.qty), "0", "已报",
                            r.time.substr(0, 2) + ":" + r.time.substr(2, 2) + ":" + r.time.substr(4, 2), r.ordersNo, "H" + r.ordersNo }));
-    const auto& o = placed[0];
+    EXPECT_EQ(column(grid, "委托编号"), numbers);
+    EXPECT_EQ(column(grid, "委托状态"), (std::vector<std::string> { "已报", "已撤", "已成" }));
+    EXPECT_EQ(column(grid, "成交数量"), (std::vector<std::string> { "0", "0", std::to_string(placed[0].qty) }));
     back();
+
+    const auto& o = placed[0];
     auto deals = today(1);
     auto dealRows = rowsOf(*deals->tableView());
     ASSERT_EQ(dealRows.size(), 1u);
@@ -347,6 +361,24 @@ TEST_F(HKListsTest, AnOrderPlacedOnTheOrderPageShowsInTodaysLists)
     EXPECT_EQ(dealRows[0][1], o.code);
     EXPECT_TRUE(has(dealRows[0], "港股通"));
     EXPECT_TRUE(has(dealRows[0], "成交"));
+    back();
+
+    auto open = cancelList();
+    EXPECT_EQ(open->entrustNoArray(), std::vector<std::string> { r.ordersNo });
+    EXPECT_EQ(column(*open->tableView(), "委托状态"), std::vector<std::string> { "已报" });
+    back();
+
+    harness.clock().setNow(ManualClock::defaultStart + 6.5 * 3600 + 30); // 16:00:30
+    orders = today(2);
+    EXPECT_EQ(sent(), std::vector<int> { 224 });
+    EXPECT_EQ(column(*orders->tableView(), "委托编号"), numbers);
+    EXPECT_EQ(column(*orders->tableView(), "委托状态"), (std::vector<std::string> { "已撤", "已撤", "已成" }));
+    EXPECT_FALSE(harness.screenshot("hk-today-orders-after-the-close").empty());
+    back();
+    open = cancelList();
+    EXPECT_EQ(sent(), std::vector<int> { 224 });
+    EXPECT_EQ(open->tableView()->rows(), 0);
+    EXPECT_TRUE(open->entrustNoArray().empty());
 }
 
 TEST_F(HKListsTest, HistoryWaitsForQueryWithTheClocksRangeAndRests)

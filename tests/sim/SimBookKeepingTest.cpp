@@ -192,20 +192,21 @@ TEST_F(SimBookKeepingTest, SeededOrdersLieOnTheTickInsideTheirDaysLimitsAndMakeT
             for (auto& holding : book.holdings) {
                 SCOPED_TRACE(holding.code);
                 double paid = 0;
-                int64_t bought = 0, sold = 0, open = 0;
+                int64_t bought = 0, sold = 0, open = 0, boughtToday = 0;
                 for (auto& order : book.orders) {
                     if (order.code != holding.code)
                         continue;
                     if (order.bsflag == "买入")
-                        paid += SimTradeBook::clearingOf(order), bought += order.dealt;
+                        paid += SimTradeBook::clearingOf(order), bought += order.dealt, boughtToday += order.sharesBought(SimTradeBook::today());
                     else
                         sold += order.dealt, open += order.sharesHeld(SimTradeBook::today());
                 }
                 EXPECT_EQ(bought - sold, holding.amount);
                 EXPECT_NEAR(holding.costPrice, paid / static_cast<double>(bought), 1e-9);
                 EXPECT_LE(holding.enable, holding.amount);
-                EXPECT_LE(open, holding.enable);
-                EXPECT_EQ(SimTradeBook::sellable(holding, book.orders), holding.enable - open);
+                EXPECT_LE(open + boughtToday, holding.enable);
+                // Today's buy is sellable tomorrow (T+1).
+                EXPECT_EQ(SimTradeBook::sellable(holding, book.orders), holding.enable - open - boughtToday);
             }
         }
     }
@@ -235,7 +236,14 @@ TEST_F(SimBookKeepingTest, EveryOpenSaleHoldsItsSharesFromTheSellableAmountAndTh
     auto shareSale = [&](const char* what, bool onCredit, size_t index, std::string seeded) {
         const auto holding = held(onCredit, index);
         const auto stock = *sim.tradeBook().stockOfCode(holding.code);
-        return OpenSale { what, holding.enable, 100,
+        // Free to sell: the holding's shares less those bought today, which are sellable tomorrow.
+        const int64_t boughtToday = sim.tradeBook().withAccount(onCredit, [&](SimTradeBook::Account& a) {
+            int64_t bought = 0;
+            for (auto& order : a.orders)
+                bought += order.code == holding.code ? order.sharesBought(SimTradeBook::today()) : 0;
+            return bought;
+        });
+        return OpenSale { what, holding.enable - boughtToday, 100,
             [=, this] { return whole(field(holdingRow(stock.code, onCredit), "enable_amount")); },
             [=, this] { return whole(field(ask(5, "&stkcode=" + stock.code, onCredit), "num")); },
             [=, this](int64_t qty) {
@@ -389,8 +397,8 @@ TEST_F(SimBookKeepingTest, BuyMaximaComeInWholeLotsAtTheLastOrATypedPrice)
     };
     EXPECT_LE(cost(most), 123456.78);
     EXPECT_GT(cost(most + 100), 123456.78);
-    // A sale's maximum is every share that may be sold, odd ones too.
-    sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { a.holdings[0].enable = 1234; });
+    // A sale's maximum is every share that may be sold, odd ones too (the 100 bought today are not yet).
+    sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { a.holdings[0].enable = 1334; });
     EXPECT_EQ(field(ask(5, code), "num"), "1234");
 }
 

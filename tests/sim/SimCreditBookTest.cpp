@@ -50,7 +50,7 @@ TEST_F(SimCreditBookTest, OrderFunctionsServeBothSidesAndCreditFunctionsOnlyTheC
         most -= 100;
     EXPECT_EQ(field(info, "num"), std::to_string(most));
     EXPECT_EQ(field(info, "market"), stock.market);
-    EXPECT_EQ(field(ask(5, "&stkcode=" + holding.code, false), "num"), std::to_string(holding.enable));
+    EXPECT_EQ(field(ask(5, "&stkcode=" + holding.code, false), "num"), std::to_string(sim.tradeBook().sellable(false, holding.code)));
     // A buy at the day's upper limit meets the market and deals at once.
     const std::string marketable = SimTextSet::money(stock.limitUp);
     auto order = ask(6, "&bsflag=B&price=" + marketable + "&qty=100&stkcode=" + holding.code + account(holding.market, false), false);
@@ -97,13 +97,15 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
     auto stock = *sim.tradeBook().stockOfCode(code);
     const std::string buyAt = "&price=" + SimTextSet::money(stock.limitUp);
     const std::string sellAt = "&price=" + SimTextSet::money(stock.limitDown);
+    // A short sale is taken at no less than the latest price, where it meets the bid at once.
+    const std::string shortAt = "&price=" + SimTextSet::money(stock.price);
     auto repay = [&] { return std::stod(field(ask(132, "&moneytype=0&creditid=1"), "enable_return_balance")); };
     const double debt = repay();
     const int64_t owedBefore = owed(code);
     ASSERT_GT(owedBefore, 0);
 
     // A short sale adds to what is owed; buying to return and returning directly take it off.
-    EXPECT_EQ(errorOf(ask(123, "&bsflag=2" + sellAt + "&qty=200&entrust_type=7" + where)), "no error");
+    EXPECT_EQ(errorOf(ask(123, "&bsflag=2" + shortAt + "&qty=200&entrust_type=7" + where)), "no error");
     EXPECT_EQ(owed(code), owedBefore + 200);
     EXPECT_EQ(errorOf(ask(123, "&bsflag=1" + buyAt + "&qty=100&entrust_type=7" + where)), "no error");
     EXPECT_EQ(owed(code), owedBefore + 100);
@@ -149,7 +151,7 @@ TEST_F(SimCreditBookTest, CreditOrdersAndRepaymentsChangeTheDebtsLaterAnswersSho
 
     // Pending numbers: the order counts, its number is empty.
     sim.creditBook().pendingOrderNumbers = true;
-    EXPECT_EQ(field(ask(123, "&bsflag=2" + sellAt + "&qty=100&entrust_type=7" + where), "ordersno"), "");
+    EXPECT_EQ(field(ask(123, "&bsflag=2" + shortAt + "&qty=100&entrust_type=7" + where), "ordersno"), "");
     EXPECT_EQ(owed(code), owedBefore + 100);
 
     // The risk check answers the text set for a stock.

@@ -59,6 +59,8 @@ struct OrderFunction {
     int sub;
     int cancelSub;
     const char* noMoney;
+    // A short sale: taken at no less than the latest price.
+    bool shortSale { false };
 };
 
 TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
@@ -95,7 +97,7 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
         { "500/6 collateral buy", true, true, plain("B", true), 6, 7, SimCreditBook::kNoCash },
         { "500/123 financing buy", true, true, creditKind("1", "6"), 123, 7, SimCreditBook::kNoFinancing },
         { "500/123 sell to repay", true, false, creditKind("2", "6"), 123, 7, SimCreditBook::kNoShares },
-        { "500/123 short sale", true, false, creditKind("2", "7"), 123, 7, SimCreditBook::kNoShortLine },
+        { "500/123 short sale", true, false, creditKind("2", "7"), 123, 7, SimCreditBook::kNoShortLine, true },
     };
     for (auto& f : functions) {
         SCOPED_TRACE(f.name);
@@ -114,10 +116,15 @@ TEST_F(SimExchangeTest, EveryOrderFunctionMeetsTheSameExchange)
             EXPECT_EQ(errorOf(order(inside, 150)), SimExchange::kNotLots);
         }
         EXPECT_EQ(errorOf(order(inside, 10000000)), f.noMoney);
+        if (f.shortSale) {
+            // One tick under the latest price is refused; the best bid stands at the latest.
+            EXPECT_EQ(errorOf(order(stock.price - tick, 100)), SimCreditBook::kShortBelowLatest);
+            EXPECT_DOUBLE_EQ(terms.bid, stock.price);
+        }
 
         // Marketable: it deals at once at the best price of the other side, not at its own.
         const double best = f.buy ? terms.ask : terms.bid;
-        auto dealt = order(f.buy ? terms.limitUp : terms.limitDown, 100);
+        auto dealt = order(f.buy ? terms.limitUp : f.shortSale ? terms.bid : terms.limitDown, 100);
         const std::string now = field(dealt, "ordersno");
         ASSERT_FALSE(now.empty()) << errorOf(dealt);
         EXPECT_EQ(inList(9, f.credit, now, "business_price"), SimTextSet::money(best));
@@ -224,10 +231,13 @@ TEST_F(SimExchangeTest, FeesShowToTheFenInDealFlowAndBalance)
         const char* side;
         int64_t qty;
     };
-    // 100 shares bought: the commission is the minimum; then every share that may be sold.
-    for (const Case c : { Case { "B", 100 }, Case { "S", held.enable } }) {
+    // 100 shares bought: the commission is the minimum; then every share that may be sold (those bought
+    // today are not yet).
+    for (Case c : { Case { "B", 100 }, Case { "S", 0 } }) {
         SCOPED_TRACE(c.side);
         const bool buy = std::string(c.side) == "B";
+        if (!buy)
+            c.qty = sim.tradeBook().sellable(false, held.code);
         const double before = cashNow();
         auto terms = sim.tradeBook().stockOfCode(held.code)->terms;
         const double at = buy ? terms.ask : terms.bid;
@@ -298,6 +308,21 @@ TEST_F(SimExchangeTest, DateRangeListsComeNewestFirst)
         ASSERT_GE(dates.size(), 2u);
         EXPECT_TRUE(std::is_sorted(dates.rbegin(), dates.rend())) << ::testing::PrintToString(dates);
         EXPECT_EQ(dates.front(), c.sub == 116 ? dates.front() : SimTradeBook::today());
+    }
+}
+
+TEST(SimExchangeWallTimeTest, ABeijingDayAndTimeReadBackAsTheWallTimeTheyName)
+{
+    // Across years, a leap day, the turn of a day in Beijing and a time left out.
+    for (double time : { 0.0, 951782399.0, 951782400.0, 1767544200.0, 1767628799.0, 1767628800.0, 4102444800.0 }) {
+        SCOPED_TRACE(std::to_string(time));
+        EXPECT_DOUBLE_EQ(SimExchange::wallTimeOf(SimExchange::dayText(time), SimExchange::timeText(time)), time);
+    }
+    EXPECT_DOUBLE_EQ(SimExchange::wallTimeOf("20260105", ""), 1767542400.0);
+    for (auto [day, time] : { std::pair { "20260230", "100000" }, { "20261301", "100000" }, { "2026010", "100000" }, { "2026O105", "100000" },
+             { "20260105", "246000" }, { "20260105", "1a0000" }, { "", "" } }) {
+        SCOPED_TRACE(std::string(day) + " " + time);
+        EXPECT_EQ(SimExchange::wallTimeOf(day, time), 0) << "what does not read gives 0";
     }
 }
 

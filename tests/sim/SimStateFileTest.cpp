@@ -380,12 +380,13 @@ TEST_F(SimStateFileTest, ARestartAcrossEachBoundaryOfTheDayGivesTheExchangesAnsw
     EXPECT_EQ(dealField(preOpen, "business_amount"), "");
     sim.stop();
 
-    // Across 09:30: both dealt at their market's opening price, timed at the open.
+    // Across 09:30: both dealt at their market's opening price, the A share in the opening call at 09:25,
+    // the Hong Kong one at its open.
     clock->setNow(at(9, 31));
     BrokerSimulator opened;
     ASSERT_NO_FATAL_FAILURE(logInOn(opened));
     auto& universe = opened.market().universe();
-    EXPECT_EQ(dealField(preOpen, "business_time"), "093000");
+    EXPECT_EQ(dealField(preOpen, "business_time"), "092500");
     EXPECT_EQ(dealField(preOpen, "business_price"), SimTextSet::money(static_cast<double>(universe.quote(stock.instrument, at(9, 30)).open) / 100));
     EXPECT_EQ(rowField(ask(225, ""), "ordersno", hkPreOpen, "business_time"), "093000");
     // Just before the lunch break, a buy the market is not at: it rests.
@@ -424,15 +425,16 @@ TEST_F(SimStateFileTest, ARestartAcrossEachBoundaryOfTheDayGivesTheExchangesAnsw
     server = nullptr;
 }
 
-// Order rows written before deals kept their own time still load: their deals read the order's time.
+// Order rows of the earlier layouts still load: those written before buys to return kept what went to the
+// loan, and those before deals kept their own time (their deals read the order's time).
 TEST_F(SimStateFileTest, OrderRowsWithoutTheirDealTimeStillLoad)
 {
-    auto trim = [](Value state, const std::vector<std::string>& keys) {
+    auto trim = [](Value state, const std::vector<std::string>& keys, size_t fields) {
         for (auto& key : keys) {
             ValueArray rows;
             for (size_t i = 0; i < state[key].size(); ++i) {
                 ValueArray row = *state[key][i].arrayValue();
-                row.resize(row.size() - 2);
+                row.resize(row.size() - fields);
                 rows.push_back(Value(row));
             }
             state.dictionaryValue()->set(key, Value(rows));
@@ -440,12 +442,15 @@ TEST_F(SimStateFileTest, OrderRowsWithoutTheirDealTimeStillLoad)
         return state;
     };
     const auto trade = sim.tradeBook().state();
-    ASSERT_TRUE(sim.tradeBook().setState(trim(trade, { "normal.order", "credit.order" })));
-    EXPECT_EQ(sim.tradeBook().state(), trade) << "the seeded deals dealt on arrival: no time of their own";
+    for (size_t fields : { 1, 3 }) {
+        SCOPED_TRACE(std::to_string(fields) + " fields fewer");
+        ASSERT_TRUE(sim.tradeBook().setState(trim(trade, { "normal.order", "credit.order" }, fields)));
+        EXPECT_EQ(sim.tradeBook().state(), trade) << "the seeded deals dealt on arrival: no time of their own";
+    }
     auto digits = [](std::string text) { return std::erase(text, ':'), text; };
     EXPECT_EQ(digits(rowField(ask(628, ""), "ordersno", "1009", "business_time")), digits(rowField(ask(15, ""), "ordersno", "1009", "entrust_time")));
     const auto hk = sim.hkBook().state();
-    ASSERT_TRUE(sim.hkBook().setState(trim(hk, { "order" })));
+    ASSERT_TRUE(sim.hkBook().setState(trim(hk, { "order" }, 2)));
 }
 
 TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfTheLayoutBefore)
@@ -512,6 +517,100 @@ TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfThe
     BrokerSimulator third;
     ASSERT_EQ(third.keepStateIn(path), std::nullopt);
     EXPECT_EQ(sellable(third), (std::vector<int64_t> { holdings[1].enable, holdings[3].enable, held[2], held[3] }));
+    server = nullptr;
+}
+
+// What was bought is sellable from the next trading day also when the simulator restarts on its file in
+// between: across midnight, and from a Friday across the weekend.
+TEST_F(SimStateFileTest, ABuyIsSellableFromTheNextTradingDayAcrossARestart)
+{
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;
+    struct Case {
+        const char* name;
+        int day;
+        int nextTradingDay;
+    };
+    for (const Case c : { Case { "Monday to Tuesday", 0, 1 }, Case { "Friday to Monday", 4, 7 } }) {
+        SCOPED_TRACE(c.name);
+        auto at = [&](int day, int hours) { return monday + day * 86400.0 + hours * 3600; };
+        std::filesystem::remove(path);
+        clock->setNow(at(c.day, 10));
+        sim.tradeBook().reset();
+        sim.creditBook().reset();
+        ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+        // A holding without the day's seeded orders, so nothing of it lapses at the close.
+        auto held = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings.at(2); });
+        const auto stock = *sim.tradeBook().stockOfCode(held.code);
+        const int64_t before = sim.tradeBook().sellable(false, stock.code);
+        auto bought = ask(6, "&bsflag=B&price=" + SimTextSet::money(stock.limitUp) + "&qty=1000&stkcode=" + stock.code + "&market=" + stock.market
+                + "&secuid=" + sim.tradeBook().shareholderOf(false, stock.market));
+        ASSERT_TRUE(bought && !bought->isError());
+        EXPECT_EQ(sim.tradeBook().sellable(false, stock.code), before);
+        sim.stop();
+        {
+            clock->setNow(at(c.day, 23) + 3599);
+            BrokerSimulator sameDay;
+            ASSERT_NO_FATAL_FAILURE(logInOn(sameDay));
+            EXPECT_EQ(rowField(ask(629, ""), "stkcode", stock.code, "enable_amount"), std::to_string(before)) << "the day it was bought";
+            sameDay.stop();
+        }
+        for (int day = c.day + 1; day <= c.nextTradingDay; ++day) {
+            clock->setNow(at(day, 9));
+            BrokerSimulator later;
+            ASSERT_NO_FATAL_FAILURE(logInOn(later));
+            EXPECT_EQ(rowField(ask(629, ""), "stkcode", stock.code, "enable_amount"), std::to_string(before + 1000)) << "day " << day;
+            later.stop();
+        }
+        server = nullptr;
+        ASSERT_TRUE(sim.start());
+        session = login();
+        normal = tradeSession(false);
+    }
+}
+
+// A file of the layout that never freed what was bought: its holdings stand as the next day leaves them,
+// while what it bought on its own day is still held on that day.
+TEST_F(SimStateFileTest, AnOlderFilesBoughtSharesAreFreedAsOfItsDay)
+{
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;
+    clock->setNow(monday + 10 * 3600);
+    sim.tradeBook().reset();
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    auto holdings = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; });
+    const auto stock = *sim.tradeBook().stockOfCode(holdings.at(1).code);
+    auto bought = ask(6, "&bsflag=B&price=" + SimTextSet::money(stock.limitUp) + "&qty=1000&stkcode=" + stock.code + "&market=" + stock.market
+            + "&secuid=" + sim.tradeBook().shareholderOf(false, stock.market));
+    ASSERT_TRUE(bought && !bought->isError());
+    // Today: the seeded 100 of the first holding and the 1000 just bought are held back.
+    const std::vector<int64_t> today { holdings[0].amount - 100, holdings[1].amount - 500, holdings[2].amount };
+    auto sellable = [&](BrokerSimulator& books) {
+        return std::vector<int64_t> { books.tradeBook().sellable(false, holdings[0].code), books.tradeBook().sellable(false, holdings[1].code),
+            books.tradeBook().sellable(false, holdings[2].code) };
+    };
+    ASSERT_EQ(sellable(sim), today) << "the seeded sale holds 500 of the second";
+    sim.stop();
+    // As the build before wrote it: every bought share left out of the free ones, order rows without what
+    // went to a loan, and the layout before.
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "counters", [](ValueArray& row) { row.back() = Value(int64_t(1)); }));
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "normal.holding", [&](ValueArray& row) {
+        if (row[0].toString() == holdings[0].code)
+            row[3] = Value(row[3].toInt() - 100);
+        if (row[0].toString() == stock.code)
+            row[3] = Value(row[3].toInt() - 1000);
+    }));
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "normal.order", [](ValueArray& row) { row.pop_back(); }));
+    const auto file = fileBytes(path);
+    for (int day : { 0, 1 }) {
+        SCOPED_TRACE(day == 0 ? "loaded on its day" : "loaded the next day");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+        clock->setNow(monday + day * 86400.0 + 14 * 3600);
+        BrokerSimulator again;
+        ASSERT_NO_FATAL_FAILURE(logInOn(again));
+        // The seeded sale lapsed at the close of its day.
+        const std::vector<int64_t> nextDay { holdings[0].amount, holdings[1].amount + 1000, holdings[2].amount };
+        EXPECT_EQ(sellable(again), day == 0 ? today : nextDay);
+        again.stop();
+    }
     server = nullptr;
 }
 

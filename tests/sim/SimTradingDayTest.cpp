@@ -113,7 +113,8 @@ TEST_F(SimTradingDayTest, ARestingOrderDealsAtTheMarketsPriceAtTheMomentTheSessi
         sim.hkBook().setCash(1e9);
         const auto stock = firstHolding();
         const auto hk = sim.hkBook().connectStocks(1).at(0);
-        // Before the open: a buy at the coming limit takes the opening price at 09:30:00, not its limit.
+        // Before the open: a buy at the coming limit takes the opening price in the opening call at 09:25:00
+        // (Hong Kong's at its open, 09:30:00), not its limit.
         const std::string preOpen = buy(stock, stock.limitUp);
         const std::string hkPreOpen = hkBuy(hk, hk.last * 1.08);
         ASSERT_NE(preOpen.front(), '!') << preOpen;
@@ -132,7 +133,7 @@ TEST_F(SimTradingDayTest, ARestingOrderDealsAtTheMarketsPriceAtTheMomentTheSessi
 
         clock->setNow(atMonday(4, 15, 0, 30));
         auto deals = ask(628, "");
-        EXPECT_EQ(orderField(deals, preOpen, "business_time"), "093000");
+        EXPECT_EQ(orderField(deals, preOpen, "business_time"), "092500");
         EXPECT_EQ(orderField(deals, preOpen, "business_price"), SimTextSet::money(open));
         EXPECT_EQ(orderField(deals, atLunch, "business_time"), "130000");
         const auto lunchTerms = SimExchange::termsAt(universe(), stock.instrument, atMonday(4, 13, 0));
@@ -214,7 +215,7 @@ TEST_F(SimTradingDayTest, TheSeededDayLiesBehindTheMarketsMomentForAnySeed)
             // The day's holdings still add up with its deals: the first holding's 100 shares bought today are
             // held back from sale only when today traded.
             auto holding = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings.at(0); });
-            EXPECT_EQ(holding.amount - holding.enable, m.traded ? 100 : 0);
+            EXPECT_EQ(holding.amount - sim.tradeBook().sellable(false, holding.code), m.traded ? 100 : 0);
         }
     }
 }
@@ -249,7 +250,7 @@ TEST_F(SimTradingDayTest, AtTheCloseWhatIsStillOpenLapsesInEveryBook)
                 [&] { return errorOf(first("tc_mfuncno=500&tc_sfuncno=625&" + normal + "&ordersno=" + normalOrder)); }, atMonday(1, 15, 0) },
             { "credit", [&] { return orderField(ask(8, "&creditid=1", true), creditOrder, "qty"); },
                 [&] { return errorOf(first("tc_mfuncno=500&tc_sfuncno=7&" + credit + "&creditid=1&ordersno=" + creditOrder)); }, atMonday(1, 15, 0) },
-            { "Hong Kong", [&] { return orderField(ask(224, ""), hkOrder, "entrust_amount"); },
+            { "Hong Kong", [&] { return orderField(ask(224, ""), hkOrder, "entrust_status") == "2" ? std::string("open") : std::string(); },
                 [&] { return errorOf(first("tc_mfuncno=500&tc_sfuncno=221&" + normal + "&entrust_no=" + hkOrder)); }, atMonday(1, 16, 0) },
             { "NEEQ", [&] { return orderField(ask(105, "&sign=bs_name&action_in=1"), neeqOrder, "qty"); },
                 [&] { return errorOf(first("tc_mfuncno=500&tc_sfuncno=106&" + normal + "&entrust_no=" + neeqOrder)); }, atMonday(1, 15, 0) },
@@ -277,7 +278,7 @@ TEST_F(SimTradingDayTest, AtTheCloseWhatIsStillOpenLapsesInEveryBook)
     }
 }
 
-TEST_F(SimTradingDayTest, TheHongKongCancelListHoldsOnlyWhatCanStillBeCancelled)
+TEST_F(SimTradingDayTest, TodaysHongKongOrdersComeWholeWhateverBecameOfThem)
 {
     startDay(SimMarketUniverse::kDefaultSeed, atMonday(1, 10, 0));
     sim.hkBook().setCash(1e9);
@@ -286,12 +287,19 @@ TEST_F(SimTradingDayTest, TheHongKongCancelListHoldsOnlyWhatCanStillBeCancelled)
     const std::string open = hkBuy(hk, hk.bid * 0.8);
     const std::string dealt = hkBuy(hk, hk.ask * 1.05);
     ASSERT_FALSE(ask(221, "&entrust_no=" + withdrawn)->isError());
+    // Newest first, each with its status: reported, withdrawn, dealt.
     auto list = ask(224, "");
-    EXPECT_EQ(column(*list, "ordersno"), std::vector<std::string> { open });
-    EXPECT_EQ(column(*list, "entrust_status"), std::vector<std::string> { "2" });
-    // Today's deals still show the dealt one, and the range list every one.
+    EXPECT_EQ(column(*list, "ordersno"), (std::vector<std::string> { dealt, open, withdrawn }));
+    EXPECT_EQ(column(*list, "entrust_status"), (std::vector<std::string> { "8", "2", "6" }));
     EXPECT_EQ(orderField(ask(225, ""), dealt, "business_amount"), std::to_string(hk.lot));
-    EXPECT_EQ(column(*ask(226, "&strdate=" + SimTradeBook::today() + "&enddate=" + SimTradeBook::today()), "ordersno").size(), 3u);
+    // After the close the open one has lapsed (withdrawn), and the day's orders are all still there.
+    clock->setNow(atMonday(1, 16, 1));
+    list = ask(224, "");
+    EXPECT_EQ(column(*list, "entrust_status"), (std::vector<std::string> { "8", "6", "6" }));
+    EXPECT_EQ(errorOf(first("tc_mfuncno=500&tc_sfuncno=221&" + normal + "&entrust_no=" + open)), SimExchange::kLapsed);
+    // The next day holds none of them.
+    clock->setNow(atMonday(2, 10, 0));
+    EXPECT_TRUE(column(*ask(224, ""), "ordersno").empty());
 }
 
 }

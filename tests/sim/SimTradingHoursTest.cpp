@@ -1,8 +1,9 @@
 // Trading hours, over real HTTP, for every order function that can deal at once: an A-share buy of each
 // side, a NEEQ limit buy and a Hong Kong connect buy, each priced to meet the market, placed at moments of
-// one Monday and a Saturday. Outside its market's session an order never deals on arrival: before the
-// session, in the auction and at lunch it rests and deals once the session runs; after the close and at
-// the weekend the exchange refuses it.
+// one Monday and a Saturday. Outside its market's continuous session an order never deals on arrival:
+// before the session, in the calls and at lunch it rests and deals once a call matches or the session
+// runs (the mainland's opening call at 09:25:00, its closing call at 15:00:00); after the close and at the
+// weekend the exchange refuses it.
 #include "sim/SimExchange.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -77,11 +78,7 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
                         + "&entrust_price=" + SimTextSet::money(static_cast<double>(units) / 1000, 3) + "&entrust_amount=" + std::to_string(s.lot)
                         + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0"));
             },
-            // Today's deals list it once dealt (the order list holds only what can still be cancelled).
-            [&](const std::string& no) {
-                const std::string dealt = inList(225, "", false, no, "business_amount");
-                return dealt.empty() ? std::string("0") : dealt;
-            } },
+            [&](const std::string& no) { return inList(224, "", false, no, "business_amount"); } },
     };
     const auto at = [](int hours, int minutes) { return kHoursMonday + hours * kHoursHour + minutes * 60; };
     struct Moment {
@@ -89,21 +86,23 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
         double time;
         Outcome mainland;
         Outcome hongKong;
-        // When a resting order has met the session, and a moment just before that.
-        double sessionRuns;
+        // When a resting order deals on the mainland and in Hong Kong: the first moment its market matches.
+        double mainlandRuns;
+        double hongKongRuns;
     };
     const Moment moments[] = {
-        { "08:30 before both sessions", at(8, 30), Outcome::Rests, Outcome::Rests, at(9, 35) },
-        { "09:05 Hong Kong's opening auction", at(9, 5), Outcome::Rests, Outcome::Rests, at(9, 35) },
-        { "09:20 the mainland's opening auction", at(9, 20), Outcome::Rests, Outcome::Rests, at(9, 35) },
-        { "09:27 between the auction and the open", at(9, 27), Outcome::Rests, Outcome::Rests, at(9, 35) },
-        { "10:00 the morning session", at(10, 0), Outcome::Deals, Outcome::Deals, 0 },
-        { "11:45 the mainland's lunch", at(11, 45), Outcome::Rests, Outcome::Deals, at(13, 5) },
-        { "12:30 lunch in both", at(12, 30), Outcome::Rests, Outcome::Rests, at(13, 5) },
-        { "14:00 the afternoon session", at(14, 0), Outcome::Deals, Outcome::Deals, 0 },
-        { "15:30 after the mainland's close", at(15, 30), Outcome::Refused, Outcome::Deals, 0 },
-        { "16:30 after both closes", at(16, 30), Outcome::Refused, Outcome::Refused, 0 },
-        { "Saturday 10:00", kHoursMonday + 5 * 24 * kHoursHour + 10 * kHoursHour, Outcome::Refused, Outcome::Refused, 0 },
+        { "08:30 before both sessions", at(8, 30), Outcome::Rests, Outcome::Rests, at(9, 25), at(9, 30) },
+        { "09:05 Hong Kong's opening auction", at(9, 5), Outcome::Rests, Outcome::Rests, at(9, 25), at(9, 30) },
+        { "09:20 the mainland's opening call", at(9, 20), Outcome::Rests, Outcome::Rests, at(9, 25), at(9, 30) },
+        { "09:27 after the opening call matched", at(9, 27), Outcome::Rests, Outcome::Rests, at(9, 30), at(9, 30) },
+        { "10:00 the morning session", at(10, 0), Outcome::Deals, Outcome::Deals, 0, 0 },
+        { "11:45 the mainland's lunch", at(11, 45), Outcome::Rests, Outcome::Deals, at(13, 0), 0 },
+        { "12:30 lunch in both", at(12, 30), Outcome::Rests, Outcome::Rests, at(13, 0), at(13, 0) },
+        { "14:00 the afternoon session", at(14, 0), Outcome::Deals, Outcome::Deals, 0, 0 },
+        { "14:58 the mainland's closing call", at(14, 58), Outcome::Rests, Outcome::Deals, at(15, 0), 0 },
+        { "15:30 after the mainland's close", at(15, 30), Outcome::Refused, Outcome::Deals, 0, 0 },
+        { "16:30 after both closes", at(16, 30), Outcome::Refused, Outcome::Refused, 0, 0 },
+        { "Saturday 10:00", kHoursMonday + 5 * 24 * kHoursHour + 10 * kHoursHour, Outcome::Refused, Outcome::Refused, 0, 0 },
     };
     for (auto& f : functions) {
         for (auto& m : moments) {
@@ -122,10 +121,11 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
                 continue;
             }
             EXPECT_EQ(dealt, "0") << "it rests";
-            clock->setNow(m.sessionRuns - 10 * 60);
-            EXPECT_EQ(f.dealt(placed), "0") << "still resting before the session runs";
-            clock->setNow(m.sessionRuns);
-            EXPECT_NE(f.dealt(placed), "0") << "it deals once the session runs";
+            const double runs = f.hongKongHours ? m.hongKongRuns : m.mainlandRuns;
+            clock->setNow(runs - 1);
+            EXPECT_EQ(f.dealt(placed), "0") << "still resting a second before its market matches";
+            clock->setNow(runs);
+            EXPECT_NE(f.dealt(placed), "0") << "it deals at the moment its market matches";
         }
     }
 }

@@ -4,17 +4,21 @@
 #include "trade/kit/HKListConventions.h"
 #include "trade/kit/QueryColumns.h"
 
+#include <set>
+
 HKCancelOrderViewController::HKCancelOrderViewController() : PagerCancelList(CancelRunner::Screen {}) { }
 
 std::string HKCancelOrderViewController::listRequest() const { return "tc_mfuncno=500&tc_sfuncno=224" + hkSessionTail(); }
 
 QueryColumnRules HKCancelOrderViewController::listRules() const { return columnRules(); }
 
-// Not yet reported, or fully dealt: nothing to cancel.
+// 224 lists the whole day's orders (the 当日委托 page reads it too): here only those a cancel can still
+// reach. Not yet reported, fully dealt, withdrawn in part or whole (an order that lapsed at the close is
+// withdrawn), or refused: nothing to cancel.
 bool HKCancelOrderViewController::cancellableRow(RMQTTCRS& set) const
 {
-    const std::string status = set.toStringWithFieldName("entrust_status").value_or("");
-    return status != "0" && status != "8";
+    static const std::set<std::string> closed { "0", "8", "5", "6", "9" };
+    return !closed.contains(set.toStringWithFieldName("entrust_status").value_or(""));
 }
 
 QueryColumnRules HKCancelOrderViewController::columnRules()
