@@ -104,7 +104,7 @@ TEST_F(CashProductFormsTest, RegistrationListsOnlyTheProductsRowsAndRegistersThe
     EXPECT_EQ(page->listData()->rowsAffected(), 2);
     EXPECT_EQ(page->codeField()->text(), "970188");
     EXPECT_EQ(page->companyField()->text(), "深市TA");
-    EXPECT_EQ(page->cashField()->text(), "118500.25");
+    EXPECT_EQ(page->cashField()->text(), "125680.50");
     EXPECT_EQ(page->shareField()->text(), "25000.00");
     // The grid ends at the screen's bottom, so a long list scrolls every row into view.
     const CGRect onScreen = grid.convertRectToView(grid.bounds(), nullptr);
@@ -198,7 +198,7 @@ TEST_F(CashProductFormsTest, ModificationFollowsTheRowOrThePickersConfirmAndRelo
     EXPECT_EQ(page->statusText(), "停止");
     EXPECT_EQ(page->selectedStatusIndex(), 1);
     EXPECT_EQ(page->shareField()->text(), "25000.00");
-    EXPECT_EQ(page->cashField()->text(), "118500.25");
+    EXPECT_EQ(page->cashField()->text(), "125680.50");
 
     // A row whose status is neither 0 nor 1 leaves the status as it was.
     tapGridRow(*page->tableView(), 1);
@@ -263,7 +263,7 @@ TEST_F(CashProductFormsTest, TerminationEndsTheChosenRowAtOnce)
     expectWhole(last(304).back(), "tc_mfuncno=500&tc_sfuncno=304&" + session());
     expectWhole(last(311).back(), "tc_mfuncno=500&tc_sfuncno=311&" + session() + "&fund_company=98&fund_code=970188");
     EXPECT_EQ(page->companyField()->text(), "深市TA");
-    EXPECT_EQ(page->cashField()->text(), "118500.25");
+    EXPECT_EQ(page->cashField()->text(), "125680.50");
     EXPECT_EQ(page->shareField()->text(), "25000.00");
     harness.screenshot("cashproduct-end");
     sim().clearRequests();

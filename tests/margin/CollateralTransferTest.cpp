@@ -173,7 +173,7 @@ TEST_F(CollateralTransferTest, ARowOpensTheEntryWhoseOrderMovesTheShares)
     ASSERT_TRUE(form);
     EXPECT_EQ(tradeRequests().back().function, SimFunction(500, 4));
     EXPECT_EQ(form->dirLabel()->text(), " 担保品提交");
-    EXPECT_EQ(form->maxCountLabel()->text(), " " + std::to_string(holding.enable));
+    EXPECT_EQ(form->maxCountLabel()->text(), " " + std::to_string(sim().tradeBook().sellable(false, holding.code)));
     const auto& creditHolder = accounts().creditShareholders[holding.market == "0" ? 0 : 1];
     const auto& normalHolder = accounts().normalShareholders[holding.market == "0" ? 0 : 1];
     EXPECT_EQ(form->bossNumLabel()->text(), " " + creditHolder.marketName + creditHolder.secuid);

@@ -49,7 +49,11 @@ protected:
             lent += priceOf(owed.code) * static_cast<double>(owed.shares);
         sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
             account.cash[0].enable = price * 1050 + price / 2;
-            account.holdings[0].enable = 1050;
+            // The first holding's shares bought today are not sellable until tomorrow.
+            int64_t boughtToday = 0;
+            for (auto& order : account.orders)
+                boughtToday += order.code == account.holdings[0].code ? order.sharesBought(SimTradeBook::today()) : 0;
+            account.holdings[0].enable = 1050 + boughtToday;
         });
         credit().financingLine = debt + price * 1050 + price / 2;
         credit().shortLine = lent + price * 1050 + price / 2;

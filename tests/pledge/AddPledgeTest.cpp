@@ -44,7 +44,7 @@ TEST_F(AddPledgeTest, ListsTheContractsAndShowsTheFirstWithItsPledgeableQuantity
 TEST_F(AddPledgeTest, ChoosingAContractShowsItsValuesAndAsksItsQuantity)
 {
     auto screen = openAddPledge();
-    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(first.enable));
+    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(sim().tradeBook().sellable(false, first.code)));
     takeRequests();
     choose(*screen->contractButton(), 1, 1, [&] { return screen->listPicker(1); });
     settle();
@@ -54,7 +54,7 @@ TEST_F(AddPledgeTest, ChoosingAContractShowsItsValuesAndAsksItsQuantity)
     EXPECT_EQ(screen->contractLabel()->text(), "HT1002");
     EXPECT_EQ(screen->valueLabel(1003)->text(), " 乙股");
     EXPECT_EQ(screen->quantityField()->text(), "200");
-    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(second.enable));
+    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(sim().tradeBook().sellable(false, second.code)));
 }
 
 TEST_F(AddPledgeTest, OrderGoesOnTheJoinedContractAtOnceAndEmptiesTheRows)

@@ -37,7 +37,7 @@ TEST_F(PledgeFormTest, TypedCodeRunsTheChainAndTheTrialWaitsForEveryInput)
     EXPECT_EQ(screen->valueLabel(1002)->text(), " " + name);
     // The last Shanghai account takes the stock.
     EXPECT_EQ(screen->accountLabel()->text(), " 上海B股9012345678");
-    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(stock.enable));
+    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(sim().tradeBook().sellable(false, stock.code)));
     EXPECT_TRUE(screen->ifRequestSEC());
 
     // The quantity completes the inputs: its closing keyboard sends the trial calculation.
@@ -81,7 +81,7 @@ TEST_F(PledgeFormTest, FinderPickRunsTheSameChain)
     EXPECT_EQ(screen->codeField()->text(), stock.code);
     EXPECT_EQ(subs(takeRequests()), (std::vector<int> { 4, 3 }));
     EXPECT_EQ(screen->accountLabel()->text(), " 深圳B股2012345678");
-    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(stock.enable));
+    EXPECT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(sim().tradeBook().sellable(false, stock.code)));
 }
 
 TEST_F(PledgeFormTest, AccountFollowsTheStocksMarketAndFallsBackToTheFirst)
@@ -120,7 +120,7 @@ TEST_F(PledgeFormTest, QuantityAboveTheAvailableIsClamped)
     takeRequests();
     typeInto(*screen->quantityField(), std::to_string(stock.enable + 1));
     tapDone();
-    EXPECT_EQ(screen->quantityField()->text(), std::to_string(stock.enable));
+    EXPECT_EQ(screen->quantityField()->text(), std::to_string(sim().tradeBook().sellable(false, stock.code)));
     EXPECT_EQ(alertTitle(), RMQTFinanceViewController::kOverQuantity);
     // Nothing else happens: no trial calculation on the clamped text.
     EXPECT_TRUE(takeRequests().empty());

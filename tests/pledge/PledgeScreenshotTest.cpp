@@ -44,7 +44,7 @@ TEST_F(PledgeScreenshotTest, AdditionalPledgeFilledWithPickerAndDoneKey)
     sim().pledge().setContracts({ { "HT2001", "JH2001", stock.code, "乙股", "1", "F003", "60", "20260102", "20260303", 200, 1500, 7.2, true },
         { "HT2002", "JH2002", stock.code, "乙股", "1", "F003", "30", "20260105", "20260204", 100, 800, 7.2, true } });
     auto screen = openAddPledge();
-    ASSERT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(stock.enable));
+    ASSERT_EQ(screen->valueLabel(1004)->text(), " " + std::to_string(sim().tradeBook().sellable(false, stock.code)));
     harness.screenshot("pledge-add-filled");
 
     harness.tap(*screen->contractButton());

@@ -163,12 +163,12 @@ TEST_F(BankTransferFormTest, SecuritiesToBankShowsTheBalanceMapAndAsksItAgainAft
     auto form = openForm(2);
     ASSERT_EQ(requestsOf(2).size(), 1u);
     EXPECT_TRUE(startsWith(sentText(requestsOf(2)[0]), normalSession)) << sentText(requestsOf(2)[0]);
-    // 人民币 fetchable from the book; 港币 is stored as 港元.
-    EXPECT_EQ(form->moneyTypeAndAble().at("人民币"), "118500.25");
-    EXPECT_EQ(form->moneyTypeAndAble().at("港元"), "5000.00");
-    EXPECT_EQ(form->ableField()->getText(), "118500.25");
+    // 人民币 fetchable from the book (the seeded day sold nothing, so all of it); 港币 is stored as 港元.
+    EXPECT_EQ(form->moneyTypeAndAble().at("人民币"), "125680.50");
+    EXPECT_EQ(form->moneyTypeAndAble().at("港元"), "5200.00");
+    EXPECT_EQ(form->ableField()->getText(), "125680.50");
     chooseCurrency(*form, 1);
-    EXPECT_EQ(form->ableField()->getText(), "5000.00");
+    EXPECT_EQ(form->ableField()->getText(), "5200.00");
     EXPECT_EQ(form->amountField()->getPlaceHolder(), "单位：港元");
     harness.screenshot("transfer-securities-to-bank");
     chooseCurrency(*form, 0);
@@ -182,7 +182,7 @@ TEST_F(BankTransferFormTest, SecuritiesToBankShowsTheBalanceMapAndAsksItAgainAft
     dismissAlerts();
     // The balance is asked again and shows the money gone.
     EXPECT_EQ(requestsOf(2).size(), 2u);
-    EXPECT_EQ(form->ableField()->getText(), "117999.75");
+    EXPECT_EQ(form->ableField()->getText(), "125180.00");
 
     // A currency the answer lacks shows "0".
     script(2, [] {
@@ -204,7 +204,7 @@ TEST_F(BankTransferFormTest, CreditAccountVariants)
     auto balance = requestsOf(2);
     ASSERT_EQ(balance.size(), 1u);
     EXPECT_TRUE(startsWith(sentText(balance[0]), "creditid=1&" + creditSession)) << sentText(balance[0]);
-    EXPECT_EQ(form->ableField()->getText(), "70000.00");
+    EXPECT_EQ(form->ableField()->getText(), "80000.00");
     harness.screenshot("transfer-credit-securities-to-bank");
 
     submit(*form, "246810", "100");

@@ -196,7 +196,7 @@ TEST_F(StockHandOverTest, DetailBuyAndSellFillTheFormOfTheirSide)
             logIn(*login, accounts().normalAccount, accounts().normalPassword);
         }
         EXPECT_TRUE(app->hasLoginStockTrade());
-        expectFormShows(c.side, held.code, c.side == 1 ? std::optional<int64_t>(held.enable) : std::nullopt);
+        expectFormShows(c.side, held.code, c.side == 1 ? std::optional<int64_t>(sim().tradeBook().sellable(false, held.code)) : std::nullopt);
         EXPECT_FALSE(app->currentTradeStock) << "taken by the form";
         harness.screenshot(std::string("stock-handover-") + c.name);
         backToRoot();
@@ -234,7 +234,7 @@ TEST_F(StockHandOverTest, TheHoldingsBarFillsTheFormOfItsSide)
         ASSERT_TRUE(button);
         ASSERT_TRUE(harness.tap(*button));
         settle();
-        expectFormShows(side, held.code, side == 1 ? std::optional<int64_t>(held.enable) : std::nullopt);
+        expectFormShows(side, held.code, side == 1 ? std::optional<int64_t>(sim().tradeBook().sellable(false, held.code)) : std::nullopt);
     }
 }
 

@@ -303,7 +303,7 @@ TEST_F(TradeOrderEntryTest, SellFromTappedHoldingAtMarketPrice)
     settle();
     EXPECT_EQ(functionsSent(), (std::vector<std::string> { "500/4", "500/5", "31000/4" }));
     // The sellable quantity, not the buyable one.
-    EXPECT_EQ(page->maxLabel()->text(), std::to_string(held.enable));
+    EXPECT_EQ(page->maxLabel()->text(), std::to_string(sim().tradeBook().sellable(false, held.code)));
 
     // The second Shanghai price type: immediate-or-cancel, sent as "U".
     page->showStockTradeTypeList(nullptr);
