@@ -157,7 +157,8 @@ void registerSplashPictures()
     // not up at the bar's add button.
     ImageCatalog::registerImage("03", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点这里编辑自选股的顺序", 300, true, 155, 38); });
     ImageCatalog::registerImage("04", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "拖动右侧把手调整顺序", 290, false); });
-    ImageCatalog::registerImage("05", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "点击图表切换分时与K线", 160, false); });
+    // A tap on the detail's chart does nothing; a double tap opens the full-screen chart with its 分时 and K线 tabs.
+    ImageCatalog::registerImage("05", { 320, 200 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "双击图表全屏查看分时与K线", 160, false); });
     ImageCatalog::registerImage("06", { 320, 568 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "双击图表进入全屏", 160, false); });
     ImageCatalog::registerImage("07", { 320, 568 }, [](CGContext& c, CGSize s) { drawOverlay(c, s, "左右滑动查看更多K线", 160, false); });
 
