@@ -775,12 +775,13 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
 
 void SimCreditBook::fillCrossed()
 {
+    const std::string today = SimTradeBook::today();
     for (bool credit : { false, true }) {
         m_book.withAccount(credit, [&](SimTradeBook::Account& account) {
             // A resting order deals at the moment the market came to it, at the price it gave then; what the
             // market did not reach by the close lapses there.
             for (auto& order : account.orders) {
-                if (!order.reserved || order.dealt > 0 || order.withdrawn > 0 || order.date != SimTradeBook::today())
+                if (!order.reserved || order.dealt > 0 || order.withdrawn > 0 || order.date != today)
                     continue;
                 if (auto dealt = m_book.restingDeal(order)) {
                     deal(account, order, dealt->price);

@@ -220,7 +220,7 @@ std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUnivers
     const double from = std::max(since, walked);
     const double start = universe.marketTime(from);
     const double end = universe.marketTime(until);
-    if (walked > since && stepOf(start) == stepOf(end) && end >= start)
+    if (walked > since && walkedThrough(universe, walked, until))
         return std::nullopt;
     walked = std::max(walked, until);
     const double unit = std::pow(10.0, -universe.instruments()[instrument].decimals);
@@ -285,6 +285,12 @@ std::optional<SimExchange::Deal> SimExchange::restingDeal(const SimMarketUnivers
         t = (stepOf(t) + 1) * kStep;
     }
     return std::nullopt;
+}
+
+bool SimExchange::walkedThrough(const SimMarketUniverse& universe, double walked, double until)
+{
+    const double start = universe.marketTime(walked), end = universe.marketTime(until);
+    return walked > 0 && end >= start && stepOf(start) == stepOf(end);
 }
 
 std::optional<std::string> SimExchange::cancelRefusal(const SimMarketUniverse& universe, size_t instrument, double time)

@@ -91,6 +91,9 @@ public:
     };
     static std::optional<Deal> restingDeal(const SimMarketUniverse& universe, size_t instrument, bool buy, double limit, double since,
         double until, double& walked);
+    // Whether a walk that reached `walked` has nothing new to look at by `until` (the market has not moved a
+    // price step since): the books ask it first, before they look the order's stock up.
+    static bool walkedThrough(const SimMarketUniverse& universe, double walked, double until);
     // Why a cancel of an order of the instrument is not taken at a wall time: the mainland's calls take no
     // cancel in their last minutes (09:20-09:25 and 14:57-15:00); nothing when it is taken.
     static std::optional<std::string> cancelRefusal(const SimMarketUniverse& universe, size_t instrument, double time);

@@ -1094,11 +1094,14 @@ void SimTradeBook::lapseClosed(Account& account) const
 {
     const std::string day = today();
     const double now = Clock::current().now();
+    // No market closes before 15:00: until then only earlier days' orders can have lapsed.
+    const double marketNow = m_market.universe().marketTime(now);
+    const bool beforeEveryClose = marketNow - SimMarketUniverse::beijingDayStart(marketNow) < 15 * 3600;
     for (auto& order : account.orders) {
         if (order.subscription || order.withdrawn > 0 || order.dealt >= order.qty)
             continue;
         bool closed = order.date != day;
-        if (!closed) {
+        if (!closed && !beforeEveryClose) {
             auto index = instrumentOf(order.code, order.market);
             closed = index && SimExchange::closedSince(m_market.universe(), *index, SimExchange::wallTimeOf(order.date, order.time), now);
         }
@@ -1111,6 +1114,8 @@ void SimTradeBook::lapseClosed(Account& account) const
 
 std::optional<SimExchange::Deal> SimTradeBook::restingDeal(Order& order) const
 {
+    if (SimExchange::walkedThrough(m_market.universe(), order.walked, Clock::current().now()))
+        return std::nullopt;
     auto index = instrumentOf(order.code, order.market);
     if (!index)
         return std::nullopt;
