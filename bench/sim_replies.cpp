@@ -5,6 +5,7 @@
 // loopback round trip the app waits for. Each answer also reports its time over the decoding's
 // ("x_decode", from alternating blocks of both).
 #include "InterleavedRatio.h"
+#include "SimTradeScene.h"
 
 #include "network/KAVCoder.h"
 #include "network/KAVTCRS.h"
@@ -23,46 +24,15 @@ namespace {
 // 2026-01-05 10:30 in Beijing: an hour into the session.
 constexpr double kMoment = 1767580200.0;
 
+// The clock stands at the moment before the simulator starts.
+struct AtTheMoment {
+    std::shared_ptr<ManualClock> clock = ManualClock::install(kMoment);
+};
+
 // The simulator on loopback at the moment, with an application session and a trade login of the normal
 // side whose cash never runs out.
-struct Scene {
-    std::shared_ptr<ManualClock> clock = ManualClock::install(kMoment);
-    BrokerSimulator sim;
-    std::string session;
-    std::string tradeSession;
-
-    Scene()
-    {
-        sim.start();
-        session = firstCell(post("TC_MFUNCNO=100&TC_SFUNCNO=1&userKey=" + KAVCoder::encodePrivateKeyWithRSA() + "&loginType=0"), "session");
-        auto& accounts = sim.tradeAccounts();
-        auto login = KAVTCRS::buildMuTableTCRSWithData(post("tc_mfuncno=500&tc_sfuncno=1&inputtype=Z&inputid=" + accounts.normalAccount
-            + "&trdpwd=" + accounts.normalPassword));
-        if (!login.empty() && login[0]->fetchFirst())
-            tradeSession = login[0]->toStringAtIndex(0).value_or("") + "&operway=g";
-        sim.tradeBook().withAccount(false, [](SimTradeBook::Account& account) {
-            for (auto& cash : account.cash)
-                cash.current = cash.enable = 1e13;
-        });
-    }
-    ~Scene() { sim.stop(); }
-
-    Bytes post(const std::string& text) const
-    {
-        std::string body = "tc_service=300&tc_isunicode=1&TC_ENCRYPT=0" + (session.empty() ? std::string() : "&TC_SESSION={" + session + "}")
-            + "&" + text + "&softName=iphone-4.0&sysVer=4.0.1&hwID=000000000000000&netaddr=&supportCompress=18";
-        auto reply = HTTPClient::synchronousPost("http://" + sim.address() + "/", Bytes(body.begin(), body.end()),
-            { { "User-Agent", "KAV-IPhone 1.0" } }, 10);
-        return reply.body;
-    }
-
-    static std::string firstCell(const Bytes& reply, const std::string& field)
-    {
-        auto sets = KAVTCRS::buildMuTableTCRSWithData(KAVCoder::uncompressData(reply).value_or(reply));
-        if (sets.empty() || !sets[0]->fetchFirst())
-            return {};
-        return sets[0]->toStringWithFieldName(field).value_or("");
-    }
+struct Scene : AtTheMoment, SimTradeScene {
+    Bytes post(const std::string& text) const { return SimTradeScene::post(text, 10); }
 };
 
 Scene& scene()
