@@ -1,5 +1,6 @@
 // The credit order form: its information and order requests per kind, quick quantities, checks, the
-// confirmation and answers, the delisting-risk step and the account the order names.
+// confirmation and answers, the delisting-risk step, the account the order names, a financing buy
+// sellable the next day and no short sale below the latest price.
 #include "platform/ui/UIPickerView.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQCreditTradeViewController.h"
@@ -12,6 +13,11 @@
 namespace {
 
 const char* const kTitles[] = { "担保品买入", "担保品卖出", "融资买入", "融券卖出" };
+
+constexpr double kHour = 3600;
+constexpr double kDay = 24 * kHour;
+// Monday 2026-01-05 00:00 in Beijing.
+constexpr double kMondayMidnight = ManualClock::defaultStart - 9.5 * kHour;
 
 class CreditTradeTest : public MarginFixture {
 protected:
@@ -416,6 +422,112 @@ TEST_F(CreditTradeTest, AnOrderWhoseConnectionBreaksIsNotSentAgain)
     auto orders = std::count_if(requests.begin(), requests.end(), [](const SimRequest& r) { return r.function == SimFunction(500, 123); });
     EXPECT_EQ(orders, 1);
     dismissAlerts();
+}
+
+// MARK: The trading day
+
+// A financing buy joins the holding at once but is sellable from the next day: the collateral sale form's
+// maximum leaves it out the same day and counts it the next morning.
+TEST_F(CreditTradeTest, AFinancingBuyIsSellableOnTheSaleFormFromTheNextDay)
+{
+    harness.clock().setNow(kMondayMidnight + 10 * kHour);
+    const auto holding = creditHolding(0);
+    auto mostOnTheSaleForm = [&] {
+        auto form = openForm(1);
+        enterCode(*form, holding.code);
+        const std::string most = form->maxNum()->text();
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+        return most;
+    };
+    const std::string before = mostOnTheSaleForm();
+    EXPECT_EQ(before, std::to_string(sim().tradeBook().sellable(true, holding.code)));
+    const int64_t boughtToday = sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
+        int64_t bought = 0;
+        for (auto& order : account.orders)
+            bought += order.code == holding.code ? order.sharesBought(SimTradeBook::today()) : 0;
+        return bought;
+    });
+
+    // 1,000 shares on financing at the day's upper limit, which deals at once at the best ask.
+    auto buy = openForm(2);
+    enterCode(*buy, holding.code);
+    typeInto(*buy->price(), SimTextSet::money(sim().tradeBook().stockOfCode(holding.code)->limitUp));
+    typeInto(*buy->num(), "1000\n");
+    settle();
+    ASSERT_GE(std::atoll(buy->maxNum()->text().c_str()), 1000) << "financing for the buy";
+    tapSide(*buy);
+    answerSheet("确定");
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].rfind("委托已提交，合同号：", 0), 0u) << alerts()[0];
+    dismissAlerts();
+    auto order = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) { return account.orders.back(); });
+    ASSERT_EQ(order.bsflag, "融资买入");
+    ASSERT_EQ(order.dealt, 1000) << "the buy dealt";
+    stack()->popViewControllerAnimated(false);
+    harness.wait(0.5);
+
+    EXPECT_EQ(mostOnTheSaleForm(), before) << "the same day";
+    // Tuesday 09:35. The forms stand alone here, with no trade login for the night's time-out to end.
+    harness.clock().setNow(kMondayMidnight + kDay + 9 * kHour + 35 * 60);
+    harness.runUntilIdle();
+    const std::string nextDay = mostOnTheSaleForm();
+    EXPECT_EQ(nextDay, std::to_string(std::atoll(before.c_str()) + boughtToday + 1000));
+    EXPECT_EQ(nextDay, std::to_string(sim().tradeBook().sellable(true, holding.code)));
+}
+
+// No short sale below the latest trade price (before the day's first trade, the last close): one tick under
+// the price the 融券卖出 form shows is refused with the exchange's text and the entry kept; at that price it
+// is taken.
+TEST_F(CreditTradeTest, AShortSaleBelowTheLatestPriceIsRefused)
+{
+    const auto holding = creditHolding(0);
+    struct Case {
+        const char* name;
+        double time;
+    };
+    const Case cases[] = {
+        { "trading, Monday 10:00", kMondayMidnight + 10 * kHour },
+        { "before the open, Tuesday 09:00", kMondayMidnight + kDay + 9 * kHour },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.clock().setNow(c.time);
+        harness.runUntilIdle();
+        auto form = openForm(3);
+        enterCode(*form, holding.code);
+        const double latest = priceOf(holding.code);
+        ASSERT_EQ(form->price()->getText(), SimTextSet::money(latest)) << "the form shows the latest price";
+        const auto ordersBefore = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); });
+
+        const std::string under = SimTextSet::money(latest - 0.01);
+        typeInto(*form->price(), under);
+        // The quantity's done key puts the keyboard away, which would lie over the confirmation.
+        typeInto(*form->num(), "100\n");
+        settle();
+        tapSide(*form);
+        answerSheet("确定");
+        EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kShortBelowLatest });
+        expectLastRequest(123, prefix(123) + "&fundid=" + fundid + "&trdpwd=" + accounts().creditPassword + "&bsflag=2&price=" + under
+                + "&qty=100&stkcode=" + holding.code);
+        EXPECT_EQ(form->price()->getText(), under) << "the entry stays to be corrected";
+        EXPECT_EQ(form->num()->getText(), "100");
+        EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); }), ordersBefore);
+        harness.screenshot("margin-short-sale-below-latest");
+        dismissAlerts();
+
+        typeInto(*form->price(), SimTextSet::money(latest) + "\n");
+        settle();
+        tapSide(*form);
+        answerSheet("确定");
+        ASSERT_EQ(alerts().size(), 1u);
+        const std::string number = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.back().ordersNo; });
+        EXPECT_EQ(alerts()[0], "委托已提交，合同号：" + number);
+        EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); }), ordersBefore + 1);
+        dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
 }
 
 }

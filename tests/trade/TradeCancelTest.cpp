@@ -1,16 +1,25 @@
 // The cancel page against the simulator: the list of today's open orders, ticks that follow the order
 // number, the confirmation, the cancels one after the other in ticking order with the market, account
-// and fund looked up, a failed cancel stopping the run, and the failure boxes.
+// and fund looked up, a failed cancel stopping the run, the failure boxes, and no cancel in the calls'
+// last minutes.
 #include "network/KAVTCRS.h"
+#include "sim/SimExchange.h"
 #include "sim/SimFault.h"
 #include "sim/SimTradeBook.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/KAVTradeCancelViewController.h"
+#include "trade/StockTrade/KAVTradeController.h"
 #include "trade/StockTrade/RMQTTradeTableViewCell.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr double kHour = 3600;
+// Monday 2026-01-05 00:00 in Beijing.
+constexpr double kMondayMidnight = ManualClock::defaultStart - 9.5 * kHour;
+
+double onDay(int days, int hours, int minutes) { return kMondayMidnight + days * 24 * kHour + hours * kHour + minutes * 60; }
 
 class TradeCancelTest : public TradeQueryFixture {
 protected:
@@ -83,6 +92,42 @@ protected:
         }
         return result;
     }
+    // A buy of 100 shares at the day's lower limit, which the market does not come down to, typed on the buy
+    // page and confirmed there; answers its number.
+    std::string placeRestingBuy(const std::string& code)
+    {
+        KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
+        auto buy = std::dynamic_pointer_cast<KAVTradeController>(ShellScreens::make("KAVTradeController"));
+        EXPECT_TRUE(buy);
+        if (!buy)
+            return {};
+        buy->initWithType(0);
+        stack()->pushViewController(buy, false);
+        harness.wait(0.5);
+        buy->tradeMakeRequest();
+        settle();
+        type(*buy->codeField(), code);
+        settle();
+        type(*buy->priceField(), buy->limitDownLabel()->text());
+        type(*buy->countField(), "100");
+        settle();
+        closeKeyboard();
+        press("买 入");
+        press("确定");
+        const auto order = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.orders.back(); });
+        EXPECT_TRUE(boxShows("温馨提示", "委托已提交，合同号：" + order.ordersNo));
+        EXPECT_EQ(order.dealt, 0) << "the buy rests";
+        press("继续交易");
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+        return order.ordersNo;
+    }
+    bool listed(KAVTradeCancelViewController& page, const std::string& number)
+    {
+        auto& list = page.arrayQueryList();
+        return std::any_of(list.begin(), list.end(), [&](auto& row) { return row.get("no").toString() == number; });
+    }
+
     std::string statusOf(const std::string& number)
     {
         return sim().tradeBook().withAccount(false, [&](SimTradeBook::Account& account) {
@@ -300,6 +345,68 @@ TEST_F(TradeCancelTest, FailureBoxesAndReShowingKeepsTicks)
         page->msgBoxDismiss();
         sim().clearFaults();
         sim().restoreStandardHandlers();
+    }
+}
+
+// The exchanges take no cancel in their calls' last minutes (09:20-09:25, 14:57-15:00): the cancel is refused
+// with the exchange's text, the order stays open and the list asked again offers it; before and after those
+// minutes the same cancel is taken.
+TEST_F(TradeCancelTest, NoCancelInTheCallsLastMinutes)
+{
+    struct Cancel {
+        const char* at;
+        double time;
+        bool taken;
+    };
+    struct Case {
+        const char* name;
+        double placed;
+        std::vector<Cancel> cancels;
+    };
+    const Case cases[] = {
+        { "closing call", onDay(0, 14, 50), { { "14:58", onDay(0, 14, 58), false } } },
+        { "opening call", onDay(1, 9, 16), { { "09:21", onDay(1, 9, 21), false }, { "09:26", onDay(1, 9, 26), true } } },
+        { "before the closing call", onDay(1, 14, 50), { { "14:56", onDay(1, 14, 56), true } } },
+    };
+    const std::string code = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings[0].code; });
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.clock().setNow(c.placed);
+        harness.runUntilIdle();
+        const std::string number = placeRestingBuy(code);
+        for (auto& cancel : c.cancels) {
+            SCOPED_TRACE(cancel.at);
+            harness.clock().setNow(cancel.time);
+            harness.runUntilIdle();
+            auto page = openPage();
+            ASSERT_TRUE(listed(*page, number));
+            tick(*page, number);
+            sim().clearRequests();
+            press("撤单");
+            press("确定");
+            auto sent = cancels();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].parameters.valueOr("ordersno"), number);
+            if (cancel.taken) {
+                EXPECT_TRUE(boxShows("提示", KAVTradeCancelViewController::kSubmitted));
+                EXPECT_EQ(statusOf(number), "已撤");
+                EXPECT_FALSE(listed(*page, number)) << "the list asked again after the run";
+            } else {
+                EXPECT_TRUE(boxShows("错误提示", SimExchange::kNoCancelInCall));
+                harness.screenshot(std::string("trade-cancel-refused-") + (c.placed < onDay(1, 0, 0) ? "closing-call" : "opening-call"));
+                EXPECT_EQ(statusOf(number), "open");
+            }
+            press("确定");
+            stack()->popViewControllerAnimated(false);
+            harness.wait(0.5);
+            if (!cancel.taken) {
+                // Shown again, the page asks the list again: the order is still offered.
+                auto again = openPage();
+                EXPECT_TRUE(listed(*again, number));
+                stack()->popViewControllerAnimated(false);
+                harness.wait(0.5);
+            }
+        }
     }
 }
 

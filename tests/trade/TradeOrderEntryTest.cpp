@@ -1,7 +1,8 @@
 // The A-share order page against the simulator: buy and sell transcripts from a typed code, a tapped
 // holding, the finder and a handed-in stock; limit and market-price orders checked field by field; the
 // pre-check's delisting notice; the contract box; no retry of a dropped order; the refresh timer; the
-// failure boxes; and the form's input rules, price types and tap bands.
+// failure boxes; the form's input rules, price types and tap bands; and, on the stock trade screen, a
+// day's buy sellable from the next morning.
 #include "market/RMQTStockFinderViewController.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
@@ -20,8 +21,11 @@
 #include "sim/SimTradeBook.h"
 #include "tests/trade/TradeQueryFixture.h"
 #include "trade/StockTrade/KAVTradeController.h"
+#include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeHoldViewController.h"
 #include "uikit/RMQTTableView.h"
+#include "uikit/CustomeAlertView.h"
 
 #include <algorithm>
 #include <map>
@@ -704,6 +708,150 @@ TEST_F(TradeOrderEntryTest, AccountRowsStayAlignedWhenOneIsLeftOut)
     page->changeTradeAccountType(0);
     EXPECT_EQ(page->strGDCode(), "market=1&secuid=A123");
     EXPECT_EQ(page->accountType(), 0);
+}
+
+}
+
+// MARK: The trading day
+
+namespace {
+
+// Shares bought today are sellable from the next day: on the stock trade screen the sale page's 可卖 and
+// the 可卖数量 of its holdings leave the day's buy out until the clock reaches the next day, when the
+// customer (whose trade login ended in the night) logs in again and finds them.
+class TradeOrderNextDayTest : public TradeOrderEntryTest {
+protected:
+    // A note box ("成功退出交易", "登录成功") takes every touch until it goes by itself.
+    void waitForNotesToGo() { ASSERT_TRUE(harness.runWithClockUntil([&] { return harness.findViews<CustomeAlertView>().empty(); })); }
+
+    // What the sale page shows of a holding: 可卖数量 and 当前数量 in its holdings list, then, with the row
+    // tapped, the form's 可卖.
+    struct Sellable {
+        std::string listed;
+        std::string held;
+        std::string form;
+    };
+    Sellable sellableOnSalePage(RMQTStockTradeViewController& screen, const std::string& code)
+    {
+        auto page = std::dynamic_pointer_cast<KAVTradeController>(screen.page(RMQTStockTradeViewController::Sell));
+        EXPECT_TRUE(page);
+        if (!page)
+            return {};
+        // The page's own 持仓 (the buy page behind it has one too) brings its holdings list to the front.
+        for (auto& button : harness.findViews<UIButton>()) {
+            if (button->currentTitle() == "持仓" && button->isDescendantOfView(page->view().get()))
+                harness.tap(*button);
+        }
+        harness.wait(1);
+        auto& grid = *page->holdingsGrid();
+        auto titles = grid.titleArray();
+        auto column = [&](const char* title) {
+            auto at = std::find(titles.begin(), titles.end(), title);
+            EXPECT_NE(at, titles.end()) << title << " " << ::testing::PrintToString(titles);
+            return static_cast<int>(at - titles.begin());
+        };
+        Sellable shown;
+        for (int row = 0; row < grid.rows(); ++row) {
+            auto first = grid.firstColumnTexts(row);
+            if (std::find(first.begin(), first.end(), code) == first.end())
+                continue;
+            shown.listed = grid.cellText(row, column("可卖数量"));
+            shown.held = grid.cellText(row, column("当前数量"));
+            auto views = grid.showRow(row);
+            EXPECT_TRUE(views.title);
+            functionsSent();
+            if (views.title)
+                harness.tap(*views.title);
+            settle();
+            // The form asked the sellable quantity (500/5) afresh.
+            const auto sent = functionsSent();
+            EXPECT_NE(std::find(sent.begin(), sent.end(), "500/5"), sent.end()) << ::testing::PrintToString(sent);
+            shown.form = page->maxLabel()->text();
+            return shown;
+        }
+        ADD_FAILURE() << code << " is not among the holdings";
+        return shown;
+    }
+};
+
+TEST_F(TradeOrderNextDayTest, TodaysBuyIsSellableFromTheNextMorning)
+{
+    constexpr double kMondayMidnight = ManualClock::defaultStart - 9.5 * 3600;
+    harness.clock().setNow(kMondayMidnight + 10 * 3600); // Monday 10:00
+    // The first holding, which has shares bought this morning already.
+    const auto held = holdings.front();
+
+    auto screen = openStockTrade(RMQTStockTradeViewController::Sell);
+    ASSERT_TRUE(screen);
+    const auto before = sellableOnSalePage(*screen, held.code);
+    const int64_t sellableBefore = sim().tradeBook().sellable(false, held.code);
+    EXPECT_EQ(before.form, std::to_string(sellableBefore));
+    EXPECT_EQ(before.listed, before.form);
+    EXPECT_EQ(before.held, std::to_string(held.amount));
+    const int64_t boughtBefore = sim().tradeBook().withAccount(false, [&](SimTradeBook::Account& account) {
+        int64_t bought = 0;
+        for (auto& order : account.orders)
+            bought += order.code == held.code ? order.sharesBought(SimTradeBook::today()) : 0;
+        return bought;
+    });
+    EXPECT_GT(boughtBefore, 0) << "the morning's buy is not sellable yet";
+
+    // 1,000 shares bought at the day's upper limit, which deals at once at the best ask.
+    tapStockTradeTab(*screen, RMQTStockTradeViewController::Buy);
+    auto buy = std::dynamic_pointer_cast<KAVTradeController>(screen->page(RMQTStockTradeViewController::Buy));
+    ASSERT_TRUE(buy);
+    typeInto(*buy->codeField(), held.code);
+    typeInto(*buy->priceField(), buy->limitUpLabel()->text());
+    ASSERT_GE(std::atoll(buy->maxLabel()->text().c_str()), 1000) << "cash for the buy";
+    typeInto(*buy->countField(), "1000");
+    harness.wait(0.3);
+    press("完成");
+    harness.wait(0.5);
+    press("买 入");
+    press("确定");
+    auto order = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.orders.back(); });
+    EXPECT_TRUE(boxShows("温馨提示", "委托已提交，合同号：" + order.ordersNo));
+    ASSERT_EQ(order.dealt, 1000) << "the buy dealt";
+    press("继续交易");
+
+    // The same day: held, not sellable.
+    tapStockTradeTab(*screen, RMQTStockTradeViewController::Sell);
+    const auto sameDay = sellableOnSalePage(*screen, held.code);
+    EXPECT_EQ(sameDay.held, std::to_string(held.amount + 1000));
+    EXPECT_EQ(sameDay.listed, before.listed);
+    EXPECT_EQ(sameDay.form, before.form);
+    harness.screenshot("trade-order-sell-bought-today");
+
+    // Tuesday 09:35: the night's time-out ended the trade login; logged in again, everything held is sellable.
+    harness.clock().setNow(kMondayMidnight + 24 * 3600 + 9 * 3600 + 35 * 60);
+    harness.runUntilIdle();
+    EXPECT_FALSE(app->hasLoginStockTrade());
+    EXPECT_TRUE(boxShows("交易提示", "您已经30分钟未操作，请重新登录!"));
+    press("确定");
+    ASSERT_EQ(topClass(), "RMQTTradeViewController");
+    EXPECT_TRUE(harness.runWithClockUntil([&] { return harness.findLabel(RMQTTradeViewController::kLoggedOut) != nullptr; }));
+    waitForNotesToGo();
+    // 卖出 on the trade home's menu asks for the login first, then opens the sale page.
+    auto menu = home()->previousController();
+    ASSERT_TRUE(menu);
+    auto sell = menu->gridHeader()->viewWithTag(RMQTChooseTradeTypeViewController::kFirstGridTag + RMQTStockTradeViewController::Sell);
+    ASSERT_TRUE(sell && AppHarness::isOnScreen(*sell));
+    ASSERT_TRUE(harness.tap(*sell));
+    settle();
+    auto login = std::dynamic_pointer_cast<RMQTTradeLoginViewController>(stack()->topViewController());
+    ASSERT_TRUE(login) << topClass();
+    logIn(*login, accounts().normalAccount, accounts().normalPassword);
+    ASSERT_TRUE(app->hasLoginStockTrade());
+    waitForNotesToGo();
+    auto again = dynamic_cast<RMQTStockTradeViewController*>(harness.topScreen());
+    ASSERT_TRUE(again) << topClass();
+    EXPECT_EQ(again->currectPageIndex(), RMQTStockTradeViewController::Sell);
+    const auto nextDay = sellableOnSalePage(*again, held.code);
+    EXPECT_EQ(nextDay.held, std::to_string(held.amount + 1000));
+    EXPECT_EQ(nextDay.form, std::to_string(sim().tradeBook().sellable(false, held.code)));
+    EXPECT_EQ(nextDay.form, std::to_string(sellableBefore + boughtBefore + 1000)) << "the morning's and the new buy are sellable";
+    EXPECT_EQ(nextDay.listed, nextDay.form);
+    harness.screenshot("trade-order-sell-next-day");
 }
 
 }

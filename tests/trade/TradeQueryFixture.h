@@ -7,8 +7,10 @@
 #include "platform/ui/UIToastView.h"
 #include "sim/RecordSetWriter.h"
 #include "tests/trade/TradeLoginFixture.h"
+#include "trade/StockTrade/RMQTStockTradeViewController.h"
 #include "trade/StockTrade/RMQTTradeHoldViewController.h"
 #include "trade/kit/KAVTradeQueryViewController.h"
+#include "uikit/RMQTNewTitleMenuView.h"
 #include "uikit/RMQTTableView.h"
 
 #include <functional>
@@ -69,6 +71,29 @@ protected:
         stack()->pushViewController(screen, false);
         settle();
         return std::dynamic_pointer_cast<RMQTTradeHoldViewController>(screen);
+    }
+
+    // The stock trade screen (买入 卖出 撤单 查询 资产) as the trade menu opens it for the logged-in customer,
+    // on the page given; that page asks its data.
+    std::shared_ptr<RMQTStockTradeViewController> openStockTrade(int64_t firstPage)
+    {
+        app->setHasLoginStockTrade(true);
+        auto screen = std::dynamic_pointer_cast<RMQTStockTradeViewController>(ShellScreens::make("RMQTStockTradeViewController"));
+        EXPECT_TRUE(screen);
+        if (!screen)
+            return nullptr;
+        screen->setCurrectPageIndex(firstPage);
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    // A tap on a tab of the stock trade screen: its page comes to the front and asks its data again.
+    void tapStockTradeTab(RMQTStockTradeViewController& screen, int64_t page)
+    {
+        auto button = screen.titleMenuView()->titleButton(static_cast<int>(page));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(harness.tap(*button));
+        settle();
     }
 
     // Answers the function with these sets (a session is still required, as the server does).
