@@ -49,8 +49,7 @@ std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) 
     if (code.size() != 5 || code.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     auto& universe = m_market.universe();
-    auto connect = universe.find(code, SimMarketId::Connect);
-    auto index = connect ? connect : universe.find(code, SimMarketId::HongKong);
+    auto index = instrumentOf(code);
     if (!index)
         return std::nullopt;
     auto& listed = universe.instruments()[*index];
@@ -63,7 +62,7 @@ std::optional<SimHKBook::Stock> SimHKBook::stockOfCode(const std::string& code) 
     stock.last = static_cast<double>(quote.latest) * unit;
     stock.close = static_cast<double>(quote.previousClose) * unit;
     stock.lot = listed.lot;
-    stock.connect = connect.has_value();
+    stock.connect = listed.market == SimMarketId::Connect;
     stock.bid = static_cast<double>(book.bid[0]) * unit;
     stock.ask = static_cast<double>(book.ask[0]) * unit;
     stock.bidVolume = book.bidVolume[0];

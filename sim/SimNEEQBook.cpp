@@ -262,6 +262,7 @@ void SimNEEQBook::deal(Order& order, double price)
 void SimNEEQBook::fillCrossed()
 {
     const double now = Clock::current().now();
+    const std::string today = SimTradeBook::today();
     for (auto& order : m_orders) {
         // Only limit orders meet the market; the fixed-price ones rest as reported until cancelled.
         if (order.prop != "d" || order.status != "2")
@@ -280,7 +281,7 @@ void SimNEEQBook::fillCrossed()
         if (auto dealt = SimExchange::restingDeal(m_market.universe(), *instrument, buy, order.price, placed, now, order.walked)) {
             deal(order, dealt->price);
             order.dealTime = SimExchange::timeText(dealt->time);
-        } else if (order.date != SimTradeBook::today() || SimExchange::closedSince(m_market.universe(), *instrument, placed, now)) {
+        } else if (order.date != today || SimExchange::closedSince(m_market.universe(), *instrument, placed, now)) {
             // What the market did not reach by the close lapses there, giving back what it holds.
             withdraw(order);
             order.lapsed = true;

@@ -243,7 +243,8 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     const double marketDayStart = SimMarketUniverse::beijingDayStart(marketNow);
     const SimExchange::Session session = SimExchange::sessionAt(false, marketNow);
     const bool todayTraded = session == SimExchange::Session::Trading || session == SimExchange::Session::Break
-        || session == SimExchange::Session::ClosingCall || (session == SimExchange::Session::Closed && SimExchange::sessionAt(false, marketDayStart + 10 * 3600) != SimExchange::Session::Closed);
+        || session == SimExchange::Session::ClosingCall
+        || (session == SimExchange::Session::Closed && SimExchange::sessionAt(false, marketDayStart + 10 * 3600) != SimExchange::Session::Closed);
     const double second = marketNow - marketDayStart;
     const double opened = std::clamp(second - (9 * 3600 + 1800), 0.0, 7200.0) + std::clamp(second - 13 * 3600, 0.0, 7200.0);
     constexpr double kLastOfToday = 1950; // 10:02:30, the day's last seeded order, in trading seconds from 09:30

@@ -4,6 +4,7 @@
 #include "platform/foundation/ManualClock.h"
 #include "tests/sim/SimTestSupport.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,16 @@ protected:
         credit = tradeSession(true);
         ASSERT_FALSE(normal.empty());
         ASSERT_FALSE(credit.empty());
+    }
+    // The market and the books afresh: a seed, and the clock at a moment, the books filled then.
+    void startDay(uint64_t seed, double time, bool frozen = false)
+    {
+        sim.market().reset(seed, frozen);
+        clock->setNow(time);
+        sim.tradeBook().reset();
+        sim.creditBook().reset();
+        sim.hkBook().reset();
+        sim.neeqBook().reset();
     }
     // A 500 function of a side's session, its answer on its first record.
     std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)

@@ -25,16 +25,6 @@ std::string hhmmss(double time) { return SimExchange::timeText(time); }
 
 class SimTradingDayTest : public SimBothSidesFixture {
 protected:
-    // The market and the books afresh: a seed, and the clock at a moment, the books filled then.
-    void startDay(uint64_t seed, double time, bool frozen = false)
-    {
-        sim.market().reset(seed, frozen);
-        clock->setNow(time);
-        sim.tradeBook().reset();
-        sim.creditBook().reset();
-        sim.hkBook().reset();
-        sim.neeqBook().reset();
-    }
     SimTradeBook::Stock firstHolding()
     {
         auto held = sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings.at(0); });

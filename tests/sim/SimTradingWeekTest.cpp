@@ -24,15 +24,6 @@ double onDay(int days, int hours, int minutes, int seconds = 0)
 
 class SimTradingWeekTest : public SimBothSidesFixture {
 protected:
-    void startDay(uint64_t seed, double time)
-    {
-        sim.market().reset(seed, false);
-        clock->setNow(time);
-        sim.tradeBook().reset();
-        sim.creditBook().reset();
-        sim.hkBook().reset();
-        sim.neeqBook().reset();
-    }
     SimTradeBook::Stock holdingStock(bool onCredit, size_t index)
     {
         auto held = sim.tradeBook().withAccount(onCredit, [&](SimTradeBook::Account& a) { return a.holdings.at(index); });
