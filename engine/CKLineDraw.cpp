@@ -7,6 +7,7 @@
 #include "network/PhTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 int32_t g_iShowDateTag = 0;
@@ -152,6 +153,14 @@ void CKLineDraw::ComputeRange(float& priceMin, float& priceMax, float& lowerMin,
         const CKLine& r = m_kLineData.m_pData[i];
         priceMin = std::min(priceMin, r.m_fLow);
         priceMax = std::max(priceMax, r.m_fHigh);
+        // The lines and dots over the candles are scaled with them, or an average far from the window's
+        // prices would be drawn flat along the pane's edge; a missing value stays out.
+        for (float v : overlayValues(r)) {
+            if (v == -1 || v == kPhNoValue || !std::isfinite(v))
+                continue;
+            priceMin = std::min(priceMin, v);
+            priceMax = std::max(priceMax, v);
+        }
         if (volume) {
             auto v = float(r.m_iVolume);
             if (v < lowerMin)
@@ -185,6 +194,15 @@ void CKLineDraw::ComputeRange(float& priceMin, float& priceMax, float& lowerMin,
         formatNumberWithUnit(2, m_szMaxVolume, false, true, false, lowerMax);
         formatNumberWithUnit(2, m_szAvgVolume, false, true, false, lowerMax / 2);
     }
+}
+
+std::array<float, 3> CKLineDraw::overlayValues(const CKLine& r) const
+{
+    if (m_sIndexType == "BOLL")
+        return { r.m_fBoll, r.m_fBollUpper, r.m_fBollLower };
+    if (m_sIndexType == "SAR")
+        return { r.m_fSar, -1, -1 };
+    return { r.m_fMA5, r.m_fMA10, r.m_fMA30 };
 }
 
 void CKLineDraw::BuildXAxis()

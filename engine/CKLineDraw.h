@@ -13,6 +13,7 @@
 #include "engine/PhTypes.h"
 #include "engine/phvector.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,6 +114,9 @@ private:
     void DrawChart();
     void Layout(const T_phRect& rect);
     void ComputeRange(float& priceMin, float& priceMax, float& lowerMin, float& lowerMax);
+    // The values the price pane draws over a record's candle for the indicator code: the Bollinger
+    // band, the SAR dot or the three averages; -1 where there is no value.
+    std::array<float, 3> overlayValues(const CKLine& record) const;
     void BuildXAxis();
     void BuildPriceAxis(float priceMin, float priceMax);
     void BuildLowerAxis(float lowerMin, float lowerMax);

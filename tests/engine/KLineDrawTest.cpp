@@ -1,5 +1,6 @@
-// The K-line drawer: the window rules of a new reply, the layout, the scales, the title strip, the
-// lower pane by indicator, the cross-hair's date tag and the dates under the price pane.
+// The K-line drawer: the window rules of a new reply, the layout, the scales (the overlays' values among
+// them), the title strip, the lower pane by indicator, the cross-hair's date tag and the dates under the
+// price pane.
 #include "tests/engine/KLineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ TEST_F(KLineDrawTest, FlatWindowGetsRangeOneToNineWithoutLabels)
 {
     phvector<CKLine> records = makeRecords(30);
     for (int i = 0; i < records.m_iCur; ++i)
-        records.m_pData[i].m_fHigh = records.m_pData[i].m_fLow = records.m_pData[i].m_fOpen = records.m_pData[i].m_fClose = 5;
+        records.m_pData[i].m_fHigh = records.m_pData[i].m_fLow = records.m_pData[i].m_fOpen = records.m_pData[i].m_fClose
+            = records.m_pData[i].m_fMA5 = records.m_pData[i].m_fMA10 = records.m_pData[i].m_fMA30 = 5;
     draw.SetKLineData(records, "", u"日线");
     paint();
     EXPECT_EQ(draw.m_ChartGridPrice.m_fValueMin, 1);
@@ -174,6 +176,84 @@ TEST_F(KLineDrawTest, MissingAverageIsLeftOutOfItsLineAndTitledWithADash)
             ma5Points += r.points.size();
     }
     EXPECT_EQ(ma5Points, 38u) << "39 records in the window, one without a value, in one unbroken line";
+}
+
+// The lines and dots over the candles share their scale: an overlay value beyond the window's highs and
+// lows widens the price range, so it is drawn where its value lies rather than flat along the pane's edge;
+// a missing value (-1) neither enters the range nor gets a point, and an overlay not shown leaves the
+// range alone. The lower pane keeps its own range.
+TEST_F(KLineDrawTest, OverlayValuesBeyondTheCandlesWidenThePriceRangeAndAreDrawnAtTheirValue)
+{
+    struct Case {
+        const char* code;
+        const char* what;
+        float CKLine::*field;
+        float from;   // the value at the window's first record, rising 0.05 a record; -1 for none
+        bool shown;   // the price pane draws the field for this code
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        { "", "MA30 below the lows", &CKLine::m_fMA30, 4.0f, true, CKLineDraw::kLine3 },
+        { "", "MA5 above the highs", &CKLine::m_fMA5, 15.0f, true, CKLineDraw::kLine1 },
+        { "MACD", "MA10 below, an indicator in the lower pane", &CKLine::m_fMA10, 5.0f, true, CKLineDraw::kLine2 },
+        { "BOLL", "the upper band above", &CKLine::m_fBollUpper, 14.0f, true, CKLineDraw::kLine2 },
+        { "BOLL", "the lower band below", &CKLine::m_fBollLower, 5.5f, true, CKLineDraw::kLine3 },
+        { "SAR", "SAR dots above", &CKLine::m_fSar, 14.5f, true, 0 },
+        { "", "MA30 missing", &CKLine::m_fMA30, -1, false, CKLineDraw::kLine3 },
+        { "BOLL", "averages not drawn with BOLL", &CKLine::m_fMA30, 3.0f, false, CKLineDraw::kLine3 },
+    };
+    const int first = 281, last = 319; // the window of 320 records at level 5
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + ": " + c.what);
+        phvector<CKLine> records = makeRecords(320);
+        float lo = 1e9f, hi = -1e9f, largestVolume = 0;
+        for (int i = first; i <= last; ++i) {
+            CKLine& r = records.m_pData[i];
+            r.*(c.field) = c.from < 0 ? -1 : c.from + 0.05f * float(i - first);
+            lo = std::min(lo, r.m_fLow);
+            hi = std::max(hi, r.m_fHigh);
+            largestVolume = std::max(largestVolume, float(r.m_iVolume));
+            if (c.shown) {
+                lo = std::min(lo, r.*(c.field));
+                hi = std::max(hi, r.*(c.field));
+            }
+        }
+        draw.SetKLineData(records, c.code, u"日线");
+        paint();
+        const CChartGrid& price = draw.m_ChartGridPrice;
+        const float d = (hi - lo) * 0.15f;
+        EXPECT_FLOAT_EQ(price.m_fValueMin, lo - d);
+        EXPECT_FLOAT_EQ(price.m_fValueMax, hi + d);
+        if (std::string(c.code) != "MACD")
+            EXPECT_FLOAT_EQ(draw.m_ChartGridVolume.m_fValueMax, largestVolume) << "the volume pane keeps its range";
+
+        // Where each value is drawn: a point of its line, or the middle of its dot (3 points in).
+        std::vector<double> ys;
+        for (const DCRecord& r : backend.drawn()) {
+            if (c.colour != 0 && r.kind == DCRecord::Kind::Stroke && r.color == dcColor(c.colour) && !r.points.empty()
+                && r.points[0].y <= price.m_rectDraw.bottom) {
+                for (const CGPoint& point : r.points)
+                    ys.push_back(point.y);
+            }
+            if (c.colour == 0 && r.kind == DCRecord::Kind::Ellipse)
+                ys.push_back(r.box.origin.y + 3);
+        }
+        if (!c.shown) {
+            EXPECT_TRUE(ys.empty()) << "nothing drawn for the field";
+            continue;
+        }
+        ASSERT_EQ(ys.size(), size_t(last - first + 1)) << "a point for every record";
+        // The rising line keeps rising (upwards on screen) and never touches the pane's edges.
+        for (size_t k = 0; k < ys.size(); ++k) {
+            EXPECT_GT(ys[k], price.m_rectDraw.top + 1) << k;
+            EXPECT_LT(ys[k], price.m_rectDraw.bottom - 1) << k;
+            if (k > 0)
+                EXPECT_LE(ys[k], ys[k - 1]) << k;
+        }
+        EXPECT_LT(ys.back(), ys.front());
+        const float lastValue = records.m_pData[last].*(c.field);
+        EXPECT_EQ(ys.back(), price.ValueToY(lastValue)) << "the newest value at its own height";
+    }
 }
 
 TEST_F(KLineDrawTest, CrossHairDateTagAndWindowDates)
