@@ -29,6 +29,8 @@ struct Span {
 // Point times: the open itself, then every two minutes; the afternoon's first point is two minutes in.
 constexpr Span kMainland[2] = { { 9 * 3600 + 1800, 11 * 3600 + 1800 }, { 13 * 3600 + kStep, 15 * 3600 } };
 constexpr Span kHongKong[2] = { { 9 * 3600 + 1800, 12 * 3600 }, { 13 * 3600 + kStep, 16 * 3600 } };
+// The mainland's opening call matches at 09:25.
+constexpr int kOpeningCall = 9 * 3600 + 25 * 60;
 
 // The quote set's fields: name, code, market, type, latest, previous close, open, high, low, then volume,
 // amount, change, change percent and turnover rate for the quote panes.
@@ -64,11 +66,14 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     double local = time + kBeijingUtcOffset;
     auto date = int64_t(std::floor(local / kDaySeconds));
     int second = int(local - double(date) * kDaySeconds);
-    // Before the open and at weekends the last trading day is shown whole.
+    // Once the mainland's opening call has matched the day is today's, though trading has not begun: its
+    // one point is the call, at the opening price and timed at the match, as the quote shows it. Before
+    // the call (and before the open in Hong Kong) and at weekends the last trading day is shown whole.
+    const bool called = weekdayOf(date) < 5 && !source.hongKongHours && second >= kOpeningCall && second < spans[0].from;
     if (weekdayOf(date) >= 5) {
         date -= weekdayOf(date) - 4;
         second = kDaySeconds;
-    } else if (second < spans[0].from) {
+    } else if (second < spans[0].from && !called) {
         date -= weekdayOf(date) == 0 ? 3 : 1;
         second = kDaySeconds;
     }
@@ -76,22 +81,31 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     Day result;
     result.date = dateText(date);
     double volume = 0, amount = 0;
+    // A point of the quote at a Beijing second of the day, with what traded since the point before it.
+    auto pointAt = [&](int taken) {
+        SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + taken - kBeijingUtcOffset);
+        Point p;
+        p.hhmm = taken / 3600 * 100 + taken % 3600 / 60;
+        p.price = q.latest;
+        p.volume = std::round(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instruments[n], q.volume - volume));
+        p.amount = q.amount - amount;
+        double ticks = std::pow(10.0, instruments[n].decimals);
+        p.average = q.volume > 0 ? std::llround(q.amount / q.volume * ticks) : q.latest;
+        volume = q.volume;
+        amount = q.amount;
+        return p;
+    };
+    if (called) {
+        result.points.push_back(pointAt(kOpeningCall));
+        result.lastUpdate = result.points.back().hhmm;
+        return result;
+    }
     for (const Span& span : { spans[0], spans[1] }) {
         // The point whose two minutes are under way carries the price of the moment, as the quote does, and
         // the moment's own time, never the end of its two minutes; in the minute of the point before it, it
-        // takes that point's place.
+        // takes that point's place. The call's trades count in the first point.
         for (int s = span.from; s <= span.to && (s <= second || s - kStep < second); s += kStep) {
-            const int taken = std::min(s, second);
-            SimQuote q = universe.quoteAtWallTime(n, double(date) * kDaySeconds + taken - kBeijingUtcOffset);
-            Point p;
-            p.hhmm = taken / 3600 * 100 + taken % 3600 / 60;
-            p.price = q.latest;
-            p.volume = std::round(SimQuoteFields::volumeIn(SimVolumeField::Labelled, instruments[n], q.volume - volume));
-            p.amount = q.amount - amount;
-            double ticks = std::pow(10.0, instruments[n].decimals);
-            p.average = q.volume > 0 ? std::llround(q.amount / q.volume * ticks) : q.latest;
-            volume = q.volume;
-            amount = q.amount;
+            Point p = pointAt(std::min(s, second));
             if (!result.points.empty() && result.points.back().hhmm == p.hhmm) {
                 Point& same = result.points.back();
                 p.volume += same.volume;

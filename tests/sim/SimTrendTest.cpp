@@ -1,10 +1,11 @@
 // The simulator's intraday trend function: the day's two-minute points come from the market universe's
 // own intraday prices, cover the trading hours of the market up to the moment (the newest point at the
-// quote), publish the first points late (for the client to fill), carry the day's radar items, and refuse
-// unknown codes.
+// quote), show the opening call's match from 09:25, publish the first points late (for the client to
+// fill), carry the day's radar items, and refuse unknown codes.
 #include "network/RMQTTCRS.h"
 #include "sim/SimMarket.h"
 #include "sim/SimTrend.h"
+#include "tests/sim/SimTradeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,110 @@ TEST(SimTrendTest, TicksAreTheNewestStepsNewestFirst)
         ASSERT_TRUE(error[0]->isError()) << parameters;
         error[0]->fetchFirst();
         EXPECT_EQ(error[0]->getError().value_or(""), message) << parameters;
+    }
+}
+
+// The opening call's five minutes, over real HTTP with the manual clock: from the match at 09:25 the reply
+// is today's, its quote updated at 09:25:00 with the day's open and its one point the call at that open,
+// until the session's points take over at 09:30; before the match, and for a Hong Kong share, which has no
+// call, the last trading day whole.
+class SimOpeningCallTrendTest : public SimTradeFixture {
+protected:
+    struct Trend {
+        std::string lastUpdate;
+        int64_t open { 0 };
+        int64_t latest { 0 };
+        std::vector<int64_t> times;
+        std::vector<int64_t> prices;
+        std::vector<int64_t> hands;
+    };
+    Trend trendOf(const std::string& code)
+    {
+        auto sets = query("tc_mfuncno=31000&tc_sfuncno=1&freq=2&addup=0&time=0&data=0&maxvol=999999999&code=" + code);
+        Trend t;
+        if (sets.size() < 2 || sets[0]->isError() || !sets[0]->fetchFirst())
+            return t;
+        t.lastUpdate = sets[0]->toStringWithFieldName("lastupd").value_or("");
+        t.open = sets[0]->toIntWithFieldName("jrkp");
+        t.latest = sets[0]->toIntWithFieldName("zjcj");
+        for (bool more = sets[1]->fetchFirst(); more; more = sets[1]->fetchNext()) {
+            t.times.push_back(sets[1]->toIntWithFieldName("hqtm"));
+            t.prices.push_back(sets[1]->toIntWithFieldName("zjcj"));
+            t.hands.push_back(sets[1]->toIntWithFieldName("avol"));
+        }
+        return t;
+    }
+    // A price of the universe as the replies write it: two decimals.
+    static int64_t wire(int64_t cents) { return cents * 4 + 2; }
+};
+
+TEST_F(SimOpeningCallTrendTest, FromTheMatchTheTrendIsTodaysWithTheCallsPointUntilTradingStarts)
+{
+    // Monday 2026-01-05 in Beijing; the trading day before it is Friday 2026-01-02.
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;
+    auto at = [&](int hours, int minutes, int seconds = 0) { return monday + hours * 3600 + minutes * 60 + seconds; };
+    for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7) }) {
+        sim.market().reset(seed, false);
+        const SimMarketUniverse& universe = sim.market().universe();
+        auto n = sim.market().findEntry("600000.2");
+        ASSERT_TRUE(n);
+        // The day's open as the session shows it later on.
+        const int64_t todaysOpen = universe.quote(*n, at(10, 0)).open;
+        const SimQuote friday = universe.quote(*n, at(9, 24, 59));
+
+        struct Case {
+            double time;
+            const char* lastUpdate;
+            int64_t open;
+            std::vector<int64_t> times; // empty: Friday's day, less the points published late
+        };
+        const Case cases[] = {
+            { at(9, 24, 59), "20260102150000", friday.open, {} },
+            { at(9, 25), "20260105092500", todaysOpen, { 925 } },
+            { at(9, 27), "20260105092500", todaysOpen, { 925 } },
+            { at(9, 29, 59), "20260105092500", todaysOpen, { 925 } },
+            { at(9, 30), "20260105093000", todaysOpen, { 930 } },
+            { at(9, 37), "20260105093700", todaysOpen, { 934, 936, 937 } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " at " + SimMarketUniverse::beijingTimeText(c.time));
+            clock->setNow(c.time);
+            const Trend t = trendOf("600000.2");
+            const SimQuote q = universe.quote(*n, c.time);
+            EXPECT_EQ(t.lastUpdate, c.lastUpdate);
+            EXPECT_EQ(t.open, wire(c.open)) << "the header's open";
+            EXPECT_EQ(t.latest, wire(q.latest));
+            ASSERT_FALSE(t.times.empty());
+            EXPECT_EQ(t.prices.back(), t.latest) << "the newest point is the quote";
+            if (c.times.empty()) {
+                EXPECT_EQ(t.times.size(), 121u - SimTrend::kLateAtOpen);
+                EXPECT_EQ(t.times.back(), 1500);
+                continue;
+            }
+            EXPECT_EQ(t.times, c.times);
+            if (c.times.front() == 925) {
+                EXPECT_EQ(t.prices.front(), wire(todaysOpen)) << "the call matched at the open";
+                EXPECT_GT(t.hands.front(), 0) << "and traded";
+                EXPECT_NEAR(double(t.hands.front()), q.volume / 100, 1) << "all the day has traded so far";
+            }
+        }
+        // The session's first point holds the call's trades.
+        clock->setNow(at(9, 27));
+        const int64_t call = trendOf("600000.2").hands.at(0);
+        clock->setNow(at(9, 30, 30));
+        EXPECT_GE(trendOf("600000.2").hands.at(0), call);
+
+        // Hong Kong has no opening call here: before its open the last day whole.
+        for (size_t k = 0; k < universe.instruments().size(); ++k) {
+            const SimInstrument& i = universe.instruments()[k];
+            if (i.market != SimMarketId::HongKong || i.classid == SimClassId::Index)
+                continue;
+            clock->setNow(at(9, 27));
+            const Trend hk = trendOf(i.code + ".3");
+            EXPECT_EQ(hk.lastUpdate, "20260102160000");
+            EXPECT_EQ(hk.times.size(), 166u - SimTrend::kLateAtOpen);
+            break;
+        }
     }
 }
 
