@@ -238,6 +238,49 @@ TEST_F(StockDetailScreenTest, KLineOnShowAsksTheQuoteThenTheKLine)
     EXPECT_TRUE(sent().empty());
 }
 
+// The averages of the simulator's K-line replies lie where the candles do not reach in this window (the
+// thirty-day average far below the lows after a climb): each is drawn at its value, inside the price
+// pane's scale, on the daily and the 5-minute K-line.
+TEST_F(StockDetailScreenTest, TheKLinesAveragesShareThePricePanesScaleWithTheCandles)
+{
+    harness.clock().setNow(kAfternoon + 366 * 86400.0 + 50 * 60); // Wednesday 2027-01-06 14:00
+    open("600026.2");
+    ASSERT_TRUE(harness.tap(*std::dynamic_pointer_cast<UIButton>(screen->viewOffenshi->viewWithTag(302))));
+    settle();
+    const CKLineDraw& draw = screen->m_kLineView->m_kLineDraw;
+    for (int button : { 0, 3 }) {
+        SCOPED_TRACE(button == 0 ? "daily" : "5-minute");
+        if (button != 0) {
+            screen->KXTypesSelectAction(std::dynamic_pointer_cast<UIButton>(screen->m_kLineFullView->viewWithTag(RMQTKLineViewController::kPeriodTag + button)).get());
+            settle();
+        }
+        // The scale is worked out as the chart is drawn.
+        harness.screenshot(button == 0 ? "stock-detail-kline-averages-daily" : "stock-detail-kline-averages-5-minute");
+        ASSERT_GT(draw.m_iNodeCountPerScreen, 30);
+        const CChartGrid& price = draw.m_ChartGridPrice;
+        float low = 1e9f, high = 0;
+        size_t averages = 0, beyondTheCandles = 0;
+        for (int i = draw.m_startPos; i < draw.m_startPos + draw.m_iNodeCountPerScreen; ++i) {
+            const CKLine& r = draw.m_kLineData.m_pData[i];
+            low = std::min(low, r.m_fLow);
+            high = std::max(high, r.m_fHigh);
+        }
+        for (int i = draw.m_startPos; i < draw.m_startPos + draw.m_iNodeCountPerScreen; ++i) {
+            const CKLine& r = draw.m_kLineData.m_pData[i];
+            for (float average : { r.m_fMA5, r.m_fMA10, r.m_fMA30 }) {
+                ASSERT_NE(average, -1) << "the server sends every bar's averages in this window";
+                ++averages;
+                beyondTheCandles += average < low || average > high;
+                EXPECT_GT(average, price.m_fValueMin) << i;
+                EXPECT_LT(average, price.m_fValueMax) << i;
+            }
+        }
+        EXPECT_EQ(averages, size_t(3 * draw.m_iNodeCountPerScreen));
+        if (button == 0)
+            EXPECT_GT(beyondTheCandles, 0u) << "the scene of the fault";
+    }
+}
+
 TEST_F(StockDetailScreenTest, OpenOnKLineFlagTurnsToTheKLineAfterTheFirstQuote)
 {
     g_kLineShowFlag = 1;
@@ -404,6 +447,59 @@ TEST_F(StockDetailScreenTest, DoubleTapOpensTheFullScreenChartAndItsChoicesComeB
     EXPECT_EQ(KAVUIFactory::GetCfgText("KLineIndexType"), "MACD");
     auto indicator = std::dynamic_pointer_cast<UILabel>(screen->m_kLineFullView->viewWithTag(301));
     EXPECT_EQ(indicator->text(), "MACD指标");
+}
+
+// From the opening call's match at 09:25 until trading starts the header and the trend show one day,
+// today: the header's open and latest are the call's price, the chart's one point is the call at that
+// price, and the full-screen chart tells the call's time; at 09:30 the session's first point takes over.
+TEST_F(StockDetailScreenTest, InTheOpeningCallsFiveMinutesTheHeaderAndTheTrendShowToday)
+{
+    const double call = kAfternoon - (13 * 60 + 10 - (9 * 60 + 26)) * 60.0; // Monday 09:26
+    harness.clock().setNow(call);
+    open("600000.2");
+    auto n = harness.simulator().market().findEntry("600000.2");
+    const SimMarketUniverse& universe = harness.simulator().market().universe();
+    const SimQuote now = universe.quote(*n, call);
+    const int64_t todaysOpen = universe.quote(*n, kAfternoon).open;
+    char open[32], close[32];
+    std::snprintf(open, sizeof open, "%.2f", double(todaysOpen) / 100);
+    std::snprintf(close, sizeof close, "%.2f", double(now.previousClose) / 100);
+    EXPECT_EQ(top(106), open) << "the header's open";
+    EXPECT_EQ(top(100), open) << "the call's price is the latest";
+    EXPECT_EQ(top(103), close);
+    const auto quote = screen->m_treadView->GetBaseData();
+    ASSERT_TRUE(quote && quote->fetchFirst());
+    EXPECT_EQ(quote->toStringWithFieldName("lastupd").value_or(""), "20260105092500");
+    const CTreadDraw& draw = screen->m_treadView->m_treadDraw;
+    ASSERT_EQ(draw.m_vTreadData.m_iCur, 1) << "today's one point, none of Friday's";
+    EXPECT_EQ(std::u16string(draw.m_vTreadData.m_pData[0].m_szTime), u"9:25");
+    EXPECT_NEAR(draw.m_vTreadData.m_pData[0].m_fPrice, double(todaysOpen) / 100, 1e-4);
+    EXPECT_GT(draw.m_vTreadData.m_pData[0].m_iVolume, 0);
+    // The price scale stands around the previous close and holds the open.
+    EXPECT_LT(draw.m_fPriceMin, double(todaysOpen) / 100);
+    EXPECT_GT(draw.m_fPriceMax, double(todaysOpen) / 100);
+    harness.screenshot("stock-detail-trend-opening-call");
+
+    screen->showChartViewFullScreen(0);
+    harness.runUntilIdle();
+    auto full = std::dynamic_pointer_cast<RMQTFullKlineViewController>(app->navigationController()->topViewController());
+    ASSERT_TRUE(full);
+    settle();
+    auto time = std::dynamic_pointer_cast<UILabel>(full->view()->viewWithTag(RMQTFullKlineViewController::kTimeTag));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->text(), "9:25");
+    EXPECT_EQ(full->m_treadView->m_treadDraw.m_vTreadData.m_iCur, 1);
+    harness.screenshot("full-screen-trend-opening-call");
+    full->exitFullScreen();
+    settle();
+
+    // Trading has started: the session's first point, the call's trades in it.
+    harness.clock().setNow(call + 4.5 * 60);
+    harness.wait(kDetailRefreshSeconds + 0.5);
+    settle();
+    ASSERT_EQ(draw.m_vTreadData.m_iCur, 1);
+    EXPECT_EQ(std::u16string(draw.m_vTreadData.m_pData[0].m_szTime), u"9:30");
+    EXPECT_EQ(top(106), open);
 }
 
 TEST_F(StockDetailScreenTest, GetInitIndexMapsPeriodsToButtons)
