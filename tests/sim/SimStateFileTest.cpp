@@ -19,10 +19,7 @@ class SimStateFileTest : public SimBothSidesFixture {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("talvex-sim-state-" + std::to_string(::getpid()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = freshTestFolder("talvex-sim-state-");
         path = (folder / "books.sqlite").string();
         SimBothSidesFixture::SetUp();
     }
