@@ -11,8 +11,6 @@
 
 namespace {
 
-double fen(double value) { return std::round(value * 100) / 100; }
-
 constexpr double kBeijingOffsetSeconds = 8 * 3600;
 
 // The step table in units of 10^-decimals (decimals 0 to 3), worked out once: each band's upper end and
@@ -361,6 +359,8 @@ double SimExchange::wallTimeOf(const std::string& day, const std::string& time)
 std::string SimExchange::dayText(double time) { return beijingFormatter("yyyyMMdd").stringFromDate(NSDate::dateWithTimeIntervalSince1970(time)); }
 
 std::string SimExchange::timeText(double time) { return beijingFormatter("HHmmss").stringFromDate(NSDate::dateWithTimeIntervalSince1970(time)); }
+
+double SimExchange::fen(double value) { return std::round(value * 100) / 100; }
 
 double SimExchange::amountOf(double price, int64_t qty) { return fen(price * static_cast<double>(qty)); }
 

@@ -122,6 +122,8 @@ public:
     // The refusal of a Hong Kong price off the step of its band, naming the step.
     static std::string hongKongOffStep(double step);
 
+    // A sum of money to the fen: every amount the books keep is whole cents.
+    static double fen(double value);
     // The deal's amount, price × quantity to the fen, and what it is charged.
     static double amountOf(double price, int64_t qty);
     Charges charges(bool shanghai, bool sale, double amount) const;

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -30,10 +31,21 @@ struct DeskCounters {
     int nextAccount { 0 };
 };
 template <typename V> void deskCounterFields(V& v, DeskCounters& c) { v(c.clientRights), v(c.nextSerial), v(c.nextAccount); }
+// The open-end orders that hold what they move until the TA confirms them: cash (34, 35), shares (36, 38).
+bool holdsUntilConfirmed(int function) { return function == 34 || function == 35 || function == 36 || function == 38; }
 template <typename V> void fundOrderFields(V& v, SimFundDesk::Order& o)
 {
     v(o.serialNo), v(o.function), v(o.code), v(o.name), v(o.amount), v(o.target), v(o.method), v(o.date), v(o.time), v(o.market),
         v(o.secuid), v(o.taCode), v(o.cancelled);
+    // Rows written before the TA confirmed orders end here; the desk's order functions had held what the
+    // order moves, and nothing of it has moved yet.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more()) {
+            o.held = holdsUntilConfirmed(o.function);
+            return;
+        }
+    }
+    v(o.held), v(o.confirmDate), v(o.confirmNav), v(o.confirmShares), v(o.confirmBalance), v(o.fee);
 }
 // An order as desks kept it before orders could be cancelled.
 template <typename V> void earlyFundOrderFields(V& v, SimFundDesk::Order& o)
@@ -64,6 +76,14 @@ std::optional<double> positiveAmount(const std::string& text)
 {
     const auto value = SimParameters::decimal(text);
     return value && *value > 0 ? value : std::nullopt;
+}
+
+// Money, or open-end fund shares (kept to two decimals), as an order sends them: above zero, in whole cents.
+std::optional<double> positiveCents(const std::string& text)
+{
+    const auto value = positiveAmount(text);
+    const size_t point = text.find('.');
+    return value && (point == std::string::npos || text.size() - point - 1 <= 2) ? value : std::nullopt;
 }
 
 // A fund's state as the desk's forms and lists name it.
@@ -123,21 +143,30 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 316, [this](const SimRequest& r) { return customerDetails(r); });
     simulator.addHandler(500, 301, [this](const SimRequest& r) { return answered(signAgreement(r)); });
     simulator.addHandler(500, 302, [this](const SimRequest& r) { return answered(signContract(r)); });
-    simulator.addHandler(100, 24, [this](const SimRequest& r) { return lookUp(r); });
+    // What shows the orders, the holdings or the cash, and what changes them, sees the TA's confirmations
+    // of the day first; a confirmation is kept in the state file like any change.
+    auto confirmedFirst = [this](std::function<SimReply(const SimRequest&)> answer) {
+        return [this, answer](const SimRequest& r) {
+            const bool moved = confirmDue();
+            SimReply reply = answer(r);
+            return moved ? answered(std::move(reply)) : reply;
+        };
+    };
+    simulator.addHandler(100, 24, confirmedFirst([this](const SimRequest& r) { return lookUp(r); }));
     simulator.addHandler(504, 24, [this](const SimRequest& r) { return fundList(r); });
     simulator.addHandler(500, 303, [this](const SimRequest& r) { return contractCheck(r); });
     simulator.addHandler(500, 50, [this](const SimRequest& r) { return targetName(r); });
-    simulator.addHandler(500, 34, [this](const SimRequest& r) { return answered(buy(r, 34)); });
-    simulator.addHandler(500, 35, [this](const SimRequest& r) { return answered(buy(r, 35)); });
-    simulator.addHandler(500, 36, [this](const SimRequest& r) { return answered(redeem(r)); });
-    simulator.addHandler(500, 38, [this](const SimRequest& r) { return answered(convert(r)); });
-    simulator.addHandler(500, 39, [this](const SimRequest& r) { return answered(setDividendMethod(r)); });
-    simulator.addHandler(500, 47, [this](const SimRequest& r) { return orderList(r); });
-    simulator.addHandler(500, 37, [this](const SimRequest& r) { return answered(cancel(r)); });
-    simulator.addHandler(500, 607, [this](const SimRequest& r) { return orderQuery(r, true, false); });
-    simulator.addHandler(500, 52, [this](const SimRequest& r) { return orderQuery(r, true, true); });
-    simulator.addHandler(500, 40, [this](const SimRequest& r) { return orderQuery(r, false, false); });
-    simulator.addHandler(500, 42, [this](const SimRequest& r) { return orderQuery(r, false, true); });
+    simulator.addHandler(500, 34, confirmedFirst([this](const SimRequest& r) { return answered(buy(r, 34)); }));
+    simulator.addHandler(500, 35, confirmedFirst([this](const SimRequest& r) { return answered(buy(r, 35)); }));
+    simulator.addHandler(500, 36, confirmedFirst([this](const SimRequest& r) { return answered(redeem(r)); }));
+    simulator.addHandler(500, 38, confirmedFirst([this](const SimRequest& r) { return answered(convert(r)); }));
+    simulator.addHandler(500, 39, confirmedFirst([this](const SimRequest& r) { return answered(setDividendMethod(r)); }));
+    simulator.addHandler(500, 47, confirmedFirst([this](const SimRequest& r) { return orderList(r); }));
+    simulator.addHandler(500, 37, confirmedFirst([this](const SimRequest& r) { return answered(cancel(r)); }));
+    simulator.addHandler(500, 607, confirmedFirst([this](const SimRequest& r) { return orderQuery(r, true, false); }));
+    simulator.addHandler(500, 52, confirmedFirst([this](const SimRequest& r) { return orderQuery(r, true, true); }));
+    simulator.addHandler(500, 40, confirmedFirst([this](const SimRequest& r) { return orderQuery(r, false, false); }));
+    simulator.addHandler(500, 42, confirmedFirst([this](const SimRequest& r) { return orderQuery(r, false, true); }));
     simulator.addHandler(500, 317, [this](const SimRequest& r) { return econtracts(r); });
     simulator.addHandler(500, 320, [this](const SimRequest& r) { return wealthShareList(r); });
     // The exchange-traded funds' own functions; their information and orders on 4, 5, 900 and 278 ride
@@ -151,6 +180,8 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
     m_cashProduct.install(simulator, [this](const SimRequest& r) { return m_accounts.checkSession(r); });
     setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) { return cashProductOrders(r); });
+    // The book's answers (the balance, the fund shares, the flow) show the day's confirmations too.
+    m_book.addCrossingCheck([this] { confirmDue(); });
     // The funds are the universe's: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
         const auto found = fund(code, Clock::current().now());
@@ -463,21 +494,18 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
     // What the look-up announces and the contract check answers holds for the order too: no contract, no sale.
     if (needsContract(*found) && !contractSigned(found->code))
         return SimReply::error(kContractUnsigned);
-    auto amount = positiveAmount(p.valueOr("balance"));
+    auto amount = positiveCents(p.valueOr("balance"));
     if (!amount)
         return SimReply::error(kBadAmount);
     if (p.valueOr("chkriskflag") != "0" && found->riskLevel > customerRiskLevel)
         return SimReply::error(kRiskRefusal);
-    const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        auto* yuan = account.yuanCash();
-        if (!yuan || yuan->enable + 1e-9 < *amount)
-            return false;
-        yuan->enable -= *amount;
-        return true;
-    });
+    // The amount is held from the usable cash until the TA confirms the order.
+    const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) { return account.purse().hold(*amount); });
     if (!paid)
         return SimReply::error(kNoCash);
-    return recorded({ {}, function, found->code, found->name, *amount, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow() });
+    Order order { {}, function, found->code, found->name, *amount, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow() };
+    order.held = true;
+    return recorded(std::move(order));
 }
 
 const char* SimFundDesk::freezeShares(const std::string& code, double shares, std::string& name)
@@ -489,7 +517,7 @@ const char* SimFundDesk::freezeShares(const std::string& code, double shares, st
             return kNotHeld;
         if (freeFundUnits(*held) + 1e-9 < shares)
             return kTooManyShares;
-        held->frozen += shares;
+        held->frozen = SimExchange::fen(held->frozen + shares);
         name = nameOf(code, held->name);
         return nullptr;
     });
@@ -501,13 +529,15 @@ SimReply SimFundDesk::redeem(const SimRequest& request)
         return *refused;
     const auto& p = request.parameters;
     const std::string code = p.valueOr("ofcode");
-    auto shares = positiveAmount(p.valueOr("amount"));
+    auto shares = positiveCents(p.valueOr("amount"));
     if (!shares)
         return SimReply::error(kBadAmount);
     std::string name;
     if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
-    return recorded({ {}, 36, code, name, *shares, {}, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
+    Order order { {}, 36, code, name, *shares, {}, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() };
+    order.held = true;
+    return recorded(std::move(order));
 }
 
 SimReply SimFundDesk::convert(const SimRequest& request)
@@ -519,13 +549,15 @@ SimReply SimFundDesk::convert(const SimRequest& request)
     const auto target = fund(p.valueOr("otherofcode"), request.receivedAt);
     if (!target || target->code == code)
         return SimReply::error(kUnknownFund);
-    auto shares = positiveAmount(p.valueOr("trans_amount"));
+    auto shares = positiveCents(p.valueOr("trans_amount"));
     if (!shares)
         return SimReply::error(kBadAmount);
     std::string name;
     if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
-    return recorded({ {}, 38, code, name, *shares, target->code, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() });
+    Order order { {}, 38, code, name, *shares, target->code, p.valueOr("redeemtype"), SimTradeBook::today(), SimTradeBook::timeNow() };
+    order.held = true;
+    return recorded(std::move(order));
 }
 
 SimReply SimFundDesk::setDividendMethod(const SimRequest& request)
@@ -602,8 +634,121 @@ bool SimFundDesk::confirmed(const Order& order)
 {
     if (order.function == 39)
         return true;
+    if (openEnd(order))
+        return !order.confirmDate.empty();
     const std::string today = SimTradeBook::today();
     return order.date < today || (order.date == today && SimTradeBook::timeNow() >= kConfirmTime);
+}
+
+std::string SimFundDesk::tradeDateOf(const Order& order)
+{
+    const int32_t date = std::atoi(order.date.c_str());
+    int64_t day = SimMarketUniverse::tradingDayOf(date);
+    // A day without trading gives the trading day before it; that one, or the day's own after its close,
+    // hands the order on to the next.
+    if (SimMarketUniverse::dateOf(day) != date || order.time > kConfirmTime)
+        ++day;
+    return std::to_string(SimMarketUniverse::dateOf(day));
+}
+
+std::string SimFundDesk::confirmDateOf(const Order& order)
+{
+    return std::to_string(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(std::atoi(tradeDateOf(order).c_str())) + 1));
+}
+
+bool SimFundDesk::confirmDue()
+{
+    const std::string today = SimTradeBook::today();
+    std::lock_guard lock(m_mutex);
+    std::vector<Order*> due;
+    for (auto& order : m_orders) {
+        if (openEnd(order) && order.function != 39 && !order.cancelled && order.confirmDate.empty() && confirmDateOf(order) <= today)
+            due.push_back(&order);
+    }
+    if (due.empty())
+        return false;
+    // In the order the TA confirmed them, so the flow runs as the cash moved.
+    std::stable_sort(due.begin(), due.end(), [](const Order* a, const Order* b) { return confirmDateOf(*a) < confirmDateOf(*b); });
+    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
+        for (Order* order : due)
+            confirmOne(*order, account);
+        return true;
+    });
+    return true;
+}
+
+void SimFundDesk::confirmOne(Order& order, SimTradeBook::Account& account)
+{
+    const auto& universe = m_market.universe();
+    const int64_t day = SimMarketUniverse::tradingDayOf(std::atoi(tradeDateOf(order).c_str()));
+    auto position = [&](const std::string& code) {
+        auto found = std::find_if(account.funds.begin(), account.funds.end(), [&](const SimTradeBook::FundPosition& f) { return f.code == code; });
+        return found;
+    };
+    // A fund the universe does not know keeps the net value its holding was last shown at.
+    auto navOf = [&](const std::string& code) {
+        if (const SimFundProfile* profile = universe.fund(code))
+            return universe.netValue(profile->instrument, day);
+        auto held = position(code);
+        return held == account.funds.end() ? 0.0 : held->nav;
+    };
+    auto feeRate = [&](double rate) {
+        const SimFundProfile* profile = universe.fund(order.code);
+        return profile && profile->moneyMarket ? 0.0 : rate;
+    };
+    // Shares join a holding of the fund, or a new one.
+    auto receive = [&](const std::string& code, double shares, double nav) {
+        auto held = position(code);
+        if (held == account.funds.end()) {
+            const SimFundProfile* profile = universe.fund(code);
+            account.funds.push_back({ code, nameOf(code, order.name), profile ? profile->company : std::string(), 0, nav });
+            held = account.funds.end() - 1;
+        }
+        held->shares = SimExchange::fen(held->shares + shares);
+    };
+    order.confirmDate = confirmDateOf(order);
+    order.confirmNav = navOf(order.code);
+    auto& purse = account.purse();
+    if (order.function == 34 || order.function == 35) {
+        // The fee comes out of the amount; the rest buys shares at the day's value.
+        const double amount = SimExchange::fen(order.amount);
+        order.fee = SimExchange::fen(amount - amount / (1 + feeRate(purchaseFeeRate)));
+        order.confirmBalance = amount;
+        order.confirmShares = order.confirmNav > 0 ? SimExchange::fen((amount - order.fee) / order.confirmNav) : 0;
+        if (!order.held)
+            return;
+        purse.payHeld(amount, amount);
+        receive(order.code, order.confirmShares, order.confirmNav);
+        account.flows.push_back({ order.confirmDate, "0", order.function == 34 ? "基金认购" : "基金申购", -amount, purse.current, order.code, order.name });
+        return;
+    }
+    // A redemption or conversion: the held shares leave at the day's value, less the redemption fee.
+    const double value = SimExchange::fen(order.amount * order.confirmNav);
+    order.fee = SimExchange::fen(value * feeRate(redemptionFeeRate));
+    order.confirmBalance = SimExchange::fen(value - order.fee);
+    order.confirmShares = order.amount;
+    auto held = position(order.code);
+    // Nothing moves for shares the holding no longer has (a book started afresh under the desk).
+    if (!order.held || held == account.funds.end())
+        return;
+    held->shares = std::max(0.0, SimExchange::fen(held->shares - order.amount));
+    held->frozen = std::max(0.0, SimExchange::fen(held->frozen - order.amount));
+    if (held->shares <= 0 && held->frozen <= 0)
+        account.funds.erase(held);
+    if (order.function == 38) {
+        const double targetNav = navOf(order.target);
+        if (targetNav > 0)
+            receive(order.target, SimExchange::fen(order.confirmBalance / targetNav), targetNav);
+        return;
+    }
+    // Usable at once; on the day of confirmation not yet withdrawable, as a sale's proceeds.
+    if (SimTradeBook::today() == order.confirmDate) {
+        purse.receiveProceeds(order.confirmBalance);
+    } else {
+        purse.current = SimExchange::fen(purse.current + order.confirmBalance);
+        purse.enable = SimExchange::fen(purse.enable + order.confirmBalance);
+    }
+    account.flows.push_back({ order.confirmDate, "0", "基金赎回", order.confirmBalance, purse.current, order.code, order.name });
 }
 
 // MARK: Order lists and cancels
@@ -643,6 +788,24 @@ const char* fundOrderStateText(bool cancelled, bool confirmed)
     return cancelled ? "已撤单" : confirmed ? "已确认" : "已报";
 }
 
+// Whether the TA's day of an open-end order has closed: from then on no cancel reaches it, and it waits
+// for the confirmation.
+bool pastCutOff(const SimFundDesk::Order& order)
+{
+    const std::string day = SimFundDesk::tradeDateOf(order);
+    const std::string today = SimTradeBook::today();
+    return today > day || (today == day && SimTradeBook::timeNow() > SimFundDesk::kConfirmTime);
+}
+
+// An open-end order's state: taken, waiting for the TA once its day has closed, confirmed once its
+// shares and cash have moved, or cancelled.
+const char* openEndStateText(const SimFundDesk::Order& order)
+{
+    if (order.cancelled || SimFundDesk::confirmed(order))
+        return fundOrderStateText(order.cancelled, true);
+    return pastCutOff(order) ? "待确认" : "已报";
+}
+
 }
 
 RecordSetWriter SimFundDesk::everyStateOrders(const std::function<bool(const Order&)>& wanted, int& position) const
@@ -650,7 +813,7 @@ RecordSetWriter SimFundDesk::everyStateOrders(const std::function<bool(const Ord
     auto set = orderSet(true);
     for (auto& order : m_orders) {
         if (wanted(order))
-            set.addRecord(orderRow(order, fundOrderStateText(order.cancelled, confirmed(order)), allotNo(order), position++, true));
+            set.addRecord(orderRow(order, openEndStateText(order), allotNo(order), position++, true));
     }
     return set;
 }
@@ -678,7 +841,8 @@ SimReply SimFundDesk::orderList(const SimRequest& request) const
         return SimReply({ everyStateOrders([&](const Order& order) { return openEnd(order) && order.date == today; }, position) });
     for (auto& order : m_orders) {
         // The cash product's orders have their own list.
-        if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order) || order.code == CashProductIdentity::kFundCode)
+        if (!openEnd(order) || order.date != today || order.cancelled || confirmed(order) || pastCutOff(order)
+            || order.code == CashProductIdentity::kFundCode)
             continue;
         set.addRecord(orderRow(order, "已报", allotNo(order), position++));
     }
@@ -725,7 +889,7 @@ SimReply SimFundDesk::cancel(const SimRequest& request)
             || found->taCode != p.valueOr("tacode") || found->date != p.valueOr("date") || found->secuid != p.valueOr("secuid")
             || p.valueOr("market") != (found->market == "1" ? "2" : "1"))
             return SimReply::error(kUnknownOrder);
-        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found)
+        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found) || pastCutOff(*found)
             || std::find(m_refusedCancels.begin(), m_refusedCancels.end(), found->serialNo) != m_refusedCancels.end())
             return SimReply::error(kNotCancellable);
         found->cancelled = true;
@@ -734,12 +898,12 @@ SimReply SimFundDesk::cancel(const SimRequest& request)
     // What the order held goes back: the money of a subscription or purchase, the shares of a redemption
     // or conversion.
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        if (order.function == 34 || order.function == 35) {
-            if (auto* yuan = account.yuanCash())
-                yuan->enable += order.amount;
-        } else if (auto* held = heldFund(account, order.code)) {
-            held->frozen = std::max(0.0, held->frozen - order.amount);
-        }
+        if (!order.held)
+            return true;
+        if (order.function == 34 || order.function == 35)
+            account.purse().unhold(order.amount);
+        else if (auto* held = heldFund(account, order.code))
+            held->frozen = std::max(0.0, SimExchange::fen(held->frozen - order.amount));
         return true;
     });
     auto set = setOf({ { "ordersno", "委托编号" } });
@@ -755,7 +919,7 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
     const std::string today = SimTradeBook::today();
     auto set = deals ? setOf({ { "date", "成交日期" }, { "ordersno", "委托编号" }, { "ofcode", "基金代码" }, { "ofname", "基金名称" },
                                  { "busi_name", "业务名称" }, { "balance", "确认金额" }, { "amount", "确认份额" }, { "nav", "确认净值" },
-                                 { "poststr", "定位串" } })
+                                 { "charge", "手续费" }, { "poststr", "定位串" } })
                      : orderSet();
     std::lock_guard lock(m_mutex);
     int position = 0;
@@ -764,25 +928,21 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
         const Order& order = *it;
         if (!openEnd(order))
             continue;
-        if (todayOnly ? order.date != today : !SimTradeBook::requestCoversDate(request, order.date))
+        // An order is listed on the day it was placed, a deal on the day the TA confirmed it (a dividend
+        // method is set on its day).
+        if (deals && (order.cancelled || !confirmed(order)))
             continue;
-        const bool done = confirmed(order);
-        if (deals && (order.cancelled || !done))
+        const std::string& date = deals && order.function != 39 ? order.confirmDate : order.date;
+        if (todayOnly ? date != today : !SimTradeBook::requestCoversDate(request, date))
             continue;
-        const bool money = order.function == 34 || order.function == 35;
-        // The TA confirms an order at the net value of its day.
-        const SimFundProfile* profile = m_market.universe().fund(order.code);
-        const double nav = profile ? m_market.universe().netValue(profile->instrument, SimMarketUniverse::tradingDayOf(std::atoi(order.date.c_str())))
-                                   : 1;
         if (deals) {
-            // A purchase is confirmed in shares at the day's net value, a redemption in money.
-            const double balance = money ? order.amount : order.amount * nav;
-            const double shares = money ? order.amount / nav : order.amount;
-            set.addRecord(cells({ order.date, order.serialNo, order.code, order.name, businessName(order.function), SimTextSet::money(balance),
-                SimTextSet::money(shares), SimTextSet::money(nav, 4), std::to_string(position++) }));
+            // Money paid or received, the shares bought or given up, at the net value they moved at.
+            set.addRecord(cells({ date, order.serialNo, order.code, order.name, businessName(order.function), SimTextSet::money(order.confirmBalance),
+                SimTextSet::money(order.confirmShares), SimTextSet::money(order.confirmNav, 4), SimTextSet::money(order.fee),
+                std::to_string(position++) }));
             continue;
         }
-        set.addRecord(orderRow(order, fundOrderStateText(order.cancelled, done), allotNo(order), position++));
+        set.addRecord(orderRow(order, openEndStateText(order), allotNo(order), position++));
     }
     return SimReply({ set });
 }
@@ -855,6 +1015,7 @@ bool SimFundDesk::setState(const Value& state)
     for (auto& order : orders) {
         if (!order.market.empty())
             continue;
+        order.held = holdsUntilConfirmed(order.function);
         order.market = marketOf(order.code);
         order.secuid = m_book.shareholderOf(false, order.market);
         if (const SimFundProfile* found = m_market.universe().fund(order.code))

@@ -11,8 +11,9 @@
 // the day's order lists; a subscription or purchase of a fund sold under a contract waits for its 302. The order lists: today's cancellable orders (47, the one handler of 500/47,
 // which other fund kinds extend by "ofund_type" through `setOrderListFor`), a cancel (37, which gives
 // back the cash or frees the shares), today's orders and deals (607, 52), the orders and deals of a date
-// range (40, 42); the TA confirms an order at the close (15:00) of its day, and then it is a deal and can
-// no longer be cancelled. Also the signed e-contracts (317) and the short-term wealth product shares
+// range (40, 42). An order can be cancelled until the close (15:00) of the trading day it counts for; the
+// TA confirms it on the next trading day at that day's net value, and then its shares and cash move into
+// the trade book's holdings, balance and fund flow, and it is a deal of that day. Also the signed e-contracts (317) and the short-term wealth product shares
 // (320). The cash-management product extends this signing state (SimCashProduct): its TA account is the
 // "98" company's, its agreement the same 301, its contract a 302 with its fund code, its contract list a
 // 303 without "ofcode", its documents 501/30 and its orders the 47 list of "ofund_type" "b" (the fund
@@ -106,6 +107,17 @@ public:
         std::string secuid {};
         std::string taCode {};
         bool cancelled { false };
+        // An open-end order taken by the desk's order functions, which held its cash or shares (orders put
+        // on the desk as they stand hold nothing, so their confirmation moves nothing).
+        bool held { false };
+        // The TA's confirmation of an open-end order, once its shares and cash have moved: the day
+        // ("yyyyMMdd"), the net value it went at, the shares it bought, redeemed or converted, the money it
+        // paid or brought and the fee taken; an empty day while it waits.
+        std::string confirmDate {};
+        double confirmNav { 0 };
+        double confirmShares { 0 };
+        double confirmBalance { 0 };
+        double fee { 0 };
     };
     // A short-term wealth product the customer holds (500/320).
     struct WealthShare {
@@ -143,7 +155,9 @@ public:
     static constexpr const char* kUnknownOrder = "委托不存在";
     static constexpr const char* kNotCancellable = "该委托已确认或已撤单，不能撤单";
     static constexpr const char* kWrongAccount = "股东代码不正确";
-    // The close of the TA's day: orders placed before it are confirmed then.
+    // The close of the TA's day: an open-end order placed by it on a trading day counts for that day (at
+    // its net value) and is confirmed on the next trading day; one after it, or on a day without
+    // trading, counts for the next trading day. The exchange-traded funds' orders are confirmed at it.
     static constexpr const char* kConfirmTime = "150000";
     // The "ofund_type" of the orders of the funds other than the cash product.
     static constexpr const char* kOpenEndOrderType = "0";
@@ -159,6 +173,10 @@ public:
     // The desk sells every fund of the universe, the exchange-traded ones too; these funds' "en_other_flag"
     // differs from "00000000".
     std::map<std::string, std::string> contractFlags { { "000001", "00000010" } };
+    // The TA's fees: the purchase's (taken from the amount, the rest buys shares) and the redemption's
+    // (taken from the proceeds); a money-market fund charges neither.
+    double purchaseFeeRate { 0.0015 };
+    double redemptionFeeRate { 0.005 };
     std::vector<WealthShare> wealthShares {
         { "SA0007", "稳利七天理财", 50000, 50000, 1.0000 },
         { "SA0030", "月月盈30天", 20000, 15000, 1.0235 },
@@ -206,8 +224,18 @@ public:
     // an empty kind today's orders of every kind.
     using OrderList = std::function<SimReply(const SimRequest&)>;
     void setOrderListFor(const std::string& kind, OrderList list);
-    // Whether the TA has confirmed the order by the clock (a dividend method is set at once).
+    // Whether the TA has confirmed the order by the clock: an open-end order once its shares and cash have
+    // moved (a dividend method is set at once), an exchange-traded fund's at its day's close.
     static bool confirmed(const Order& order);
+    // The trading day an open-end order counts for ("yyyyMMdd"), and the day the TA confirms it.
+    static std::string tradeDateOf(const Order& order);
+    static std::string confirmDateOf(const Order& order);
+    // Confirms the open-end orders whose day of confirmation has come, each once, at the net value of the
+    // day it counts for: a purchase's held cash leaves the account and its shares join the holdings, a
+    // redemption's shares leave and its proceeds come in (usable at once, withdrawable from the next day),
+    // a conversion's shares move into the target fund; the fund flow notes each movement of cash. Runs
+    // before every answer that shows the orders, the holdings or the cash; true when anything moved.
+    bool confirmDue();
     // The fund on sale with that code at a wall time, or none.
     std::optional<Fund> fund(const std::string& code, double time) const;
     // Whether the fund is sold only under an electronic contract: its "en_other_flag", as the look-up
@@ -252,6 +280,8 @@ private:
     // position column counts on from `position`.
     RecordSetWriter everyStateOrders(const std::function<bool(const Order&)>& wanted, int& position) const;
     SimReply cancel(const SimRequest& request);
+    // Moves what one due order confirms (both locks held) and notes the figures on it.
+    void confirmOne(Order& order, SimTradeBook::Account& account);
     // 607 and 40 (orders), 52 and 42 (deals): today's or those of the request's date range.
     SimReply orderQuery(const SimRequest& request, bool todayOnly, bool deals) const;
     SimReply econtracts(const SimRequest& request) const;

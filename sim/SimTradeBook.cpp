@@ -1196,6 +1196,18 @@ RecordSetWriter SimTradeBook::fundShareSet(bool credit, double time)
     return set;
 }
 
+double SimTradeBook::fundsValue(const Account& account) const
+{
+    const auto& universe = m_market.universe();
+    double value = 0;
+    for (auto& fund : account.funds) {
+        const SimFundProfile* profile = universe.fund(fund.code);
+        const double nav = profile ? universe.publishedNetValue(profile->instrument, Clock::current().now()).latest : fund.nav;
+        value += SimExchange::fen(fund.shares * nav);
+    }
+    return value;
+}
+
 // MARK: New-share subscriptions
 
 void SimTradeBook::setQuota(const std::string& exchange, int64_t amount)

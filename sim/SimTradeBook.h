@@ -408,6 +408,9 @@ public:
     // The fund shares at a wall time; the positions take the universe's names and net values then. The
     // other lists are SimTradeLists'.
     RecordSetWriter fundShareSet(bool credit, double time);
+    // What a side's fund shares are worth at the clock, each holding at its published net value to the cent
+    // (as the fund shares list values it); the balance counts it among the assets.
+    double fundsValue(const Account& account) const;
     // Cancels what is left open of today's order; the refusal's message when it is unknown, or filled or
     // withdrawn already.
     std::optional<std::string> cancelOrder(bool credit, const std::string& ordersNo);

@@ -32,7 +32,7 @@ RecordSetWriter SimTradeLists::balanceSet(bool credit, double otherValue)
         for (auto& cash : account.cash) {
             double value = 0;
             if (cash.moneyType == "0") {
-                value = otherValue;
+                value = otherValue + m_book.fundsValue(account);
                 for (auto& holding : account.holdings)
                     value += m_book.lastPrice(holding) * static_cast<double>(holding.amount);
             }

@@ -16,7 +16,8 @@ public:
 
     // Ranges are "yyyyMMdd" (inclusive, empty = open); a limit above 0 is the most records a list answers
     // (the request's "request_num" or "count").
-    // The yuan row's stock value counts `otherValue` (yuan of holdings kept in another book) with the side's own.
+    // The yuan row's stock value counts `otherValue` (yuan of holdings kept in another book) and the side's fund
+    // shares with its own stocks.
     RecordSetWriter balanceSet(bool credit, double otherValue = 0);
     // Every holding, or only the stock of `onlyCode` when one is given.
     RecordSetWriter holdingSet(bool credit, bool withStkname = false, const std::string& onlyCode = {});

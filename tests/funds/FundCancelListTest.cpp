@@ -93,8 +93,8 @@ TEST_F(FundCancelListTest, CancelsEveryTickedOrderInTurnThenReloads)
     harness.dismissAlerts();
     EXPECT_EQ(page->tableView()->rows(), 0);
     EXPECT_FALSE(page->isReadyToCancel());
-    // The money of the three purchases is back (the test placed them without taking it: it is added).
-    EXPECT_NEAR(yuanAvailable(), cash + 3500, 1e-6);
+    // A cancel gives back what its order held: placed by the test without taking the money, nothing.
+    EXPECT_NEAR(yuanAvailable(), cash, 1e-6);
     for (auto& order : desk().orders())
         EXPECT_TRUE(order.cancelled) << order.serialNo;
 }

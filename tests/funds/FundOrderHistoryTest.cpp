@@ -1,6 +1,7 @@
 // The fund desk's order lists as the query container shows them: today's orders (607) and deals (52), the
-// orders and deals of the chosen dates (40, 42), the close at which the TA confirms an order (it leaves
-// the cancel list then), a restart that keeps cancels, and the one 500/47 handler other fund kinds extend.
+// orders and deals of the chosen dates (40, 42), the close after which an order waits for the TA (it
+// leaves the cancel list then) and its confirmation the next trading day, a restart that keeps cancels,
+// and the one 500/47 handler other fund kinds extend.
 #include "tests/funds/FundOrderFixture.h"
 #include "tests/trade/PagedHubDriver.h"
 #include "trade/Funds/KAVJJWTCDQueryViewController.h"
@@ -44,23 +45,29 @@ TEST_F(FundOrderHistoryTest, TodayAndTheChosenDatesListOrdersAndConfirmedDeals)
         int tab;
         int rows;
     };
-    // Before the close today's purchase is an order, not a deal; the order of 3 days ago is a deal.
-    for (auto c : { Case { 4, 1 }, Case { 1, 1 }, Case { 2, 0 } }) {
+    // Today's purchase is an order, not a deal; the order of 3 days ago (the Friday before) is a deal,
+    // confirmed today.
+    for (auto c : { Case { 4, 1 }, Case { 1, 1 }, Case { 2, 1 } }) {
         tapHubTab(harness, *query->hub(), c.tab);
         settle();
         harness.dismissAlerts();
         EXPECT_EQ(rowsOn(*query, c.tab), c.rows) << c.tab;
     }
 
-    // At the close the TA confirms it: a deal of today, no longer cancellable.
+    // Past the close today's purchase waits for the TA: out of the cancel list, not yet a deal.
     harness.clock().setNow(harness.clock().now() + 6 * 3600);
-    tapHubTab(harness, *query->hub(), 2);
-    settle();
-    EXPECT_EQ(rowsOn(*query, 2), 1);
     auto cancel = open<KAVJJWTCDQueryViewController>("of_wtcd?tc_mfuncno=500&tc_sfuncno=47", [](KAVJJWTCDQueryViewController& page) {
         page.setM_Flag_For_Today_EnTrust(1);
     });
     EXPECT_EQ(cancel->tableView()->rows(), 0);
+    stack()->popViewControllerAnimated(false);
+    settle();
+    // The next trading day the TA confirms it: that day's one deal.
+    harness.clock().setNow(harness.clock().now() + 24 * 3600);
+    tapHubTab(harness, *query->hub(), 2);
+    settle();
+    EXPECT_EQ(rowsOn(*query, 2), 1);
+    EXPECT_EQ(desk().orders().back().confirmDate, SimTradeBook::today());
 }
 
 TEST_F(FundOrderHistoryTest, CancelsOutliveARestartAndOtherKindsExtendTheOrderList)

@@ -49,7 +49,8 @@ protected:
         return f;
     }
     // Every screen shows the one purse: the connect's funds are the A-share 可用 to the cent, 可取 never
-    // exceeds it, and the assets are the cash with the A-share and connect holdings.
+    // exceeds it, and the assets are the cash with the A-share and connect holdings and the fund shares
+    // as their own list values them.
     void expectOnePurse(const Figures& f)
     {
         EXPECT_EQ(f.hkBuyPage, f.usableText);
@@ -60,7 +61,12 @@ protected:
         double aShares = 0;
         for (auto& holding : sim.tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; }))
             aShares += sim.tradeBook().lastPrice(holding) * static_cast<double>(holding.amount);
-        EXPECT_NEAR(f.value, aShares + sim.hkBook().holdingsValue(), 0.011);
+        double funds = 0;
+        auto fundShares = ask(41, "");
+        for (bool more = fundShares && fundShares->fetchFirst(); more; more = fundShares->fetchNext())
+            funds += std::stod(fundShares->toStringWithFieldName("market_value").value_or("0"));
+        EXPECT_GT(funds, 0);
+        EXPECT_NEAR(f.value, aShares + sim.hkBook().holdingsValue() + funds, 0.011);
     }
 
     std::string hkOrder(const SimHKBook::Stock& stock, double price, int64_t qty, bool buy)

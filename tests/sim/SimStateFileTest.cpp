@@ -19,10 +19,7 @@ class SimStateFileTest : public SimBothSidesFixture {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("talvex-sim-state-" + std::to_string(::getpid()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = freshTestFolder("talvex-sim-state-");
         path = (folder / "books.sqlite").string();
         SimBothSidesFixture::SetUp();
     }
@@ -609,6 +606,35 @@ TEST_F(SimStateFileTest, AnOlderFilesBoughtSharesAreFreedAsOfItsDay)
         // The seeded sale lapsed at the close of its day.
         const std::vector<int64_t> nextDay { holdings[0].amount, holdings[1].amount + 1000, holdings[2].amount };
         EXPECT_EQ(sellable(again), day == 0 ? today : nextDay);
+        again.stop();
+    }
+    server = nullptr;
+}
+
+// A file of the build before fund orders were confirmed: its purchase still holds its cash and its
+// redemption its shares, and the next trading day the TA confirms both, once.
+TEST_F(SimStateFileTest, AnOlderFilesFundOrdersAreConfirmedOnTheNextTradingDay)
+{
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;
+    clock->setNow(monday + 10 * 3600);
+    sim.tradeBook().reset();
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    for (const char* order : { "35&ofcode=160105&balance=1000&chkriskflag=0", "36&ofcode=519066&amount=100&redeemtype=0" })
+        ASSERT_EQ(errorOf(first(std::string("tc_mfuncno=500&tc_sfuncno=") + order + "&" + normal)), "") << order;
+    sim.stop();
+    ASSERT_NO_FATAL_FAILURE(rewrite("fund", "order", [](ValueArray& row) { row.resize(13); }));
+    for (int restart = 0; restart < 2; ++restart) {
+        clock->setNow(monday + 86400.0 + (9 + restart) * 3600);
+        BrokerSimulator again;
+        ASSERT_NO_FATAL_FAILURE(logInOn(again));
+        auto funds = ask(41, "");
+        EXPECT_NE(rowField(funds, "ofcode", "160105", "current_share"), "12000.00") << restart;
+        EXPECT_EQ(rowField(funds, "ofcode", "519066", "current_share"), "4900.00") << restart;
+        auto balance = ask(2, "");
+        ASSERT_TRUE(balance && balance->fetchFirst());
+        EXPECT_EQ(balance->toStringWithFieldName("current_balance"), balance->toStringWithFieldName("enable_balance")) << restart;
+        auto flow = ask(11, "&strdate=" + SimTradeBook::today() + "&enddate=" + SimTradeBook::today());
+        EXPECT_EQ(column(*flow, "business_name"), (std::vector<std::string> { "基金赎回", "基金申购" })) << restart;
         again.stop();
     }
     server = nullptr;

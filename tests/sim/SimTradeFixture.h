@@ -5,9 +5,21 @@
 #include "tests/sim/SimTestSupport.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+// A folder of the running test's own for its state files, made empty (named after the process and the test).
+inline std::filesystem::path freshTestFolder(const std::string& prefix)
+{
+    auto folder = std::filesystem::temp_directory_path()
+        / (prefix + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 class SimTradeFixture : public SimTest {
 protected:
