@@ -1,7 +1,8 @@
 // The cash product's reserved withdrawals over real HTTP on the manual clock, for several seeds: each is
 // paid on its day into the fund account's purse (usable, withdrawable, in the fund flow) and its flag
 // follows; until then it holds its share and a cancel gives the share back, from then on a cancel is
-// refused; a restart on the state file the day after pays once, and never again.
+// refused; a restart on the state file the day after pays once, and never again; a fast withdrawal pays
+// at once.
 #include "network/CashProductIdentity.h"
 #include "sim/SimExchange.h"
 #include "sim/SimMarketUniverse.h"
@@ -194,4 +195,17 @@ TEST_F(SimReservedWithdrawalTest, ARestartOnTheStateFileTheDayAfterPaysOnceAndNe
         server = nullptr;
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(SimReservedWithdrawalTest, AFastWithdrawalPaysIntoThePurseAtOnce)
+{
+    freshDesk(SimMarketUniverse::kDefaultSeed, thursday(10, 0));
+    product().setFastAgreementSigned(sim.tradeAccounts().normalAccount, true);
+    const std::string before = purse();
+    auto taken = ask(602, std::string("&fund_company=98&fund_code=") + CashProductIdentity::kFundCode + "&entrust_amount=1200.40");
+    ASSERT_EQ(field(taken, "serial_no").front(), '7') << field(taken, "ER_String");
+    EXPECT_EQ(share(), "23799.60/23799.60");
+    EXPECT_EQ(purse(), plus(before, 1200.40));
+    auto flow = ask(11, "&strdate=20261217&enddate=20261217");
+    EXPECT_EQ(rowField(flow, "business_name", SimCashProduct::kFastPayment, "occur_balance"), "1200.40");
 }
