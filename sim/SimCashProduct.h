@@ -103,7 +103,7 @@ public:
     // Registers the desk's functions; `check` refuses a request without a trade session.
     void install(BrokerSimulator& simulator, std::function<std::optional<SimReply>(const SimRequest&)> check);
     // Where the product pays money out: into the purse of a fund account, on a day "yyyyMMdd", under a
-    // fund-flow summary. Called with the desk's lock held; it must not call back into the desk.
+    // fund-flow summary. Called with the desk's lock held: it must call nothing of the desk that takes it.
     using Payer = std::function<void(const std::string& fundAccount, const std::string& day, double amount, const std::string& summary)>;
     void setPayer(Payer payer) { m_payer = std::move(payer); }
     // Pays every reserved withdrawal whose moment has come by the clock (see above).
