@@ -1,9 +1,12 @@
 #include "sim/SimCashProduct.h"
 
 #include "network/CashProductIdentity.h"
+#include "platform/foundation/Clock.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimExchange.h"
+#include "sim/SimMarketUniverse.h"
 #include "sim/SimTradeBook.h"
 
 #include <algorithm>
@@ -43,15 +46,20 @@ RecordSetWriter SimCashProduct::contractColumns()
         { "charge_type", "前后收费类型" }, { "client_type", "客户类别" }, { "sign_date", "签署日期" }, { "status", "合同状态" } });
 }
 
+std::string SimCashProduct::productName() const
+{
+    // The product's name is its row's among the shared product rows.
+    auto product = std::find_if(products.begin(), products.end(), [](const Product& p) { return p.code == CashProductIdentity::kFundCode; });
+    return product == products.end() ? std::string() : product->name;
+}
+
 std::optional<ValueArray> SimCashProduct::contractRowOf(const std::string& fundAccount) const
 {
     using namespace SimTextSet;
     const ContractRow shown = contractRow;
     if (shown == ContractRow::NoRows)
         return std::nullopt;
-    // The product's name is its row's among the shared product rows.
-    auto product = std::find_if(products.begin(), products.end(), [](const Product& p) { return p.code == CashProductIdentity::kFundCode; });
-    const std::string name = product == products.end() ? std::string() : product->name;
+    const std::string name = productName();
     std::lock_guard lock(m_mutex);
     auto found = m_signed.find(fundAccount);
     if (shown == ContractRow::Dash)
@@ -195,16 +203,19 @@ bool SimCashProduct::setDeskState(const Value& state)
 
 namespace {
 
-// An amount as the forms send it: digits, optionally a point and digits; zero allowed.
+// An amount as the forms send it: digits, optionally a point and one or two digits (money is whole
+// cents); zero allowed.
 std::optional<double> lccpAmount(const std::string& text)
 {
+    const size_t point = text.find('.');
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
-        || text.front() == '.' || text.back() == '.')
+        || text.front() == '.' || text.back() == '.' || (point != std::string::npos && text.size() - point > 3))
         return std::nullopt;
     return SimParameters::decimal(text);
 }
 
-bool lccpDate(const std::string& text) { return text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos; }
+// A day of the calendar, "yyyyMMdd".
+bool lccpDate(const std::string& text) { return SimExchange::wallTimeOf(text, "000000") != 0; }
 
 }
 
@@ -213,25 +224,69 @@ void SimCashProduct::install(BrokerSimulator& simulator, std::function<std::opti
     m_check = std::move(check);
     simulator.addHandler(500, 312, [this](const SimRequest& r) { return productList(r); });
     simulator.addHandler(500, 304, [this](const SimRequest& r) { return registrationList(r); });
-    simulator.addHandler(500, 311, [this](const SimRequest& r) { return shareOf(r); });
+    // What reads or moves the share sees the reserved withdrawals whose day has come paid first.
+    simulator.addHandler(500, 311, [this](const SimRequest& r) { return paidFirst([&] { return shareOf(r); }); });
     for (int sub : { 305, 306, 307 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered(changeRegistration(r, sub)); });
-    simulator.addHandler(500, 308, [this](const SimRequest& r) { return answered(reserve(r)); });
-    simulator.addHandler(500, 309, [this](const SimRequest& r) { return reservationList(r); });
-    simulator.addHandler(500, 310, [this](const SimRequest& r) { return answered(cancelReservation(r)); });
+    simulator.addHandler(500, 308, [this](const SimRequest& r) { return paidFirst([&] { return reserve(r); }); });
+    simulator.addHandler(500, 309, [this](const SimRequest& r) { return paidFirst([&] { return reservationList(r); }); });
+    simulator.addHandler(500, 310, [this](const SimRequest& r) { return paidFirst([&] { return cancelReservation(r); }); });
     simulator.addHandler(500, 603, [this](const SimRequest& r) { return fastBank(r); });
-    simulator.addHandler(500, 605, [this](const SimRequest& r) { return fastAccount(r); });
-    simulator.addHandler(500, 602, [this](const SimRequest& r) { return answered(fastWithdraw(r)); });
+    simulator.addHandler(500, 605, [this](const SimRequest& r) { return paidFirst([&] { return fastAccount(r); }); });
+    simulator.addHandler(500, 602, [this](const SimRequest& r) { return paidFirst([&] { return fastWithdraw(r); }); });
     simulator.addHandler(500, 604, [this](const SimRequest& r) { return answered(fastAgree(r)); });
+}
+
+// MARK: Paying out
+
+std::string SimCashProduct::payDay(const Reservation& reservation)
+{
+    if (!lccpDate(reservation.validDate) || !lccpDate(reservation.initDate))
+        return {};
+    // Its "保留至" day, or the next trading day when that one has none; never the day it was placed on.
+    const auto valid = static_cast<int32_t>(std::stol(reservation.validDate));
+    int64_t day = SimMarketUniverse::tradingDayOf(valid);
+    if (SimMarketUniverse::dateOf(day) < valid)
+        ++day;
+    day = std::max(day, SimMarketUniverse::tradingDayOf(static_cast<int32_t>(std::stol(reservation.initDate))) + 1);
+    return std::to_string(SimMarketUniverse::dateOf(day));
+}
+
+void SimCashProduct::payDue()
+{
+    std::lock_guard lock(m_mutex);
+    payDueLocked();
+}
+
+void SimCashProduct::payDueLocked()
+{
+    if (!m_payer)
+        return;
+    const double now = Clock::current().now();
+    for (auto& [account, desk] : m_desks) {
+        for (auto& reservation : desk.reservations) {
+            if (reservation.dealFlag != kWaiting)
+                continue;
+            const std::string day = payDay(reservation);
+            if (day.empty() || SimExchange::wallTimeOf(day, kPayTime) > now)
+                continue;
+            // The flag first: whatever the purse does, this reservation is paid once.
+            reservation.dealFlag = kPaid;
+            const double amount = std::stod(reservation.balance);
+            desk.share -= amount;
+            m_payer(account, day, amount, kReservedPayment);
+        }
+    }
 }
 
 // MARK: Fast withdrawal
 
 double SimCashProduct::availableShare(const AccountDesk& desk) const
 {
+    // What a waiting reservation will take is held; a paid one has left the share already.
     double held = 0;
     for (auto& reservation : desk.reservations) {
-        if (reservation.dealFlag != kVoided)
+        if (reservation.dealFlag != kVoided && reservation.dealFlag != kPaid)
             held += std::stod(reservation.balance);
     }
     return desk.share - held;
@@ -308,6 +363,8 @@ SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
         return SimReply({ set });
     }
     desk.share -= *amount;
+    if (m_payer)
+        m_payer(p.valueOr("fund_account"), SimTradeBook::today(), *amount, kFastPayment);
     return serialSet(nextSerial());
 }
 
@@ -493,7 +550,7 @@ SimReply SimCashProduct::reserve(const SimRequest& request)
     if (*amount > availableShare(desk) + 1e-9)
         return SimReply::error(kNoShare);
     const std::string serial = nextSerial();
-    desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), "未处理" });
+    desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), kWaiting });
     return serialSet(serial);
 }
 
@@ -526,6 +583,9 @@ SimReply SimCashProduct::cancelReservation(const SimRequest& request)
         return SimReply::error(kUnknownReservation);
     if (found->dealFlag == kVoided)
         return SimReply::error(kNotCancellable);
+    // Paid already: the money is in the fund account, and the share cannot come back.
+    if (found->dealFlag == kPaid)
+        return SimReply::error(kAlreadyPaid);
     rows.erase(found);
     return serialSet(p.valueOr("allot_serial_no"));
 }

@@ -11,6 +11,13 @@
 // reserved withdrawals hold) and the reserved withdrawals (308 places one, 309 lists them, 310 cancels
 // one; a voided one, "处理作废", cannot be cancelled; the product's order list, the fund desk's 47 of
 // kind "b", shows them too). The withdrawable cash is the trade book's (500/2).
+// A reserved withdrawal is paid on its day: at 09:00 of its "保留至" day, or of the trading day after when
+// that day has no trading, and at the earliest on the trading day after it was placed. Its share then
+// leaves the product and its amount joins the fund account's purse, usable and withdrawable, with a line
+// in the fund flow; its flag turns from "未处理" to "已处理", and a cancel is refused from then on. The
+// payment is worked out from the reservation's own dates whenever the desk or the trade book answers, so
+// it holds across midnight and a restart on the state file, and the flag keeps it from being paid twice.
+// A fast withdrawal pays its amount into the purse at once.
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
@@ -47,7 +54,8 @@ public:
         std::string balance;
         std::string date;
     };
-    // A reserved withdrawal (500/309); `dealFlag` "处理作废" when the counter voided it.
+    // A reserved withdrawal (500/309); `dealFlag` "未处理" until it is paid, "已处理" once it is, "处理作废"
+    // when the counter voided it.
     struct Reservation {
         std::string serialNo;
         std::string initDate;
@@ -56,6 +64,14 @@ public:
         std::string dealFlag;
     };
     static constexpr const char* kVoided = "处理作废";
+    static constexpr const char* kWaiting = "未处理";
+    static constexpr const char* kPaid = "已处理";
+    static constexpr const char* kAlreadyPaid = "该预约取款已处理，资金已划入资金账户，不能撤单";
+    // The fund-flow summaries of the product's payments into the purse.
+    static constexpr const char* kReservedPayment = "预约取款";
+    static constexpr const char* kFastPayment = "快速取款";
+    // The moment of its day at which a reserved withdrawal is paid ("HHmmss", Beijing).
+    static constexpr const char* kPayTime = "090000";
     static constexpr const char* kNotRegistered = "该产品尚未登记";
     static constexpr const char* kAlreadyRegistered = "该产品已登记";
     static constexpr const char* kUnknownProduct = "产品代码不存在";
@@ -86,6 +102,14 @@ public:
 
     // Registers the desk's functions; `check` refuses a request without a trade session.
     void install(BrokerSimulator& simulator, std::function<std::optional<SimReply>(const SimRequest&)> check);
+    // Where the product pays money out: into the purse of a fund account, on a day "yyyyMMdd", under a
+    // fund-flow summary. Called with the desk's lock held: it must call nothing of the desk that takes it.
+    using Payer = std::function<void(const std::string& fundAccount, const std::string& day, double amount, const std::string& summary)>;
+    void setPayer(Payer payer) { m_payer = std::move(payer); }
+    // Pays every reserved withdrawal whose moment has come by the clock (see above).
+    void payDue();
+    // The day a reserved withdrawal is paid, "yyyyMMdd"; empty when its dates do not read.
+    static std::string payDay(const Reservation& reservation);
     void setProducts(const std::string& fundAccount, std::vector<Product> rows);
     void setRegistrations(const std::string& fundAccount, std::vector<Registration> rows);
     std::vector<Registration> registrations(const std::string& fundAccount) const;
@@ -118,6 +142,8 @@ public:
     // The 501/30 set.
     RecordSetWriter documentSet() const;
 
+    // The product's name, its row's among the shared product rows.
+    std::string productName() const;
     // The product's contract status on a fund account; none while it is not signed there.
     std::optional<std::string> contractStatus(const std::string& fundAccount) const;
     void signContract(const std::string& fundAccount, const std::string& date);
@@ -169,6 +195,13 @@ private:
     SimReply fastAgree(const SimRequest& request);
     double availableShare(const AccountDesk& desk) const;
 
+    // The answer after the payments that have fallen due, then the after-answer hook (a payment is a
+    // change too).
+    template <typename F> SimReply paidFirst(F&& answer)
+    {
+        payDue();
+        return answered(answer());
+    }
     // The reply, after the after-answer hook has run.
     SimReply answered(SimReply reply) const
     {
@@ -177,7 +210,10 @@ private:
         return reply;
     }
 
+    // payDue with the lock held.
+    void payDueLocked();
     std::function<std::optional<SimReply>(const SimRequest&)> m_check;
+    Payer m_payer;
     std::function<void()> m_afterAnswer;
     mutable std::map<std::string, AccountDesk> m_desks;
     mutable int m_nextSerial { 70001 };

@@ -158,7 +158,12 @@ SimExchange::Terms SimExchange::termsAt(const SimMarketUniverse& universe, size_
     return terms;
 }
 
-std::optional<std::string> SimExchange::refusal(const Terms& terms, bool buy, double price, int64_t qty, bool oddLot)
+std::string SimExchange::oddLotOver(int64_t oddPart)
+{
+    return "碎股卖出数量超过可卖碎股数量（可卖碎股" + std::to_string(oddPart) + "股）";
+}
+
+std::optional<std::string> SimExchange::refusal(const Terms& terms, bool buy, double price, int64_t qty, std::optional<int64_t> oddPart)
 {
     if (terms.session == Session::Closed)
         return std::string(kOutsideHours);
@@ -175,9 +180,15 @@ std::optional<std::string> SimExchange::refusal(const Terms& terms, bool buy, do
     if ((terms.limitUp > 0 && price > terms.limitUp + half) || price < terms.limitDown - half)
         return std::string(kOutsideLimits);
     if (terms.hongKong && terms.lot > 0) {
-        // A board-lot order is whole lots either way; an odd-lot order only sells less than a lot.
-        if (oddLot)
-            return !buy && qty > 0 && qty < terms.lot ? std::nullopt : std::optional<std::string>(kNotOddLot);
+        // A board-lot order is whole lots either way; an odd-lot order only sells less than a lot, out of
+        // the shares the holding has beyond its whole lots.
+        if (oddPart) {
+            if (buy || qty <= 0 || qty >= terms.lot)
+                return std::string(kNotOddLot);
+            if (*oddPart <= 0)
+                return std::string(kNoOddLot);
+            return qty > *oddPart ? std::optional<std::string>(oddLotOver(*oddPart)) : std::nullopt;
+        }
         return qty > 0 && qty % terms.lot == 0 ? std::nullopt : std::optional<std::string>(kNotBoardLots);
     }
     if (buy && terms.lot > 0 && qty % terms.lot != 0)

@@ -65,8 +65,10 @@ public:
     static Terms termsAt(const SimMarketUniverse& universe, size_t instrument, double time);
     // Why an order cannot be taken as priced and sized: its market is closed, the price is off the price
     // unit (or the Hong Kong step of its band) or outside the day's limits, or the size is no whole number
-    // of lots (a Hong Kong `oddLot` order: no sale of less than a lot); nothing when it can.
-    static std::optional<std::string> refusal(const Terms& terms, bool buy, double price, int64_t qty, bool oddLot = false);
+    // of lots; nothing when it can. A Hong Kong odd-lot order gives `oddPart`, the shares of the holding
+    // beyond its whole lots that are free to sell: it only sells, less than a lot, and no more than those.
+    static std::optional<std::string> refusal(const Terms& terms, bool buy, double price, int64_t qty,
+        std::optional<int64_t> oddPart = std::nullopt);
     // The price a limit order trades at on arrival: while the market trades, a buy at or above the best
     // ask trades at the ask, a sale at or below the best bid at the bid; nothing when it rests.
     static std::optional<double> tradePrice(const Terms& terms, bool buy, double limit);
@@ -137,6 +139,9 @@ public:
     static constexpr const char* kNotUnits = "委托数量必须为申购单位的整数倍";
     static constexpr const char* kNotBoardLots = "委托数量必须为每手股数的整数倍";
     static constexpr const char* kNotOddLot = "零股委托只能卖出不足一手的股份";
+    static constexpr const char* kNoOddLot = "没有可卖出的碎股";
+    // The refusal of an odd-lot sale of more than the holding's free odd part, naming that part.
+    static std::string oddLotOver(int64_t oddPart);
     static constexpr const char* kOutsideHours = "非交易时间，不能委托";
     static constexpr const char* kLapsed = "该委托已收市失效，不能撤单";
     static constexpr const char* kNoCancelInCall = "集合竞价撮合时段（09:20-09:25、14:57-15:00）不接受撤单";

@@ -179,9 +179,26 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 202, [this](const SimRequest& r) { return answered(moneyFundCancel(r)); });
     simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
     m_cashProduct.install(simulator, [this](const SimRequest& r) { return m_accounts.checkSession(r); });
-    setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) { return cashProductOrders(r); });
-    // The book's answers (the balance, the fund shares, the flow) show the day's confirmations too.
-    m_book.addCrossingCheck([this] { confirmDue(); });
+    // The product pays out into the fund account's one purse, and every answer of the trade book (the
+    // balance, the fund flow) and of the product's order list sees the reserved withdrawals of the day paid.
+    m_cashProduct.setPayer([this](const std::string& fundAccount, const std::string& day, double amount, const std::string& summary) {
+        const std::string name = m_cashProduct.productName();
+        m_book.withAccount(fundAccount == m_accounts.creditAccount, [&](SimTradeBook::Account& account) {
+            auto& purse = account.purse();
+            purse.current += amount;
+            purse.enable += amount;
+            account.flows.push_back({ day, "0", summary, amount, purse.current, CashProductIdentity::kFundCode, name });
+        });
+    });
+    // The book's answers (the balance, the fund shares, the flow) show the day's confirmations and payments too.
+    m_book.addCrossingCheck([this] {
+        confirmDue();
+        m_cashProduct.payDue();
+    });
+    setOrderListFor(CashProductIdentity::kOrderListType, [this](const SimRequest& r) {
+        m_cashProduct.payDue();
+        return cashProductOrders(r);
+    });
     // The funds are the universe's: read without the desk's lock, so the book may ask while it holds its own.
     m_book.fundStatusName = [this](const std::string& code) {
         const auto found = fund(code, Clock::current().now());
@@ -856,9 +873,7 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     const std::string today = SimTradeBook::today();
     // The reserved withdrawals are the product's orders too; its own desk keeps them (and its lock).
     const auto reservations = m_cashProduct.reservations(request.parameters.valueOr("fund_account"));
-    const auto product = std::find_if(m_cashProduct.products.begin(), m_cashProduct.products.end(),
-        [](const SimCashProduct::Product& p) { return p.code == CashProductIdentity::kFundCode; });
-    const std::string name = product == m_cashProduct.products.end() ? std::string() : product->name;
+    const std::string name = m_cashProduct.productName();
     std::lock_guard lock(m_mutex);
     int position = 0;
     auto set = everyStateOrders(

@@ -526,7 +526,10 @@ SimReply SimHKBook::order(const SimRequest& request)
         return SimReply::error(SimExchange::kBadPrice);
     const bool buy = bs == "1";
     const SimExchange::Terms& terms = stock->terms;
-    if (auto refused = SimExchange::refusal(terms, buy, *price, *qty, prop == "HKO"))
+    std::optional<int64_t> oddPart;
+    if (prop == "HKO")
+        oddPart = freeOddPart(stock->code, terms.lot);
+    if (auto refused = SimExchange::refusal(terms, buy, *price, *qty, oddPart))
         return SimReply::error(*refused);
     Order placed;
     placed.ordersNo = std::to_string(m_nextOrder++);
@@ -597,6 +600,21 @@ void SimHKBook::deal(Order& order, double price)
             held->enable -= qty;
         }
     }
+}
+
+int64_t SimHKBook::freeOddPart(const std::string& code, int64_t lot)
+{
+    const Holding* held = holdingOf(code);
+    if (!held || lot <= 0)
+        return 0;
+    // The odd part is what lies beyond the whole lots; today's open odd-lot sales already hold some of it.
+    int64_t odd = held->amount % lot;
+    const std::string today = SimTradeBook::today();
+    for (auto& order : m_orders) {
+        if (order.code == code && order.prop == "HKO")
+            odd -= order.sharesHeld(today);
+    }
+    return std::max<int64_t>(0, std::min(odd, SimTradeBook::sellable(*held, m_orders)));
 }
 
 std::optional<size_t> SimHKBook::instrumentOf(const std::string& code) const

@@ -201,6 +201,8 @@ private:
     // The demo holdings on first use (lock held).
     void fill();
     Holding* holdingOf(const std::string& code);
+    // The shares of a holding beyond its whole lots of `lot` that an odd-lot sale may still sell (lock held).
+    int64_t freeOddPart(const std::string& code, int64_t lot);
     // The universe instrument of a Hong Kong code (its connect listing first), without pricing it.
     std::optional<size_t> instrumentOf(const std::string& code) const;
 

@@ -547,3 +547,59 @@ TEST_F(CashProductFormsTest, AmountsTakeTheDecimalPadWhoseDoneKeyClosesIt)
         settleChain();
     }
 }
+
+TEST_F(CashProductFormsTest, AReservedWithdrawalIsPaidOnItsDayAndEachScreenShowsIt)
+{
+    product().setReservations(account(), {});
+    // 可取 and 可用 as the assets page shows them.
+    auto purse = [&] {
+        auto assets = openAssetsPage();
+        EXPECT_TRUE(assets);
+        if (!assets)
+            return std::vector<double> {};
+        std::vector<double> shown { std::stod(assets->valueLabels()[2]->text()), std::stod(assets->valueLabels()[3]->text()) };
+        goBack();
+        return shown;
+    };
+    const auto before = purse();
+    ASSERT_EQ(before.size(), 2u);
+    auto page = openTab<RMQTLCCPYuYueViewController>(4);
+    ASSERT_TRUE(page);
+    auto& tabs = *m_container->hub()->tabBar();
+    auto& grid = *page->tableView();
+    auto flags = [&] {
+        const auto& titles = grid.titleArray();
+        return grid.columnTexts(static_cast<int>(std::find(titles.begin(), titles.end(), "处理标志") - titles.begin()));
+    };
+    typeInto(*page->amountField(), "5000");
+    tapButton(*page->actionButton());
+    answerSheet("确定");
+    settleChain();
+    EXPECT_EQ(takeAlert().rfind("请求已提交，流水号：", 0), 0u);
+    // Taken today: the share is held at once, the money waits for the day chosen (tomorrow).
+    EXPECT_EQ(page->shareField()->text(), "20000.00");
+    EXPECT_EQ(flags(), std::vector<std::string> { SimCashProduct::kWaiting });
+    EXPECT_EQ(purse(), before);
+
+    // Tomorrow just after nine: paid, its flag says so, and the money is usable and withdrawable.
+    harness.clock().setNow(harness.clock().now() + 24 * 3600 - 29 * 60);
+    ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 1)));
+    settleChain();
+    auto registration = std::dynamic_pointer_cast<RMQTLCCPRegisterViewController>(m_container->page(1));
+    ASSERT_TRUE(registration);
+    EXPECT_EQ(registration->cashField()->text(), SimTextSet::money(before[0] + 5000));
+    ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 4)));
+    settleChain();
+    EXPECT_EQ(page->shareField()->text(), "20000.00");
+    EXPECT_EQ(flags(), std::vector<std::string> { SimCashProduct::kPaid });
+    harness.screenshot("cashproduct-reserved-withdrawal-paid");
+    // A cancel now is refused with the counter's reason; nothing comes back into the product.
+    tapGridRow(grid, 0);
+    tapButton(*page->cancelButton());
+    answerSheet("确定");
+    settleChain();
+    EXPECT_EQ(takeAlert(), SimCashProduct::kAlreadyPaid);
+    EXPECT_EQ(page->shareField()->text(), "20000.00");
+    goBack();
+    EXPECT_EQ(purse(), (std::vector<double> { before[0] + 5000, before[1] + 5000 }));
+}

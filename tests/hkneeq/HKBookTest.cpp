@@ -104,10 +104,23 @@ TEST_F(HKBookTest, SalesHoldTheirSharesAndOddLotsAreSalesBelowOneLot)
     const double below = std::max(stock.terms.tick, stock.bid - 20 * stock.terms.tick);
     odd->codeField()->setText(stock.code);
     EXPECT_EQ(order(*odd, hkPriceText(below), std::to_string(stock.lot)), std::vector<std::string> { SimExchange::kNotOddLot });
+    // The page offers what the holdings answer calls sellable, whole lots too; the server takes no more
+    // than the odd part, and the page shows its answer naming that part.
+    EXPECT_EQ(odd->maxLabel()->text(), std::to_string(held));
+    ASSERT_EQ(held % stock.lot, 50);
+    odd->codeField()->setText(stock.code);
+    odd->priceField()->setText(hkPriceText(below));
+    orderWithTypedQuantity(*odd, "51");
+    harness.screenshot("hk-odd-lot-over-the-odd-part");
+    EXPECT_EQ(alertMessages(), std::vector<std::string> { SimExchange::oddLotOver(50) });
+    EXPECT_TRUE(book().orders().empty());
     odd->codeField()->setText(stock.code);
     ASSERT_EQ(order(*odd, hkPriceText(below), "50").size(), 1u);
     EXPECT_EQ(book().orders().back().status(), "8");
     EXPECT_EQ(book().holdings()[1].amount, held - 50);
+    // Once the odd part is sold there is none left to sell.
+    odd->codeField()->setText(stock.code);
+    EXPECT_EQ(order(*odd, hkPriceText(below), "1"), std::vector<std::string> { SimExchange::kNoOddLot });
     stack()->popViewControllerAnimated(false);
     settle();
 

@@ -353,10 +353,13 @@ TEST_F(SimHongKongExchangeTest, OrdersMeetTheStepOfTheirBandAndTheBoardLot)
     EXPECT_EQ(order(stock.code, "HKN", "1", "0.005", stock.lot), std::string("!") + SimExchange::kBadPrice);
     EXPECT_EQ(order(stock.code, "HKN", "1", "9995", stock.lot), std::string("!") + SimExchange::kBadPrice);
 
-    // Board lots, each side; odd lots only as a sale of less than one lot.
+    // Board lots, each side; odd lots only as a sale of less than one lot, out of the holding's odd part
+    // (the demo holds a lot and 50 shares of it).
     const auto& odd = stocks[1];
     const std::string bid = SimTextSet::money(odd.bid, 3);
     ASSERT_GT(odd.lot, 50);
+    ASSERT_EQ(sim.hkBook().holdings().at(1).amount % odd.lot, 50);
+    const std::string overOddPart = SimExchange::oddLotOver(50);
     struct LotCase {
         const char* what;
         const char* prop;
@@ -370,8 +373,11 @@ TEST_F(SimHongKongExchangeTest, OrdersMeetTheStepOfTheirBandAndTheBoardLot)
         { "a board-lot sale of an odd lot", "HKN", "2", 50, SimExchange::kNotBoardLots },
         { "an odd-lot buy", "HKO", "1", 50, SimExchange::kNotOddLot },
         { "an odd-lot sale of a whole lot", "HKO", "2", odd.lot, SimExchange::kNotOddLot },
+        { "an odd-lot sale of the odd part and one share", "HKO", "2", 51, overOddPart.c_str() },
         { "an odd-lot sale", "HKO", "2", 50, nullptr },
+        { "an odd-lot sale once the odd part is sold", "HKO", "2", 1, SimExchange::kNoOddLot },
         { "a sale of a whole lot", "HKN", "2", odd.lot, nullptr },
+        { "an odd-lot sale with nothing left held", "HKO", "2", 50, SimExchange::kNoOddLot },
     };
     for (auto& l : lots) {
         SCOPED_TRACE(l.what);
@@ -381,6 +387,15 @@ TEST_F(SimHongKongExchangeTest, OrdersMeetTheStepOfTheirBandAndTheBoardLot)
         else
             EXPECT_NE(placed.front(), '!') << placed;
     }
+
+    // An odd-lot sale resting above the market holds the odd part it sells; its cancel frees it again.
+    hk.setHoldings({ { odd.code, "G", odd.lot + 30, odd.lot + 30, odd.close } });
+    const std::string high = SimTextSet::money(static_cast<double>(SimExchange::onHongKongStep(std::llround(odd.ask * 1.2 * 1000), 3)) / 1000, 3);
+    const std::string resting = order(odd.code, "HKO", "2", high, 20);
+    ASSERT_NE(resting.front(), '!') << resting;
+    EXPECT_EQ(order(odd.code, "HKO", "2", high, 11), "!" + SimExchange::oddLotOver(10));
+    ASSERT_EQ(hk.cancelOrder(resting), std::nullopt);
+    EXPECT_NE(order(odd.code, "HKO", "2", high, 30).front(), '!');
 }
 
 TEST_F(SimHongKongExchangeTest, OrderAndDealListsKeepThreeDecimals)
