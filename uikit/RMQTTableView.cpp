@@ -492,10 +492,19 @@ void RMQTTableView::setRowsContentHeight()
         if (!(viewHeight - 5 < height))
             height = viewHeight + 10;
     }
-    m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height));
+    m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height + m_rowsRoomBelow));
     CGRect data = m_dataTableView->frame();
     data.size.height = height;
     m_dataTableView->setFrame(data);
+}
+
+void RMQTTableView::setRowsRoomBelow(double points)
+{
+    if (points == m_rowsRoomBelow)
+        return;
+    m_rowsRoomBelow = points;
+    if (m_laidOut)
+        setRowsContentHeight();
 }
 
 // Rows on screen -----------------------------------------------------------------------------------

@@ -184,12 +184,11 @@ void KAVTradeQueryViewController::resetTableViewFrame(const CGRect& frame)
 void KAVTradeQueryViewController::resetTableViewFrameAndContentSize(const CGRect& frame)
 {
     resetTableViewFrame(frame);
-    if (!m_tableView)
-        return;
-    auto& rows = m_tableView->contentView();
-    CGRect rowsFrame = rows->frame();
-    rowsFrame.size.height += 40;
-    rows->setFrame(rowsFrame);
+    // The rows scroll 40 points past the last one. The room belongs to the content, not to the rows
+    // view: a taller rows view would reach below the grid, where nothing shows its last rows. It is
+    // set, not added, so that asking again (every balance and list answer does) does not pile it up.
+    if (m_tableView)
+        m_tableView->setRowsRoomBelow(kRoomBelowRows);
 }
 
 void KAVTradeQueryViewController::resetTableViewFrame()
