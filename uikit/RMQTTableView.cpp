@@ -1,6 +1,7 @@
 #include "uikit/RMQTTableView.h"
 
 #include "network/KAVUIFactory.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
@@ -47,7 +48,7 @@ std::string twoDecimals(const std::string& text)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", numberValue(text));
-    return buffer;
+    return unsignedZeroText(buffer);
 }
 
 } // namespace

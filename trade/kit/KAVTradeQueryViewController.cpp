@@ -387,7 +387,7 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
                     text = tradeMarketName(text).value_or(text);
             } else if (column.name == "income" && holdings) {
                 double income = std::atof(text.c_str());
-                text = stringWithFormat("%.2f", income);
+                text = unsignedZeroText(stringWithFormat("%.2f", income));
                 m_ZongYinkui += static_cast<float>(income);
             } else {
                 text = tradeFieldText(column.name, text);
