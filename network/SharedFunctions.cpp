@@ -186,6 +186,18 @@ bool isValidNumberText(const std::optional<std::string_view>& text)
     return std::all_of(t.begin(), t.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
+std::string unsignedZeroText(std::string text)
+{
+    if (text.size() < 2 || text.front() != '-')
+        return text;
+    const std::string_view rest = std::string_view(text).substr(1);
+    const bool zero = rest.find('0') != std::string_view::npos && std::count(rest.begin(), rest.end(), '.') <= 1
+        && std::all_of(rest.begin(), rest.end(), [](char c) { return c == '0' || c == '.'; });
+    if (zero)
+        text.erase(0, 1);
+    return text;
+}
+
 int getCurrentTimeHHmm()
 {
     return static_cast<int>(Value(NSDateFormatter("HHmm").stringFromDate(NSDate::date())).toInt());

@@ -58,6 +58,9 @@ std::string makeHexString(const uint8_t* bytes, size_t length, bool upperCase);
 std::string makeMD5HexString(const uint8_t* bytes, size_t length);
 // YES for an unsigned decimal number (spaces around it allowed) or an empty text.
 bool isValidNumberText(const std::optional<std::string_view>& text);
+// A number text as the lists show it: a zero carries no minus sign ("-0.00", a loss that rounds to
+// nothing, reads "0.00"); any other text stays as it is.
+std::string unsignedZeroText(std::string text);
 // The local time as the integer HHmm (09:05 gives 905).
 int getCurrentTimeHHmm();
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -15,10 +16,13 @@ struct Field {
     const char* desc;
 };
 
+// A zero is written unsigned, also what rounds to it from below ("0.00", never "-0.00").
 inline std::string money(double value, int decimals = 2)
 {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1))
+        return text + 1;
     return text;
 }
 

@@ -62,8 +62,9 @@ RecordSetWriter SimTradeLists::holdingSet(bool credit, bool withStkname, const s
             double amount = static_cast<double>(holding.amount);
             double income = (last - holding.costPrice) * amount;
             double ratio = holding.costPrice > 0 ? (last / holding.costPrice - 1) * 100 : 0;
-            auto row = cells({ m_book.stockName(holding.code, holding.market), holding.code, money(ratio), money(income),
-                number(holding.amount), number(SimTradeBook::sellable(holding, account.orders)), money(holding.costPrice, 3), money(last),
+            // A position sold out (kept for the day) has nothing left to gain or lose on: no ratio.
+            auto row = cells({ m_book.stockName(holding.code, holding.market), holding.code, holding.amount > 0 ? money(ratio) : std::string(),
+                money(income), number(holding.amount), number(SimTradeBook::sellable(holding, account.orders)), money(holding.costPrice, 3), money(last),
                 money(last * amount), holding.market, m_book.shareholderOf(credit, holding.market), SimTradeBook::marketNameOf(holding.market),
                 number(position++) });
             if (withStkname)

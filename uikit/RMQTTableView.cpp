@@ -1,6 +1,7 @@
 #include "uikit/RMQTTableView.h"
 
 #include "network/KAVUIFactory.h"
+#include "network/SharedFunctions.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
@@ -47,7 +48,7 @@ std::string twoDecimals(const std::string& text)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", numberValue(text));
-    return buffer;
+    return unsignedZeroText(buffer);
 }
 
 } // namespace
@@ -492,10 +493,19 @@ void RMQTTableView::setRowsContentHeight()
         if (!(viewHeight - 5 < height))
             height = viewHeight + 10;
     }
-    m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height));
+    m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height + m_rowsRoomBelow));
     CGRect data = m_dataTableView->frame();
     data.size.height = height;
     m_dataTableView->setFrame(data);
+}
+
+void RMQTTableView::setRowsRoomBelow(double points)
+{
+    if (points == m_rowsRoomBelow)
+        return;
+    m_rowsRoomBelow = points;
+    if (m_laidOut)
+        setRowsContentHeight();
 }
 
 // Rows on screen -----------------------------------------------------------------------------------

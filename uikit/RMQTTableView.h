@@ -100,6 +100,9 @@ public:
     void setM_flagForGudong(int flag) { m_flagForGudong = flag; }
     void setHoskarnModify() { m_flagForHoskarn = 1; }
     void setFlagForZiXuan() { m_FlagForZiXuanFresh = 1; }
+    // Blank room the rows scroll through below the last row, kept across loads.
+    double rowsRoomBelow() const { return m_rowsRoomBelow; }
+    void setRowsRoomBelow(double points);
     void setFFirstColLblStockNameFontSize(double size) { m_fFirstColLblStockNameFontSize = size; }
     void setM_markrtType(int type) { m_markrtType = type; }
     // The corner's background picture and title colour; also turns on the first column's check boxes.
@@ -351,6 +354,7 @@ private:
     bool m_bSetSecondeColColor { false };
     int m_flagForHoskarn { 0 };
     int m_FlagForZiXuanFresh { 0 };
+    double m_rowsRoomBelow { 0 };
     int m_markrtType { 0 };
     std::string m_titleNameBackgroundImage;
     UIEdgeInsets m_titleImageUIEdgeInsets;

@@ -34,6 +34,18 @@ bool WindowHost::displayAvailable()
     return (x && *x) || (wayland && *wayland);
 }
 
+void WindowHost::scrollWheel(double x, double y, double notchesX, double notchesY)
+{
+    const CGPoint from = CGPointMake(x, y);
+    const double dy = notchesY * kWheelStep, dx = -notchesX * kWheelStep;
+    auto& app = UIApplication::sharedApplication();
+    if (app.sendTouch(kWheelFinger, UITouchPhase::Began, from)) {
+        for (int i = 1; i <= 4; ++i)
+            app.sendTouch(kWheelFinger, UITouchPhase::Moved, CGPointMake(from.x + dx * i / 4, from.y + dy * i / 4));
+        app.sendTouch(kWheelFinger, UITouchPhase::Ended, CGPointMake(from.x + dx, from.y + dy));
+    }
+}
+
 bool WindowHost::open(const std::string& title)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -159,14 +171,7 @@ void WindowHost::handleEvent(const void* raw)
         // A notch of the wheel is a short drag under the pointer.
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        CGPoint from = CGPointMake(mx / m_scale, my / m_scale);
-        double dy = event.wheel.y * kWheelStep, dx = -event.wheel.x * kWheelStep;
-        auto& app = UIApplication::sharedApplication();
-        if (app.sendTouch(kWheelFinger, UITouchPhase::Began, from)) {
-            for (int i = 1; i <= 4; ++i)
-                app.sendTouch(kWheelFinger, UITouchPhase::Moved, CGPointMake(from.x + dx * i / 4, from.y + dy * i / 4));
-            app.sendTouch(kWheelFinger, UITouchPhase::Ended, CGPointMake(from.x + dx, from.y + dy));
-        }
+        scrollWheel(mx / m_scale, my / m_scale, event.wheel.x, event.wheel.y);
         m_dirty = true;
         break;
     }

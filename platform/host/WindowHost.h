@@ -20,6 +20,9 @@ public:
 
     // Whether a display is there to open a window on.
     static bool displayAvailable();
+    // What the wheel does under the pointer at (x, y), in screen points: each notch is a short drag of the
+    // content, `notchesY` > 0 towards its top, < 0 towards its end (and likewise sideways).
+    static void scrollWheel(double x, double y, double notchesX, double notchesY);
 
     // Opens the window (pixels per point: 2, or 1 when the display is too small); false when SDL cannot.
     bool open(const std::string& title);

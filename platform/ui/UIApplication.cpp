@@ -3,6 +3,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/services/URLOpener.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
@@ -264,6 +265,7 @@ void UIApplication::setKeyWindow(UIWindow* window)
         old->resignKey();
     if (window)
         window->becomeKeyWindow();
+    UIKeyboard::shared().keyWindowDidChange();
 }
 
 void UIApplication::resignKeyWindow(UIWindow* window)
@@ -296,6 +298,7 @@ void UIApplication::passKeyOn(UIWindow* leaving)
         std::erase(m_keyHistory, next);
         next->becomeKeyWindow();
     }
+    UIKeyboard::shared().keyWindowDidChange();
 }
 
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const

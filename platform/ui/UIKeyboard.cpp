@@ -3,6 +3,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/graphics/CGContext.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
@@ -275,6 +276,8 @@ void UIKeyboard::resetForTesting()
     k.m_keys.reset();
     k.m_inputView.reset();
     k.m_accessoryView.reset();
+    k.m_request = {};
+    k.m_waiting = false;
     k.m_visible = false;
 }
 
@@ -347,6 +350,13 @@ bool UIKeyboard::showsDecimalPoint() const
 
 void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView> accessoryView, UIKeyboardType type, UIReturnKeyType returnKey)
 {
+    m_request = Request { inputView, accessoryView, type, returnKey };
+    if (coveredByOtherKeyWindow()) {
+        slideDown();
+        m_waiting = true;
+        return;
+    }
+    m_waiting = false;
     if (!m_keys)
         m_keys = std::make_shared<KeyboardKeys>();
     if (!inputView) {
@@ -392,6 +402,39 @@ void UIKeyboard::show(std::shared_ptr<UIView> inputView, std::shared_ptr<UIView>
 }
 
 void UIKeyboard::hide()
+{
+    m_waiting = false;
+    m_request = {};
+    slideDown();
+}
+
+void UIKeyboard::keyWindowDidChange()
+{
+    if (coveredByOtherKeyWindow()) {
+        if (m_visible) {
+            slideDown();
+            m_waiting = true;
+        }
+        return;
+    }
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    // The input that asked is still first responder: its resignation would have ended the wait.
+    auto request = m_request;
+    if (dynamic_cast<UIView*>(UIResponder::currentFirstResponder()))
+        show(request.inputView, request.accessoryView, request.type, request.returnKey);
+}
+
+bool UIKeyboard::coveredByOtherKeyWindow()
+{
+    auto* input = dynamic_cast<UIView*>(UIResponder::currentFirstResponder());
+    UIWindow* own = input ? input->window() : nullptr;
+    auto key = UIApplication::sharedApplication().keyWindow();
+    return own && key && key.get() != own;
+}
+
+void UIKeyboard::slideDown()
 {
     if (!m_visible)
         return;

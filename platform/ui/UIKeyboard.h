@@ -1,7 +1,9 @@
 #pragma once
 // The on-screen keyboard stand-in. It shows while a text input is first responder: at the bottom of the
 // screen, 216 points high (or as high as the input's own input view), in a window of its own that is the
-// application's frontmost while it shows, so screens can add keys (a "完成" button) to it. It posts the
+// application's frontmost while it shows, so screens can add keys (a "完成" button) to it. It serves the
+// key window: while another window is key (an alert, an action sheet, a box the app makes key), it goes
+// down without ending the editing and comes back up when the input's window is key again. It posts the
 // will-show / did-show / will-hide / did-hide notifications with its frames, the did- ones after the
 // 0.25-second slide. Its keys are views that take taps: a key typed by touch reaches the first responder
 // through insertText and deleteBackward, as a desktop key does; every layout has a delete and a return or
@@ -68,16 +70,33 @@ public:
     bool showsNumberPad() const;
     bool showsDecimalPoint() const;
     void hide();
+    // Called as the key window changes: down while the first responder's window is not key, up again once
+    // it is.
+    void keyWindowDidChange();
 
     static std::string stringFromRect(const CGRect& rect);
     static CGRect rectFromUserInfo(const ValueDictionary& userInfo, const char* key);
 
 private:
+    // What the first responder asked to show.
+    struct Request {
+        std::shared_ptr<UIView> inputView;
+        std::shared_ptr<UIView> accessoryView;
+        UIKeyboardType type { UIKeyboardType::Default };
+        UIReturnKeyType returnKey { UIReturnKeyType::Default };
+    };
+
     UIKeyboard() = default;
     void post(const char* name, const CGRect& begin, const CGRect& end);
     void layout();
+    // Another window is key than the one the first responder is in.
+    static bool coveredByOtherKeyWindow();
+    void slideDown();
 
     bool m_visible { false };
+    Request m_request;
+    // The first responder's keys wait for its window to be key again.
+    bool m_waiting { false };
     std::shared_ptr<UIWindow> m_window;
     std::shared_ptr<UIView> m_keys;
     std::shared_ptr<UIView> m_inputView;

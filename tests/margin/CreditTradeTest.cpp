@@ -530,4 +530,49 @@ TEST_F(CreditTradeTest, AShortSaleBelowTheLatestPriceIsRefused)
     }
 }
 
+// The confirmation of a short sale comes in front of the number pad the quantity was typed on and takes the
+// tap: the pad goes down while the sheet shows and comes back once it has gone, the quantity still editing.
+TEST_F(CreditTradeTest, TheConfirmationSheetShowsOverTheNumberPadAndTakesTheTap)
+{
+    harness.clock().setNow(kMondayMidnight + 10 * kHour);
+    harness.runUntilIdle();
+    const auto holding = creditHolding(0);
+    auto form = openForm(3);
+    const auto ordersBefore = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); });
+    auto& keyboard = UIKeyboard::shared();
+    // Twice (a taken order clears the form): the second time the sheet is answered 取消 and nothing is sent.
+    for (const char* answer : { "确定", "取消" }) {
+        SCOPED_TRACE(answer);
+        enterCode(*form, holding.code);
+        typeInto(*form->num(), "100");
+        ASSERT_TRUE(keyboard.showsNumberPad());
+        ASSERT_TRUE(form->num()->field()->isFirstResponder());
+        tapSide(*form);
+        EXPECT_NE(sheetTitle().find("您确定要卖出"), std::string::npos) << sheetTitle();
+        EXPECT_FALSE(keyboard.isVisible()) << "the pad goes down under the sheet";
+        EXPECT_TRUE(form->num()->field()->isFirstResponder());
+        harness.screenshot(std::string("margin-short-sale-sheet-over-pad-") + (answer == std::string("确定") ? "1" : "2"));
+        answerSheet(answer);
+        if (answer == std::string("确定")) {
+            const std::string number = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.back().ordersNo; });
+            EXPECT_EQ(alerts(), std::vector<std::string> { "委托已提交，合同号：" + number });
+            EXPECT_FALSE(keyboard.isVisible()) << "nor under the answer's alert";
+            dismissAlerts();
+        }
+        EXPECT_FALSE(harness.alertTexts());
+        EXPECT_TRUE(form->num()->field()->isFirstResponder());
+        ASSERT_TRUE(keyboard.showsNumberPad()) << "back once the dialogs have gone";
+        // The form has made room for it again: the quantity shows whole above the pad.
+        auto& quantity = *form->num()->field();
+        const CGRect shown = AppHarness::shownPart(quantity, quantity.bounds());
+        EXPECT_EQ(shown.size.height, quantity.bounds().size.height);
+        EXPECT_LE(CGRectGetMaxY(shown), keyboard.frame().origin.y);
+        // The pad's done key puts it away.
+        ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+        settle();
+        EXPECT_FALSE(keyboard.isVisible());
+    }
+    EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); }), ordersBefore + 1);
+}
+
 }

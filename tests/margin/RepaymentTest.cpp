@@ -1,5 +1,6 @@
 // Repaying the financing debt: selling a holding to repay (the holdings list, its form, the 完成 key)
 // and repaying in cash, with their requests, checks and answers.
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIKeyboard.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQMQHKSelectedViewController.h"
@@ -163,6 +164,43 @@ TEST_F(RepaymentTest, SellFormAccountAmountAnswerAndDoneKey)
     harness.wait(0.5);
     EXPECT_EQ(harness.topScreen(), m_list.get());
     harness.screenshot("margin-sell-to-repay-list");
+}
+
+// A holding sold out today stays listed: with nothing left it gains or loses nothing, so its 浮动盈亏 reads
+// a plain zero, uncoloured, never "-0.00" (its cost above the price makes the zero a negative one), and it
+// has no 盈亏比例.
+TEST_F(RepaymentTest, ASoldOutHoldingShowsAZeroWithoutSignAndNoRatio)
+{
+    const auto holding = creditHolding(1);
+    const double last = sim().tradeBook().stockOfCode(holding.code)->price;
+    sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
+        account.holdings[1].amount = 0;
+        account.holdings[1].enable = 0;
+        account.holdings[1].costPrice = last + 1;
+    });
+    auto list = open<KAVRZRQMQHKSelectedViewController>(kHoldingsLink, [](KAVRZRQMQHKSelectedViewController& screen) {
+        screen.setM_flagFor_Trade(6);
+        screen.setM_flag_for_Name(1);
+    });
+    auto& grid = *list->tableView();
+    const auto shown = titles(*list);
+    auto column = [&](const std::string& title) {
+        auto at = std::find(shown.begin() + 1, shown.end(), title);
+        EXPECT_NE(at, shown.end()) << title;
+        return static_cast<int>(at - shown.begin()) - 1;
+    };
+    const int income = column("浮动盈亏"), ratio = column("盈亏比例");
+    // The list shows the holdings in the book's order, by name.
+    const int row = 1;
+    ASSERT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.firstColumnTexts(row), std::vector<std::string> { sim().tradeBook().stockOfCode(holding.code)->name });
+    EXPECT_EQ(grid.cellText(row, income), "0.00");
+    EXPECT_EQ(grid.cellText(row, ratio), "");
+    EXPECT_EQ(grid.cellLook(row, income)->textColor, UIColor::colorWithPatternImage(UIImage::imageNamed("stocklist_bg_grey.png")));
+    // The holding still held beside it keeps its figures.
+    EXPECT_NE(grid.cellText(0, ratio), "");
+    grid.showRow(row);
+    harness.screenshot("margin-sell-to-repay-sold-out");
 }
 
 TEST_F(RepaymentTest, CashRepayment)

@@ -90,6 +90,17 @@ TEST(SharedFunctions, NumberTextTable)
         EXPECT_EQ(isValidNumberText(c.text), c.valid) << c.text.value_or("nil");
 }
 
+TEST(SharedFunctions, AZeroShowsWithoutASign)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "-0.00", "0.00" }, { "-0", "0" }, { "-0.000", "0.000" }, { "-.00", ".00" },
+        { "-0.01", "-0.01" }, { "-10.00", "-10.00" }, { "0.00", "0.00" }, { "-", "-" }, { "--0", "--0" }, { "-0.0.0", "-0.0.0" },
+        { "-0.00%", "-0.00%" }, { "", "" }, { "上海", "上海" },
+    };
+    for (auto& [text, shown] : cases)
+        EXPECT_EQ(unsignedZeroText(text), shown) << text;
+}
+
 TEST(SharedFunctions, BytesAndText)
 {
     EXPECT_EQ(makeUTF16LEData("A中"), (Bytes { 0x41, 0x00, 0x2d, 0x4e }));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +52,15 @@ protected:
     double balance(const char* name, bool onCredit = false) { return std::stod(field(ask(2, "", onCredit), name)); }
     static std::string fen(double value) { return SimTextSet::money(value); }
 };
+
+// A zero amount is written unsigned, also one that rounds to zero from below; other amounts keep their sign.
+TEST(SimTextSet, MoneyWritesAZeroWithoutASign)
+{
+    const std::tuple<double, int, std::string> cases[] = { { -0.0, 2, "0.00" }, { -0.004, 2, "0.00" }, { -0.0004, 3, "0.000" },
+        { -0.005001, 2, "-0.01" }, { -12.5, 2, "-12.50" }, { 0.0, 2, "0.00" } };
+    for (auto& [value, decimals, text] : cases)
+        EXPECT_EQ(SimTextSet::money(value, decimals), text) << value;
+}
 
 TEST_F(SimBookKeepingTest, ABuyIntoAHoldingAveragesItsCostWithTheFeesAndTheGainIsWorkedOnIt)
 {

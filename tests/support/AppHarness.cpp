@@ -392,6 +392,16 @@ bool AppHarness::isOnScreen(const UIView& view)
     return v && dynamic_cast<const UIWindow*>(v) != nullptr;
 }
 
+CGRect AppHarness::shownPart(const UIView& view, const CGRect& rect)
+{
+    CGRect shown = view.convertRectToView(rect, nullptr);
+    for (const UIView* clip = &view; clip; clip = clip->superview()) {
+        if (clip->clipsToBounds())
+            shown = CGRectIntersection(shown, clip->convertRectToView(clip->bounds(), nullptr));
+    }
+    return CGRectIntersection(shown, UIScreen::mainScreen().bounds());
+}
+
 // Acting --------------------------------------------------------------------------------------------
 
 CGPoint AppHarness::screenCentre(const UIView& view)
@@ -558,6 +568,18 @@ void AppHarness::dragFrom(CGPoint from, double dx, double dy, bool fling, int st
     }
     app.sendTouch(kFinger, UITouchPhase::Ended, to);
     runUntilIdle();
+    for (int i = 0; i < 600 && anyScrollViewMoving(); ++i)
+        wait(1.0 / 60);
+}
+
+void AppHarness::wheel(const UIView& view, int notches)
+{
+    runUntilIdle();
+    const CGPoint at = screenCentre(view);
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        WindowHost::scrollWheel(at.x, at.y, 0, notches < 0 ? -1 : 1);
+        runUntilIdle();
+    }
     for (int i = 0; i < 600 && anyScrollViewMoving(); ++i)
         wait(1.0 / 60);
 }

@@ -100,6 +100,9 @@ public:
     std::vector<std::string> visibleTexts() const;
     // Whether the view and all its ancestors are shown, in a visible window.
     static bool isOnScreen(const UIView& view);
+    // What the screen shows of a rectangle of the view (in its coordinates), in screen points: the
+    // rectangle cut by the view's and every ancestor's clipping and by the screen's edges.
+    static CGRect shownPart(const UIView& view, const CGRect& rect);
 
     // A tap in the middle of the view (or at a screen point); answers whether a window took the touch.
     bool tap(const UIView& view);
@@ -120,6 +123,9 @@ public:
     void dragBy(const UIView& view, double dx, double dy, bool fling = true, int steps = 10);
     // The same from a screen point (for views wider than the screen).
     void dragFrom(CGPoint from, double dx, double dy, bool fling = true, int steps = 10);
+    // Turns the window's mouse wheel over the middle of the view by `notches` (< 0 towards the content's
+    // end), as the window host turns it into touches, then waits until no scroll view is moving.
+    void wheel(const UIView& view, int notches);
     // Whether any scroll view on screen is still moving by itself.
     bool anyScrollViewMoving() const;
     // What the frontmost system alert or action sheet shows: title, message and button titles in index

@@ -97,7 +97,7 @@ TEST_F(TradeHoldTest, TotalColours)
         UIColor colour;
     };
     const Case cases[] = { { 3, "3.00", UIColor::rgb255(255, 24, 24) }, { -12.5f, "-12.50", UIColor::rgb255(48, 196, 69) },
-        { 0.0000005f, "0.00", UIColor::whiteColor() }, { -0.0000005f, "-0.00", UIColor::whiteColor() } };
+        { 0.0000005f, "0.00", UIColor::whiteColor() }, { -0.0000005f, "0.00", UIColor::whiteColor() } };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
         page->responseMyHold(c.total);

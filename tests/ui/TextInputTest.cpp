@@ -3,6 +3,8 @@
 #include "tests/support/AppHarness.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -309,6 +312,107 @@ TEST(UIKeyboard, KeysTypeDeleteAndFinishOnEveryLayout)
             EXPECT_EQ(scene.log->events.front(), "shouldReturn") << "the letters' return key asks the delegate first";
         else
             EXPECT_EQ(scene.log->events.front(), "shouldEnd") << "the pads' done key ends editing";
+    }
+}
+
+// An alert or an action sheet shown while an input edits (the number pad, or an input view of the app's own)
+// comes in front of everything and takes the touches: the keyboard goes down without ending the editing,
+// and comes back with the same keys once the dialog has gone, unless the dialog's button ended the editing.
+TEST(UIKeyboard, GoesDownUnderAnAlertOrSheetAndComesBackAfterIt)
+{
+    struct Recorder : UIAlertViewDelegate, UIActionSheetDelegate {
+        std::vector<int> clicked;
+        std::function<void()> onClick;
+        void alertViewClickedButtonAtIndex(UIAlertView*, int index) override { tapped(index); }
+        void actionSheetClickedButtonAtIndex(UIActionSheet*, int index) override { tapped(index); }
+        void tapped(int index)
+        {
+            clicked.push_back(index);
+            if (onClick)
+                onClick();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool ownKeys;
+        bool sheet;
+        bool buttonEndsEditing;
+    };
+    const Case cases[] = {
+        { "number pad, sheet", false, true, false },
+        { "number pad, alert", false, false, false },
+        { "own keys, sheet", true, true, false },
+        { "own keys, alert ending the editing", true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness harness;
+        InputScene scene;
+        // The app's own keys: one key that types "7", as tall as the standard keyboard and a little more.
+        auto ownKeys = std::make_shared<UIView>(CGRectMake(0, 0, 320, 260));
+        ownKeys->setBackgroundColor(UIColor::darkGrayColor());
+        auto seven = std::make_shared<UIButton>(CGRectMake(0, 0, 320, 260));
+        seven->setTitle("7", UIControlStateNormal);
+        seven->setAccessibilityLabel("7");
+        seven->addTarget(UIControl::Action([](UIControl*) { UIResponder::currentFirstResponder()->insertText("7"); }), UIControlEventTouchUpInside);
+        ownKeys->addSubview(seven);
+        if (c.ownKeys)
+            scene.field->setInputView(ownKeys);
+        else
+            scene.field->setKeyboardType(UIKeyboardType::NumberPad);
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*scene.field));
+        harness.typeText("7");
+        harness.wait(0.3);
+
+        auto recorder = std::make_shared<Recorder>();
+        if (c.buttonEndsEditing)
+            recorder->onClick = [&] { scene.controller->view()->endEditing(true); };
+        std::shared_ptr<UIAlertView> alert;
+        std::shared_ptr<UIActionSheet> sheet;
+        scene.log->events.clear();
+        if (c.sheet) {
+            sheet = std::make_shared<UIActionSheet>("您确定要卖出吗？", recorder, "取消", "确定");
+            sheet->showInView(scene.controller->view().get());
+        } else {
+            alert = std::make_shared<UIAlertView>("提示", "委托数量有误", recorder, "", std::vector<std::string> { "确定" });
+            alert->show();
+        }
+        harness.runUntilIdle();
+        // In front, and the keyboard down; the input still edits.
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(UIKeyboard::shared().keyboardWindow());
+        EXPECT_TRUE(scene.field->isFirstResponder());
+        EXPECT_EQ(scene.log->events, std::vector<std::string> { "KeyboardWillHideNotification" });
+        scene.log->events.clear();
+        auto front = UIApplication::sharedApplication().keyWindow();
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->windowLevel(), UIWindowLevelAlert);
+        harness.screenshot(std::string("ui-dialog-over-input-") + (c.ownKeys ? "own-" : "pad-") + (c.sheet ? "sheet" : "alert"));
+
+        // The tap lands on the dialog's button, where the keys were for a sheet.
+        auto button = harness.findButton("确定");
+        ASSERT_TRUE(button);
+        if (c.sheet)
+            EXPECT_GT(AppHarness::screenCentre(*button).y, 568 - UIKeyboardHeight);
+        ASSERT_TRUE(harness.tap(*button));
+        harness.wait(0.3);
+        EXPECT_EQ(recorder->clicked, std::vector<int> { 0 });
+        EXPECT_FALSE(harness.alertTexts());
+        EXPECT_EQ(scene.window->isKeyWindow(), true);
+        if (c.buttonEndsEditing) {
+            EXPECT_FALSE(scene.field->isFirstResponder());
+            EXPECT_FALSE(UIKeyboard::shared().isVisible());
+            continue;
+        }
+        // Back up with the same keys, and they type on.
+        EXPECT_TRUE(scene.field->isFirstResponder());
+        ASSERT_TRUE(UIKeyboard::shared().isVisible());
+        EXPECT_EQ(UIKeyboard::shared().showsNumberPad(), !c.ownKeys);
+        EXPECT_EQ(UIKeyboard::shared().inputView() == ownKeys, c.ownKeys);
+        EXPECT_EQ(std::count(scene.log->events.begin(), scene.log->events.end(), "KeyboardWillShowNotification"), 1);
+        harness.typeText("7");
+        EXPECT_EQ(scene.field->text(), "77");
     }
 }
 

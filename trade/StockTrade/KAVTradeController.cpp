@@ -32,6 +32,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ShellScreens.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TradeRecordText.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/RMQTTableView.h"
 
@@ -597,7 +598,7 @@ void KAVTradeController::fillHoldings(RMQTTCRS& set)
                     row.set("market", Value(int64_t(-1)));
                 }
             }
-            cells.push_back(cell);
+            cells.push_back(tradeFieldText(kHoldingFields[f], cell));
         }
         std::vector<UIColor> colors(cells.size(), tradeFormGrey(0.2));
         const double income = std::strtod(set.toStringWithFieldName("income").value_or("0").c_str(), nullptr);

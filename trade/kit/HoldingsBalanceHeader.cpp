@@ -166,7 +166,7 @@ void HoldingsBalanceHeader::showCurrency(const std::vector<std::vector<std::stri
 
 void HoldingsBalanceHeader::showTotalProfit(float total, bool byShownText)
 {
-    const std::string text = stringWithFormat("%.2f", total);
+    const std::string text = unsignedZeroText(stringWithFormat("%.2f", total));
     zykValue->setText(text);
     const double value = byShownText ? std::strtod(text.c_str(), nullptr) : total;
     if (value > 0.000001)

@@ -184,12 +184,11 @@ void KAVTradeQueryViewController::resetTableViewFrame(const CGRect& frame)
 void KAVTradeQueryViewController::resetTableViewFrameAndContentSize(const CGRect& frame)
 {
     resetTableViewFrame(frame);
-    if (!m_tableView)
-        return;
-    auto& rows = m_tableView->contentView();
-    CGRect rowsFrame = rows->frame();
-    rowsFrame.size.height += 40;
-    rows->setFrame(rowsFrame);
+    // The rows scroll 40 points past the last one. The room belongs to the content, not to the rows
+    // view: a taller rows view would reach below the grid, where nothing shows its last rows. It is
+    // set, not added, so that asking again (every balance and list answer does) does not pile it up.
+    if (m_tableView)
+        m_tableView->setRowsRoomBelow(kRoomBelowRows);
 }
 
 void KAVTradeQueryViewController::resetTableViewFrame()
@@ -388,7 +387,7 @@ void KAVTradeQueryViewController::appendRows(const std::vector<Column>& columns,
                     text = tradeMarketName(text).value_or(text);
             } else if (column.name == "income" && holdings) {
                 double income = std::atof(text.c_str());
-                text = stringWithFormat("%.2f", income);
+                text = unsignedZeroText(stringWithFormat("%.2f", income));
                 m_ZongYinkui += static_cast<float>(income);
             } else {
                 text = tradeFieldText(column.name, text);

@@ -42,6 +42,8 @@ public:
     static constexpr int kPageRows = 20;
     static constexpr int kBarTag = 900;
     static constexpr int kFirstBarButtonTag = 1050;
+    // The room resetTableViewFrameAndContentSize gives the rows below the last one.
+    static constexpr double kRoomBelowRows = 40;
     static constexpr const char* kNoNewShares = "今日无新股";
     static constexpr const char* kNoRecords = "没有相关记录!";
     static constexpr const char* kUndecodable = "数据解析错误!";
@@ -71,6 +73,7 @@ public:
     void reset_m_flag_for_collection() { m_flag_for_collection = 1; }
     void newStockSetWidth();
     void resetTableViewFrame(const CGRect& frame);
+    // The same, and the rows' content gets room below the last row.
     void resetTableViewFrameAndContentSize(const CGRect& frame);
     void resetTableViewFrame();
 

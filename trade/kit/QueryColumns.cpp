@@ -1,5 +1,6 @@
 #include "trade/kit/QueryColumns.h"
 
+#include "network/SharedFunctions.h"
 #include "platform/foundation/StringUtilities.h"
 #include "uikit/RMQTTableView.h"
 
@@ -18,8 +19,8 @@ std::string QueryColumnRules::cellText(const std::string& name, const std::strin
     if (auto table = values.find(name); table != values.end())
         return table->second.text(value);
     if (auto format = formats.find(name); format != formats.end())
-        return format->second(value);
-    return value;
+        return unsignedZeroText(format->second(value));
+    return unsignedZeroText(value);
 }
 
 std::vector<QueryColumn> collectQueryColumns(const std::vector<std::pair<std::string, std::string>>& fields, const QueryColumnRules& rules)

@@ -1,5 +1,7 @@
 #include "trade/kit/TradeRecordText.h"
 
+#include "network/SharedFunctions.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -33,5 +35,5 @@ std::string tradeTimeText(const std::string& text)
 
 std::string tradeFieldText(const std::string& field, const std::string& text)
 {
-    return field == "time" || (field.size() > 5 && field.ends_with("_time")) ? tradeTimeText(text) : text;
+    return field == "time" || (field.size() > 5 && field.ends_with("_time")) ? tradeTimeText(text) : unsignedZeroText(text);
 }

@@ -14,5 +14,6 @@ std::optional<int64_t> tradeQuoteMarketId(const std::string& code);
 // A time of five or six digits (hmmss, hhmmss) as hh:mm:ss; any other text as it is.
 std::string tradeTimeText(const std::string& text);
 // The value of a record field as the lists show it: times of day ("time", "entrust_time",
-// "business_time", "report_time" ...) as hh:mm:ss, everything else as received.
+// "business_time", "report_time" ...) as hh:mm:ss, a zero without a minus sign, everything else as
+// received.
 std::string tradeFieldText(const std::string& field, const std::string& text);
