@@ -212,6 +212,10 @@ TEST_F(BankTransferFormTest, CreditAccountVariants)
     EXPECT_EQ(form->ableField()->getText(), "80000.00");
     harness.screenshot("transfer-credit-securities-to-bank");
 
+    // The credit form takes whole cents above zero too.
+    EXPECT_TRUE(submit(*form, "246810", "100.001").empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { TypedNumber::kTransferBeyondCents });
+    dismissAlerts();
     submit(*form, "246810", "100");
     confirm();
     auto sent = requestsOf(21);
