@@ -800,18 +800,17 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
         return SimReply::error("银行余额不足");
 
     const double signedAmount = kind == 1 ? amount : -amount;
-    Transfer line { nextSerial(), today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
-        bank->moneyType, amount, {} };
-    const std::string serial = line.serial;
+    // The main or credit account's cash journal has it when their cash moved.
+    Account* moved = nullptr;
+    double balanceAfter = 0;
     FundAccount* auxiliary = credit ? nullptr : fundAccount(bank->fundAccount);
     if (auxiliary && !auxiliary->main) {
         if (bank->moneyType != "0")
             return SimReply::error("该账户不支持此币种");
-        if (kind == 2 && auxiliary->enable < amount)
+        if (kind == 2 && auxiliary->enable + 1e-9 < amount)
             return SimReply::error("可取资金不足");
         auxiliary->current = cents(auxiliary->current + signedAmount);
         auxiliary->enable = cents(auxiliary->enable + signedAmount);
-        recordTransfer(std::move(line));
     } else {
         Cash* cash = mainCash(credit, bank->moneyType);
         if (!cash)
@@ -819,9 +818,14 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
         if (kind == 2 && cash->fetch() + 1e-9 < amount)
             return SimReply::error("可取资金不足");
         cash->move(signedAmount);
-        recordTransfer(std::move(line), credit ? &m_credit : &m_normal, signedAmount, cash->current);
+        moved = credit ? &m_credit : &m_normal;
+        balanceAfter = cash->current;
     }
     bank->balance = cents(bank->balance - signedAmount);
+    Transfer line { nextSerial(), today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
+        bank->moneyType, amount, {} };
+    const std::string serial = line.serial;
+    recordTransfer(std::move(line), moved, signedAmount, balanceAfter);
     return SimReply({ acknowledgement(serial) });
 }
 
