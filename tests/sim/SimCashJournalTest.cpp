@@ -260,3 +260,32 @@ TEST_F(SimCashJournalTest, TwoDaysOfTransfersKeepOneJournalAcrossARestart)
     server = nullptr;
     again.stop();
 }
+
+// A file written before the movements carried their journal lines kept those lines in the journal list
+// alone: it loads, and the journals and the fund flow answer as the file had them.
+TEST_F(SimCashJournalTest, AFileOfTheLayoutBeforeStillLoads)
+{
+    startDay(5, beijingAt(3, 10));
+    ASSERT_EQ(bankTransfer(false, true, "250.25"), "");
+    const Value now = sim.tradeBook().state();
+    Value before = now;
+    ValueArray lines = *now["transfer"].arrayValue();
+    for (const char* key : { "normal.flow", "credit.flow" }) {
+        ValueArray rows;
+        for (size_t i = 0; i < now[key].size(); ++i) {
+            ValueArray row = *now[key][i].arrayValue();
+            if (row.size() > 7)
+                lines.push_back(Value(ValueArray(row.begin() + 7, row.end())));
+            row.resize(7);
+            rows.push_back(Value(row));
+        }
+        before.dictionaryValue()->set(key, Value(rows));
+    }
+    before.dictionaryValue()->set("transfer", Value(lines));
+    const std::string flow = column(*ask(11, wholeRange()), "post_balance").back();
+    auto journalled = [&] { return column(*ask(25, wholeRange() + "&fund_account=" + sim.tradeAccounts().normalAccount), "serial_no"); };
+    const auto serials = journalled();
+    ASSERT_TRUE(sim.tradeBook().setState(before));
+    EXPECT_EQ(journalled(), serials);
+    EXPECT_EQ(column(*ask(11, wholeRange()), "post_balance").back(), flow);
+}
