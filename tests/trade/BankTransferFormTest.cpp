@@ -115,7 +115,7 @@ TEST_F(BankTransferFormTest, AmountRules)
     } cases[] = { { "0.5", nullptr }, { "1200", nullptr }, { "3000.50", nullptr }, { "0", TypedNumber::kTransferNotAboveZero },
         { "0.00", TypedNumber::kTransferNotAboveZero }, { "3000.505", TypedNumber::kTransferBeyondCents },
         { "0.001", TypedNumber::kTransferBeyondCents }, { "", checkAmount }, { "12.", checkAmount }, { ".5", checkAmount },
-        { "1 2", checkAmount }, { "1.2.3", checkAmount }, { "-3", checkAmount } };
+        { "1 2", checkAmount }, { "1.2.3", checkAmount }, { "-3", checkAmount }, { "abc", checkAmount } };
     for (auto& c : cases) {
         std::string title = submit(*form, "135790", c.amount);
         if (!c.refusal) {
