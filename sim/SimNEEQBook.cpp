@@ -234,11 +234,12 @@ void SimNEEQBook::deal(Order& order, double price)
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         if (auto* yuan = account.yuanCash()) {
             if (buy) {
-                yuan->enable += order.frozen - amount;
-                yuan->current -= amount;
+                yuan->enable = SimTradeBook::cents(yuan->enable + order.frozen - amount);
+                yuan->current = SimTradeBook::cents(yuan->current - amount);
             } else {
                 yuan->receiveProceeds(amount);
             }
+            account.flows.push_back({ SimTradeBook::today(), "0", buy ? "证券买入" : "证券卖出", buy ? -amount : amount, yuan->current, order.code, order.name });
         }
         return 0;
     });

@@ -15,6 +15,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <variant>
 
 using namespace SimTextSet;
 
@@ -334,14 +335,9 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), todayAt(65), true });
         account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), todayAt(130), true });
     }
-    double balance = account.cash[0].current;
     for (auto& made : account.orders) {
-        if (made.dealt == 0)
-            continue;
-        made.charges = exchange.charges(made.market == "1", made.bsflag == "卖出", amountOf(made));
-        const double moved = clearingOf(made);
-        account.flows.push_back({ made.date, "0", made.bsflag == "买入" ? "证券买入" : "证券卖出", made.bsflag == "买入" ? -moved : moved, 0,
-            made.code, made.name });
+        if (made.dealt > 0)
+            made.charges = exchange.charges(made.market == "1", made.bsflag == "卖出", amountOf(made));
     }
     // A holding's cost price is what its buys cost, fees included, per share.
     for (auto& holding : account.holdings) {
@@ -353,18 +349,43 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         }
         holding.costPrice = bought > 0 ? paid / static_cast<double>(bought) : lastPrice(holding);
     }
-    account.flows.push_back({ today(30), "0", "银行转证券", 50000.00, 0, {}, {} });
-    std::sort(account.flows.begin(), account.flows.end(), [](const Flow& a, const Flow& b) { return a.date < b.date; });
-    // Balances after each movement, ending at today's cash.
-    double total = 0;
-    for (auto& flow : account.flows)
-        total += flow.amount;
-    double running = balance - total;
-    for (auto& flow : account.flows) {
-        running += flow.amount;
-        flow.balanceAfter = running;
-    }
     return account;
+}
+
+void SimTradeBook::seedCashJournal(Account& account, const std::vector<Transfer>& transfers) const
+{
+    struct Dated {
+        std::string date;
+        std::string time;
+        Flow flow;
+    };
+    std::vector<Dated> moves;
+    for (auto& made : account.orders) {
+        if (made.dealt == 0)
+            continue;
+        const double moved = clearingOf(made);
+        const bool buy = made.bsflag == "买入";
+        moves.push_back({ made.date, dealTimeOf(made), { made.date, "0", buy ? "证券买入" : "证券卖出", buy ? -moved : moved, 0, made.code, made.name } });
+    }
+    for (auto& line : transfers) {
+        // The account's own cash moves: in when it is the receiving side.
+        const bool in = line.bank ? line.business == "银行转证券" : line.toAccount == (line.credit ? m_accounts.creditAccount : m_accounts.normalAccount);
+        moves.push_back({ line.date, line.time, { line.date, line.moneyType, line.business, in ? line.amount : -line.amount, 0, {}, {}, line } });
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const Dated& a, const Dated& b) { return std::tie(a.date, a.time) < std::tie(b.date, b.time); });
+    // Each currency's balances after, ending at the cash it holds now.
+    for (auto& cash : account.cash) {
+        double running = cash.current;
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+            if (it->flow.moneyType != cash.moneyType)
+                continue;
+            it->flow.balanceAfter = cents(running);
+            running -= it->flow.amount;
+        }
+    }
+    account.flows.clear();
+    for (auto& move : moves)
+        account.flows.push_back(std::move(move.flow));
 }
 
 bool SimTradeBook::dateInRange(const std::string& date, const std::string& from, const std::string& to)
@@ -404,6 +425,12 @@ void SimTradeBook::Cash::payHeld(double held, double cost)
 }
 
 void SimTradeBook::Cash::unhold(double held) { enable = std::round((enable + held) * 100) / 100; }
+
+void SimTradeBook::Cash::move(double amount)
+{
+    current = cents(current + amount);
+    enable = cents(enable + amount);
+}
 
 double SimTradeBook::lastPrice(const Holding& holding) const
 {
@@ -497,16 +524,20 @@ namespace {
 // "moneytype" of the bank functions and of the cash: 0 人民币, 1 港币, 2 美元.
 std::string currencyName(const std::string& code) { return code == "0" ? "人民币" : code == "1" ? "港币" : code == "2" ? "美元" : code; }
 
-// An amount as a transfer sends it: digits with at most one point, above zero.
-std::optional<double> transferAmount(const std::string& text)
+// An amount as a transfer sends it: digits with at most one point, in whole cents above zero; else the
+// refusal's text.
+std::variant<double, const char*> transferAmount(const std::string& text)
 {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
-        || text == ".")
-        return std::nullopt;
+        || text == "." || text.size() > 16)
+        return SimTradeBook::kBadTransferAmount;
+    const size_t point = text.find('.');
+    if (point != std::string::npos && text.size() - point - 1 > 2)
+        return SimTradeBook::kTransferBeyondCents;
     double value = std::atof(text.c_str());
     if (value <= 0)
-        return std::nullopt;
-    return value;
+        return SimTradeBook::kTransferNotAboveZero;
+    return SimTradeBook::cents(value);
 }
 
 RecordSetWriter acknowledgement(const std::string& serial)
@@ -521,6 +552,7 @@ RecordSetWriter acknowledgement(const std::string& serial)
 void SimTradeBook::fillTransfers()
 {
     const std::string main = m_accounts.normalAccount;
+    const std::string creditAccount = m_accounts.creditAccount;
     if (!m_fundAccountsSet) {
         m_fundAccounts = {
             { main, "工商银行", "1002", true, "0", 0, 0 },
@@ -530,20 +562,36 @@ void SimTradeBook::fillTransfers()
     }
     if (!m_banksSet)
         m_banks = demoBanks();
-    auto bank = [&](int daysBefore, const char* time, const char* business, const std::string& account, const char* bankName, double amount) {
-        m_journal.push_back({ number(m_nextSerial++), today(daysBefore), time, true, false, business, account, {}, bankName, "0", amount, {} });
+    // The earlier transfers lie on trading days before the clock: one of an earlier day that fell on a
+    // weekend is the Friday's, and today's are there only on a trading day whose moment has come.
+    const int32_t todayDate = std::atoi(today().c_str());
+    const bool todayTrades = SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(todayDate)) == todayDate;
+    const std::string now = timeNow();
+    std::vector<Transfer> normal, credit;
+    auto seed = [&](int daysBefore, const char* time, bool bank, bool onCredit, const char* business, const std::string& account,
+                    const std::string& to, const std::string& bankName, double amount) {
+        if (daysBefore == 0 && (!todayTrades || now < time))
+            return;
+        const int32_t date = SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(std::atoi(today(daysBefore).c_str())));
+        Transfer line { number(m_nextSerial++), number(date), time, bank, onCredit, business, account, to, bankName, "0", amount, {} };
+        // Lines that move the main or the credit account's cash go into its cash journal.
+        if (onCredit)
+            credit.push_back(line);
+        else if (account == main || to == main)
+            normal.push_back(line);
+        else
+            m_journal.push_back(line);
     };
-    auto fund = [&](int daysBefore, const char* time, const std::string& from, const std::string& to, double amount) {
-        m_journal.push_back({ number(m_nextSerial++), today(daysBefore), time, false, false, "资金划拨", from, to, {}, "0", amount, {} });
-    };
-    bank(30, "093015", "银行转证券", main, "工商银行", 50000.00);
-    bank(12, "141020", "证券转银行", main, "工商银行", 3000.00);
-    bank(8, "100512", "银行转证券", main + "1", "建设银行", 8000.00);
-    bank(0, "091230", "银行转证券", main, "工商银行", 2000.00);
-    m_journal.push_back({ number(m_nextSerial++), today(15), "103020", true, true, "银行转证券", m_accounts.creditAccount, {}, "工商银行", "0",
-        30000.00, {} });
-    fund(6, "103000", main, main + "1", 5000.00);
-    fund(0, "092500", main + "2", main, 1000.00);
+    seed(28, "093015", true, false, "银行转证券", main, {}, "工商银行", 50000.00);
+    seed(12, "141020", true, false, "证券转银行", main, {}, "工商银行", 3000.00);
+    seed(8, "100512", true, false, "银行转证券", main + "1", {}, "建设银行", 8000.00);
+    seed(6, "103000", false, false, "资金划拨", main, main + "1", {}, 5000.00);
+    seed(0, "091230", true, false, "银行转证券", main, {}, "工商银行", 2000.00);
+    seed(0, "092500", false, false, "资金划拨", main + "2", main, {}, 1000.00);
+    seed(28, "093015", true, true, "银行转证券", creditAccount, {}, "工商银行", 50000.00);
+    seed(15, "103020", true, true, "银行转证券", creditAccount, {}, "工商银行", 30000.00);
+    seedCashJournal(m_normal, normal);
+    seedCashJournal(m_credit, credit);
 }
 
 std::vector<SimTradeBook::Bank> SimTradeBook::demoBanks() const
@@ -592,7 +640,31 @@ std::vector<SimTradeBook::Transfer> SimTradeBook::journal()
 {
     std::lock_guard lock(m_mutex);
     fill();
-    return m_journal;
+    return transferLines();
+}
+
+std::vector<SimTradeBook::Transfer> SimTradeBook::transferLines() const
+{
+    std::vector<Transfer> lines = m_journal;
+    for (const Account* account : { &m_normal, &m_credit }) {
+        for (auto& flow : account->flows) {
+            if (flow.transfer)
+                lines.push_back(*flow.transfer);
+        }
+    }
+    // By day and time; lines of the same second in the order they were numbered.
+    auto key = [](const Transfer& line) { return std::make_tuple(line.date, line.time, line.serial.size(), line.serial); };
+    std::stable_sort(lines.begin(), lines.end(), [&](const Transfer& a, const Transfer& b) { return key(a) < key(b); });
+    return lines;
+}
+
+void SimTradeBook::recordTransfer(Transfer line, Account* account, double signedAmount, double balanceAfter)
+{
+    if (!account) {
+        m_journal.push_back(std::move(line));
+        return;
+    }
+    account->flows.push_back({ line.date, line.moneyType, line.business, signedAmount, balanceAfter, {}, {}, std::move(line) });
 }
 
 void SimTradeBook::refuseSweepOf(const std::string& fundAccount)
@@ -714,42 +786,46 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
         return SimReply::error("银行代码错误");
     if (p.valueOr("moneytype") != bank->moneyType)
         return SimReply::error("币种与银行账户不符");
-    auto amount = transferAmount(p.valueOr("tranamt"));
-    if (!amount)
-        return SimReply::error("转账金额错误");
+    auto typed = transferAmount(p.valueOr("tranamt"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double amount = std::get<double>(typed);
     const std::string password = credit ? m_accounts.creditFundPassword : m_accounts.normalFundPassword;
     if (kind == 1 && bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
         return SimReply::error("银行密码错误");
     if (kind == 2 && bank->fundPasswordNeeded && p.valueOr("fundpwd") != password)
         return SimReply::error("资金密码错误");
 
-    if (kind == 1 && bank->balance < *amount)
+    if (kind == 1 && bank->balance < amount)
         return SimReply::error("银行余额不足");
 
-    const double signedAmount = kind == 1 ? *amount : -*amount;
+    const double signedAmount = kind == 1 ? amount : -amount;
+    // The main or credit account's cash journal has it when their cash moved.
+    Account* moved = nullptr;
+    double balanceAfter = 0;
     FundAccount* auxiliary = credit ? nullptr : fundAccount(bank->fundAccount);
     if (auxiliary && !auxiliary->main) {
         if (bank->moneyType != "0")
             return SimReply::error("该账户不支持此币种");
-        if (kind == 2 && auxiliary->enable < *amount)
+        if (kind == 2 && auxiliary->enable + 1e-9 < amount)
             return SimReply::error("可取资金不足");
-        auxiliary->current += signedAmount;
-        auxiliary->enable += signedAmount;
+        auxiliary->current = cents(auxiliary->current + signedAmount);
+        auxiliary->enable = cents(auxiliary->enable + signedAmount);
     } else {
         Cash* cash = mainCash(credit, bank->moneyType);
         if (!cash)
             return SimReply::error("该账户不支持此币种");
-        if (kind == 2 && cash->fetch() + 1e-9 < *amount)
+        if (kind == 2 && cash->fetch() + 1e-9 < amount)
             return SimReply::error("可取资金不足");
-        cash->current += signedAmount;
-        cash->enable += signedAmount;
-        (credit ? m_credit : m_normal).flows.push_back({ today(), bank->moneyType, kind == 1 ? "银行转证券" : "证券转银行", signedAmount,
-            cash->current, {}, {} });
+        cash->move(signedAmount);
+        moved = credit ? &m_credit : &m_normal;
+        balanceAfter = cash->current;
     }
-    bank->balance -= signedAmount;
-    std::string serial = nextSerial();
-    m_journal.push_back({ serial, today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
-        bank->moneyType, *amount, {} });
+    bank->balance = cents(bank->balance - signedAmount);
+    Transfer line { nextSerial(), today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
+        bank->moneyType, amount, {} };
+    const std::string serial = line.serial;
+    recordTransfer(std::move(line), moved, signedAmount, balanceAfter);
     return SimReply({ acknowledgement(serial) });
 }
 
@@ -810,27 +886,36 @@ SimReply SimTradeBook::fundTransfer(const SimRequest& request)
         return SimReply::error("转出与转入账号不能相同");
     if (p.valueOr("money_type") != "0")
         return SimReply::error("该账户不支持此币种");
-    auto amount = transferAmount(p.valueOr("tranamt"));
-    if (!amount)
-        return SimReply::error("转账金额错误");
+    auto typed = transferAmount(p.valueOr("tranamt"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double amount = std::get<double>(typed);
     Cash* mainRmb = mainCash(false, "0");
     auto available = [&](FundAccount& account) { return account.main && mainRmb ? mainRmb->fetch() : account.enable; };
-    if (available(*from) < *amount)
+    if (available(*from) + 1e-9 < amount)
         return SimReply::error("可用资金不足");
+    Transfer line { nextSerial(), today(), timeNow(), false, false, "资金划拨", from->fundAccount, to->fundAccount, {}, "0", amount, {} };
+    const std::string serial = line.serial;
+    moveBetween(*from, *to, amount, std::move(line));
+    return SimReply({ acknowledgement(serial) });
+}
+
+void SimTradeBook::moveBetween(FundAccount& from, FundAccount& to, double amount, Transfer line)
+{
+    Cash* mainRmb = mainCash(false, "0");
     auto move = [&](FundAccount& account, double delta) {
         if (account.main && mainRmb) {
-            mainRmb->current += delta;
-            mainRmb->enable += delta;
+            mainRmb->move(delta);
         } else {
-            account.current += delta;
-            account.enable += delta;
+            account.current = cents(account.current + delta);
+            account.enable = cents(account.enable + delta);
         }
     };
-    move(*from, -*amount);
-    move(*to, *amount);
-    std::string serial = nextSerial();
-    m_journal.push_back({ serial, today(), timeNow(), false, false, "资金划拨", from->fundAccount, to->fundAccount, {}, "0", *amount, {} });
-    return SimReply({ acknowledgement(serial) });
+    move(from, -amount);
+    move(to, amount);
+    // The main account's cash journal has it when its cash moved.
+    const bool mainMoved = mainRmb && (from.main || to.main);
+    recordTransfer(std::move(line), mainMoved ? &m_normal : nullptr, from.main ? -amount : amount, mainMoved ? mainRmb->current : 0);
 }
 
 SimReply SimTradeBook::sweep(const SimRequest& request)
@@ -844,29 +929,25 @@ SimReply SimTradeBook::sweep(const SimRequest& request)
     auto count = SimParameters::wholeNumber(p.valueOr("num"));
     if (!count || *count <= 0 || *count > 100)
         return SimReply::error("汇集账户数目错误");
-    Cash* mainRmb = mainCash(false, "0");
     SimReply reply;
     for (int64_t i = 0; i < *count; ++i) {
         const std::string index = number(i);
         FundAccount* account = fundAccount(p.valueOr("fundid" + index));
-        auto amount = transferAmount(p.valueOr("amount" + index));
+        auto typed = transferAmount(p.valueOr("amount" + index));
+        const double* amount = std::get_if<double>(&typed);
         if (!account || account->main) {
             reply.sets.push_back(SimReply::errorSet("非辅助资金账号"));
         } else if (m_refusedSweeps.contains(account->fundAccount)) {
             reply.sets.push_back(SimReply::errorSet("账户状态异常"));
         } else if (p.valueOr("moneytype" + index) != "0") {
             reply.sets.push_back(SimReply::errorSet("只汇集人民币资金"));
-        } else if (!amount || *amount > account->enable) {
+        } else if (!amount) {
+            reply.sets.push_back(SimReply::errorSet(std::get<const char*>(typed)));
+        } else if (*amount > account->enable + 1e-9) {
             reply.sets.push_back(SimReply::errorSet("可用资金不足"));
         } else {
-            account->current -= *amount;
-            account->enable -= *amount;
-            if (mainRmb) {
-                mainRmb->current += *amount;
-                mainRmb->enable += *amount;
-            }
-            m_journal.push_back({ nextSerial(), today(), timeNow(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0",
-                *amount, {} });
+            moveBetween(*account, *main, *amount,
+                { nextSerial(), today(), timeNow(), false, false, "资金汇集", account->fundAccount, main->fundAccount, {}, "0", *amount, {} });
             auto set = setOf({ { "fund_account", "资金账号" }, { "occur_balance", "汇集金额" } });
             set.addRecord(cells({ account->fundAccount, money(*amount) }));
             reply.sets.push_back(set);
@@ -900,13 +981,10 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
             { "serial_no", "流水号" }, { "poststr", "定位串" } });
     }
     int position = 1;
-    std::vector<const Transfer*> lines;
-    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it)
-        lines.push_back(&*it);
-    // Newest first, by day and time.
-    std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return std::tie(a->date, a->time) > std::tie(b->date, b->time); });
-    for (auto* entry : lines) {
-        const Transfer& line = *entry;
+    // Newest first.
+    const std::vector<Transfer> lines = transferLines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const Transfer& line = *it;
         if (line.bank != bankJournal || line.credit != credit || !dateInRange(line.date, from, to))
             continue;
         if (bankJournal) {
@@ -1460,10 +1538,6 @@ template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
     }
     v(o.returned);
 }
-template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
-{
-    v(f.date), v(f.moneyType), v(f.summary), v(f.amount), v(f.balanceAfter), v(f.code), v(f.name);
-}
 template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f)
 {
     v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav), v(f.frozen), v(f.dividendMethod);
@@ -1494,6 +1568,20 @@ template <typename V> void transferFields(V& v, SimTradeBook::Transfer& t)
 {
     v(t.serial), v(t.date), v(t.time), v(t.bank), v(t.credit), v(t.business), v(t.fundAccount), v(t.toAccount), v(t.bankName), v(t.moneyType);
     v(t.amount), v(t.remark);
+}
+// A transfer's movement carries its journal line after the movement's own fields; other movements, and
+// every one of a file written before the journals were kept with the cash, end with their own.
+template <typename V> void flowFields(V& v, SimTradeBook::Flow& f)
+{
+    v(f.date), v(f.moneyType), v(f.summary), v(f.amount), v(f.balanceAfter), v(f.code), v(f.name);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+        f.transfer = SimTradeBook::Transfer {};
+    } else if (!f.transfer) {
+        return;
+    }
+    transferFields(v, *f.transfer);
 }
 template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
 {

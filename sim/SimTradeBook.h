@@ -23,6 +23,7 @@
 #include "sim/SimRequest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -66,6 +67,8 @@ public:
         void payHeld(double held, double cost);
         // What a buy held is usable again (it was cancelled or lapsed).
         void unhold(double held);
+        // Money in (out when negative) that is usable and withdrawable at once: a transfer, to the cent.
+        void move(double amount);
     };
     // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
     struct Holding {
@@ -128,7 +131,24 @@ public:
             return buys(bsflag) && !subscription && date == day ? std::max<int64_t>(0, dealt - returned) : 0;
         }
     };
-    // One movement of cash.
+    // One line of the transfer journals: a bank movement (500/21, 67) or one between fund accounts (112, 121).
+    // Amounts are whole cents.
+    struct Transfer {
+        std::string serial;
+        std::string date;
+        std::string time;
+        bool bank { true };
+        bool credit { false };
+        std::string business;
+        std::string fundAccount;
+        std::string toAccount;
+        std::string bankName;
+        std::string moneyType;
+        double amount { 0 };
+        std::string remark;
+    };
+    // One movement of cash of an account (its cash journal, 资金流水), in the order the cash moved; the
+    // balance after it is the previous movement's of the currency plus its amount.
     struct Flow {
         std::string date;
         std::string moneyType;
@@ -137,6 +157,9 @@ public:
         double balanceAfter { 0 };
         std::string code;
         std::string name;
+        // The journal line of a transfer that moved the account's cash: the bank and fund-account
+        // journals list it from here, so they and the cash journal cannot disagree.
+        std::optional<Transfer> transfer {};
     };
     // Shares of an open-end fund; redemptions and conversions waiting for the transfer agent hold
     // `frozen` of them. `dividendMethod` "0" reinvests, "1" pays cash.
@@ -236,21 +259,6 @@ public:
         double current { 0 };
         double enable { 0 };
     };
-    // One line of the transfer journal: a bank movement (500/21, 67) or one between fund accounts (112, 121).
-    struct Transfer {
-        std::string serial;
-        std::string date;
-        std::string time;
-        bool bank { true };
-        bool credit { false };
-        std::string business;
-        std::string fundAccount;
-        std::string toAccount;
-        std::string bankName;
-        std::string moneyType;
-        double amount { 0 };
-        std::string remark;
-    };
 
     // A shareholder meeting open for voting; "market" 0-3 as the meetings list sends it.
     struct Meeting {
@@ -348,6 +356,8 @@ public:
     // The layout since a deal's shares join the holding's free shares at once and today's buys are counted
     // from the orders; files before it left every bought share out of the free ones for good.
     static constexpr int64_t kBoughtFromOrdersLayout = 2;
+    // An amount to the cent.
+    static double cents(double amount) { return std::round(amount * 100) / 100; }
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
     static double amountOf(const Order& order);
     static double clearingOf(const Order& order);
@@ -378,11 +388,17 @@ public:
     static SimExchange::Terms newShareTerms(const NewShare& share);
     // The new share of the day with this code, if any.
     std::optional<NewShare> newShareOfCode(const std::string& code);
+    // The refusals of a transfer's amount (500/21, 112, 121): not a number, beyond whole cents, not above zero.
+    static constexpr const char* kBadTransferAmount = "转账金额错误";
+    static constexpr const char* kTransferBeyondCents = "转账金额最多两位小数";
+    static constexpr const char* kTransferNotAboveZero = "转账金额必须大于0";
     // The banks, fund accounts and journal (filled on first use like the rest).
     std::vector<Bank> banks();
     void setBanks(std::vector<Bank> banks);
     std::vector<FundAccount> fundAccounts();
     void setFundAccounts(std::vector<FundAccount> accounts);
+    // Every line of the transfer journals, oldest first: those of the accounts' cash journals and those of
+    // the auxiliary accounts and balance queries, which move no account's cash.
     std::vector<Transfer> journal();
     std::vector<Meeting> meetings();
     void setMeetings(std::vector<Meeting> meetings);
@@ -484,8 +500,19 @@ private:
     SimReply castVoteList();
     // The demo customer's meetings and bills (lock held).
     void fillMeetings();
-    // The demo customer's banks, fund accounts and earlier transfers (lock held).
+    // The demo customer's banks, fund accounts and earlier transfers, and the cash journals of both sides
+    // with them (lock held).
     void fillTransfers();
+    // An account's seeded cash journal: its dealt orders and its earlier transfers in the order they
+    // happened, each balance after worked back from the cash the account holds now.
+    void seedCashJournal(Account& account, const std::vector<Transfer>& transfers) const;
+    // Books a transfer: into the cash journal of the account whose cash it moved by `signedAmount`, to
+    // `balanceAfter`, else (no account) among the lines that move no account's cash (lock held).
+    void recordTransfer(Transfer line, Account* account = nullptr, double signedAmount = 0, double balanceAfter = 0);
+    // Moves an amount between two fund accounts of the normal side and books the line (lock held).
+    void moveBetween(FundAccount& from, FundAccount& to, double amount, Transfer line);
+    // The journal lines of both sources, oldest first (lock held).
+    std::vector<Transfer> transferLines() const;
     // The demo customer's bank accounts, as the book starts with them.
     std::vector<Bank> demoBanks() const;
     // The cash a fund account holds in a currency, or null (lock held).
@@ -527,6 +554,7 @@ private:
     int64_t m_nextAllotment { 100000001 };
     std::vector<Bank> m_banks;
     std::vector<FundAccount> m_fundAccounts;
+    // The transfer lines no cash journal keeps (an auxiliary account's own, balance queries).
     std::vector<Transfer> m_journal;
     std::set<std::string> m_refusedSweeps;
     std::set<std::string> m_refusedCancels;

@@ -636,11 +636,11 @@ TEST_F(MarginHomeTest, ATimeOutWithThePopUpOpenClosesItOnTheReLogin)
 
 TEST_F(MarginHomeTest, TheCreditTransferListAnswersOnTheCreditSessionOnly)
 {
-    // The credit account's bank journal (the bank hub's "转账查询" list).
+    // The credit account's bank journal (the bank hub's "转账查询" list): its two deposits, newest first.
     auto list = open("tradequery?tc_mfuncno=500&tc_sfuncno=22&creditid=1");
     ASSERT_TRUE(list->data());
-    ASSERT_EQ(list->data()->rowsAffected(), 1);
-    ASSERT_EQ(list->pageRows().size(), 1u);
+    ASSERT_EQ(list->data()->rowsAffected(), 2);
+    ASSERT_EQ(list->pageRows().size(), 2u);
     const auto& row = list->pageRows()[0];
     EXPECT_NE(std::find(row.begin(), row.end(), "银行转证券"), row.end());
     EXPECT_NE(std::find(row.begin(), row.end(), "30000.00"), row.end());

@@ -95,7 +95,7 @@ TEST_F(SimTradeBookTest, TodaysAndRangeQueriesFollowTheClocksDay)
     EXPECT_EQ(deals->rowsAffected(), 7); // withdrawn and unfilled orders made no deal
     auto flow = range("11", SimTradeBook::today(60), today);
     ASSERT_TRUE(flow);
-    EXPECT_EQ(flow->rowsAffected(), 8);
+    EXPECT_EQ(flow->rowsAffected(), 12); // the seven deals and the main account's five transfers
     EXPECT_EQ(flow->getFieldDescAtIndex(flow->fieldsIndexWithName("poststr")), "定位串");
     auto firstWins = first("tc_mfuncno=500&tc_sfuncno=18&" + normal + "&strdate=" + SimTradeBook::today(5) + "&strdate="
         + SimTradeBook::today(60) + "&enddate=" + SimTradeBook::today(3));

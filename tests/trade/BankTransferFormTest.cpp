@@ -3,6 +3,7 @@
 // that never sends a transfer twice nor stays locked.
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVTransferController.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/RMQTCustomLabel.h"
 
 namespace {
@@ -106,20 +107,24 @@ TEST_F(BankTransferFormTest, AmountRules)
 {
     auto form = openForm(1);
     ASSERT_TRUE(form->passwordNeeded());
+    // Whole cents above zero pass; the refusal otherwise (none: the confirmation shows).
+    const char* const checkAmount = KAVTransferController::kCheckAmount;
     struct Case {
         const char* amount;
-        bool passes;
-    } cases[] = { { "0", true }, { "0.5", true }, { "1200", true }, { "", false }, { "12.", false }, { ".5", false }, { "1 2", false },
-        { "1.2.3", false }, { "-3", false } };
+        const char* refusal;
+    } cases[] = { { "0.5", nullptr }, { "1200", nullptr }, { "3000.50", nullptr }, { "0", TypedNumber::kTransferNotAboveZero },
+        { "0.00", TypedNumber::kTransferNotAboveZero }, { "3000.505", TypedNumber::kTransferBeyondCents },
+        { "0.001", TypedNumber::kTransferBeyondCents }, { "", checkAmount }, { "12.", checkAmount }, { ".5", checkAmount },
+        { "1 2", checkAmount }, { "1.2.3", checkAmount }, { "-3", checkAmount }, { "abc", checkAmount } };
     for (auto& c : cases) {
         std::string title = submit(*form, "135790", c.amount);
-        if (c.passes) {
+        if (!c.refusal) {
             EXPECT_FALSE(title.empty()) << c.amount;
             EXPECT_EQ(form->passwordField()->getText(), "135790") << c.amount;
             harness.tapAlertButton("取消");
         } else {
             EXPECT_TRUE(title.empty()) << c.amount;
-            EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVTransferController::kCheckAmount }) << c.amount;
+            EXPECT_EQ(alertTitles(), std::vector<std::string> { c.refusal }) << c.amount;
             EXPECT_EQ(form->passwordField()->getText(), "") << c.amount;
         }
         dismissAlerts();
@@ -207,6 +212,10 @@ TEST_F(BankTransferFormTest, CreditAccountVariants)
     EXPECT_EQ(form->ableField()->getText(), "80000.00");
     harness.screenshot("transfer-credit-securities-to-bank");
 
+    // The credit form takes whole cents above zero too.
+    EXPECT_TRUE(submit(*form, "246810", "100.001").empty());
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { TypedNumber::kTransferBeyondCents });
+    dismissAlerts();
     submit(*form, "246810", "100");
     confirm();
     auto sent = requestsOf(21);

@@ -3,6 +3,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVFundTransferViewController.h"
+#include "trade/kit/TypedNumber.h"
 
 namespace {
 
@@ -81,17 +82,21 @@ TEST_F(FundAccountTransferTest, AccountsOnBothSidesAndTheTransferText)
 TEST_F(FundAccountTransferTest, AmountRules)
 {
     auto form = openForm();
+    // Whole cents above zero pass; the refusal otherwise (none: the confirmation shows).
+    const char* const checkAmount = KAVFundTransferViewController::kCheckAmount;
     struct Case {
         const char* amount;
-        bool passes;
-    } cases[] = { { "12", true }, { "12.", true }, { ".5", true }, { "", false }, { "1.2.3", false }, { "1,000", false }, { ".", false } };
+        const char* refusal;
+    } cases[] = { { "12", nullptr }, { "12.", nullptr }, { ".5", nullptr }, { "12.34", nullptr }, { "0", TypedNumber::kTransferNotAboveZero },
+        { ".00", TypedNumber::kTransferNotAboveZero }, { "12.345", TypedNumber::kTransferBeyondCents }, { "", checkAmount },
+        { "1.2.3", checkAmount }, { "1,000", checkAmount }, { ".", checkAmount } };
     for (auto& c : cases) {
         auto confirmation = ask(*form, c.amount);
-        EXPECT_EQ(confirmation.has_value(), c.passes) << c.amount;
-        if (c.passes) {
+        EXPECT_EQ(confirmation.has_value(), !c.refusal) << c.amount;
+        if (!c.refusal) {
             harness.tapAlertButton("取消");
         } else {
-            EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVFundTransferViewController::kCheckAmount }) << c.amount;
+            EXPECT_EQ(alertTitles(), std::vector<std::string> { c.refusal }) << c.amount;
             dismissAlerts();
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIDatePicker.h"
 #include "tests/trade/PagedHubDriver.h"
+#include "sim/SimTextSet.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVBankInquiryController.h"
 #include "trade/StockTrade/KAVFundCollectionViewContrller.h"
@@ -12,8 +13,10 @@
 #include "trade/StockTrade/KAVTransferController.h"
 #include "trade/StockTrade/RMQTBankTransferViewController.h"
 #include "trade/StockTrade/RMQTFundHistoryQueryViewController.h"
+#include "trade/StockTrade/RMQTTradeQueryViewController.h"
 #include "trade/kit/KAVHistoryViewController.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 
 #include <algorithm>
 #include <functional>
@@ -229,4 +232,86 @@ TEST_F(TransferHubTest, HistoryPagesQueryTheRangeChosenOnTheirPanels)
             EXPECT_NE(sentText(sent.back()).find(range), std::string::npos) << sentText(sent.back());
         }
     }
+}
+
+// An amount typed through the keys is refused before any confirmation unless it is whole cents above zero;
+// one that is shows in the day's and the history's transfer journals and in the fund flow, the amount it
+// confirmed, the fund flow's balance the cash.
+TEST_F(TransferHubTest, ATransferInWholeCentsIsWhatTheJournalsAndTheFundFlowShow)
+{
+    chooseTab(1);
+    auto form = std::dynamic_pointer_cast<KAVTransferController>(hub->page(1));
+    ASSERT_TRUE(form);
+    auto submit = [&](const std::string& amount) {
+        typeInto(*form->passwordField(), sim().tradeAccounts().normalFundPassword);
+        typeInto(*form->amountField(), amount);
+        harness.tap(*form->okButton());
+        harness.wait(0.5);
+    };
+    struct Case {
+        const char* amount;
+        const char* refusal;
+    } cases[] = { { "3000.505", TypedNumber::kTransferBeyondCents }, { "0", TypedNumber::kTransferNotAboveZero },
+        { "0.001", TypedNumber::kTransferBeyondCents } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        submit(c.amount);
+        EXPECT_EQ(form->amountField()->getText(), c.amount);
+        auto shown = harness.alertTexts();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->title, c.refusal);
+        EXPECT_EQ(shown->buttons, std::vector<std::string> { "确定" }) << "no confirmation sheet";
+        if (c.amount == std::string("3000.505"))
+            harness.screenshot("transfer-amount-beyond-cents");
+        dismissAlerts();
+    }
+    EXPECT_TRUE(requestsOf(21).empty());
+
+    submit("3000.50");
+    auto sheet = harness.alertTexts();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title, "证券转银行确认\n转入银行：工商银行 \n转入金额：3000.50 元\n币种：人民币 \n");
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { KAVTransferController::kSubmitted });
+    dismissAlerts();
+
+    // The column a grid shows under a title (the data columns; the first is fixed).
+    auto columnOf = [](RMQTTableView& grid, const std::string& title) {
+        auto& titles = grid.titleArray();
+        auto found = std::find(titles.begin(), titles.end(), title);
+        return found == titles.end() ? std::vector<std::string> {} : grid.columnTexts(static_cast<int>(found - titles.begin()));
+    };
+    for (int index : { 8, 9 }) {
+        SCOPED_TRACE(index);
+        chooseTab(index);
+        dismissAlerts();
+        auto page = std::dynamic_pointer_cast<RMQTFundHistoryQueryViewController>(hub->page(index));
+        ASSERT_TRUE(page);
+        harness.wait(3.1);
+        ASSERT_TRUE(harness.tap(*page->queryButton()));
+        settle();
+        auto amounts = columnOf(*page->tableView(), "发生金额");
+        EXPECT_NE(std::find(amounts.begin(), amounts.end(), "3000.50"), amounts.end());
+        harness.screenshot("transfer-journal-" + std::to_string(index));
+    }
+
+    std::shared_ptr<UIViewController> screen;
+    ShellScreens::makeAs<RMQTTradeQueryViewControllerServices>("RMQTTradeQueryViewController", &screen)->initWithType(4);
+    stack()->pushViewController(screen, false);
+    harness.wait(0.3);
+    settle();
+    auto flow = std::dynamic_pointer_cast<RMQTTradeQueryViewController>(screen)->balancePage();
+    ASSERT_TRUE(flow);
+    auto& grid = *flow->tableView();
+    auto business = columnOf(grid, "业务名称");
+    auto moved = columnOf(grid, "发生金额");
+    auto after = columnOf(grid, "资金余额");
+    ASSERT_FALSE(business.empty());
+    // Newest first: the transfer, and the cash after it.
+    EXPECT_EQ(business[0], "证券转银行");
+    EXPECT_EQ(moved[0], "-3000.50");
+    const std::string cash = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return SimTextSet::money(a.purse().current); });
+    EXPECT_EQ(after[0], cash);
+    harness.screenshot("transfer-fund-flow");
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -284,6 +285,11 @@ void KAVFundTransferViewController::onCommandOK()
     std::string amount = m_countText->getText();
     if (amount.empty() || !RegexPredicate::matches(amount, "([0-9]+\\.[0-9]*)|([0-9]*\\.[0-9]+)|([0-9]+)")) {
         showAlertMessage(kCheckAmount, std::nullopt);
+        return;
+    }
+    // What the alert confirms is what moves: whole cents above zero.
+    if (auto refused = TypedNumber::transferRefusal(amount)) {
+        showAlertMessage(*refused, std::nullopt);
         return;
     }
     // Nothing to send without both accounts and a currency.

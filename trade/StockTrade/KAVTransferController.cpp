@@ -13,6 +13,7 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/TradeFormParts.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -395,6 +396,12 @@ void KAVTransferController::OK()
     if (amount.empty() || !isValidNumberText(amount) || !RegexPredicate::matches(amount, "\\d+|\\d+\\.\\d+?")) {
         m_passwordField->setText("");
         showAlertMessage(kCheckAmount, std::nullopt);
+        return;
+    }
+    // What the sheet confirms is what moves: whole cents above zero.
+    if (auto refused = TypedNumber::transferRefusal(amount)) {
+        m_passwordField->setText("");
+        showAlertMessage(*refused, std::nullopt);
         return;
     }
     std::string password = m_passwordField->getText();

@@ -22,4 +22,14 @@ bool isWellTyped(std::string_view text, int decimals)
     return static_cast<int>(fraction.size()) <= decimals;
 }
 
+std::optional<const char*> transferRefusal(std::string_view amount)
+{
+    const size_t point = amount.find('.');
+    if (point != std::string_view::npos && amount.size() - point - 1 > 2)
+        return kTransferBeyondCents;
+    if (amount.find_first_of("123456789") == std::string_view::npos)
+        return kTransferNotAboveZero;
+    return std::nullopt;
+}
+
 }
