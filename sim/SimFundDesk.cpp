@@ -31,8 +31,15 @@ struct DeskCounters {
     int nextAccount { 0 };
 };
 template <typename V> void deskCounterFields(V& v, DeskCounters& c) { v(c.clientRights), v(c.nextSerial), v(c.nextAccount); }
-// The open-end orders that hold what they move until the TA confirms them: cash (34, 35), shares (36, 38).
-bool holdsUntilConfirmed(int function) { return function == 34 || function == 35 || function == 36 || function == 38; }
+// The orders that hold what they move until they are confirmed: cash (34, 35), shares (36, 38), and the
+// exchange-traded funds' cash or units.
+bool holdsUntilConfirmed(int function)
+{
+    return function == 34 || function == 35 || function == 36 || function == 38 || SimFundDesk::exchangeTraded(function);
+}
+// What an order read from a file written before orders noted their held cash has in its place: the
+// desk works it out from the order (setState).
+constexpr double kHeldCashUnknown = -1;
 template <typename V> void fundOrderFields(V& v, SimFundDesk::Order& o)
 {
     v(o.serialNo), v(o.function), v(o.code), v(o.name), v(o.amount), v(o.target), v(o.method), v(o.date), v(o.time), v(o.market),
@@ -42,10 +49,18 @@ template <typename V> void fundOrderFields(V& v, SimFundDesk::Order& o)
     if constexpr (std::is_same_v<V, SimFieldReader>) {
         if (!v.more()) {
             o.held = holdsUntilConfirmed(o.function);
+            o.heldCash = kHeldCashUnknown;
             return;
         }
     }
     v(o.held), v(o.confirmDate), v(o.confirmNav), v(o.confirmShares), v(o.confirmBalance), v(o.fee);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more()) {
+            o.heldCash = kHeldCashUnknown;
+            return;
+        }
+    }
+    v(o.heldCash);
 }
 // An order as desks kept it before orders could be cancelled.
 template <typename V> void earlyFundOrderFields(V& v, SimFundDesk::Order& o)
@@ -67,8 +82,20 @@ const char* businessName(int function)
     case 36: return "赎回";
     case 38: return "基金转换";
     case 39: return "分红方式设置";
+    case 900: return "货币基金认购";
+    case 200: return "货币基金申购";
+    case 201: return "货币基金赎回";
     default: return "";
     }
+}
+
+// What the fund flow calls the cash a confirmed order moved.
+std::string flowSummary(const SimFundDesk::Order& order)
+{
+    if (order.function == 278)
+        return order.method == "2" ? "场内基金赎回" : "场内基金申购";
+    const std::string business = businessName(order.function);
+    return SimFundDesk::exchangeTraded(order) ? business : "基金" + business;
 }
 
 // An amount or a number of shares as an order sends it: digits with at most one point, above zero.
@@ -171,12 +198,12 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     simulator.addHandler(500, 320, [this](const SimRequest& r) { return wealthShareList(r); });
     // The exchange-traded funds' own functions; their information and orders on 4, 5, 900 and 278 ride
     // on the books that own those functions (exchangeFundAnswer).
-    simulator.addHandler(500, 54, [this](const SimRequest& r) { return listedRedeemable(r); });
+    simulator.addHandler(500, 54, confirmedFirst([this](const SimRequest& r) { return listedRedeemable(r); }));
     for (int sub : { 200, 201 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered(moneyFundOrder(r, sub)); });
-    simulator.addHandler(500, 203, [this](const SimRequest& r) { return moneyFundOrders(r, true); });
-    simulator.addHandler(500, 204, [this](const SimRequest& r) { return moneyFundOrders(r, false); });
-    simulator.addHandler(500, 202, [this](const SimRequest& r) { return answered(moneyFundCancel(r)); });
+        simulator.addHandler(500, sub, confirmedFirst([this, sub](const SimRequest& r) { return answered(moneyFundOrder(r, sub)); }));
+    simulator.addHandler(500, 203, confirmedFirst([this](const SimRequest& r) { return moneyFundOrders(r, true); }));
+    simulator.addHandler(500, 204, confirmedFirst([this](const SimRequest& r) { return moneyFundOrders(r, false); }));
+    simulator.addHandler(500, 202, confirmedFirst([this](const SimRequest& r) { return answered(moneyFundCancel(r)); }));
     simulator.addHandler(501, 30, [this](const SimRequest& r) { return cashProductDocuments(r); });
     m_cashProduct.install(simulator, [this](const SimRequest& r) { return m_accounts.checkSession(r); });
     // The product pays out into the fund account's one purse, and every answer of the trade book (the
@@ -522,6 +549,7 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
         return SimReply::error(kNoCash);
     Order order { {}, function, found->code, found->name, *amount, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow() };
     order.held = true;
+    order.heldCash = *amount;
     return recorded(std::move(order));
 }
 
@@ -647,14 +675,18 @@ void SimFundDesk::setOrderListFor(const std::string& kind, OrderList list)
 
 std::string SimFundDesk::marketOf(const std::string& code) { return code.starts_with("5") ? "1" : "0"; }
 
-bool SimFundDesk::confirmed(const Order& order)
+bool SimFundDesk::confirmed(const Order& order) { return order.function == 39 || !order.confirmDate.empty(); }
+
+bool SimFundDesk::buysShares(const Order& order)
 {
-    if (order.function == 39)
-        return true;
-    if (openEnd(order))
-        return !order.confirmDate.empty();
-    const std::string today = SimTradeBook::today();
-    return order.date < today || (order.date == today && SimTradeBook::timeNow() >= kConfirmTime);
+    switch (order.function) {
+    case 34:
+    case 35:
+    case 900:
+    case 200: return true;
+    case 278: return order.method != "2";
+    default: return false;
+    }
 }
 
 std::string SimFundDesk::tradeDateOf(const Order& order)
@@ -679,7 +711,8 @@ bool SimFundDesk::confirmDue()
     std::lock_guard lock(m_mutex);
     std::vector<Order*> due;
     for (auto& order : m_orders) {
-        if (openEnd(order) && order.function != 39 && !order.cancelled && order.confirmDate.empty() && confirmDateOf(order) <= today)
+        if ((openEnd(order) || exchangeTraded(order)) && order.function != 39 && !order.cancelled && order.confirmDate.empty()
+            && confirmDateOf(order) <= today)
             due.push_back(&order);
     }
     if (due.empty())
@@ -709,9 +742,10 @@ void SimFundDesk::confirmOne(Order& order, SimTradeBook::Account& account)
         auto held = position(code);
         return held == account.funds.end() ? 0.0 : held->nav;
     };
+    // A money-market fund charges no fee, nor does the registrar for an exchange-traded fund's units.
     auto feeRate = [&](double rate) {
         const SimFundProfile* profile = universe.fund(order.code);
-        return profile && profile->moneyMarket ? 0.0 : rate;
+        return (profile && profile->moneyMarket) || exchangeTraded(order) ? 0.0 : rate;
     };
     // Shares join a holding of the fund, or a new one.
     auto receive = [&](const std::string& code, double shares, double nav) {
@@ -726,17 +760,24 @@ void SimFundDesk::confirmOne(Order& order, SimTradeBook::Account& account)
     order.confirmDate = confirmDateOf(order);
     order.confirmNav = navOf(order.code);
     auto& purse = account.purse();
-    if (order.function == 34 || order.function == 35) {
-        // The fee comes out of the amount; the rest buys shares at the day's value.
-        const double amount = SimExchange::fen(order.amount);
-        order.fee = SimExchange::fen(amount - amount / (1 + feeRate(purchaseFeeRate)));
-        order.confirmBalance = amount;
-        order.confirmShares = order.confirmNav > 0 ? SimExchange::fen((amount - order.fee) / order.confirmNav) : 0;
+    if (buysShares(order)) {
+        if (exchangeTraded(order)) {
+            // Units bought at the day's value: what they held is what they cost.
+            order.confirmShares = order.amount;
+            order.confirmBalance = SimExchange::fen(order.amount * order.confirmNav);
+        } else {
+            // The fee comes out of the amount; the rest buys shares at the day's value.
+            const double amount = SimExchange::fen(order.amount);
+            order.fee = SimExchange::fen(amount - amount / (1 + feeRate(purchaseFeeRate)));
+            order.confirmBalance = amount;
+            order.confirmShares = order.confirmNav > 0 ? SimExchange::fen((amount - order.fee) / order.confirmNav) : 0;
+        }
         if (!order.held)
             return;
-        purse.payHeld(amount, amount);
+        // What the order held beyond its cost (an older order's estimate) is usable again.
+        purse.payHeld(order.heldCash, order.confirmBalance);
         receive(order.code, order.confirmShares, order.confirmNav);
-        account.flows.push_back({ order.confirmDate, "0", order.function == 34 ? "基金认购" : "基金申购", -amount, purse.current, order.code, order.name });
+        account.flows.push_back({ order.confirmDate, "0", flowSummary(order), -order.confirmBalance, purse.current, order.code, order.name });
         return;
     }
     // A redemption or conversion: the held shares leave at the day's value, less the redemption fee.
@@ -765,7 +806,7 @@ void SimFundDesk::confirmOne(Order& order, SimTradeBook::Account& account)
         purse.current = SimExchange::fen(purse.current + order.confirmBalance);
         purse.enable = SimExchange::fen(purse.enable + order.confirmBalance);
     }
-    account.flows.push_back({ order.confirmDate, "0", "基金赎回", order.confirmBalance, purse.current, order.code, order.name });
+    account.flows.push_back({ order.confirmDate, "0", flowSummary(order), order.confirmBalance, purse.current, order.code, order.name });
 }
 
 // MARK: Order lists and cancels
@@ -814,9 +855,9 @@ bool pastCutOff(const SimFundDesk::Order& order)
     return today > day || (today == day && SimTradeBook::timeNow() > SimFundDesk::kConfirmTime);
 }
 
-// An open-end order's state: taken, waiting for the TA once its day has closed, confirmed once its
+// An order's state: taken, waiting for the TA (or registrar) once its day has closed, confirmed once its
 // shares and cash have moved, or cancelled.
-const char* openEndStateText(const SimFundDesk::Order& order)
+const char* orderStateText(const SimFundDesk::Order& order)
 {
     if (order.cancelled || SimFundDesk::confirmed(order))
         return fundOrderStateText(order.cancelled, true);
@@ -830,7 +871,7 @@ RecordSetWriter SimFundDesk::everyStateOrders(const std::function<bool(const Ord
     auto set = orderSet(true);
     for (auto& order : m_orders) {
         if (wanted(order))
-            set.addRecord(orderRow(order, openEndStateText(order), allotNo(order), position++, true));
+            set.addRecord(orderRow(order, orderStateText(order), allotNo(order), position++, true));
     }
     return set;
 }
@@ -910,20 +951,23 @@ SimReply SimFundDesk::cancel(const SimRequest& request)
         found->cancelled = true;
         order = *found;
     }
-    // What the order held goes back: the money of a subscription or purchase, the shares of a redemption
-    // or conversion.
+    release(order);
+    auto set = setOf({ { "ordersno", "委托编号" } });
+    set.addRecord(cells({ order.serialNo }));
+    return SimReply({ set });
+}
+
+void SimFundDesk::release(const Order& order)
+{
+    if (!order.held)
+        return;
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        if (!order.held)
-            return true;
-        if (order.function == 34 || order.function == 35)
-            account.purse().unhold(order.amount);
+        if (buysShares(order))
+            account.purse().unhold(order.heldCash);
         else if (auto* held = heldFund(account, order.code))
             held->frozen = std::max(0.0, SimExchange::fen(held->frozen - order.amount));
         return true;
     });
-    auto set = setOf({ { "ordersno", "委托编号" } });
-    set.addRecord(cells({ order.serialNo }));
-    return SimReply({ set });
 }
 
 SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool deals) const
@@ -957,7 +1001,7 @@ SimReply SimFundDesk::orderQuery(const SimRequest& request, bool todayOnly, bool
                 std::to_string(position++) }));
             continue;
         }
-        set.addRecord(orderRow(order, openEndStateText(order), allotNo(order), position++));
+        set.addRecord(orderRow(order, orderStateText(order), allotNo(order), position++));
     }
     return SimReply({ set });
 }
@@ -1026,8 +1070,18 @@ bool SimFundDesk::setState(const Value& state)
     if (!m_cashProduct.setState(state["cashProduct"].isNull() ? Value(ValueArray()) : state["cashProduct"]))
         return false;
     m_accounts.setClientRights(counters[0].clientRights);
-    // Orders kept before they carried their market are given it, so they can still be cancelled.
     for (auto& order : orders) {
+        // Orders kept before they noted the cash they hold: an open-end purchase held its amount; an
+        // exchange-traded fund's order held from its taking (cash at the net value then, or its units),
+        // and what it held has not moved.
+        if (order.heldCash == kHeldCashUnknown) {
+            if (exchangeTraded(order))
+                order.held = true;
+            order.heldCash = !order.held || !buysShares(order) ? 0
+                : exchangeTraded(order) ? order.amount * netValueOf(order.code, SimExchange::wallTimeOf(order.date, order.time))
+                                        : order.amount;
+        }
+        // Orders kept before they carried their market are given it, so they can still be cancelled.
         if (!order.market.empty())
             continue;
         order.held = holdsUntilConfirmed(order.function);
@@ -1055,17 +1109,6 @@ RecordSetWriter exchangeOrderSet()
     return SimTextSet::setOf({ { "entrust_no", "委托编号" }, { "error_info", "错误信息" } });
 }
 
-// A money-fund order's business by its function.
-const char* moneyFundBusiness(int function)
-{
-    switch (function) {
-    case 900: return "货币基金认购";
-    case 200: return "货币基金申购";
-    case 201: return "货币基金赎回";
-    default: return "";
-    }
-}
-
 bool moneyFundFunction(int function) { return function == 900 || function == 200 || function == 201; }
 
 }
@@ -1081,6 +1124,13 @@ std::optional<SimFundDesk::ExchangeFund> SimFundDesk::exchangeFund(const std::st
         profile->status == "1" ? 1 : 2 };
 }
 
+double SimFundDesk::netValueOn(const std::string& code, const std::string& date) const
+{
+    const auto& universe = m_market.universe();
+    const SimFundProfile* profile = universe.fund(code);
+    return profile ? universe.netValue(profile->instrument, SimMarketUniverse::tradingDayOf(std::atoi(date.c_str()))) : 0;
+}
+
 std::optional<SimReply> SimFundDesk::exchangeFundAnswer(const SimRequest& request, int subFunction)
 {
     const auto& p = request.parameters;
@@ -1091,27 +1141,13 @@ std::optional<SimReply> SimFundDesk::exchangeFundAnswer(const SimRequest& reques
         return std::nullopt;
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
-    if (information)
-        return exchangeFundInformation(request, subFunction == 5);
-    return answered(moneyOrder ? moneyFundOrder(request, 900) : listedFundOrder(request));
-}
-
-void SimFundDesk::seedExchangeHoldings()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_exchangeHoldingsSeeded)
-            return;
-        m_exchangeHoldingsSeeded = true;
+    // These ride ahead of the book's own checks: the day's confirmations first, as every fund answer.
+    const bool moved = confirmDue();
+    if (information) {
+        SimReply reply = exchangeFundInformation(request, subFunction == 5);
+        return moved ? answered(std::move(reply)) : reply;
     }
-    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        for (auto& [code, units] : exchangeHoldings) {
-            const auto found = exchangeFund(code);
-            if (found && !heldFund(account, code))
-                account.funds.push_back({ code, found->name, found->company, units, netValueOf(code, Clock::current().now()) });
-        }
-        return true;
-    });
+    return answered(moneyOrder ? moneyFundOrder(request, 900) : listedFundOrder(request));
 }
 
 SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool redemption)
@@ -1121,7 +1157,6 @@ SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool re
     if (!found)
         return SimReply::error(kUnknownFund);
     const double nav = netValueOf(found->code, request.receivedAt);
-    seedExchangeHoldings();
     double cash = 0, units = 0;
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         if (auto* yuan = account.yuanCash())
@@ -1130,8 +1165,12 @@ SimReply SimFundDesk::exchangeFundInformation(const SimRequest& request, bool re
             units = freeFundUnits(*held);
         return true;
     });
-    // The most units: what the cash pays for, or what is held to redeem.
-    const double most = redemption ? units : std::floor(cash / nav + 1e-9);
+    // The most units: what the cash pays for at the value a purchase taken now holds, or what is held to redeem.
+    Order now;
+    now.date = SimTradeBook::today();
+    now.time = SimTradeBook::timeNow();
+    const double holdingNav = netValueOn(found->code, tradeDateOf(now));
+    const double most = redemption ? units : holdingNav > 0 ? std::floor(cash / holdingNav + 1e-9) : 0;
     auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "基金净值" }, { "num", "最大数量" },
         { "market", "交易市场" }, { "~market", "市场名称" }, { "fundavl", "可用资金" }, { "enable_amount", "可用数量" } });
     set.addRecord(cells({ found->code, found->name, money(nav, 4), number(static_cast<int64_t>(most)), found->market,
@@ -1147,7 +1186,6 @@ SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
     const auto found = exchangeFund(request.parameters.valueOr("stkcode"));
     if (!found || found->money)
         return SimReply::error(kUnknownFund);
-    seedExchangeHoldings();
     const double units = m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         auto* held = heldFund(account, found->code);
         return held ? freeFundUnits(*held) : 0.0;
@@ -1168,33 +1206,27 @@ std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& r
     if (market != fund->market || p.valueOr("exchange_type") != fund->market || p.valueOr("secuid").empty()
         || p.valueOr("secuid") != m_book.shareholderOf(false, market) || p.valueOr("stock_account") != p.valueOr("secuid"))
         return std::string(kWrongAccount);
-    auto amount = positiveAmount(p.valueOr("entrust_amount"));
+    // Units as the fund shares keep them, to two decimals, so what they cost or bring is whole cents.
+    auto amount = positiveCents(p.valueOr("entrust_amount"));
     if (!amount)
         return std::string(kBadAmount);
     units = *amount;
     return std::nullopt;
 }
 
-std::optional<std::string> SimFundDesk::settleExchangeOrder(const ExchangeFund& fund, double nav, double units, bool redemption)
+SimReply SimFundDesk::takeExchangeOrder(Order order)
 {
-    seedExchangeHoldings();
-    return m_book.withAccount(false, [&](SimTradeBook::Account& account) -> std::optional<std::string> {
-        if (redemption) {
-            auto* held = heldFund(account, fund.code);
-            if (!held)
-                return std::string(kNotHeld);
-            if (freeFundUnits(*held) + 1e-9 < units)
-                return std::string(kTooManyShares);
-            held->frozen += units;
-            return std::nullopt;
-        }
-        auto* yuan = account.yuanCash();
-        const double cost = units * nav;
-        if (!yuan || yuan->enable + 1e-9 < cost)
-            return std::string(kNoCash);
-        yuan->enable -= cost;
-        return std::nullopt;
-    });
+    order.held = true;
+    if (buysShares(order)) {
+        // The units' cost at the net value of the day the order counts for: what the confirmation pays.
+        order.heldCash = SimExchange::fen(order.amount * netValueOn(order.code, tradeDateOf(order)));
+        const bool paid = m_book.withAccount(false, [&](SimTradeBook::Account& account) { return account.purse().hold(order.heldCash); });
+        if (!paid)
+            return exchangeOrderAnswer({}, kNoCash);
+    } else if (const char* refusal = freezeShares(order.code, order.amount, order.name)) {
+        return exchangeOrderAnswer({}, refusal);
+    }
+    return exchangeOrderAnswer(addOrder(std::move(order)), {});
 }
 
 SimReply SimFundDesk::exchangeOrderAnswer(const std::string& number, const std::string& refusal)
@@ -1217,11 +1249,8 @@ SimReply SimFundDesk::moneyFundOrder(const SimRequest& request, int function)
     // Subscriptions in the subscription period, purchases and redemptions while the fund is open.
     if (found->status != (function == 900 ? 1 : 2))
         return exchangeOrderAnswer({}, kNotOpen);
-    if (auto refusal = settleExchangeOrder(*found, netValueOf(found->code, request.receivedAt), units, function == 201))
-        return exchangeOrderAnswer({}, *refusal);
-    Order order { {}, function, found->code, found->name, units, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
-        request.parameters.valueOr("secuid"), {} };
-    return exchangeOrderAnswer(addOrder(order), {});
+    return takeExchangeOrder({ {}, function, found->code, found->name, units, {}, {}, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
+        request.parameters.valueOr("secuid"), {} });
 }
 
 SimReply SimFundDesk::listedFundOrder(const SimRequest& request)
@@ -1236,11 +1265,8 @@ SimReply SimFundDesk::listedFundOrder(const SimRequest& request)
         return exchangeOrderAnswer({}, *refusal);
     if (direction != "1" && direction != "2")
         return exchangeOrderAnswer({}, "买卖方向不正确");
-    if (auto refusal = settleExchangeOrder(*found, netValueOf(found->code, request.receivedAt), units, direction == "2"))
-        return exchangeOrderAnswer({}, *refusal);
-    Order order { {}, 278, found->code, found->name, units, {}, direction, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
-        p.valueOr("secuid"), {} };
-    return exchangeOrderAnswer(addOrder(order), {});
+    return takeExchangeOrder({ {}, 278, found->code, found->name, units, {}, direction, SimTradeBook::today(), SimTradeBook::timeNow(), found->market,
+        p.valueOr("secuid"), {} });
 }
 
 std::vector<SimTradeBook::Order> SimFundDesk::listedFundOrders() const
@@ -1256,7 +1282,7 @@ std::vector<SimTradeBook::Order> SimFundDesk::listedFundOrders() const
         row.name = order.name;
         row.market = order.market;
         row.bsflag = order.method == "2" ? "赎回" : "申购";
-        row.price = netValueOf(order.code, Clock::current().now());
+        row.price = confirmed(order) ? order.confirmNav : netValueOf(order.code, Clock::current().now());
         row.qty = static_cast<int64_t>(order.amount);
         row.withdrawn = order.cancelled ? row.qty : 0;
         row.dealt = !order.cancelled && confirmed(order) ? row.qty : 0;
@@ -1288,12 +1314,16 @@ SimReply SimFundDesk::moneyFundOrders(const SimRequest& request, bool todayOnly)
         if (todayOnly ? order.date != today : !SimTradeBook::requestCoversDate(request, order.date))
             continue;
         const bool done = confirmed(order);
-        if (cancellable && (order.cancelled || done))
+        if (cancellable && (order.cancelled || done || pastCutOff(order)))
             continue;
-        const double balance = order.amount * netValueOf(order.code, request.receivedAt);
-        set.addRecord(cells({ order.date, order.time, order.serialNo, order.code, order.name, moneyFundBusiness(order.function),
-            money(order.amount), money(balance), fundOrderStateText(order.cancelled, done), order.cancelled ? "6" : done ? "8" : "2",
-            "7", "0", order.function == 201 ? "S" : "B", order.secuid, order.market, std::to_string(position++) }));
+        // A purchase's money is what it holds (and pays); a redemption's what it brought, or what its units
+        // are worth until then.
+        const double balance = buysShares(order) && order.held ? order.heldCash
+            : done                                              ? order.confirmBalance
+                                                                : SimExchange::fen(order.amount * netValueOf(order.code, request.receivedAt));
+        set.addRecord(cells({ order.date, order.time, order.serialNo, order.code, order.name, businessName(order.function), money(order.amount),
+            money(balance), orderStateText(order), order.cancelled ? "6" : done ? "8" : "2", "7", "0", order.function == 201 ? "S" : "B", order.secuid,
+            order.market, std::to_string(position++) }));
     }
     return SimReply({ set });
 }
@@ -1312,21 +1342,12 @@ SimReply SimFundDesk::moneyFundCancel(const SimRequest& request)
         });
         if (found == m_orders.end() || found->code != p.valueOr("stock_code"))
             return SimReply::error(kUnknownOrder);
-        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found))
+        if (found->cancelled || found->date != SimTradeBook::today() || confirmed(*found) || pastCutOff(*found))
             return SimReply::error(kNotCancellable);
         found->cancelled = true;
         order = *found;
     }
-    const double nav = netValueOf(order.code, request.receivedAt);
-    m_book.withAccount(false, [&](SimTradeBook::Account& account) {
-        if (order.function == 201) {
-            if (auto* held = heldFund(account, order.code))
-                held->frozen = std::max(0.0, held->frozen - order.amount);
-        } else if (auto* yuan = account.yuanCash()) {
-            yuan->enable += order.amount * nav;
-        }
-        return true;
-    });
+    release(order);
     auto set = setOf({ { "entrust_no", "委托编号" } });
     set.addRecord(cells({ order.serialNo }));
     return SimReply({ set });

@@ -13,7 +13,8 @@
 // back the cash or frees the shares), today's orders and deals (607, 52), the orders and deals of a date
 // range (40, 42). An order can be cancelled until the close (15:00) of the trading day it counts for; the
 // TA confirms it on the next trading day at that day's net value, and then its shares and cash move into
-// the trade book's holdings, balance and fund flow, and it is a deal of that day. Also the signed e-contracts (317) and the short-term wealth product shares
+// the trade book's holdings, balance and fund flow, and it is a deal of that day. The exchange-traded
+// funds' orders below are confirmed the same way. Also the signed e-contracts (317) and the short-term wealth product shares
 // (320). The cash-management product extends this signing state (SimCashProduct): its TA account is the
 // "98" company's, its agreement the same 301, its contract a 302 with its fund code, its contract list a
 // 303 without "ofcode", its documents 501/30 and its orders the 47 list of "ofund_type" "b" (the fund
@@ -26,7 +27,9 @@
 // 500/4 and 5 (asked with "hbjjsh"), the redeemable units of a listed fund on 500/54, the money-fund
 // orders of today on 203 (with "query_kind=1" the cancellable ones), their cancel on 202 and those of a
 // date range on 204; the listed-fund orders show among today's orders of the trade book (627). Each order
-// checks the demo trade password and answers "error_info" (empty when taken).
+// checks the demo trade password and answers "error_info" (empty when taken). An order in units holds
+// what its units cost at the net value of the day it counts for (a redemption holds the units) until the
+// fund's registrar confirms it on the next trading day, as the TA does the open-end orders; no fee.
 // Thread-safe.
 #include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
@@ -90,9 +93,10 @@ public:
         int riskLevel { 3 };
         std::string enOtherFlag { "00000000" };
     };
-    // An order: `function` the sub-function it came by (34, 35, 36, 38, 39); `amount` money for 34 and
-    // 35, shares for 36 and 38; `target` the fund converted into, `method` the dividend method; `market`
-    // the trade market ("0" Shenzhen, "1" Shanghai) and `secuid` the shareholder account it went through.
+    // An order: `function` the sub-function it came by (34, 35, 36, 38, 39, and the exchange-traded funds'
+    // 900, 200, 201, 278); `amount` money for 34 and 35, shares or units for the others; `target` the fund
+    // converted into, `method` the dividend method (of a 278 the direction, "1" purchase, "2" redemption);
+    // `market` the trade market ("0" Shenzhen, "1" Shanghai) and `secuid` the shareholder account it went through.
     struct Order {
         std::string serialNo;
         int function { 0 };
@@ -107,9 +111,12 @@ public:
         std::string secuid {};
         std::string taCode {};
         bool cancelled { false };
-        // An open-end order taken by the desk's order functions, which held its cash or shares (orders put
-        // on the desk as they stand hold nothing, so their confirmation moves nothing).
+        // An order taken by the desk's order functions, which held its cash or shares (orders put on the
+        // desk as they stand hold nothing, so their confirmation moves nothing).
         bool held { false };
+        // The money a held purchase keeps from the usable cash until it is confirmed or cancelled: its
+        // amount, or its units at the net value of the day it counts for.
+        double heldCash { 0 };
         // The TA's confirmation of an open-end order, once its shares and cash have moved: the day
         // ("yyyyMMdd"), the net value it went at, the shares it bought, redeemed or converted, the money it
         // paid or brought and the fee taken; an empty day while it waits.
@@ -155,9 +162,9 @@ public:
     static constexpr const char* kUnknownOrder = "委托不存在";
     static constexpr const char* kNotCancellable = "该委托已确认或已撤单，不能撤单";
     static constexpr const char* kWrongAccount = "股东代码不正确";
-    // The close of the TA's day: an open-end order placed by it on a trading day counts for that day (at
-    // its net value) and is confirmed on the next trading day; one after it, or on a day without
-    // trading, counts for the next trading day. The exchange-traded funds' orders are confirmed at it.
+    // The close of the TA's day: an order placed by it on a trading day counts for that day (at its net
+    // value) and is confirmed on the next trading day; one after it, or on a day without trading, counts
+    // for the next trading day.
     static constexpr const char* kConfirmTime = "150000";
     // The "ofund_type" of the orders of the funds other than the cash product.
     static constexpr const char* kOpenEndOrderType = "0";
@@ -191,11 +198,11 @@ public:
         bool money { true };
         int status { 2 };
     };
-    // The units of exchange-traded funds the customer holds when the desk first trades them.
-    std::vector<std::pair<std::string, double>> exchangeHoldings { { "159001", 20000 }, { "160106", 5000 } };
     std::optional<ExchangeFund> exchangeFund(const std::string& code) const;
     // A fund's latest published net value at a wall time (0 for a code that is no fund).
     double netValueOf(const std::string& code, double time) const;
+    // A fund's net value of the trading day "yyyyMMdd" (0 for a code that is no fund).
+    double netValueOn(const std::string& code, const std::string& date) const;
     // The universe's name of a fund, else `fallback` (a holding of a code the universe does not know).
     std::string nameOf(const std::string& code, const std::string& fallback) const;
     // The exchange-traded fund functions riding on the books' handlers: the answer, or nothing when the
@@ -224,14 +231,18 @@ public:
     // an empty kind today's orders of every kind.
     using OrderList = std::function<SimReply(const SimRequest&)>;
     void setOrderListFor(const std::string& kind, OrderList list);
-    // Whether the TA has confirmed the order by the clock: an open-end order once its shares and cash have
-    // moved (a dividend method is set at once), an exchange-traded fund's at its day's close.
+    // Whether the order has been confirmed: once its shares and cash have moved (a dividend method is set
+    // at once).
     static bool confirmed(const Order& order);
-    // The trading day an open-end order counts for ("yyyyMMdd"), and the day the TA confirms it.
+    // The trading day an order counts for ("yyyyMMdd"), and the day the TA or registrar confirms it.
     static std::string tradeDateOf(const Order& order);
     static std::string confirmDateOf(const Order& order);
-    // Confirms the open-end orders whose day of confirmation has come, each once, at the net value of the
-    // day it counts for: a purchase's held cash leaves the account and its shares join the holdings, a
+    // The kinds of order: an exchange-traded fund's (in units), and one that buys shares or units.
+    static bool exchangeTraded(const Order& order) { return exchangeTraded(order.function); }
+    static bool exchangeTraded(int function) { return function == 900 || function == 200 || function == 201 || function == 278; }
+    static bool buysShares(const Order& order);
+    // Confirms the orders whose day of confirmation has come, each once, at the net value of the day it
+    // counts for: a purchase's held cash leaves the account and its shares join the holdings, a
     // redemption's shares leave and its proceeds come in (usable at once, withdrawable from the next day),
     // a conversion's shares move into the target fund; the fund flow notes each movement of cash. Runs
     // before every answer that shows the orders, the holdings or the cash; true when anything moved.
@@ -296,14 +307,15 @@ private:
     SimReply listedFundOrder(const SimRequest& request);
     // The checks every exchange-fund order shares: password, account, units; the refusal text or none.
     std::optional<std::string> exchangeOrderRefusal(const SimRequest& request, const std::optional<ExchangeFund>& fund, double& units);
-    // Pays for units at the net value (cash) or freezes them (held shares); the refusal text or none.
-    std::optional<std::string> settleExchangeOrder(const ExchangeFund& fund, double nav, double units, bool redemption);
+    // Holds what an exchange-fund order moves (the cash its units cost, or the units) and records it; its
+    // answer, a refusal in "error_info" when the cash or units are short.
+    SimReply takeExchangeOrder(Order order);
+    // Gives back what a cancelled order held: the cash of a purchase, the shares of the others.
+    void release(const Order& order);
     SimReply moneyFundOrders(const SimRequest& request, bool todayOnly) const;
     SimReply moneyFundCancel(const SimRequest& request);
     // The order's answer: its number, or the refusal in "error_info".
     static SimReply exchangeOrderAnswer(const std::string& number, const std::string& refusal);
-    // Puts the first holdings of exchange-traded funds in the book, once.
-    void seedExchangeHoldings();
     // Whether an order is one of the open-end functions (the open-end lists show only those).
     static bool openEnd(const Order& order) { return order.function >= 34 && order.function <= 39; }
     // The TA accounts as 43 and 44 answer them (lock held).
@@ -330,5 +342,4 @@ private:
     std::vector<Order> m_orders;
     int m_nextSerial { 30001 };
     int m_nextAccount { 1 };
-    bool m_exchangeHoldingsSeeded { false };
 };

@@ -270,9 +270,11 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
         { "2", "美元", credit ? 0 : 830.40, credit ? 0 : 830.40, 0, today() },
     };
     if (!credit) {
-        // Open-end fund shares, named and valued as the universe has the funds.
+        // Fund shares (open-end) and units (a money-market fund and a listed one traded on the exchanges),
+        // named and valued as the universe has the funds.
         const auto& universe = m_market.universe();
-        for (auto [code, shares] : { std::pair<const char*, double>("160105", 12000.00), std::pair<const char*, double>("519066", 5000.00) }) {
+        for (auto [code, shares] : { std::pair<const char*, double>("160105", 12000.00), std::pair<const char*, double>("519066", 5000.00),
+                 std::pair<const char*, double>("159001", 20000.00), std::pair<const char*, double>("160106", 5000.00) }) {
             if (const SimFundProfile* profile = universe.fund(code)) {
                 account.funds.push_back({ code, universe.instruments()[profile->instrument].name, profile->company, shares,
                     universe.publishedNetValue(profile->instrument, Clock::current().now()).latest });

@@ -161,8 +161,8 @@ public:
         // journals list it from here, so they and the cash journal cannot disagree.
         std::optional<Transfer> transfer {};
     };
-    // Shares of an open-end fund; redemptions and conversions waiting for the transfer agent hold
-    // `frozen` of them. `dividendMethod` "0" reinvests, "1" pays cash.
+    // Shares of an open-end fund, or units of an exchange-traded one; redemptions and conversions waiting
+    // for their confirmation hold `frozen` of them. `dividendMethod` "0" reinvests, "1" pays cash.
     struct FundPosition {
         std::string code;
         std::string name;

@@ -1,10 +1,12 @@
-// A fund purchase made by touch on a Thursday, and where the customer then looks for it over loopback:
-// the shares (份额查询), the assets page's balance and 持有基金明细, and the order and deal history. That
-// evening the order waits for the TA with its money held; from Friday, confirmed at Thursday's net value,
-// its shares are held and its money has left the cash.
+// Fund purchases made by touch on a Thursday (an open-end fund's and a money-market fund's), and where
+// the customer then looks for them over loopback: the shares (份额查询), the assets page's balance and
+// 持有基金明细, and the order and deal history. That evening each order waits for confirmation with its
+// money held; from Friday, confirmed at Thursday's net value, its shares are held and its money has left
+// the cash.
 #include "sim/SimTextSet.h"
-#include "tests/funds/FundOrderFixture.h"
+#include "tests/funds/ExchangeFundFixture.h"
 #include "tests/trade/PagedHubDriver.h"
+#include "trade/Funds/RMQTCurrencyFundViewController.h"
 #include "trade/Funds/RMQTFundQueryViewController.h"
 #include "trade/StockTrade/RMQTTradeHoldViewController.h"
 
@@ -13,7 +15,7 @@ namespace {
 // Thursday 2026-12-17 00:00 in Beijing (the manual clock starts on Monday 2026-01-05 at 09:30).
 constexpr double kPurchaseThursday = ManualClock::defaultStart - 9.5 * 3600 + 346 * 86400.0;
 
-class FundConfirmationScreensTest : public FundOrderFixture {
+class FundConfirmationScreensTest : public ExchangeFundFixture {
 protected:
     // The text under a title in the row of a grid that shows the fund's code; "" when no row does.
     static std::string cellOfFund(const RMQTTableView& grid, const std::string& code, const std::string& title)
@@ -57,6 +59,16 @@ protected:
         dismissAlerts();
     }
     static std::string money(double value) { return SimTextSet::money(value); }
+    // The money-fund screen as the trade menu opens it, on a tab; the page of that tab.
+    std::shared_ptr<UIViewController> moneyFundTab(int tab)
+    {
+        auto screen = openByName<RMQTCurrencyFundViewController>("RMQTCurrencyFundViewController");
+        if (!screen)
+            return nullptr;
+        dismissAlerts();
+        tapTab(*screen->hub(), tab);
+        return screen->page(tab);
+    }
 
     std::vector<std::shared_ptr<RMQTFundQueryViewController>> queries;
 };
@@ -119,4 +131,56 @@ TEST_F(FundConfirmationScreensTest, AThursdayPurchaseShowsItsSharesAndCashFromFr
     settle();
     EXPECT_EQ(cellOfFund(*assets->fundList()->tableView(), "160105", "持有份额"), held);
     harness.screenshot("fund-confirmed-assets");
+}
+
+TEST_F(FundConfirmationScreensTest, AThursdayMoneyFundPurchaseWaitsOnItsHistoryAndShowsItsUnitsAndCashFromFriday)
+{
+    harness.clock().setNow(kPurchaseThursday + 14 * 3600);
+    sim().tradeBook().reset();
+    auto form = std::dynamic_pointer_cast<RMQTEtfTradeController>(moneyFundTab(1));
+    ASSERT_TRUE(form);
+    fillAndConfirm(*form, "511990", "2000");
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    ASSERT_TRUE(harness.runUntil([&] { return !alerts().empty(); }));
+    EXPECT_EQ(alerts(), std::vector<std::string> { "申购已提交，请在当日委托中查询！" });
+    dismissAlerts();
+    back();
+    auto history = [&] {
+        auto page = std::dynamic_pointer_cast<KAVTradeQueryViewController>(moneyFundTab(5));
+        return page ? cellOfFund(*page->tableView(), "511990", "委托状态") : std::string("no page");
+    };
+
+    // Thursday evening: the history says it waits; its 2,000.00 are held, no unit has come yet.
+    harness.clock().setNow(kPurchaseThursday + 20 * 3600);
+    EXPECT_EQ(history(), "待确认");
+    back();
+    auto assets = openAssetsPage();
+    dismissAlerts();
+    const Balance thursday = balance(*assets);
+    EXPECT_EQ(money(thursday.cash - thursday.usable), "2000.00");
+    back();
+    EXPECT_EQ(cellOfFund(*queryPage(0)->tableView(), "511990", "持有份额"), "");
+    back();
+
+    // Friday: confirmed; the units are on 份额查询 and 持有基金明细, the 2,000.00 have left 现金, which
+    // agrees with 可用 again, and 总资产 counts the units.
+    harness.clock().setNow(kPurchaseThursday + 86400 + 10 * 3600);
+    EXPECT_EQ(history(), "已确认");
+    harness.screenshot("money-fund-confirmed-history");
+    back();
+    auto shares = queryPage(0);
+    EXPECT_EQ(cellOfFund(*shares->tableView(), "511990", "持有份额"), "2000.00");
+    EXPECT_EQ(cellOfFund(*shares->tableView(), "511990", "可用份额"), "2000.00");
+    harness.screenshot("money-fund-confirmed-shares");
+    back();
+    assets = openAssetsPage();
+    dismissAlerts();
+    const Balance friday = balance(*assets);
+    EXPECT_EQ(money(friday.cash), money(thursday.cash - 2000));
+    EXPECT_EQ(money(friday.usable), money(friday.cash));
+    EXPECT_NEAR(friday.assets, friday.cash + friday.value, 0.001);
+    ASSERT_TRUE(harness.tap(*assets->fundButton()));
+    settle();
+    EXPECT_EQ(cellOfFund(*assets->fundList()->tableView(), "511990", "持有份额"), "2000.00");
+    harness.screenshot("money-fund-confirmed-assets");
 }

@@ -58,7 +58,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)
     EXPECT_EQ(page->fundStatus()->text(), "正常开放");
     EXPECT_EQ(page->fundPrice()->text(), fundNav("160105"));
     EXPECT_EQ(page->numCanUsed()->text(), "12000.00");
-    EXPECT_EQ(page->myFunds(), (std::vector<std::string> { "澄岚积极配置", "栖梧蓝筹精选" }));
+    EXPECT_EQ(page->myFunds(), (std::vector<std::string> { "澄岚积极配置", "栖梧蓝筹精选", "聆岳保证金货币", "澄岚高增长LOF" }));
     EXPECT_EQ(storedCode(), "160105");
     // A visit of the tab while the holdings show asks nothing.
     page->makeRequest();
@@ -119,7 +119,7 @@ TEST_F(FundHoldingsOrderTest, RedemptionRefusesBadSharesAndAResetCodeWithNothing
 TEST_F(FundHoldingsOrderTest, RedemptionHoldingsShorterThanTheChosenRowShowTheirFirst)
 {
     auto page = showRedeem();
-    sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { account.funds.pop_back(); });
+    sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { account.funds.resize(1); });
     pickFormRow(*page, 0, 1, 1);
     EXPECT_EQ(page->fundCode()->text(), "160105");
     EXPECT_EQ(page->fundName()->text(), "澄岚积极配置");

@@ -2,6 +2,7 @@
 // by their parameters (the votes on 278 and the A-share orders on 900 answered as before), each order
 // checks the trade password and answers "error_info", and the money-fund lists (203 with and without
 // "query_kind", 204 by dates) and today's orders (627) show what the orders and cancels did.
+#include "sim/SimExchange.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -58,9 +59,10 @@ TEST_F(SimExchangeFundTest, OrdersRideOnTheBooksHandlersByTheirParameters)
         EXPECT_FALSE(answer->toStringWithFieldName("entrust_no").value_or("").empty());
         EXPECT_EQ(answer->toStringWithFieldName("error_info"), "");
     }
-    // Each pays 100 units at its fund's net value.
-    const double now = Clock::current().now();
-    EXPECT_NEAR(yuan(), before - 100 * sim.fundDesk().netValueOf("511990", now) - 100 * sim.fundDesk().netValueOf("160106", now), 0.001);
+    // Each holds what 100 units cost at its fund's net value of today, the day it counts for.
+    const std::string day = SimTradeBook::today();
+    EXPECT_EQ(SimTextSet::money(yuan()), SimTextSet::money(before - SimExchange::fen(100 * sim.fundDesk().netValueOn("511990", day))
+                                                       - SimExchange::fen(100 * sim.fundDesk().netValueOn("160106", day))));
 
     // A vote on the same 278 is a vote: its bill's number comes back.
     auto bills = sim.tradeBook().bills();

@@ -9,6 +9,7 @@
 #include "tests/sim/SimTradeFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -96,7 +97,7 @@ protected:
         auto set = ask(11, "&strdate=" + day + "&enddate=" + day);
         for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
             const std::string name = set->toStringWithFieldName("business_name").value_or("");
-            if (name.starts_with("基金"))
+            if (name.find("基金") != std::string::npos)
                 rows.push_back(name + " " + set->toStringWithFieldName("occur_balance").value_or("") + " "
                     + set->toStringWithFieldName("stkcode").value_or(""));
         }
@@ -107,7 +108,7 @@ protected:
     {
         std::string all;
         for (auto [sub, text] : { std::pair(2, std::string()), std::pair(41, std::string()), std::pair(40, std::string(kMonth)),
-                 std::pair(42, std::string(kMonth)), std::pair(11, std::string(kMonth)) }) {
+                 std::pair(42, std::string(kMonth)), std::pair(11, std::string(kMonth)), std::pair(204, std::string(kMonth)) }) {
             auto set = ask(sub, text);
             all += "[" + std::to_string(sub) + "]\n";
             for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
@@ -118,6 +119,20 @@ protected:
         }
         return all;
     }
+
+    // An exchange-traded fund's order as the money-fund and listed-fund forms send it: its number, or "!"
+    // and the refusal.
+    std::string exchangeOrder(int sub, const std::string& extra, const std::string& code, const std::string& units)
+    {
+        const auto fund = books().fundDesk().exchangeFund(code);
+        const std::string secuid = books().tradeBook().shareholderOf(false, fund->market);
+        auto set = ask(sub, extra + "&password=" + books().tradeAccounts().normalPassword + "&stock_code=" + code + "&market=" + fund->market
+                + "&secuid=" + secuid + "&stock_account=" + secuid + "&entrust_amount=" + units + "&exchange_type=" + fund->market);
+        const std::string refusal = field(set, "error_info");
+        return refusal.empty() ? field(set, "entrust_no") : "!" + refusal;
+    }
+    // A money-fund order's state on the money-fund history (204) of the month around the week.
+    std::string moneyFundState(const std::string& number) { return rowField(ask(204, kMonth), "entrust_no", number, "~entrust_status"); }
 
     // A fund's net value of a day ("yyyyMMdd") in the running universe.
     double netValue(const std::string& code, int32_t date)
@@ -320,4 +335,134 @@ TEST_F(SimFundConfirmationTest, TheCutOffTheCalendarAndBadOrdersKeepEveryYuanAnd
         held += std::stod(deal(c.number, "amount"));
     EXPECT_EQ(shares("160105"), money(12000 - 11000 - 1000 + held));
     EXPECT_EQ(shares("519066"), money(5000 + purchasedShares(800, netValue("519066", 20261217))));
+}
+
+TEST_F(SimFundConfirmationTest, ExchangeTradedFundOrdersMoveTheirCashAndUnitsOnceOnTheNextTradingDay)
+{
+    // One order of each kind the money-fund and listed-fund forms send, at 14:00 on Thursday; the purchases
+    // hold what their units cost at Thursday's net value, the redemptions their units.
+    struct Kind {
+        const char* name;
+        int sub;
+        const char* extra;
+        const char* code;
+        double units;
+        bool buys;
+        const char* flow;
+    };
+    const Kind kinds[] = {
+        { "money-fund subscription", 900, "&entrust_prop=3", "519899", 3000, true, "货币基金认购" },
+        { "money-fund purchase", 200, "", "511990", 2500.5, true, "货币基金申购" },
+        { "money-fund redemption", 201, "", "159001", 4000, false, "货币基金赎回" },
+        { "listed purchase", 278, "&entrust_prop=L&entrust_bs=1&entrust_price=1", "501018", 700, true, "场内基金申购" },
+        { "listed redemption", 278, "&entrust_prop=L&entrust_bs=2", "160106", 1200, false, "场内基金赎回" },
+    };
+    auto units = [&](const std::string& code) {
+        const std::string held = shares(code);
+        return held.empty() ? 0.0 : std::stod(held);
+    };
+    enum class Run { RestartEachDay, ThursdayThenMonday, NoRestart };
+    struct Week {
+        uint64_t seed;
+        Run run;
+    };
+    std::string mondayBooks;
+    for (const Week week : { Week { SimMarketUniverse::kDefaultSeed, Run::RestartEachDay }, Week { SimMarketUniverse::kDefaultSeed, Run::ThursdayThenMonday },
+             Week { SimMarketUniverse::kDefaultSeed, Run::NoRestart }, Week { 7, Run::RestartEachDay } }) {
+        SCOPED_TRACE("seed " + std::to_string(week.seed) + ", run " + std::to_string(static_cast<int>(week.run)));
+        std::filesystem::remove(path);
+        ASSERT_NO_FATAL_FAILURE(startOnFile(week.seed, inFundWeek(0, 9, 40)));
+        auto toDay = [&](double time) {
+            if (week.run == Run::NoRestart)
+                clock->setNow(time);
+            else
+                startOnFile(week.seed, time);
+        };
+        std::map<std::string, double> before;
+        for (auto& kind : kinds)
+            before[kind.code] = units(kind.code);
+        clock->setNow(inFundWeek(0, 14));
+        std::vector<std::string> numbers;
+        for (auto& kind : kinds) {
+            numbers.push_back(exchangeOrder(kind.sub, kind.extra, kind.code, SimTextSet::money(kind.units)));
+            ASSERT_NE(numbers.back()[0], '!') << kind.name << " " << numbers.back();
+        }
+        // A purchase cancelled before the close gives back to the cent what it held.
+        const double usable = cash().usable;
+        const std::string cancelled = exchangeOrder(200, "", "511990", "800");
+        ASSERT_EQ(money(usable - cash().usable), "800.00");
+        ASSERT_EQ(errorOf(ask(202, "&entrust_no=" + cancelled + "&stock_code=511990")), "");
+        EXPECT_EQ(money(cash().usable), money(usable));
+        // A second after the close a purchase counts for Friday, at Friday's net value.
+        clock->setNow(inFundWeek(0, 15, 0, 1));
+        const std::string late = exchangeOrder(200, "", "511990", "600");
+        ASSERT_NE(late[0], '!') << late;
+        const double lateHeld = SimExchange::fen(600 * netValue("511990", 20261218));
+
+        // Thursday evening: nothing has moved; cash less usable is what the purchases hold, and the
+        // redemptions' units are held from redeeming.
+        if (week.run == Run::NoRestart)
+            clock->setNow(inFundWeek(0, 20));
+        else
+            toDay(inFundWeek(0, 20));
+        double held = lateHeld, paid = 0, brought = 0;
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            const Kind& kind = kinds[k];
+            const double value = SimExchange::fen(kind.units * netValue(kind.code, 20261217));
+            if (kind.buys)
+                held += value, paid += value;
+            else
+                brought += value;
+            EXPECT_EQ(money(units(kind.code)), money(before[kind.code])) << kind.name;
+            if (!kind.buys)
+                EXPECT_EQ(redeemable(kind.code), money(before[kind.code] - kind.units)) << kind.name;
+            if (kind.sub != 278)
+                EXPECT_EQ(moneyFundState(numbers[k]), "待确认") << kind.name;
+            else
+                EXPECT_EQ(rowField(ask(627, "&request_num=100"), "ordersno", numbers[k], "business_amount"), "0") << kind.name;
+        }
+        EXPECT_EQ(moneyFundState(late), "已报");
+        EXPECT_EQ(moneyFundState(cancelled), "已撤单");
+        const Cash evening = cash();
+        EXPECT_EQ(money(evening.current - evening.usable), money(held));
+        EXPECT_TRUE(fundFlows("20261217").empty());
+
+        if (week.run != Run::ThursdayThenMonday) {
+            // Friday: confirmed at Thursday's net values; the units have moved and the flow notes each once.
+            toDay(inFundWeek(1, 15, 30));
+            std::vector<std::string> flows;
+            for (size_t k = 0; k < std::size(kinds); ++k) {
+                const Kind& kind = kinds[k];
+                const double value = SimExchange::fen(kind.units * netValue(kind.code, 20261217));
+                EXPECT_EQ(money(units(kind.code)), money(before[kind.code] + (kind.buys ? kind.units : -kind.units))) << kind.name;
+                EXPECT_EQ(redeemable(kind.code), shares(kind.code)) << kind.name;
+                if (kind.sub != 278)
+                    EXPECT_EQ(moneyFundState(numbers[k]), "已确认") << kind.name;
+                flows.insert(flows.begin(), std::string(kind.flow) + " " + money(kind.buys ? -value : value) + " " + kind.code);
+            }
+            EXPECT_EQ(fundFlows("20261218"), flows);
+            EXPECT_EQ(moneyFundState(late), "待确认");
+            // Only the late purchase holds cash now; the redemptions' money is usable, withdrawable from Monday.
+            const Cash friday = cash();
+            EXPECT_EQ(money(friday.current), money(evening.current - paid + brought));
+            EXPECT_EQ(money(friday.current - friday.usable), money(lateHeld));
+            EXPECT_EQ(money(friday.usable - friday.fetch), money(brought));
+        }
+
+        // Monday: the late purchase is confirmed at Friday's net value; nothing is held, nothing moved twice.
+        toDay(inFundWeek(4, 9));
+        EXPECT_EQ(moneyFundState(late), "已确认");
+        EXPECT_EQ(money(units("511990")), money(before["511990"] + 2500.5 + 600));
+        EXPECT_EQ(fundFlows("20261221"), std::vector<std::string> { "货币基金申购 " + money(-lateHeld) + " 511990" });
+        const Cash monday = cash();
+        EXPECT_EQ(money(monday.current), money(evening.current - paid + brought - lateHeld));
+        EXPECT_EQ(money(monday.usable), money(monday.current));
+        EXPECT_EQ(money(monday.fetch), money(monday.current));
+        if (week.seed == SimMarketUniverse::kDefaultSeed) {
+            const std::string books = everyList();
+            if (mondayBooks.empty())
+                mondayBooks = books;
+            EXPECT_EQ(books, mondayBooks);
+        }
+    }
 }

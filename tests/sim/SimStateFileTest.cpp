@@ -621,21 +621,46 @@ TEST_F(SimStateFileTest, AnOlderFilesFundOrdersAreConfirmedOnTheNextTradingDay)
     ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
     for (const char* order : { "35&ofcode=160105&balance=1000&chkriskflag=0", "36&ofcode=519066&amount=100&redeemtype=0" })
         ASSERT_EQ(errorOf(first(std::string("tc_mfuncno=500&tc_sfuncno=") + order + "&" + normal)), "") << order;
+    // The exchange-traded funds' orders of those files held cash or units from their taking too.
+    auto exchange = [&](const std::string& code, const std::string& market) {
+        const std::string secuid = sim.tradeBook().shareholderOf(false, market);
+        return "&password=" + sim.tradeAccounts().normalPassword + "&stock_code=" + code + "&market=" + market + "&secuid=" + secuid
+            + "&stock_account=" + secuid + "&entrust_amount=1000&exchange_type=" + market;
+    };
+    for (auto [sub, text] : { std::pair(200, exchange("511990", "1")), std::pair(278, "&entrust_prop=L&entrust_bs=2" + exchange("160106", "0")) }) {
+        auto answer = ask(sub, text);
+        ASSERT_TRUE(answer && answer->fetchFirst()) << sub;
+        ASSERT_EQ(answer->toStringWithFieldName("error_info").value_or("?"), "") << sub;
+    }
     sim.stop();
-    ASSERT_NO_FATAL_FAILURE(rewrite("fund", "order", [](ValueArray& row) { row.resize(13); }));
-    for (int restart = 0; restart < 2; ++restart) {
-        clock->setNow(monday + 86400.0 + (9 + restart) * 3600);
-        BrokerSimulator again;
-        ASSERT_NO_FATAL_FAILURE(logInOn(again));
-        auto funds = ask(41, "");
-        EXPECT_NE(rowField(funds, "ofcode", "160105", "current_share"), "12000.00") << restart;
-        EXPECT_EQ(rowField(funds, "ofcode", "519066", "current_share"), "4900.00") << restart;
-        auto balance = ask(2, "");
-        ASSERT_TRUE(balance && balance->fetchFirst());
-        EXPECT_EQ(balance->toStringWithFieldName("current_balance"), balance->toStringWithFieldName("enable_balance")) << restart;
-        auto flow = ask(11, "&strdate=" + SimTradeBook::today() + "&enddate=" + SimTradeBook::today());
-        EXPECT_EQ(column(*flow, "business_name"), (std::vector<std::string> { "基金赎回", "基金申购" })) << restart;
-        again.stop();
+    const std::string taken = path + ".taken";
+    std::filesystem::copy_file(path, taken);
+    // Rows of the file before the TA confirmed orders, and of the one before orders noted their held cash,
+    // in which the exchange-traded funds' orders said they held nothing.
+    for (const size_t fields : { size_t(13), size_t(19) }) {
+        std::filesystem::copy_file(taken, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(rewrite("fund", "order", [&](ValueArray& row) {
+            row.resize(fields);
+            if (fields > 13 && SimFundDesk::exchangeTraded(static_cast<int>(row[1].toInt())))
+                row[13] = Value(false);
+        }));
+        for (int restart = 0; restart < 2; ++restart) {
+            SCOPED_TRACE(std::to_string(fields) + " fields, restart " + std::to_string(restart));
+            clock->setNow(monday + 86400.0 + (9 + restart) * 3600);
+            BrokerSimulator again;
+            ASSERT_NO_FATAL_FAILURE(logInOn(again));
+            auto funds = ask(41, "");
+            EXPECT_NE(rowField(funds, "ofcode", "160105", "current_share"), "12000.00");
+            EXPECT_EQ(rowField(funds, "ofcode", "519066", "current_share"), "4900.00");
+            EXPECT_EQ(rowField(funds, "ofcode", "511990", "current_share"), "1000.00");
+            EXPECT_EQ(rowField(funds, "ofcode", "160106", "current_share"), "4000.00");
+            auto balance = ask(2, "");
+            ASSERT_TRUE(balance && balance->fetchFirst());
+            EXPECT_EQ(balance->toStringWithFieldName("current_balance"), balance->toStringWithFieldName("enable_balance"));
+            auto flow = ask(11, "&strdate=" + SimTradeBook::today() + "&enddate=" + SimTradeBook::today());
+            EXPECT_EQ(column(*flow, "business_name"), (std::vector<std::string> { "场内基金赎回", "货币基金申购", "基金赎回", "基金申购" }));
+            again.stop();
+        }
     }
     server = nullptr;
 }
