@@ -1071,6 +1071,16 @@ bool SimFundDesk::setState(const Value& state)
         return false;
     m_accounts.setClientRights(counters[0].clientRights);
     for (auto& order : orders) {
+        // Orders kept before they carried their market are given it, so they can still be cancelled; they
+        // held what they move, as the later ones before they noted the cash they hold.
+        if (order.market.empty()) {
+            order.held = holdsUntilConfirmed(order.function);
+            order.heldCash = kHeldCashUnknown;
+            order.market = marketOf(order.code);
+            order.secuid = m_book.shareholderOf(false, order.market);
+            if (const SimFundProfile* found = m_market.universe().fund(order.code))
+                order.taCode = found->taCode;
+        }
         // Orders kept before they noted the cash they hold: an open-end purchase held its amount; an
         // exchange-traded fund's order held from its taking (cash at the net value then, or its units),
         // and what it held has not moved.
@@ -1081,14 +1091,6 @@ bool SimFundDesk::setState(const Value& state)
                 : exchangeTraded(order) ? order.amount * netValueOf(order.code, SimExchange::wallTimeOf(order.date, order.time))
                                         : order.amount;
         }
-        // Orders kept before they carried their market are given it, so they can still be cancelled.
-        if (!order.market.empty())
-            continue;
-        order.held = holdsUntilConfirmed(order.function);
-        order.market = marketOf(order.code);
-        order.secuid = m_book.shareholderOf(false, order.market);
-        if (const SimFundProfile* found = m_market.universe().fund(order.code))
-            order.taCode = found->taCode;
     }
     std::lock_guard lock(m_mutex);
     m_taAccounts = std::move(accounts);

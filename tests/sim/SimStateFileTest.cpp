@@ -635,9 +635,10 @@ TEST_F(SimStateFileTest, AnOlderFilesFundOrdersAreConfirmedOnTheNextTradingDay)
     sim.stop();
     const std::string taken = path + ".taken";
     std::filesystem::copy_file(path, taken);
-    // Rows of the file before the TA confirmed orders, and of the one before orders noted their held cash,
-    // in which the exchange-traded funds' orders said they held nothing.
-    for (const size_t fields : { size_t(13), size_t(19) }) {
+    // Rows of the file before orders carried their market, of the one before the TA confirmed orders, and
+    // of the one before orders noted their held cash, in which the exchange-traded funds' orders said they
+    // held nothing.
+    for (const size_t fields : { size_t(9), size_t(13), size_t(19) }) {
         std::filesystem::copy_file(taken, path, std::filesystem::copy_options::overwrite_existing);
         ASSERT_NO_FATAL_FAILURE(rewrite("fund", "order", [&](ValueArray& row) {
             row.resize(fields);
