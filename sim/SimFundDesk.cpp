@@ -212,8 +212,7 @@ void SimFundDesk::install(BrokerSimulator& simulator)
         const std::string name = m_cashProduct.productName();
         m_book.withAccount(fundAccount == m_accounts.creditAccount, [&](SimTradeBook::Account& account) {
             auto& purse = account.purse();
-            purse.current += amount;
-            purse.enable += amount;
+            purse.move(amount);
             account.flows.push_back({ day, "0", summary, amount, purse.current, CashProductIdentity::kFundCode, name });
         });
     });
@@ -803,8 +802,7 @@ void SimFundDesk::confirmOne(Order& order, SimTradeBook::Account& account)
     if (SimTradeBook::today() == order.confirmDate) {
         purse.receiveProceeds(order.confirmBalance);
     } else {
-        purse.current = SimExchange::fen(purse.current + order.confirmBalance);
-        purse.enable = SimExchange::fen(purse.enable + order.confirmBalance);
+        purse.move(order.confirmBalance);
     }
     account.flows.push_back({ order.confirmDate, "0", flowSummary(order), order.confirmBalance, purse.current, order.code, order.name });
 }

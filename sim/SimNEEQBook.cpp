@@ -234,8 +234,7 @@ void SimNEEQBook::deal(Order& order, double price)
     m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         if (auto* yuan = account.yuanCash()) {
             if (buy) {
-                yuan->enable = SimTradeBook::cents(yuan->enable + order.frozen - amount);
-                yuan->current = SimTradeBook::cents(yuan->current - amount);
+                yuan->payHeld(order.frozen, amount);
             } else {
                 yuan->receiveProceeds(amount);
             }

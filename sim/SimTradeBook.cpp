@@ -381,7 +381,7 @@ void SimTradeBook::seedCashJournal(Account& account, const std::vector<Transfer>
         for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
             if (it->flow.moneyType != cash.moneyType)
                 continue;
-            it->flow.balanceAfter = cents(running);
+            it->flow.balanceAfter = SimExchange::fen(running);
             running -= it->flow.amount;
         }
     }
@@ -430,8 +430,8 @@ void SimTradeBook::Cash::unhold(double held) { enable = std::round((enable + hel
 
 void SimTradeBook::Cash::move(double amount)
 {
-    current = cents(current + amount);
-    enable = cents(enable + amount);
+    current = SimExchange::fen(current + amount);
+    enable = SimExchange::fen(enable + amount);
 }
 
 double SimTradeBook::lastPrice(const Holding& holding) const
@@ -539,7 +539,7 @@ std::variant<double, const char*> transferAmount(const std::string& text)
     double value = std::atof(text.c_str());
     if (value <= 0)
         return SimTradeBook::kTransferNotAboveZero;
-    return SimTradeBook::cents(value);
+    return SimExchange::fen(value);
 }
 
 RecordSetWriter acknowledgement(const std::string& serial)
@@ -811,8 +811,8 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
             return SimReply::error("该账户不支持此币种");
         if (kind == 2 && auxiliary->enable + 1e-9 < amount)
             return SimReply::error("可取资金不足");
-        auxiliary->current = cents(auxiliary->current + signedAmount);
-        auxiliary->enable = cents(auxiliary->enable + signedAmount);
+        auxiliary->current = SimExchange::fen(auxiliary->current + signedAmount);
+        auxiliary->enable = SimExchange::fen(auxiliary->enable + signedAmount);
     } else {
         Cash* cash = mainCash(credit, bank->moneyType);
         if (!cash)
@@ -823,7 +823,7 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
         moved = credit ? &m_credit : &m_normal;
         balanceAfter = cash->current;
     }
-    bank->balance = cents(bank->balance - signedAmount);
+    bank->balance = SimExchange::fen(bank->balance - signedAmount);
     Transfer line { nextSerial(), today(), timeNow(), true, credit, kind == 1 ? "银行转证券" : "证券转银行", bank->fundAccount, {}, bank->name,
         bank->moneyType, amount, {} };
     const std::string serial = line.serial;
@@ -909,8 +909,8 @@ void SimTradeBook::moveBetween(FundAccount& from, FundAccount& to, double amount
         if (account.main && mainRmb) {
             mainRmb->move(delta);
         } else {
-            account.current = cents(account.current + delta);
-            account.enable = cents(account.enable + delta);
+            account.current = SimExchange::fen(account.current + delta);
+            account.enable = SimExchange::fen(account.enable + delta);
         }
     };
     move(from, -amount);

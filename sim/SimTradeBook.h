@@ -23,7 +23,6 @@
 #include "sim/SimRequest.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -67,7 +66,7 @@ public:
         void payHeld(double held, double cost);
         // What a buy held is usable again (it was cancelled or lapsed).
         void unhold(double held);
-        // Money in (out when negative) that is usable and withdrawable at once: a transfer, to the cent.
+        // Money in (out when negative) that is usable and withdrawable at once, to the cent.
         void move(double amount);
     };
     // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
@@ -356,8 +355,6 @@ public:
     // The layout since a deal's shares join the holding's free shares at once and today's buys are counted
     // from the orders; files before it left every bought share out of the free ones for good.
     static constexpr int64_t kBoughtFromOrdersLayout = 2;
-    // An amount to the cent.
-    static double cents(double amount) { return std::round(amount * 100) / 100; }
     // The deal's amount and the cash it moves (amount plus fees on a buy, less fees on a sale).
     static double amountOf(const Order& order);
     static double clearingOf(const Order& order);
