@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -131,10 +130,7 @@ protected:
     // Keeps the books in a state file of the test's own.
     void keepState()
     {
-        folder = std::filesystem::temp_directory_path()
-            / ("talvex-sim-journal-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = freshTestFolder("talvex-sim-journal-");
         path = (folder / "books.sqlite").string();
         ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
     }

@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -166,9 +165,7 @@ TEST_F(SimReservedWithdrawalTest, AReservationIsPaidIntoThePurseOnItsDayAndACanc
 
 TEST_F(SimReservedWithdrawalTest, ARestartOnTheStateFileTheDayAfterPaysOnceAndNeverAgain)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("talvex-sim-reserved-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = freshTestFolder("talvex-sim-reserved-");
     const std::string path = (folder / "books.sqlite").string();
     freshDesk(SimMarketUniverse::kDefaultSeed, thursday(10, 0));
     ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
