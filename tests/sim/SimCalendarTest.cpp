@@ -4,9 +4,11 @@
 // for any seed and clock.
 #include "sim/SimCalendar.h"
 #include "sim/SimExchange.h"
+#include "sim/SimFundInformation.h"
 #include "sim/SimKLines.h"
 #include "sim/SimMarket.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimTextSet.h"
 #include "sim/SimTrend.h"
 #include "tests/sim/SimTradeFixture.h"
 
@@ -112,6 +114,30 @@ TEST(SimCalendarTest, TheDayBarsTheTrendAndTheQuoteStepOverNewYearsDay)
             EXPECT_EQ(monday.date, 20270104);
             EXPECT_EQ(monday.previousClose, thursday.latest);
         }
+    }
+}
+
+// A fund's change since the year began runs from the last trading day of the year before, whether New
+// Year's Day fell on a Friday (2027) or a Saturday (2028).
+TEST(SimCalendarTest, AFundsYearToDateRunsFromTheLastTradingDayOfTheYearBefore)
+{
+    SimMarket market;
+    SimFundInformation information(market);
+    const SimMarketUniverse& universe = market.universe();
+    const SimFundProfile* fund = universe.fund("160105");
+    ASSERT_TRUE(fund);
+    for (auto [asked, yearBefore] : { std::pair("20270106", 20261231), std::pair("20280105", 20271231) }) {
+        SCOPED_TRACE(asked);
+        SimRequest request;
+        request.parameters = SimParameters::parse("Fundcode=160105");
+        request.function = { 504, 47 };
+        request.receivedAt = beijing(asked, "100000");
+        auto sets = KAVTCRS::buildMuTableTCRSWithData(information.fundFacts(request).body());
+        ASSERT_FALSE(sets.empty());
+        ASSERT_TRUE(sets[0]->fetchFirst());
+        const double latest = universe.publishedNetValue(fund->instrument, request.receivedAt).latest;
+        const double base = universe.netValue(fund->instrument, SimMarketUniverse::tradingDayOf(yearBefore));
+        EXPECT_EQ(sets[0]->toStringWithFieldName("jnzf").value_or("?"), SimTextSet::money((latest / base - 1) * 100, 2));
     }
 }
 
