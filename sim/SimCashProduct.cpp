@@ -5,11 +5,13 @@
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimExchange.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTradeBook.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 RecordSetWriter SimCashProduct::documentSet() const
 {
@@ -399,10 +401,13 @@ SimCashProduct::AccountDesk& SimCashProduct::deskOf(const std::string& fundAccou
 {
     auto [found, made] = m_desks.try_emplace(fundAccount);
     if (made) {
-        // The demo customer has registered the product and has one reservation the counter voided.
+        // The demo customer registered the product some trading days ago and has one reservation the counter
+        // voided, made for the trading day after it was placed; both days lie before today.
+        const int32_t today = std::atoi(SimTradeBook::today().c_str());
+        auto daysBack = [today](int count) { return std::to_string(SimCalendar::tradingDateBefore(today, count)); };
         found->second.share = startingShare;
-        found->second.registrations = { { CashProductIdentity::kFundCode, CashProductIdentity::kFundCompany, "0", "1000.00", "20260105" } };
-        found->second.reservations = { { std::to_string(m_nextSerial++), "20260110", "500.00", "20260111", kVoided } };
+        found->second.registrations = { { CashProductIdentity::kFundCode, CashProductIdentity::kFundCompany, "0", "1000.00", daysBack(8) } };
+        found->second.reservations = { { std::to_string(m_nextSerial++), daysBack(4), "500.00", daysBack(3), kVoided } };
     }
     return found->second;
 }

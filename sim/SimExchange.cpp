@@ -3,6 +3,7 @@
 #include "network/BoardLot.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarketUniverse.h"
 
 #include <algorithm>
@@ -54,9 +55,7 @@ SimExchange::Session SimExchange::sessionAt(bool hongKongHours, double time)
     const double local = time + kBeijingOffsetSeconds;
     const auto day = static_cast<int64_t>(std::floor(local / 86400));
     const int second = static_cast<int>(local - static_cast<double>(day) * 86400);
-    // 1970-01-01 was a Thursday: day + 3 counts from a Monday.
-    const int64_t weekday = ((day + 3) % 7 + 7) % 7;
-    if (weekday >= 5)
+    if (!SimCalendar::isTradingDay(day))
         return Session::Closed;
     auto at = [](int hours, int minutes) { return hours * 3600 + minutes * 60; };
     const int auction = hongKongHours ? at(9, 0) : at(9, 15);
@@ -357,13 +356,7 @@ double SimExchange::wallTimeOf(const std::string& day, const std::string& time)
     static constexpr int kMonthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (date > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
         return 0;
-    // Days from 1970-01-01 of a civil date (the proleptic Gregorian calendar), March-based years.
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + date - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    const int64_t days = static_cast<int64_t>(era) * 146097 + dayOfEra - 719468;
+    const int64_t days = SimCalendar::civilDayOf(year, month, date);
     return static_cast<double>(days * 86400 + hours * 3600 + minutes * 60 + seconds) - kBeijingOffsetSeconds;
 }
 

@@ -37,7 +37,7 @@ public:
     // Where a market's trading day stands at a moment (Beijing time): before its first session, in the
     // opening auction, after the mainland's opening call matched (09:25-09:30: orders are taken and rest
     // until the open), trading, in the lunch break, in the mainland's closing call (14:57-15:00: orders
-    // are taken and rest until it matches at 15:00), or closed (after the close, or a weekend).
+    // are taken and rest until it matches at 15:00), or closed (after the close, or a day without trading).
     enum class Session { BeforeOpen, Auction, OpeningMatched, Trading, Break, ClosingCall, Closed };
     struct Terms {
         double tick { 0.01 };
@@ -110,7 +110,7 @@ public:
 
     // The session of a market at a wall time: Hong Kong hours (pre-opening auction from 09:00, trading
     // 09:30-12:00 and 13:00-16:00) or the mainland's (opening call 09:15-09:25, matched until 09:30,
-    // trading 09:30-11:30 and 13:00-14:57, closing call 14:57-15:00), weekdays only.
+    // trading 09:30-11:30 and 13:00-14:57, closing call 14:57-15:00), on trading days only.
     static Session sessionAt(bool hongKongHours, double time);
 
     // The Hong Kong step table, lowest band first; the step of a price (0 below the first band and from

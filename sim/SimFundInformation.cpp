@@ -137,7 +137,8 @@ SimReply SimFundInformation::fundFacts(const SimRequest& request) const
     const SimNetValue value = universe.publishedNetValue(n, request.receivedAt);
     const int64_t day = SimMarketUniverse::tradingDayOf(value.date);
     auto since = [&](int64_t d) { return SimTextSet::money((value.latest / universe.netValue(n, d) - 1) * 100, 2); };
-    const int64_t yearStart = SimMarketUniverse::tradingDayOf(value.date / 10000 * 10000 + 101) - 1;
+    // The year runs from the last trading day of the one before.
+    const int64_t yearStart = SimMarketUniverse::tradingDayOf((value.date / 10000 - 1) * 10000 + 1231);
     const auto launch = launchDay(*f, day);
     const std::string established = launch ? dateText(SimMarketUniverse::dateOf(*launch), " 00:00:00") : f->established;
     set.addRecord(SimTextSet::cells({ fund.name, fund.code, dateText(value.date, " 00:00:00"), SimTextSet::money(value.latest, 4),

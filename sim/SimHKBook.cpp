@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarket.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimParameters.h"
@@ -400,9 +401,9 @@ SimReply SimHKBook::historyDeals(const SimRequest& request)
 SimReply SimHKBook::reportList(int subFunction) const
 {
     // The demo customer's earlier reports (a vote on the first connect stock, corporate actions on the first
-    // two), then the ones made since, oldest first.
+    // two) of the last trading day, then the ones made since, oldest first.
     auto stocks = connectStocks(2);
-    const std::string day = SimTradeBook::today(1);
+    const std::string day = std::to_string(SimCalendar::tradingDateBefore(std::atoi(SimTradeBook::today().c_str()), 1));
     int64_t position = 1;
     if (subFunction == 235) {
         auto set = setOf({ { "init_date", "申报日期" }, { "stock_code", "证券代码" }, { "stock_name", "证券名称" }, { "notice_no", "公告编码" },

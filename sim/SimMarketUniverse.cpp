@@ -3,6 +3,7 @@
 #include "network/chineseStrCompare.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/foundation/TextEncoding.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimExchange.h"
 #include "sim/SimTextHash.h"
 
@@ -764,13 +765,11 @@ SimMarketUniverse::Moment SimMarketUniverse::momentOf(const SimInstrument& instr
     double local = time + kBeijingOffset;
     auto date = int64_t(std::floor(local / 86400));
     int second = int(local - double(date) * 86400);
-    // Weekdays are trading days, counted from the Monday before 1970-01-01 (a Thursday).
-    int64_t week = (date + 3) >= 0 ? (date + 3) / 7 : -((-(date + 3) + 6) / 7);
-    int weekday = int(date + 3 - 7 * week); // 0 Monday .. 6 Sunday
     int steps = stepsPerDay(instrument);
-    if (weekday >= 5)
-        return { 5 * week + 4, steps };
-    int64_t day = 5 * week + weekday;
+    // A day without trading shows the trading day before it, whole.
+    int64_t day = SimCalendar::tradingDayOfCivilDay(date);
+    if (!SimCalendar::isTradingDay(date))
+        return { day, steps };
     if (!instrument.hongKongHours && second >= kOpeningCall && second < kMorningOpen)
         return { day, 0, false, true };
     if (second < kMorningOpen)
@@ -1128,28 +1127,9 @@ std::vector<SimQuote> SimMarketUniverse::quotes(double time) const
     return all;
 }
 
-int32_t SimMarketUniverse::dateOf(int64_t tradingDay)
-{
-    // Trading days count weekdays from the Monday before 1970-01-01, a Thursday.
-    int64_t week = tradingDay >= 0 ? tradingDay / 5 : -((-tradingDay + 4) / 5);
-    int64_t civilDay = 7 * week + (tradingDay - 5 * week) - 3;
-    std::time_t seconds = std::time_t(civilDay * 86400);
-    std::tm civil {};
-    gmtime_r(&seconds, &civil);
-    return (civil.tm_year + 1900) * 10000 + (civil.tm_mon + 1) * 100 + civil.tm_mday;
-}
+int32_t SimMarketUniverse::dateOf(int64_t tradingDay) { return SimCalendar::dateOfCivilDay(SimCalendar::civilDayOfTradingDay(tradingDay)); }
 
-int64_t SimMarketUniverse::tradingDayOf(int32_t date)
-{
-    std::tm civil {};
-    civil.tm_year = date / 10000 - 1900;
-    civil.tm_mon = date / 100 % 100 - 1;
-    civil.tm_mday = date % 100;
-    auto civilDay = int64_t(timegm(&civil)) / 86400;
-    int64_t fromMonday = civilDay + 3;
-    int64_t week = fromMonday >= 0 ? fromMonday / 7 : -((-fromMonday + 6) / 7);
-    return 5 * week + std::min<int64_t>(fromMonday - 7 * week, 4);
-}
+int64_t SimMarketUniverse::tradingDayOf(int32_t date) { return SimCalendar::tradingDayOfCivilDay(SimCalendar::civilDayOfDate(date)); }
 
 std::string SimMarketUniverse::beijingTimeText(double time)
 {

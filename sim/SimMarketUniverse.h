@@ -136,7 +136,7 @@ public:
 
     explicit SimMarketUniverse(uint64_t seed = kDefaultSeed, bool frozen = false);
 
-    // Where a wall time falls for an instrument: the trading day (weekdays since 1970) and the step of
+    // Where a wall time falls for an instrument: the trading day (SimCalendar's count) and the step of
     // trading time reached, every step of the day once it is over.
     struct Moment {
         int64_t day { 0 };
@@ -197,7 +197,8 @@ public:
     // The day's bars of `minutes` of trading time each up to the moment's step, oldest first; a session's
     // last bar may be shorter, and the bar in progress ends on the moment's step.
     std::vector<SimMinuteBar> minuteBars(size_t instrument, Moment moment, int minutes) const;
-    // yyyymmdd of a trading day, and the trading day of a yyyymmdd (a weekend gives the Friday before).
+    // yyyymmdd of a trading day, and the trading day of a yyyymmdd (a day without trading
+    // gives the trading day before it).
     static int32_t dateOf(int64_t tradingDay);
     static int64_t tradingDayOf(int32_t date);
     // "yyyy-MM-dd HH:mm:ss" of a wall time in Beijing, and the wall time its Beijing day began.

@@ -283,7 +283,8 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     }
     // Today's orders, and earlier orders and deals over the last six weeks, priced from the stock's path at
     // their moment: a deal at the price then, an order left open or withdrawn a little above it, all on the
-    // tick and inside that day's limits. An earlier order falling on a weekend is the Friday's.
+    // tick and inside that day's limits. An earlier order falling on a day without trading is the trading
+    // day's before it.
     // The moments are the market's: a frozen universe shows one fixed day whatever the clock, so there the
     // days are laid back from that day (the dates stay the clock's), and today's orders lie inside the
     // limits its quotes, order forms and exchange show.
@@ -564,8 +565,8 @@ void SimTradeBook::fillTransfers()
     }
     if (!m_banksSet)
         m_banks = demoBanks();
-    // The earlier transfers lie on trading days before the clock: one of an earlier day that fell on a
-    // weekend is the Friday's, and today's are there only on a trading day whose moment has come.
+    // The earlier transfers lie on trading days before the clock: one of an earlier day that did not trade
+    // is the trading day's before it, and today's are there only on a trading day whose moment has come.
     const int32_t todayDate = std::atoi(today().c_str());
     const bool todayTrades = SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(todayDate)) == todayDate;
     const std::string now = timeNow();

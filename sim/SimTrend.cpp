@@ -2,6 +2,7 @@
 #include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarket.h"
 #include "sim/SimFundamentals.h"
 #include "sim/SimParameters.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <variant>
 
@@ -36,22 +36,10 @@ constexpr int kOpeningCall = 9 * 3600 + 25 * 60;
 // amount, change, change percent and turnover rate for the quote panes.
 const std::vector<int> kQuoteFields = { 4, 3, 1, 2, 16, 11, 13, 14, 15, 17, 18, 20, 21, 27 };
 
-int64_t weekdayOf(int64_t date) { return ((date + 3) % 7 + 7) % 7; } // 0 Monday .. 6 Sunday
-
 // Share capital travels in 亿 with two decimals, so that a market value reads in 亿 too.
 int64_t shareCapitalWire(double shares)
 {
     return FixedPointNumber::wireInteger(std::llround(shares / 1e6), 2).value_or(SimQuoteFields::kNoNumber);
-}
-
-std::string dateText(int64_t date)
-{
-    std::time_t seconds = std::time_t(date * kDaySeconds);
-    std::tm civil {};
-    gmtime_r(&seconds, &civil);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday);
-    return text;
 }
 
 } // namespace
@@ -68,18 +56,17 @@ SimTrend::Day SimTrend::day(size_t n, double time) const
     int second = int(local - double(date) * kDaySeconds);
     // Once the mainland's opening call has matched the day is today's, though trading has not begun: its
     // one point is the call, at the opening price and timed at the match, as the quote shows it. Before
-    // the call (and before the open in Hong Kong) and at weekends the last trading day is shown whole.
-    const bool called = weekdayOf(date) < 5 && !source.hongKongHours && second >= kOpeningCall && second < spans[0].from;
-    if (weekdayOf(date) >= 5) {
-        date -= weekdayOf(date) - 4;
-        second = kDaySeconds;
-    } else if (second < spans[0].from && !called) {
-        date -= weekdayOf(date) == 0 ? 3 : 1;
+    // the call (and before the open in Hong Kong) and on a day without trading the last trading day is shown
+    // whole.
+    const bool trading = SimCalendar::isTradingDay(date);
+    const bool called = trading && !source.hongKongHours && second >= kOpeningCall && second < spans[0].from;
+    if (!trading || (second < spans[0].from && !called)) {
+        date = SimCalendar::previousTradingDay(date);
         second = kDaySeconds;
     }
 
     Day result;
-    result.date = dateText(date);
+    result.date = std::to_string(SimCalendar::dateOfCivilDay(date));
     double volume = 0, amount = 0;
     // A point of the quote at a Beijing second of the day, with what traded since the point before it.
     auto pointAt = [&](int taken) {

@@ -40,7 +40,7 @@ public:
     void install(BrokerSimulator& simulator);
 
     // The points of an instrument's day up to a wall time: the whole last trading day before the open
-    // or at a weekend; on the mainland from the opening call's match (09:25) today's, whose one point
+    // or on a day without trading; on the mainland from the opening call's match (09:25) today's, whose one point
     // until 09:30 is the call.
     struct Day {
         std::string date;   // yyyymmdd

@@ -4,7 +4,7 @@
 // day to the cash; the seeded lines lie on trading days before the clock; and a restart on the state file
 // keeps all of it.
 #include "platform/foundation/ManualClock.h"
-#include "sim/SimMarketUniverse.h"
+#include "sim/SimCalendar.h"
 #include "tests/sim/SimTradeFixture.h"
 
 #include <algorithm>
@@ -21,11 +21,7 @@ constexpr double beijingAt(int day, double hours) { return kJournalMonday + day 
 
 int64_t centsOf(const std::string& text) { return std::llround(std::atof(text.c_str()) * 100); }
 
-bool isTradingDay(const std::string& day)
-{
-    const int32_t date = std::atoi(day.c_str());
-    return SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(date)) == date;
-}
+bool isTradingDay(const std::string& day) { return SimCalendar::isTradingDate(std::atoi(day.c_str())); }
 
 class SimCashJournalTest : public SimBothSidesFixture {
 protected:
@@ -81,6 +77,8 @@ protected:
         for (int row = flow->rowsAffected() - 1; row >= 0; --row) {
             flow->moveToIndex(row);
             auto text = [&](const char* name) { return flow->toStringWithFieldName(name).value_or(""); };
+            EXPECT_TRUE(isTradingDay(text("init_date"))) << text("init_date") << " " << text("business_name");
+            EXPECT_LE(text("init_date"), SimTradeBook::today());
             if (text("~moneytype") != "人民币")
                 continue;
             const int64_t amount = centsOf(text("occur_balance"));
@@ -195,7 +193,7 @@ TEST_F(SimCashJournalTest, TransfersMoveWholeCentsAboveZeroOrAreRefused)
 }
 
 // The seeded journals of any seed and moment: nothing after the clock (today's 09:12:30 transfer is not
-// there at 08:54), nothing on a weekend, and all of it in the fund flow and the balance.
+// there at 08:54), nothing on a weekend or New Year's Day, and all of it in the fund flow and the balance.
 TEST_F(SimCashJournalTest, SeededJournalsLieOnTradingDaysBeforeTheClockAndInTheFundFlow)
 {
     struct Case {
@@ -206,6 +204,8 @@ TEST_F(SimCashJournalTest, SeededJournalsLieOnTradingDaysBeforeTheClockAndInTheF
         { 1, beijingAt(3, 8.9), 0 },   // Thursday 08:54, before the day's first transfer
         { 20260105, beijingAt(5, 11), 0 }, // Saturday: no trading, no transfer
         { 99, beijingAt(7, 15.5), 1 },  // Monday after the close
+        { 7, beijingAt(361, 10), 0 },   // New Year's Day 2027, a Friday: no trading, no transfer
+        { 2024, beijingAt(364, 10), 1 }, // the Monday after it
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.seed);

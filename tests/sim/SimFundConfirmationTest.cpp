@@ -466,3 +466,38 @@ TEST_F(SimFundConfirmationTest, ExchangeTradedFundOrdersMoveTheirCashAndUnitsOnc
         }
     }
 }
+
+// New Year's Day trades no more than a weekend: a purchase of the year's last trading day is confirmed on
+// the Monday after it at the Thursday's net value, and one placed on New Year's Day counts for that Monday
+// and is confirmed on the Tuesday, across restarts on the state file.
+TEST_F(SimFundConfirmationTest, NewYearsDayNeitherCountsNorConfirmsAnOrder)
+{
+    const std::string months = "&strdate=20261201&enddate=20270131";
+    for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(2024) }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove(path);
+        ASSERT_NO_FATAL_FAILURE(startOnFile(seed, inFundWeek(14, 14)));
+        const std::string thursday = purchase("160105", "1000");
+        ASSERT_NE(thursday[0], '!') << thursday;
+        ASSERT_NO_FATAL_FAILURE(startOnFile(seed, inFundWeek(15, 10)));
+        const std::string newYear = purchase("160105", "2000");
+        ASSERT_NE(newYear[0], '!') << newYear;
+        struct Day {
+            double time;
+            std::string thursdayConfirmed;
+            std::string newYearConfirmed;
+        };
+        for (const Day& day : { Day { inFundWeek(15, 20), "", "" }, Day { inFundWeek(17, 12), "", "" }, Day { inFundWeek(18, 9), "20270104", "" },
+                 Day { inFundWeek(19, 9), "20270104", "20270105" } }) {
+            ASSERT_NO_FATAL_FAILURE(startOnFile(seed, day.time));
+            SCOPED_TRACE(SimTradeBook::today());
+            auto deals = ask(42, months);
+            EXPECT_EQ(orderField(deals, thursday, "date"), day.thursdayConfirmed);
+            EXPECT_EQ(orderField(deals, newYear, "date"), day.newYearConfirmed);
+            if (!day.thursdayConfirmed.empty())
+                EXPECT_EQ(orderField(ask(42, months), thursday, "nav"), SimTextSet::money(netValue("160105", 20261231), 4));
+            if (!day.newYearConfirmed.empty())
+                EXPECT_EQ(orderField(ask(42, months), newYear, "nav"), SimTextSet::money(netValue("160105", 20270104), 4));
+        }
+    }
+}

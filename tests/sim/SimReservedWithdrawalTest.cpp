@@ -101,6 +101,8 @@ TEST_F(SimReservedWithdrawalTest, EachDayOfAReservationIsWorkedOutFromItsOwnDate
              Case { "20261218", "20261218", "20261221" }, // placed on a Friday for that day: the Monday
              Case { "20261219", "20261220", "20261221" }, // placed on a Saturday for the Sunday
              Case { "20261217", "20270105", "20270105" }, // across the year's end
+             Case { "20261231", "20270101", "20270104" }, // New Year's Day, a Friday: the Monday after
+             Case { "20261231", "20261231", "20270104" }, // the year's last trading day for itself: past New Year's Day
              Case { "20261217", "20261332", "" } })
         EXPECT_EQ(SimCashProduct::payDay({ "1", c.placed, "1.00", c.valid, SimCashProduct::kWaiting }), c.paid) << c.placed << " " << c.valid;
 }

@@ -3,6 +3,7 @@
 #include "network/CashProductIdentity.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/SqliteDatabase.h"
+#include "sim/SimExchange.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
@@ -518,7 +519,8 @@ TEST_F(SimStateFileTest, OpenSalesHoldTheirSharesAcrossARestartAndFromAFileOfThe
 }
 
 // What was bought is sellable from the next trading day also when the simulator restarts on its file in
-// between: across midnight, and from a Friday across the weekend.
+// between: across midnight, from a Friday across the weekend, and from the year's last day across New
+// Year's Day and the weekend after it; on the days between, the exchange takes no sale.
 TEST_F(SimStateFileTest, ABuyIsSellableFromTheNextTradingDayAcrossARestart)
 {
     const double monday = ManualClock::defaultStart - 9.5 * 3600;
@@ -527,7 +529,8 @@ TEST_F(SimStateFileTest, ABuyIsSellableFromTheNextTradingDayAcrossARestart)
         int day;
         int nextTradingDay;
     };
-    for (const Case c : { Case { "Monday to Tuesday", 0, 1 }, Case { "Friday to Monday", 4, 7 } }) {
+    for (const Case c : { Case { "Monday to Tuesday", 0, 1 }, Case { "Friday to Monday", 4, 7 },
+             Case { "Thursday 2026-12-31 to Monday 2027-01-04", 360, 364 } }) {
         SCOPED_TRACE(c.name);
         auto at = [&](int day, int hours) { return monday + day * 86400.0 + hours * 3600; };
         std::filesystem::remove(path);
@@ -556,6 +559,10 @@ TEST_F(SimStateFileTest, ABuyIsSellableFromTheNextTradingDayAcrossARestart)
             BrokerSimulator later;
             ASSERT_NO_FATAL_FAILURE(logInOn(later));
             EXPECT_EQ(rowField(ask(629, ""), "stkcode", stock.code, "enable_amount"), std::to_string(before + 1000)) << "day " << day;
+            const auto now = *later.tradeBook().stockOfCode(stock.code);
+            auto sale = ask(6, "&bsflag=S&price=" + SimTextSet::money(now.limitDown) + "&qty=" + std::to_string(before + 1000) + "&stkcode="
+                    + stock.code + "&market=" + stock.market + "&secuid=" + later.tradeBook().shareholderOf(false, stock.market));
+            EXPECT_EQ(errorOf(sale), day == c.nextTradingDay ? "" : SimExchange::kOutsideHours) << "day " << day;
             later.stop();
         }
         server = nullptr;

@@ -2,8 +2,8 @@
 // side, a NEEQ limit buy and a Hong Kong connect buy, each priced to meet the market, placed at moments of
 // one Monday and a Saturday. Outside its market's continuous session an order never deals on arrival:
 // before the session, in the calls and at lunch it rests and deals once a call matches or the session
-// runs (the mainland's opening call at 09:25:00, its closing call at 15:00:00); after the close and at the
-// weekend the exchange refuses it.
+// runs (the mainland's opening call at 09:25:00, its closing call at 15:00:00); after the close, at the
+// weekend and on New Year's Day the exchange refuses it.
 #include "sim/SimExchange.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -103,6 +103,9 @@ TEST_F(SimTradingHoursTest, AnOrderDealsOnArrivalOnlyWhileItsMarketTrades)
         { "15:30 after the mainland's close", at(15, 30), Outcome::Refused, Outcome::Deals, 0, 0 },
         { "16:30 after both closes", at(16, 30), Outcome::Refused, Outcome::Refused, 0, 0 },
         { "Saturday 10:00", kHoursMonday + 5 * 24 * kHoursHour + 10 * kHoursHour, Outcome::Refused, Outcome::Refused, 0, 0 },
+        // Friday 2027-01-01, New Year's Day: shut as a weekend, before its open and in its sessions.
+        { "New Year's Day 09:20", at(9, 20) + 361 * 24 * kHoursHour, Outcome::Refused, Outcome::Refused, 0, 0 },
+        { "New Year's Day 10:00", at(10, 0) + 361 * 24 * kHoursHour, Outcome::Refused, Outcome::Refused, 0, 0 },
     };
     for (auto& f : functions) {
         for (auto& m : moments) {

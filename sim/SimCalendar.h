@@ -1,0 +1,30 @@
+#pragma once
+// The trading calendar of the simulated exchanges: a day trades when it is a weekday and not one of the
+// non-trading days of its table, and trading days are counted so that price paths, T+1 and settlements
+// step over every day that does not trade. Stateless; every call is safe from any thread.
+#include <cstdint>
+
+class SimCalendar {
+public:
+    // Days are Beijing civil days counted from 1970-01-01 ("civil days") or written yyyymmdd ("dates").
+    static int64_t civilDayOf(int year, int month, int day);
+    static int64_t civilDayOfDate(int32_t date);
+    static int32_t dateOfCivilDay(int64_t civilDay);
+    // The Beijing civil day a wall time falls on.
+    static int64_t civilDayOfTime(double time);
+
+    static bool isTradingDay(int64_t civilDay);
+    static bool isTradingDate(int32_t date) { return isTradingDay(civilDayOfDate(date)); }
+
+    // The trading-day count of a civil day; a day without trading gives the trading day before it. The
+    // count is anchored so that the days of 2026 after its New Year's Day keep the index a weekday count
+    // from the Monday before 1970-01-01 gives them.
+    static int64_t tradingDayOfCivilDay(int64_t civilDay);
+    static int64_t civilDayOfTradingDay(int64_t tradingDay);
+
+    // The nearest trading day before and after a civil day (never the day itself).
+    static int64_t previousTradingDay(int64_t civilDay);
+    static int64_t nextTradingDay(int64_t civilDay);
+    // The `count`-th trading day before a date (1: the last trading day before it), yyyymmdd.
+    static int32_t tradingDateBefore(int32_t date, int count);
+};
