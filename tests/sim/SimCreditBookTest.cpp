@@ -389,4 +389,53 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     EXPECT_EQ(settled(139, "20260107"), (std::vector<std::string> { code + "|20260106|20260107|" + money(boughtTuesday) }));
 }
 
+// A book written while a stock's debts were kept as one, with no days, no settled debts and no layout
+// mark: each debt opens on a trading day before the clock, and the seeded settled debts are listed.
+TEST_F(SimCreditBookTest, AnOlderBooksUndatedDebtsOpenOnATradingDayBeforeTheClock)
+{
+    Value older = sim.creditBook().state();
+    auto& kinds = *older.dictionaryValue();
+    for (const char* kind : { "financing", "owed", "numbering" }) {
+        ValueArray rows;
+        for (size_t i = 0; i < older[kind].size(); ++i) {
+            ValueArray row = *older[kind][i].arrayValue();
+            row.resize(std::string(kind) == "numbering" ? 1 : 4);
+            rows.push_back(Value(row));
+        }
+        kinds.set(kind, Value(rows));
+    }
+    for (const char* kind : { "financingSettled", "owedSettled", "offExchange" })
+        kinds.remove(kind);
+    sim.creditBook().reset();
+    ASSERT_TRUE(sim.creditBook().setState(older));
+
+    const int32_t today = std::stoi(SimTradeBook::today());
+    auto tradingDayBefore = [&](const std::string& text) {
+        const int32_t date = std::atoi(text.c_str());
+        return date < today && SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(date)) == date;
+    };
+    for (int sub : { 128, 129 }) {
+        auto open = ask(sub, "&creditid=1");
+        ASSERT_TRUE(open && !open->isError());
+        ASSERT_GT(open->rowsAffected(), 0);
+        for (bool more = open->fetchFirst(); more; more = open->fetchNext())
+            EXPECT_TRUE(tradingDayBefore(open->toStringWithFieldName("open_date").value_or(""))) << sub;
+    }
+    EXPECT_EQ(field(ask(128, "&creditid=1"), "debt_balance"), "15000.00");
+    for (int sub : { 139, 141 }) {
+        auto settled = ask(sub, "&creditid=1");
+        ASSERT_TRUE(settled && !settled->isError());
+        EXPECT_EQ(settled->rowsAffected(), 4) << sub;
+        for (bool more = settled->fetchFirst(); more; more = settled->fetchNext()) {
+            const std::string opened = settled->toStringWithFieldName("open_date").value_or("");
+            const std::string closed = settled->toStringWithFieldName("close_date").value_or("");
+            EXPECT_TRUE(tradingDayBefore(opened) && tradingDayBefore(closed) && opened < closed) << opened << " " << closed;
+        }
+    }
+    // Written again, the book reads back as it is.
+    const Value dated = sim.creditBook().state();
+    ASSERT_TRUE(sim.creditBook().setState(dated));
+    EXPECT_EQ(sim.creditBook().state(), dated);
+}
+
 }
