@@ -331,24 +331,25 @@ TEST_F(RepaymentTest, CashRepaymentInWholeCentsNoMoreThanIsOwed)
     EXPECT_EQ(std::string(TypedNumber::kRepaymentBeyondCents), SimCreditBook::kRepaymentBeyondCents);
     EXPECT_EQ(std::string(TypedNumber::kRepaymentNotAboveZero), SimCreditBook::kRepaymentNotAboveZero);
 
+    // Typed, confirmed on the sheet that shows it, and sent: the alert that answers.
+    auto repay = [&](const std::string& amount) {
+        type(amount);
+        tapOK("确 定");
+        EXPECT_EQ(sheetTitle(), "请确认您的操作\n币种：人民币 \n还款金额：" + amount + " \n");
+        answerSheet("确定");
+        auto shown = alerts();
+        dismissAlerts();
+        return shown;
+    };
+
     // 20,000 against 13,999.99 owed: refused naming what is owed; no cash and no debt moved.
-    type("20000");
-    tapOK("确 定");
-    EXPECT_EQ(sheetTitle(), "请确认您的操作\n币种：人民币 \n还款金额：20000 \n");
-    answerSheet("确定");
-    EXPECT_EQ(alerts(), std::vector<std::string> { "还款金额超过应还金额（应还13999.99元）" });
-    dismissAlerts();
+    EXPECT_EQ(repay("20000"), std::vector<std::string> { "还款金额超过应还金额（应还13999.99元）" });
     EXPECT_EQ(creditCash(), cash);
     EXPECT_NEAR(financingTotal(), 13999.99, 1e-9);
     EXPECT_EQ(screen->backMoneyCountLabel()->text(), "13999.99");
 
     // 1000.01 is taken to the cent: the amounts asked again show what is left to repay and the cash.
-    type("1000.01");
-    tapOK("确 定");
-    EXPECT_EQ(sheetTitle(), "请确认您的操作\n币种：人民币 \n还款金额：1000.01 \n");
-    answerSheet("确定");
-    EXPECT_EQ(alerts(), std::vector<std::string> { "还款委托已经成功提交！" });
-    dismissAlerts();
+    EXPECT_EQ(repay("1000.01"), std::vector<std::string> { "还款委托已经成功提交！" });
     EXPECT_EQ(screen->backMoneyCountLabel()->text(), "12999.98");
     EXPECT_EQ(screen->moneyCountLabel()->text(), SimTextSet::money(cash - 1000.01));
     EXPECT_EQ(SimTextSet::money(creditCash()), SimTextSet::money(cash - 1000.01));

@@ -6,8 +6,6 @@
 #include "tests/sim/SimTradeFixture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -202,35 +200,12 @@ TEST_F(SimCreditBookTest, CollateralLookupAnswersOneRowForAKnownCode)
 // Three trading days on one state file, the simulator restarted each morning: every financing buy and short
 // sale is a debt of its own listed with its deal day, repayments pay the oldest first, and a debt paid in
 // full is listed among the settled ones with the day it was paid.
-class SimCreditDebtDaysTest : public SimCreditBookTest {
+class SimCreditDebtDaysTest : public SimStateFileFixture {
 protected:
-    void SetUp() override
-    {
-        folder = freshTestFolder("talvex-sim-debts-");
-        path = (folder / "books.sqlite").string();
-        SimCreditBookTest::SetUp();
-    }
-    void TearDown() override
-    {
-        server = nullptr;
-        restarted.clear();
-        SimCreditBookTest::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-    BrokerSimulator& current() { return server ? *server : sim; }
-    // The simulator stopped, the clock moved on, and a new one started on the file with new logins.
-    void restartAt(double time)
-    {
-        current().stop();
-        clock->setNow(time);
-        restarted.push_back(std::make_unique<BrokerSimulator>());
-        ASSERT_EQ(restarted.back()->keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(restarted.back()->start());
-        server = restarted.back().get();
-        session = login();
-        credit = tradeSession(true);
-        ASSERT_FALSE(credit.empty());
-    }
+    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text) { return SimStateFileFixture::ask(sub, text, true); }
+    std::string account(const std::string& market) { return "&market=" + market + "&secuid=" + books().tradeBook().shareholderOf(true, market); }
+    // The simulator restarted on the file at a moment.
+    void restartAt(double time) { startOnFile(SimMarketUniverse::kDefaultSeed, time); }
     // A debt list's rows, the named fields of each joined by "|" (the off-exchange debts left out).
     std::vector<std::string> rows(int sub, const std::string& range, std::vector<const char*> names)
     {
@@ -260,9 +235,6 @@ protected:
         return errorOf(ask(124, "&moneytype=0&occur_balance=" + amount + "&creditid=1"));
     }
 
-    std::filesystem::path folder;
-    std::string path;
-    std::vector<std::unique_ptr<BrokerSimulator>> restarted;
 };
 
 TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirstInWholeCents)
@@ -270,10 +242,10 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     using SimTextSet::money;
     const double monday = ManualClock::defaultStart - 9.5 * 3600;  // 2026-01-05 00:00 in Beijing
     auto tenOClock = [&](int day) { return monday + day * 86400.0 + 10 * 3600; };
-    clock->setNow(tenOClock(0));
-    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
-    const auto seededFinancing = sim.creditBook().financingDebts();
-    const auto seededShorts = sim.creditBook().securitiesOwed();
+    sim.stop();
+    restartAt(tenOClock(0));
+    const auto seededFinancing = books().creditBook().financingDebts();
+    const auto seededShorts = books().creditBook().securitiesOwed();
     ASSERT_EQ(seededFinancing.size(), 1u);
     ASSERT_FALSE(seededShorts.empty());
     // The seeded debts opened on trading days before the clock's.
@@ -286,34 +258,34 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     const std::string seededRow = seeded.code + "|" + seeded.openDate + "|15000.00";
     const auto& seededShort = seededShorts[0];
 
-    auto holding = sim.tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+    auto holding = books().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
     const std::string code = holding.code;
     ASSERT_EQ(code, seededShort.code);
     const std::string where = "&stkcode=" + code + account(holding.market) + "&creditid=1";
-    auto stock = *sim.tradeBook().stockOfCode(code);
+    auto stock = *books().tradeBook().stockOfCode(code);
     // Orders that deal at once: the buys at the day's upper limit, the short sale at the latest price.
     auto financingBuy = [&] {
-        ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=100&entrust_type=6" + where)), "no error");
+        ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=100&entrust_type=6" + where)), "");
     };
     auto shortSale = [&](int qty) {
         ASSERT_EQ(errorOf(ask(123, "&bsflag=2&price=" + money(stock.price) + "&qty=" + std::to_string(qty) + "&entrust_type=7" + where)),
-            "no error");
+            "");
     };
 
     // Monday: a financing buy and a short sale, each listed with Monday's date.
     financingBuy();
     shortSale(100);
-    const double boughtMonday = current().creditBook().financingDebts().back().amount;
+    const double boughtMonday = books().creditBook().financingDebts().back().amount;
     const std::string mondayRow = code + "|20260105|" + money(boughtMonday);
     EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow }));
 
     // Tuesday, after a restart: the same dates; the day's buy and short sale are debts of their own.
     restartAt(tenOClock(1));
-    stock = *current().tradeBook().stockOfCode(code);
+    stock = *books().tradeBook().stockOfCode(code);
     EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow }));
     financingBuy();
     shortSale(200);
-    const double boughtTuesday = current().creditBook().financingDebts().back().amount;
+    const double boughtTuesday = books().creditBook().financingDebts().back().amount;
     EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow, code + "|20260106|" + money(boughtTuesday) }));
     auto shorts = openShorts();
     EXPECT_EQ(std::count(shorts.begin(), shorts.end(), code + "|" + seededShort.openDate + "|" + std::to_string(seededShort.shares)), 1);
@@ -353,7 +325,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     for (auto& r : repayments) {
         SCOPED_TRACE(r.amount);
         const double before = std::stod(amounts("fundavl"));
-        EXPECT_EQ(repay(r.amount), "no error");
+        EXPECT_EQ(repay(r.amount), "");
         debt -= r.value;
         EXPECT_EQ(amounts("fundavl"), money(before - r.value));
         EXPECT_EQ(amounts("enable_return_balance"), money(debt));
@@ -361,10 +333,10 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     }
     // Buying 400 to return pays the seeded short debt's 300 and Monday's 100; Tuesday's 200 stays open.
     ASSERT_EQ(seededShort.shares, 300);
-    ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=400&entrust_type=7" + where)), "no error");
+    ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=400&entrust_type=7" + where)), "");
     EXPECT_EQ(rows(129, "", { "stkcode", "open_date", "debt_amount" }).size(), shorts.size() - 2);
     int64_t stillOwed = 0;
-    for (auto& left : current().creditBook().securitiesOwed())
+    for (auto& left : books().creditBook().securitiesOwed())
         stillOwed += left.code == code ? left.shares : 0;
     EXPECT_EQ(stillOwed, 200);
     const std::vector<std::string> settledFinancing { code + "|20260105|20260106|" + money(boughtMonday),
@@ -382,7 +354,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     // The rest repaid to the cent leaves nothing to repay, and nothing more is taken.
     const double rest = boughtTuesday - 0.37;
     EXPECT_EQ(repay(money(rest + 1)), std::string(SimCreditBook::kOverOwed) + "（应还" + money(rest) + "元）");
-    EXPECT_EQ(repay(money(rest)), "no error");
+    EXPECT_EQ(repay(money(rest)), "");
     EXPECT_TRUE(openFinancing().empty());
     EXPECT_EQ(amounts("enable_return_balance"), "0.00");
     EXPECT_EQ(repay("1"), SimCreditBook::kNoDebt);
