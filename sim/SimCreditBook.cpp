@@ -2,6 +2,7 @@
 
 #include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimMarketUniverse.h"
 #include "sim/SimParameters.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -69,7 +71,27 @@ int64_t affordable(const SimExchange& exchange, bool shanghai, double money, dou
     return qty;
 }
 
-double cents(double value) { return std::round(value * 100) / 100; }
+double cents(double value) { return SimExchange::fen(value); }
+
+// How many trading days before the clock's the seeded debts opened (the older files' debts too, which
+// kept no day) and the off-exchange ones.
+constexpr int kSeededOpenDays = 12;
+constexpr int kSeededShortOpenDays = 15;
+constexpr int kSeededRecentShortOpenDays = 8;
+constexpr int kOffExchangeOpenDays = 40;
+
+// The trading day `days` trading days before the clock's day (a day without trading counts from the one
+// before it), as "yyyyMMdd".
+std::string tradingDaysAgo(int days)
+{
+    const auto today = static_cast<int32_t>(std::atoi(SimTradeBook::today().c_str()));
+    return std::to_string(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(today) - days));
+}
+
+SimCreditBook::Debt seededDebt(const std::string& code, const std::string& market, double amount, int64_t shares, int daysAgo)
+{
+    return { code, market, amount, shares, tradingDaysAgo(daysAgo), {}, amount, shares };
+}
 
 }
 
@@ -179,20 +201,53 @@ void SimCreditBook::fill()
         return;
     m_filled = true;
     // A financing debt on the second collateral stock, and two stocks owed: one the account also holds (so
-    // it can be returned directly), one it does not.
+    // it can be returned directly), one it does not; each opened on a trading day before the clock.
     auto holdings = m_book.withAccount(true, [](SimTradeBook::Account& account) { return account.holdings; });
     if (holdings.size() > 1)
-        m_financing.push_back({ holdings[1].code, holdings[1].market, 15000.00, 0 });
+        m_financing.push_back(seededDebt(holdings[1].code, holdings[1].market, 15000.00, 0, kSeededOpenDays));
     if (!holdings.empty())
-        m_owed.push_back({ holdings[0].code, holdings[0].market, 0, 300 });
+        m_owed.push_back(seededDebt(holdings[0].code, holdings[0].market, 0, 300, kSeededShortOpenDays));
     auto others = m_book.withAccount(false, [](SimTradeBook::Account& account) { return account.holdings; });
     for (auto& other : others) {
         bool held = std::any_of(holdings.begin(), holdings.end(), [&](auto& holding) { return holding.code == other.code; });
         if (!held) {
-            m_owed.push_back({ other.code, other.market, 0, 500 });
+            m_owed.push_back(seededDebt(other.code, other.market, 0, 500, kSeededRecentShortOpenDays));
             break;
         }
     }
+    seedSettled();
+    seedOffExchange();
+}
+
+void SimCreditBook::seedSettled()
+{
+    // Four of each kind, settled some trading days ago (the earliest first), each having run twenty trading
+    // days; the query's date range picks among them by the day they were settled.
+    const int settledDaysAgo[] = { 2, 8, 28, 52 };
+    for (bool financing : { true, false }) {
+        const size_t first = financing ? 0 : 4;
+        auto stocks = m_book.aShares(std::size(settledDaysAgo) + first);
+        auto& settled = financing ? m_financingSettled : m_owedSettled;
+        for (size_t i = std::size(settledDaysAgo); i-- > 0;) {
+            if (i + first >= stocks.size())
+                continue;
+            auto& stock = stocks[i + first];
+            const auto size = static_cast<int64_t>(i + 1);
+            auto debt = seededDebt(stock.code, stock.market, 0, 0, settledDaysAgo[i] + 20);
+            debt.closeDate = tradingDaysAgo(settledDaysAgo[i]);
+            if (financing)
+                debt.borrowed = 5000.0 * static_cast<double>(size);
+            else
+                debt.lent = 100 * size;
+            settled.push_back(debt);
+        }
+    }
+}
+
+void SimCreditBook::seedOffExchange()
+{
+    for (const char* code : { "400002", "420003" })
+        m_offExchange.push_back(seededDebt(code, "9", 1000, 0, kOffExchangeOpenDays));
 }
 
 std::vector<SimCreditBook::Debt> SimCreditBook::financingDebts()
@@ -209,10 +264,27 @@ std::vector<SimCreditBook::Debt> SimCreditBook::securitiesOwed()
     return m_owed;
 }
 
+namespace {
+
+// A debt that names no opening day opened on the seeded one, borrowing or lent what it owes.
+void dateUndated(std::vector<SimCreditBook::Debt>& debts)
+{
+    for (auto& debt : debts) {
+        if (!debt.openDate.empty())
+            continue;
+        debt.openDate = tradingDaysAgo(kSeededOpenDays);
+        debt.borrowed = debt.amount;
+        debt.lent = debt.shares;
+    }
+}
+
+}
+
 void SimCreditBook::setFinancingDebts(std::vector<Debt> debts)
 {
     std::lock_guard lock(m_mutex);
     fill();
+    dateUndated(debts);
     m_financing = std::move(debts);
 }
 
@@ -220,7 +292,15 @@ void SimCreditBook::setSecuritiesOwed(std::vector<Debt> owed)
 {
     std::lock_guard lock(m_mutex);
     fill();
+    dateUndated(owed);
     m_owed = std::move(owed);
+}
+
+std::vector<SimCreditBook::Debt> SimCreditBook::settledDebts(bool financing)
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    return financing ? m_financingSettled : m_owedSettled;
 }
 
 void SimCreditBook::setDelistingRisk(const std::string& code, const std::string& info)
@@ -235,6 +315,9 @@ void SimCreditBook::reset()
     m_filled = false;
     m_financing.clear();
     m_owed.clear();
+    m_financingSettled.clear();
+    m_owedSettled.clear();
+    m_offExchange.clear();
     m_risks.clear();
     m_collateral.clear();
     m_refusedCollateralCancels.clear();
@@ -431,25 +514,58 @@ double SimCreditBook::shortValue() const
     return total;
 }
 
-SimCreditBook::Debt* SimCreditBook::owedOf(const std::string& code)
+int64_t SimCreditBook::owedShares(const std::string& code) const
 {
+    int64_t shares = 0;
     for (auto& owed : m_owed) {
-        if (owed.code == code && owed.shares > 0)
-            return &owed;
+        if (owed.code == code)
+            shares += owed.shares;
     }
-    return nullptr;
+    return shares;
 }
 
 double SimCreditBook::repayFinancing(double amount)
 {
     double repaid = 0;
     for (auto& debt : m_financing) {
-        double part = std::min(debt.amount, amount - repaid);
+        const double part = std::min(debt.amount, cents(amount - repaid));
         debt.amount = cents(debt.amount - part);
-        repaid += part;
+        repaid = cents(repaid + part);
     }
-    std::erase_if(m_financing, [](const Debt& debt) { return debt.amount <= 0; });
-    return cents(repaid);
+    closeRepaid();
+    return repaid;
+}
+
+int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty)
+{
+    int64_t returned = 0;
+    for (auto& owed : m_owed) {
+        if (owed.code != code)
+            continue;
+        const int64_t part = std::min(owed.shares, qty - returned);
+        owed.shares -= part;
+        returned += part;
+    }
+    closeRepaid();
+    return returned;
+}
+
+void SimCreditBook::closeRepaid()
+{
+    const std::string today = SimTradeBook::today();
+    auto close = [&](std::vector<Debt>& open, std::vector<Debt>& settled, auto paid) {
+        for (auto debt = open.begin(); debt != open.end();) {
+            if (!paid(*debt)) {
+                ++debt;
+                continue;
+            }
+            debt->closeDate = today;
+            settled.push_back(std::move(*debt));
+            debt = open.erase(debt);
+        }
+    };
+    close(m_financing, m_financingSettled, [](const Debt& debt) { return debt.amount < 0.005; });
+    close(m_owed, m_owedSettled, [](const Debt& debt) { return debt.shares <= 0; });
 }
 
 std::string SimCreditBook::nextOrderNumber() { return number(m_nextOrder++); }
@@ -485,7 +601,7 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
         return SimReply::error(kUnknownStock);
     const std::string creditFlag = request.parameters.valueOr("creditflag");
     const std::string bsflag = request.parameters.valueOr("bsflag");
-    const Debt* owed = owedOf(stock->code);
+    const int64_t owed = owedShares(stock->code);
     // The maximum at the price the form names, else at the last price.
     const double price = priceOf(request.parameters.valueOr("entrust_price")).value_or(stock->price);
     const bool shanghai = stock->terms.shanghai;
@@ -495,7 +611,7 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
         if (sale)
             return held;
         if (credit && creditFlag == "3")
-            return std::min(held, owed ? owed->shares : 0);
+            return std::min(held, owed);
         if (credit && creditFlag == "0" && bsflag == "0B")
             return affordable(m_book.exchange, shanghai, financingLine - financingTotal(), price);
         if (credit && creditFlag == "1")
@@ -670,7 +786,7 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
     const double amount = SimExchange::amountOf(price, qty);
     // The most a buy can cost at its limit: held from the cash (or the line) while it rests.
     const double most = cents(amount + m_book.exchange.charges(stock.terms.shanghai, false, amount).total());
-    if (kind == "买券还券" && !owedOf(stock.code))
+    if (kind == "买券还券" && owedShares(stock.code) == 0)
         return SimReply::error(kNothingOwed);
     if (kind == "融资买入" && most > financingLine - financingTotal() - pending(kind) + 1e-9)
         return SimReply::error(kNoFinancing);
@@ -706,7 +822,6 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
     });
     if (!refused.empty())
         return SimReply::error(refused);
-    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
     return numberAnswer("ordersno", "委托编号", orderNumber);
 }
 
@@ -740,12 +855,8 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
     if (kind == "买入" || kind == "买券还券") {
         cash.current = cents(cash.current - moved);
         cash.enable = cents(cash.enable + frozen - moved);
-        if (kind == "买券还券") {
-            if (Debt* owed = owedOf(order.code)) {
-                order.returned = std::min(owed->shares, order.qty);
-                owed->shares -= order.returned;
-            }
-        }
+        if (kind == "买券还券")
+            order.returned = returnShares(order.code, order.qty);
         receive(order.qty - order.returned);
         flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
     } else if (kind == "卖出") {
@@ -753,8 +864,8 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         cash.receiveProceeds(moved);
         flow("证券卖出", moved);
     } else if (kind == "融资买入") {
-        // Borrowed money pays for it, fees included.
-        m_financing.push_back({ order.code, order.market, moved, 0 });
+        // Borrowed money pays for it, fees included: a debt of its own, opened the day it dealt.
+        m_financing.push_back({ order.code, order.market, moved, 0, order.date, {}, moved, 0 });
         receive(order.qty);
     } else if (kind == "卖券还款") {
         // The proceeds go to the financing debts first, the rest to cash.
@@ -763,11 +874,9 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         cash.receiveProceeds(rest);
         flow("卖券还款", rest);
     } else {
-        // A short sale: the shares are owed; the proceeds stay in the account, not usable.
-        if (Debt* owed = owedOf(order.code))
-            owed->shares += order.qty;
-        else
-            m_owed.push_back({ order.code, order.market, 0, order.qty });
+        // A short sale: the shares are owed, a debt of its own opened the day it dealt; the proceeds stay in
+        // the account, not usable.
+        m_owed.push_back({ order.code, order.market, 0, order.qty, order.date, {}, 0, order.qty });
         cash.current = cents(cash.current + moved);
         flow("融券卖出", moved);
     }
@@ -791,7 +900,6 @@ void SimCreditBook::fillCrossed()
             m_book.lapseClosed(account);
         });
     }
-    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
 }
 
 SimReply SimCreditBook::directReturn(const SimRequest& request)
@@ -800,10 +908,10 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
     if (auto* refused = std::get_if<std::string>(&read))
         return SimReply::error(*refused);
     auto terms = std::get<OrderTerms>(read);
-    Debt* owed = owedOf(terms.stock.code);
-    if (!owed)
+    const int64_t owed = owedShares(terms.stock.code);
+    if (owed == 0)
         return SimReply::error(kNothingOwed);
-    if (terms.qty > owed->shares)
+    if (terms.qty > owed)
         return SimReply::error(kTooManyReturned);
     std::string orderNumber = nextOrderNumber();
     std::string refused = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> std::string {
@@ -818,25 +926,28 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
     });
     if (!refused.empty())
         return SimReply::error(refused);
-    owed->shares -= terms.qty;
-    std::erase_if(m_owed, [](const Debt& debt) { return debt.shares <= 0; });
+    returnShares(terms.stock.code, terms.qty);
     return numberAnswer("orderid", "委托编号", orderNumber);
 }
 
 SimReply SimCreditBook::cashRepayment(const SimRequest& request)
 {
-    auto amount = priceOf(request.parameters.valueOr("occur_balance"));
-    if (!amount)
-        return SimReply::error(kBadAmount);
-    if (financingTotal() <= 0)
+    auto typed = SimParameters::centsAmount(request.parameters.valueOr("occur_balance"), { kBadAmount, kRepaymentBeyondCents, kRepaymentNotAboveZero });
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double wanted = std::get<double>(typed);
+    const double owed = cents(financingTotal());
+    if (owed <= 0)
         return SimReply::error(kNoDebt);
-    const double wanted = cents(std::min(*amount, financingTotal()));
+    // Cash beyond the debt would be taken for nothing, and taking only part of it would answer for an
+    // amount that was not repaid: the answer names what is owed instead.
+    if (wanted > owed + 0.001)
+        return SimReply::error(std::string(kOverOwed) + "（应还" + money(owed) + "元）");
     bool enough = m_book.withAccount(true, [&](SimTradeBook::Account& account) {
         auto& cash = yuan(account);
-        if (wanted > cash.enable)
+        if (wanted > cash.enable + 0.001)
             return false;
-        cash.current -= wanted;
-        cash.enable -= wanted;
+        cash.move(-wanted);
         account.flows.push_back({ SimTradeBook::today(), "0", "直接还款", -wanted, cash.current, {}, {} });
         return true;
     });
@@ -854,10 +965,15 @@ SimReply SimCreditBook::owedList()
     auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "payback_return_amount", "应还数量" },
         { "transfer_return_amount", "可还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
         { "poststr", "定位串" } });
+    // One row a stock, owing what all its short sales still owe, in the order the stocks were first owed.
     int position = 1;
+    std::set<std::string> listed;
     for (auto& owed : m_owed) {
-        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), number(owed.shares), number(owed.shares),
-            owed.market, SimTradeBook::marketNameOf(owed.market), m_book.shareholderOf(true, owed.market), number(position++) }));
+        if (!listed.insert(owed.code).second)
+            continue;
+        const std::string shares = number(owedShares(owed.code));
+        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), shares, shares, owed.market,
+            SimTradeBook::marketNameOf(owed.market), m_book.shareholderOf(true, owed.market), number(position++) }));
     }
     return SimReply({ set });
 }
@@ -890,17 +1006,19 @@ SimReply SimCreditBook::openDebtList(bool financing)
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" },
         { financing ? "debt_balance" : "debt_amount", financing ? "未还金额" : "未还数量" }, { "~market", "交易市场" }, { "market", "市场代码" },
         { "poststr", "定位串" } });
+    // Each debt on its own row with the day it opened, oldest first.
     int position = 1;
     for (auto& debt : financing ? m_financing : m_owed) {
-        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), debt.code, SimTradeBook::today(10 + position),
+        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), debt.code, debt.openDate,
             financing ? money(debt.amount) : number(debt.shares), SimTradeBook::marketNameOf(debt.market), debt.market, number(position) }));
         ++position;
     }
-    // Financing debts the counter books under no exchange it knows (transferred in from elsewhere): the
-    // list shows them so, and the app leaves them out.
+    // Financing debts the counter books under no exchange it knows: the list shows them so, and the app
+    // leaves them out.
     if (financing) {
-        for (const char* code : { "400002", "420003" }) {
-            set.addRecord(cells({ "非交易所证券", code, SimTradeBook::today(60), money(1000), SimTradeBook::marketNameOf("9"), "9", number(position) }));
+        for (auto& debt : m_offExchange) {
+            set.addRecord(cells({ "非交易所证券", debt.code, debt.openDate, money(debt.amount), SimTradeBook::marketNameOf(debt.market), debt.market,
+                number(position) }));
             ++position;
         }
     }
@@ -930,18 +1048,15 @@ SimReply SimCreditBook::settledList(const SimRequest& request, bool financing)
     auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "open_date", "开仓日期" }, { "close_date", "了结日期" },
         { financing ? "fin_balance" : "slo_amount", financing ? "融资金额" : "融券数量" }, { "~market", "交易市场" }, { "market", "市场代码" },
         { "poststr", "定位串" } });
-    // Debts settled some days ago: the query's date range picks among them by the day they were settled.
-    const int settledDaysAgo[] = { 3, 12, 40, 75 };
-    auto stocks = m_book.aShares(std::size(settledDaysAgo) + (financing ? 0 : 4));
+    // The latest settled first; the query's date range picks by the day each was settled.
+    const auto& settled = financing ? m_financingSettled : m_owedSettled;
     int position = 1;
-    for (size_t i = 0; i < std::size(settledDaysAgo) && i + (financing ? 0 : 4) < stocks.size(); ++i) {
-        auto& stock = stocks[i + (financing ? 0 : 4)];
-        const std::string closed = SimTradeBook::today(settledDaysAgo[i]);
-        if (!SimTradeBook::requestCoversDate(request, closed))
+    for (auto debt = settled.rbegin(); debt != settled.rend(); ++debt) {
+        if (!SimTradeBook::requestCoversDate(request, debt->closeDate))
             continue;
-        set.addRecord(cells({ stock.name, stock.code, SimTradeBook::today(settledDaysAgo[i] + 30), closed,
-            financing ? money(5000.0 * static_cast<double>(i + 1)) : number(100 * static_cast<int64_t>(i + 1)),
-            SimTradeBook::marketNameOf(stock.market), stock.market, number(position++) }));
+        set.addRecord(cells({ m_book.stockName(debt->code, debt->market), debt->code, debt->openDate, debt->closeDate,
+            financing ? money(debt->borrowed) : number(debt->lent), SimTradeBook::marketNameOf(debt->market), debt->market,
+            number(position++) }));
     }
     return SimReply({ set });
 }
@@ -950,7 +1065,16 @@ SimReply SimCreditBook::settledList(const SimRequest& request, bool financing)
 
 namespace {
 
-template <typename V> void debtFields(V& v, SimCreditBook::Debt& d) { v(d.code), v(d.market), v(d.amount), v(d.shares); }
+template <typename V> void debtFields(V& v, SimCreditBook::Debt& d)
+{
+    v(d.code), v(d.market), v(d.amount), v(d.shares);
+    // Rows written while a stock's debts were kept as one end here, with no day (setState dates them).
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(d.openDate), v(d.closeDate), v(d.borrowed), v(d.lent);
+}
 template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTransfer& t)
 {
     v(t.ordersNo), v(t.batchNo), v(t.code), v(t.market), v(t.secuid), v(t.direction), v(t.qty), v(t.cancelled);
@@ -966,8 +1090,18 @@ struct Risk {
 template <typename V> void riskFields(V& v, Risk& r) { v(r.code), v(r.info); }
 struct Numbering {
     int64_t nextOrder { 0 };
+    // The debts are kept each on its own dates, the settled ones too (files written before say nothing).
+    bool datedDebts { false };
 };
-template <typename V> void numberingFields(V& v, Numbering& n) { v(n.nextOrder); }
+template <typename V> void numberingFields(V& v, Numbering& n)
+{
+    v(n.nextOrder);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(n.datedDebts);
+}
 
 }
 
@@ -982,17 +1116,20 @@ Value SimCreditBook::state()
     ValueDictionary book;
     book.set("financing", write(m_financing, debtFields<SimFieldWriter>));
     book.set("owed", write(m_owed, debtFields<SimFieldWriter>));
+    book.set("financingSettled", write(m_financingSettled, debtFields<SimFieldWriter>));
+    book.set("owedSettled", write(m_owedSettled, debtFields<SimFieldWriter>));
+    book.set("offExchange", write(m_offExchange, debtFields<SimFieldWriter>));
     book.set("collateral", write(m_collateral, collateralFields<SimFieldWriter>));
     book.set("contract", write(m_contracts, contractFields<SimFieldWriter>));
     book.set("risk", write(risks, riskFields<SimFieldWriter>));
-    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder } }, numberingFields<SimFieldWriter>));
+    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder, true } }, numberingFields<SimFieldWriter>));
     return Value(std::move(book));
 }
 
 bool SimCreditBook::setState(const Value& state)
 {
     using SimStateFields::read;
-    std::vector<Debt> financing, owed;
+    std::vector<Debt> financing, owed, financingSettled, owedSettled, offExchange;
     std::vector<CollateralTransfer> collateral;
     std::vector<Contract> contracts;
     std::vector<Risk> risks;
@@ -1002,9 +1139,29 @@ bool SimCreditBook::setState(const Value& state)
         || !read(state["contract"], contracts, contractFields<SimFieldReader>) || !read(state["risk"], risks, riskFields<SimFieldReader>)
         || !read(state["numbering"], numbering, numberingFields<SimFieldReader>) || numbering.size() != 1)
         return false;
+    // Lists a file of an earlier layout does not hold.
+    auto optional = [&state](const char* kind, std::vector<Debt>& list) {
+        return state[kind].isNull() || read(state[kind], list, debtFields<SimFieldReader>);
+    };
+    if (!optional("financingSettled", financingSettled) || !optional("owedSettled", owedSettled) || !optional("offExchange", offExchange))
+        return false;
     std::lock_guard lock(m_mutex);
     m_financing = std::move(financing);
     m_owed = std::move(owed);
+    m_financingSettled = std::move(financingSettled);
+    m_owedSettled = std::move(owedSettled);
+    m_offExchange = std::move(offExchange);
+    // A file that kept one debt a stock and no settled ones: each debt opened on the seeded day, and the
+    // seeded settled and off-exchange debts as a new book has them.
+    if (!numbering[0].datedDebts) {
+        dateUndated(m_financing);
+        dateUndated(m_owed);
+        m_financingSettled.clear();
+        m_owedSettled.clear();
+        m_offExchange.clear();
+        seedSettled();
+        seedOffExchange();
+    }
     m_collateral = std::move(collateral);
     m_contracts = std::move(contracts);
     m_risks.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The demo customer's credit (margin) book, beside the trade book: the credit fund account's cash and
 // holdings (its collateral) and its orders live in the trade book; this adds what only the credit account
-// has, the financing debts (money owed per stock) and the securities owed by short sales, with the lines
-// of credit. It answers the order functions of both sides and the credit functions:
+// has, the debts (each financing buy's deal owes its money, each short sale's deal its securities, each
+// with its own opening and closing dates) with the lines of credit. It answers the order functions of both sides and the credit functions:
 // 500/4 stock information with the maximum quantity (normal buy; credit: collateral buy, financing buy
 // "bsflag=0B&creditflag=0", short sale "bsflag=0S&creditflag=1", buy to return "bsflag=1&creditflag=0",
 // direct return "creditflag=3"), 500/5 the same for a sale, 500/6 buy and sell orders of either side,
@@ -11,10 +11,12 @@
 // limits; the others at the last price), 500/140 collateral transfers with 500/134 their list and 500/135
 // their cancel, 500/126 contracts and 500/190 their extension, 500/123 credit orders (bsflag and entrust_type: "1"/6 financing
 // buy, "2"/7 short sale, "1"/7 buy to return, "2"/6 sell to repay), 500/124 cash repayment, 500/125 direct
-// return of securities, 500/127 securities owed, 500/132 credit assets and the amount to repay, 500/131 a
+// return of securities, 500/127 securities owed per stock, 500/132 credit assets and the amount to repay, 500/131 a
 // collateral security by its code with its discount ratio ("assure_ratio"), 500/128 and 129 the open financing
 // and short-sale debts (128 also lists debts under no known exchange), 137 and 138 the financing and short-sale
-// targets, 139 and 141 the debts settled in a date range.
+// targets, 139 and 141 the debts settled in a date range. Every repayment (cash, sale to repay, buy to return,
+// direct return) pays the oldest debt first, lowers it, and moves it to the settled ones, dated that day,
+// once it is paid in full. No interest is charged on a debt.
 // The session's fund account names the side; a request with "creditid=1" must carry the credit session.
 // A "trdpwd", where sent, must be the side's password. Every order goes through the trade book's exchange:
 // one that meets the market deals at once at the best price, the others rest (holding their cash, shares
@@ -39,12 +41,16 @@ class SimTradeBook;
 
 class SimCreditBook {
 public:
-    // Money owed for a financing buy of a stock, or securities owed for its short sale.
+    // Money owed for one financing buy's deal, or securities owed for one short sale's deal.
     struct Debt {
         std::string code;
         std::string market;
-        double amount { 0 };   // money (financing)
-        int64_t shares { 0 };  // securities (short sale)
+        double amount { 0 };   // money still owed (financing)
+        int64_t shares { 0 };  // securities still owed (short sale)
+        std::string openDate;   // "yyyyMMdd": the deal's day
+        std::string closeDate;  // "yyyyMMdd": the day it was paid in full; empty while open
+        double borrowed { 0 };  // what the deal borrowed (financing)
+        int64_t lent { 0 };     // what the deal was lent (short sale)
     };
 
     SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
@@ -70,11 +76,15 @@ public:
     // The repayment answer's set names no first field.
     bool unnamedRepaymentField { false };
 
-    // The debts, filled on first use (a financing debt and two stocks owed); changed under the lock.
+    // The open debts, oldest first, filled on first use (a financing debt and two stocks owed, opened on
+    // trading days before the clock); changed under the lock. A debt set without an opening day gets the
+    // seeded one.
     std::vector<Debt> financingDebts();
     std::vector<Debt> securitiesOwed();
     void setFinancingDebts(std::vector<Debt> debts);
     void setSecuritiesOwed(std::vector<Debt> owed);
+    // The debts paid in full, in the order they were closed (seeded ones first).
+    std::vector<Debt> settledDebts(bool financing);
     // A stock's delisting risk text (500/26 answers "delist_flag" 1 with it).
     void setDelistingRisk(const std::string& code, const std::string& info);
     // A collateral transfer between the normal and the credit account (500/140; "gh_type" 1 to the credit
@@ -138,6 +148,10 @@ public:
     static constexpr const char* kTooManyReturned = "还券数量超过应还数量";
     static constexpr const char* kNoDebt = "没有需要归还的融资负债";
     static constexpr const char* kBadAmount = "还款金额不正确";
+    static constexpr const char* kRepaymentBeyondCents = "还款金额最多两位小数";
+    static constexpr const char* kRepaymentNotAboveZero = "还款金额必须大于0";
+    // A cash repayment above the financing debt is refused with this, followed by "（应还<owed>元）".
+    static constexpr const char* kOverOwed = "还款金额超过应还金额";
     static constexpr const char* kOutsideLimits = SimExchange::kOutsideLimits;
     static constexpr const char* kDelistingWarning = "该股票已被实施退市风险警示，存在终止上市风险，请谨慎交易。";
     static constexpr const char* kUnknownContract = "合约编号不存在";
@@ -150,6 +164,9 @@ private:
     SimReply shareOrder(const SimRequest& request);
     // Fills the debts from the credit holdings on first use (lock held).
     void fill();
+    // The seeded debts settled before the clock, and those booked under no known exchange (lock held).
+    void seedSettled();
+    void seedOffExchange();
 
     SimReply information(const SimRequest& request, bool credit, bool sale);
     SimReply order(const SimRequest& request, bool credit);
@@ -184,9 +201,14 @@ private:
 
     double financingTotal() const;
     double shortValue() const;
-    Debt* owedOf(const std::string& code);
+    // The shares of a stock owed by all its open short-sale debts.
+    int64_t owedShares(const std::string& code) const;
     // Takes money off the financing debts, oldest first; answers what was repaid.
     double repayFinancing(double amount);
+    // Takes returned shares off a stock's short-sale debts, oldest first; answers how many they took.
+    int64_t returnShares(const std::string& code, int64_t qty);
+    // Moves the debts paid in full to the settled ones, closed today.
+    void closeRepaid();
     std::string nextOrderNumber();
     // The answer to an order: one set with the number field, empty under pendingOrderNumbers.
     SimReply numberAnswer(const char* field, const char* desc, const std::string& number) const;
@@ -198,8 +220,14 @@ private:
     std::function<std::optional<SimReply>(const SimRequest&, bool)> m_neeqInformation;
     std::mutex m_mutex;
     bool m_filled { false };
+    // Open debts in the order they were opened; settled ones in the order they were closed.
     std::vector<Debt> m_financing;
     std::vector<Debt> m_owed;
+    std::vector<Debt> m_financingSettled;
+    std::vector<Debt> m_owedSettled;
+    // Financing debts the counter books under no exchange it knows (transferred in from elsewhere): listed
+    // only, they are neither counted nor repaid here.
+    std::vector<Debt> m_offExchange;
     std::map<std::string, std::string> m_risks;
     std::vector<CollateralTransfer> m_collateral;
     std::vector<Contract> m_contracts;

@@ -3,10 +3,12 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/foundation/TextEncoding.h"
+#include "sim/SimExchange.h"
 
 #include <algorithm>
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -84,6 +86,20 @@ std::optional<double> SimParameters::decimal(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+std::variant<double, const char*> SimParameters::centsAmount(std::string_view text, const MoneyRefusals& refusals)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos || std::count(text.begin(), text.end(), '.') > 1
+        || text == "." || text.size() > 16)
+        return refusals.notANumber;
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos && text.size() - point - 1 > 2)
+        return refusals.beyondCents;
+    const double value = std::atof(std::string(text).c_str());
+    if (value <= 0)
+        return refusals.notAboveZero;
+    return SimExchange::fen(value);
 }
 
 std::optional<std::string> SimParameters::gbkText(std::string_view text)

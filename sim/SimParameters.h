@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class SimParameters {
@@ -33,6 +34,14 @@ public:
     // Nothing when it is anything else or too long for a double; it never throws, since the text is the
     // client's.
     static std::optional<double> decimal(std::string_view text);
+    // A sum of money as a form sends it, moved in whole cents above zero: digits with at most one point
+    // and two decimals, read to the fen; else the refusal, in the words of the function that asks.
+    struct MoneyRefusals {
+        const char* notANumber;
+        const char* beyondCents;
+        const char* notAboveZero;
+    };
+    static std::variant<double, const char*> centsAmount(std::string_view text, const MoneyRefusals& refusals);
     // Chinese text as the client sends it (Base64 of its GB 18030 bytes, "|" for "+"), read back; nothing
     // when it is no such text.
     static std::optional<std::string> gbkText(std::string_view text);

@@ -531,16 +531,7 @@ std::string currencyName(const std::string& code) { return code == "0" ? "人民
 // refusal's text.
 std::variant<double, const char*> transferAmount(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
-        || text == "." || text.size() > 16)
-        return SimTradeBook::kBadTransferAmount;
-    const size_t point = text.find('.');
-    if (point != std::string::npos && text.size() - point - 1 > 2)
-        return SimTradeBook::kTransferBeyondCents;
-    double value = std::atof(text.c_str());
-    if (value <= 0)
-        return SimTradeBook::kTransferNotAboveZero;
-    return SimExchange::fen(value);
+    return SimParameters::centsAmount(text, { SimTradeBook::kBadTransferAmount, SimTradeBook::kTransferBeyondCents, SimTradeBook::kTransferNotAboveZero });
 }
 
 RecordSetWriter acknowledgement(const std::string& serial)

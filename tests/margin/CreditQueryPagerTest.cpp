@@ -4,6 +4,7 @@
 #include "network/KAVScreenRegistry.h"
 #include "tests/margin/CreditHubFixture.h"
 #include "trade/Margin/KAVDBPTransferCodeViewController.h"
+#include "trade/Margin/KAVRZRQXJHKViewController.h"
 #include "trade/Margin/RMQTFinacingQueryViewController.h"
 #include "trade/kit/KAVHistoryViewController.h"
 
@@ -41,6 +42,18 @@ protected:
     static std::shared_ptr<KAVTradeQueryViewController> table(RMQTFinacingQueryViewController& pager, int index)
     {
         return std::dynamic_pointer_cast<KAVTradeQueryViewController>(pager.page(index));
+    }
+    // The texts a debt page's grid shows in a column, row by row (the first column is the stock's name).
+    static std::vector<std::string> columnShown(KAVTradeQueryViewController& page, const std::string& title)
+    {
+        const auto shown = titles(page);
+        auto at = std::find(shown.begin() + 1, shown.end(), title);
+        EXPECT_NE(at, shown.end()) << title;
+        std::vector<std::string> texts;
+        auto& grid = *page.tableView();
+        for (int row = 0; at != shown.end() && row < grid.rows(); ++row)
+            texts.push_back(grid.cellText(row, static_cast<int>(at - shown.begin()) - 1));
+        return texts;
     }
     // What a page's request carries past its function pairs (which travel in the clear): the rest of its
     // link's pairs, then the credit session.
@@ -152,4 +165,57 @@ TEST_F(CreditQueryPagerTest, ASwipeFramesThePageAgainAndAsksIt)
     EXPECT_EQ(highlightedTab(pages), 1);
     EXPECT_EQ(subFunctions(), std::vector<int> { 3 });
     EXPECT_TRUE(table(*pager, 1)->data());
+}
+
+// The debt pages over the simulator's own answers: each financing debt on its own row with its opening
+// day; the older one, repaid in full in cash on the repayment form, is listed among the settled ones with
+// today as its closing day.
+TEST_F(CreditQueryPagerTest, TheDebtPagesShowEachDebtOnItsOwnDates)
+{
+    sim().restoreStandardHandlers();
+    const std::string today = SimTradeBook::today();
+    auto older = creditHolding(1), newer = creditHolding(0);
+    credit().setFinancingDebts({ { older.code, older.market, 15000, 0, "20251222", {}, 15000, 0 },
+        { newer.code, newer.market, 2345.67, 0, today, {}, 2345.67, 0 } });
+
+    // The older debt repaid on the form: the oldest is paid first, so it is settled whole.
+    auto form = std::make_shared<KAVRZRQXJHKViewController>();
+    stack()->pushViewController(form, false);
+    settle();
+    typeInto(*form->backMoneyText(), "15000\n");
+    settle();
+    harness.tap(*harness.findButton("确 定"));
+    settle();
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { "还款委托已经成功提交！" });
+    dismissAlerts();
+    EXPECT_EQ(form->backMoneyCountLabel()->text(), "2345.67");
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    auto pager = openPager(0);
+    ASSERT_TRUE(pager);
+    auto& pages = *pager->hub();
+    chooseTab(pages, 6);
+    auto open = table(*pager, 6);
+    ASSERT_TRUE(open->data());
+    // This page keeps the two debts booked under no known exchange, after the account's own.
+    ASSERT_EQ(open->tableView()->rows(), 3);
+    EXPECT_EQ(columnShown(*open, "开仓日期")[0], today);
+    EXPECT_EQ(columnShown(*open, "未还金额")[0], "2345.67");
+    EXPECT_EQ(open->tableView()->firstColumnTexts(1), std::vector<std::string> { "非交易所证券" });
+    harness.screenshot("credit-query-pager-open-debts-dated");
+
+    // The settled page asks no range: the one settled today first, then the seeded ones, latest first.
+    chooseTab(pages, 8);
+    auto settled = table(*pager, 8);
+    ASSERT_TRUE(settled->data());
+    const auto closed = columnShown(*settled, "了结日期");
+    ASSERT_EQ(closed.size(), credit().settledDebts(true).size());
+    EXPECT_EQ(closed[0], today);
+    EXPECT_TRUE(std::is_sorted(closed.rbegin(), closed.rend())) << "latest first";
+    EXPECT_EQ(columnShown(*settled, "开仓日期")[0], "20251222");
+    EXPECT_EQ(columnShown(*settled, "融资金额")[0], "15000.00");
+    EXPECT_EQ(settled->tableView()->firstColumnTexts(0), std::vector<std::string> { sim().tradeBook().stockName(older.code, older.market) });
+    harness.screenshot("credit-query-pager-settled-debts-dated");
 }

@@ -137,7 +137,15 @@ TEST_F(CreditTradeTest, InformationAndOrderRequestsOfEveryKind)
         case 0: EXPECT_EQ(after.holdings[0].amount, before.holdings[0].amount + 100); break;
         case 1: EXPECT_EQ(after.holdings[0].enable, before.holdings[0].enable - 100); break;
         case 2: EXPECT_EQ(credit().financingDebts().size(), debtsBefore.size() + 1); break;
-        default: EXPECT_EQ(credit().securitiesOwed()[0].shares, owedBefore[0].shares + 100); break;
+        default: {
+            // A short sale is a debt of its own beside the stock's earlier ones.
+            auto owed = credit().securitiesOwed();
+            ASSERT_EQ(owed.size(), owedBefore.size() + 1);
+            EXPECT_EQ(owed.back().code, holding.code);
+            EXPECT_EQ(owed.back().shares, 100);
+            EXPECT_EQ(owed.back().openDate, SimTradeBook::today());
+            break;
+        }
         }
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);

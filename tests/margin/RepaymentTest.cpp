@@ -7,6 +7,7 @@
 #include "trade/Margin/KAVRZRQMQHKTradeViewController.h"
 #include "trade/Margin/KAVRZRQXJHKViewController.h"
 #include "trade/kit/KAVRZRQConfirm.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVKeyboardDoneKey.h"
 #include "uikit/RMQTCustomLabel.h"
 
@@ -38,6 +39,19 @@ protected:
         ASSERT_TRUE(button);
         harness.tap(*button);
         harness.runUntilIdle();
+    }
+    std::shared_ptr<KAVRZRQXJHKViewController> openCashRepayment()
+    {
+        sim().clearRequests();
+        auto screen = std::make_shared<KAVRZRQXJHKViewController>();
+        screen->setTitle("现金还款");
+        stack()->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    double creditCash()
+    {
+        return sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.cash[0].enable; });
     }
     double financingTotal()
     {
@@ -205,13 +219,9 @@ TEST_F(RepaymentTest, ASoldOutHoldingShowsAZeroWithoutSignAndNoRatio)
 
 TEST_F(RepaymentTest, CashRepayment)
 {
-    sim().clearRequests();
-    auto screen = std::make_shared<KAVRZRQXJHKViewController>();
-    screen->setTitle("现金还款");
-    stack()->pushViewController(screen, false);
-    settle();
+    auto screen = openCashRepayment();
     expectLastRequest(132, prefix(132) + "&moneytype=0&creditid=1");
-    const double cash = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.cash[0].enable; });
+    const double cash = creditCash();
     EXPECT_EQ(screen->moneyCountLabel()->text(), SimTextSet::money(cash));
     EXPECT_EQ(screen->backMoneyCountLabel()->text(), SimTextSet::money(financingTotal()));
     harness.screenshot("margin-cash-repayment");
@@ -282,6 +292,68 @@ TEST_F(RepaymentTest, CashRepayment)
     settle();
     ASSERT_EQ(tradeRequests().size(), 1u);
     EXPECT_EQ(tradeRequests()[0].function, SimFunction(500, 132));
+}
+
+// Repaid in whole cents and never beyond the debt, all typed on the on-screen keys: an amount beyond cents
+// or of zero is refused before any sheet; one above what is owed is confirmed and the server's answer
+// names what is owed, nothing taken; a whole-cent amount is taken and the amount to repay goes down by it.
+TEST_F(RepaymentTest, CashRepaymentInWholeCentsNoMoreThanIsOwed)
+{
+    auto holding = creditHolding(1);
+    credit().setFinancingDebts({ { holding.code, holding.market, 13999.99, 0 } });
+    auto screen = openCashRepayment();
+    EXPECT_EQ(screen->backMoneyCountLabel()->text(), "13999.99");
+    const double cash = creditCash();
+    ASSERT_GT(cash, 20000);
+    // Typed on the keys, then the return key puts the keyboard away.
+    auto type = [&](const std::string& amount) {
+        typeInto(*screen->backMoneyText(), amount + "\n");
+        settle();
+        EXPECT_EQ(screen->backMoneyText()->getText(), amount);
+    };
+
+    struct Refusal {
+        const char* typed;
+        const char* alert;
+    };
+    const Refusal refusals[] = { { "1000.005", TypedNumber::kRepaymentBeyondCents }, { "0", TypedNumber::kRepaymentNotAboveZero },
+        { "0.00", TypedNumber::kRepaymentNotAboveZero }, { "1,000", "输入金额有误！" } };
+    for (auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        type(r.typed);
+        sim().clearRequests();
+        tapOK("确 定");
+        EXPECT_EQ(alerts(), std::vector<std::string> { r.alert });
+        dismissAlerts();
+        EXPECT_TRUE(tradeRequests().empty());
+    }
+    // The server's own answers say the same of what a form lets through.
+    EXPECT_EQ(std::string(TypedNumber::kRepaymentBeyondCents), SimCreditBook::kRepaymentBeyondCents);
+    EXPECT_EQ(std::string(TypedNumber::kRepaymentNotAboveZero), SimCreditBook::kRepaymentNotAboveZero);
+
+    // Typed, confirmed on the sheet that shows it, and sent: the alert that answers.
+    auto repay = [&](const std::string& amount) {
+        type(amount);
+        tapOK("确 定");
+        EXPECT_EQ(sheetTitle(), "请确认您的操作\n币种：人民币 \n还款金额：" + amount + " \n");
+        answerSheet("确定");
+        auto shown = alerts();
+        dismissAlerts();
+        return shown;
+    };
+
+    // 20,000 against 13,999.99 owed: refused naming what is owed; no cash and no debt moved.
+    EXPECT_EQ(repay("20000"), std::vector<std::string> { "还款金额超过应还金额（应还13999.99元）" });
+    EXPECT_EQ(creditCash(), cash);
+    EXPECT_NEAR(financingTotal(), 13999.99, 1e-9);
+    EXPECT_EQ(screen->backMoneyCountLabel()->text(), "13999.99");
+
+    // 1000.01 is taken to the cent: the amounts asked again show what is left to repay and the cash.
+    EXPECT_EQ(repay("1000.01"), std::vector<std::string> { "还款委托已经成功提交！" });
+    EXPECT_EQ(screen->backMoneyCountLabel()->text(), "12999.98");
+    EXPECT_EQ(screen->moneyCountLabel()->text(), SimTextSet::money(cash - 1000.01));
+    EXPECT_EQ(SimTextSet::money(creditCash()), SimTextSet::money(cash - 1000.01));
+    harness.screenshot("margin-cash-repayment-in-cents");
 }
 
 }

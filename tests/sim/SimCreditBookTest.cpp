@@ -1,9 +1,12 @@
 // The order functions of both sides and the credit functions over real HTTP: who may call them, what
-// they check, and how orders and repayments change the book that later answers show.
+// they check, and how orders and repayments change the book that later answers show; each debt on its
+// own dates across days and restarts, and cash repayments in whole cents.
+#include "sim/SimMarketUniverse.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,13 +29,15 @@ protected:
     {
         return "&market=" + market + "&secuid=" + sim.tradeBook().shareholderOf(onCredit, market);
     }
+    // What a stock's short sales still owe, each sale being a debt of its own.
     int64_t owed(const std::string& code)
     {
+        int64_t shares = 0;
         for (auto& debt : sim.creditBook().securitiesOwed()) {
             if (debt.code == code)
-                return debt.shares;
+                shares += debt.shares;
         }
-        return 0;
+        return shares;
     }
 };
 
@@ -190,6 +195,219 @@ TEST_F(SimCreditBookTest, CollateralLookupAnswersOneRowForAKnownCode)
     EXPECT_EQ(ask(131, stkcode)->rowsAffected(), 0);
     EXPECT_EQ(errorOf(ask(131, stkcode + "999999")), SimCreditBook::kUnknownStock);
     EXPECT_EQ(errorOf(ask(131, "&stkcode=" + stock.code, false)), SimCreditBook::kNotCredit);
+}
+
+// Three trading days on one state file, the simulator restarted each morning: every financing buy and short
+// sale is a debt of its own listed with its deal day, repayments pay the oldest first, and a debt paid in
+// full is listed among the settled ones with the day it was paid.
+class SimCreditDebtDaysTest : public SimStateFileFixture {
+protected:
+    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text) { return SimStateFileFixture::ask(sub, text, true); }
+    std::string account(const std::string& market) { return "&market=" + market + "&secuid=" + books().tradeBook().shareholderOf(true, market); }
+    // The simulator restarted on the file at a moment.
+    void restartAt(double time) { startOnFile(SimMarketUniverse::kDefaultSeed, time); }
+    // A debt list's rows, the named fields of each joined by "|" (the off-exchange debts left out).
+    std::vector<std::string> rows(int sub, const std::string& range, std::vector<const char*> names)
+    {
+        auto set = ask(sub, range + "&creditid=1");
+        std::vector<std::string> found;
+        if (!set || set->isError())
+            return { "error " + errorOf(set) };
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            if (set->toStringWithFieldName("market") == "9")
+                continue;
+            std::string row;
+            for (auto* name : names)
+                row += (row.empty() ? "" : "|") + set->toStringWithFieldName(name).value_or("?");
+            found.push_back(row);
+        }
+        return found;
+    }
+    std::vector<std::string> openFinancing() { return rows(128, "", { "stkcode", "open_date", "debt_balance" }); }
+    std::vector<std::string> openShorts() { return rows(129, "", { "stkcode", "open_date", "debt_amount" }); }
+    std::vector<std::string> settled(int sub, const std::string& day)
+    {
+        return rows(sub, "&strdate=" + day + "&enddate=" + day, { "stkcode", "open_date", "close_date", sub == 139 ? "fin_balance" : "slo_amount" });
+    }
+    std::string amounts(const char* name) { return field(ask(132, "&moneytype=0&creditid=1"), name); }
+    std::string repay(const std::string& amount)
+    {
+        return errorOf(ask(124, "&moneytype=0&occur_balance=" + amount + "&creditid=1"));
+    }
+
+};
+
+TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirstInWholeCents)
+{
+    using SimTextSet::money;
+    const double monday = ManualClock::defaultStart - 9.5 * 3600;  // 2026-01-05 00:00 in Beijing
+    auto tenOClock = [&](int day) { return monday + day * 86400.0 + 10 * 3600; };
+    sim.stop();
+    restartAt(tenOClock(0));
+    const auto seededFinancing = books().creditBook().financingDebts();
+    const auto seededShorts = books().creditBook().securitiesOwed();
+    ASSERT_EQ(seededFinancing.size(), 1u);
+    ASSERT_FALSE(seededShorts.empty());
+    // The seeded debts opened on trading days before the clock's.
+    for (auto& debt : { seededFinancing[0], seededShorts[0] }) {
+        const int32_t opened = std::stoi(debt.openDate);
+        EXPECT_LT(opened, 20260105);
+        EXPECT_EQ(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(opened)), opened) << opened;
+    }
+    const auto& seeded = seededFinancing[0];
+    const std::string seededRow = seeded.code + "|" + seeded.openDate + "|15000.00";
+    const auto& seededShort = seededShorts[0];
+
+    auto holding = books().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+    const std::string code = holding.code;
+    ASSERT_EQ(code, seededShort.code);
+    const std::string where = "&stkcode=" + code + account(holding.market) + "&creditid=1";
+    auto stock = *books().tradeBook().stockOfCode(code);
+    // Orders that deal at once: the buys at the day's upper limit, the short sale at the latest price.
+    auto financingBuy = [&] {
+        ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=100&entrust_type=6" + where)), "");
+    };
+    auto shortSale = [&](int qty) {
+        ASSERT_EQ(errorOf(ask(123, "&bsflag=2&price=" + money(stock.price) + "&qty=" + std::to_string(qty) + "&entrust_type=7" + where)),
+            "");
+    };
+
+    // Monday: a financing buy and a short sale, each listed with Monday's date.
+    financingBuy();
+    shortSale(100);
+    const double boughtMonday = books().creditBook().financingDebts().back().amount;
+    const std::string mondayRow = code + "|20260105|" + money(boughtMonday);
+    EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow }));
+
+    // Tuesday, after a restart: the same dates; the day's buy and short sale are debts of their own.
+    restartAt(tenOClock(1));
+    stock = *books().tradeBook().stockOfCode(code);
+    EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow }));
+    financingBuy();
+    shortSale(200);
+    const double boughtTuesday = books().creditBook().financingDebts().back().amount;
+    EXPECT_EQ(openFinancing(), (std::vector<std::string> { seededRow, mondayRow, code + "|20260106|" + money(boughtTuesday) }));
+    auto shorts = openShorts();
+    EXPECT_EQ(std::count(shorts.begin(), shorts.end(), code + "|" + seededShort.openDate + "|" + std::to_string(seededShort.shares)), 1);
+    EXPECT_EQ(std::count(shorts.begin(), shorts.end(), code + "|20260105|100"), 1);
+    EXPECT_EQ(std::count(shorts.begin(), shorts.end(), code + "|20260106|200"), 1);
+
+    // Amounts beyond whole cents, not above zero, not a number or above what is owed move nothing.
+    const double totalOwed = 15000 + boughtMonday + boughtTuesday;
+    const std::string cash = amounts("fundavl");
+    struct Refusal {
+        std::string amount;
+        std::string error;
+    };
+    const Refusal refusals[] = { { "1000.005", SimCreditBook::kRepaymentBeyondCents }, { "0", SimCreditBook::kRepaymentNotAboveZero },
+        { "0.00", SimCreditBook::kRepaymentNotAboveZero }, { "abc", SimCreditBook::kBadAmount }, { "", SimCreditBook::kBadAmount },
+        { money(totalOwed + 0.01), std::string(SimCreditBook::kOverOwed) + "（应还" + money(totalOwed) + "元）" } };
+    for (auto& r : refusals) {
+        SCOPED_TRACE(r.amount);
+        EXPECT_EQ(repay(r.amount), r.error);
+        EXPECT_EQ(amounts("fundavl"), cash);
+        EXPECT_EQ(amounts("enable_return_balance"), money(totalOwed));
+    }
+
+    // Whole cents: the seeded debt is paid in full and settled today; then Monday's, with 0.37 over that
+    // lowers Tuesday's. The cash and the amount to repay move by exactly what was repaid.
+    const std::string secondAmount = money(boughtMonday + 0.37);
+    struct Repayment {
+        std::string amount;
+        double value;
+        std::vector<std::string> open;
+    };
+    const Repayment repayments[] = {
+        { "15000", 15000, { mondayRow, code + "|20260106|" + money(boughtTuesday) } },
+        { secondAmount, boughtMonday + 0.37, { code + "|20260106|" + money(boughtTuesday - 0.37) } },
+    };
+    double debt = totalOwed;
+    for (auto& r : repayments) {
+        SCOPED_TRACE(r.amount);
+        const double before = std::stod(amounts("fundavl"));
+        EXPECT_EQ(repay(r.amount), "");
+        debt -= r.value;
+        EXPECT_EQ(amounts("fundavl"), money(before - r.value));
+        EXPECT_EQ(amounts("enable_return_balance"), money(debt));
+        EXPECT_EQ(openFinancing(), r.open);
+    }
+    // Buying 400 to return pays the seeded short debt's 300 and Monday's 100; Tuesday's 200 stays open.
+    ASSERT_EQ(seededShort.shares, 300);
+    ASSERT_EQ(errorOf(ask(123, "&bsflag=1&price=" + money(stock.limitUp) + "&qty=400&entrust_type=7" + where)), "");
+    EXPECT_EQ(rows(129, "", { "stkcode", "open_date", "debt_amount" }).size(), shorts.size() - 2);
+    int64_t stillOwed = 0;
+    for (auto& left : books().creditBook().securitiesOwed())
+        stillOwed += left.code == code ? left.shares : 0;
+    EXPECT_EQ(stillOwed, 200);
+    const std::vector<std::string> settledFinancing { code + "|20260105|20260106|" + money(boughtMonday),
+        seeded.code + "|" + seeded.openDate + "|20260106|15000.00" };
+    const std::vector<std::string> settledShorts { code + "|20260105|20260106|100",
+        code + "|" + seededShort.openDate + "|20260106|300" };
+
+    // Wednesday, after a restart: what is open and what was settled on Tuesday, each on its dates.
+    restartAt(tenOClock(2));
+    EXPECT_EQ(openFinancing(), (std::vector<std::string> { code + "|20260106|" + money(boughtTuesday - 0.37) }));
+    EXPECT_EQ(settled(139, "20260106"), settledFinancing);
+    EXPECT_EQ(settled(141, "20260106"), settledShorts);
+    EXPECT_TRUE(settled(139, "20260107").empty());
+    EXPECT_TRUE(settled(141, "20260107").empty());
+    // The rest repaid to the cent leaves nothing to repay, and nothing more is taken.
+    const double rest = boughtTuesday - 0.37;
+    EXPECT_EQ(repay(money(rest + 1)), std::string(SimCreditBook::kOverOwed) + "（应还" + money(rest) + "元）");
+    EXPECT_EQ(repay(money(rest)), "");
+    EXPECT_TRUE(openFinancing().empty());
+    EXPECT_EQ(amounts("enable_return_balance"), "0.00");
+    EXPECT_EQ(repay("1"), SimCreditBook::kNoDebt);
+    EXPECT_EQ(settled(139, "20260107"), (std::vector<std::string> { code + "|20260106|20260107|" + money(boughtTuesday) }));
+}
+
+// A book written while a stock's debts were kept as one, with no days, no settled debts and no layout
+// mark: each debt opens on a trading day before the clock, and the seeded settled debts are listed.
+TEST_F(SimCreditBookTest, AnOlderBooksUndatedDebtsOpenOnATradingDayBeforeTheClock)
+{
+    Value older = sim.creditBook().state();
+    auto& kinds = *older.dictionaryValue();
+    for (const char* kind : { "financing", "owed", "numbering" }) {
+        ValueArray rows;
+        for (size_t i = 0; i < older[kind].size(); ++i) {
+            ValueArray row = *older[kind][i].arrayValue();
+            row.resize(std::string(kind) == "numbering" ? 1 : 4);
+            rows.push_back(Value(row));
+        }
+        kinds.set(kind, Value(rows));
+    }
+    for (const char* kind : { "financingSettled", "owedSettled", "offExchange" })
+        kinds.remove(kind);
+    sim.creditBook().reset();
+    ASSERT_TRUE(sim.creditBook().setState(older));
+
+    const int32_t today = std::stoi(SimTradeBook::today());
+    auto tradingDayBefore = [&](const std::string& text) {
+        const int32_t date = std::atoi(text.c_str());
+        return date < today && SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(date)) == date;
+    };
+    for (int sub : { 128, 129 }) {
+        auto open = ask(sub, "&creditid=1");
+        ASSERT_TRUE(open && !open->isError());
+        ASSERT_GT(open->rowsAffected(), 0);
+        for (bool more = open->fetchFirst(); more; more = open->fetchNext())
+            EXPECT_TRUE(tradingDayBefore(open->toStringWithFieldName("open_date").value_or(""))) << sub;
+    }
+    EXPECT_EQ(field(ask(128, "&creditid=1"), "debt_balance"), "15000.00");
+    for (int sub : { 139, 141 }) {
+        auto settled = ask(sub, "&creditid=1");
+        ASSERT_TRUE(settled && !settled->isError());
+        EXPECT_EQ(settled->rowsAffected(), 4) << sub;
+        for (bool more = settled->fetchFirst(); more; more = settled->fetchNext()) {
+            const std::string opened = settled->toStringWithFieldName("open_date").value_or("");
+            const std::string closed = settled->toStringWithFieldName("close_date").value_or("");
+            EXPECT_TRUE(tradingDayBefore(opened) && tradingDayBefore(closed) && opened < closed) << opened << " " << closed;
+        }
+    }
+    // Written again, the book reads back as it is.
+    const Value dated = sim.creditBook().state();
+    ASSERT_TRUE(sim.creditBook().setState(dated));
+    EXPECT_EQ(sim.creditBook().state(), dated);
 }
 
 }

@@ -23,39 +23,8 @@ double inFundWeek(int days, int hours, int minutes = 0, int seconds = 0)
     return kFundWeekThursday + days * 86400.0 + hours * 3600 + minutes * 60 + seconds;
 }
 
-class SimFundConfirmationTest : public SimBothSidesFixture {
+class SimFundConfirmationTest : public SimStateFileFixture {
 protected:
-    void SetUp() override
-    {
-        folder = freshTestFolder("talvex-sim-funds-");
-        path = (folder / "books.sqlite").string();
-        SimBothSidesFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        server = nullptr;
-        running.reset();
-        SimBothSidesFixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
-    BrokerSimulator& books() { return server ? *server : sim; }
-    // A simulator of the seed started on the state file at a moment (the one before stopped first), logged in.
-    void startOnFile(uint64_t seed, double time)
-    {
-        server = nullptr;
-        running.reset();
-        clock->setNow(time);
-        running = std::make_unique<BrokerSimulator>();
-        running->market().reset(seed, false);
-        ASSERT_EQ(running->keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(running->start());
-        server = running.get();
-        session = login();
-        normal = tradeSession(false);
-        ASSERT_FALSE(normal.empty());
-    }
-
     // An order's number, or "!" and the refusal.
     std::string placed(int sub, const std::string& text)
     {
@@ -152,10 +121,6 @@ protected:
         return SimExchange::fen(value - SimExchange::fen(value * books().fundDesk().redemptionFeeRate));
     }
     static std::string money(double value) { return SimTextSet::money(value); }
-
-    std::filesystem::path folder;
-    std::string path;
-    std::unique_ptr<BrokerSimulator> running;
 };
 
 }

@@ -16,20 +16,8 @@
 
 namespace {
 
-class SimStateFileTest : public SimBothSidesFixture {
+class SimStateFileTest : public SimStateFileFixture {
 protected:
-    void SetUp() override
-    {
-        folder = freshTestFolder("talvex-sim-state-");
-        path = (folder / "books.sqlite").string();
-        SimBothSidesFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        server = nullptr;
-        SimBothSidesFixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
     std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
     {
         return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
@@ -138,9 +126,6 @@ protected:
             ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
         }
     }
-
-    std::filesystem::path folder;
-    std::string path;
 };
 
 TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfers)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -143,4 +144,48 @@ protected:
 
     std::string normal;
     std::string credit;
+};
+
+// The same with the books kept on a state file of the test's own, and simulators started on it one after
+// another at moments of the clock, as restarts are.
+class SimStateFileFixture : public SimBothSidesFixture {
+protected:
+    void SetUp() override
+    {
+        folder = freshTestFolder("talvex-sim-file-");
+        path = (folder / "books.sqlite").string();
+        SimBothSidesFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        server = nullptr;
+        running.reset();
+        SimBothSidesFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The simulator that answers now.
+    BrokerSimulator& books() { return server ? *server : sim; }
+    // A simulator of the seed started on the file at a moment (the one started before it stopped first),
+    // with new logins of both sides.
+    void startOnFile(uint64_t seed, double time)
+    {
+        server = nullptr;
+        running.reset();
+        clock->setNow(time);
+        running = std::make_unique<BrokerSimulator>();
+        running->market().reset(seed, false);
+        ASSERT_EQ(running->keepStateIn(path), std::nullopt);
+        ASSERT_TRUE(running->start());
+        server = running.get();
+        session = login();
+        normal = tradeSession(false);
+        credit = tradeSession(true);
+        ASSERT_FALSE(normal.empty());
+        ASSERT_FALSE(credit.empty());
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+    std::unique_ptr<BrokerSimulator> running;
 };

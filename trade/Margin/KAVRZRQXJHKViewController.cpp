@@ -12,6 +12,7 @@
 #include "platform/ui/UIScreen.h"
 #include "trade/kit/KAVRZRQConfirm.h"
 #include "trade/kit/KAVRZRQForm.h"
+#include "trade/kit/TypedNumber.h"
 #include "uikit/KAVHQCell.h"
 #include "uikit/KAVTextField.h"
 #include "uikit/RMQTCustomLabel.h"
@@ -68,7 +69,7 @@ std::optional<std::string> KAVRZRQXJHKViewController::buildRequestString()
     if (identifer == kRepay) {
         if (!m_orderLatch.take())
             return std::nullopt;
-        // The amount passed the number pattern when it was confirmed.
+        // The amount passed the number pattern and the whole-cents check when it was confirmed.
         return makeCreditTradeRequestString(124) + "&moneytype=0"
             + stringWithFormat("&occur_balance=%@", plainParameterValue(m_backMoneyText->getText())) + "&creditid=1";
     }
@@ -100,6 +101,11 @@ void KAVRZRQXJHKViewController::onCommandOK(UIButton*)
     const std::string amount = m_backMoneyText->getText();
     if (amount.empty() || !RegexPredicate::matches(amount, kAmountPattern)) {
         showAlertMessage("输入金额有误！", std::nullopt);
+        return;
+    }
+    // What the sheet confirms is what the debt is repaid by: whole cents above zero.
+    if (auto refused = TypedNumber::repaymentRefusal(amount)) {
+        showAlertMessage(*refused, std::nullopt);
         return;
     }
     std::string title = std::string("请确认您的操作\n") + "币种：人民币 \n" + stringWithFormat("还款金额：%@ \n", amount);

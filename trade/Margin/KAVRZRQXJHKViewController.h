@@ -1,7 +1,8 @@
 #pragma once
 // "现金还款": repays the credit account's financing debt with cash. It shows the cash available and the
-// amount to repay (500/132), takes the amount, confirms, and sends the repayment (500/124); after a
-// repayment is taken the amounts are asked again. `identifer` names the next request. Main thread only.
+// amount to repay (500/132), takes the amount (whole cents above zero), confirms, and sends the repayment
+// (500/124); after a repayment is taken the amounts are asked again. `identifer` names the next request.
+// Main thread only.
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"

@@ -22,14 +22,28 @@ bool isWellTyped(std::string_view text, int decimals)
     return static_cast<int>(fraction.size()) <= decimals;
 }
 
-std::optional<const char*> transferRefusal(std::string_view amount)
+namespace {
+
+std::optional<const char*> centsRefusal(std::string_view amount, const char* beyondCents, const char* notAboveZero)
 {
     const size_t point = amount.find('.');
     if (point != std::string_view::npos && amount.size() - point - 1 > 2)
-        return kTransferBeyondCents;
+        return beyondCents;
     if (amount.find_first_of("123456789") == std::string_view::npos)
-        return kTransferNotAboveZero;
+        return notAboveZero;
     return std::nullopt;
+}
+
+}
+
+std::optional<const char*> transferRefusal(std::string_view amount)
+{
+    return centsRefusal(amount, kTransferBeyondCents, kTransferNotAboveZero);
+}
+
+std::optional<const char*> repaymentRefusal(std::string_view amount)
+{
+    return centsRefusal(amount, kRepaymentBeyondCents, kRepaymentNotAboveZero);
 }
 
 }

@@ -22,5 +22,9 @@ bool isWellTyped(std::string_view text, int decimals);
 inline constexpr const char* kTransferBeyondCents = "转账金额最多两位小数";
 inline constexpr const char* kTransferNotAboveZero = "转账金额必须大于0";
 std::optional<const char*> transferRefusal(std::string_view amount);
+// A cash repayment of the credit account's debt is money moved too: the same check, in its own words.
+inline constexpr const char* kRepaymentBeyondCents = "还款金额最多两位小数";
+inline constexpr const char* kRepaymentNotAboveZero = "还款金额必须大于0";
+std::optional<const char*> repaymentRefusal(std::string_view amount);
 
 }
