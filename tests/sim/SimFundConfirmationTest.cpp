@@ -48,6 +48,7 @@ protected:
         clock->setNow(time);
         running = std::make_unique<BrokerSimulator>();
         running->market().reset(seed, false);
+        running->newShareDesk().setSubscriptions({});
         ASSERT_EQ(running->keepStateIn(path), std::nullopt);
         ASSERT_TRUE(running->start());
         server = running.get();

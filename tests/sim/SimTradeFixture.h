@@ -101,12 +101,15 @@ protected:
     std::string session;
 };
 
-// The same with a trade login of each side: `normal` and `credit` are their session strings.
+// The same with a trade login of each side: `normal` and `credit` are their session strings. The tests on
+// it follow the cash and holdings of the other books across days, so no new share is in its course here
+// (the seeded win paid at 16:00 would move the cash): the new-share tests put their own.
 class SimBothSidesFixture : public SimTradeFixture {
 protected:
     void SetUp() override
     {
         SimTradeFixture::SetUp();
+        sim.newShareDesk().setSubscriptions({});
         normal = tradeSession(false);
         credit = tradeSession(true);
         ASSERT_FALSE(normal.empty());
@@ -118,6 +121,8 @@ protected:
         sim.market().reset(seed, frozen);
         clock->setNow(time);
         sim.tradeBook().reset();
+        sim.newShareDesk().reset();
+        sim.newShareDesk().setSubscriptions({});
         sim.creditBook().reset();
         sim.hkBook().reset();
         sim.neeqBook().reset();

@@ -4,6 +4,7 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "sim/SimMarketUniverse.h"
 #include "tests/trade/NewStockFixture.h"
 #include "trade/StockTrade/RMQTCashAllotViewController.h"
 #include "trade/StockTrade/RMQTNewStockQueryViewController.h"
@@ -166,6 +167,16 @@ TEST_F(NewStockPagesTest, QuotaAsksEachHeldMarketShenzhenFirstAndRestarts)
 
 class NewStockCashAllotTest : public NewStockPagesTest {
 protected:
+    void SetUp() override
+    {
+        NewStockPagesTest::SetUp();
+        // Beside the seeded Shenzhen win drawn today (002998, 500), a Shanghai one drawn today too.
+        SimNewShareDesk::Subscription won { {}, "605997", "读者文化", "1", accounts().normalShareholders[1].secuid, 6.20, 10000, 1000 };
+        won.date = std::to_string(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(std::stoi(SimTradeBook::today())) - 2));
+        won.time = "100000";
+        won.won = 1000;
+        sim().newShareDesk().addSubscription(won);
+    }
     std::shared_ptr<RMQTCashAllotViewController> openAllot()
     {
         auto pages = openFromMenu(4);
@@ -209,8 +220,8 @@ TEST_F(NewStockCashAllotTest, ListTranslatesItsCodes)
     EXPECT_EQ(allot->arrayData()[1].textForKey("lucky_count"), "1000");
     EXPECT_TRUE(harness.findLabel("认购资金足额"));
     take(*allot, 1);
-    EXPECT_EQ(allot->labelStockCode()->text(), " 603998");
-    EXPECT_EQ(allot->labelStockName()->text(), " 读者印务");
+    EXPECT_EQ(allot->labelStockCode()->text(), " 605997");
+    EXPECT_EQ(allot->labelStockName()->text(), " 读者文化");
     EXPECT_EQ(allot->luckyCount(), 1000);
     EXPECT_EQ(allot->exchangeType(), 1);
     harness.screenshot("new-stock-cash-allot");
@@ -259,7 +270,10 @@ TEST_F(NewStockCashAllotTest, GiveUpChecksAndRequest)
     EXPECT_TRUE(harness.findLabel("放弃成功"));
     EXPECT_EQ(allot->textFieldCount()->text(), "");
     EXPECT_EQ(allot->labelStockCode()->text(), " 002998");
-    EXPECT_EQ(sim().tradeBook().winnings()[0].givenUp, 500);
+    auto subscriptions = sim().newShareDesk().subscriptions();
+    auto given = std::find_if(subscriptions.begin(), subscriptions.end(), [](auto& s) { return s.code == "002998"; });
+    ASSERT_NE(given, subscriptions.end());
+    EXPECT_EQ(given->givenUp, 500);
 }
 
 TEST_F(NewStockCashAllotTest, GiveUpWorksAgainAfterATransportFailure)
