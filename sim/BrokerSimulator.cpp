@@ -107,6 +107,9 @@ void BrokerSimulator::installStandardHandlers()
     m_tradeAccounts.install(*this);
     m_tradeBook.install(*this);
     m_creditBook.install(*this);
+    m_newShareDesk.install(*this);
+    m_creditBook.setNewShareDesk(&m_newShareDesk);
+    m_tradeBook.setOlderNewShares([this](const Value& book) { m_newShareDesk.takeOlderBook(book); });
     m_pledge.install(*this);
     m_hkBook.install(*this);
     m_neeqBook.install(*this);
@@ -149,6 +152,7 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
+                                               SimStateFile::book("newShares", m_newShareDesk),
                                                SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
                                                SimStateFile::book("fund", m_fundDesk),
                                                { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
@@ -162,6 +166,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     };
     m_tradeBook.setAfterAnswer(save);
     m_creditBook.setAfterAnswer(save);
+    m_newShareDesk.setAfterAnswer(save);
     m_pledge.setAfterAnswer(save);
     m_hkBook.setAfterAnswer(save);
     m_neeqBook.setAfterAnswer(save);

@@ -14,6 +14,7 @@
 #include "sim/SimHKBook.h"
 #include "sim/SimIncomeCertificates.h"
 #include "sim/SimNEEQBook.h"
+#include "sim/SimNewShareDesk.h"
 #include "sim/SimContentServer.h"
 #include "sim/SimFault.h"
 #include "sim/SimFundDesk.h"
@@ -119,8 +120,10 @@ public:
     SimStartupConversation& startup() { return m_startup; }
     // The demo customer's trade accounts and the trade login.
     SimTradeAccounts& tradeAccounts() { return m_tradeAccounts; }
-    // The demo customer's cash, holdings, orders, deals, fund flow and the day's new shares.
+    // The demo customer's cash, holdings, orders, deals and fund flow.
     SimTradeBook& tradeBook() { return m_tradeBook; }
+    // The day's new shares, the subscriptions and their course: numbers, draw, payment, give-up.
+    SimNewShareDesk& newShareDesk() { return m_newShareDesk; }
     // The credit account's debts and securities owed, and the order functions of both sides.
     SimCreditBook& creditBook() { return m_creditBook; }
     // The stock-pledge rights, funders and contracts.
@@ -134,7 +137,7 @@ public:
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
-    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books, the fund desk and the cash product's desk in an SQLite file
+    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books, the new-share desk, the fund desk and the cash product's desk in an SQLite file
     // from now on: puts its books in place (or writes these into a new file) and writes every change; the
     // refusal's message when the file cannot serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
@@ -217,6 +220,7 @@ private:
     SimCompanyData m_companyData { m_market };
     SimTradeBook m_tradeBook { m_tradeAccounts, m_market };
     SimCreditBook m_creditBook { m_tradeAccounts, m_tradeBook };
+    SimNewShareDesk m_newShareDesk { m_tradeAccounts, m_tradeBook, m_market };
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook };
     SimNEEQBook m_neeqBook { m_tradeAccounts, m_market, m_tradeBook };

@@ -3,6 +3,7 @@
 #include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimNewShareDesk.h"
 #include "sim/SimParameters.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
@@ -115,11 +116,11 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     }
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
-    // A new-share subscription is an A-share order on the subscription code; the trade book keeps those.
-    if (subFunction == 900) {
+    // A new-share subscription is an A-share order on the subscription code; the new-share desk keeps those.
+    if (subFunction == 900 && m_newShares) {
         const std::string stkcode = request.parameters.valueOr("stkcode");
-        if (m_book.newShareOfCode(stkcode.substr(0, stkcode.find('.'))))
-            return m_book.newShareAnswer(request, 900);
+        if (m_newShares->newShareOfCode(stkcode.substr(0, stkcode.find('.'))))
+            return m_newShares->answer(request, 900);
     }
     if (m_riding) {
         if (auto riding = m_riding(request, subFunction))
@@ -585,16 +586,9 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
     }
     // A new share of the day: the most that may be subscribed (nothing is held to sell); a subscription
     // asks with "entrust_prop=3" and gets the quote error set for any other code.
-    auto share = m_book.newShareOfCode(request.parameters.valueOr("stkcode"));
-    if (!share && request.parameters.valueOr("entrust_prop") == "3")
-        return SimReply::error(SimTradeBook::kNoNewShareQuote);
-    if (share) {
-        const bool shanghai = share->market == "1" || share->market == "3";
-        auto set = setOf({ { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "price", "最新价" }, { "num", "最大数量" },
-            { "market", "交易市场" }, { "~market", "市场名称" } });
-        set.addRecord(cells({ share->code, share->name, money(share->price), number(sale ? 0 : share->highAmount), shanghai ? "1" : "0",
-            shanghai ? "上海" : "深圳" }));
-        return SimReply({ set });
+    if (m_newShares) {
+        if (auto newShare = m_newShares->information(request, sale))
+            return *newShare;
     }
     auto stock = m_book.stockOfCode(request.parameters.valueOr("stkcode"));
     if (!stock)
@@ -652,7 +646,7 @@ SimReply SimCreditBook::collateralSecurity(const SimRequest& request)
 SimReply SimCreditBook::risk(const SimRequest& request)
 {
     const std::string code = request.parameters.valueOr("stkcode");
-    if (!m_book.stockOfCode(code) && !m_book.newShareOfCode(code))
+    if (!m_book.stockOfCode(code) && !(m_newShares && m_newShares->newShareOfCode(code)))
         return SimReply::error(kUnknownStock);
     auto found = m_risks.find(code);
     std::optional<std::string> info;

@@ -36,6 +36,7 @@
 #include <vector>
 
 class BrokerSimulator;
+class SimNewShareDesk;
 class SimTradeAccounts;
 class SimTradeBook;
 
@@ -59,6 +60,8 @@ public:
     // Answers the functions that ride on this book's handlers where the request says so (the
     // exchange-traded funds' information on 500/4 and 5, their orders on 900); nothing for the others.
     void setRidingFunctions(std::function<std::optional<SimReply>(const SimRequest&, int)> functions) { m_riding = std::move(functions); }
+    // The desk of the day's new shares: 500/900 hands it their subscriptions, 500/4 asks it their maximum.
+    void setNewShareDesk(SimNewShareDesk* desk) { m_newShares = desk; }
     // Runs after every answer of this book's functions, with no lock held: the state file keeps the change.
     void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
     // Answers 500/4 and 500/5 for the NEEQ codes, which another book keeps (nothing for other codes).
@@ -218,6 +221,7 @@ private:
     std::function<void()> m_afterAnswer;
     std::function<std::optional<SimReply>(const SimRequest&, int)> m_riding;
     std::function<std::optional<SimReply>(const SimRequest&, bool)> m_neeqInformation;
+    SimNewShareDesk* m_newShares { nullptr };
     std::mutex m_mutex;
     bool m_filled { false };
     // Open debts in the order they were opened; settled ones in the order they were closed.

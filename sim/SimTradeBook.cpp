@@ -56,11 +56,8 @@ std::string secuidOf(const SimTradeAccounts& accounts, bool credit, const std::s
 
 void SimTradeBook::install(BrokerSimulator& simulator)
 {
-    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 8, 7, 41, 902 })
+    for (int sub : { 2, 3, 629, 13, 15, 627, 9, 628, 18, 10, 11, 626, 625, 8, 7, 41 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return answer(r, sub); }); });
-    // 500/900 is the A-share order; the credit book takes it and hands subscriptions of new shares here.
-    for (int sub : { 901, 23, 903, 920, 921, 403 })
-        simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return newShareAnswer(r, sub); }); });
     for (int sub : { 20, 21, 67, 111, 112, 121, 113, 116, 114, 25, 22, 274, 278, 270, 273, 275 })
         simulator.addHandler(500, sub, [this, sub](const SimRequest& r) { return answered([&] { return transferAnswer(r, sub); }); });
 }
@@ -187,7 +184,7 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
     }
     case 41:
         return SimReply({ fundShareSet(credit, request.receivedAt) });
-    case 625: {
+    default: {
         const std::string number = request.parameters.valueOr("ordersno");
         if (auto refused = cancelOrder(credit, number))
             return SimReply::error(*refused);
@@ -195,8 +192,6 @@ SimReply SimTradeBook::answer(const SimRequest& request, int subFunction)
         done.addRecord(cells({ number }));
         return SimReply({ done });
     }
-    default:
-        return SimReply({ newShareSet() });
     }
 }
 
@@ -209,14 +204,6 @@ void SimTradeBook::fill()
     m_credit = sampleAccount(true);
     fillTransfers();
     fillMeetings();
-    if (!m_newSharesSet) {
-        m_newShares = {
-            { "002999", "天禾股份", "0", 21.35, 15000, 500, 500 },
-            { "603999", "读者传媒", "1", 5.41, 22000, 1000, 1000 },
-            { "070999", "天禾发债", "2", 100.00, 1000000, 10, 10 },
-            { "783999", "读者申购", "3", 5.41, 22000, 1000, 1000 },
-        };
-    }
 }
 
 SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
@@ -330,13 +317,6 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     if (todayTraded) {
         order(0, "买入", 100, Dealt, 0, todayAt(901), 0);
         order(1, "卖出", 500, Open, 0, todayAt(kLastOfToday), 0.05);
-    }
-    if (!credit && todayTraded) {
-        // Today's new-share subscriptions; the last one's code is not a six-character code, as some
-        // counters send subscription codes, and it cannot be cancelled from the new-share list.
-        account.orders.push_back({ number(serial++), "732999", "天禾申购", "1", "申购", 21.35, 500, 0, 0, today(), todayAt(1), true });
-        account.orders.push_back({ number(serial++), "002999", "天禾股份", "0", "申购", 21.35, 500, 0, 0, today(), todayAt(65), true });
-        account.orders.push_back({ number(serial++), "78399", "读者申购", "1", "申购", 5.41, 1000, 0, 0, today(), todayAt(130), true });
     }
     for (auto& made : account.orders) {
         if (made.dealt > 0)
@@ -452,25 +432,10 @@ std::string SimTradeBook::stockName(const std::string& code, const std::string& 
     return index ? universe.instruments()[*index].name : code;
 }
 
-void SimTradeBook::setNewShares(std::vector<NewShare> shares)
-{
-    std::lock_guard lock(m_mutex);
-    m_newShares = std::move(shares);
-    m_newSharesSet = true;
-}
-
-std::vector<SimTradeBook::NewShare> SimTradeBook::newShares()
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    return m_newShares;
-}
-
 void SimTradeBook::reset()
 {
     std::lock_guard lock(m_mutex);
     m_filled = false;
-    m_newSharesSet = false;
     m_banksSet = false;
     m_fundAccountsSet = false;
     m_banks.clear();
@@ -485,39 +450,6 @@ void SimTradeBook::reset()
     m_refusedMotions.clear();
     m_normal = {};
     m_credit = {};
-    m_newShares.clear();
-    m_quota[0] = 15000;
-    m_quota[1] = 22000;
-    m_subscriptions.clear();
-    m_winnings.clear();
-    m_winningsSet = false;
-}
-
-SimExchange::Terms SimTradeBook::newShareTerms(const NewShare& share)
-{
-    // Its first day's limits around the issue price; subscribed in whole units.
-    SimExchange::Terms terms;
-    terms.limitUp = std::round(share.price * 144) / 100;
-    terms.limitDown = std::round(share.price * 56) / 100;
-    terms.lot = share.buyUnit;
-    terms.shanghai = share.market == "1" || share.market == "3";
-    return terms;
-}
-
-RecordSetWriter SimTradeBook::newShareSet()
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    // The subscription screens read these by name; the descriptions are the list's titles.
-    auto set = setOf({ { "stock_name", "证券名称" }, { "stkcode", "证券代码" }, { "market", "交易市场" }, { "last_price", "市价" },
-        { "high_amount", "交易最高数量" }, { "low_amount", "交易最低数量" }, { "buy_unit", "申购单位" }, { "up_price", "涨停价" },
-        { "down_price", "跌停价" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
-    for (auto& share : m_newShares) {
-        auto terms = newShareTerms(share);
-        set.addRecord(cells({ share.name, share.code, share.market, money(share.price), number(share.highAmount),
-            number(share.lowAmount), number(share.buyUnit), money(terms.limitUp), money(terms.limitDown), "0", "" }));
-    }
-    return set;
 }
 
 // MARK: Banks, fund accounts and transfers
@@ -1198,8 +1130,13 @@ std::optional<SimExchange::Deal> SimTradeBook::restingDeal(Order& order) const
 
 std::optional<std::string> SimTradeBook::cancelRefusal(const Order& order) const
 {
+    // A subscription is taken until the close of its day.
+    if (order.subscription) {
+        const double now = Clock::current().now();
+        return now - SimMarketUniverse::beijingDayStart(now) < 15 * 3600 ? std::nullopt : std::optional<std::string>(kSubscriptionClosed);
+    }
     auto index = instrumentOf(order.code, order.market);
-    if (!index || order.subscription)
+    if (!index)
         return std::nullopt;
     return SimExchange::cancelRefusal(m_market.universe(), *index, Clock::current().now());
 }
@@ -1280,223 +1217,6 @@ double SimTradeBook::fundsValue(const Account& account) const
     return value;
 }
 
-// MARK: New-share subscriptions
-
-void SimTradeBook::setQuota(const std::string& exchange, int64_t amount)
-{
-    std::lock_guard lock(m_mutex);
-    m_quota[exchange == "1" ? 1 : 0] = amount;
-}
-
-std::vector<SimTradeBook::Subscription> SimTradeBook::subscriptions()
-{
-    std::lock_guard lock(m_mutex);
-    return m_subscriptions;
-}
-
-void SimTradeBook::setWinnings(std::vector<Winning> winnings)
-{
-    std::lock_guard lock(m_mutex);
-    m_winnings = std::move(winnings);
-    m_winningsSet = true;
-}
-
-std::optional<SimTradeBook::NewShare> SimTradeBook::newShareOfCode(const std::string& code)
-{
-    std::lock_guard lock(m_mutex);
-    fill();
-    for (auto& share : m_newShares) {
-        if (share.code == code)
-            return share;
-    }
-    return std::nullopt;
-}
-
-SimReply SimTradeBook::newShareAnswer(const SimRequest& request, int subFunction)
-{
-    if (auto refused = m_accounts.checkSession(request))
-        return *refused;
-    if (subFunction == 900)
-        return subscribe(request);
-    if (subFunction == 921)
-        return giveUp(request);
-    if (subFunction == 403)
-        return oneTapOrder(request);
-    std::lock_guard lock(m_mutex);
-    fill();
-    if (subFunction == 901) {
-        // One exchange per request; Shenzhen unless Shanghai is asked.
-        const std::string exchange = request.parameters.valueOr("exchange_type");
-        auto set = setOf({ { "exchange_type", "交易类别" }, { "enable_amount", "可申购额度" } });
-        set.addRecord(cells({ exchange == "1" ? "1" : "0", number(m_quota[exchange == "1" ? 1 : 0]) }));
-        return SimReply({ set });
-    }
-    if (subFunction == 23) {
-        auto set = setOf({ { "biz_date", "配号日期" }, { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "market", "交易市场" },
-            { "mateno", "起始配号" }, { "matchqty", "配号数量" } });
-        for (auto& entry : m_subscriptions) {
-            set.addRecord(cells({ entry.date, entry.code, entry.name, entry.market, entry.firstNumber, number(entry.numbers) }));
-        }
-        return SimReply({ set });
-    }
-    fillWinnings();
-    if (subFunction == 920) {
-        auto set = setOf({ { "market", "交易市场" }, { "init_date", "交易日期" }, { "stkcode", "证券代码" }, { "stock_name", "证券名称" },
-            { "ipo_lucky_amount", "中签数量" }, { "lucky_balance", "中签金额" }, { "issue_price", "发行价格" }, { "ipo_pacancel_amount", "被动放弃数量" },
-            { "ipo_accancel_amount", "主动放弃数量" }, { "ipo_short_balance", "认购资金缺口" }, { "ipo_info_status", "认购资金状态" },
-            { "ipo_report_flag", "申报标志" }, { "date_clear", "清算日期" } });
-        for (auto& winning : m_winnings) {
-            const int64_t kept = winning.qty - winning.givenUp;
-            set.addRecord(cells({ winning.market, winning.date, winning.code, winning.name, number(kept), money(kept * winning.price),
-                money(winning.price), "0", number(winning.givenUp), "0.00", "1", winning.givenUp > 0 ? "1" : "0", today() }));
-        }
-        return SimReply({ set });
-    }
-    auto set = setOf({ { "biz_date", "中签日期" }, { "stkcode", "证券代码" }, { "stkname", "证券名称" }, { "market", "交易市场" },
-        { "price", "中签价格" }, { "matchqty", "中签数量" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
-    for (auto& winning : m_winnings)
-        set.addRecord(cells({ winning.date, winning.code, winning.name, winning.market, money(winning.price), number(winning.qty), "0", "" }));
-    return SimReply({ set });
-}
-
-SimReply SimTradeBook::subscribe(const SimRequest& request)
-{
-    const auto& p = request.parameters;
-    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
-        return SimReply::error(SimTradeAccounts::kWrongPassword);
-    if (p.valueOr("bsflag") != "B")
-        return SimReply::error("申购只能买入");
-    // "code.marketId": 1 Shenzhen, 2 Shanghai.
-    const std::string full = p.valueOr("stkcode");
-    const auto dot = full.find('.');
-    const std::string code = full.substr(0, dot);
-    const std::string marketId = dot == std::string::npos ? std::string() : full.substr(dot + 1);
-    auto share = newShareOfCode(code);
-    if (!share)
-        return SimReply::error(kNotNewShare);
-    const bool shanghai = share->market == "1" || share->market == "3";
-    if (marketId != (shanghai ? "2" : "1"))
-        return SimReply::error("交易市场不正确");
-    // The account pair may name the market in either code set (0/2 Shenzhen, 1/3 Shanghai).
-    const std::string market = shanghai ? "1" : "0";
-    const std::string sent = p.valueOr("market");
-    const std::string secuid = p.valueOr("secuid");
-    if (sent != market && sent != (shanghai ? "3" : "2"))
-        return SimReply::error("股东代码不正确");
-    if (secuid.empty() || secuid != secuidOf(m_accounts, false, market))
-        return SimReply::error("股东代码不正确");
-    auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
-    if (!qty || *qty <= 0 || *qty < share->lowAmount || *qty > share->highAmount)
-        return SimReply::error("委托数量不正确");
-    // The exchange's rules with the new share's unit as its lot, its issue price where none is sent.
-    const double price = p.contains("price") ? std::strtod(p.valueOr("price").c_str(), nullptr) : share->price;
-    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price, *qty))
-        return SimReply::error(*refused);
-    return recordSubscription(*share, secuid, *qty, "ordersno");
-}
-
-SimReply SimTradeBook::recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField,
-    std::string priceText)
-{
-    const bool shanghai = share.market == "1" || share.market == "3";
-    std::lock_guard lock(m_mutex);
-    int64_t& quota = m_quota[shanghai ? 1 : 0];
-    if (qty > quota)
-        return SimReply::error(kOverQuota);
-    quota -= qty;
-    Subscription entry { number(m_nextContract++), share.code, share.name, shanghai ? "1" : "0", secuid, share.price, qty, today(),
-        number(m_nextAllotment), qty / std::max<int64_t>(1, share.buyUnit), std::move(priceText) };
-    m_nextAllotment += entry.numbers;
-    m_subscriptions.push_back(entry);
-    auto set = setOf({ { contractField, "合同号" } });
-    set.addRecord(cells({ entry.contract }));
-    return SimReply({ set });
-}
-
-std::vector<SimTradeBook::Winning> SimTradeBook::winnings()
-{
-    std::lock_guard lock(m_mutex);
-    fillWinnings();
-    return m_winnings;
-}
-
-void SimTradeBook::fillWinnings()
-{
-    if (m_winningsSet)
-        return;
-    m_winnings = { { today(2), "002998", "天和电子", "2", 12.30, 500 }, { today(3), "603998", "读者印务", "3", 6.20, 1000 } };
-    m_winningsSet = true;
-}
-
-SimReply SimTradeBook::giveUp(const SimRequest& request)
-{
-    const auto& p = request.parameters;
-    const std::string exchange = p.valueOr("exchange_type");
-    const std::string code = p.valueOr("stock_code");
-    auto amount = SimParameters::wholeNumber(p.valueOr("ipo_accancel_amount"));
-    std::lock_guard lock(m_mutex);
-    fillWinnings();
-    for (auto& winning : m_winnings) {
-        const bool shanghai = winning.market == "1" || winning.market == "3";
-        if (winning.code != code || exchange != (shanghai ? "1" : "0"))
-            continue;
-        const int64_t kept = winning.qty - winning.givenUp;
-        if (!amount || *amount <= 0 || *amount > kept)
-            return SimReply::error("放弃数量不正确");
-        winning.givenUp += *amount;
-        const int64_t left = winning.qty - winning.givenUp;
-        auto set = setOf({ { "ipo_accancel_amount", "主动放弃数量" }, { "tranamt", "发生金额" }, { "ipo_lucky_amount", "中签数量" },
-            { "lucky_balance", "中签金额" } });
-        set.addRecord(cells({ number(*amount), money(*amount * winning.price), number(left), money(left * winning.price) }));
-        return SimReply({ set });
-    }
-    return SimReply::error("无此中签记录");
-}
-
-namespace {
-
-// "12" or "12.5": digits with at most one inner point.
-bool oneTapDecimalPrice(std::string_view text)
-{
-    const size_t point = text.find('.');
-    auto digits = [](std::string_view part) { return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }); };
-    return point == std::string_view::npos ? digits(text) : digits(text.substr(0, point)) && digits(text.substr(point + 1));
-}
-
-}
-
-SimReply SimTradeBook::oneTapOrder(const SimRequest& request)
-{
-    // "exchange_type" here is the market id: 1 Shenzhen, 2 Shanghai.
-    const auto& p = request.parameters;
-    const std::string code = p.valueOr("stock_code");
-    const std::string side = p.valueOr("entrust_bs");
-    auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
-    if (!qty || *qty <= 0)
-        return SimReply::error("委托数量不正确");
-    if (side != "B" && side != "S")
-        return SimReply::error("买卖方向不正确");
-    // A limit price travels as a number; the market price as Chinese text, encoded as the client sends it.
-    std::string price = p.valueOr("entrust_price");
-    if (!oneTapDecimalPrice(price)) {
-        auto text = SimParameters::gbkText(price);
-        if (!text || *text != kMarketPriceText)
-            return SimReply::error("委托价格不正确");
-        price = *text;
-    }
-    auto share = newShareOfCode(code);
-    if (!share)
-        return SimReply::error(kNotNewShare);
-    const bool shanghai = share->market == "1" || share->market == "3";
-    if (p.valueOr("exchange_type") != (shanghai ? "2" : "1"))
-        return SimReply::error("交易市场不正确");
-    if (side == "S")
-        return SimReply::error("可卖数量不足");
-    if (auto refused = SimExchange::refusal(newShareTerms(*share), true, price == kMarketPriceText ? share->price : std::strtod(price.c_str(), nullptr), *qty))
-        return SimReply::error(*refused);
-    return recordSubscription(*share, secuidOf(m_accounts, false, shanghai ? "1" : "0"), *qty, "entrust_no", price);
-}
-
 // MARK: State
 
 namespace {
@@ -1514,7 +1234,16 @@ template <typename V> void cashFields(V& v, SimTradeBook::Cash& c)
     }
     v(c.heldDay);
 }
-template <typename V> void holdingFields(V& v, SimTradeBook::Holding& h) { v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice); }
+// A holding's name ends the rows of the files that keep one.
+template <typename V> void holdingFields(V& v, SimTradeBook::Holding& h)
+{
+    v(h.code), v(h.market), v(h.amount), v(h.enable), v(h.costPrice);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(h.name);
+}
 template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
 {
     v(o.ordersNo), v(o.code), v(o.name), v(o.market), v(o.bsflag), v(o.price), v(o.qty), v(o.dealt), v(o.withdrawn), v(o.date), v(o.time);
@@ -1535,18 +1264,6 @@ template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
 template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f)
 {
     v(f.code), v(f.name), v(f.company), v(f.shares), v(f.nav), v(f.frozen), v(f.dividendMethod);
-}
-template <typename V> void newShareFields(V& v, SimTradeBook::NewShare& n)
-{
-    v(n.code), v(n.name), v(n.market), v(n.price), v(n.highAmount), v(n.lowAmount), v(n.buyUnit);
-}
-template <typename V> void subscriptionFields(V& v, SimTradeBook::Subscription& s)
-{
-    v(s.contract), v(s.code), v(s.name), v(s.market), v(s.secuid), v(s.price), v(s.qty), v(s.date), v(s.firstNumber), v(s.numbers), v(s.priceText);
-}
-template <typename V> void winningFields(V& v, SimTradeBook::Winning& w)
-{
-    v(w.date), v(w.code), v(w.name), v(w.market), v(w.price), v(w.qty), v(w.givenUp);
 }
 template <typename V> void bankFields(V& v, SimTradeBook::Bank& b)
 {
@@ -1584,7 +1301,8 @@ template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
 template <typename V> void billFields(V& v, SimTradeBook::Bill& b) { v(b.meetingSeq), v(b.voteCode), v(b.motion), v(b.info); }
 template <typename V> void voteFields(V& v, SimTradeBook::Vote& o) { v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo); }
 
-// The book's numbering and quotas, kept as one record, with the layout its holdings are kept in.
+// The book's numbering, kept as one record, with the layout its holdings are kept in. The first four
+// fields were the new shares' (now their desk's), kept in place so the record reads as before.
 struct Counters {
     int64_t quotaShenzhen { 0 };
     int64_t quotaShanghai { 0 };
@@ -1652,7 +1370,6 @@ Value SimTradeBook::state()
     using SimStateFields::write;
     std::lock_guard lock(m_mutex);
     fill();
-    fillWinnings();
     ValueDictionary book;
     for (bool credit : { false, true }) {
         const Account& account = credit ? m_credit : m_normal;
@@ -1663,16 +1380,13 @@ Value SimTradeBook::state()
         book.set(side + "flow", write(account.flows, flowFields<SimFieldWriter>));
         book.set(side + "fund", write(account.funds, fundFields<SimFieldWriter>));
     }
-    book.set("newShare", write(m_newShares, newShareFields<SimFieldWriter>));
-    book.set("subscription", write(m_subscriptions, subscriptionFields<SimFieldWriter>));
-    book.set("winning", write(m_winnings, winningFields<SimFieldWriter>));
     book.set("bank", write(m_banks, bankFields<SimFieldWriter>));
     book.set("fundAccount", write(m_fundAccounts, fundAccountFields<SimFieldWriter>));
     book.set("transfer", write(m_journal, transferFields<SimFieldWriter>));
     book.set("meeting", write(m_meetings, meetingFields<SimFieldWriter>));
     book.set("bill", write(m_bills, billFields<SimFieldWriter>));
     book.set("vote", write(m_votes, voteFields<SimFieldWriter>));
-    const std::vector<Counters> counters { { m_quota[0], m_quota[1], m_nextContract, m_nextAllotment, m_nextSerial } };
+    const std::vector<Counters> counters { { 0, 0, 0, 0, m_nextSerial } };
     book.set("counters", write(counters, counterFields<SimFieldWriter>));
     return Value(std::move(book));
 }
@@ -1681,9 +1395,6 @@ bool SimTradeBook::setState(const Value& state)
 {
     using SimStateFields::read;
     Account normal, credit;
-    std::vector<NewShare> newShares;
-    std::vector<Subscription> subscriptions;
-    std::vector<Winning> winnings;
     std::vector<Bank> banks;
     std::vector<FundAccount> fundAccounts;
     std::vector<Transfer> journal;
@@ -1701,9 +1412,7 @@ bool SimTradeBook::setState(const Value& state)
             && read(state[prefix + "flow"], account.flows, flowFields<SimFieldReader>)
             && read(state[prefix + "fund"], account.funds, fundFields<SimFieldReader>);
     }
-    ok = ok && read(state["newShare"], newShares, newShareFields<SimFieldReader>)
-        && read(state["subscription"], subscriptions, subscriptionFields<SimFieldReader>)
-        && read(state["winning"], winnings, winningFields<SimFieldReader>) && read(state["bank"], banks, bankFields<SimFieldReader>)
+    ok = ok && read(state["bank"], banks, bankFields<SimFieldReader>)
         && read(state["fundAccount"], fundAccounts, fundAccountFields<SimFieldReader>)
         && read(state["transfer"], journal, transferFields<SimFieldReader>)
         && read(state["meeting"], meetings, meetingFields<SimFieldReader>) && read(state["bill"], bills, billFields<SimFieldReader>)
@@ -1711,12 +1420,9 @@ bool SimTradeBook::setState(const Value& state)
         && counters.size() == 1;
     if (!ok)
         return false;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     m_normal = std::move(normal);
     m_credit = std::move(credit);
-    m_newShares = std::move(newShares);
-    m_subscriptions = std::move(subscriptions);
-    m_winnings = std::move(winnings);
     const std::vector<Bank> configured = m_banksSet ? m_banks : demoBanks();
     for (Bank& bank : banks) {
         auto same = std::find_if(configured.begin(), configured.end(), [&](const Bank& c) {
@@ -1731,10 +1437,6 @@ bool SimTradeBook::setState(const Value& state)
     m_meetings = std::move(meetings);
     m_bills = std::move(bills);
     m_votes = std::move(votes);
-    m_quota[0] = counters[0].quotaShenzhen;
-    m_quota[1] = counters[0].quotaShanghai;
-    m_nextContract = counters[0].nextContract;
-    m_nextAllotment = counters[0].nextAllotment;
     m_nextSerial = counters[0].nextSerial;
     if (counters[0].layout < SimTradeBook::kHeldFromOrdersLayout) {
         takeSalesIntoOrders(m_normal);
@@ -1744,6 +1446,10 @@ bool SimTradeBook::setState(const Value& state)
         freeBoughtShares(m_normal);
         freeBoughtShares(m_credit);
     }
-    m_filled = m_newSharesSet = m_winningsSet = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
+    m_filled = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
+    lock.unlock();
+    // An older file kept the new shares in this book.
+    if (m_olderNewShares && state["subscription"].isArray())
+        m_olderNewShares(state);
     return true;
 }

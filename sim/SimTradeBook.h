@@ -4,9 +4,8 @@
 // deals (today's and earlier), the fund flow, and the day's new shares. It answers the trade queries:
 // 500/2 balance, 3 and 629 holdings, 13 shareholder accounts, 15 and 627 today's orders, 9 and 628 today's
 // deals, 18 and 10 orders and deals of a date range, 626 today's cancellable orders and 625 a cancel, 41 fund
-// shares, 11 the fund flow of a date range, 902 today's new shares, 901 the new-share quota per exchange,
-// 900 a new-share subscription, 23 the allotment numbers, 903 the winning allotments, 920 their payment
-// state, 921 giving up (part of) one, and 403 the one-tap new-share order.
+// shares, 11 the fund flow of a date range. The new shares are the new-share desk's (SimNewShareDesk),
+// which pays winnings from this book's cash into its holdings.
 // It also keeps the customer's banks, fund accounts and transfer journal: 500/20
 // the bank list, 21 bank-securities transfer, 67 bank balance query, 111 fund accounts, 112 transfer
 // between fund accounts, 121 the sweep into the main account, 113 and 116 the fund-account journal of
@@ -69,15 +68,19 @@ public:
         // Money in (out when negative) that is usable and withdrawable at once, to the cent.
         void move(double amount);
     };
-    // A holding of a universe stock; "market" is the trade market ("0" Shenzhen, "1" Shanghai).
+    // A holding of a universe stock, or of a new share paid for; "market" is the trade market ("0"
+    // Shenzhen, "1" Shanghai).
     struct Holding {
         std::string code;
         std::string market;
         int64_t amount { 0 };
-        // The shares not pledged. Those bought today (sellable from the next day) and those the open sales
-        // of the holding's book hold back are counted from the orders; what is left to sell is sellable().
+        // The shares free to trade: not pledged, and listed (a new share's paid shares wait outside them for
+        // its listing). Those bought today (sellable from the next day) and those the open sales of the
+        // holding's book hold back are counted from the orders; what is left to sell is sellable().
         int64_t enable { 0 };
         double costPrice { 0 };
+        // The name of a holding the universe does not know (a new share's); empty for the universe's.
+        std::string name {};
         // Takes in shares that cost `paid` in all: the cost price is the average over every share taken
         // in (buys with their fees, transfers at their cost); a sale leaves it as it is.
         void receive(int64_t qty, double paid)
@@ -100,7 +103,8 @@ public:
         int64_t withdrawn { 0 };
         std::string date;
         std::string time;
-        // A new-share subscription: listed only among today's orders of 500/15.
+        // A new-share subscription (the new-share desk runs its course): listed only among today's orders
+        // of 500/15, holding nothing; cancellable until its day's close.
         bool subscription { false };
         // What the deal was done at and charged (the price is the order's when none is set), and its time
         // "HHmmss" (the order's when none is set: it dealt on arrival).
@@ -196,43 +200,6 @@ public:
             return cash.emplace_back(Cash { "0", "人民币", 0, 0, 0, {} });
         }
     };
-    // A new share of the day; "market" 0 and 2 Shenzhen, 1 and 3 Shanghai.
-    struct NewShare {
-        std::string code;
-        std::string name;
-        std::string market;
-        double price { 0 };
-        int64_t highAmount { 0 };
-        int64_t lowAmount { 0 };
-        int64_t buyUnit { 0 };
-    };
-
-    // A subscription to a new share of the day (500/900) and the allotment numbers it drew.
-    struct Subscription {
-        std::string contract;
-        std::string code;
-        std::string name;
-        std::string market;
-        std::string secuid;
-        double price { 0 };
-        int64_t qty { 0 };
-        std::string date;
-        std::string firstNumber;
-        int64_t numbers { 0 };
-        // The one-tap order's price as the server read it: a number, or "市价委托" for the market price.
-        std::string priceText;
-    };
-    // A winning allotment: "market" 2 Shenzhen, 3 Shanghai as the winning list sends it.
-    struct Winning {
-        std::string date;
-        std::string code;
-        std::string name;
-        std::string market;
-        double price { 0 };
-        int64_t qty { 0 };
-        int64_t givenUp { 0 };
-    };
-
     // A bank account tied to a fund account; the bank list carries one record per kind it serves
     // (1 bank to securities, 2 securities to bank, 4 balance query). "moneytype" 0 人民币, 1 港元, 2 美元.
     struct Bank {
@@ -369,22 +336,9 @@ public:
         fill();
         return change(credit ? m_credit : m_normal);
     }
-    // The day's new shares; an empty list makes an empty day.
-    void setNewShares(std::vector<NewShare> shares);
-    std::vector<NewShare> newShares();
-    // The subscription quota left on an exchange ("exchange_type" 0 Shenzhen, 1 Shanghai).
-    void setQuota(const std::string& exchange, int64_t amount);
-    std::vector<Subscription> subscriptions();
-    void setWinnings(std::vector<Winning> winnings);
-    std::vector<Winning> winnings();
-    static constexpr const char* kNotNewShare = "该证券不是当日新股";
-    static constexpr const char* kMarketPriceText = "市价委托";
-    static constexpr const char* kOverQuota = "申购数量超过可申购额度";
-    static constexpr const char* kNoNewShareQuote = "错误行情结果集";
-    // What the exchange takes a subscription of a new share on.
-    static SimExchange::Terms newShareTerms(const NewShare& share);
-    // The new share of the day with this code, if any.
-    std::optional<NewShare> newShareOfCode(const std::string& code);
+    // Hands what the book of an older state file kept of the new shares to their desk (the whole book's
+    // dictionary), after the book was put back from it.
+    void setOlderNewShares(std::function<void(const Value&)> take) { m_olderNewShares = std::move(take); }
     // The refusals of a transfer's amount (500/21, 112, 121): not a number, beyond whole cents, not above zero.
     static constexpr const char* kBadTransferAmount = "转账金额错误";
     static constexpr const char* kTransferBeyondCents = "转账金额最多两位小数";
@@ -430,7 +384,7 @@ public:
     static constexpr const char* kUnknownOrder = "委托不存在";
     static constexpr const char* kCreditOnly = "请使用信用账户";
     static constexpr const char* kNotCancellable = "该委托已成交或已撤单，不能撤单";
-    RecordSetWriter newShareSet();
+    static constexpr const char* kSubscriptionClosed = "申购已截止，不能撤单";
     // The universe index of a trade code's A share, if the universe lists it.
     std::optional<size_t> instrumentOf(const std::string& code, const std::string& market) const;
 
@@ -461,27 +415,17 @@ public:
     static bool dateInRange(const std::string& date, const std::string& from, const std::string& to);
     // The first special-treatment ("ST") A share of the universe: the stock flagged for delisting.
     std::optional<Stock> delistingStock() const;
-    // The latest price of a holding's stock at the clock, and a stock's name.
+    // The latest price of a holding's stock at the clock (a holding the universe does not know: its cost),
+    // a stock's name, and a holding's.
     double lastPrice(const Holding& holding) const;
     std::string stockName(const std::string& code, const std::string& market) const;
+    std::string holdingName(const Holding& holding) const { return holding.name.empty() ? stockName(holding.code, holding.market) : holding.name; }
     // "深圳" or "上海" for a trade market; the side's shareholder account there ("" when none).
     static std::string marketNameOf(const std::string& market);
     std::string shareholderOf(bool credit, const std::string& market) const;
 
-    // The new-share functions (900 subscription, 901, 23, 903, 920, 921, 403).
-    SimReply newShareAnswer(const SimRequest& request, int subFunction);
-
 private:
     SimReply answer(const SimRequest& request, int subFunction);
-    SimReply subscribe(const SimRequest& request);
-    SimReply giveUp(const SimRequest& request);
-    SimReply oneTapOrder(const SimRequest& request);
-    // Takes the quantity off the exchange's quota and records the subscription; the answer names its
-    // contract number under `contractField`.
-    SimReply recordSubscription(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField,
-        std::string priceText = {});
-    // The demo winnings on first use (lock held).
-    void fillWinnings();
     SimReply transferAnswer(const SimRequest& request, int subFunction);
     SimReply bankList(const SimRequest& request);
     SimReply bankTransfer(const SimRequest& request);
@@ -529,6 +473,7 @@ private:
     std::function<SimReply(const SimRequest&)> m_hongKongDeals;
     std::function<std::vector<Order>()> m_otherOrders;
     std::function<std::optional<SimReply>(const SimRequest&, int)> m_riding;
+    std::function<void(const Value&)> m_olderNewShares;
     // An answer, then the after-answer hook.
     template <typename F> SimReply answered(F&& answer)
     {
@@ -541,14 +486,6 @@ private:
     bool m_filled { false };
     Account m_normal;
     Account m_credit;
-    std::vector<NewShare> m_newShares;
-    bool m_newSharesSet { false };
-    int64_t m_quota[2] { 15000, 22000 };
-    std::vector<Subscription> m_subscriptions;
-    std::vector<Winning> m_winnings;
-    bool m_winningsSet { false };
-    int m_nextContract { 8001 };
-    int64_t m_nextAllotment { 100000001 };
     std::vector<Bank> m_banks;
     std::vector<FundAccount> m_fundAccounts;
     // The transfer lines no cash journal keeps (an auxiliary account's own, balance queries).

@@ -63,12 +63,12 @@ RecordSetWriter SimTradeLists::holdingSet(bool credit, bool withStkname, const s
             double income = (last - holding.costPrice) * amount;
             double ratio = holding.costPrice > 0 ? (last / holding.costPrice - 1) * 100 : 0;
             // A position sold out (kept for the day) has nothing left to gain or lose on: no ratio.
-            auto row = cells({ m_book.stockName(holding.code, holding.market), holding.code, holding.amount > 0 ? money(ratio) : std::string(),
+            auto row = cells({ m_book.holdingName(holding), holding.code, holding.amount > 0 ? money(ratio) : std::string(),
                 money(income), number(holding.amount), number(SimTradeBook::sellable(holding, account.orders)), money(holding.costPrice, 3), money(last),
                 money(last * amount), holding.market, m_book.shareholderOf(credit, holding.market), SimTradeBook::marketNameOf(holding.market),
                 number(position++) });
             if (withStkname)
-                row.push_back(Value(m_book.stockName(holding.code, holding.market)));
+                row.push_back(Value(m_book.holdingName(holding)));
             set.addRecord(row);
         }
         return set;

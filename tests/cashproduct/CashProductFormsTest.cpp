@@ -551,6 +551,8 @@ TEST_F(CashProductFormsTest, AmountsTakeTheDecimalPadWhoseDoneKeyClosesIt)
 TEST_F(CashProductFormsTest, AReservedWithdrawalIsPaidOnItsDayAndEachScreenShowsIt)
 {
     product().setReservations(account(), {});
+    // No new share in its course either: the seeded win paid at 16:00 would move the purse too.
+    sim().newShareDesk().setSubscriptions({});
     // 可取 and 可用 as the assets page shows them.
     auto purse = [&] {
         auto assets = openAssetsPage();

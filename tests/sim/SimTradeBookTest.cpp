@@ -108,18 +108,20 @@ TEST_F(SimTradeBookTest, TodaysAndRangeQueriesFollowTheClocksDay)
     EXPECT_EQ(tomorrow->rowsAffected(), 0);
 }
 
-TEST_F(SimTradeBookTest, NewSharesOfFourMarketsOrAnEmptyDay)
+TEST_F(SimTradeBookTest, NewSharesOfBothExchangesOrAnEmptyDay)
 {
     const std::string normal = tradeSession(false);
     auto set = first("tc_mfuncno=500&tc_sfuncno=902&" + normal);
     ASSERT_TRUE(set);
-    EXPECT_EQ(column(*set, "market"), (std::vector<std::string> { "0", "1", "2", "3" }));
+    // Each issue names its exchange as the shareholder accounts do, the Shenzhen bond too.
+    EXPECT_EQ(column(*set, "stkcode"), (std::vector<std::string> { "002999", "603999", "070999", "783999" }));
+    EXPECT_EQ(column(*set, "market"), (std::vector<std::string> { "0", "1", "0", "1" }));
     std::vector<std::string> descs;
     for (int i = 0; i < set->fieldCount(); ++i)
         descs.push_back(set->getFieldDescAtIndex(i));
     for (auto desc : { "市价", "证券代码", "交易最高数量", "交易最低数量", "错误号", "错误信息", "涨停价", "跌停价" })
         EXPECT_NE(std::find(descs.begin(), descs.end(), desc), descs.end()) << desc;
-    sim.tradeBook().setNewShares({});
+    sim.newShareDesk().setNewShares({});
     auto empty = first("tc_mfuncno=500&tc_sfuncno=902&" + tradeSession(true));
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->isError());

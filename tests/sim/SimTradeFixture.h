@@ -102,12 +102,15 @@ protected:
     std::string session;
 };
 
-// The same with a trade login of each side: `normal` and `credit` are their session strings.
+// The same with a trade login of each side: `normal` and `credit` are their session strings. The tests on
+// it follow the cash and holdings of the other books across days, so no new share is in its course here
+// (the seeded win paid at 16:00 would move the cash): the new-share tests put their own.
 class SimBothSidesFixture : public SimTradeFixture {
 protected:
     void SetUp() override
     {
         SimTradeFixture::SetUp();
+        sim.newShareDesk().setSubscriptions({});
         normal = tradeSession(false);
         credit = tradeSession(true);
         ASSERT_FALSE(normal.empty());
@@ -119,6 +122,8 @@ protected:
         sim.market().reset(seed, frozen);
         clock->setNow(time);
         sim.tradeBook().reset();
+        sim.newShareDesk().reset();
+        sim.newShareDesk().setSubscriptions({});
         sim.creditBook().reset();
         sim.hkBook().reset();
         sim.neeqBook().reset();
@@ -167,14 +172,18 @@ protected:
     // The simulator that answers now.
     BrokerSimulator& books() { return server ? *server : sim; }
     // A simulator of the seed started on the file at a moment (the one started before it stopped first),
-    // with new logins of both sides.
-    void startOnFile(uint64_t seed, double time)
+    // with new logins of both sides. A new file starts without the seeded subscriptions (whose win is paid
+    // at 16:00 from the cash these tests follow) unless `seeded`.
+    void startOnFile(uint64_t seed, double time, bool seeded = false)
     {
         server = nullptr;
         running.reset();
         clock->setNow(time);
         running = std::make_unique<BrokerSimulator>();
         running->market().reset(seed, false);
+        if (!seeded)
+            running->newShareDesk().setSubscriptions({});
+        prepare(*running);
         ASSERT_EQ(running->keepStateIn(path), std::nullopt);
         ASSERT_TRUE(running->start());
         server = running.get();
@@ -184,6 +193,9 @@ protected:
         ASSERT_FALSE(normal.empty());
         ASSERT_FALSE(credit.empty());
     }
+
+    // A test's own settings of each simulator, before it opens the file.
+    virtual void prepare(BrokerSimulator&) { }
 
     std::filesystem::path folder;
     std::string path;

@@ -10,6 +10,23 @@ namespace {
 
 class NewStockCancelTest : public TransferFixture {
 protected:
+    void SetUp() override
+    {
+        TransferFixture::SetUp();
+        // Today's subscriptions after the seeded day's two orders; the last one's code is not a
+        // six-character code, as some counters send subscription codes, and it cannot be cancelled from here.
+        sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) {
+            const std::string today = SimTradeBook::today();
+            int serial = 1011;
+            for (auto [code, name, market, price, qty] : { std::tuple("732999", "天禾申购", "1", 21.35, 500), std::tuple("002999", "天禾股份", "0", 21.35, 500),
+                     std::tuple("78399", "读者申购", "1", 5.41, 1000) }) {
+                SimTradeBook::Order order { std::to_string(serial++), code, name, market, "申购", price, qty, 0, 0, today, "093000" };
+                order.subscription = true;
+                account.orders.push_back(order);
+            }
+            return true;
+        });
+    }
     // Opened as the stock-pledge screens open it.
     std::shared_ptr<RMQTNewStockCancelViewController> openCancel()
     {

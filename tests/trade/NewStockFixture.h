@@ -48,7 +48,7 @@ protected:
         settle();
         return screen;
     }
-    void postShare(const SimTradeBook::NewShare& share)
+    void postShare(const SimNewShareDesk::NewShare& share)
     {
         ValueDictionary row;
         row.set("stock_name", Value(share.name));
@@ -61,11 +61,11 @@ protected:
         NSNotificationCenter::defaultCenter().postNotificationName("Notification_GetStockInfo", nullptr, row);
         settle();
     }
-    SimTradeBook::NewShare shareOfCode(const std::string& code)
+    SimNewShareDesk::NewShare shareOfCode(const std::string& code)
     {
-        auto share = sim().tradeBook().newShareOfCode(code);
+        auto share = sim().newShareDesk().newShareOfCode(code);
         EXPECT_TRUE(share) << code;
-        return share.value_or(SimTradeBook::NewShare {});
+        return share.value_or(SimNewShareDesk::NewShare {});
     }
     // The 500 requests received since the last call, as sub-function and the text that travelled.
     std::vector<std::pair<int, std::string>> takeRequests()

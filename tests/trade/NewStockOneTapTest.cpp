@@ -146,9 +146,10 @@ TEST_F(NewStockOneTapTest, DelistNoticeAndBothOrderSides)
     EXPECT_EQ(sent[0].first, 403);
     EXPECT_EQ(sent[0].second.rfind(normalSession + "&exchange_type=1&stock_code=002999&entrust_amount=500&entrust_price=21.35&entrust_bs=B&", 0), 0u)
         << sent[0].second;
-    auto book = sim().tradeBook().subscriptions();
-    ASSERT_EQ(book.size(), 1u);
-    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book[0].contract);
+    auto book = sim().newShareDesk().subscriptions();
+    ASSERT_FALSE(book.empty());
+    EXPECT_EQ(book.back().code, "002999");
+    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book.back().contract);
     dismissAlerts();
     stack()->popViewControllerAnimated(false);
     settle();
@@ -203,11 +204,12 @@ TEST_F(NewStockOneTapTest, MarketPriceOrderReachesTheServerIntact)
     const std::string encoded = requestTextGBK("市价委托");
     EXPECT_EQ(encoded, base64Encode(Bytes { 0xCA, 0xD0, 0xBC, 0xDB, 0xCE, 0xAF, 0xCD, 0xD0 }));
     EXPECT_NE(sent[1].second.find("&entrust_amount=500&entrust_price=" + encoded + "&entrust_bs=B&"), std::string::npos) << sent[1].second;
-    auto book = sim().tradeBook().subscriptions();
-    ASSERT_EQ(book.size(), 1u);
-    EXPECT_EQ(book[0].priceText, "市价委托");
-    EXPECT_EQ(book[0].qty, 500);
-    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book[0].contract);
+    auto book = sim().newShareDesk().subscriptions();
+    const size_t taken = book.size();
+    ASSERT_FALSE(book.empty());
+    EXPECT_EQ(book.back().priceText, "市价委托");
+    EXPECT_EQ(book.back().qty, 500);
+    EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book.back().contract);
     dismissAlerts();
 
     // A price the server cannot read is refused and the refusal shown.
@@ -222,12 +224,12 @@ TEST_F(NewStockOneTapTest, MarketPriceOrderReachesTheServerIntact)
         for (auto& [name, value] : request.parameters.pairs())
             parameters.append(name, name == "entrust_price" ? "5|" : value);
         changed.parameters = parameters;
-        return sim().tradeBook().newShareAnswer(changed, 403);
+        return sim().newShareDesk().answer(changed, 403);
     });
     ASSERT_TRUE(harness.tapAlertButton("确定"));
     settle();
     EXPECT_EQ(alertTitle(), "委托价格不正确");
-    EXPECT_EQ(sim().tradeBook().subscriptions().size(), 1u);
+    EXPECT_EQ(sim().newShareDesk().subscriptions().size(), taken);
     sim().restoreStandardHandlers();
 }
 

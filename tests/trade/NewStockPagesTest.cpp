@@ -4,6 +4,7 @@
 #include "network/KAVUserDefoult.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "sim/SimMarketUniverse.h"
 #include "tests/trade/NewStockFixture.h"
 #include "trade/StockTrade/RMQTCashAllotViewController.h"
 #include "trade/StockTrade/RMQTNewStockQueryViewController.h"
@@ -11,6 +12,8 @@
 #include "trade/StockTrade/RMQTQueryNewStockEquityViewController.h"
 #include "trade/kit/KAVHistoryViewController.h"
 #include "uikit/RMQTTableView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -166,6 +169,16 @@ TEST_F(NewStockPagesTest, QuotaAsksEachHeldMarketShenzhenFirstAndRestarts)
 
 class NewStockCashAllotTest : public NewStockPagesTest {
 protected:
+    void SetUp() override
+    {
+        NewStockPagesTest::SetUp();
+        // Beside the seeded Shenzhen win drawn today (002998, 500), a Shanghai one drawn today too.
+        SimNewShareDesk::Subscription won { {}, "605997", "读者文化", "1", accounts().normalShareholders[1].secuid, 6.20, 10000, 1000 };
+        won.date = std::to_string(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(std::stoi(SimTradeBook::today())) - 2));
+        won.time = "100000";
+        won.won = 1000;
+        sim().newShareDesk().addSubscription(won);
+    }
     std::shared_ptr<RMQTCashAllotViewController> openAllot()
     {
         auto pages = openFromMenu(4);
@@ -209,8 +222,8 @@ TEST_F(NewStockCashAllotTest, ListTranslatesItsCodes)
     EXPECT_EQ(allot->arrayData()[1].textForKey("lucky_count"), "1000");
     EXPECT_TRUE(harness.findLabel("认购资金足额"));
     take(*allot, 1);
-    EXPECT_EQ(allot->labelStockCode()->text(), " 603998");
-    EXPECT_EQ(allot->labelStockName()->text(), " 读者印务");
+    EXPECT_EQ(allot->labelStockCode()->text(), " 605997");
+    EXPECT_EQ(allot->labelStockName()->text(), " 读者文化");
     EXPECT_EQ(allot->luckyCount(), 1000);
     EXPECT_EQ(allot->exchangeType(), 1);
     harness.screenshot("new-stock-cash-allot");
@@ -259,7 +272,10 @@ TEST_F(NewStockCashAllotTest, GiveUpChecksAndRequest)
     EXPECT_TRUE(harness.findLabel("放弃成功"));
     EXPECT_EQ(allot->textFieldCount()->text(), "");
     EXPECT_EQ(allot->labelStockCode()->text(), " 002998");
-    EXPECT_EQ(sim().tradeBook().winnings()[0].givenUp, 500);
+    auto subscriptions = sim().newShareDesk().subscriptions();
+    auto given = std::find_if(subscriptions.begin(), subscriptions.end(), [](auto& s) { return s.code == "002998"; });
+    ASSERT_NE(given, subscriptions.end());
+    EXPECT_EQ(given->givenUp, 500);
 }
 
 TEST_F(NewStockCashAllotTest, GiveUpWorksAgainAfterATransportFailure)
@@ -286,4 +302,155 @@ TEST_F(NewStockCashAllotTest, GiveUpWorksAgainAfterATransportFailure)
     EXPECT_TRUE(harness.findLabel("信息确认"));
 }
 
+}
+
+namespace {
+
+// Thursday 2026-12-17 00:00 in Beijing (the manual clock starts on Monday 2026-01-05 at 09:30).
+constexpr double kWeekThursday = ManualClock::defaultStart - 9.5 * 3600 + 346 * 86400.0;
+
+class NewStockWeekTest : public NewStockPagesTest {
+protected:
+    // Every cell of a page's grid, "row: cell|cell|..." (the fixed first column first).
+    static std::string grid(RMQTTableView& table)
+    {
+        std::string all;
+        for (int row = 0; row < table.rows(); ++row) {
+            all += std::to_string(row) + ":";
+            for (auto& text : table.firstColumnTexts(row))
+                all += text + "|";
+            for (int column = 0; column < table.dataColumnCount(); ++column)
+                all += table.cellText(row, column) + "|";
+            all += "\n";
+        }
+        return all;
+    }
+    // The grid's row whose cells hold the code ("" when none).
+    static std::string rowOf(RMQTTableView& table, const std::string& code)
+    {
+        for (int row = 0; row < table.rows(); ++row) {
+            std::string cells;
+            for (auto& text : table.firstColumnTexts(row))
+                cells += text + "|";
+            for (int column = 0; column < table.dataColumnCount(); ++column)
+                cells += table.cellText(row, column) + "|";
+            if (cells.find(code) != std::string::npos)
+                return cells;
+        }
+        return {};
+    }
+    // A page of the new-share pages opened from the menu, its grid as the user sees it after its answer.
+    RMQTTableView& page(int index)
+    {
+        m_pages = openFromMenu(index);
+        EXPECT_TRUE(m_pages);
+        dismissAlerts();
+        auto screen = m_pages->page(index);
+        if (auto allot = std::dynamic_pointer_cast<RMQTCashAllotViewController>(screen))
+            return *allot->tableView();
+        return *std::dynamic_pointer_cast<KAVTradeQueryViewController>(screen)->tableView();
+    }
+    void closePages()
+    {
+        stack()->popViewControllerAnimated(false);
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+    // From the list of the day's issues, by touch: the row, the quantity typed on the keys, 申购 and 确定.
+    std::string subscribeByTouch(int row, const std::string& qty, const std::string& accountShown)
+    {
+        auto& list = page(0);
+        EXPECT_GT(list.rows(), row);
+        harness.tap(*list.showRow(row).title);
+        settle();
+        auto form = std::dynamic_pointer_cast<KAVNewStockTradeController>(stack()->topViewController());
+        EXPECT_TRUE(form);
+        if (!form)
+            return {};
+        EXPECT_EQ(form->gdhLabel()->text(), accountShown);
+        const std::string most = form->maxNum()->text();
+        harness.tap(*form->num());
+        harness.typeText(qty);
+        auto subscribe = harness.findButton("申购");
+        EXPECT_TRUE(subscribe);
+        harness.tap(*subscribe);
+        harness.runUntilIdle();
+        EXPECT_TRUE(harness.tapAlertButton("确定"));
+        settle();
+        EXPECT_EQ(alertTitle().rfind("委托已提交，合同号：", 0), 0u) << alertTitle();
+        dismissAlerts();
+        stack()->popViewControllerAnimated(false);
+        settle();
+        return most;
+    }
+    // The usable cash of the normal account as the books hold it after the new shares' course.
+    double usable()
+    {
+        sim().newShareDesk().settle();
+        return sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.purse().enable; });
+    }
+    std::shared_ptr<RMQTNewStockQueryViewController> m_pages;
+};
+
+}
+
+TEST_F(NewStockWeekTest, ThursdaysSubscriptionsOnEachPageFromFridayToTuesday)
+{
+    // Every subscription wins here (one or two units), so the course shows whole.
+    sim().newShareDesk().winningChance = 1;
+    sim().newShareDesk().setSubscriptions({});
+    harness.clock().setNow(kWeekThursday + 10 * 3600);
+    const double before = usable();
+    EXPECT_EQ(subscribeByTouch(0, "15000", " 深圳A股0012345678"), "15000");
+    EXPECT_EQ(subscribeByTouch(1, "22000", " 上海A股A123456789"), "22000");
+    // The Shenzhen bond picks the Shenzhen account and takes ten, with no quota beyond its upper limit.
+    EXPECT_EQ(subscribeByTouch(2, "10", " 深圳A股0012345678"), "1000000");
+    harness.screenshot("new-stock-week-thursday-form");
+    // Thursday: no numbers yet; the quota stands whole for the day's other issues.
+    EXPECT_EQ(rowOf(page(1), "002999"), "");
+    closePages();
+    auto& quota = page(2);
+    EXPECT_EQ(quota.columnTexts(1), (std::vector<std::string> { "15000", "22000" })) << grid(quota);
+    closePages();
+
+    // Friday: the numbers, one per unit.
+    harness.clock().setNow(kWeekThursday + 86400 + 10 * 3600);
+    auto& numbers = page(1);
+    harness.screenshot("new-stock-week-friday-numbers");
+    EXPECT_NE(rowOf(numbers, "002999").find("|30|"), std::string::npos) << grid(numbers);
+    EXPECT_NE(rowOf(numbers, "603999").find("|22|"), std::string::npos) << grid(numbers);
+    EXPECT_NE(rowOf(numbers, "070999").find("|1|"), std::string::npos) << grid(numbers);
+    closePages();
+    EXPECT_EQ(rowOf(page(3), "002999"), "");
+    closePages();
+
+    // Monday: drawn, in 中签查询 and with what is due in 新股认购资金分配; the cash not yet taken.
+    harness.clock().setNow(kWeekThursday + 4 * 86400 + 10 * 3600);
+    auto& winnings = page(3);
+    harness.screenshot("new-stock-week-monday-winnings");
+    const std::string wonRow = rowOf(winnings, "603999");
+    EXPECT_NE(wonRow, "") << grid(winnings);
+    auto& allot = page(4);
+    harness.screenshot("new-stock-week-monday-allot");
+    EXPECT_NE(rowOf(allot, "002999").find("认购资金足额"), std::string::npos) << grid(allot);
+    closePages();
+    EXPECT_EQ(usable(), before);
+
+    // Tuesday: paid at Monday's 16:00; the shares in the holdings at the issue price, none sellable.
+    harness.clock().setNow(kWeekThursday + 5 * 86400 + 10 * 3600);
+    auto assets = openAssetsPage();
+    ASSERT_TRUE(assets);
+    settle();
+    harness.screenshot("new-stock-week-tuesday-assets");
+    auto& held = *assets->stockList()->tableView();
+    const std::string shanghai = rowOf(held, "603999");
+    EXPECT_NE(shanghai.find("5.410"), std::string::npos) << grid(held);
+    EXPECT_NE(rowOf(held, "070999").find("100.000"), std::string::npos) << grid(held);
+    int64_t due = 0;
+    for (auto& s : sim().newShareDesk().subscriptions()) {
+        EXPECT_TRUE(s.settled) << s.code;
+        EXPECT_EQ(s.lapsed, 0) << s.code;
+        due += std::llround(static_cast<double>(s.paid) * s.price * 100);
+    }
+    EXPECT_NEAR(usable(), before - due / 100.0, 0.005);
 }

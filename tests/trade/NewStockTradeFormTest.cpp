@@ -28,8 +28,8 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
     const Case cases[] = {
         { "002999", false, 1, "0", "market=0&secuid=0012345678", " 深圳A股0012345678" },
         { "603999", false, 2, "1", "market=1&secuid=A123456789", " 上海A股A123456789" },
-        { "070999", true, 1, "0", "market=2&secuid=0012345678", " 深圳A股0012345678" },
-        { "783999", true, 2, "1", "market=3&secuid=A123456789", " 上海A股A123456789" },
+        { "070999", false, 1, "0", "market=0&secuid=0012345678", " 深圳A股0012345678" },
+        { "783999", false, 2, "1", "market=1&secuid=A123456789", " 上海A股A123456789" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -37,8 +37,8 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
             keepShareholders(secondCodeSet());
         else
             keepShareholders(accounts().normalShareholders);
-        sim().tradeBook().setQuota("0", 15000);
-        sim().tradeBook().setQuota("1", 22000);
+        sim().newShareDesk().setQuota("0", 15000);
+        sim().newShareDesk().setQuota("1", 22000);
         auto form = openForm();
         takeRequests();
         auto share = shareOfCode(c.code);
@@ -58,6 +58,7 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
         EXPECT_EQ(form->stockNameTextLabel()->text(), " " + share.name);
         EXPECT_EQ(form->labelBuyLimitUp()->text(), " " + std::to_string(share.highAmount));
         EXPECT_EQ(form->labelBuyUnit()->text(), " " + std::to_string(share.buyUnit));
+        // A share's most is its upper limit within the day's quota; the bond's is its upper limit.
         EXPECT_EQ(form->maxNum()->text(), std::to_string(share.highAmount));
         EXPECT_EQ(form->marketValueLabel()->text(), std::string(" ") + (c.marketID == 2 ? "22000" : "15000"));
         EXPECT_EQ(form->gdhCode().value_or("(unset)"), c.accountPair);
@@ -86,7 +87,7 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
             + "&bsflag=B&price=" + SimTextSet::money(share.price) + "&qty=" + std::to_string(share.buyUnit * 2) + "&stkcode=" + c.code + "."
             + std::to_string(c.marketID) + "&" + c.accountPair;
         EXPECT_NE(sent[0].second.find(order + "&"), std::string::npos) << sent[0].second;
-        auto book = sim().tradeBook().subscriptions();
+        auto book = sim().newShareDesk().subscriptions();
         ASSERT_FALSE(book.empty());
         EXPECT_EQ(alertTitle(), "委托已提交，合同号：" + book.back().contract);
         EXPECT_EQ(book.back().code, c.code);
@@ -105,10 +106,12 @@ TEST_F(NewStockTradeFormTest, ChainAndOrderFollowTheShareMarketCode)
 
 TEST_F(NewStockTradeFormTest, UnmatchedAccountIsRefusedUntilOneIsPicked)
 {
-    // Shanghai share listed with code 3 against rows coded 0/1: no main account matches.
+    // A Shanghai share listed with code 1 against rows coded 2/3: no main account matches.
+    keepShareholders(secondCodeSet());
     auto form = openForm();
     postShare(shareOfCode("783999"));
     takeRequests();
+    const size_t before = sim().newShareDesk().subscriptions().size();
     EXPECT_FALSE(form->gdhCode());
     form->num()->setText("1000");
     form->IsDelist();
@@ -120,7 +123,7 @@ TEST_F(NewStockTradeFormTest, UnmatchedAccountIsRefusedUntilOneIsPicked)
 
     // The picker: the Shanghai A row.
     choose(*form->accountButton(), 1, 1, [&] { return form->tradeAccountPicker(); });
-    EXPECT_EQ(form->gdhCode().value_or(""), "market=1&secuid=A123456789");
+    EXPECT_EQ(form->gdhCode().value_or(""), "market=3&secuid=A123456789");
     EXPECT_EQ(form->gdhLabel()->text(), " 上海A股A123456789");
     form->IsDelist();
     harness.runUntilIdle();
@@ -129,8 +132,8 @@ TEST_F(NewStockTradeFormTest, UnmatchedAccountIsRefusedUntilOneIsPicked)
     auto sent = takeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].second.find("(null)"), std::string::npos);
-    EXPECT_NE(sent[0].second.find("&stkcode=783999.2&market=1&secuid=A123456789"), std::string::npos) << sent[0].second;
-    EXPECT_EQ(sim().tradeBook().subscriptions().size(), 1u);
+    EXPECT_NE(sent[0].second.find("&stkcode=783999.2&market=3&secuid=A123456789"), std::string::npos) << sent[0].second;
+    EXPECT_EQ(sim().newShareDesk().subscriptions().size(), before + 1);
 }
 
 TEST_F(NewStockTradeFormTest, ChecksComeInOrder)
@@ -219,7 +222,7 @@ TEST_F(NewStockTradeFormTest, QuoteErrorSetIsSilentOthersAreShown)
     form->buyAllStock();
     EXPECT_EQ(form->num()->text(), "0");
     // A code that is no new share of the day: the simulator's quote error set, shown nowhere.
-    SimTradeBook::NewShare unknown { "000001", "平安银行", "0", 10.0, 1000, 100, 100 };
+    SimNewShareDesk::NewShare unknown { "000001", "平安银行", "0", 10.0, 1000, 100, 100 };
     postShare(unknown);
     EXPECT_FALSE(harness.alertTexts());
     auto sent = takeRequests();

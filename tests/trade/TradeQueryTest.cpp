@@ -316,13 +316,13 @@ TEST_F(TradeQueryTest, UndecodableErrorAndEmptyAnswersAfterAGoodOne)
 
 TEST_F(TradeQueryTest, NoNewSharesLabelGoesWhenSharesCome)
 {
-    sim().tradeBook().setNewShares({});
+    sim().newShareDesk().setNewShares({});
     auto screen = open("tradequery?tc_mfuncno=500&tc_sfuncno=902", [](KAVTradeQueryViewController& s) { s.setM_flagForNewStock(1); });
     ASSERT_TRUE(screen->noNewShareLabel());
     EXPECT_TRUE(AppHarness::isOnScreen(*screen->noNewShareLabel()));
     EXPECT_EQ(screen->noNewShareLabel()->text(), "今日无新股");
     harness.screenshot("trade-query-no-new-shares");
-    sim().tradeBook().setNewShares({ { "002999", "天禾股份", "0", 21.35, 15000, 500, 500 } });
+    sim().newShareDesk().setNewShares({ { "002999", "天禾股份", "0", 21.35, 15000, 500, 500 } });
     screen->makeRequest();
     settle();
     EXPECT_FALSE(AppHarness::isOnScreen(*screen->noNewShareLabel()));
