@@ -611,6 +611,33 @@ TEST_F(SimStateFileTest, AnOlderFilesBoughtSharesAreFreedAsOfItsDay)
     server = nullptr;
 }
 
+// A file of the build before votes were kept per holder: its votes are the normal account's, listed and
+// counted once.
+TEST_F(SimStateFileTest, AnOlderFilesVotesAreTheNormalAccountsAndCountOnce)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    auto meetings = sim.tradeBook().meetings();
+    ASSERT_FALSE(meetings.empty());
+    const auto held = meetings.front();
+    ASSERT_EQ(held.market, "0");
+    const std::string vote = "&entrust_prop=H&entrust_bs=1&exchange_type=0&stock_account=&stock_code=7" + held.code.substr(1)
+        + "&entrust_price=1|2&entrust_amount=1|2&meeting_seq=" + held.meetingSeq + "|" + held.meetingSeq;
+    auto taken = ask(278, vote);
+    ASSERT_TRUE(taken && !taken->isError()) << (taken ? taken->getError().value_or("") : "no set");
+    const std::string listed = listText(275, "&exchange_type= &stock_code= &request_num=1000");
+    sim.stop();
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "vote", [](ValueArray& row) { row.pop_back(); }));
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    EXPECT_EQ(listText(275, "&exchange_type= &stock_code= &request_num=1000"), listed);
+    EXPECT_NE(listed.find("vote_type=反对;"), std::string::npos) << listed;
+    auto second = ask(278, vote);
+    ASSERT_TRUE(second && second->isError());
+    EXPECT_EQ(second->getError(), SimTradeBook::voteTwiceText("1 2 "));
+    again.stop();
+    server = nullptr;
+}
+
 // A file of the build before fund orders were confirmed: its purchase still holds its cash and its
 // redemption its shares, and the next trading day the TA confirms both, once.
 TEST_F(SimStateFileTest, AnOlderFilesFundOrdersAreConfirmedOnTheNextTradingDay)
