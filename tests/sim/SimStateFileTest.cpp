@@ -34,15 +34,7 @@ protected:
         return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
     }
     // A second simulator started on the file, and a new login of the normal side on it.
-    void logInOn(BrokerSimulator& again)
-    {
-        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(again.start());
-        server = &again;
-        session = login();
-        normal = tradeSession(false);
-        ASSERT_FALSE(normal.empty());
-    }
+    void logInOn(BrokerSimulator& again) { restartOn(again, path); }
     static std::string fileBytes(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);

@@ -281,11 +281,7 @@ TEST_F(SimVotingTest, VotesAndMeetingsStandAcrossRestartsOnTheStateFile)
         SCOPED_TRACE(SimExchange::dayText(day.now));
         clock->setNow(day.now);
         BrokerSimulator again;
-        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(again.start());
-        server = &again;
-        session = login();
-        normal = tradeSession(false);
+        ASSERT_NO_FATAL_FAILURE(restartOn(again, path));
         // The meetings keep their days; the first vote stands and a second is refused.
         auto kept = again.tradeBook().meetings();
         ASSERT_EQ(kept.size(), meetings.size());
