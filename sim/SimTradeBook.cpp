@@ -644,6 +644,8 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
     if (auto refused = m_accounts.checkSession(request))
         return *refused;
     checkCrossings();
+    // The session names the fund account; votes are its holder's.
+    const bool credit = request.parameters.valueOr("fund_account") == m_accounts.creditAccount;
     std::lock_guard lock(m_mutex);
     fill();
     switch (subFunction) {
@@ -664,10 +666,10 @@ SimReply SimTradeBook::transferAnswer(const SimRequest& request, int subFunction
     case 273:
         return voteCodeList(request);
     case 275:
-        return castVoteList();
+        return castVoteList(credit);
     case 278:
     case 270:
-        return castVotes(request, subFunction);
+        return castVotes(request, subFunction, credit);
     default:
         return journalSet(request, subFunction);
     }
@@ -931,13 +933,28 @@ SimReply SimTradeBook::journalSet(const SimRequest& request, int subFunction)
 void SimTradeBook::fillMeetings()
 {
     if (!m_meetingsSet) {
-        m_meetings = {
-            { "天禾股份", "A股", "002999", "0", "2026年第一次临时股东大会", "M1001", today(-3), today(-5), "0" },
-            { "读者传媒", "A股", "603999", "1",
-                "2025年年度股东大会暨关于修订公司章程及董事会议事规则、监事会议事规则和独立董事工作制度的会议", "M2001", today(-2), today(-4), "0" },
-            { "南岭电力", "B股", "200999", "2", "2026年第一次临时股东大会", "M3001", today(-6), today(-8), "1" },
-            { "东湖科技", "B股", "900999", "3", "2026年第二次临时股东大会", "M4001", today(-7), today(-9), "0" },
+        // On trading days around the clock's: the meetings of the first Shenzhen and Shanghai companies the
+        // customer holds (the seed decides which) and of one it does not hold are still to come, each with
+        // its record date before today, so votes are taken now; another's meeting was on the trading day
+        // before today, closed.
+        const int64_t day = SimMarketUniverse::tradingDayOf(std::atoi(today().c_str()));
+        auto on = [](int64_t tradingDay) { return number(SimMarketUniverse::dateOf(tradingDay)); };
+        auto held = [&](const char* market) {
+            auto holding = std::find_if(m_normal.holdings.begin(), m_normal.holdings.end(), [&](const Holding& h) { return h.market == market; });
+            return holding == m_normal.holdings.end() ? std::optional<Holding>() : std::optional<Holding>(*holding);
         };
+        m_meetings.clear();
+        if (auto shenzhen = held("0")) {
+            m_meetings.push_back({ stockName(shenzhen->code, "0"), "A股", shenzhen->code, "0", "2026年第一次临时股东大会", "M1001", on(day + 2),
+                on(day - 1) });
+        }
+        m_meetings.push_back({ "读者传媒", "A股", "603999", "1",
+            "2025年年度股东大会暨关于修订公司章程及董事会议事规则、监事会议事规则和独立董事工作制度的会议", "M2001", on(day + 3), on(day - 1) });
+        m_meetings.push_back({ "南岭电力", "B股", "200999", "2", "2026年第一次临时股东大会", "M3001", on(day - 1), on(day - 3) });
+        if (auto shanghai = held("1")) {
+            m_meetings.push_back({ stockName(shanghai->code, "1"), "A股", shanghai->code, "1", "2026年第二次临时股东大会", "M4001", on(day + 4),
+                on(day - 2) });
+        }
     }
     m_bills.clear();
     for (auto& meeting : m_meetings) {
@@ -984,15 +1001,49 @@ void SimTradeBook::refuseVotesOn(const std::string& motion)
     m_refusedMotions.insert(motion);
 }
 
+bool SimTradeBook::votingClosed(const Meeting& meeting) { return meeting.dealStatus == "1" || today() > meeting.beginDate; }
+
+int64_t SimTradeBook::heldAtCloseOf(const Account& account, const std::string& code, const std::string& market, const std::string& day)
+{
+    int64_t held = 0;
+    for (auto& holding : account.holdings) {
+        if (holding.code == code && holding.market == market)
+            held += holding.amount;
+    }
+    for (auto& order : account.orders) {
+        if (order.code != code || order.market != market || order.subscription || order.date <= day)
+            continue;
+        if (buys(order.bsflag))
+            held -= order.sharesBought(order.date);
+        else if (deliversShares(order.bsflag))
+            held += order.dealt;
+    }
+    return std::max<int64_t>(0, held);
+}
+
+std::optional<std::string> SimTradeBook::meetingRefusal(const Meeting& meeting, bool credit) const
+{
+    if (votingClosed(meeting))
+        return voteClosedText(meeting.beginDate);
+    // The register of holders is fixed at the record date's close.
+    if (today() <= meeting.endDate)
+        return voteNotYetText(meeting.endDate);
+    const std::string market = meeting.market == "0" || meeting.market == "2" ? "0" : "1";
+    if (heldAtCloseOf(credit ? m_credit : m_normal, meeting.code, market, meeting.endDate) <= 0)
+        return std::string(kVoteNotHeld);
+    return std::nullopt;
+}
+
 SimReply SimTradeBook::meetingList()
 {
-    // The client keys its rows by these descriptions: they are part of the protocol.
+    // The client keys its rows by these descriptions: they are part of the protocol. A meeting whose
+    // voting has closed is marked dealt with, which the list leaves out.
     auto set = setOf({ { "company_name", "公司名称" }, { "sort_name", "类别名称" }, { "stkcode", "证券代码" }, { "market", "交易市场" },
         { "meeting_name", "股东大会名称" }, { "meeting_seq", "股东大会编码" }, { "begin_date", "开始日期" }, { "enddate", "结束日期" },
         { "deal_status", "处理状态" } });
     for (auto& meeting : m_meetings) {
         set.addRecord(cells({ meeting.companyName, meeting.sortName, meeting.code, meeting.market, meeting.meetingName, meeting.meetingSeq,
-            meeting.beginDate, meeting.endDate, meeting.dealStatus }));
+            meeting.beginDate, meeting.endDate, votingClosed(meeting) ? "1" : meeting.dealStatus }));
     }
     return SimReply({ set });
 }
@@ -1014,17 +1065,22 @@ SimReply SimTradeBook::voteCodeList(const SimRequest& request)
     return SimReply({ set });
 }
 
-SimReply SimTradeBook::castVoteList()
+SimReply SimTradeBook::castVoteList(bool credit)
 {
-    // The votes-cast cards read these descriptions.
+    // The votes-cast cards read these descriptions; the choice goes along for any reader that shows it.
     auto set = setOf({ { "company_name", "公司名称" }, { "stkcode", "证券代码" }, { "meeting_name", "股东大会名称" }, { "vote_motion", "投票议案" },
-        { "vote_info", "议案名称" }, { "entrust_no", "委托编号" } });
+        { "vote_info", "议案名称" }, { "vote_type", "表决意见" }, { "entrust_no", "委托编号" } });
+    static const char* const kChoices[] = { "同意", "反对", "弃权" };
     for (auto& vote : m_votes) {
+        if (vote.credit != credit)
+            continue;
         auto meeting = std::find_if(m_meetings.begin(), m_meetings.end(), [&](const Meeting& m) { return m.meetingSeq == vote.meetingSeq; });
         auto bill = std::find_if(m_bills.begin(), m_bills.end(), [&](const Bill& b) { return b.meetingSeq == vote.meetingSeq && b.motion == vote.motion; });
+        const int type = std::atoi(vote.type.c_str());
         set.addRecord(cells({ meeting == m_meetings.end() ? std::string() : meeting->companyName,
             meeting == m_meetings.end() ? std::string() : meeting->code, meeting == m_meetings.end() ? std::string() : meeting->meetingName,
-            vote.motion, bill == m_bills.end() ? std::string() : bill->info, vote.entrustNo }));
+            vote.motion, bill == m_bills.end() ? std::string() : bill->info, type >= 1 && type <= 3 ? kChoices[type - 1] : vote.type,
+            vote.entrustNo }));
     }
     return SimReply({ set });
 }
@@ -1036,7 +1092,7 @@ void SimTradeBook::addVote(Vote vote)
     m_votes.push_back(std::move(vote));
 }
 
-SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
+SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction, bool credit)
 {
     const auto& p = request.parameters;
     const bool shanghai = subFunction == 270;
@@ -1061,16 +1117,50 @@ SimReply SimTradeBook::castVotes(const SimRequest& request, int subFunction)
     if (types.size() != motions.size() || seqs.size() != motions.size())
         return SimReply::error("议案与表决数目不符");
     const std::string voteCode = p.valueOr("stock_code");
-    auto set = setOf({ { "noteid", "议案编号" }, { "entrust_no", "委托编号" } });
+    // Each bill is taken, refused for a reason the holder should read (the meeting's, or a second vote on
+    // it, this request's or an earlier one, while the first stands), or refused plainly: an unknown bill or
+    // choice.
+    enum class Outcome { Taken, Refused, Twice, Plain };
+    std::vector<Outcome> outcomes;
+    std::optional<std::string> reason;
+    std::string twice;
+    auto castBefore = [&](size_t i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (outcomes[j] == Outcome::Taken && seqs[j] == seqs[i] && motions[j] == motions[i])
+                return true;
+        }
+        return std::any_of(m_votes.begin(), m_votes.end(), [&](const Vote& vote) {
+            return vote.credit == credit && vote.meetingSeq == seqs[i] && vote.voteCode == voteCode && vote.motion == motions[i];
+        });
+    };
     for (size_t i = 0; i < motions.size(); ++i) {
         bool known = std::any_of(m_bills.begin(), m_bills.end(), [&](const Bill& bill) {
             return bill.motion == motions[i] && bill.meetingSeq == seqs[i] && bill.voteCode == voteCode;
         });
+        auto meeting = std::find_if(m_meetings.begin(), m_meetings.end(), [&](const Meeting& m) { return m.meetingSeq == seqs[i]; });
         bool valid = types[i] == "1" || types[i] == "2" || types[i] == "3";
+        if (!known || meeting == m_meetings.end() || !valid || m_refusedMotions.contains(motions[i])) {
+            outcomes.push_back(Outcome::Plain);
+        } else if (auto refused = meetingRefusal(*meeting, credit)) {
+            outcomes.push_back(Outcome::Refused);
+            reason = reason.value_or(*refused);
+        } else if (castBefore(i)) {
+            outcomes.push_back(Outcome::Twice);
+            twice += motions[i] + " ";
+        } else {
+            outcomes.push_back(Outcome::Taken);
+        }
+    }
+    // A request none of whose bills can be taken for such reasons is refused whole, saying why; the
+    // screen keeps its votes. Otherwise each refused bill's row comes back without a number.
+    if (!outcomes.empty() && std::none_of(outcomes.begin(), outcomes.end(), [](Outcome o) { return o == Outcome::Taken || o == Outcome::Plain; }))
+        return SimReply::error(reason.value_or(voteTwiceText(twice)));
+    auto set = setOf({ { "noteid", "议案编号" }, { "entrust_no", "委托编号" } });
+    for (size_t i = 0; i < motions.size(); ++i) {
         std::string entrustNo;
-        if (known && valid && !m_refusedMotions.contains(motions[i])) {
+        if (outcomes[i] == Outcome::Taken) {
             entrustNo = nextSerial();
-            m_votes.push_back({ seqs[i], voteCode, motions[i], types[i], entrustNo });
+            m_votes.push_back({ seqs[i], voteCode, motions[i], types[i], entrustNo, credit });
         }
         set.addRecord(cells({ motions[i], entrustNo }));
     }
@@ -1299,7 +1389,16 @@ template <typename V> void meetingFields(V& v, SimTradeBook::Meeting& m)
     v(m.companyName), v(m.sortName), v(m.code), v(m.market), v(m.meetingName), v(m.meetingSeq), v(m.beginDate), v(m.endDate), v(m.dealStatus);
 }
 template <typename V> void billFields(V& v, SimTradeBook::Bill& b) { v(b.meetingSeq), v(b.voteCode), v(b.motion), v(b.info); }
-template <typename V> void voteFields(V& v, SimTradeBook::Vote& o) { v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo); }
+// A vote of a file written before votes were kept per holder is the normal account's.
+template <typename V> void voteFields(V& v, SimTradeBook::Vote& o)
+{
+    v(o.meetingSeq), v(o.voteCode), v(o.motion), v(o.type), v(o.entrustNo);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.credit);
+}
 
 // The book's numbering, kept as one record, with the layout its holdings are kept in. The first four
 // fields were the new shares' (now their desk's), kept in place so the record reads as before.

@@ -226,7 +226,10 @@ public:
         double enable { 0 };
     };
 
-    // A shareholder meeting open for voting; "market" 0-3 as the meetings list sends it.
+    // A shareholder meeting; "market" 0-3 as the meetings list sends it (0 and 2 Shenzhen, 1 and 3
+    // Shanghai). `beginDate` is the meeting day, until whose end (Beijing) votes are taken; `endDate` the
+    // record date, the last trading day to buy in: a vote needs shares held at its close, so votes are
+    // taken from the day after it. Both "yyyyMMdd", trading days.
     struct Meeting {
         std::string companyName;
         std::string sortName;
@@ -245,13 +248,14 @@ public:
         std::string motion;
         std::string info;
     };
-    // A vote cast: "type" 1 for, 2 against, 3 abstain.
+    // A vote cast: "type" 1 for, 2 against, 3 abstain; `credit` when the credit account's holder cast it.
     struct Vote {
         std::string meetingSeq;
         std::string voteCode;
         std::string motion;
         std::string type;
         std::string entrustNo;
+        bool credit { false };
     };
 
     SimTradeBook(SimTradeAccounts& accounts, const SimMarket& market) : m_accounts(accounts), m_market(market) { }
@@ -359,6 +363,18 @@ public:
     void addVote(Vote vote);
     // The vote functions refuse votes on this bill (its row comes back without an "entrust_no").
     void refuseVotesOn(const std::string& motion);
+    // The vote functions' refusals of a whole request (each bill's row comes back without an "entrust_no"
+    // when only some of a request's bills are refused).
+    static constexpr const char* kVoteNotHeld = "您在股权登记日未持有该公司股份，不能投票";
+    static std::string voteNotYetText(const std::string& recordDate) { return "股权登记日" + recordDate + "之后方可投票"; }
+    static std::string voteClosedText(const std::string& meetingDay) { return "该股东大会已于" + meetingDay + "召开，投票已结束"; }
+    // `motions` each followed by a blank, as the voting screen lists bill numbers.
+    static std::string voteTwiceText(const std::string& motions) { return "议案编号" + motions + "已投票，不能重复投票"; }
+    // Whether the meeting's voting has closed by the clock (its meeting day is over, or the book closed it).
+    static bool votingClosed(const Meeting& meeting);
+    // The shares of a stock an account held at the close of a day "yyyyMMdd": what it holds now less what
+    // its orders bought after that day, plus what they sold after it.
+    static int64_t heldAtCloseOf(const Account& account, const std::string& code, const std::string& market, const std::string& day);
     // The sweep (500/121) refuses this auxiliary account with an error set.
     void refuseSweepOf(const std::string& fundAccount);
     // A cancel of this order (500/625, 500/7) is refused as if it had just been dealt.
@@ -435,11 +451,16 @@ private:
     SimReply sweep(const SimRequest& request);
     SimReply journalSet(const SimRequest& request, int subFunction);
     SimReply meetingList();
-    SimReply castVotes(const SimRequest& request, int subFunction);
-    // 500/273 a meeting's vote codes (one record per bill), 500/275 the votes cast.
+    // The votes of a side's holder (278, 270): each bill once, from a holder on the record date, until the
+    // meeting day ends.
+    SimReply castVotes(const SimRequest& request, int subFunction, bool credit);
+    // Why the side's holder may not vote at this meeting now (nothing when it may).
+    std::optional<std::string> meetingRefusal(const Meeting& meeting, bool credit) const;
+    // 500/273 a meeting's vote codes (one record per bill), 500/275 the side's votes cast.
     SimReply voteCodeList(const SimRequest& request);
-    SimReply castVoteList();
-    // The demo customer's meetings and bills (lock held).
+    SimReply castVoteList(bool credit);
+    // The demo customer's meetings and bills (lock held): companies it holds and one it does not, on
+    // trading days around the clock's.
     void fillMeetings();
     // The demo customer's banks, fund accounts and earlier transfers, and the cash journals of both sides
     // with them (lock held).

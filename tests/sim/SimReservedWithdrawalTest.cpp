@@ -181,11 +181,7 @@ TEST_F(SimReservedWithdrawalTest, ARestartOnTheStateFileTheDayAfterPaysOnceAndNe
     for (int restart = 0; restart < 2; ++restart) {
         SCOPED_TRACE("restart " + std::to_string(restart));
         BrokerSimulator again;
-        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(again.start());
-        server = &again;
-        session = login();
-        normal = tradeSession(false);
+        ASSERT_NO_FATAL_FAILURE(restartOn(again, path));
         EXPECT_EQ(purse(), plus(before, 5000));
         EXPECT_EQ(flags()[serial], SimCashProduct::kPaid);
         EXPECT_EQ(share(), "20000.00/20000.00");

@@ -23,15 +23,7 @@ protected:
         return first("tc_mfuncno=500&tc_sfuncno=" + std::to_string(sub) + "&" + (onCredit ? credit : normal) + text);
     }
     // A second simulator started on the file, and a new login of the normal side on it.
-    void logInOn(BrokerSimulator& again)
-    {
-        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
-        ASSERT_TRUE(again.start());
-        server = &again;
-        session = login();
-        normal = tradeSession(false);
-        ASSERT_FALSE(normal.empty());
-    }
+    void logInOn(BrokerSimulator& again) { restartOn(again, path); }
     static std::string fileBytes(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -600,6 +592,33 @@ TEST_F(SimStateFileTest, AnOlderFilesBoughtSharesAreFreedAsOfItsDay)
         EXPECT_EQ(sellable(again), day == 0 ? today : nextDay);
         again.stop();
     }
+    server = nullptr;
+}
+
+// A file of the build before votes were kept per holder: its votes are the normal account's, listed and
+// counted once.
+TEST_F(SimStateFileTest, AnOlderFilesVotesAreTheNormalAccountsAndCountOnce)
+{
+    ASSERT_EQ(sim.keepStateIn(path), std::nullopt);
+    auto meetings = sim.tradeBook().meetings();
+    ASSERT_FALSE(meetings.empty());
+    const auto held = meetings.front();
+    ASSERT_EQ(held.market, "0");
+    const std::string vote = "&entrust_prop=H&entrust_bs=1&exchange_type=0&stock_account=&stock_code=7" + held.code.substr(1)
+        + "&entrust_price=1|2&entrust_amount=1|2&meeting_seq=" + held.meetingSeq + "|" + held.meetingSeq;
+    auto taken = ask(278, vote);
+    ASSERT_TRUE(taken && !taken->isError()) << (taken ? taken->getError().value_or("") : "no set");
+    const std::string listed = listText(275, "&exchange_type= &stock_code= &request_num=1000");
+    sim.stop();
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "vote", [](ValueArray& row) { row.pop_back(); }));
+    BrokerSimulator again;
+    ASSERT_NO_FATAL_FAILURE(logInOn(again));
+    EXPECT_EQ(listText(275, "&exchange_type= &stock_code= &request_num=1000"), listed);
+    EXPECT_NE(listed.find("vote_type=反对;"), std::string::npos) << listed;
+    auto second = ask(278, vote);
+    ASSERT_TRUE(second && second->isError());
+    EXPECT_EQ(second->getError(), SimTradeBook::voteTwiceText("1 2 "));
+    again.stop();
     server = nullptr;
 }
 

@@ -136,6 +136,17 @@ protected:
             set->fetchFirst();
         return set;
     }
+    // Another simulator started on a state file, with a new login of the normal side on it: the fixture's
+    // requests go to it until `server` is cleared.
+    void restartOn(BrokerSimulator& again, const std::string& path)
+    {
+        ASSERT_EQ(again.keepStateIn(path), std::nullopt);
+        ASSERT_TRUE(again.start());
+        server = &again;
+        session = login();
+        normal = tradeSession(false);
+        ASSERT_FALSE(normal.empty());
+    }
     // An order answer's number, or its refusal's text after "!".
     static std::string numberOrRefusal(const std::shared_ptr<KAVTCRS>& set)
     {

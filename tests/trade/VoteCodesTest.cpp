@@ -123,7 +123,7 @@ TEST_F(VoteCodesTest, VotesCastListedAsCardsOnEveryAppearance)
     EXPECT_EQ(query->navigationItem().title(), "已投信息");
     ASSERT_EQ(query->voteCompanyInfo().size(), 2u);
     auto& first = query->voteCompanyInfo()[0];
-    EXPECT_EQ(first.get("公司名称").toString(), "天禾股份");
+    EXPECT_EQ(first.get("公司名称").toString(), sim().tradeBook().meetings().front().companyName);
     EXPECT_EQ(first.get("投票议案").toString(), "2");
     EXPECT_EQ(first.get("议案名称").toString(), "关于续聘会计师事务所的议案");
     EXPECT_EQ(first.get("股东大会名称").toString(), "2026年第一次临时股东大会");

@@ -45,8 +45,10 @@ TEST_F(VoteMeetingsTest, ListKeyedByDescriptionWithoutDealtMeetings)
     // Four meetings, one of them dealt with.
     ASSERT_EQ(list->voteCompanyInfo().size(), 3u);
     auto& first = list->voteCompanyInfo()[0];
-    EXPECT_EQ(first.get("公司名称").toString(), "天禾股份");
-    EXPECT_EQ(first.get("证券代码").toString(), "002999");
+    // The first is of the Shenzhen company the customer holds.
+    const auto held = sim().tradeBook().meetings().front();
+    EXPECT_EQ(first.get("公司名称").toString(), held.companyName);
+    EXPECT_EQ(first.get("证券代码").toString(), held.code);
     EXPECT_EQ(first.get("股东大会编码").toString(), "M1001");
     EXPECT_EQ(first.get("market").toString(), "0");
     EXPECT_TRUE(first.get("处理状态").isNull());
