@@ -62,7 +62,7 @@ public:
         std::string time;
         std::string firstNumber;
         // The one-tap order's price as the server read it: a number, or "市价委托" for the market price.
-        std::string priceText;
+        std::string priceText {};
         // Cancelled on its day (its order in the trade book was withdrawn): it runs no further.
         bool withdrawn { false };
         int64_t won { -1 };
