@@ -48,8 +48,8 @@ public:
         std::string market;
         double amount { 0 };   // money still owed (financing)
         int64_t shares { 0 };  // securities still owed (short sale)
-        std::string openDate;   // "yyyyMMdd": the deal's day
-        std::string closeDate;  // "yyyyMMdd": the day it was paid in full; empty while open
+        std::string openDate {};   // "yyyyMMdd": the deal's day
+        std::string closeDate {}; // "yyyyMMdd": the day it was paid in full; empty while open
         double borrowed { 0 };  // what the deal borrowed (financing)
         int64_t lent { 0 };     // what the deal was lent (short sale)
     };
