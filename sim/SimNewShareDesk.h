@@ -58,9 +58,9 @@ public:
         int64_t qty { 0 };
         int64_t unit { 1 };
         bool bond { false };
-        std::string date;
-        std::string time;
-        std::string firstNumber;
+        std::string date {};
+        std::string time {};
+        std::string firstNumber {};
         // The one-tap order's price as the server read it: a number, or "市价委托" for the market price.
         std::string priceText {};
         // Cancelled on its day (its order in the trade book was withdrawn): it runs no further.

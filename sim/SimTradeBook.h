@@ -418,7 +418,7 @@ public:
         double limitUp { 0 };
         double limitDown { 0 };
         // What the exchange trades it on at the clock.
-        SimExchange::Terms terms;
+        SimExchange::Terms terms {};
         size_t instrument { 0 };
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
