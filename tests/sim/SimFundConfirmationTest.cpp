@@ -75,18 +75,7 @@ protected:
     // Every record of every list the fund and assets screens read, field by field.
     std::string everyList()
     {
-        std::string all;
-        for (auto [sub, text] : { std::pair(2, std::string()), std::pair(41, std::string()), std::pair(40, std::string(kMonth)),
-                 std::pair(42, std::string(kMonth)), std::pair(11, std::string(kMonth)), std::pair(204, std::string(kMonth)) }) {
-            auto set = ask(sub, text);
-            all += "[" + std::to_string(sub) + "]\n";
-            for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
-                for (int32_t i = 0; i < set->fieldCount(); ++i)
-                    all += set->toStringAtIndex(i).value_or("?") + ";";
-                all += "\n";
-            }
-        }
-        return all;
+        return listsText({ { 2, "" }, { 41, "" }, { 40, kMonth }, { 42, kMonth }, { 11, kMonth }, { 204, kMonth } });
     }
 
     // An exchange-traded fund's order as the money-fund and listed-fund forms send it: its number, or "!"

@@ -77,17 +77,7 @@ protected:
     // Every list of the new-share pages and the cash journal, field by field, with the usable cash.
     std::string everyList()
     {
-        std::string all = SimTextSet::money(usable()) + "\n";
-        for (int sub : { 23, 903, 920, 11 }) {
-            auto set = ask(sub, sub == 11 ? "&strdate=20261201&enddate=20261231" : "");
-            all += "[" + std::to_string(sub) + "]\n";
-            for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
-                for (int32_t i = 0; i < set->fieldCount(); ++i)
-                    all += set->toStringAtIndex(i).value_or("?") + ";";
-                all += "\n";
-            }
-        }
-        return all;
+        return SimTextSet::money(usable()) + "\n" + listsText({ { 23, "" }, { 903, "" }, { 920, "" }, { 11, "&strdate=20261201&enddate=20261231" } });
     }
     int64_t won(const std::string& code) { return std::stoll(rows(903, code, { "matchqty" }).at(0)); }
 

@@ -205,6 +205,23 @@ protected:
         ASSERT_FALSE(credit.empty());
     }
 
+    // Every record of each answer asked (function and request text), field by field: the books as the
+    // screens read them, to compare across restarts.
+    std::string listsText(const std::vector<std::pair<int, std::string>>& asked)
+    {
+        std::string all;
+        for (auto& [sub, text] : asked) {
+            auto set = ask(sub, text);
+            all += "[" + std::to_string(sub) + "]\n";
+            for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
+                for (int32_t i = 0; i < set->fieldCount(); ++i)
+                    all += set->toStringAtIndex(i).value_or("?") + ";";
+                all += "\n";
+            }
+        }
+        return all;
+    }
+
     // A test's own settings of each simulator, before it opens the file.
     virtual void prepare(BrokerSimulator&) { }
 
