@@ -490,6 +490,11 @@ SimReply BrokerSimulator::dispatch(const SimRequest& request)
     if (!entry.handler)
         return SimReply::error("不支持的功能号" + std::to_string(request.function.mainFunction) + "/"
             + std::to_string(request.function.subFunction));
+    // Whatever a trade function answers, the books first catch up with the clock (resting orders dealt,
+    // confirmations and new-share payments made at their moments), with no book's lock held: a desk that
+    // moves the purse itself must not act on cash a later moment's settlement should have seen first.
+    if (request.function.mainFunction == 500 && request.function.subFunction != 1)
+        m_tradeBook.checkCrossings();
     if (entry.serviceLock) {
         std::shared_lock shared(m_dispatchMutex);
         std::lock_guard service(*entry.serviceLock);

@@ -1,6 +1,7 @@
 #include "sim/SimIncomeCertificates.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimTextSet.h"
 #include "sim/SimTradeAccounts.h"
 #include "sim/SimTradeBook.h"
@@ -36,7 +37,7 @@ SimReply SimIncomeCertificates::answer(const SimRequest& request, int subFunctio
         { "entrust_balance", "委托金额" }, { "qty", "委托数量" }, { "price", "委托价格" }, { "serial_no", "流水号" } });
     int n = 1;
     for (auto& order : orders) {
-        const std::string date = SimTradeBook::today(order.daysBefore);
+        const std::string date = std::to_string(SimCalendar::tradingDateBefore(std::stoi(SimTradeBook::today()), order.daysBefore));
         if (!SimTradeBook::requestCoversDate(request, date))
             continue;
         set.addRecord(cells({ order.name, order.code, date, order.time, order.balance, order.balance, "1.00", std::to_string(n++) }));

@@ -26,6 +26,7 @@ public:
     struct Order {
         std::string code;
         std::string name;
+        // Trading days before the clock's day (a seeded order lies on a trading day).
         int daysBefore { 0 };
         std::string time;
         std::string balance;

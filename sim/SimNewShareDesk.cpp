@@ -626,9 +626,10 @@ void SimNewShareDesk::takeOlderBook(const Value& tradeBook)
     std::vector<OlderSubscription> older;
     std::vector<OlderWinning> winnings;
     std::vector<OlderCounters> counters;
-    if (!tradeBook.isDictionary() || !read(tradeBook["newShare"], issues, olderIssueFields<SimFieldReader>)
-        || !read(tradeBook["subscription"], older, olderSubscriptionFields<SimFieldReader>)
-        || !read(tradeBook["winning"], winnings, olderWinningFields<SimFieldReader>)
+    // The state file keeps no kind that had no rows: a missing one is an empty list.
+    auto rows = [&](const char* kind, auto& records, auto fields) { return tradeBook[kind].isNull() || read(tradeBook[kind], records, fields); };
+    if (!tradeBook.isDictionary() || !rows("newShare", issues, olderIssueFields<SimFieldReader>)
+        || !rows("subscription", older, olderSubscriptionFields<SimFieldReader>) || !rows("winning", winnings, olderWinningFields<SimFieldReader>)
         || !read(tradeBook["counters"], counters, olderCounterFields<SimFieldReader>) || counters.size() != 1)
         return;
     std::lock_guard lock(m_mutex);

@@ -89,7 +89,10 @@ std::variant<std::unique_ptr<SimStateFile>, std::string> SimStateFile::open(cons
     for (const Book& book : file->m_books)
         if (held.count(book.name) && !book.setState(loaded[book.name]))
             return refusal(path, "holds books that do not read");
-    file->m_written = file->snapshot();
+    // What the file holds, not what the books made of it: a book that read an older layout (and dated or
+    // seeded what that layout lacked) is written in its own at the first save, so a restart reads it as
+    // it stands instead of converting it again on another day.
+    file->m_written = loaded;
     return file;
 }
 

@@ -1006,8 +1006,10 @@ bool SimTradeBook::votingClosed(const Meeting& meeting) { return meeting.dealSta
 int64_t SimTradeBook::heldAtCloseOf(const Account& account, const std::string& code, const std::string& market, const std::string& day)
 {
     int64_t held = 0;
+    // Shares of a new issue not yet listed (a paid winning, named by the book itself) came with no order
+    // to date them: they were allotted after any record date the seeded meetings have, so they never count.
     for (auto& holding : account.holdings) {
-        if (holding.code == code && holding.market == market)
+        if (holding.code == code && holding.market == market && holding.name.empty())
             held += holding.amount;
     }
     for (auto& order : account.orders) {
@@ -1548,7 +1550,7 @@ bool SimTradeBook::setState(const Value& state)
     m_filled = m_banksSet = m_fundAccountsSet = m_meetingsSet = true;
     lock.unlock();
     // An older file kept the new shares in this book.
-    if (m_olderNewShares && state["subscription"].isArray())
+    if (m_olderNewShares && (state["newShare"].isArray() || state["subscription"].isArray() || state["winning"].isArray()))
         m_olderNewShares(state);
     return true;
 }

@@ -281,4 +281,40 @@ TEST_F(SimNewShareCourseTest, AnOlderStateFilesNewSharesAreTakenByTheDesk)
     EXPECT_EQ(SimNewShareDesk::drawDate(subscriptions[1]), "20260105");
     // The quota is the day's again, not what the older file had left.
     EXPECT_EQ(desk.quota("1"), 22000);
+
+    // A file whose customer never subscribed kept no subscription rows at all: its issues and winnings
+    // are taken all the same.
+    older.dictionaryValue()->remove("subscription");
+    BrokerSimulator again;
+    ASSERT_TRUE(again.tradeBook().setState(older));
+    ASSERT_EQ(again.newShareDesk().newShares().size(), 1u);
+    ASSERT_EQ(again.newShareDesk().subscriptions().size(), 1u);
+    EXPECT_EQ(again.newShareDesk().subscriptions()[0].code, "002998");
+}
+
+// The payment at 16:00 of T+2 takes the cash as it stood then, whichever book is asked first afterwards:
+// a buy through the order desk the next morning cannot make the win lapse. The shares it pays for never
+// count as held on a record date before they came.
+TEST_F(SimNewShareCourseTest, APaymentTakesTheCashOfItsMomentWhicheverBookIsAskedFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnFile(SimMarketUniverse::kDefaultSeed, courseDay(0, 10)));
+    ASSERT_NE(subscribe("603999", "22000").front(), '!');
+    ASSERT_NO_FATAL_FAILURE(startOnFile(SimMarketUniverse::kDefaultSeed, courseDay(4, 10)));
+    const int64_t wonShanghai = won("603999");
+    const double due = SimExchange::fen(wonShanghai * 5.41);
+    const double before = usable();
+    // Tuesday 09:40, restarted: the first request is a buy for all but a little of Monday's cash, more than
+    // the payment left; it finds the payment made and is refused, and the win is paid whole.
+    ASSERT_NO_FATAL_FAILURE(startOnFile(SimMarketUniverse::kDefaultSeed, courseDay(5, 9, 40)));
+    auto held = books().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings[0]; });
+    auto stock = *books().tradeBook().stockOfCode(held.code);
+    const int64_t qty = (static_cast<int64_t>((before - due) / stock.limitDown / 100) + 1) * 100;
+    auto order = ask(6, "&bsflag=B&price=" + SimTextSet::money(stock.limitDown) + "&qty=" + std::to_string(qty) + "&stkcode=" + stock.code
+            + "&market=" + stock.market + "&secuid=" + books().tradeBook().shareholderOf(false, stock.market));
+    EXPECT_EQ(errorOf(order), SimCreditBook::kNoCash);
+    EXPECT_NEAR(usable(), before - due, 0.005);
+    EXPECT_EQ(rows(920, "603999", { "ipo_lucky_amount", "ipo_pacancel_amount" }),
+        std::vector<std::string> { std::to_string(wonShanghai) + " 0" });
+    EXPECT_EQ(holding("603999").substr(0, std::to_string(wonShanghai).size()), std::to_string(wonShanghai)) << holding("603999");
+    EXPECT_EQ(books().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return SimTradeBook::heldAtCloseOf(a, "603999", "1", "20261216"); }), 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "sim/SimExchange.h"
+#include "sim/SimStateFile.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <variant>
 #include <iterator>
 #include <unistd.h>
 
@@ -789,4 +791,53 @@ TEST_F(SimStateFileTest, AFileThatCannotServeIsRefusedAndLeftAsItWas)
     EXPECT_EQ(reader.keepStateIn(path), std::nullopt);
 }
 
+}
+
+namespace {
+
+// A book whose older layout kept one record "v1" and which reads it as "v2", counting how often it
+// had to convert.
+struct ConvertingBook {
+    Value kept { Value::dictionary() };
+    int conversions { 0 };
+    Value state() const { return kept; }
+    bool setState(const Value& state)
+    {
+        kept = state;
+        if (state["rows"].isArray() && state["rows"].size() == 1 && state["rows"][0][0].toString() == "v1") {
+            ++conversions;
+            ValueDictionary converted;
+            converted.set("rows", Value(ValueArray { Value(ValueArray { Value(std::string("v2")) }) }));
+            kept = Value(std::move(converted));
+        }
+        return true;
+    }
+};
+
+}
+
+// A book read from an older layout is written as it now stands at the first save, even when nothing else
+// changed: the next start reads it as it stands instead of converting it again (on another day).
+TEST_F(SimStateFileTest, ABookReadFromAnOlderLayoutIsWrittenInItsOwnAtTheFirstSave)
+{
+    ConvertingBook first;
+    ValueDictionary older;
+    older.set("rows", Value(ValueArray { Value(ValueArray { Value(std::string("v1")) }) }));
+    first.kept = Value(std::move(older));
+    {
+        auto made = SimStateFile::open(path, { SimStateFile::book("book", first) });
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SimStateFile>>(made));
+    }
+    ConvertingBook second;
+    {
+        auto opened = SimStateFile::open(path, { SimStateFile::book("book", second) });
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SimStateFile>>(opened));
+        EXPECT_EQ(second.conversions, 1);
+        EXPECT_TRUE(std::get<std::unique_ptr<SimStateFile>>(opened)->save());
+    }
+    ConvertingBook third;
+    auto reopened = SimStateFile::open(path, { SimStateFile::book("book", third) });
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SimStateFile>>(reopened));
+    EXPECT_EQ(third.conversions, 0);
+    EXPECT_EQ(third.kept["rows"][0][0].toString(), "v2");
 }
