@@ -163,6 +163,12 @@ int64_t SimNewShareDesk::quota(const std::string& exchange) const
 
 int64_t SimNewShareDesk::maximumOf(const NewShare& share) const
 {
+    // The account subscribed to it already: nothing more may be.
+    const std::string secuid = m_book.shareholderOf(false, shanghaiMarket(share.market) ? "1" : "0");
+    for (auto& s : m_subscriptions) {
+        if (s.code == share.code && s.secuid == secuid && !s.withdrawn)
+            return 0;
+    }
     if (share.bond)
         return share.highAmount;
     return std::min(share.highAmount, m_quota[shanghaiMarket(share.market) ? 1 : 0]);

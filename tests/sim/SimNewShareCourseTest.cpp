@@ -104,6 +104,8 @@ TEST_F(SimNewShareCourseTest, AThursdaysSubscriptionsAreNumberedFridayDrawnMonda
         EXPECT_TRUE(rows(23, "002999", { "matchqty" }).empty());
         EXPECT_EQ(field(ask(901, "&exchange_type=0"), "enable_amount"), "15000");
         EXPECT_EQ(field(ask(4, "&stkcode=783999&entrust_prop=3"), "num"), "22000");
+        // What the account subscribed to already it may take no more of.
+        EXPECT_EQ(field(ask(4, "&stkcode=002999&entrust_prop=3"), "num"), "0");
 
         // Friday, restarted: one number per unit, not drawn yet.
         ASSERT_NO_FATAL_FAILURE(startOnFile(seed, courseDay(1, 10)));
@@ -180,6 +182,9 @@ TEST_F(SimNewShareCourseTest, SubscriptionsAreRefusedClearlyAndTakeNothing)
         { "783999", "22000", "" },
         { "070999", "1000000", "" },
     };
+    // The bond's most is its upper limit, a share's the quota within its upper limit.
+    EXPECT_EQ(field(ask(4, "&stkcode=070999&entrust_prop=3"), "num"), "1000000");
+    EXPECT_EQ(field(ask(4, "&stkcode=002999&entrust_prop=3"), "num"), "5000");
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " x " + c.qty);
         const std::string answer = subscribe(c.code, c.qty);
@@ -190,9 +195,8 @@ TEST_F(SimNewShareCourseTest, SubscriptionsAreRefusedClearlyAndTakeNothing)
     }
     EXPECT_EQ(books().newShareDesk().subscriptions().size(), 4u);
     EXPECT_EQ(usable(), before);
-    // The bond's most is its upper limit, a share's the quota within its upper limit.
-    EXPECT_EQ(field(ask(4, "&stkcode=070999&entrust_prop=3"), "num"), "1000000");
-    EXPECT_EQ(field(ask(4, "&stkcode=002999&entrust_prop=3"), "num"), "5000");
+    // Once subscribed, an issue's most is nothing.
+    EXPECT_EQ(field(ask(4, "&stkcode=070999&entrust_prop=3"), "num"), "0");
     // After the close nothing is taken.
     clock->setNow(courseDay(0, 15, 5));
     EXPECT_EQ(subscribe("783999", "1000"), "!" + std::string(SimNewShareDesk::kClosed));
