@@ -266,16 +266,13 @@ bool SimNewShareDesk::settleLocked()
     const double now = Clock::current().now();
     const std::string today = SimTradeBook::today();
     // Only a subscription not yet drawn can have been cancelled (on its day); only one unsettled can move.
-    bool open = false;
-    for (auto& subscription : m_subscriptions)
-        open = open || (!subscription.withdrawn && !subscription.settled);
-    if (!open)
-        return false;
     std::vector<Subscription*> running;
     for (auto& subscription : m_subscriptions) {
         if (!subscription.withdrawn && !subscription.settled)
             running.push_back(&subscription);
     }
+    if (running.empty())
+        return false;
     std::stable_sort(running.begin(), running.end(), [](const Subscription* a, const Subscription* b) { return a->date < b->date; });
     return m_book.withAccount(false, [&](SimTradeBook::Account& account) {
         bool moved = false;
@@ -412,14 +409,11 @@ SimReply SimNewShareDesk::subscribe(const SimRequest& request)
     const std::string code = full.substr(0, dot);
     const std::string marketId = dot == std::string::npos ? std::string() : full.substr(dot + 1);
     std::lock_guard lock(m_mutex);
-    settleLocked();
-    const NewShare* found = issueOf(code);
-    if (!found)
-        return SimReply::error(kNotNewShare);
-    const NewShare share = *found;
+    auto issue = issueOnMarket(code, marketId);
+    if (auto* refused = std::get_if<SimReply>(&issue))
+        return *refused;
+    const NewShare share = std::get<NewShare>(issue);
     const bool shanghai = shanghaiMarket(share.market);
-    if (marketId != (shanghai ? "2" : "1"))
-        return SimReply::error("交易市场不正确");
     // The account pair may name the market in either code set (0/2 Shenzhen, 1/3 Shanghai).
     const std::string market = shanghai ? "1" : "0";
     const std::string sent = p.valueOr("market");
@@ -453,18 +447,26 @@ SimReply SimNewShareDesk::oneTapOrder(const SimRequest& request)
         price = *text;
     }
     std::lock_guard lock(m_mutex);
-    settleLocked();
-    const NewShare* found = issueOf(code);
-    if (!found)
-        return SimReply::error(kNotNewShare);
-    const NewShare share = *found;
+    auto issue = issueOnMarket(code, p.valueOr("exchange_type"));
+    if (auto* refused = std::get_if<SimReply>(&issue))
+        return *refused;
+    const NewShare share = std::get<NewShare>(issue);
     const bool shanghai = shanghaiMarket(share.market);
-    if (p.valueOr("exchange_type") != (shanghai ? "2" : "1"))
-        return SimReply::error("交易市场不正确");
     if (side == "S")
         return SimReply::error("可卖数量不足");
     return take(share, m_book.shareholderOf(false, shanghai ? "1" : "0"), *qty, "entrust_no", price,
         price == kMarketPriceText ? share.price : std::strtod(price.c_str(), nullptr));
+}
+
+std::variant<SimNewShareDesk::NewShare, SimReply> SimNewShareDesk::issueOnMarket(const std::string& code, const std::string& marketId)
+{
+    settleLocked();
+    const NewShare* found = issueOf(code);
+    if (!found)
+        return SimReply::error(kNotNewShare);
+    if (marketId != (shanghaiMarket(found->market) ? "2" : "1"))
+        return SimReply::error("交易市场不正确");
+    return *found;
 }
 
 SimReply SimNewShareDesk::take(const NewShare& share, const std::string& secuid, int64_t qty, const char* contractField, std::string priceText,

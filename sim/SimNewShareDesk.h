@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class BrokerSimulator;
@@ -156,6 +157,9 @@ private:
     bool settleLocked();
     void fill();
     const NewShare* issueOf(const std::string& code) const;
+    // The day's issue of a code, ordered on the market id the request names (1 Shenzhen, 2 Shanghai), with
+    // the course run to the clock first; else the refusal (lock held).
+    std::variant<NewShare, SimReply> issueOnMarket(const std::string& code, const std::string& marketId);
     // The day's trading session has not closed on a trading day.
     static bool subscribing(double time);
 
