@@ -41,7 +41,7 @@ Options:
 
 The clock is the system clock read as Beijing time (UTC+8); start it under faketime for another
 moment. A bad argument ends the start with exit status 2; a state file it cannot read, or a port it
-cannot listen on, with 1. The demo customer's accounts and passwords are in README.md.
+cannot listen on, with 1. The demo customer's accounts and passwords: README.md, "The demo customer".
 )",
         static_cast<unsigned long long>(SimMarketUniverse::kDefaultSeed));
 }
