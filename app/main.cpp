@@ -7,6 +7,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSOperationQueue.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/foundation/ProgramArguments.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
 #include "platform/services/AppURLHandoff.h"
@@ -45,11 +46,6 @@ struct Options {
 
 const char* const kUsage = "usage: talvex [--server host:port] [--content URL] [--home DIR] [--headless [DIR]] [--open-url URL] [--help]\n";
 
-void usage()
-{
-    std::fputs(kUsage, stderr);
-}
-
 void help()
 {
     std::fputs(kUsage, stdout);
@@ -83,47 +79,35 @@ Without a display the app runs as with --headless.
 )", stdout);
 }
 
-std::optional<Options> parse(int argc, char** argv)
+// Reads the options; the first bad one is refused, named with its rule (see ProgramArguments).
+Options parse(ProgramArguments& arguments)
 {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
+    while (auto argument = arguments.next()) {
+        if (arguments.isHelp()) {
             options.help = true;
-        } else if (arg == "--server") {
-            options.server = value();
-            if (!options.server)
-                return std::nullopt;
+            break;
+        } else if (*argument == "--server") {
+            options.server = arguments.value("host:port (a port from 1 to 65535)");
             // Taken as it is, an address without a port would quietly go to port 80.
-            if (!plainServerAddress(*options.server)) {
-                std::fprintf(stderr, "talvex: --server \"%s\" is not host:port (a port of 1-65535)\n", options.server->c_str());
-                return std::nullopt;
-            }
-        } else if (arg == "--content") {
-            options.content = value();
-            if (!options.content || !(options.content->starts_with("http://") || options.content->starts_with("https://")))
-                return std::nullopt;
-        } else if (arg == "--home") {
-            options.home = value();
-            if (!options.home)
-                return std::nullopt;
-        } else if (arg == "--open-url") {
-            options.openURL = value();
-            if (!options.openURL)
-                return std::nullopt;
-        } else if (arg == "--headless") {
+            if (options.server && !plainServerAddress(*options.server))
+                arguments.refuse(*argument, "host:port (a port from 1 to 65535)", *options.server);
+        } else if (*argument == "--content") {
+            options.content = arguments.value("an http:// or https:// address");
+            if (options.content && !(options.content->starts_with("http://") || options.content->starts_with("https://")))
+                arguments.refuse(*argument, "an http:// or https:// address", *options.content);
+        } else if (*argument == "--home") {
+            options.home = arguments.value("a folder");
+        } else if (*argument == "--open-url") {
+            options.openURL = arguments.value("a URL (scheme://...)");
+            if (options.openURL && options.openURL->find("://") == std::string::npos)
+                arguments.refuse(*argument, "a URL (scheme://...)", *options.openURL);
+        } else if (*argument == "--headless") {
             // The folder is optional.
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
-                options.headlessFolder = std::string(argv[++i]);
-            else
-                options.headlessFolder = (std::filesystem::temp_directory_path() / "talvex-screens").string();
+            options.headlessFolder = arguments.optionalValue("a folder")
+                                         .value_or((std::filesystem::temp_directory_path() / "talvex-screens").string());
         } else {
-            return std::nullopt;
+            arguments.refuseUnknown();
         }
     }
     return options;
@@ -312,19 +296,18 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    auto options = parse(argc, argv);
-    if (!options) {
-        usage();
-        return 2;
-    }
-    if (options->help) {
+    ProgramArguments arguments(argc, argv);
+    auto options = parse(arguments);
+    if (arguments.refused())
+        return arguments.exitRefused(kUsage);
+    if (options.help) {
         help();
         return 0;
     }
-    if (options->home)
-        setenv("TALVEX_HOME", options->home->c_str(), 1);
+    if (options.home)
+        setenv("TALVEX_HOME", options.home->c_str(), 1);
     // A start on a home folder where an app already runs ends here, with its one line.
     if (auto running = AppURLHandoff::runningAppProcess())
-        return handToRunningApp(*running, options->openURL);
-    return runProcessEntry([&] { return run(*options); });
+        return handToRunningApp(*running, options.openURL);
+    return runProcessEntry([&] { return run(options); });
 }

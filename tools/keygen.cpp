@@ -2,42 +2,97 @@
 // resources/pubkey.bin, the private half as the simulator's sim/keys/private-key.txt.
 //
 //   talvex-keygen <pubkey.bin> <private-key.txt> [modulus bits, default 1024] [key size, default bits / 8]
+#include "platform/foundation/ProgramArguments.h"
 #include "sim/RsaKeyGenerator.h"
 #include "sim/SimSessionKey.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "usage: talvex-keygen <pubkey.bin> <private-key.txt> [modulus bits] [key size] | --help\n";
+
+// The client wraps its session key into kRsaOutputCapacity bytes, one block at the modulus's width at
+// least, so a wider modulus could never be used.
+constexpr uint64_t kLargestModulusBits = kRsaOutputCapacity * 8;
+
+void help()
+{
+    std::fputs(kUsage, stdout);
+    std::printf(R"(
+Makes an RSA key pair for the session-key exchange between the app and the simulator: the public
+half in the key-file form the app reads (resources/pubkey.bin), the private half as the text the
+simulator reads (sim/keys/private-key.txt). The key is test material for the loopback simulator.
+
+Arguments:
+  <pubkey.bin>        the file for the public half
+  <private-key.txt>   the file for the private half
+  [modulus bits]      an even number from 64 to %llu (default 1024)
+  [key size]          the key size in bytes the files record, from 8 to the modulus bits / 8
+                      (the default); the app wraps its session key in blocks of that size
+  --help              this text
+)",
+        static_cast<unsigned long long>(kLargestModulusBits));
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <pubkey.bin> <private-key.txt> [modulus bits] [key size]\n", argv[0]);
-        return 2;
+    ProgramArguments arguments(argc, argv);
+    std::vector<std::string> given;
+    while (auto argument = arguments.next()) {
+        if (arguments.isHelp()) {
+            help();
+            return 0;
+        }
+        if (argument->starts_with("-") || given.size() == 4)
+            arguments.refuseUnknown();
+        else
+            given.push_back(*argument);
     }
-    size_t bits = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1024;
-    int32_t keySize = argc > 4 ? int32_t(std::strtol(argv[4], nullptr, 10)) : int32_t(bits / 8);
-    if (bits < 64 || bits % 2 != 0 || keySize < 8) {
-        std::fprintf(stderr, "modulus bits must be even and at least 64; key size at least 8\n");
-        return 2;
+    const char* const files[] = { "<pubkey.bin>", "<private-key.txt>" };
+    for (size_t i = 0; i < 2; ++i) {
+        if (given.size() <= i)
+            arguments.refuse(files[i], "a file name", std::nullopt);
+        else if (given[i].empty())
+            arguments.refuse(files[i], "a file name", given[i]);
     }
+    uint64_t bits = 1024;
+    if (given.size() > 2) {
+        auto number = ProgramArguments::wholeNumber(given[2], 64, kLargestModulusBits);
+        if (!number || *number % 2 != 0)
+            arguments.refuse("[modulus bits]", "an even number from 64 to " + std::to_string(kLargestModulusBits), given[2]);
+        else
+            bits = *number;
+    }
+    uint64_t keySize = bits / 8;
+    if (given.size() > 3)
+        keySize = arguments.number("[key size]", given[3], 8, bits / 8).value_or(keySize);
+    if (arguments.refused())
+        return arguments.exitRefused(kUsage);
+
     RsaPrivateKey key = generateRsaKey(bits);
-    Bytes publicFile = encodeKeyFile(key.e, key.n, keySize);
+    Bytes publicFile = encodeKeyFile(key.e, key.n, int32_t(keySize));
     if (publicFile.size() > kKeyFileReadLimit) {
-        std::fprintf(stderr, "a %zu-bit key does not fit the %zu bytes the client reads\n", bits, kKeyFileReadLimit);
+        std::fprintf(stderr, "talvex-keygen: a %llu-bit key does not fit the %zu bytes the client reads\n",
+            static_cast<unsigned long long>(bits), kKeyFileReadLimit);
         return 1;
     }
-    std::ofstream publicOut(argv[1], std::ios::binary);
+    std::ofstream publicOut(given[0], std::ios::binary);
     publicOut.write(reinterpret_cast<const char*>(publicFile.data()), std::streamsize(publicFile.size()));
-    std::ofstream privateOut(argv[2]);
-    privateOut << encodePrivateKeyText(key, keySize);
+    std::ofstream privateOut(given[1]);
+    privateOut << encodePrivateKeyText(key, int32_t(keySize));
     publicOut.close();
     privateOut.close();
+    // Each file named on its own, so the user knows which path to mend.
     if (!publicOut || !privateOut) {
-        std::fprintf(stderr, "could not write the key files\n");
+        std::fprintf(stderr, "talvex-keygen: could not write %s\n", (!publicOut ? given[0] : given[1]).c_str());
         return 1;
     }
-    std::printf("wrote %s (%zu bytes) and %s\n", argv[1], publicFile.size(), argv[2]);
+    std::printf("wrote %s (%zu bytes) and %s\n", given[0].c_str(), publicFile.size(), given[1].c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/host/NSExtensionMain.h"
 
 #include "platform/foundation/PathUtilities.h"
+#include "platform/foundation/ProgramArguments.h"
 #include "platform/graphics/UIColor.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/WindowHost.h"
@@ -61,19 +62,28 @@ void NSExtensionHost::performUpdate()
 
 int NSExtensionMain(int argc, char** argv, const NSExtensionInfo& info)
 {
+    ProgramArguments arguments(argc, argv);
+    const std::string usage = "usage: " + arguments.program() + " [--headless [DIR]] [--help]\n";
     std::optional<std::string> headlessFolder;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--headless") {
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
-                headlessFolder = std::string(argv[++i]);
-            else
-                headlessFolder = (std::filesystem::temp_directory_path() / "talvex-screens").string();
+    while (auto argument = arguments.next()) {
+        if (arguments.isHelp()) {
+            std::fputs(usage.c_str(), stdout);
+            std::printf("\n%s\n\nOptions:\n"
+                        "  --headless [DIR]  no window: write DIR/widget.png (a folder under /tmp when not given)\n"
+                        "  --help            this text\n"
+                        "Without a display it runs as with --headless.\n",
+                info.about.c_str());
+            return 0;
+        } else if (*argument == "--headless") {
+            // The folder is optional.
+            headlessFolder = arguments.optionalValue("a folder")
+                                 .value_or((std::filesystem::temp_directory_path() / "talvex-screens").string());
         } else {
-            std::fprintf(stderr, "usage: %s [--headless [DIR]]\n", argc > 0 ? argv[0] : "extension");
-            return 2;
+            arguments.refuseUnknown();
         }
     }
+    if (arguments.refused())
+        return arguments.exitRefused(usage);
 
     // The containing application's program lies beside the extension's.
     std::string program = stringByAppendingPathComponent(stringByDeletingLastPathComponent(executablePath()), info.containingApplication);

@@ -22,6 +22,8 @@ class UIWindow;
 struct NSExtensionInfo {
     // The window's title.
     std::string displayName;
+    // What the extension is, for its --help.
+    std::string about;
     std::function<std::shared_ptr<UIViewController>()> principalClass;
     // The program of the application that contains the extension, found beside the extension's own.
     std::string containingApplication;
@@ -61,5 +63,5 @@ private:
 };
 
 // The extension's entry point, called with the process arguments ("--headless [DIR]" writes DIR/widget.png
-// instead of opening a window); answers the exit status.
+// instead of opening a window, "--help" says so); answers the exit status, 2 for a bad argument.
 int NSExtensionMain(int argc, char** argv, const NSExtensionInfo& info);

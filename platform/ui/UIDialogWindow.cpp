@@ -14,7 +14,7 @@
 
 namespace {
 constexpr double kAlertWidth = 270;
-constexpr double kMargin = 16;
+constexpr double kDialogMargin = 16;
 constexpr double kButtonHeight = 44;
 
 std::shared_ptr<UILabel> makeLabel(const std::string& text, const UIFont& font)
@@ -91,23 +91,23 @@ void UIDialogWindow::layoutSubviews()
         return;
     }
     double width = m_placement == Placement::Centre ? kAlertWidth : b.size.width;
-    double inner = width - 2 * kMargin;
-    double y = (m_title || m_message) ? kMargin : 0;
+    double inner = width - 2 * kDialogMargin;
+    double y = (m_title || m_message) ? kDialogMargin : 0;
     for (auto& label : { m_title, m_message }) {
         if (!label)
             continue;
         double h = std::ceil(label->sizeThatFits(CGSizeMake(inner, 10000)).height);
-        label->setFrame(CGRectMake(kMargin, y, inner, h));
+        label->setFrame(CGRectMake(kDialogMargin, y, inner, h));
         y += h + 4;
     }
     if (m_title || m_message)
-        y += kMargin - 4;
+        y += kDialogMargin - 4;
     for (auto& [field, fieldHeight] : m_fields) {
-        field->setFrame(CGRectMake(kMargin, y, inner, fieldHeight));
+        field->setFrame(CGRectMake(kDialogMargin, y, inner, fieldHeight));
         y += fieldHeight + 6;
     }
     if (!m_fields.empty())
-        y += kMargin - 6;
+        y += kDialogMargin - 6;
     // Two buttons of an alert sit side by side; otherwise they stack.
     bool sideBySide = m_placement == Placement::Centre && m_buttons.size() == 2;
     if (sideBySide) {

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,11 +25,7 @@ namespace fs = std::filesystem;
 // Bound on a headless run; only a hang reaches it.
 constexpr double kRunBound = 600;
 
-std::string textOf(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+const auto textOf = AppProcess::textOf;
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -143,7 +137,7 @@ TEST_F(ContentServerTest, AServerThatIsNotHostAndPortIsRefusedBeforeTheStart)
         SCOPED_TRACE(bad);
         ASSERT_EQ(runHeadless({ "--server", bad }), std::optional<int>(2)) << textOf(errorsPath());
         const std::string errors = textOf(errorsPath());
-        EXPECT_TRUE(errors.starts_with("talvex: --server \"" + std::string(bad) + "\" is not host:port (a port of 1-65535)\n"
+        EXPECT_TRUE(errors.starts_with("talvex: --server: expected host:port (a port from 1 to 65535), got '" + std::string(bad) + "'\n"
                         "usage: talvex [--server host:port]"))
             << errors;
         EXPECT_FALSE(fs::exists(folder + "/home"));

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -64,4 +66,10 @@ std::optional<int> AppProcess::waitForExit(double bound)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return m_status;
+}
+
+std::string AppProcess::textOf(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

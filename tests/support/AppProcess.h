@@ -19,6 +19,8 @@ public:
     int pid() const { return m_pid; }
     // The exit status once the process ended within the bound (seconds of real time).
     std::optional<int> waitForExit(double bound);
+    // What a file holds, as the output and error files of a process are read; empty when there is none.
+    static std::string textOf(const std::string& path);
 
 private:
     pid_t m_pid { -1 };
