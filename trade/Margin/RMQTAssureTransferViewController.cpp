@@ -43,3 +43,12 @@ void RMQTAssureTransferViewController::viewDidLoad()
     m_hub->selectedMenuIndex(m_index == 1 ? 1 : 0);
     navigationItem().setTitle("担保品划转");
 }
+
+void RMQTAssureTransferViewController::viewWillAppear(bool animated)
+{
+    KAVViewControllers::viewWillAppear(animated);
+    // The first appearance follows the load, which asked already; a screen above it that leaves may have
+    // moved shares, so the page shown asks again.
+    if (m_hub && !isMovingToParentViewController())
+        m_hub->runPageAction(m_hub->currentPage());
+}
