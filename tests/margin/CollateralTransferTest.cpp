@@ -310,6 +310,7 @@ TEST_F(CollateralTransferTest, TheHubAsksOnlyTheShownPage)
         stack()->pushViewController(hub, false);
         settle();
         EXPECT_EQ(subFunctions(), std::vector<int> { type == 1 ? 134 : 629 }) << type;
+        EXPECT_EQ(highlightedTab(*hub->hub()), type);
         EXPECT_FALSE(hub->transferViewController()->loginPrompt());
         // A swipe to the other page and back asks each list again.
         auto& area = *hub->hub()->pageArea();
@@ -386,6 +387,7 @@ TEST_F(CollateralTransferTest, AWednesdayTransferStandsOnThursdayAndTheHubShowsW
     stack()->pushViewController(hub, false);
     settle();
     EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
+    EXPECT_EQ(highlightedTab(*hub->hub()), 1);
     EXPECT_EQ(hub->withdrawViewController()->tableView()->rows(), 0);
     harness.screenshot("margin-collateral-cancel-next-day");
     chooseTab(*hub->hub(), 0);

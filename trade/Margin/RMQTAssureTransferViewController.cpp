@@ -40,7 +40,9 @@ void RMQTAssureTransferViewController::viewDidLoad()
     const double height = UIScreen::mainScreen().bounds().size.height - 20 - 40;
     m_hub = std::make_shared<KAVPagedHub>();
     m_hub->build(*contentView, { { tabMenuTitles()[0], m_transfer, {} }, { tabMenuTitles()[1], m_withdraw, {} } }, height);
-    m_hub->selectedMenuIndex(m_index == 1 ? 1 : 0);
+    const int first = m_index == 1 ? 1 : 0;
+    m_hub->tabBar()->setMenuHighLightIndex(first);
+    m_hub->selectedMenuIndex(first);
     navigationItem().setTitle("担保品划转");
 }
 
