@@ -461,7 +461,8 @@ SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
     if (!moveShares(direction == "2", code, market, *qty))
         return SimReply::error(kNoShares);
     const std::string orderNumber = nextOrderNumber();
-    m_collateral.push_back({ orderNumber, "B" + orderNumber, code, market, creditHolder->secuid, direction, *qty });
+    m_collateral.push_back({ orderNumber, "B" + orderNumber, code, market, creditHolder->secuid, direction, *qty, false, SimTradeBook::today(),
+        SimTradeBook::timeNow() });
     return numberAnswer("ordersno", "委托编号", orderNumber);
 }
 
@@ -471,7 +472,7 @@ SimReply SimCreditBook::collateralList()
         { "ordersno", "委托编号" }, { "secuid", "股东代码" }, { "market", "交易市场" }, { "batch_no", "批次号" },
         { "gh_type", "划转类型" }, { "entrust_status", "委托状态" } });
     for (auto& transfer : m_collateral) {
-        if (transfer.cancelled)
+        if (transfer.cancelled || stands(transfer))
             continue;
         auto stock = m_book.stockOfCode(transfer.code);
         set.addRecord(cells({ stock ? stock->name : transfer.code, transfer.code, transfer.direction == "1" ? "担保品提交" : "担保品返还",
@@ -488,6 +489,8 @@ SimReply SimCreditBook::collateralCancel(const SimRequest& request)
     if (transfer == m_collateral.end() || transfer->cancelled || m_refusedCollateralCancels.contains(number)
         || p.valueOr("stkcode") != transfer->code || p.valueOr("market") != transfer->market || p.valueOr("batch_no") != transfer->batchNo)
         return SimReply::error(SimTradeBook::kNotCancellable);
+    if (stands(*transfer))
+        return SimReply::error(kTransferStands);
     // The shares go back where they came from.
     if (!moveShares(transfer->direction == "1", transfer->code, transfer->market, transfer->qty))
         return SimReply::error(SimTradeBook::kNotCancellable);
@@ -495,6 +498,11 @@ SimReply SimCreditBook::collateralCancel(const SimRequest& request)
     auto done = setOf({ { "ordersno", "委托编号" } });
     done.addRecord(cells({ number }));
     return SimReply({ done });
+}
+
+bool SimCreditBook::stands(const CollateralTransfer& transfer) const
+{
+    return m_book.dayOver(transfer.code, transfer.market, transfer.date, transfer.time);
 }
 
 double SimCreditBook::financingTotal() const
@@ -1072,6 +1080,12 @@ template <typename V> void debtFields(V& v, SimCreditBook::Debt& d)
 template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTransfer& t)
 {
     v(t.ordersNo), v(t.batchNo), v(t.code), v(t.market), v(t.secuid), v(t.direction), v(t.qty), v(t.cancelled);
+    // Rows written before transfers were dated end here (setState gives them an earlier day).
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(t.date), v(t.time);
 }
 template <typename V> void contractFields(V& v, SimCreditBook::Contract& c)
 {
@@ -1155,6 +1169,11 @@ bool SimCreditBook::setState(const Value& state)
         m_offExchange.clear();
         seedSettled();
         seedOffExchange();
+    }
+    // A transfer a file kept with no day was taken on an earlier one: it stands.
+    for (auto& transfer : collateral) {
+        if (transfer.date.empty())
+            transfer.date = tradingDaysAgo(1);
     }
     m_collateral = std::move(collateral);
     m_contracts = std::move(contracts);

@@ -91,7 +91,9 @@ public:
     // A stock's delisting risk text (500/26 answers "delist_flag" 1 with it).
     void setDelistingRisk(const std::string& code, const std::string& info);
     // A collateral transfer between the normal and the credit account (500/140; "gh_type" 1 to the credit
-    // account, 2 back); the shares move at once and come back when the transfer is cancelled (500/135).
+    // account, 2 back); the shares move at once and come back when the transfer is cancelled (500/135),
+    // which it can be until its day's close: from then on it stands. 500/134 lists today's that may still
+    // be cancelled.
     struct CollateralTransfer {
         std::string ordersNo;
         std::string batchNo;
@@ -101,6 +103,8 @@ public:
         std::string direction;
         int64_t qty { 0 };
         bool cancelled { false };
+        std::string date {}; // "yyyyMMdd" and "HHmmss" Beijing, when it was taken
+        std::string time {};
     };
     std::vector<CollateralTransfer> collateralTransfers();
     // A cancel of this collateral transfer (500/135) is refused.
@@ -161,6 +165,8 @@ public:
     static constexpr const char* kNotExtensible = "该合约不可申请展期";
     static constexpr const char* kBadDirection = "划转方向不正确";
     static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
+    // A cancel of a transfer whose day has closed: it stands, nothing moves.
+    static constexpr const char* kTransferStands = "该担保品划转已于划转当日收市后生效，不能撤单";
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
@@ -194,6 +200,8 @@ private:
     SimReply contractList(const SimRequest& request);
     SimReply extension(const SimRequest& request);
     SimReply collateralCancel(const SimRequest& request);
+    // Whether a transfer's day has closed (lock held): it stands and no cancel reaches it.
+    bool stands(const CollateralTransfer& transfer) const;
     // 500/128 open financing debts, 129 open short-sale debts, 137 and 138 the stocks that may be bought on
     // financing or sold short, 139 and 141 financing and short-sale debts settled in the request's range.
     SimReply openDebtList(bool financing);

@@ -1197,16 +1197,19 @@ void SimTradeBook::lapseClosed(Account& account) const
     for (auto& order : account.orders) {
         if (order.subscription || order.withdrawn > 0 || order.dealt >= order.qty)
             continue;
-        bool closed = order.date != day;
-        if (!closed && !beforeEveryClose) {
-            auto index = instrumentOf(order.code, order.market);
-            closed = index && SimExchange::closedSince(m_market.universe(), *index, SimExchange::wallTimeOf(order.date, order.time), now);
-        }
-        if (closed) {
+        if (order.date != day || (!beforeEveryClose && dayOver(order.code, order.market, order.date, order.time))) {
             release(account, order);
             order.lapsed = true;
         }
     }
+}
+
+bool SimTradeBook::dayOver(const std::string& code, const std::string& market, const std::string& date, const std::string& time) const
+{
+    if (date != today())
+        return true;
+    auto index = instrumentOf(code, market);
+    return index && SimExchange::closedSince(m_market.universe(), *index, SimExchange::wallTimeOf(date, time), Clock::current().now());
 }
 
 std::optional<SimExchange::Deal> SimTradeBook::restingDeal(Order& order) const

@@ -295,6 +295,10 @@ public:
     // The day of an account's open orders ends: those of earlier days, and today's once their market has
     // closed (by the universe's moments), lapse. Every side's book runs it before it deals or lists.
     void lapseClosed(Account& account) const;
+    // Whether the day of something of a stock taken at a day "yyyyMMdd" and time "HHmmss" is over: an
+    // earlier day, or today once the stock's market has closed (by the universe's moments). A stock the
+    // universe does not know has no close: only its day ends.
+    bool dayOver(const std::string& code, const std::string& market, const std::string& date, const std::string& time) const;
     // When and at what a resting order of the book deals by the clock, by the one exchange's rule (none
     // for a stock the universe does not know); the order notes how far its day was looked at.
     std::optional<SimExchange::Deal> restingDeal(Order& order) const;

@@ -3,17 +3,19 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextField.h"
-#include "tests/margin/MarginFixture.h"
+#include "tests/margin/CreditHubFixture.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
 #include "trade/Margin/KAVRZRQDPPCDQureryViewController.h"
 #include "trade/Margin/RMQTAssureTransferViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kCollateralLink = "rzrq_dbphz?tc_mfuncno=500&tc_sfuncno=3&sign=income&position=poststr&creditid=1";
 
-class CollateralTransferTest : public MarginFixture {
+class CollateralTransferTest : public CreditHubFixture {
 protected:
     std::shared_ptr<KAVRZRQDBPHZSelectViewController> openList()
     {
@@ -49,6 +51,37 @@ protected:
         harness.wait(0.2);
         harness.runUntilIdle();
         EXPECT_EQ(stack()->topViewController(), below);
+    }
+    // What the list shows in the column titled so on the row of a stock ("" when no row names it).
+    static std::string shown(KAVTradeQueryViewController& list, const std::string& code, const std::string& title)
+    {
+        auto& grid = *list.tableView();
+        auto titles = grid.titleArray();
+        auto column = std::find(titles.begin(), titles.end(), title);
+        for (int row = 0; column != titles.end() && row < grid.rows(); ++row) {
+            auto first = grid.firstColumnTexts(row);
+            if (std::find(first.begin(), first.end(), code) != first.end())
+                return grid.cellText(row, static_cast<int>(column - titles.begin()));
+        }
+        return {};
+    }
+    // A transfer of the list's first row typed on the entry and confirmed; answers once its alert is
+    // dismissed and the entry has left.
+    void transferFirstRow(KAVRZRQDBPHZSelectViewController& list, const std::string& qty)
+    {
+        tapRow(list, 0);
+        auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
+        ASSERT_TRUE(form);
+        typeInto(*form->countTxt(), qty);
+        form->countTxt()->field()->resignFirstResponder();
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*form->confirmButton()));
+        settle();
+        answerSheet("确定");
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        harness.wait(0.5);
+        settle();
+        ASSERT_NE(stack()->topViewController(), form);
     }
     // The header box tapped, the picker turned to the row and confirmed, as a person chooses a direction.
     void chooseDirection(KAVRZRQDBPHZSelectViewController& list, int row, const std::string& screenshot = {})
@@ -226,24 +259,12 @@ TEST_F(CollateralTransferTest, AnOrderWithoutTheCounterAccountIsRefusedHere)
 
 TEST_F(CollateralTransferTest, TheCancelPageCancelsATransferAndReloads)
 {
-    // Two transfers to the credit account, straight through the simulator's book.
+    // Two transfers to the credit account, typed on the entry.
     auto list = openList();
     logIn(*list, accounts().normalPassword);
     auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
-    for (int n = 0; n < 2; ++n) {
-        tapRow(*list, 0);
-        auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
-        ASSERT_TRUE(form);
-        typeInto(*form->countTxt(), "100");
-        form->countTxt()->field()->resignFirstResponder();
-        harness.runUntilIdle();
-        ASSERT_TRUE(harness.tap(*form->confirmButton()));
-        settle();
-        answerSheet("确定");
-        ASSERT_TRUE(harness.tapAlertButton("确定"));
-        harness.wait(1);
-        settle();
-    }
+    for (int n = 0; n < 2; ++n)
+        transferFirstRow(*list, "100");
     auto transfers = credit().collateralTransfers();
     ASSERT_EQ(transfers.size(), 2u);
     credit().refuseCollateralCancelOf(transfers[1].ordersNo);
@@ -289,6 +310,7 @@ TEST_F(CollateralTransferTest, TheHubAsksOnlyTheShownPage)
         stack()->pushViewController(hub, false);
         settle();
         EXPECT_EQ(subFunctions(), std::vector<int> { type == 1 ? 134 : 629 }) << type;
+        EXPECT_EQ(highlightedTab(*hub->hub()), type);
         EXPECT_FALSE(hub->transferViewController()->loginPrompt());
         // A swipe to the other page and back asks each list again.
         auto& area = *hub->hub()->pageArea();
@@ -303,4 +325,72 @@ TEST_F(CollateralTransferTest, TheHubAsksOnlyTheShownPage)
         stack()->popViewControllerAnimated(false);
         settle();
     }
+}
+
+// A transfer taken on Wednesday: the hub's first page shows the moved shares once the entry has left. On
+// Thursday the cancel list still on screen offers it, but its cancel is refused with the reason and no share
+// moves; the hub opened again on its cancel page lists nothing.
+TEST_F(CollateralTransferTest, AWednesdayTransferStandsOnThursdayAndTheHubShowsWhatMoved)
+{
+    constexpr double kHour = 3600, kDay = 24 * kHour;
+    const double monday = ManualClock::defaultStart - 9.5 * kHour;
+    harness.clock().setNow(monday + 2 * kDay + 10 * kHour);
+    auto hub = std::make_shared<RMQTAssureTransferViewController>(0);
+    stack()->pushViewController(hub, false);
+    settle();
+    auto list = hub->transferViewController();
+    logIn(*list, accounts().normalPassword);
+    const auto holding = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings.at(0); });
+    const int64_t before = sim().tradeBook().sellable(false, holding.code);
+    ASSERT_EQ(shown(*list, holding.code, "可卖数量"), std::to_string(before));
+
+    sim().clearRequests();
+    transferFirstRow(*list, "100");
+    EXPECT_EQ(stack()->topViewController(), hub);
+    EXPECT_EQ(subFunctions(), (std::vector<int> { 4, 140, 629 }));
+    EXPECT_EQ(shown(*list, holding.code, "可卖数量"), std::to_string(before - 100));
+    harness.screenshot("margin-collateral-hub-after-transfer");
+    auto transfers = credit().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].date, "20260107");
+    chooseTab(*hub->hub(), 1);
+    auto cancelPage = hub->withdrawViewController();
+    ASSERT_EQ(cancelPage->tableView()->rows(), 1);
+    EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
+
+    // Thursday 10:00, Wednesday's list still on screen.
+    harness.clock().setNow(monday + 3 * kDay + 10 * kHour);
+    harness.runUntilIdle();
+    auto amounts = [&] {
+        auto amount = [&](bool credit) {
+            return sim().tradeBook().withAccount(credit, [&](SimTradeBook::Account& a) {
+                auto found = std::find_if(a.holdings.begin(), a.holdings.end(), [&](auto& h) { return h.code == holding.code; });
+                return found == a.holdings.end() ? int64_t { 0 } : found->amount;
+            });
+        };
+        return std::make_pair(amount(false), amount(true));
+    };
+    const auto moved = amounts();
+    tapRow(*cancelPage, 0);
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kTransferStands });
+    harness.screenshot("margin-collateral-cancel-refused-next-day");
+    harness.dismissAlerts();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 135 });
+    EXPECT_EQ(amounts(), moved);
+    EXPECT_FALSE(credit().collateralTransfers()[0].cancelled);
+
+    // The hub opened again on Thursday, on its cancel page as the margin home's 担保品划转撤单 row opens it.
+    stack()->popViewControllerAnimated(false);
+    settle();
+    hub = std::make_shared<RMQTAssureTransferViewController>(1);
+    stack()->pushViewController(hub, false);
+    settle();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 134 });
+    EXPECT_EQ(highlightedTab(*hub->hub()), 1);
+    EXPECT_EQ(hub->withdrawViewController()->tableView()->rows(), 0);
+    harness.screenshot("margin-collateral-cancel-next-day");
+    chooseTab(*hub->hub(), 0);
+    EXPECT_EQ(shown(*hub->transferViewController(), holding.code, "可卖数量"), std::to_string(sim().tradeBook().sellable(false, holding.code)));
+    EXPECT_EQ(amounts(), moved);
 }

@@ -1,11 +1,15 @@
 // The order functions of both sides and the credit functions over real HTTP: who may call them, what
 // they check, and how orders and repayments change the book that later answers show; each debt on its
 // own dates across days and restarts, and cash repayments in whole cents.
+#include "sim/SimCalendar.h"
+#include "sim/SimExchange.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -404,6 +408,165 @@ TEST_F(SimCreditBookTest, AnOlderBooksUndatedDebtsOpenOnATradingDayBeforeTheCloc
             EXPECT_TRUE(tradingDayBefore(opened) && tradingDayBefore(closed) && opened < closed) << opened << " " << closed;
         }
     }
+    // Written again, the book reads back as it is.
+    const Value dated = sim.creditBook().state();
+    ASSERT_TRUE(sim.creditBook().setState(dated));
+    EXPECT_EQ(sim.creditBook().state(), dated);
+}
+
+}
+
+namespace {
+
+// Collateral transfers on one state file over days, the simulator restarted between them: the cancel list
+// holds today's transfers only, and a transfer can be cancelled until its day's close, after which it
+// stands (its cancel refused, nothing moving), across a weekend and 1 January, for several seeds.
+class SimCollateralDaysTest : public SimStateFileFixture {
+protected:
+    std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text) { return SimStateFileFixture::ask(sub, text, true); }
+    static double at(const char* day, const char* time) { return SimExchange::wallTimeOf(day, time); }
+
+    struct Taken {
+        std::string ordersNo;
+        std::string code;
+        std::string market;
+        std::string batchNo;
+    };
+    // A transfer of 100 shares of the first holding of the giving side (direction "1" from the normal
+    // account, "2" from the credit account), over HTTP as the entry sends it.
+    Taken transfer(const std::string& direction)
+    {
+        auto& book = books().tradeBook();
+        auto held = book.withAccount(direction == "2", [](SimTradeBook::Account& a) { return a.holdings.at(0); });
+        auto& accounts = books().tradeAccounts();
+        auto holder = [&](const std::vector<SimTradeAccounts::Shareholder>& holders) {
+            return *std::find_if(holders.begin(), holders.end(), [&](auto& h) { return h.market == held.market; });
+        };
+        const auto creditHolder = holder(accounts.creditShareholders);
+        const auto normalHolder = holder(accounts.normalShareholders);
+        auto answer = ask(140, "&exchange_type=" + held.market + "&market=" + held.market + "&secuid=" + creditHolder.secuid + "&stkcode="
+                + held.code + "&occur_amount=100&gh_type=" + direction + "&seat_no=" + creditHolder.seat + "&branch_no_df=" + accounts.branchNo
+                + "&fund_account_df=" + accounts.normalAccount + "&stock_account_df=" + normalHolder.secuid + "&seat_no_df="
+                + normalHolder.seat + "&password_df=" + accounts.normalPassword + "&creditid=1");
+        const std::string number = numberOrRefusal(answer);
+        EXPECT_NE(number.front(), '!') << number;
+        return { number, held.code, held.market, "B" + number };
+    }
+    // The order numbers 500/134 lists, each checked to be a transfer taken today.
+    std::vector<std::string> listed()
+    {
+        auto set = ask(134, "&creditid=1");
+        std::vector<std::string> numbers;
+        if (!set || set->isError())
+            return { "error " + errorOf(set) };
+        const auto made = books().creditBook().collateralTransfers();
+        for (bool more = set->fetchFirst(); more; more = set->fetchNext()) {
+            numbers.push_back(set->toStringWithFieldName("ordersno").value_or("?"));
+            auto found = std::find_if(made.begin(), made.end(), [&](auto& t) { return t.ordersNo == numbers.back(); });
+            EXPECT_TRUE(found != made.end() && found->date == SimTradeBook::today()) << numbers.back();
+        }
+        return numbers;
+    }
+    std::string cancel(const Taken& t)
+    {
+        return errorOf(ask(135, "&creditid=1&stkcode=" + t.code + "&ordersno=" + t.ordersNo + "&market=" + t.market + "&batch_no=" + t.batchNo));
+    }
+    // The shares of a stock each side holds, normal first.
+    std::pair<int64_t, int64_t> held(const std::string& code)
+    {
+        auto amount = [&](bool credit) {
+            return books().tradeBook().withAccount(credit, [&](SimTradeBook::Account& a) {
+                int64_t shares = 0;
+                for (auto& h : a.holdings)
+                    shares += h.code == code ? h.amount : 0;
+                return shares;
+            });
+        };
+        return { amount(false), amount(true) };
+    }
+};
+
+TEST_F(SimCollateralDaysTest, TodaysTransfersAreListedAndCancelledUntilTheCloseThenTheyStand)
+{
+    struct Asked {
+        double time;
+        bool restart;
+        bool cancellable;
+    };
+    struct Case {
+        const char* name;
+        double taken;
+        const char* direction;
+        std::vector<Asked> asks;
+    };
+    const Case cases[] = {
+        { "Wednesday morning, cancelled after a restart", at("20260107", "100000"), "1", { { at("20260107", "103000"), true, true } } },
+        { "Wednesday, asked at the close and on Thursday", at("20260107", "110000"), "1",
+            { { at("20260107", "150000"), false, false }, { at("20260108", "090000"), true, false } } },
+        { "a return on Thursday, cancelled in the closing call's minutes", at("20260108", "100000"), "2",
+            { { at("20260108", "145900"), false, true } } },
+        { "Friday, asked on Saturday and on Monday", at("20260109", "140000"), "1",
+            { { at("20260110", "100000"), true, false }, { at("20260112", "093000"), true, false } } },
+        { "31 December, asked on 1 January and on the 4th", at("20261231", "140000"), "2",
+            { { at("20270101", "100000"), true, false }, { at("20270104", "100000"), true, false } } },
+        { "the first trading day of the year, cancelled", at("20270104", "100000"), "1", { { at("20270104", "110000"), true, true } } },
+    };
+    sim.stop();
+    for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t { 7 }, uint64_t { 2027 } }) {
+        server = nullptr;
+        running.reset();
+        std::filesystem::remove(path);
+        startOnFile(seed, at("20260105", "100000"));
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            clock->setNow(c.taken);
+            const auto t = transfer(c.direction);
+            const auto moved = held(t.code);
+            EXPECT_EQ(listed(), std::vector<std::string> { t.ordersNo });
+            for (auto& asked : c.asks) {
+                if (asked.restart)
+                    startOnFile(seed, asked.time);
+                else
+                    clock->setNow(asked.time);
+                EXPECT_EQ(listed(), asked.cancellable ? std::vector<std::string> { t.ordersNo } : std::vector<std::string> {});
+                EXPECT_EQ(cancel(t), asked.cancellable ? "" : SimCreditBook::kTransferStands);
+                if (!asked.cancellable)
+                    EXPECT_EQ(held(t.code), moved);
+            }
+            if (c.asks.back().cancellable) {
+                const int64_t back = c.direction == std::string("1") ? 100 : -100;
+                EXPECT_EQ(held(t.code), std::make_pair(moved.first + back, moved.second - back));
+                EXPECT_TRUE(listed().empty());
+                EXPECT_EQ(cancel(t), SimTradeBook::kNotCancellable);
+            }
+        }
+    }
+}
+
+// A book written before transfers were dated: its transfers were taken on an earlier day and stand.
+TEST_F(SimCollateralDaysTest, AnOlderBooksUndatedTransfersStandOnAnEarlierDay)
+{
+    const auto t = transfer("1");
+    ASSERT_EQ(listed(), std::vector<std::string> { t.ordersNo });
+    Value older = sim.creditBook().state();
+    ValueArray rows;
+    for (size_t i = 0; i < older["collateral"].size(); ++i) {
+        ValueArray row = *older["collateral"][i].arrayValue();
+        row.resize(8);
+        rows.push_back(Value(row));
+    }
+    older.dictionaryValue()->set("collateral", Value(rows));
+    sim.creditBook().reset();
+    ASSERT_TRUE(sim.creditBook().setState(older));
+    const auto moved = held(t.code);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(cancel(t), SimCreditBook::kTransferStands);
+    EXPECT_EQ(held(t.code), moved);
+    auto transfers = sim.creditBook().collateralTransfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    const int32_t day = std::stoi(transfers[0].date);
+    EXPECT_LT(transfers[0].date, SimTradeBook::today());
+    EXPECT_TRUE(SimCalendar::isTradingDate(day)) << day;
     // Written again, the book reads back as it is.
     const Value dated = sim.creditBook().state();
     ASSERT_TRUE(sim.creditBook().setState(dated));

@@ -40,6 +40,17 @@ void RMQTAssureTransferViewController::viewDidLoad()
     const double height = UIScreen::mainScreen().bounds().size.height - 20 - 40;
     m_hub = std::make_shared<KAVPagedHub>();
     m_hub->build(*contentView, { { tabMenuTitles()[0], m_transfer, {} }, { tabMenuTitles()[1], m_withdraw, {} } }, height);
-    m_hub->selectedMenuIndex(m_index == 1 ? 1 : 0);
+    const int first = m_index == 1 ? 1 : 0;
+    m_hub->tabBar()->setMenuHighLightIndex(first);
+    m_hub->selectedMenuIndex(first);
     navigationItem().setTitle("担保品划转");
+}
+
+void RMQTAssureTransferViewController::viewWillAppear(bool animated)
+{
+    KAVViewControllers::viewWillAppear(animated);
+    // The first appearance follows the load, which asked already; a screen above it that leaves may have
+    // moved shares, so the page shown asks again.
+    if (m_hub && !isMovingToParentViewController())
+        m_hub->runPageAction(m_hub->currentPage());
 }

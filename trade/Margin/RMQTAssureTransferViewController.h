@@ -1,7 +1,8 @@
 #pragma once
 // "担保品划转": the collateral transfer hub, two pages on the shared paged hub: "担保品划转" (the transfer
 // list with its login) and "担保品划转撤单" (today's transfers to cancel). Choosing or swiping to a page
-// asks that page alone for its list; the hub sends nothing of its own. Main thread only.
+// asks that page alone for its list, and so does coming back to the hub (from the transfer entry, whose
+// order moved the figures the page shows); the hub sends nothing of its own. Main thread only.
 #include "shell/KAVViewControllers.h"
 #include "trade/kit/KAVPagedHub.h"
 
@@ -21,6 +22,7 @@ public:
     explicit RMQTAssureTransferViewController(int type = 0) : m_index(type) { }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     static const std::vector<std::string>& tabMenuTitles();
 
     const std::shared_ptr<KAVPagedHub>& hub() const { return m_hub; }
