@@ -3,9 +3,8 @@
 // the reading event it carries), the broker's system messages fetched by id (505/1) and read one by one
 // (505/2, read mark 505/3), personal messages queued per customer number (505/4, detail 505/5, read
 // mark 505/6) and the alert notices the market's price alerts made per push token (505/7, detail 505/8).
-// Personal messages may carry a
-// link to a page the simulator serves ("/info/<id>.html"). Handlers run one at a time; the stores may be
-// read and changed from tests at any time.
+// Personal messages may carry a link to a page the simulator serves ("/info/<id>.html"). Handlers run one
+// at a time; the stores may be read and changed from tests at any time.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"

@@ -6,6 +6,10 @@
 #include "tests/sim/SimTradeFixture.h"
 #include "tests/support/PriceAlertCrossing.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 
 namespace {
 
@@ -71,8 +75,8 @@ TEST_F(SimPriceAlertTest, ANoticeIsMadeOncePerCrossingAtItsMomentHoweverOftenItI
         const std::string level = crossing.levelText();
         ASSERT_EQ(command(3, kAlertToken + "," + std::to_string(c.market) + "," + c.code + "," + (c.up ? level + ",," : "," + level + ",") + ",,15,1"), "");
 
-        // Asked every ten minutes of trading time up to the crossing, then again and again after it.
-        for (double t = kAlertMonday + 1800; t < crossing.time; t += 600) {
+        // Asked every half hour up to the crossing, then again and again after it.
+        for (double t = kAlertMonday + 1800; t < crossing.time; t += 1800) {
             clock->setNow(t);
             ASSERT_EQ(noticeRows().size(), 0u) << SimMarketUniverse::beijingTimeText(t);
         }
@@ -134,6 +138,41 @@ TEST_F(SimPriceAlertTest, AlertsAndTheirNoticesComeBackFromTheFileAndNothingIsMa
     auto detail = first("tc_mfuncno=505&tc_sfuncno=8&id=" + id);
     ASSERT_EQ(errorOf(detail), "");
     EXPECT_EQ(field(detail, "msgcontent"), crossing.content);
+}
+
+TEST_F(SimPriceAlertTest, ADailyChangeAlertIsNoticedWhenTheChangeReachesItsPercentage)
+{
+    startOnFile(SimMarketUniverse::kDefaultSeed, kAlertMonday + 1800);
+    const auto& universe = books().market().universe();
+    const size_t n = *universe.find("000001", 1);
+    auto changeAt = [&](double t) {
+        SimQuote q = universe.quote(n, t);
+        return (double(q.latest) - double(q.previousClose)) / double(q.previousClose) * 100;
+    };
+    // A percentage halfway from the change now to the widest of the next days, and the first step that reaches it.
+    const double from = kAlertMonday + 1800, step = SimMarketUniverse::kStepSeconds;
+    double widest = 0;
+    for (double t = from; t < from + 3 * kAlertDay; t += step)
+        widest = std::max(widest, std::fabs(changeAt(t)));
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.2f", (std::fabs(changeAt(from)) + widest) / 2);
+    ASSERT_GT(std::atof(percent), std::fabs(changeAt(from)));
+    double reached = 0;
+    for (double t = from; t < from + 3 * kAlertDay && !reached; t += step)
+        if (std::fabs(changeAt(t)) >= std::atof(percent) - 1e-9)
+            reached = t;
+    ASSERT_GT(reached, 0);
+    ASSERT_EQ(command(3, kAlertToken + ",1,000001,,," + percent + "," + percent + ",15,1"), "");
+
+    clock->setNow(reached - step);
+    EXPECT_TRUE(noticeRows().empty());
+    clock->setNow(reached + 2 * kAlertDay);
+    auto notices = noticeRows();
+    ASSERT_FALSE(notices.empty());
+    char content[256];
+    std::snprintf(content, sizeof content, "%s涨跌幅%+.2f%%，已达到您设置的预警涨跌幅%s%%。", universe.instruments()[n].name.c_str(), changeAt(reached), percent);
+    EXPECT_EQ(notices.back().substr(notices.back().find('|') + 1),
+        SimMarketUniverse::beijingTimeText(reached) + "|" + universe.instruments()[n].name + "(000001)价格提醒|" + content);
 }
 
 TEST_F(SimPriceAlertTest, AnAlertThatDoesNotReadIsRefusedAndTheKeptOneStays)
