@@ -154,7 +154,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
                                                SimStateFile::book("newShares", m_newShareDesk),
                                                SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
-                                               SimStateFile::book("fund", m_fundDesk),
+                                               SimStateFile::book("fund", m_fundDesk), SimStateFile::book("alerts", m_market.alertBook()),
                                                { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
                                                    [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } } });
     if (auto* refused = std::get_if<std::string>(&opened))
@@ -172,6 +172,8 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_neeqBook.setAfterAnswer(save);
     m_fundDesk.setAfterAnswer(save);
     m_fundDesk.cashProduct().setAfterAnswer(save);
+    m_market.setAfterAnswer(save);
+    m_information.setAfterAnswer(save);
     return std::nullopt;
 }
 

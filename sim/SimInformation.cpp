@@ -1,8 +1,6 @@
 #include "sim/SimInformation.h"
 #include "sim/RecordSetWriter.h"
 
-#include "platform/foundation/Hex.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarket.h"
@@ -74,13 +72,6 @@ SimInformation::SimInformation()
     personal.msgcontent = "您持有的理财产品将于下周到期，到期资金将自动返还至资金账户。";
     personal.withLink = true;
     addPersonalMessage(kDemoCustomer, personal);
-
-    SimMessage notice;
-    notice.msgtype = "10000";
-    notice.priceAlert = true;
-    notice.age = -(10 * kHour + 45 * 60); // this morning, or now before then
-    notice.exdata = "600000";
-    addNotice(hexEncode(UIApplication::deviceToken()), notice);
 }
 
 double SimInformation::marketTime(double time) const
@@ -98,23 +89,6 @@ SimMessage SimInformation::shown(const SimMessage& message, double now) const
     SimMessage m = message;
     if (m.age)
         m.msgtime = SimMarketUniverse::beijingTimeText(datedAt(*m.age, now));
-    if (m.priceAlert && m_market) {
-        // The stock's price when the alert went off, a little above the price the user set.
-        const SimMarketUniverse& universe = m_market->universe();
-        if (auto n = universe.find(m.exdata)) {
-            const SimInstrument& stock = universe.instruments()[*n];
-            SimQuote quote = universe.quote(*n, m.age ? datedAt(*m.age, now) : now);
-            int decimals = stock.decimals;
-            double divisor = std::pow(10.0, decimals);
-            double price = double(quote.latest) / divisor;
-            double alertPrice = std::floor(price * 0.99 * divisor) / divisor;
-            char text[256];
-            m.msgtitle = stock.name + "(" + stock.code + ")价格提醒";
-            std::snprintf(text, sizeof text, "%s最新价%.*f元，已高于您设置的预警价%.*f元。", stock.name.c_str(), decimals, price,
-                decimals, alertPrice);
-            m.msgcontent = text;
-        }
-    }
     return m;
 }
 
@@ -140,8 +114,7 @@ void SimInformation::install(BrokerSimulator& simulator, std::function<std::stri
     simulator.addHandler(505, 4, [this](const SimRequest& r) { return personalMessages(r); });
     simulator.addHandler(505, 5, [this](const SimRequest& r) { return messageDetail(r, true); });
     simulator.addHandler(505, 6, [this](const SimRequest& r) { return readMark(r, 6); });
-    simulator.addHandler(505, 7, [this](const SimRequest& r) { return notices(r); });
-    simulator.addHandler(505, 8, [this](const SimRequest& r) { return noticeDetail(r); });
+    simulator.addHandlers(505, { 7, 8 }, [this](const SimRequest& r, int sub) { return sub == 7 ? notices(r) : noticeDetail(r); }, m_afterAnswer);
 }
 
 void SimInformation::installPages(httplib::Server& server)
@@ -191,12 +164,15 @@ int64_t SimInformation::addPersonalMessage(const std::string& customer, SimMessa
 
 int64_t SimInformation::addNotice(const std::string& token, SimMessage message)
 {
-    std::lock_guard lock(m_mutex);
-    message.id = m_nextId++;
-    if (message.msgid.empty())
-        message.msgid = "N" + std::to_string(message.id);
-    m_notices[token].push_back(std::move(message));
-    return m_notices[token].back().id;
+    SimAlertNotice notice;
+    notice.msgid = message.msgid;
+    if (!message.msgtype.empty())
+        notice.msgtype = message.msgtype;
+    notice.contenttype = message.contenttype;
+    notice.msgtime = message.msgtime;
+    notice.msgtitle = message.msgtitle;
+    notice.msgcontent = message.msgcontent;
+    return m_market->alertBook().addNotice(token, std::move(notice));
 }
 
 void SimInformation::addArticle(SimArticle article)
@@ -211,7 +187,8 @@ void SimInformation::clearMessages()
     m_system.clear();
     m_personal.clear();
     m_personalFetched.clear();
-    m_notices.clear();
+    if (m_market)
+        m_market->alertBook().clearNotices();
 }
 
 RecordSetWriter SimInformation::newsPageSet(const std::string& category) const
@@ -321,20 +298,16 @@ SimReply SimInformation::notices(const SimRequest& request)
     std::string token = request.parameters.valueOr("xgaccount");
     if (token.empty())
         return failure("推送账号不能为空");
-    std::lock_guard lock(m_mutex);
     RecordSetWriter set;
     for (const char* name : { "id", "msgid", "msgtype", "apptype", "token", "msgtitle", "msgcontent", "contenttype", "msgtime", "exdata" })
         set.addColumn(ColumnType::UnicodeText, name);
-    auto found = m_notices.find(token);
-    if (found != m_notices.end()) {
-        size_t rows = pageRows(request);
-        // The newest first.
-        double now = marketTime(request.receivedAt);
-        for (auto it = found->second.rbegin(); it != found->second.rend() && rows-- > 0; ++it) {
-            SimMessage m = shown(*it, now);
-            set.addRecord({ Value(std::to_string(m.id)), Value(m.msgid), Value(m.msgtype), Value(m.apptype), Value(token),
-                Value(m.msgtitle), Value(m.msgcontent), Value(m.contenttype), Value(m.msgtime), Value(m.exdata) });
-        }
+    size_t rows = pageRows(request);
+    // The newest first.
+    for (const auto& m : m_market->alertBook().notices(token, m_market->universe(), request.receivedAt)) {
+        if (rows-- == 0)
+            break;
+        set.addRecord({ Value(std::to_string(m.id)), Value(m.msgid), Value(m.msgtype), Value(m.apptype), Value(token), Value(m.msgtitle),
+            Value(m.msgcontent), Value(m.contenttype), Value(m.msgtime), Value(m.exdata) });
     }
     return SimReply({ set });
 }
@@ -370,19 +343,12 @@ SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
 SimReply SimInformation::noticeDetail(const SimRequest& request)
 {
     auto id = idOf(request.parameters.valueOr("id"));
-    std::lock_guard lock(m_mutex);
-    const SimMessage* m = nullptr;
-    for (const auto& [token, list] : m_notices) {
-        if (id && !m)
-            m = find(list, *id);
-    }
-    if (!m)
+    auto notice = id ? m_market->alertBook().notice(*id, m_market->universe(), request.receivedAt) : std::nullopt;
+    if (!notice)
         return failure("该通知不存在");
-    SimMessage notice = shown(*m, marketTime(request.receivedAt));
-    m = &notice;
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "msgcontent");
-    set.addRecord({ Value(m->msgtime), Value(m->msgtitle), Value(m->msgcontent) });
+    set.addRecord({ Value(notice->msgtime), Value(notice->msgtitle), Value(notice->msgcontent) });
     return SimReply({ set });
 }
 

@@ -2,9 +2,9 @@
 // The information side of the simulated broker server: news articles by id (504/80, which also records
 // the reading event it carries), the broker's system messages fetched by id (505/1) and read one by one
 // (505/2, read mark 505/3), personal messages queued per customer number (505/4, detail 505/5, read
-// mark 505/6) and alert notices kept per push token (505/7, detail 505/8). Personal messages may carry a
-// link to a page the simulator serves ("/info/<id>.html"). Handlers run one at a time; the stores may be
-// read and changed from tests at any time.
+// mark 505/6) and the alert notices the market's price alerts made per push token (505/7, detail 505/8).
+// Personal messages may carry a link to a page the simulator serves ("/info/<id>.html"). Handlers run one
+// at a time; the stores may be read and changed from tests at any time.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -55,14 +55,9 @@ struct SimMessage {
     std::string msgcontent;
     // Personal messages: a page the simulator serves, written as a full address in replies.
     bool withLink { false };
-    // Alert notices.
-    std::string apptype { "1" };
-    std::string exdata;
     // The simulator's own messages: sent this many seconds before the start of the clock's day (never
     // after the clock's now).
     std::optional<double> age;
-    // A price alert whose title and text name the stock of "exdata" and its price at the moment shown.
-    bool priceAlert { false };
 };
 
 // A read mark a client sent: 505/3 (system) or 505/6 (personal).
@@ -74,11 +69,11 @@ struct SimReadMark {
 
 class SimInformation {
 public:
-    // Seeds articles, system messages, the demo customer's personal messages and notices for the push
-    // token of the platform's device.
+    // Seeds articles, system messages and the demo customer's personal messages; alert notices come only
+    // from the alerts a device set.
     SimInformation();
     // Registers 504/80 and 505/1-8; `base` answers "http://127.0.0.1:<port>" for the links. The simulator's
-    // market names the stocks of price alerts and gives the time the seeded items are dated from.
+    // market keeps the alert notices and gives the time the seeded items are dated from.
     void install(BrokerSimulator& simulator, std::function<std::string()> base);
     // Serves the pages the personal messages link to.
     void installPages(httplib::Server& server);
@@ -89,9 +84,10 @@ public:
     // Adding messages (what the broker's back office does); answers the new message's id.
     int64_t addSystemMessage(SimMessage message);
     int64_t addPersonalMessage(const std::string& customer, SimMessage message);
+    // A notice the back office sends to a push token, kept with the alerts' own (its title, time, text).
     int64_t addNotice(const std::string& token, SimMessage message);
     void addArticle(SimArticle article);
-    // Forgets every message and notice (articles stay).
+    // Forgets every message and notice (articles and alerts stay).
     void clearMessages();
 
     // A news page record set (ID, REPORTTITLE, ABSTRACT, PUBDATE, NEWSCATEGORY) of the articles of a column.
@@ -101,6 +97,8 @@ public:
     std::vector<SimReadMark> readMarks() const;
     // The address of a personal message's page.
     std::string linkOf(int64_t id) const;
+    // Runs after every notice answer: looking may have made notices (the state file's save).
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
 
 private:
     SimReply article(const SimRequest& request);
@@ -113,7 +111,7 @@ private:
     RecordSetWriter listSet(const std::vector<SimMessage>& messages, double now) const;
     // The market's time of a wall time (the frozen moment when frozen).
     double marketTime(double time) const;
-    // A message or article as shown at `now`: dated and, for a price alert, named from the market.
+    // A message or article as shown at `now`: dated.
     SimMessage shown(const SimMessage& message, double now) const;
     SimArticle shown(const SimArticle& article, double now) const;
     // The time of an item dated `age` seconds before the start of the day of `now` in Beijing, at most now.
@@ -122,14 +120,14 @@ private:
 
     mutable std::mutex m_mutex;
     std::function<std::string()> m_base;
-    const SimMarket* m_market { nullptr };
+    SimMarket* m_market { nullptr };
+    std::function<void()> m_afterAnswer;
     std::vector<SimArticle> m_articles;
     std::vector<SimReadingEvent> m_events;
     std::vector<SimMessage> m_system;
     // Personal messages per customer number, and how many of them were handed out already.
     std::map<std::string, std::vector<SimMessage>> m_personal;
     std::map<std::string, size_t> m_personalFetched;
-    std::map<std::string, std::vector<SimMessage>> m_notices;
     std::vector<SimReadMark> m_readMarks;
     int64_t m_nextId { 1 };
 };

@@ -3,6 +3,7 @@
 #include "sim/SimParameters.h"
 
 #include "network/chineseStrCompare.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/StringUtilities.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimQuoteFields.h"
@@ -74,28 +75,6 @@ std::optional<std::vector<int>> requestedFields(const SimRequest& request)
     return ids;
 }
 
-// A price-alert value as the user typed it: empty, or digits with at most one point.
-bool isAlertNumber(const std::string& text)
-{
-    if (text.empty())
-        return true;
-    bool point = false, digit = false;
-    for (char c : text) {
-        if (c == '.' && !point)
-            point = true;
-        else if (c >= '0' && c <= '9')
-            digit = true;
-        else
-            return false;
-    }
-    return digit && text.size() <= 15;
-}
-
-bool sameStock(const SimPriceAlert& alert, const std::string& markid, const std::string& code)
-{
-    return wholeNumberOf(alert.markid) == wholeNumberOf(markid) && alert.code == code;
-}
-
 RecordSetWriter acknowledgement()
 {
     RecordSetWriter set;
@@ -120,9 +99,8 @@ void SimMarket::install(BrokerSimulator& simulator)
     simulator.addHandler(501, 25, [this](const SimRequest& r) { return downloadWatchList(r); });
     simulator.addHandler(501, 26, [this](const SimRequest& r) { return boardList(r); });
     simulator.addHandler(501, 27, [this](const SimRequest& r) { return boardMembers(r); });
-    simulator.addHandler(800, 3, [this](const SimRequest& r) { return keepPriceAlert(r); });
-    simulator.addHandler(800, 4, [this](const SimRequest& r) { return deletePriceAlert(r); });
-    simulator.addHandler(800, 6, [this](const SimRequest& r) { return keepPriceAlert(r); });
+    simulator.addHandlers(800, { 3, 4, 6 }, [this](const SimRequest& r, int sub) { return sub == 4 ? deletePriceAlert(r) : keepPriceAlert(r); },
+        m_afterAnswer);
 }
 
 void SimMarket::reset(uint64_t seed, bool frozen)
@@ -376,15 +354,12 @@ SimReply SimMarket::boardMembers(const SimRequest& request) const
 
 std::vector<SimPriceAlert> SimMarket::priceAlerts(const std::string& token) const
 {
-    std::lock_guard lock(m_mutex);
-    auto found = m_alerts.find(token);
-    return found == m_alerts.end() ? std::vector<SimPriceAlert>() : found->second;
+    return m_priceAlerts.alerts(token);
 }
 
 void SimMarket::setPriceAlerts(const std::string& token, std::vector<SimPriceAlert> alerts)
 {
-    std::lock_guard lock(m_mutex);
-    m_alerts[token] = std::move(alerts);
+    m_priceAlerts.setAlerts(token, std::move(alerts), *m_universe, Clock::current().now());
 }
 
 RecordSetWriter SimMarket::priceAlertSet(const std::string& token) const
@@ -427,24 +402,8 @@ SimReply SimMarket::keepPriceAlert(const SimRequest& request)
     if (auto* failed = std::get_if<SimReply>(&read))
         return *failed;
     auto& command = std::get<AlertCommand>(read);
-    const SimPriceAlert& alert = command.alert;
-    if (!isAlertNumber(alert.high) || !isAlertNumber(alert.low) || !isAlertNumber(alert.percent))
-        return SimReply::error("预警价格格式错误");
-    if (alert.high.empty() && alert.low.empty() && alert.percent.empty())
-        return SimReply::error("预警条件不能为空");
-
-    std::lock_guard lock(m_mutex);
-    auto& alerts = m_alerts[command.token];
-    auto existing = std::find_if(alerts.begin(), alerts.end(), [&](const SimPriceAlert& a) { return sameStock(a, alert.markid, alert.code); });
-    // An add for a stock that has an alert, or a change of one that has none, still leaves the user's
-    // condition in place: the app decides between the two from a list that may be out of date.
-    if (existing != alerts.end()) {
-        *existing = alert;
-    } else {
-        if (alerts.size() >= kMaximumAlerts)
-            return SimReply::error("预警数量已达上限");
-        alerts.push_back(alert);
-    }
+    if (auto refused = m_priceAlerts.keep(command.token, command.alert, *m_universe, request.receivedAt))
+        return SimReply::error(*refused);
     return SimReply({ acknowledgement() });
 }
 
@@ -454,9 +413,6 @@ SimReply SimMarket::deletePriceAlert(const SimRequest& request)
     if (auto* failed = std::get_if<SimReply>(&read))
         return *failed;
     auto& command = std::get<AlertCommand>(read);
-    std::lock_guard lock(m_mutex);
-    auto found = m_alerts.find(command.token);
-    if (found != m_alerts.end())
-        std::erase_if(found->second, [&](const SimPriceAlert& a) { return sameStock(a, command.alert.markid, command.alert.code); });
+    m_priceAlerts.remove(command.token, command.alert.markid, command.alert.code, *m_universe, request.receivedAt);
     return SimReply({ acknowledgement() });
 }

@@ -2,14 +2,17 @@
 // The market-data side of the simulated broker server, over one SimMarketUniverse: quotes by code list
 // (31000/4), code search (31000/10), rankings (31000/12), the watch-list copy kept per device
 // (501/24 upload, 501/25 download), boards and their members (501/26, 501/27), and the price alerts kept
-// per push token (800/3 add, 800/4 delete, 800/6 modify; the push-account registration 800/1 lists them).
+// per push token with the notices they make (800/3 add, 800/4 delete, 800/6 modify; the push-account
+// registration 800/1 lists them; the message centre's 505/7 the notices).
 // Quotes are those of the moment the request arrived. Handlers run one at a time; the settings and the
 // stores may be read and changed from tests at any time.
 #include "sim/RecordSetWriter.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimPriceAlerts.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,15 +20,6 @@
 #include <vector>
 
 class BrokerSimulator;
-
-// One price alert as the push-account reply lists it.
-struct SimPriceAlert {
-    std::string markid;
-    std::string code;
-    std::string high;
-    std::string low;
-    std::string percent;
-};
 
 class SimMarket {
 public:
@@ -40,9 +34,13 @@ public:
     // The instrument of a request's code entry: "code.market", "code.market.type" or a bare code.
     std::optional<size_t> findEntry(std::string_view entry) const;
 
-    // The price alerts of a push token, in the order they were added.
+    // The price alerts of a push token, in the order they were added; set as if at the clock's now.
     std::vector<SimPriceAlert> priceAlerts(const std::string& token) const;
     void setPriceAlerts(const std::string& token, std::vector<SimPriceAlert> alerts);
+    // The alerts with their notices, as the state file keeps them.
+    SimPriceAlerts& alertBook() { return m_priceAlerts; }
+    // Runs after every answer that may have changed the alerts (the state file's save).
+    void setAfterAnswer(std::function<void()> after) { m_afterAnswer = std::move(after); }
     // The push-account reply set: "field1" .. "field5" (market id, code, rise-to, fall-to, percent).
     RecordSetWriter priceAlertSet(const std::string& token) const;
 
@@ -51,7 +49,7 @@ public:
     // Keeps a device's list as if it had uploaded it; nothing forgets it.
     void setWatchList(const std::string& user, std::optional<std::string> list);
 
-    static constexpr size_t kMaximumAlerts = 100;
+    static constexpr size_t kMaximumAlerts = SimPriceAlerts::kMaximumAlerts;
     static constexpr size_t kMaximumWatchListLength = 8192;
     static constexpr int64_t kMaximumCount = 500;
 
@@ -68,7 +66,8 @@ public:
 
 private:
     std::unique_ptr<SimMarketUniverse> m_universe;
-    mutable std::mutex m_mutex; // alerts and watch lists
-    std::map<std::string, std::vector<SimPriceAlert>> m_alerts;
+    mutable std::mutex m_mutex; // watch lists
+    SimPriceAlerts m_priceAlerts;
+    std::function<void()> m_afterAnswer;
     std::map<std::string, std::string> m_watchLists;
 };

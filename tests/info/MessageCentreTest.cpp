@@ -29,6 +29,15 @@ protected:
         return openRoot<RMQTXiaoXiViewController>("RMQTXiaoXiViewController");
     }
 
+    // A notice the server sends to this device.
+    void addNotice(const std::string& title)
+    {
+        SimMessage notice;
+        notice.msgtitle = title;
+        notice.msgtime = "2026-01-05 10:00:00";
+        notice.msgcontent = "已低于预警价。";
+        sim().information().addNotice(app->strTokenID, notice);
+    }
     void showTab(RMQTXiaoXiViewController& centre, int tab)
     {
         harness.tap(*centre.titleView()->titleButton(tab));
@@ -147,6 +156,7 @@ TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)
 {
     KAVUserDefoult::standerDefoult().setString("880001", "Client_ID");
     ASSERT_FALSE(app->strTokenID.empty());
+    addNotice("平安银行(000001)价格提醒");
     auto centre = openCentre();
 
     showTab(*centre, 1);
@@ -154,8 +164,7 @@ TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(sends(notices[0], "tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + app->strTokenID + "&pagerows=100"));
     ASSERT_EQ(centre->arrayDataTwo().size(), 1u);
-    const SimMarketUniverse& universe = sim().market().universe();
-    EXPECT_EQ(cell(*centre, 1, 0)->titleLabel()->text(), universe.instruments()[*universe.find("600000")].name + "(600000)价格提醒");
+    EXPECT_EQ(cell(*centre, 1, 0)->titleLabel()->text(), "平安银行(000001)价格提醒");
     EXPECT_EQ(centre->pagingView()->contentOffset().x, 320);
     harness.screenshot("info-message-centre-notices");
 
@@ -334,6 +343,7 @@ TEST_F(MessageCentreTest, APushRefreshesTheShownTabOnly)
 
 TEST_F(MessageCentreTest, NoticesNeedAPushTokenAndAnEmptyAnswerKeepsTheList)
 {
+    addNotice("平安银行(000001)价格提醒");
     auto centre = openCentre();
     showTab(*centre, 1);
     ASSERT_EQ(centre->arrayDataTwo().size(), 1u);

@@ -1,5 +1,8 @@
 // Price alerts as a user meets them: the list with its prices from the simulator, the row panel's edit and
 // delete, the editor's typing rules and its add and modify commands, and no server request without a token.
+#include "info/RMQTInfoContentController.h"
+#include "info/RMQTXiaoXiViewController.h"
+#include "info/XiaoXiTableViewCell.h"
 #include "market/RMQTStockFinderViewController.h"
 #include "market/RMQTYuJingEditViewController.h"
 #include "market/RMQTYuJingListCell.h"
@@ -19,6 +22,11 @@
 #include "tests/market/FirstStartWatchList.h"
 #include "platform/ui/UIKeyboard.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/PriceAlertCrossing.h"
+#include "uikit/RMQTNewTitleMenuView.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -395,4 +403,69 @@ TEST_F(PriceAlertTest, EditorAddsOrModifiesAndTellsTheUser)
     EXPECT_NE(boxText().find("当前网络环境较差，请在价格显示后再设置预警"), std::string::npos);
 }
 
+}
+
+// An alert set by touch outlives a restart of the server on its state file, and once the clock's price
+// crosses its level the message centre's 预警通知 shows that alert's notice, timed at the crossing.
+TEST_F(PriceAlertTest, AnAlertSetByTouchOutlivesARestartAndItsCrossingIsNoticed)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("talvex-alert-restart-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "books.sqlite").string();
+    ASSERT_EQ(harness.simulator().keepStateIn(path), std::nullopt);
+
+    const size_t n = *harness.simulator().market().universe().find("600000", 2);
+    const auto crossing = PriceAlertCrossing::ahead(harness.simulator().market().universe(), n, harness.clock().now(), true);
+    const std::string name = harness.simulator().market().universe().instruments()[n].name;
+    ASSERT_GT(crossing.time, 0);
+
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    auto* editor = editorThroughTheFinder(*list, "600000");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(harness.tap(*editor->textFieldHigh()));
+    harness.wait(0.3);
+    harness.typeText(crossing.levelText());
+    harness.typeText("\n");
+    harness.wait(0.5);
+    ASSERT_TRUE(harness.tap(*harness.findButton("确认")));
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(harness.findLabel("添加预警成功！"));
+    harness.wait(1.8);
+    ASSERT_TRUE(quiet());
+
+    ASSERT_EQ(harness.restartSimulator(path), std::nullopt);
+    list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(app->arrayYuJing[0]["code"].toString(), "600000");
+    EXPECT_EQ(app->arrayYuJing[0]["high"].toString(), crossing.levelText());
+    harness.screenshot("price-alert-list-after-restart");
+
+    // The clock moves past the crossing; the message centre's alert tab shows the notice.
+    harness.clock().setNow(crossing.time + 120);
+    app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"), false);
+    harness.wait(0.5);
+    ASSERT_TRUE(quiet());
+    auto* centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(harness.tap(*centre->titleView()->titleButton(1)));
+    ASSERT_TRUE(quiet());
+    harness.wait(RMQTNewTitleMenuView::kSwitchDuration);
+    ASSERT_EQ(centre->arrayDataTwo().size(), 1u);
+    auto row = std::dynamic_pointer_cast<XiaoXiTableViewCell>(centre->tableView(1)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), name + "(600000)价格提醒");
+    EXPECT_EQ(row->timeLabel()->text(), SimMarketUniverse::beijingTimeText(crossing.time));
+    harness.screenshot("price-alert-notice-in-message-centre");
+    ASSERT_TRUE(harness.tap(*row));
+    harness.wait(0.5);
+    ASSERT_TRUE(quiet());
+    auto* detail = dynamic_cast<RMQTInfoContentController*>(harness.topScreen());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->contentTextView()->text(), crossing.content);
+    EXPECT_EQ(detail->timeLabel()->text(), SimMarketUniverse::beijingTimeText(crossing.time));
+    harness.screenshot("price-alert-notice-detail");
+    std::filesystem::remove_all(folder);
 }

@@ -124,28 +124,16 @@ protected:
     std::shared_ptr<ManualClock> clock;
 };
 
-TEST_F(SimNamesAndDatesTest, AlertsAndNewsNameStocksByTheUniverseAndAreDatedNearTheClock)
+TEST_F(SimNamesAndDatesTest, NewsNameStocksByTheUniverseAndAreDatedNearTheClock)
 {
     const SimMarketUniverse& universe = sim.market().universe();
     size_t n = *universe.find("600000");
     const SimInstrument& stock = universe.instruments()[n];
 
-    // The price alert names the stock and its price when the alert went off.
+    // A device that set no alert has no alert notice.
     auto notices = ask("tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + hexEncode(UIApplication::deviceToken()) + "&pagerows=100");
     ASSERT_TRUE(notices);
-    ASSERT_EQ(notices->rowsAffected(), 1);
-    EXPECT_EQ(notices->toStringWithFieldName("msgtitle").value_or(""), stock.name + "(600000)价格提醒");
-    std::string text = notices->toStringWithFieldName("msgcontent").value_or("");
-    EXPECT_EQ(text.find(stock.name + "最新价"), 0u) << text;
-    SimQuote quote = universe.quote(n, kClockTime); // the alert went off at 10:45, so far shown as now
-    char price[32];
-    std::snprintf(price, sizeof price, "%.*f元", stock.decimals, double(quote.latest) / std::pow(10.0, stock.decimals));
-    EXPECT_NE(text.find(price), std::string::npos) << text << " against " << price;
-    std::string id = notices->toStringWithFieldName("id").value_or("");
-    expectDatedInTheLastWeek(*notices, "msgtime");
-    auto detail = ask("tc_mfuncno=505&tc_sfuncno=8&id=" + id);
-    ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->toStringWithFieldName("msgcontent").value_or(""), text);
+    EXPECT_EQ(notices->rowsAffected(), 0);
 
     // Messages, articles and the stock's own news, announcements and reports.
     const std::pair<std::string, std::string> lists[] = {

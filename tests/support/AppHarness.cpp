@@ -173,6 +173,18 @@ BrokerSimulator& AppHarness::simulator()
     return *m_simulator;
 }
 
+std::optional<std::string> AppHarness::restartSimulator(const std::string& stateFile)
+{
+    const int port = simulator().port();
+    m_simulator->stop();
+    m_simulator = std::make_unique<BrokerSimulator>();
+    if (auto refused = m_simulator->keepStateIn(stateFile))
+        return refused;
+    if (!m_simulator->start(port))
+        return "port " + std::to_string(port) + " could not be taken again";
+    return std::nullopt;
+}
+
 std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 {
     auto app = startApp(launchOptions);
