@@ -39,6 +39,12 @@ bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode)
     return true;
 }
 
+bool hasSystemTable(SqliteDatabase& database)
+{
+    auto statement = database.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'system_message'");
+    return statement && statement->step() == SqliteStatement::Step::Row && statement->columnInt64(0) > 0;
+}
+
 } // namespace
 
 const char* const XiaoXiMessageStore::kTextColumns[7] = { "msgid", "msgtype", "msgtime", "msgtitle", "contenttype", "msgcontent", "isread" };
@@ -96,13 +102,26 @@ bool XiaoXiMessageStore::execSql(const std::string& sql, const ValueArray& param
 void XiaoXiMessageStore::checkDB()
 {
     // A store cut short or overwritten starts empty, as on a first start; nothing else is touched.
-    if (NSFileManager::defaultManager().fileExistsAtPath(path())) {
+    bool startsEmpty = !NSFileManager::defaultManager().fileExistsAtPath(path());
+    if (!startsEmpty) {
         auto database = openDB();
         if (database && !database->isIntact()) {
             closeDB();
             showDamagedFileOnce("数据库", path());
             NSFileManager::defaultManager().removeItemAtPath(path());
+            startsEmpty = true;
+        } else if (database && !hasSystemTable(*database)) {
+            // An emptied file reads as a database without tables.
+            startsEmpty = true;
         }
+    }
+    // The highest system-message id kept points into the store: with a new store the messages start over
+    // from the first, or only newer ones would ever be asked for. Saved before the store is made, so a
+    // stop in between cannot leave an empty store behind a high id.
+    auto& settings = KAVUserDefoult::standerDefoult();
+    if (startsEmpty && settings.getIntForKey("Msg_System_ID") > 0) {
+        settings.setInt(0, "Msg_System_ID");
+        settings.saveToFile();
     }
     for (Table table : { Table::System, Table::Custom })
         execSql(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(table)
