@@ -39,10 +39,17 @@ bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode)
     return true;
 }
 
-bool hasSystemTable(SqliteDatabase& database)
+// Whether the system messages start over with the store: a file emptied on disk reads as a database
+// without tables, and a table the cache clean-up emptied keeps its row counter at 0 (a clean-up whose
+// settings were never saved left it behind the highest id of before).
+bool startsOver(SqliteDatabase& database)
 {
-    auto statement = database.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'system_message'");
-    return statement && statement->step() == SqliteStatement::Step::Row && statement->columnInt64(0) > 0;
+    auto table = database.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'system_message'");
+    if (!table || table->step() != SqliteStatement::Step::Row || table->columnInt64(0) == 0)
+        return true;
+    auto emptied = database.prepare("SELECT count(*) FROM sqlite_sequence WHERE name = 'system_message' AND seq = 0"
+                                    " AND NOT EXISTS (SELECT 1 FROM system_message)");
+    return emptied && emptied->step() == SqliteStatement::Step::Row && emptied->columnInt64(0) > 0;
 }
 
 } // namespace
@@ -110,8 +117,7 @@ void XiaoXiMessageStore::checkDB()
             showDamagedFileOnce("数据库", path());
             NSFileManager::defaultManager().removeItemAtPath(path());
             startsEmpty = true;
-        } else if (database && !hasSystemTable(*database)) {
-            // An emptied file reads as a database without tables.
+        } else if (database && startsOver(*database)) {
             startsEmpty = true;
         }
     }

@@ -200,6 +200,17 @@ TEST_F(MessageCentreTest, AfterTheCacheCleanUpTheNextVisitListsTheSystemMessages
     EXPECT_EQ(sim().information().readMarks().size(), 1u);
     harness.screenshot("info-messages-after-cache-clean-up");
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 3);
+
+    // A home an earlier clean-up left with an emptied store behind the old highest id: the next visit
+    // starts over too.
+    KAVUserDefoult::deleteSQLLite();
+    KAVUserDefoult::standerDefoult().setInt(3, "Msg_System_ID");
+    sim().clearRequests();
+    choose(RMQTMainMenuViewController::Messages);
+    centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(sends(requestsOf(505, 1).at(0), "&begin_id=0&"));
+    EXPECT_EQ(centre->arrayDataOne().size(), 3u);
 }
 
 TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)
