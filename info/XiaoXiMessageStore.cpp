@@ -39,6 +39,19 @@ bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode)
     return true;
 }
 
+// Whether the system messages start over with the store: a file emptied on disk reads as a database
+// without tables, and a table the cache clean-up emptied keeps its row counter at 0 (a clean-up whose
+// settings were never saved left it behind the highest id of before).
+bool startsOver(SqliteDatabase& database)
+{
+    auto table = database.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'system_message'");
+    if (!table || table->step() != SqliteStatement::Step::Row || table->columnInt64(0) == 0)
+        return true;
+    auto emptied = database.prepare("SELECT count(*) FROM sqlite_sequence WHERE name = 'system_message' AND seq = 0"
+                                    " AND NOT EXISTS (SELECT 1 FROM system_message)");
+    return emptied && emptied->step() == SqliteStatement::Step::Row && emptied->columnInt64(0) > 0;
+}
+
 } // namespace
 
 const char* const XiaoXiMessageStore::kTextColumns[7] = { "msgid", "msgtype", "msgtime", "msgtitle", "contenttype", "msgcontent", "isread" };
@@ -96,13 +109,25 @@ bool XiaoXiMessageStore::execSql(const std::string& sql, const ValueArray& param
 void XiaoXiMessageStore::checkDB()
 {
     // A store cut short or overwritten starts empty, as on a first start; nothing else is touched.
-    if (NSFileManager::defaultManager().fileExistsAtPath(path())) {
+    bool startsEmpty = !NSFileManager::defaultManager().fileExistsAtPath(path());
+    if (!startsEmpty) {
         auto database = openDB();
         if (database && !database->isIntact()) {
             closeDB();
             showDamagedFileOnce("数据库", path());
             NSFileManager::defaultManager().removeItemAtPath(path());
+            startsEmpty = true;
+        } else if (database && startsOver(*database)) {
+            startsEmpty = true;
         }
+    }
+    // The highest system-message id kept points into the store: with a new store the messages start over
+    // from the first, or only newer ones would ever be asked for. Saved before the store is made, so a
+    // stop in between cannot leave an empty store behind a high id.
+    auto& settings = KAVUserDefoult::standerDefoult();
+    if (startsEmpty && settings.getIntForKey("Msg_System_ID") > 0) {
+        settings.setInt(0, "Msg_System_ID");
+        settings.saveToFile();
     }
     for (Table table : { Table::System, Table::Custom })
         execSql(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(table)

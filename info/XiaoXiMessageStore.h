@@ -4,8 +4,8 @@
 // while the file stays the same (it is opened again when the file was replaced, removed or the home
 // folder changed), and a reply's records go in as one transaction. Values reach SQL only as bound parameters; table names come from the
 // fixed pair. Failures are logged ("数据库打开失败", "数据库操作数据失败!"); a write that failed is told
-// by the once-per-run write-failure notice, a damaged store found by checkDB is started anew. Main
-// thread only.
+// by the once-per-run write-failure notice, a damaged store found by checkDB is started anew, and a new
+// store starts the system messages over ("Msg_System_ID" 0). Main thread only.
 #include "platform/foundation/Value.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     static std::shared_ptr<SqliteDatabase> openDB();
     // Lets go of the kept connection (before the file is removed, and between tests).
     static void closeDB();
-    // Makes sure both tables exist.
+    // Makes sure both tables exist; a store missing or damaged starts empty, its system messages over.
     static void checkDB();
     // One statement with its parameters bound in order; false, logged, on failure.
     static bool execSql(const std::string& sql, const ValueArray& parameters = {});

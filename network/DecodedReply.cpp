@@ -25,6 +25,16 @@ std::vector<RecordSetDecoder::Set> DecodedReply::decodeAll(const uint8_t* bytes,
     return sets;
 }
 
+bool DecodedReply::decodesWhole(const uint8_t* bytes, size_t size)
+{
+    size_t remaining = size;
+    while (remaining != 0) {
+        if (!RecordSetDecoder::decode(bytes + (size - remaining), remaining))
+            return false;
+    }
+    return size != 0;
+}
+
 DecodedReply::HandOn::HandOn(const Bytes& body, std::vector<RecordSetDecoder::Set> sets)
     : m_bytes(body.data())
     , m_size(body.size())

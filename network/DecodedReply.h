@@ -13,6 +13,9 @@ class DecodedReply {
 public:
     // The sets of the bytes back to back, up to the first that does not decode.
     static std::vector<RecordSetDecoder::Set> decodeAll(const uint8_t* bytes, size_t size);
+    // Whether the bytes are record sets back to back up to their last byte; a body kept on disk that was
+    // cut short or overwritten is not.
+    static bool decodesWhole(const uint8_t* bytes, size_t size);
 
     // While alive, the first decoding of `body` takes `sets`. `body` must outlive it.
     class HandOn {

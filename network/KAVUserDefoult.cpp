@@ -387,15 +387,24 @@ void KAVUserDefoult::removePictures()
 void KAVUserDefoult::deleteSQLLite()
 {
     std::string path = appendToDocumentsPath("msginfo.sqlite");
+    // The highest system-message id points into the store: emptied (or gone), the messages start over
+    // from the first, so the next visit of the message centre fills the list again from the server.
+    auto startSystemMessagesOver = [] { standerDefoult().setInt(0, "Msg_System_ID"); };
+    const bool exists = NSFileManager::defaultManager().fileExistsAtPath(path);
     // Opening would create the file; the message centre creates its own store.
-    auto database = NSFileManager::defaultManager().fileExistsAtPath(path) ? SqliteDatabase::open(path) : nullptr;
+    auto database = exists ? SqliteDatabase::open(path) : nullptr;
     if (!database) {
         logLine("数据库打开失败");
+        if (!exists)
+            startSystemMessagesOver();
         return;
     }
     bool done = true;
     for (const char* table : kMessageTables) {
-        done = execSql(*database, std::string("delete from ") + table) && done;
+        bool emptied = execSql(*database, std::string("delete from ") + table);
+        if (emptied && table == kMessageTables[0])
+            startSystemMessagesOver();
+        done = emptied && done;
         done = execSql(*database, "update sqlite_sequence SET seq = 0 where name = ?", std::string(table)) && done;
     }
     database->close();

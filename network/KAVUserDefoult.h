@@ -93,6 +93,7 @@ public:
     void changeDefoultSetting();
     void removePicturesAndSQLLite();
     static void removePictures();
+    // Empties the message tables of "msginfo.sqlite"; the system messages start over ("Msg_System_ID" 0).
     static void deleteSQLLite();
     // Runs one statement, with its one text parameter bound when given; logs and answers false on failure.
     static bool execSql(SqliteDatabase& database, const std::string& sql, const std::optional<std::string>& parameter = std::nullopt);

@@ -2,6 +2,7 @@
 #include "shell/KAVTradeSecrets.h"
 
 #include "shell/KAVServerChoice.h"
+#include "network/DecodedReply.h"
 #include "network/DocumentsPath.h"
 #include "network/KAVCoder.h"
 #include "network/KAVMainNavigation.h"
@@ -110,9 +111,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     auto& preferences = NSUserDefaults::standardUserDefaults();
     // A damaged preference store starts empty on its own; the app's other files are still good, and a
     // first run's clean-up would throw them away.
+    // Nor is there an older build's state to clean up where the store is not there at all: a first start,
+    // or a store lost from a home whose other files (the viewed stocks among them) are still good.
     if (preferences.startedFromDamagedFile())
         showDamagedFileOnce("偏好设置文件", preferences.filePath());
-    else if (preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
+    else if (!preferences.startedWithoutFile() && preferences.stringForKey(kFirstRunMarkerKey) != std::optional<std::string>(kFirstRunMarker))
         firstRunCleanUp();
     preferences.setObject(Value(std::string(kFirstRunMarker)), kFirstRunMarkerKey);
     // Without the marker on disk the next start counts as a first run and wipes the store again.
@@ -241,11 +244,13 @@ void AppDelegate::loadMenu()
     auto data = NSFileManager::defaultManager().contentsAtPath(dataFile(kMenuCacheFile));
     if (!data)
         return;
-    auto sets = KAVTCRS::buildMuTableTCRSWithData(*data);
-    // A cache cut short counts as none: the menu comes from the server as on a first start.
-    if (sets.empty())
+    // A cache cut short or overwritten counts as none, also when its first sets still read: the menu
+    // and the quote settings come from the server together, as on a first start.
+    if (!DecodedReply::decodesWhole(data->data(), data->size())) {
         showDamagedFileOnce("缓存文件", dataFile(kMenuCacheFile));
-    for (auto& set : sets) {
+        return;
+    }
+    for (auto& set : KAVTCRS::buildMuTableTCRSWithData(*data)) {
         if (set->isError())
             break;
         applyMenuSet(*set);

@@ -8,8 +8,11 @@
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
+#include "shell/ShellNeighbours.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -113,11 +116,24 @@ void RMQTNewcomerGuidViewController::scrollViewDidEndDecelerating(UIScrollView& 
         _m_pageConlrol->setCurrentPage(int(std::fabs(scrollView.contentOffset().x) / width));
 }
 
+bool RMQTNewcomerGuidViewController::standsOnTheSplash()
+{
+    auto* stack = navigationController();
+    if (!stack)
+        return false;
+    const auto& screens = stack->viewControllers();
+    auto self = std::find_if(screens.begin(), screens.end(), [this](const auto& screen) { return screen.get() == this; });
+    return self != screens.begin() && self != screens.end()
+        && dynamic_cast<RMQTLoginViewControllerServices*>(std::prev(self)->get());
+}
+
 void RMQTNewcomerGuidViewController::leaveGuide()
 {
     auto keep = sharedAs<RMQTNewcomerGuidViewController>();
-    // Someone who has used the app came here from the settings: only go back.
-    if (KAVUserDefoult::standerDefoult().getBoolForKey("first_use"))
+    // Someone who has used the app came here from the settings: only go back. The splash shows the guide
+    // after a menu download, also on a home used before whose menu cache went missing; it has handed over
+    // by then, so going back to it would leave the user there for good: the first screen opens instead.
+    if (KAVUserDefoult::standerDefoult().getBoolForKey("first_use") && !standsOnTheSplash())
         onCommandBack();
     else
         onCommandBackForGuide();

@@ -1,7 +1,7 @@
 #pragma once
 // The newcomer guide: five full-screen help pictures swiped through a paging strip. Pushed by the splash
-// after the first menu download (leaving it opens the first real screen) and by the settings screen
-// (leaving it only returns). Sends no requests. Main thread only.
+// after a menu download (leaving it opens the first real screen) and by the settings screen (leaving it
+// only returns). Sends no requests. Main thread only.
 #include "shell/KAVViewControllers.h"
 
 #include <memory>
@@ -34,6 +34,8 @@ public:
     const std::shared_ptr<UIButton>& useButton() const { return m_useButton; }
 
 private:
+    // The screen below the guide is the splash, which pushed it after a menu download.
+    bool standsOnTheSplash();
     void leaveGuide();
 
     std::shared_ptr<UIScrollView> _m_scollView;

@@ -602,8 +602,13 @@ void RMQTSettingViewController::buttonClickConfirm()
         m_tableView->setFrame(frame);
         m_tableView->reloadData();
     } else if (iSwhich == ClearCache) {
-        KAVUserDefoult::standerDefoult().changeDefoultSetting();
-        showClearSuccess();
+        // The message store is emptied on disk at once; the settings that point into it (the highest
+        // system message kept) go with it, or a quit before the next save would leave them apart. A reset
+        // the disk refused is told, not reported done.
+        auto& settings = KAVUserDefoult::standerDefoult();
+        settings.changeDefoultSetting();
+        if (settings.saveToFile())
+            showClearSuccess();
     }
 }
 

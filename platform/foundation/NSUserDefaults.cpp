@@ -38,8 +38,10 @@ NSUserDefaults::NSUserDefaults()
     auto stored = NSPropertyListSerialization::propertyListWithContentsOfFile(m_path);
     if (stored && stored->dictionaryValue())
         m_values = *stored->dictionaryValue();
+    else if (NSFileManager::defaultManager().fileExistsAtPath(m_path))
+        m_damagedFile = true;
     else
-        m_damagedFile = NSFileManager::defaultManager().fileExistsAtPath(m_path);
+        m_missingFile = true;
     // No file holds what an empty store holds; a damaged one must be replaced.
     m_unwritten = m_damagedFile;
 }

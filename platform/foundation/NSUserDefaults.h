@@ -45,6 +45,8 @@ public:
     std::string filePath() const { return m_path; }
     // The file was there but held no store (cut short, overwritten): this run started from an empty store.
     bool startedFromDamagedFile() const { return m_damagedFile; }
+    // There was no file: this run started from an empty store.
+    bool startedWithoutFile() const { return m_missingFile; }
 
 private:
     NSUserDefaults();
@@ -54,6 +56,7 @@ private:
     std::string m_path;
     ValueDictionary m_values;
     bool m_damagedFile { false };
+    bool m_missingFile { false };
     // The file differs from m_values: a write failed, or the file was damaged.
     bool m_unwritten { false };
 };

@@ -11,6 +11,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationItem.h"
+#include "shell/RMQTMainMenuViewController.h"
 #include "tests/info/InfoScreenFixture.h"
 #include "uikit/RMQTMyRefreshControl.h"
 #include "uikit/RMQTNewTitleMenuView.h"
@@ -92,6 +95,8 @@ TEST_F(MessageCentreTest, SystemMessagesAreFetchedFromTheHighestIdKnownAndStored
 
 TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReplyKeepsItUnsaved)
 {
+    // A store of earlier visits (a new one would start the messages over).
+    XiaoXiMessageStore::checkDB();
     KAVUserDefoult::standerDefoult().setInt(50, "Msg_System_ID");
     sim().setHandler(505, 1, [](const SimRequest&) {
         RecordSetWriter set;
@@ -141,7 +146,7 @@ TEST_F(MessageCentreTest, AReadMarkTheDiskRefusedIsToldOnceAndADamagedStoreStart
     auto bytes = NSFileManager::defaultManager().contentsAtPath(XiaoXiMessageStore::path());
     ASSERT_TRUE(bytes && bytes->size() > 100);
     ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(XiaoXiMessageStore::path(), Bytes(bytes->begin(), bytes->begin() + 100)));
-    KAVUserDefoult::standerDefoult().setInt(0, "Msg_System_ID");
+    ASSERT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 3);
     sim().clearRequests();
     centre = openCentre();
     alert = harness.alertTexts();
@@ -149,7 +154,72 @@ TEST_F(MessageCentreTest, AReadMarkTheDiskRefusedIsToldOnceAndADamagedStoreStart
     EXPECT_EQ(alert->message, "读取数据库" + XiaoXiMessageStore::path() + "失败，文件已损坏，已恢复为初始状态");
     harness.dismissAlerts();
     settle();
+    // The new store starts the system messages over: all of them are asked for again, not only newer ones.
+    EXPECT_TRUE(sends(requestsOf(505, 1).at(0), "&begin_id=0&"));
     EXPECT_EQ(XiaoXiMessageStore::queryTable(Table::System).size(), 3u) << "the messages came again from the server";
+    EXPECT_EQ(cell(*centre, 0, 0)->titleLabel()->text(), "节假日休市安排");
+    KAVUserDefoult::resetForTesting();
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 3);
+}
+
+TEST_F(MessageCentreTest, AfterTheCacheCleanUpTheNextVisitListsTheSystemMessagesAgain)
+{
+    // Opens the drawer by its button and taps the row, as the user does.
+    auto choose = [&](int row) {
+        ASSERT_TRUE(harness.tap(*harness.topScreen()->navigationItem().leftBarButtonItem()->customView()));
+        harness.wait(1);
+        ASSERT_TRUE(harness.tap(*app->mainMenu()->rowWithTag(row)));
+        harness.wait(1);
+        settle();
+    };
+    choose(RMQTMainMenuViewController::Messages);
+    auto* centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    ASSERT_TRUE(centre);
+    ASSERT_EQ(centre->arrayDataOne().size(), 3u);
+    // One of them read: the server hears of it.
+    harness.tap(*cell(*centre, 0, 0));
+    settle();
+    ASSERT_EQ(sim().information().readMarks().size(), 1u);
+    app->navigationController()->popViewControllerAnimated(false);
+    settle();
+
+    choose(RMQTMainMenuViewController::Settings);
+    ASSERT_EQ(AppHarness::className(harness.topScreen()), "RMQTSettingViewController");
+    ASSERT_TRUE(harness.tap(*harness.findLabel("清除缓存")));
+    ASSERT_TRUE(harness.tap(*harness.findButton("确定")));
+    harness.runUntilIdle();
+    EXPECT_TRUE(harness.findLabel("清理完毕"));
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 0);
+    EXPECT_TRUE(XiaoXiMessageStore::queryTable(Table::System).empty());
+    harness.wait(2);
+
+    sim().clearRequests();
+    choose(RMQTMainMenuViewController::Messages);
+    centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    ASSERT_TRUE(centre);
+    auto asked = requestsOf(505, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(sends(asked[0], "&begin_id=0&pagerows=100"));
+    ASSERT_EQ(centre->arrayDataOne().size(), 3u);
+    EXPECT_EQ(cell(*centre, 0, 0)->titleLabel()->text(), "节假日休市安排");
+    // The list reply carries no read marks: the messages come back as the server lists them, unread, and
+    // the mark the server was sent stays the server's.
+    for (auto& message : centre->arrayDataOne())
+        EXPECT_EQ(message["isread"], Value("1"));
+    EXPECT_EQ(sim().information().readMarks().size(), 1u);
+    harness.screenshot("info-messages-after-cache-clean-up");
+    EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), 3);
+
+    // A home an earlier clean-up left with an emptied store behind the old highest id: the next visit
+    // starts over too.
+    KAVUserDefoult::deleteSQLLite();
+    KAVUserDefoult::standerDefoult().setInt(3, "Msg_System_ID");
+    sim().clearRequests();
+    choose(RMQTMainMenuViewController::Messages);
+    centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(sends(requestsOf(505, 1).at(0), "&begin_id=0&"));
+    EXPECT_EQ(centre->arrayDataOne().size(), 3u);
 }
 
 TEST_F(MessageCentreTest, EachTabAsksForItsOwnList)

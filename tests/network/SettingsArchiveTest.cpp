@@ -331,6 +331,7 @@ TEST_F(SettingsReset, RestoresDefaultsEmptiesMessagesAndDropsPictures)
     settings.setArray({ "000001.1.2" }, "your stocks1");
     settings.setInt(0, "auto refresh wait time wifi");
     settings.setString("1234", "your trade account");
+    settings.setInt(7, "Msg_System_ID");
     settings.saveToFile();
 
     makeMessageStore();
@@ -355,6 +356,8 @@ TEST_F(SettingsReset, RestoresDefaultsEmptiesMessagesAndDropsPictures)
     EXPECT_EQ(scalar("select count(*) from custom_message"), 0);
     EXPECT_EQ(scalar("select count(*) from other"), 1);
     EXPECT_EQ(scalar("select seq from sqlite_sequence where name = 'system_message'"), 0);
+    // The system messages start over with the emptied store.
+    EXPECT_EQ(settings.getIntForKey("Msg_System_ID"), 0);
 
     // Not saved by the reset itself.
     EXPECT_EQ(archiveOnDisk(home())->get("auto refresh wait time wifi"), Value(0));

@@ -63,13 +63,16 @@ TEST_F(NSUserDefaultsTest, ACorruptFileStartsEmpty)
 {
     std::string path = NSUserDefaults::standardUserDefaults().filePath();
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults().startedFromDamagedFile()) << "no file is no damage";
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().startedWithoutFile());
     NSUserDefaults::resetForTesting();
     ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(path, "not a property list"));
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().dictionaryRepresentation().empty());
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().startedFromDamagedFile());
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults().startedWithoutFile());
     NSUserDefaults::standardUserDefaults().setInteger(1, "k");
     NSUserDefaults::resetForTesting();
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().integerForKey("k"), 1);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults().startedWithoutFile());
 }
 
 TEST_F(NSUserDefaultsTest, AChangeTheDiskRefusedAnswersFalseAndLivesOnlyInThisRun)

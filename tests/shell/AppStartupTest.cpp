@@ -53,6 +53,8 @@ void leaveOlderBuild(const Value& stocks)
     ASSERT_TRUE(files.createFileAtPath(dataFile("KAVStocksDB.plist"), std::string_view("old history")));
     NSUserDefaults::standardUserDefaults().setObject(Value(std::string("left over")), "some old preference");
     NSUserDefaults::standardUserDefaults().synchronize();
+    // The new build's process reads the store from its file.
+    NSUserDefaults::resetForTesting();
 }
 
 TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAfterTheSplash)

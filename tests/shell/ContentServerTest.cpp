@@ -2,7 +2,9 @@
 // come from the broker server too (a simulator serves them on its one port) or from the one named apart.
 // Whatever does not answer, the start goes on to its screens: a broker server that cannot be reached
 // makes the login fail onto the network settings, a content side that does not answer costs only the
-// content; one line on standard error names the server at fault.
+// content; one line on standard error names the server at fault. A later start on a home whose menu
+// cache went missing or empty shows the newcomer guide again, and after it the first screen, with the
+// built-in simulator as with a given one.
 #include "shell/ContentServerCheck.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppProcess.h"
@@ -43,10 +45,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // A headless run of the program with these servers on a fresh home; its exit status.
-    std::optional<int> runHeadless(const std::vector<std::string>& servers)
+    // A headless run of the program with these servers on a fresh home (or on the home of the last run);
+    // its exit status.
+    std::optional<int> runHeadless(const std::vector<std::string>& servers, bool freshHome = true)
     {
-        fs::remove_all(folder + "/home");
+        if (freshHome)
+            fs::remove_all(folder + "/home");
         fs::remove_all(folder + "/shots");
         std::vector<std::string> arguments = servers;
         arguments.insert(arguments.end(), { "--home", folder + "/home", "--headless", folder + "/shots" });
@@ -65,15 +69,17 @@ protected:
                 lines += line + "\n";
         return lines;
     }
-    // What the headless run says its picture of the screen after the splash shows.
-    std::string afterSplash() const
+    // What the headless run says its picture of this name shows: the screen's class and any alert on it.
+    std::string shows(const std::string& picture) const
     {
         std::istringstream in(textOf(outputPath()));
         for (std::string line; std::getline(in, line);)
-            if (contains(line, "/2-after-splash.png shows "))
+            if (contains(line, "/" + picture + ".png shows "))
                 return line.substr(line.find(" shows ") + 7);
         return {};
     }
+    std::string afterSplash() const { return shows("2-after-splash"); }
+    std::string menuCache() const { return folder + "/home/Documents/com.talvex.app/menudb.plist"; }
 
     std::string folder;
     BrokerSimulator sim;
@@ -200,6 +206,29 @@ TEST_F(ContentServerTest, AContentSideThatDoesNotAnswerCostsOnlyTheContent)
     EXPECT_TRUE(contains(serverLines(), "talvex: the content server http://" + closing.address() + " cannot be reached ("))
         << serverLines();
     EXPECT_FALSE(closing.requests().empty());
+}
+
+TEST_F(ContentServerTest, TheGuideAfterAMissingOrEmptyMenuCacheLeadsToTheFirstScreen)
+{
+    // The first start, against the built-in simulator: the guide, then the watch list.
+    ASSERT_EQ(runHeadless({}), std::optional<int>(0)) << textOf(errorsPath());
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController");
+    EXPECT_EQ(shows("3-first-screen"), "RMQTZXViewController");
+    ASSERT_TRUE(fs::exists(menuCache()));
+
+    // The cache deleted: the guide again, and after it the first screen, not the splash.
+    fs::remove(menuCache());
+    ASSERT_EQ(runHeadless({}, false), std::optional<int>(0)) << textOf(errorsPath());
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController");
+    EXPECT_EQ(shows("3-first-screen"), "RMQTZXViewController");
+
+    // The cache emptied, against the simulator given by --server: said so, then the same.
+    std::ofstream(menuCache(), std::ios::trunc).close();
+    ASSERT_EQ(fs::file_size(menuCache()), 0u);
+    ASSERT_EQ(runHeadless({ "--server", sim.address() }, false), std::optional<int>(0)) << textOf(errorsPath());
+    EXPECT_EQ(afterSplash(), "RMQTNewcomerGuidViewController, alert \"系统提示\" \"读取缓存文件" + menuCache() + "失败，文件已损坏，已恢复为初始状态\"");
+    EXPECT_TRUE(shows("3-first-screen").starts_with("RMQTZXViewController")) << shows("3-first-screen");
+    EXPECT_GT(fs::file_size(menuCache()), 0u) << "the menu is cached again";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/SettingsArchiveOnDisk.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "uikit/CustomeAlertView.h"
 
@@ -326,16 +327,33 @@ TEST_F(SettingsScreensTest, CacheClearingBoxResetsOnlyOnConfirmAndNotesItForOneA
     EXPECT_FALSE(screen->showTradeControllerAlertView2);
     EXPECT_EQ(settings.getIntForKey("net mode"), 2);
 
+    settings.setInt(3, "Msg_System_ID");
     harness.tap(*harness.findLabel("清除缓存"));
     harness.tap(*harness.findButton("确定"));
     harness.runUntilIdle();
     EXPECT_EQ(settings.getIntForKey("net mode"), 0);
     EXPECT_EQ(settings.getStringForKey("your trade account"), "");
+    // Kept on disk with the emptied message store: a quit right after finds the messages starting over.
+    auto onDisk = settingsArchiveOnDisk(settings.archivePath()).value_or(ValueDictionary {});
+    EXPECT_EQ(onDisk.get("net mode"), Value(int64_t(0)));
+    EXPECT_EQ(onDisk.get("Msg_System_ID"), Value(int64_t(0)));
     EXPECT_TRUE(harness.findLabel("清理完毕"));
     harness.wait(1.4);
     EXPECT_TRUE(harness.findLabel("清理完毕"));
     harness.wait(0.2);
     EXPECT_FALSE(harness.findLabel("清理完毕"));
+
+    // A reset the disk refuses is told, never reported done.
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(settings.archivePath()));
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(settings.archivePath(), true));
+    harness.tap(*harness.findLabel("清除缓存"));
+    harness.tap(*harness.findButton("确定"));
+    harness.runUntilIdle();
+    EXPECT_FALSE(harness.findLabel("清理完毕"));
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_NE(UIAlertView::visibleAlerts()[0]->message().find(settings.archivePath()), std::string::npos);
+    harness.tapAlertButton("确定");
+    ASSERT_TRUE(NSFileManager::defaultManager().removeItemAtPath(settings.archivePath()));
 
     // Back from a trade screen's log-out: the exit note above the status bar, for a second.
     screen->showExitInfo();

@@ -275,6 +275,12 @@ std::shared_ptr<AppDelegate> AppHarness::launchToFirstScreen(const Value& launch
     return app;
 }
 
+void AppHarness::quitApp()
+{
+    UIApplication::sharedApplication().terminate();
+    resetPlatform();
+}
+
 
 bool AppHarness::isWorkUnderWay()
 {

@@ -55,6 +55,9 @@ public:
     bool waitForFirstScreen(double clockSeconds = 30);
     // launchApp, then waitForFirstScreen.
     std::shared_ptr<AppDelegate> launchToFirstScreen(const Value& launchOptions = {});
+    // Ends the app as the user's quit does (what it keeps is written) and forgets it as a new process would;
+    // the home folder and the simulator stay, so the next launch is a later start on a used home.
+    void quitApp();
     // How long a wait for replies may take before it counts as never answered: a bound for a hang, not a
     // moment waited for, so generous enough for a loaded machine (a CI run on two cores), where one reply
     // the tests see in a tenth of a second alone can take many seconds.
