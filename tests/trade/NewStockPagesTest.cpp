@@ -244,6 +244,7 @@ TEST_F(NewStockCashAllotTest, GiveUpChecksAndRequest)
         { true, "0", "放弃数量需大于0" },
         { true, "00", "放弃数量需大于0" },
         { true, "501", "放弃数量不能大于中签数量" },
+        { true, "99999999999999999999999", "放弃数量不能大于中签数量" },
         { true, "500", "信息确认" },
     };
     for (auto& c : cases) {
