@@ -21,8 +21,11 @@ constexpr double kBeijingOffsetSeconds = 8 * 3600;
 
 int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// 0 Monday .. 6 Sunday; 1970-01-01 was a Thursday.
-int64_t weekdayOf(int64_t civilDay) { return civilDay + 3 - 7 * floorDiv(civilDay + 3, 7); }
+// Weeks run Monday to Sunday; 1970-01-01 was a Thursday, day 3 of the week counted 0.
+int64_t weekOf(int64_t civilDay) { return floorDiv(civilDay + 3, 7); }
+
+// 0 Monday .. 6 Sunday.
+int64_t weekdayOf(int64_t civilDay) { return civilDay + 3 - 7 * weekOf(civilDay); }
 
 struct Civil {
     int64_t year;
@@ -74,7 +77,7 @@ int64_t closedWeekdaysThrough(int64_t civilDay)
 // Weekdays counted from the Monday before 1970-01-01; a weekend gives the Friday before it.
 int64_t weekdayCount(int64_t civilDay)
 {
-    const int64_t week = floorDiv(civilDay + 3, 7);
+    const int64_t week = weekOf(civilDay);
     return 5 * week + std::min<int64_t>(civilDay + 3 - 7 * week, 4);
 }
 
@@ -125,6 +128,8 @@ bool SimCalendar::isTradingDay(int64_t civilDay)
     return std::none_of(std::begin(calendar::kNonTradingDays), std::end(calendar::kNonTradingDays),
         [&](const calendar::NonTradingDay& closed) { return closed.month == civil.month && closed.day == civil.day; });
 }
+
+int64_t SimCalendar::weekOfCivilDay(int64_t civilDay) { return calendar::weekOf(civilDay); }
 
 int64_t SimCalendar::tradingDayOfCivilDay(int64_t civilDay)
 {

@@ -14,6 +14,9 @@ public:
     static int64_t civilDayOfTime(double time);
 
     static bool isTradingDay(int64_t civilDay);
+    // The calendar week (Monday to Sunday) a civil day falls in, counted from the week of 1970-01-01; the
+    // days of one week, trading or not, share it.
+    static int64_t weekOfCivilDay(int64_t civilDay);
     static bool isTradingDate(int32_t date) { return isTradingDay(civilDayOfDate(date)); }
 
     // The trading-day count of a civil day; a day without trading gives the trading day before it. The

@@ -2,6 +2,7 @@
 #include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarket.h"
 #include "sim/SimQuoteFields.h"
 
@@ -226,12 +227,13 @@ std::vector<SimKLines::Bar> SimKLines::bars(const SimMarketUniverse& universe, s
             moment = { moment.day - 1, std::numeric_limits<int>::max() };
         }
     } else {
-        // Day bars are the path's days; a week, a month or several months gather the days they hold.
+        // Day bars are the path's days; a calendar week, a month or several months gather the trading days
+        // they hold, so a week with a closed day has fewer and is dated on its last trading day.
         auto periodOf = [&](const SimDay& day) -> int64_t {
             if (unit == 2)
                 return day.day;
             if (unit == 3)
-                return day.day >= 0 ? day.day / 5 : -((-day.day + 4) / 5);
+                return SimCalendar::weekOfCivilDay(SimCalendar::civilDayOfDate(day.date));
             int64_t months = int64_t(day.date / 10000) * 12 + day.date / 100 % 100 - 1;
             return months / multiple;
         };

@@ -11,8 +11,10 @@
 #include "sim/SimTradeAccounts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace SimTextSet;
 
@@ -46,6 +48,19 @@ bool decimalPrice(std::string_view text)
 }
 
 std::string wholeUnits(int64_t unit) { return "数量须为" + number(unit) + "的整数倍"; }
+
+// A quantity as the forms send it: digits only, else nothing. Digits beyond what 64 bits hold read as the
+// largest number, which is over every limit, so such a quantity is refused as over it like any other.
+std::optional<int64_t> typedQuantity(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return std::numeric_limits<int64_t>::max();
+    return value;
+}
 
 // The winning lists name the market "2" Shenzhen, "3" Shanghai.
 std::string winningMarket(const std::string& market) { return shanghaiMarket(market) ? "3" : "2"; }
@@ -348,8 +363,9 @@ SimReply SimNewShareDesk::answer(const SimRequest& request, int subFunction)
             { "price", "中签价格" }, { "matchqty", "中签数量" }, { "errorno", "错误号" }, { "errormsg", "错误信息" } });
         for (auto& s : m_subscriptions) {
             const std::string day = drawDate(s);
+            // What was drawn, whatever was given up of it since (920 lists that).
             if (!s.withdrawn && s.won >= 0 && day <= today && SimTradeBook::requestCoversDate(request, day))
-                set.addRecord(cells({ day, s.code, s.name, winningMarket(s.market), money(s.price), number(s.kept()), "0", "" }));
+                set.addRecord(cells({ day, s.code, s.name, winningMarket(s.market), money(s.price), number(s.won), "0", "" }));
         }
         return SimReply({ set });
     }
@@ -420,7 +436,7 @@ SimReply SimNewShareDesk::subscribe(const SimRequest& request)
     const std::string secuid = p.valueOr("secuid");
     if ((sent != market && sent != (shanghai ? "3" : "2")) || secuid.empty() || secuid != m_book.shareholderOf(false, market))
         return SimReply::error("股东代码不正确");
-    auto qty = SimParameters::wholeNumber(p.valueOr("qty"));
+    auto qty = typedQuantity(p.valueOr("qty"));
     if (!qty || *qty <= 0)
         return SimReply::error("申购" + wholeUnits(share.buyUnit));
     const double price = p.contains("price") ? std::strtod(p.valueOr("price").c_str(), nullptr) : share.price;
@@ -433,7 +449,7 @@ SimReply SimNewShareDesk::oneTapOrder(const SimRequest& request)
     const auto& p = request.parameters;
     const std::string code = p.valueOr("stock_code");
     const std::string side = p.valueOr("entrust_bs");
-    auto qty = SimParameters::wholeNumber(p.valueOr("entrust_amount"));
+    auto qty = typedQuantity(p.valueOr("entrust_amount"));
     if (!qty || *qty <= 0)
         return SimReply::error("委托数量不正确");
     if (side != "B" && side != "S")
@@ -475,11 +491,12 @@ SimReply SimNewShareDesk::take(const NewShare& share, const std::string& secuid,
     const double now = Clock::current().now();
     if (!subscribing(now))
         return SimReply::error(kClosed);
+    // Above the upper limit is over it, in whole units or not.
+    if (qty > share.highAmount)
+        return SimReply::error(kOverUpperLimit);
     const int64_t unit = std::max<int64_t>(1, share.buyUnit);
     if (qty % unit != 0 || qty < share.lowAmount)
         return SimReply::error("申购" + wholeUnits(unit));
-    if (qty > share.highAmount)
-        return SimReply::error(kOverUpperLimit);
     // A share's subscription is bounded by the day's market-value quota; a convertible bond's is not.
     if (!share.bond && qty > m_quota[shanghaiMarket(share.market) ? 1 : 0])
         return SimReply::error(kOverQuota);
@@ -519,13 +536,13 @@ SimReply SimNewShareDesk::giveUp(const SimRequest& request)
             continue;
         if (s.settled)
             return SimReply::error(kGiveUpClosed);
-        auto amount = SimParameters::wholeNumber(text);
-        if (!amount || *amount <= 0 || text.find_first_not_of("0123456789") != std::string::npos)
+        auto amount = typedQuantity(text);
+        if (!amount || *amount <= 0)
             return SimReply::error(std::string(kBadGiveUp) + "，放弃" + wholeUnits(s.unit));
-        if (*amount % s.unit != 0)
-            return SimReply::error("放弃" + wholeUnits(s.unit));
         if (*amount > s.kept())
             return SimReply::error(std::string(kGiveUpOverWon) + number(s.kept()));
+        if (*amount % s.unit != 0)
+            return SimReply::error("放弃" + wholeUnits(s.unit));
         s.givenUp += *amount;
         const int64_t left = s.kept();
         auto set = setOf({ { "ipo_accancel_amount", "主动放弃数量" }, { "tranamt", "发生金额" }, { "ipo_lucky_amount", "中签数量" },

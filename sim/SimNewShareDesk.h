@@ -6,10 +6,11 @@
 // the winnings with what is due (920) and the give-up (921).
 // A subscription runs the exchanges' course from its day T: it holds no cash; its allotment numbers, one
 // per unit, are listed from the next trading day; on T+2 it is drawn (from the market's seed, so one state
-// file and seed always give the same draw) and listed in 903 won or not; a win is listed in 920 and may be
-// given up in whole units until 16:00 of T+2, when what is due is taken from the usable cash in whole
-// units as far as it goes (a line "新股中签缴款" in the cash journal), the rest lapses, and the paid shares
-// join the holdings at the issue price, unsellable (the issues do not list within the simulator's days).
+// file and seed always give the same draw) and listed in 903 won or not, as drawn; a win is listed in 920
+// and may be given up in whole units until 16:00 of T+2, when what is due is taken from the usable cash
+// in whole units as far as it goes (a line "新股中签缴款" in the cash journal), the rest lapses, and the
+// paid shares join the holdings at the issue price, unsellable (the issues do not list within the
+// simulator's days).
 // Each step is worked out from the subscription's own dates and the clock before every answer that shows
 // orders, holdings or cash, and noted on the subscription, so it happens once whatever days the
 // simulator ran or was restarted on. Each subscription is also one of the day's orders of the trade book

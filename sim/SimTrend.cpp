@@ -143,13 +143,7 @@ std::optional<int64_t> daysOf(const std::string& text)
     int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
     if (m < 1 || m > 12 || d < 1 || d > 31)
         return std::nullopt;
-    // Civil date to days (proleptic Gregorian).
-    y -= m <= 2;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return SimCalendar::civilDayOf(y, m, d);
 }
 
 } // namespace

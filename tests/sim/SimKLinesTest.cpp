@@ -1,8 +1,10 @@
 // The simulator's K-line function reads the market universe's one price path: for a stock, an index and a
 // fund, the newest record of every period closes at the quote of the same moment, as the newest trend
-// point does; week and month bars gather the day bars; minute bars gather the intraday steps; the
+// point does; week bars are calendar weeks and, with month bars, gather the day bars; minute bars gather the intraday steps; the
 // history begins with the exchanges; numbers decode to the bars; bad requests get clear errors.
 #include "network/RMQTTCRS.h"
+#include "sim/SimCalendar.h"
+#include "sim/SimExchange.h"
 #include "sim/SimKLines.h"
 #include "sim/SimMarket.h"
 #include "sim/SimQuoteFields.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -25,6 +29,35 @@ std::vector<std::shared_ptr<RMQTTCRS>> ask(const SimMarket& market, const std::s
     request.receivedAt = at;
     SimKLines kLines(market);
     return RMQTTCRS::buildMuTableRMQTTCRSWithData(kLines.answer(request).body());
+}
+
+// The Monday of a date's calendar week, by the standard library's calendar rather than the simulator's own.
+int64_t mondayOf(int32_t date)
+{
+    using namespace std::chrono;
+    const sys_days d { year { date / 10000 } / month { unsigned(date / 100 % 100) } / day { unsigned(date % 100) } };
+    return (d - days { weekday(d).iso_encoding() - 1 }).time_since_epoch().count();
+}
+
+// A longer bar against the day bars it holds, oldest first: dated by the newest, opened by the oldest.
+void expectGathered(const SimKLines::Bar& bar, const std::vector<SimKLines::Bar>& held)
+{
+    EXPECT_EQ(bar.date, held.back().date) << "dated by its newest day";
+    EXPECT_EQ(bar.open, held.front().open);
+    EXPECT_EQ(bar.prevClose, held.front().prevClose);
+    EXPECT_EQ(bar.close, held.back().close);
+    double high = held.front().high, low = held.front().low, amount = 0;
+    int64_t volume = 0;
+    for (const auto& d : held) {
+        high = std::max(high, d.high);
+        low = std::min(low, d.low);
+        volume += d.volume;
+        amount += d.amount;
+    }
+    EXPECT_EQ(bar.high, high);
+    EXPECT_EQ(bar.low, low);
+    EXPECT_NEAR(double(bar.volume), double(volume), double(held.size())) << "hands rounded once per day";
+    EXPECT_NEAR(bar.amount, amount, 1e-6 * amount);
 }
 
 // A stock, an index and a fund (three decimals), each as the app names it.
@@ -115,26 +148,12 @@ TEST(SimKLinesTest, LongerPeriodsGatherTheDays)
                         held.push_back(d);
                 }
                 ASSERT_FALSE(held.empty());
-                EXPECT_EQ(bar.date, held.back().date) << "dated by its newest day";
-                EXPECT_EQ(bar.open, held.front().open);
-                EXPECT_EQ(bar.close, held.back().close);
-                EXPECT_EQ(bar.prevClose, held.front().prevClose);
-                double high = 0, low = 1e18;
-                int64_t volume = 0;
-                for (const auto& d : held) {
-                    high = std::max(high, d.high);
-                    low = std::min(low, d.low);
-                    volume += d.volume;
-                }
-                EXPECT_EQ(bar.high, high);
-                EXPECT_EQ(bar.low, low);
-                EXPECT_NEAR(double(bar.volume), double(volume), double(held.size())) << "hands rounded once per day";
+                expectGathered(bar, held);
                 if (k > longer.size() - 8)
                     EXPECT_EQ(bar.prevClose, longer[k - 1].close);
             }
         };
-        auto weekOf = [](int32_t date) { return SimMarketUniverse::tradingDayOf(date) / 5; };
-        gathers(0x301, weekOf);
+        gathers(0x301, mondayOf);
         gathers(0x401, [](int32_t date) { return date / 100; });
         gathers(0x403, [](int32_t date) { return (date / 10000) * 4 + (date / 100 % 100 - 1) / 3; });
         // Day bars follow one another.
@@ -145,6 +164,72 @@ TEST(SimKLinesTest, LongerPeriodsGatherTheDays)
             EXPECT_LE(days[i].low, std::min(days[i].open, days[i].close));
             EXPECT_GT(days[i].volume, 0);
         }
+    }
+}
+
+// A week bar holds the trading days of one calendar week, Monday to Friday (fewer where 1 January closes
+// one), and is dated on its last; the week under way runs from its first trading day to the moment. Every
+// one of eighty weeks equals the day bars of its week, for several seeds, moments and instruments.
+TEST(SimKLinesTest, WeekBarsAreCalendarWeeks)
+{
+    struct Case {
+        const char* day;
+        const char* time;
+        int32_t newest; // the newest week's date and its trading days so far
+        size_t newestDays;
+        int32_t before; // the week before it
+        size_t beforeDays;
+    };
+    const Case cases[] = {
+        { "20270106", "101740", 20270106, 3, 20261231, 4 }, // mid-week, after a week whose Friday is 1 January
+        { "20270101", "120000", 20261231, 4, 20261225, 5 }, // on New Year's Day the week stands at Thursday
+        { "20260102", "140000", 20260102, 4, 20251226, 5 }, // a week over the year's turn without its Thursday
+        { "20270410", "120000", 20270409, 5, 20270402, 5 }, // Saturday: the week ended on Friday
+        { "20270412", "080000", 20270409, 5, 20270402, 5 }, // Monday before the open: still last week
+        { "20270412", "094500", 20270412, 1, 20270409, 5 }, // Monday's session: a new week of one day
+        { "20270414", "150000", 20270414, 3, 20270409, 5 }, // Wednesday's close
+    };
+    for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7), uint64_t(2024) }) {
+        SimMarket market;
+        market.reset(seed, false);
+        const SimMarketUniverse& universe = market.universe();
+        const std::vector<std::string> entries = sampleEntries(universe);
+        for (const Case& c : cases) {
+            const double at = SimExchange::wallTimeOf(c.day, c.time);
+            for (const std::string& entry : entries) {
+                SCOPED_TRACE(std::to_string(seed) + " " + c.day + " " + c.time + " " + entry);
+                auto n = market.findEntry(entry);
+                ASSERT_TRUE(n);
+                const auto days = SimKLines::bars(universe, *n, 0x201, 450, at);
+                const auto weeks = SimKLines::bars(universe, *n, 0x301, 20, at);
+                ASSERT_EQ(weeks.size(), size_t(20 + SimKLines::kWarmUp));
+                std::map<int64_t, std::vector<SimKLines::Bar>> held;
+                for (const auto& d : days)
+                    held[mondayOf(d.date)].push_back(d);
+                ASSERT_GT(held.size(), weeks.size());
+                auto week = held.rbegin();
+                for (auto bar = weeks.rbegin(); bar != weeks.rend(); ++bar, ++week) {
+                    SCOPED_TRACE(bar->date);
+                    expectGathered(*bar, week->second);
+                }
+                EXPECT_EQ(weeks.back().date, c.newest);
+                EXPECT_EQ(held.rbegin()->second.size(), c.newestDays);
+                EXPECT_EQ(weeks[weeks.size() - 2].date, c.before);
+                EXPECT_EQ(std::next(held.rbegin())->second.size(), c.beforeDays);
+            }
+        }
+    }
+    // The frozen universe's weeks too: each past one ends on the last trading day of its calendar week,
+    // the one under way on the frozen Wednesday.
+    SimMarket frozen;
+    frozen.reset(SimMarketUniverse::kDefaultSeed, true);
+    const auto weeks = SimKLines::bars(frozen.universe(), *frozen.findEntry("601004.2"), 0x301, 64, kNow);
+    ASSERT_EQ(weeks.back().date, 20160615);
+    for (size_t k = 0; k + 1 < weeks.size(); ++k) {
+        const int64_t civil = SimCalendar::civilDayOfDate(weeks[k].date);
+        EXPECT_TRUE(SimCalendar::isTradingDay(civil)) << weeks[k].date;
+        EXPECT_LT(mondayOf(weeks[k].date), mondayOf(SimCalendar::dateOfCivilDay(SimCalendar::nextTradingDay(civil)))) << weeks[k].date;
+        EXPECT_LT(mondayOf(weeks[k].date), mondayOf(weeks[k + 1].date));
     }
 }
 

@@ -128,7 +128,7 @@ TEST_F(SimNewShareCourseTest, AThursdaysSubscriptionsAreNumberedFridayDrawnMonda
         for (const char* bad : { "250", "0", "abc", "-500", "1500" })
             EXPECT_EQ(giveUp("002999", "0", bad).front(), '!') << bad;
         EXPECT_EQ(giveUp("002999", "0", "500"), std::to_string(wonShenzhen - 500));
-        EXPECT_EQ(rows(903, "002999", { "matchqty" }), std::vector<std::string> { std::to_string(wonShenzhen - 500) });
+        EXPECT_EQ(rows(903, "002999", { "matchqty" }), std::vector<std::string> { std::to_string(wonShenzhen) }) << "as drawn";
         EXPECT_EQ(rows(920, "002999", { "ipo_lucky_amount", "ipo_accancel_amount" }), std::vector<std::string> { std::to_string(wonShenzhen - 500) + " 500" });
         EXPECT_EQ(usable(), before);
 
@@ -174,6 +174,12 @@ TEST_F(SimNewShareCourseTest, SubscriptionsAreRefusedClearlyAndTakeNothing)
         { "603999", "1500", "!申购数量须为1000的整数倍" },
         { "002999", "5500", std::string("!") + SimNewShareDesk::kOverQuota },
         { "603999", "23000", std::string("!") + SimNewShareDesk::kOverUpperLimit },
+        // Above the upper limit is over it, in whole units or not, however many digits it has.
+        { "603999", "23500", std::string("!") + SimNewShareDesk::kOverUpperLimit },
+        { "603999", "9223372036854775000", std::string("!") + SimNewShareDesk::kOverUpperLimit },
+        { "603999", "99999999999999999999000", std::string("!") + SimNewShareDesk::kOverUpperLimit },
+        { "070999", "100000000000000000000000000000000000000", std::string("!") + SimNewShareDesk::kOverUpperLimit },
+        { "002999", "-1000", "!申购数量须为500的整数倍" },
         { "070999", "15", "!申购数量须为10的整数倍" },
         { "002999", "5000", "" },
         { "002999", "500", std::string("!") + SimNewShareDesk::kTwice },
@@ -197,9 +203,44 @@ TEST_F(SimNewShareCourseTest, SubscriptionsAreRefusedClearlyAndTakeNothing)
     EXPECT_EQ(usable(), before);
     // Once subscribed, an issue's most is nothing.
     EXPECT_EQ(field(ask(4, "&stkcode=070999&entrust_prop=3"), "num"), "0");
+    // The one-tap order reads its quantity the same way.
+    for (const char* qty : { "23000", "99999999999999999999000" }) {
+        auto set = ask(403, std::string("&stock_code=783999&exchange_type=2&entrust_bs=B&entrust_price=5.41&entrust_amount=") + qty);
+        EXPECT_EQ(errorOf(set), SimNewShareDesk::kOverUpperLimit) << qty;
+    }
+    EXPECT_EQ(books().newShareDesk().subscriptions().size(), 4u);
     // After the close nothing is taken.
     clock->setNow(courseDay(0, 15, 5));
     EXPECT_EQ(subscribe("783999", "1000"), "!" + std::string(SimNewShareDesk::kClosed));
+}
+
+// A win given up whole stays drawn in 903; 920 shows it given up, nothing is paid for it, and a restart on
+// any later day changes neither.
+TEST_F(SimNewShareCourseTest, AWinGivenUpWholeStaysDrawnInTheResults)
+{
+    for (const uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7) }) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::filesystem::remove(path);
+        ASSERT_NO_FATAL_FAILURE(startOnFile(seed, courseDay(0, 10)));
+        ASSERT_NE(subscribe("603999", "22000").front(), '!');
+        ASSERT_NO_FATAL_FAILURE(startOnFile(seed, courseDay(4, 10)));
+        const double before = usable();
+        const std::string drawn = std::to_string(won("603999"));
+        EXPECT_EQ(giveUp("603999", "1", "99999999999999999999000"), std::string("!") + SimNewShareDesk::kGiveUpOverWon + drawn);
+        EXPECT_EQ(giveUp("603999", "1", drawn), "0");
+        EXPECT_EQ(giveUp("603999", "1", "1000"), std::string("!") + SimNewShareDesk::kGiveUpOverWon + "0");
+        const std::vector<std::string> results { "20261221 " + drawn };
+        EXPECT_EQ(rows(903, "603999", { "biz_date", "matchqty" }), results);
+        EXPECT_EQ(rows(920, "603999", { "ipo_lucky_amount", "ipo_accancel_amount", "lucky_balance" }), std::vector<std::string> { "0 " + drawn + " 0.00" });
+        for (const double at : { courseDay(4, 16, 30), courseDay(5, 10), courseDay(11, 10) }) {
+            ASSERT_NO_FATAL_FAILURE(startOnFile(seed, at));
+            EXPECT_EQ(rows(903, "603999", { "biz_date", "matchqty" }), results);
+            EXPECT_EQ(rows(920, "603999", { "ipo_lucky_amount", "ipo_accancel_amount", "ipo_pacancel_amount" }), std::vector<std::string> { "0 " + drawn + " 0" });
+            EXPECT_TRUE(payments().empty());
+            EXPECT_EQ(holding("603999"), "");
+            EXPECT_EQ(usable(), before);
+        }
+    }
 }
 
 TEST_F(SimNewShareCourseTest, AFridaySubscriptionRunsOverTheWeekendAndLapsesWhereTheCashIsShort)

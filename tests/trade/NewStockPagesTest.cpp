@@ -244,6 +244,7 @@ TEST_F(NewStockCashAllotTest, GiveUpChecksAndRequest)
         { true, "0", "放弃数量需大于0" },
         { true, "00", "放弃数量需大于0" },
         { true, "501", "放弃数量不能大于中签数量" },
+        { true, "99999999999999999999999", "放弃数量不能大于中签数量" },
         { true, "500", "信息确认" },
     };
     for (auto& c : cases) {
@@ -356,8 +357,20 @@ protected:
         stack()->popViewControllerAnimated(false);
         settle();
     }
-    // From the list of the day's issues, by touch: the row, the quantity typed on the keys, 申购 and 确定.
-    std::string subscribeByTouch(int row, const std::string& qty, const std::string& accountShown)
+    // By touch: the field, the text typed on its keys, then the button.
+    void typeAndSubmit(UITextField& field, const std::string& text, const std::string& button)
+    {
+        harness.tap(field);
+        harness.typeText(text);
+        auto submit = harness.findButton(button);
+        EXPECT_TRUE(submit);
+        if (submit)
+            harness.tap(*submit);
+        harness.runUntilIdle();
+    }
+    // From the list of the day's issues, by touch: the row, the quantity typed on the keys, 申购 and 确定;
+    // the form's most and the answer's alert.
+    std::pair<std::string, std::string> submitByTouch(int row, const std::string& qty, const std::string& accountShown)
     {
         auto& list = page(0);
         EXPECT_GT(list.rows(), row);
@@ -369,18 +382,21 @@ protected:
             return {};
         EXPECT_EQ(form->gdhLabel()->text(), accountShown);
         const std::string most = form->maxNum()->text();
-        harness.tap(*form->num());
-        harness.typeText(qty);
-        auto subscribe = harness.findButton("申购");
-        EXPECT_TRUE(subscribe);
-        harness.tap(*subscribe);
-        harness.runUntilIdle();
+        typeAndSubmit(*form->num(), qty, "申购");
         EXPECT_TRUE(harness.tapAlertButton("确定"));
         settle();
-        EXPECT_EQ(alertTitle().rfind("委托已提交，合同号：", 0), 0u) << alertTitle();
+        const std::string answer = alertTitle();
+        if (answer.rfind("委托已提交", 0) != 0)
+            harness.screenshot("new-stock-week-refused");
         dismissAlerts();
         stack()->popViewControllerAnimated(false);
         settle();
+        return { most, answer };
+    }
+    std::string subscribeByTouch(int row, const std::string& qty, const std::string& accountShown)
+    {
+        auto [most, answer] = submitByTouch(row, qty, accountShown);
+        EXPECT_EQ(answer.rfind("委托已提交，合同号：", 0), 0u) << answer;
         return most;
     }
     // The usable cash of the normal account as the books hold it after the new shares' course.
@@ -453,4 +469,56 @@ TEST_F(NewStockWeekTest, ThursdaysSubscriptionsOnEachPageFromFridayToTuesday)
         due += std::llround(static_cast<double>(s.paid) * s.price * 100);
     }
     EXPECT_NEAR(usable(), before - due / 100.0, 0.005);
+}
+
+// A win given up whole in 新股认购资金分配 stays drawn in 中签查询, and 新股认购资金分配 shows it given up; a
+// quantity with more digits than any number holds is refused as over the upper limit.
+TEST_F(NewStockWeekTest, AWinGivenUpWholeStaysInTheResultsAndAHugeQuantityIsOverTheLimit)
+{
+    sim().newShareDesk().winningChance = 1;
+    sim().newShareDesk().setSubscriptions({});
+    harness.clock().setNow(kWeekThursday + 10 * 3600);
+    EXPECT_EQ(submitByTouch(1, "99999999999999999999000", " 上海A股A123456789").second, SimNewShareDesk::kOverUpperLimit);
+    EXPECT_EQ(submitByTouch(1, "23000", " 上海A股A123456789").second, SimNewShareDesk::kOverUpperLimit);
+    EXPECT_EQ(subscribeByTouch(1, "22000", " 上海A股A123456789"), "22000");
+
+    // Monday: drawn; the whole win given up by touch.
+    harness.clock().setNow(kWeekThursday + 4 * 86400 + 10 * 3600);
+    EXPECT_NE(rowOf(page(3), "603999"), "");
+    closePages();
+    page(4);
+    auto allot = std::dynamic_pointer_cast<RMQTCashAllotViewController>(m_pages->page(4));
+    ASSERT_TRUE(allot);
+    ASSERT_EQ(allot->tableView()->rows(), 1);
+    harness.tap(*allot->tableView()->showRow(0).title);
+    harness.runUntilIdle();
+    const std::string won = std::to_string(allot->luckyCount());
+    typeAndSubmit(*allot->textFieldCount(), won, "放弃");
+    EXPECT_TRUE(harness.findLabel("信息确认"));
+    auto ok = harness.findButton("确定");
+    ASSERT_TRUE(ok);
+    harness.tap(*ok);
+    settle();
+    EXPECT_TRUE(harness.findLabel("放弃成功"));
+    harness.screenshot("new-stock-given-up");
+    ok = harness.findButton("确定");
+    ASSERT_TRUE(ok);
+    harness.tap(*ok);
+    settle();
+    closePages();
+
+    // Monday and Tuesday, after the payment moment: 中签查询 shows what was drawn; the allotment page the
+    // give-up, with nothing to pay.
+    for (const double day : { 4.0, 5.0 }) {
+        harness.clock().setNow(kWeekThursday + day * 86400 + 16.5 * 3600);
+        auto& results = page(3);
+        harness.screenshot("new-stock-given-up-results");
+        EXPECT_NE(rowOf(results, "603999").find("|" + won + "|"), std::string::npos) << grid(results);
+        closePages();
+        auto& allotted = page(4);
+        harness.screenshot("new-stock-given-up-allot");
+        const std::string row = rowOf(allotted, "603999");
+        EXPECT_NE(row.find("|0|0.00|5.41|0|" + won + "|"), std::string::npos) << grid(allotted);
+        closePages();
+    }
 }

@@ -254,7 +254,9 @@ void RMQTCashAllotViewController::giveupCommit()
         notice("放弃数量不能不能为空");
         return;
     }
-    const int64_t amount = std::atoll(count.c_str());
+    // Digits beyond what 64 bits hold read as the largest number (strtoll's answer), so they are more
+    // than was won rather than undefined.
+    const int64_t amount = std::strtoll(count.c_str(), nullptr, 10);
     if (amount == 0) {
         notice("放弃数量需大于0");
         return;
