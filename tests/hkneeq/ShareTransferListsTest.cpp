@@ -25,6 +25,7 @@ protected:
             o.price = 9.5;
             o.qty = 1000;
             o.time = "100000";
+            o.date = SimTradeBook::today();
             o.status = status;
             return o;
         };
