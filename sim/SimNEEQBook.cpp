@@ -478,6 +478,9 @@ void SimNEEQBook::setOrders(std::vector<Order> orders)
     std::lock_guard lock(m_mutex);
     fill();
     m_orders = std::move(orders);
+    // Orders placed later are numbered after the ones given.
+    for (auto& order : m_orders)
+        m_nextOrder = std::max(m_nextOrder, std::atoi(order.ordersNo.c_str()) + 1);
 }
 
 int64_t SimNEEQBook::sellable(const std::string& code)

@@ -90,6 +90,7 @@ public:
     std::vector<Order> orders();
     // Deals the resting limit orders the clock's price has come to, and lapses what its day's close left open.
     void dealCrossed();
+    // The book's orders replaced (the later ones numbered after them).
     void setOrders(std::vector<Order> orders);
     std::vector<SimTradeBook::Holding> holdings();
     // The shares of a holding that may be sold now: its free shares less those its open sales hold back.

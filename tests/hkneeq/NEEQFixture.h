@@ -29,12 +29,31 @@ protected:
     SimNEEQBook& neeqBook() { return sim().neeqBook(); }
 
     // After a day away the trade login has timed out: the user logs in again, as the trade login stores it.
-    void tradeLoginAgain()
+    virtual void tradeLoginAgain()
     {
         storeSessions();
         storeShareholderAccounts();
         app->setHasLoginStockTrade(true);
         KAVUserDefoult::standerDefoult().setBool(false, "trade_time_out");
+    }
+
+    // The user leaves the trade screens and comes back at a later moment: the trade login timed out
+    // meanwhile, which a box tells; its 确定, and a new login.
+    void comeBackAt(double moment)
+    {
+        while (stack()->viewControllers().size() > 1)
+            stack()->popViewControllerAnimated(false);
+        settle();
+        harness.clock().setNow(moment);
+        harness.runUntilIdle();
+        // The box shows at once over a trade screen; elsewhere the next trade screen would show it.
+        if (auto confirm = harness.findButton("确定")) {
+            ASSERT_TRUE(harness.tap(*confirm));
+            settle();
+        }
+        while (stack()->viewControllers().size() > 1)
+            stack()->popViewControllerAnimated(false);
+        tradeLoginAgain();
     }
     std::string neeqSecuid() { return sim().tradeBook().shareholderOf(false, "6"); }
 

@@ -2,7 +2,7 @@
 // list's cells by the NEEQ code tables, the market and side texts and the report time; the cancel grid
 // without the orders not reported, dealt or refused; a batch of 500/106 one after another with the sheet
 // naming them; an error or an unreadable answer ending the batch with the list asked again; ticks beyond
-// the list passed over; the 500/107 list by code.
+// the list passed over; the 500/107 list by code; on the next day both lists hold that day's orders only.
 #include "tests/hkneeq/NEEQFixture.h"
 #include "tests/support/PageOverdraw.h"
 
@@ -280,19 +280,8 @@ TEST_F(NEEQListsTest, TheNextDaysListsHoldThatDaysOrdersOnly)
     ASSERT_TRUE(query);
     EXPECT_EQ(column(*query->tableView(), "合同序号"), (std::vector<std::string> { monday[0].ordersNo, monday[1].ordersNo }));
 
-    // Tuesday 10:00: the trade login timed out overnight, which a box tells; its 确定, a new login, the
-    // pager again and a buy of the day.
-    stack()->popViewControllerAnimated(false);
-    settle();
-    harness.clock().setNow(ManualClock::defaultStart + 86400 + 1800);
-    harness.runUntilIdle();
-    auto confirm = harness.findButton("确定");
-    ASSERT_TRUE(confirm);
-    ASSERT_TRUE(harness.tap(*confirm));
-    settle();
-    while (stack()->viewControllers().size() > 1)
-        stack()->popViewControllerAnimated(false);
-    tradeLoginAgain();
+    // Tuesday 10:00, the user back after the night: the pager again and a buy of the day.
+    ASSERT_NO_FATAL_FAILURE(comeBackAt(ManualClock::defaultStart + 86400 + 1800));
     pager = openPager(0);
     order(2);
     auto orders = neeqBook().orders();
