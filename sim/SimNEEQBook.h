@@ -1,16 +1,16 @@
 #pragma once
 // The demo customer's NEEQ book, beside the trade book: its NEEQ holdings and the day's NEEQ orders, paid
 // from and into the normal account's yuan in the trade book. It answers the NEEQ codes of 500/4 and 500/5
-// (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed
-// price, c fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation
-// also with "oppo_stkaccount"), 105 the day's orders (today's only), 106 a cancel ("entrust_no") and 107 the
-// fixed-price reports (all, or one "stock_code"). The older share-transfer screens speak their own shapes to the same
-// functions: 104 with "stkcode", "price", "qty", "market" and "secuid" and the trade password "trdpwd"; 105
-// by their link ("sign=bs_name", "action_in" 1 for the orders still cancellable); 106 with "ordersno" and
-// "batch_flag"; 107 with "market=6", the market's intent quotes. Limit orders pass the one exchange's checks
-// and deal when they meet the market; the others rest as reported. Whatever is still open at the close of
-// its day lapses there, whichever kind it is, and an earlier day's order is in no list. Every request must
-// carry a normal session.
+// (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed price, c
+// fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation also with
+// "oppo_stkaccount"), 105 the day's orders (today's only), 106 a cancel ("entrust_no") and 107 the
+// fixed-price reports (all, or one "stock_code"). The older share-transfer screens speak their own shapes to
+// the same functions: 104 with "stkcode", "price", "qty", "market" and "secuid" and the trade password
+// "trdpwd"; 105 by their link ("sign=bs_name", "action_in" 1 for the orders still cancellable); 106 with
+// "ordersno" and "batch_flag"; 107 with "market=6", the market's intent quotes. Limit orders pass the one
+// exchange's checks and deal when they meet the market; the others rest as reported. Whatever is still open
+// at the close of its day lapses there, whichever kind it is, and an earlier day's order is in no list. Every
+// request must carry a normal session.
 // Thread-safe; lock order: this book, then the trade book.
 #include "platform/foundation/Value.h"
 #include "sim/SimReply.h"

@@ -251,7 +251,10 @@ TEST_F(NEEQListsTest, TheNextDaysListsHoldThatDaysOrdersOnly)
     harness.clock().setNow(ManualClock::defaultStart + 1800); // Monday 10:00 in Beijing
     // What open orders hold of the yuan: its cash less the usable.
     auto held = [&] {
-        return sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.yuanCash()->current - account.yuanCash()->enable; });
+        return sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) {
+            auto* yuan = account.yuanCash();
+            return yuan->current - yuan->enable;
+        });
     };
     ASSERT_NEAR(held(), 0, 0.001);
     const int64_t free = neeqBook().sellable(neeq[0].code);
