@@ -121,6 +121,9 @@ void BrokerSimulator::installStandardHandlers()
     // The connect trades on the normal account's purse: the A-share answers see its deals of the moment and
     // count its holdings in the yuan balance.
     m_tradeBook.addCrossingCheck([this] { m_hkBook.dealCrossed(); });
+    // The NEEQ orders pay from the same purse: what they held is usable again once they lapse, whichever
+    // book is asked first afterwards.
+    m_tradeBook.addCrossingCheck([this] { m_neeqBook.dealCrossed(); });
     m_tradeBook.setOtherHoldingsValue([this] { return m_hkBook.holdingsValue(); });
     besideOthers([this] { m_market.install(*this); });
     besideOthers([this] { m_kLines.install(*this); });

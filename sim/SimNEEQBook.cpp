@@ -220,14 +220,14 @@ SimReply SimNEEQBook::order(const SimRequest& request)
     m_orders.push_back(placed);
     if (prop == "d") {
         if (auto at = SimExchange::tradePrice(terms, buy, price))
-            deal(m_orders.back(), *at);
+            deal(m_orders.back(), *at, placed.date);
     }
     auto set = setOf({ { "ordersno", "合同序号" } });
     set.addRecord(cells({ placed.ordersNo }));
     return SimReply({ set });
 }
 
-void SimNEEQBook::deal(Order& order, double price)
+void SimNEEQBook::deal(Order& order, double price, const std::string& day)
 {
     const double amount = SimExchange::amountOf(price, order.qty);
     const bool buy = order.bs == "1";
@@ -238,7 +238,7 @@ void SimNEEQBook::deal(Order& order, double price)
             } else {
                 yuan->receiveProceeds(amount);
             }
-            account.flows.push_back({ SimTradeBook::today(), "0", buy ? "证券买入" : "证券卖出", buy ? -amount : amount, yuan->current, order.code, order.name });
+            account.flows.push_back({ day, "0", buy ? "证券买入" : "证券卖出", buy ? -amount : amount, yuan->current, order.code, order.name });
         }
         return 0;
     });
@@ -264,25 +264,21 @@ void SimNEEQBook::fillCrossed()
     const double now = Clock::current().now();
     const std::string today = SimTradeBook::today();
     for (auto& order : m_orders) {
-        // Only limit orders meet the market; the fixed-price ones rest as reported until cancelled.
-        if (order.prop != "d" || order.status != "2")
+        if (order.status != "2")
             continue;
         const auto instrument = m_market.universe().find(order.code, SimMarketId::NEEQ);
-        if (!instrument)
-            continue;
-        const bool buy = order.bs == "1";
-        if (order.date.empty()) {
-            // Of unknown day: it deals when the market is at it now.
-            if (auto at = SimExchange::tradePrice(SimExchange::termsOf(m_market.universe(), *instrument), buy, order.price))
-                deal(order, *at);
-            continue;
-        }
         const double placed = SimExchange::wallTimeOf(order.date, order.time);
-        if (auto dealt = SimExchange::restingDeal(m_market.universe(), *instrument, buy, order.price, placed, now, order.walked)) {
-            deal(order, dealt->price);
-            order.dealTime = SimExchange::timeText(dealt->time);
-        } else if (order.date != today || SimExchange::closedSince(m_market.universe(), *instrument, placed, now)) {
-            // What the market did not reach by the close lapses there, giving back what it holds.
+        // Only limit orders meet the market, within their own day; the fixed-price ones rest as reported.
+        if (order.prop == "d" && instrument && placed > 0) {
+            if (auto dealt = SimExchange::restingDeal(m_market.universe(), *instrument, order.bs == "1", order.price, placed, now, order.walked)) {
+                deal(order, dealt->price, SimExchange::dayText(dealt->time));
+                order.dealTime = SimExchange::timeText(dealt->time);
+                continue;
+            }
+        }
+        // Whatever is still open at its day's close lapses there, as on every book, giving back what it
+        // holds; an order of no known day was not placed today.
+        if (order.date != today || (instrument && SimExchange::closedSince(m_market.universe(), *instrument, placed, now))) {
             withdraw(order);
             order.lapsed = true;
         }
@@ -307,8 +303,11 @@ SimReply SimNEEQBook::orderList() const
         .addColumn(ColumnType::Text, "report_time", "申报时间")
         .addColumn(ColumnType::Text, "entrust_price2", "委托价格2")
         .addColumn(ColumnType::Text, "entrust_amount2", "委托数量2");
+    const std::string today = SimTradeBook::today();
     int n = 0;
     for (auto& order : m_orders) {
+        if (order.date != today)
+            continue;
         // The time travels as a number: no leading zero before ten o'clock.
         std::string time = order.time;
         while (time.size() > 1 && time[0] == '0')
@@ -384,9 +383,10 @@ SimReply SimNEEQBook::transferOrderList(bool cancellableOnly) const
         .addColumn(ColumnType::Text, "poststr", "定位串")
         .addColumn(ColumnType::Text, "entrust_prop", "委托属性");
     const std::string secuid = m_book.shareholderOf(false, "6");
+    const std::string today = SimTradeBook::today();
     int n = 1;
     for (auto& order : m_orders) {
-        if (cancellableOnly && order.status != "2")
+        if (order.date != today || (cancellableOnly && order.status != "2"))
             continue;
         const char* status = order.status == "2" ? "已报" : order.status == "8" ? "已成" : order.status == "6" ? "已撤" : "废单";
         set.addRecord(cells({ order.name, order.code, order.bs == "1" ? "1" : "-1", money(order.price, 3), number(order.qty), number(order.dealt),
@@ -466,11 +466,21 @@ std::vector<SimNEEQBook::Order> SimNEEQBook::orders()
     return m_orders;
 }
 
+void SimNEEQBook::dealCrossed()
+{
+    std::lock_guard lock(m_mutex);
+    fill();
+    fillCrossed();
+}
+
 void SimNEEQBook::setOrders(std::vector<Order> orders)
 {
     std::lock_guard lock(m_mutex);
     fill();
     m_orders = std::move(orders);
+    // Orders placed later are numbered after the ones given.
+    for (auto& order : m_orders)
+        m_nextOrder = std::max(m_nextOrder, std::atoi(order.ordersNo.c_str()) + 1);
 }
 
 int64_t SimNEEQBook::sellable(const std::string& code)

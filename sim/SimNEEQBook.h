@@ -1,15 +1,16 @@
 #pragma once
 // The demo customer's NEEQ book, beside the trade book: its NEEQ holdings and the day's NEEQ orders, paid
 // from and into the normal account's yuan in the trade book. It answers the NEEQ codes of 500/4 and 500/5
-// (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed
-// price, c fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation
-// also with "oppo_stkaccount"), 105 the day's orders, 106 a cancel ("entrust_no") and 107 the fixed-price
-// reports (all, or one "stock_code"). The older share-transfer screens speak their own shapes to the same
-// functions: 104 with "stkcode", "price", "qty", "market" and "secuid" and the trade password "trdpwd"; 105
-// by their link ("sign=bs_name", "action_in" 1 for the orders still cancellable); 106 with "ordersno" and
-// "batch_flag"; 107 with "market=6", the market's intent quotes. Limit orders pass the one exchange's checks
-// and deal when they meet the market; the others rest as reported until cancelled. Every request must carry
-// a normal session.
+// (through the credit book's one handler of each), 500/104 an order ("entrust_prop" d limit, b fixed price, c
+// fixed-price deal confirmation with "oppo_seatno" and "confer_no", e mutual-report confirmation also with
+// "oppo_stkaccount"), 105 the day's orders (today's only), 106 a cancel ("entrust_no") and 107 the
+// fixed-price reports (all, or one "stock_code"). The older share-transfer screens speak their own shapes to
+// the same functions: 104 with "stkcode", "price", "qty", "market" and "secuid" and the trade password
+// "trdpwd"; 105 by their link ("sign=bs_name", "action_in" 1 for the orders still cancellable); 106 with
+// "ordersno" and "batch_flag"; 107 with "market=6", the market's intent quotes. Limit orders pass the one
+// exchange's checks and deal when they meet the market; the others rest as reported. Whatever is still open
+// at the close of its day lapses there, whichever kind it is, and an earlier day's order is in no list. Every
+// request must carry a normal session.
 // Thread-safe; lock order: this book, then the trade book.
 #include "platform/foundation/Value.h"
 #include "sim/SimReply.h"
@@ -46,13 +47,12 @@ public:
         std::string time; // HHmmss
         // "entrust_status": 2 reported, 8 dealt, 6 withdrawn, 9 refused.
         std::string status;
-        // The day it was placed ("yyyyMMdd"; empty for an order of unknown day, which rests as reported),
+        // The day it was placed ("yyyyMMdd"; empty for an order of unknown day, which is not today's),
         // the time of a deal after it rested, and whether a limit order lapsed at the market's close.
         std::string date {};
         std::string dealTime {};
         bool lapsed { false };
-        // The shares it holds back from its holding: a reported sale rests until it deals or is cancelled,
-        // whatever the day.
+        // The shares it holds back from its holding: a reported sale, until it deals, is cancelled or lapses.
         int64_t sharesHeld(const std::string&) const { return bs == "2" && status == "2" ? std::max<int64_t>(0, qty - dealt) : 0; }
         // The shares a buy dealt on `day` brought in: sellable from the next day (T+1).
         int64_t sharesBought(const std::string& day) const { return bs == "1" && status == "8" && date == day ? dealt : 0; }
@@ -88,6 +88,9 @@ public:
     std::optional<Stock> stockOfCode(const std::string& code) const;
     std::vector<Stock> stocks(size_t count) const;
     std::vector<Order> orders();
+    // Deals the resting limit orders the clock's price has come to, and lapses what its day's close left open.
+    void dealCrossed();
+    // The book's orders replaced (the later ones numbered after them).
     void setOrders(std::vector<Order> orders);
     std::vector<SimTradeBook::Holding> holdings();
     // The shares of a holding that may be sold now: its free shares less those its open sales hold back.
@@ -129,7 +132,8 @@ private:
     SimReply reportList(const SimRequest& request) const;
     void fill();
     void fillCrossed();
-    void deal(Order& order, double price);
+    // Deals the whole order at the price on the day, paying or taking the normal account's yuan.
+    void deal(Order& order, double price, const std::string& day);
     // Withdraws a reported order, giving back the cash a buy holds (lock held).
     void withdraw(Order& order);
     SimTradeBook::Holding* holdingOf(const std::string& code);

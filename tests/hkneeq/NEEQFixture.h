@@ -2,6 +2,7 @@
 // The NEEQ and income-certificate pager against the simulator: the demo customer logged in with its
 // shareholder accounts stored as the trade login stores them (a NEEQ account among them), the pager pushed
 // on the centre stack as the trade home opens it, and readers of the grids and forms it shows.
+#include "network/KAVUserDefoult.h"
 #include "platform/ui/UITextField.h"
 #include "sim/SimNEEQBook.h"
 #include "tests/hkneeq/HKOrderFixture.h"
@@ -26,6 +27,34 @@ protected:
     }
 
     SimNEEQBook& neeqBook() { return sim().neeqBook(); }
+
+    // After a day away the trade login has timed out: the user logs in again, as the trade login stores it.
+    virtual void tradeLoginAgain()
+    {
+        storeSessions();
+        storeShareholderAccounts();
+        app->setHasLoginStockTrade(true);
+        KAVUserDefoult::standerDefoult().setBool(false, "trade_time_out");
+    }
+
+    // The user leaves the trade screens and comes back at a later moment: the trade login timed out
+    // meanwhile, which a box tells; its 确定, and a new login.
+    void comeBackAt(double moment)
+    {
+        while (stack()->viewControllers().size() > 1)
+            stack()->popViewControllerAnimated(false);
+        settle();
+        harness.clock().setNow(moment);
+        harness.runUntilIdle();
+        // The box shows at once over a trade screen; elsewhere the next trade screen would show it.
+        if (auto confirm = harness.findButton("确定")) {
+            ASSERT_TRUE(harness.tap(*confirm));
+            settle();
+        }
+        while (stack()->viewControllers().size() > 1)
+            stack()->popViewControllerAnimated(false);
+        tradeLoginAgain();
+    }
     std::string neeqSecuid() { return sim().tradeBook().shareholderOf(false, "6"); }
 
     // The pager of the page type, pushed, then told its start page and type, as the trade home does.
@@ -65,6 +94,28 @@ protected:
         auto form = page<Page>(pager, index);
         EXPECT_TRUE(form);
         return form;
+    }
+
+    // Types the code on the keyboard on screen; the sixth digit sends the look-up and then the quote.
+    void typeCode(NEEQOrderForm& form, const std::string& code)
+    {
+        sim().clearRequests();
+        typeInto(*form.codeField(), code);
+        settle();
+    }
+
+    // "买入" or "卖出", then "确定" in the confirmation; answers the confirmation's message.
+    std::string placeOrder(NEEQOrderForm& form)
+    {
+        sim().clearRequests();
+        tapButton(form.orderButton().get());
+        auto confirmation = harness.alertTexts();
+        if (!confirmation)
+            return {};
+        EXPECT_EQ(confirmation->buttons, (std::vector<std::string> { "确定", "取消" }));
+        EXPECT_TRUE(harness.tapAlertButton("确定"));
+        settle();
+        return confirmation->message;
     }
 
     // The requests of a function received since the last clear.

@@ -2,7 +2,7 @@
 // list's cells by the NEEQ code tables, the market and side texts and the report time; the cancel grid
 // without the orders not reported, dealt or refused; a batch of 500/106 one after another with the sheet
 // naming them; an error or an unreadable answer ending the batch with the list asked again; ticks beyond
-// the list passed over; the 500/107 list by code.
+// the list passed over; the 500/107 list by code; on the next day both lists hold that day's orders only.
 #include "tests/hkneeq/NEEQFixture.h"
 #include "tests/support/PageOverdraw.h"
 
@@ -27,6 +27,7 @@ protected:
         order.price = 1;
         order.qty = 1000;
         order.time = time;
+        order.date = SimTradeBook::today();
         order.status = status;
         return order;
     }
@@ -241,4 +242,68 @@ TEST_F(NEEQListsTest, ReportListByCode)
     EXPECT_EQ(column(grid, "记录状态"), (std::vector<std::string> { "有效", "无效" }));
 }
 
+}
+
+// Monday's fixed-price buy and sale placed on the pager's forms, then Tuesday: 委托查询 and 委托撤单 show
+// Tuesday's order only, and Monday's lapsed at their close, giving back the cash and shares they held.
+TEST_F(NEEQListsTest, TheNextDaysListsHoldThatDaysOrdersOnly)
+{
+    harness.clock().setNow(ManualClock::defaultStart + 1800); // Monday 10:00 in Beijing
+    // What open orders hold of the yuan: its cash less the usable.
+    auto held = [&] {
+        return sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) {
+            auto* yuan = account.yuanCash();
+            return yuan->current - yuan->enable;
+        });
+    };
+    ASSERT_NEAR(held(), 0, 0.001);
+    const int64_t free = neeqBook().sellable(neeq[0].code);
+    auto pager = openPager(0);
+    // 定价买入 and 定价卖出: the code typed on the keys, 1000 shares by the stepper.
+    auto order = [&](size_t index) {
+        auto form = shownPage<NEEQBuySaleViewController>(*pager, index);
+        EXPECT_TRUE(form);
+        if (!form)
+            return;
+        typeCode(*form, neeq[0].code);
+        tapButton(form->formButton(NEEQOrderForm::kCountUpTag).get());
+        EXPECT_EQ(form->countField()->text(), "1000");
+        EXPECT_FALSE(placeOrder(*form).empty());
+        dismissAlerts();
+    };
+    order(2);
+    order(3);
+    auto monday = neeqBook().orders();
+    ASSERT_EQ(monday.size(), 2u);
+    EXPECT_NEAR(held(), monday[0].frozen, 0.001);
+    EXPECT_GT(monday[0].frozen, 0);
+    EXPECT_EQ(neeqBook().sellable(neeq[0].code), free - 1000);
+    showPage(*pager, 8);
+    auto query = page<NEEQDealQueryViewController>(*pager, 8);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(column(*query->tableView(), "合同序号"), (std::vector<std::string> { monday[0].ordersNo, monday[1].ordersNo }));
+
+    // Tuesday 10:00, the user back after the night: the pager again and a buy of the day.
+    ASSERT_NO_FATAL_FAILURE(comeBackAt(ManualClock::defaultStart + 86400 + 1800));
+    pager = openPager(0);
+    order(2);
+    auto orders = neeqBook().orders();
+    ASSERT_EQ(orders.size(), 3u);
+    const std::string tuesday = orders[2].ordersNo;
+    EXPECT_EQ(orders[0].status, "6");
+    EXPECT_EQ(orders[1].status, "6");
+    showPage(*pager, 8);
+    EXPECT_EQ(requestsOf(500, 105).size(), 1u);
+    query = page<NEEQDealQueryViewController>(*pager, 8);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(column(*query->tableView(), "合同序号"), std::vector<std::string> { tuesday });
+    harness.screenshot("neeq-order-query-next-day");
+    showPage(*pager, 9);
+    auto cancel = page<NEEQCancelOrderViewController>(*pager, 9);
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->entrustNoArray(), std::vector<std::string> { tuesday });
+    EXPECT_EQ(cancel->tableView()->rows(), 1);
+    harness.screenshot("neeq-cancel-next-day");
+    EXPECT_NEAR(held(), orders[2].frozen, 0.001) << "Monday's buy gave back what it held";
+    EXPECT_EQ(neeqBook().sellable(neeq[0].code), free) << "Monday's sale holds nothing";
 }

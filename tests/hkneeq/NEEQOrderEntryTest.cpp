@@ -20,28 +20,6 @@ protected:
     {
         return shownPage<NEEQBuySaleViewController>(pager, index);
     }
-
-    // Types the code on the keyboard on screen; the sixth digit sends the look-up and then the quote.
-    void typeCode(NEEQOrderForm& form, const std::string& code)
-    {
-        sim().clearRequests();
-        typeInto(*form.codeField(), code);
-        settle();
-    }
-
-    // "买入" or "卖出", then "确定" in the confirmation; answers the confirmation's message.
-    std::string placeOrder(NEEQOrderForm& form)
-    {
-        sim().clearRequests();
-        tapButton(form.orderButton().get());
-        auto confirmation = harness.alertTexts();
-        if (!confirmation)
-            return {};
-        EXPECT_EQ(confirmation->buttons, (std::vector<std::string> { "确定", "取消" }));
-        EXPECT_TRUE(harness.tapAlertButton("确定"));
-        settle();
-        return confirmation->message;
-    }
 };
 
 TEST(NEEQOrderEntryRules, TradeMarketToQuoteMarket)

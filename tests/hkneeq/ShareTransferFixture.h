@@ -22,6 +22,11 @@ protected:
         NEEQFixture::SetUp();
         KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
     }
+    void tradeLoginAgain() override
+    {
+        NEEQFixture::tradeLoginAgain();
+        KAVParamter::shareParamter().setString(accounts().normalPassword, "tradepassword");
+    }
 
     std::shared_ptr<RMQTStockTransferViewController> openHub()
     {

@@ -1,7 +1,7 @@
 // The share-transfer cancel and intent-quote lists against the simulator: the cancel list's columns,
 // sign colours and one sheet per ticked order, each order's own 500/106 sent after the previous answer;
 // the intent quotes capped at 20 rows with the full count in a title; the double-tap handler's three cases
-// when it is called (the grid itself never calls it).
+// when it is called (the grid itself never calls it); the next day's cancel list holds that day's orders only.
 #include "tests/hkneeq/ShareTransferFixture.h"
 
 #include "platform/ui/UINavigationController.h"
@@ -25,6 +25,7 @@ protected:
             o.price = 9.5;
             o.qty = 1000;
             o.time = "100000";
+            o.date = SimTradeBook::today();
             o.status = status;
             return o;
         };
@@ -117,6 +118,41 @@ TEST_F(ShareTransferListsTest, AnUnreadableCancelAnswerIsToldAndNothingElseGoes)
     EXPECT_EQ(requestsOf(500, 106).size(), 1u);
     EXPECT_EQ(alertMessages(), std::vector<std::string> { CancelRunner::kUnreadableLast });
     EXPECT_FALSE(list->isReadyToCancel());
+}
+
+// Monday's orders, then Tuesday: the cancel list holds Tuesday's order only, Monday's having lapsed at
+// their close.
+TEST_F(ShareTransferListsTest, TheNextDaysCancelListHoldsThatDaysOrdersOnly)
+{
+    placeOrders();
+    ASSERT_NO_FATAL_FAILURE(comeBackAt(ManualClock::defaultStart + 86400 + 1800));
+    auto hub = openHub();
+    auto form = hub->buyPage();
+    fillOrder(*form, neeq[0].code, "1000");
+    ASSERT_TRUE(submit(*form));
+    dismissAlerts();
+    auto orders = neeqBook().orders();
+    ASSERT_EQ(orders.size(), 4u);
+    tapTab(*hub, 4);
+    swipe(*hub, 1);
+    auto list = hub->cancelPage();
+    ASSERT_TRUE(list->data());
+    ASSERT_EQ(list->gridRows().size(), 1u);
+    harness.screenshot("share-transfer-cancel-next-day");
+    // The one row is Tuesday's: its sheet names it, and its cancel is taken.
+    tickRows(*list, { 0 });
+    sim().clearRequests();
+    ASSERT_TRUE(harness.tap(*list->cancelButton()));
+    harness.runUntilIdle();
+    auto sheet = harness.alertTexts();
+    ASSERT_TRUE(sheet);
+    EXPECT_NE((sheet->title + sheet->message).find("委托单号：" + orders[3].ordersNo), std::string::npos);
+    ASSERT_TRUE(harness.tapAlertButton("确定"));
+    settle();
+    ASSERT_EQ(requestsOf(500, 106).size(), 1u);
+    expectText(requestsOf(500, 106)[0], cancelText(orders[3].ordersNo));
+    EXPECT_EQ(alertMessages(), std::vector<std::string> { CancelRunner::kSubmitted });
+    EXPECT_EQ(neeqBook().orders()[3].status, "6");
 }
 
 TEST_F(ShareTransferListsTest, IntentQuotesShowTwentyRowsAndCountAllInTheTitle)

@@ -22,6 +22,13 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix)
     return folder;
 }
 
+// A Beijing moment counted in days from Monday 2026-01-05 00:00, the day the manual clock starts on (at 09:30).
+inline double atWeekDay(int days, int hours, int minutes, int seconds = 0)
+{
+    constexpr double hour = 3600;
+    return ManualClock::defaultStart - 9.5 * hour + days * 24 * hour + hours * hour + minutes * 60 + seconds;
+}
+
 class SimTradeFixture : public SimTest {
 protected:
     void SetUp() override

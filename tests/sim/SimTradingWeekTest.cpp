@@ -13,15 +13,6 @@
 
 namespace {
 
-constexpr double kWeekHour = 3600;
-// Monday 2026-01-05 00:00 in Beijing.
-constexpr double kWeekMonday = ManualClock::defaultStart - 9.5 * kWeekHour;
-
-double onDay(int days, int hours, int minutes, int seconds = 0)
-{
-    return kWeekMonday + days * 24 * kWeekHour + hours * kWeekHour + minutes * 60 + seconds;
-}
-
 class SimTradingWeekTest : public SimBothSidesFixture {
 protected:
     SimTradeBook::Stock holdingStock(bool onCredit, size_t index)
@@ -77,7 +68,7 @@ TEST_F(SimTradingWeekTest, WhatWasBoughtIsSellableFromTheNextDayInEveryBookWithT
 {
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7), uint64_t(2024) }) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        startDay(seed, onDay(0, 10, 0));
+        startDay(seed, atWeekDay(0, 10, 0));
         sim.hkBook().setCash(1e9);
         // The day's seeded sales are withdrawn, so that nothing lapses at the close but what this buys.
         for (bool onCredit : { false, true }) {
@@ -106,7 +97,7 @@ TEST_F(SimTradingWeekTest, WhatWasBoughtIsSellableFromTheNextDayInEveryBookWithT
                              + "&entrust_prop=HKN&entrust_bs=1&max_price_levels= 0&trade_time_type=0")->isError());
 
         // The same day: held, not sellable; selling them is refused.
-        for (double moment : { onDay(0, 10, 0), onDay(0, 15, 30), onDay(0, 23, 59, 59) }) {
+        for (double moment : { atWeekDay(0, 10, 0), atWeekDay(0, 15, 30), atWeekDay(0, 23, 59, 59) }) {
             SCOPED_TRACE(SimExchange::timeText(moment));
             clock->setNow(moment);
             EXPECT_EQ(sellableShown(normalStock.code, false), normalBefore);
@@ -114,18 +105,18 @@ TEST_F(SimTradingWeekTest, WhatWasBoughtIsSellableFromTheNextDayInEveryBookWithT
             EXPECT_EQ(sim.neeqBook().sellable(neeq.code), neeqBefore);
             EXPECT_EQ(sim.hkBook().sellable(hk.code), hkBefore + hk.lot) << "the connect sells the same day";
         }
-        clock->setNow(onDay(0, 14, 0));
+        clock->setNow(atWeekDay(0, 14, 0));
         EXPECT_EQ(order("S", normalStock, normalStock.limitDown, normalBefore + 100), std::string("!") + SimCreditBook::kNoShares);
 
         // The next day (the simulator ran across midnight) and the Saturday: every share free.
-        for (double moment : { onDay(1, 0, 0), onDay(1, 10, 0), onDay(5, 10, 0) }) {
+        for (double moment : { atWeekDay(1, 0, 0), atWeekDay(1, 10, 0), atWeekDay(5, 10, 0) }) {
             SCOPED_TRACE(SimExchange::dayText(moment) + " " + SimExchange::timeText(moment));
             clock->setNow(moment);
             EXPECT_EQ(sellableShown(normalStock.code, false), normalBefore + 1000);
             EXPECT_EQ(sellableShown(creditStock.code, true), creditBefore + 500);
             EXPECT_EQ(sim.neeqBook().sellable(neeq.code), neeqBefore + 300);
         }
-        clock->setNow(onDay(1, 10, 0));
+        clock->setNow(atWeekDay(1, 10, 0));
         const auto tuesday = *sim.tradeBook().stockOfCode(normalStock.code);
         EXPECT_NE(order("S", tuesday, tuesday.limitDown, normalBefore + 1000).front(), '!') << "all of it sold the next day";
     }
@@ -135,26 +126,26 @@ TEST_F(SimTradingWeekTest, TheOpeningCallMatchesAt0925AndPublishesTheOpenTheClos
 {
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7), uint64_t(2024) }) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        startDay(seed, onDay(2, 9, 10));
+        startDay(seed, atWeekDay(2, 9, 10));
         const auto stock = holdingStock(false, 2);
-        const auto yesterday = universe().quote(stock.instrument, onDay(1, 15, 0));
+        const auto yesterday = universe().quote(stock.instrument, atWeekDay(1, 15, 0));
         // Until 09:25 the quote is yesterday's whole day; from 09:25 it is today's open, timed at the match.
-        auto before = universe().quote(stock.instrument, onDay(2, 9, 24, 59));
+        auto before = universe().quote(stock.instrument, atWeekDay(2, 9, 24, 59));
         EXPECT_EQ(before.open, yesterday.open);
         EXPECT_EQ(before.latest, yesterday.latest);
-        const auto called = universe().quote(stock.instrument, onDay(2, 9, 25));
-        const auto opened = universe().quote(stock.instrument, onDay(2, 9, 30));
+        const auto called = universe().quote(stock.instrument, atWeekDay(2, 9, 25));
+        const auto opened = universe().quote(stock.instrument, atWeekDay(2, 9, 30));
         EXPECT_EQ(called.open, opened.open);
         EXPECT_EQ(called.latest, opened.open);
         EXPECT_EQ(called.date, opened.date);
         EXPECT_EQ(called.secondOfDay, 9 * 3600 + 25 * 60);
-        clock->setNow(onDay(2, 9, 26));
+        clock->setNow(atWeekDay(2, 9, 26));
         EXPECT_DOUBLE_EQ(sim.tradeBook().stockOfCode(stock.code)->price, price(stock, opened.open)) << "the order form's price";
 
         // Taken before 09:25 and reaching the open: dealt at 09:25:00 at it. Taken at 09:26: rests until 09:30.
-        clock->setNow(onDay(2, 9, 10));
+        clock->setNow(atWeekDay(2, 9, 10));
         const std::string early = order("B", stock, stock.limitUp, 100);
-        clock->setNow(onDay(2, 9, 26));
+        clock->setNow(atWeekDay(2, 9, 26));
         const std::string matched = order("B", stock, stock.limitUp, 100);
         ASSERT_NE(early.front(), '!');
         ASSERT_NE(matched.front(), '!');
@@ -162,20 +153,20 @@ TEST_F(SimTradingWeekTest, TheOpeningCallMatchesAt0925AndPublishesTheOpenTheClos
         EXPECT_EQ(orderField(ask(628, ""), early, "business_time"), "092500");
         EXPECT_EQ(orderField(ask(628, ""), early, "business_price"), SimTextSet::money(price(stock, opened.open)));
         EXPECT_EQ(orderField(ask(15, ""), matched, "business_amount"), "0");
-        clock->setNow(onDay(2, 9, 30, 5));
+        clock->setNow(atWeekDay(2, 9, 30, 5));
         EXPECT_EQ(orderField(ask(628, ""), matched, "business_time"), "093000");
 
         // From 14:57 a marketable order rests; at 15:00:00 what reaches the close deals at it, the rest lapses.
-        const auto close = universe().quote(stock.instrument, onDay(2, 15, 0)).latest;
-        clock->setNow(onDay(2, 14, 57));
+        const auto close = universe().quote(stock.instrument, atWeekDay(2, 15, 0)).latest;
+        clock->setNow(atWeekDay(2, 14, 57));
         const auto late = *sim.tradeBook().stockOfCode(stock.code);
         const std::string reaching = order("B", late, late.limitUp, 100);
         const std::string under = order("B", late, price(stock, close - 1), 100);
         ASSERT_NE(reaching.front(), '!');
         ASSERT_NE(under.front(), '!');
-        clock->setNow(onDay(2, 14, 59, 59));
+        clock->setNow(atWeekDay(2, 14, 59, 59));
         EXPECT_EQ(orderField(ask(15, ""), reaching, "business_amount"), "0") << "nothing deals in the closing call";
-        clock->setNow(onDay(2, 15, 0));
+        clock->setNow(atWeekDay(2, 15, 0));
         auto deals = ask(628, "");
         EXPECT_EQ(orderField(deals, reaching, "business_time"), "150000");
         EXPECT_EQ(orderField(deals, reaching, "business_price"), SimTextSet::money(price(stock, close)));
@@ -200,10 +191,10 @@ TEST_F(SimTradingWeekTest, TheCallsTakeNoCancelInTheirLastMinutes)
         { "14:57:00", 14, 57, 0, false },
         { "14:59:59", 14, 59, 59, false },
     };
-    startDay(SimMarketUniverse::kDefaultSeed, onDay(1, 9, 0));
+    startDay(SimMarketUniverse::kDefaultSeed, atWeekDay(1, 9, 0));
     for (auto& m : moments) {
         SCOPED_TRACE(m.name);
-        clock->setNow(onDay(1, m.hours, m.minutes, m.seconds) - 1);
+        clock->setNow(atWeekDay(1, m.hours, m.minutes, m.seconds) - 1);
         const auto stock = holdingStock(false, 3);
         const auto creditStock = holdingStock(true, 0);
         // Buys the market does not come to today, each holding its cash; NEEQ's limit orders meet the same calls.
@@ -240,14 +231,14 @@ TEST_F(SimTradingWeekTest, TheCallsTakeNoCancelInTheirLastMinutes)
 TEST_F(SimTradingWeekTest, NoShortSaleBelowTheLatestPriceOrBeforeTheFirstTradeTheLastClose)
 {
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7), uint64_t(2024) }) {
-        for (double moment : { onDay(3, 8, 50), onDay(3, 9, 20), onDay(3, 10, 30), onDay(3, 14, 58) }) {
+        for (double moment : { atWeekDay(3, 8, 50), atWeekDay(3, 9, 20), atWeekDay(3, 10, 30), atWeekDay(3, 14, 58) }) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " at " + SimExchange::timeText(moment));
             startDay(seed, moment);
             const auto stock = holdingStock(true, 0);
             // Before the day's first trade the reference is the last close; after it the latest price.
-            const bool traded = moment >= onDay(3, 9, 25);
+            const bool traded = moment >= atWeekDay(3, 9, 25);
             const double reference = price(stock, traded ? universe().quote(stock.instrument, moment).latest
-                                                          : universe().quote(stock.instrument, onDay(2, 15, 0)).latest);
+                                                          : universe().quote(stock.instrument, atWeekDay(2, 15, 0)).latest);
             EXPECT_DOUBLE_EQ(stock.price, reference);
             EXPECT_EQ(creditOrder("2", "7", stock, reference - stock.terms.tick, 100), std::string("!") + SimCreditBook::kShortBelowLatest);
             EXPECT_NE(creditOrder("2", "7", stock, reference, 100).front(), '!');
@@ -265,12 +256,12 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
         double time;
     };
     const Moment moments[] = {
-        { "Monday 08:30 before the open", onDay(0, 8, 30) },
-        { "09:27 the call matched", onDay(0, 9, 27) },
-        { "10:00", onDay(0, 10, 0) },
-        { "12:00 lunch", onDay(0, 12, 0) },
-        { "15:30 after the close", onDay(0, 15, 30) },
-        { "Saturday", onDay(5, 10, 0) },
+        { "Monday 08:30 before the open", atWeekDay(0, 8, 30) },
+        { "09:27 the call matched", atWeekDay(0, 9, 27) },
+        { "10:00", atWeekDay(0, 10, 0) },
+        { "12:00 lunch", atWeekDay(0, 12, 0) },
+        { "15:30 after the close", atWeekDay(0, 15, 30) },
+        { "Saturday", atWeekDay(5, 10, 0) },
     };
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(99) }) {
         for (auto& m : moments) {
@@ -287,7 +278,7 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
         }
     }
     // In a session: a resting buy holds what it may cost; a sale brings in what is usable, withdrawable tomorrow.
-    startDay(SimMarketUniverse::kDefaultSeed, onDay(1, 10, 0));
+    startDay(SimMarketUniverse::kDefaultSeed, atWeekDay(1, 10, 0));
     for (bool onCredit : { false, true }) {
         SCOPED_TRACE(onCredit ? "credit" : "normal");
         const auto stock = holdingStock(onCredit, 1);
@@ -303,11 +294,11 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
         EXPECT_GT(proceeds, 0);
         now = cash(onCredit);
         EXPECT_NEAR(now.usable - now.fetchable, proceeds, 0.001);
-        clock->setNow(onDay(2, 9, 0));
+        clock->setNow(atWeekDay(2, 9, 0));
         now = cash(onCredit);
         EXPECT_NEAR(now.current, now.usable, 0.001) << "the buy lapsed, giving its cash back";
         EXPECT_NEAR(now.usable, now.fetchable, 0.001) << "yesterday's proceeds are withdrawable";
-        clock->setNow(onDay(1, 10, 0));
+        clock->setNow(atWeekDay(1, 10, 0));
     }
 }
 
@@ -321,7 +312,7 @@ TEST(SimRestingWalkTest, ADayWalkedInPiecesDealsWhereAndWhenOneWalkDoes)
             if (listed.classid != SimClassId::AShare && listed.classid != SimClassId::HongKongShare)
                 continue;
             ++tried;
-            const double since = onDay(1, 8, 45), until = onDay(1, 16, 30);
+            const double since = atWeekDay(1, 8, 45), until = atWeekDay(1, 16, 30);
             const auto whole = universe.quote(instrument, until);
             const double unit = std::pow(10.0, -listed.decimals);
             // Limits across the day's range: some meet the opening call, some the session, some the close, some nothing.

@@ -24,7 +24,12 @@ protected:
     void SetUp() override
     {
         TradeLoginFixture::SetUp();
-        // The sessions a trade login would have stored.
+        storeSessions();
+    }
+
+    // The sessions a trade login of each side would store.
+    void storeSessions()
+    {
         auto& store = KAVParamter::shareParamter();
         accounts().sessionSet(accounts().normalAccount, false);
         normalSession = accounts().issuedSessions().back() + "&operway=g";
