@@ -15,6 +15,7 @@
 #include "uikit/RMQTMyRefreshControl.h"
 #include "uikit/RMQTNewTitleMenuView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,7 +123,9 @@ void RMQTXiaoXiViewController::viewWillDisappear(bool animated)
 void RMQTXiaoXiViewController::initData()
 {
     auto& settings = KAVUserDefoult::standerDefoult();
-    m_iMsgID = std::max<int64_t>(settings.getIntForKey("Msg_System_ID"), 0);
+    // The position names the highest id stored; a settings file lost while the store stayed must not ask
+    // for the stored messages again, which would list each of them twice.
+    m_iMsgID = std::max<int64_t>({ settings.getIntForKey("Msg_System_ID"), XiaoXiMessageStore::highestId(Table::System), 0 });
     std::string client = settings.getStringForKey("Client_ID").value_or("");
     m_strClientID = client.empty() ? "0" : client;
     queryTable(Table::System);

@@ -6,6 +6,7 @@
 #include "platform/foundation/PathUtilities.h"
 #include "platform/foundation/SqliteDatabase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -192,6 +193,19 @@ ValueArray XiaoXiMessageStore::queryTable(Table table)
     if (step == SqliteStatement::Step::Error)
         logLine("数据库操作数据失败!");
     return rows;
+}
+
+int64_t XiaoXiMessageStore::highestId(Table table)
+{
+    auto database = openDB();
+    if (!database)
+        return 0;
+    auto statement = database->prepare(std::string("SELECT MAX(id) FROM ") + tableName(table));
+    if (!statement || statement->step() != SqliteStatement::Step::Row) {
+        logLine("数据库操作数据失败!");
+        return 0;
+    }
+    return std::max<int64_t>(statement->columnInt64(0), 0);
 }
 
 bool XiaoXiMessageStore::markRead(Table table, int64_t id)

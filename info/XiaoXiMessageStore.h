@@ -45,6 +45,8 @@ public:
     // The 100 rows with the highest id, highest first, as message dictionaries (id an integer, the other
     // fields texts, isread "1" unread or "0" read); empty when the store cannot be read.
     static ValueArray queryTable(Table table);
+    // The highest message id the table holds; 0 when it holds none or cannot be read.
+    static int64_t highestId(Table table);
     // Marks every row of the id read.
     static bool markRead(Table table, int64_t id);
 

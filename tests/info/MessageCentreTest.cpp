@@ -109,7 +109,8 @@ TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReply
     EXPECT_EQ(titles(centre->arrayDataOne()), (std::vector<std::string> { "九", "七" }));
     EXPECT_EQ(centre->m_iMsgID, 50);
 
-    // No records: nothing saved, the list read again from the store all the same.
+    // The position lost while the store stayed (a settings file gone): asked from the highest id stored, so
+    // nothing stored comes twice. No records: nothing saved, the list read again from the store all the same.
     KAVUserDefoult::standerDefoult().removeValueForKey("Msg_System_ID");
     sim().setHandler(505, 1, [](const SimRequest&) {
         RecordSetWriter set;
@@ -117,7 +118,7 @@ TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReply
         return SimReply({ set });
     });
     centre = openCentre();
-    EXPECT_TRUE(sends(requestsOf(505, 1).back(), "&begin_id=0&"));
+    EXPECT_TRUE(sends(requestsOf(505, 1).back(), "&begin_id=9&"));
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("Msg_System_ID"), -1);
     EXPECT_EQ(centre->arrayDataOne().size(), 2u);
 }
