@@ -153,4 +153,34 @@ TEST_F(PledgeHomeTest, LeavingScrollsTheGridsBack)
         EXPECT_EQ(grid->dataTableView()->contentOffset().x, 0);
 }
 
+// The number pad belongs to the form it types for: another title (a list, or the drop-down over the
+// form) takes it down, before that page asks for its data.
+TEST_F(PledgeHomeTest, TheNumberPadGoesDownWhenTheFormIsLeft)
+{
+    auto home = openHome();
+    dismissAlerts();
+    for (int next : { 1, 4 }) {
+        SCOPED_TRACE(next);
+        tapTitle(*home, 0);
+        dismissAlerts();
+        typeInto(*home->finance()->codeField(), "60");
+        harness.wait(0.3);
+        ASSERT_TRUE(UIKeyboard::shared().showsNumberPad());
+        takeRequests();
+        tapTitle(*home, next);
+        harness.wait(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(home->finance()->codeField()->isFirstResponder());
+        EXPECT_NE(home->frontView(), home->finance()->view());
+        const auto sent = subs(takeRequests());
+        if (next == 1) {
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), 408) << "the list asks last";
+        } else {
+            tapTitle(*home, 4);
+        }
+        dismissAlerts();
+    }
+}
+
 }
