@@ -1,5 +1,6 @@
 // The margin home "融资融券" over loopback HTTP: its first page, the tab and swipe rules of its sixteen
-// pages, the twelve credit queries it pushes, and the collateral login pop-up.
+// pages (the number pad going down with the order page left), the twelve credit queries it pushes, and the
+// collateral login pop-up.
 #include "network/KAVNetwork.h"
 #include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"

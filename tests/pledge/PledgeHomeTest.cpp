@@ -1,7 +1,8 @@
 // The pledge home against the simulator: its title bar's states (the form's rights check at the first
 // showing of "融资", its funder list later; the lists asked at every showing; "更多＋" opening and closing
 // without a request, also by a tap below its buttons), the query list's rows and what they open, the
-// drop-down's screens, and the grids scrolled back when the home is left.
+// drop-down's screens, the grids scrolled back when the home is left, and the number pad going down with
+// the form left.
 #include "tests/pledge/PledgeFixture.h"
 
 #include "trade/Drossmere/RMQTFinanceCancelViewController.h"

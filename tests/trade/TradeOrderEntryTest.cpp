@@ -2,7 +2,7 @@
 // holding, the finder and a handed-in stock; limit and market-price orders checked field by field; the
 // pre-check's delisting notice; the contract box; no retry of a dropped order; the refresh timer; the
 // failure boxes; the form's input rules, price types and tap bands; and, on the stock trade screen, a
-// day's buy sellable from the next morning.
+// day's buy sellable from the next morning and the number pad going down with the page left.
 #include "market/RMQTStockFinderViewController.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
