@@ -233,6 +233,8 @@ bool KAVTextField::textFieldShouldEndEditing(UITextField&)
 
 void KAVTextField::textFieldDidEndEditing(UITextField&)
 {
+    // An end the field was not asked about (a page left, a forced end) still leaves it idle, key away.
+    detachReturnKey();
     if (auto d = fieldDelegate())
         d->myTextFieldDidHideKeyboard(*this);
 }

@@ -203,6 +203,10 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated)
     }
     if (m_presented && !appearing)
         m_presented->beginAppearanceTransition(false, animated);
+    // The keyboard leaves with the screen, as the screen starts to go (covered, turned away from or
+    // taken off), not once it has gone: an input of a page the user has left edits no more.
+    if (!appearing && m_view)
+        m_view->endEditing(true);
 }
 
 void UIViewController::endAppearanceTransition()

@@ -1,9 +1,9 @@
 #pragma once
 // A screen: it owns one root view, loaded lazily the first time `view()` is asked for (loadView, then
 // viewDidLoad), and it is told when that view appears and disappears (viewWillAppear, viewDidAppear,
-// viewWillDisappear, viewDidDisappear) in the platform's order. Controllers nest: a container (the
-// navigation stack, a drawer) owns its children; a screen may present another modally over the window.
-// Main thread only.
+// viewWillDisappear, viewDidDisappear) in the platform's order; as it starts to disappear, editing in its
+// view ends and the keyboard goes with it. Controllers nest: a container (the navigation stack, a drawer)
+// owns its children; a screen may present another modally over the window. Main thread only.
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIView.h"

@@ -1,5 +1,6 @@
 // The margin home "融资融券" over loopback HTTP: its first page, the tab and swipe rules of its sixteen
-// pages, the twelve credit queries it pushes, and the collateral login pop-up.
+// pages (the number pad going down with the order page left), the twelve credit queries it pushes, and the
+// collateral login pop-up.
 #include "network/KAVNetwork.h"
 #include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -219,6 +220,69 @@ TEST_F(MarginHomeTest, OrderPagesShowTheirButtonsAndTheTypedFieldAboveTheKeyboar
     EXPECT_EQ(form->contentView->contentInset().bottom, 0);
     EXPECT_EQ(form->contentView->contentOffset().y, 0);
     EXPECT_LE(form->contentView->contentSize().height, form->contentView->bounds().size.height) << "the form fits its page";
+}
+
+// A financing buy typed on the number pad, confirmed, answered: the pad steps aside for the answer's
+// alert and comes back over the emptied form, and the form's own tab keeps it; today's orders chosen by
+// their tab, or the next page swiped in, take it down for good, before that page asks for its list.
+TEST_F(MarginHomeTest, TheNumberPadGoesDownWhenTheOrderPageIsLeftAfterAnAnsweredBuy)
+{
+    auto home = openHome(2);
+    auto form = std::dynamic_pointer_cast<KAVRZRQCreditTradeViewController>(home->page(2));
+    ASSERT_TRUE(form);
+    auto& keyboard = UIKeyboard::shared();
+    const std::string code = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) { return account.holdings.at(0).code; });
+    struct Case {
+        const char* name;
+        int page;
+        bool swiped;
+    };
+    for (const Case c : { Case { "today's orders by their tab", 5, false }, Case { "the next page by a swipe", 3, true } }) {
+        SCOPED_TRACE(c.name);
+        chooseTab(*home, 2);
+        typeInto(*form->stockCode(), code);
+        settle();
+        ASSERT_EQ(form->stockName()->text(), sim().tradeBook().stockOfCode(code)->name);
+        typeInto(*form->num(), "100");
+        ASSERT_TRUE(keyboard.showsNumberPad());
+        ASSERT_TRUE(harness.tap(*form->okButton()));
+        settle();
+        ASSERT_TRUE(harness.tapAlertButton("确定"));
+        settle();
+        const auto texts = harness.alertTexts();
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->title.rfind("委托已提交，合同号：", 0), 0u) << texts->title;
+        EXPECT_EQ(sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) { return account.orders.back().bsflag; }), "融资买入");
+        EXPECT_FALSE(keyboard.isVisible()) << "not over the answer";
+        dismissAlerts();
+        harness.wait(0.5);
+        ASSERT_TRUE(keyboard.showsNumberPad()) << "back over the form, which the order emptied";
+        EXPECT_EQ(form->num()->getText(), "");
+        chooseTab(*home, 2);
+        EXPECT_TRUE(keyboard.showsNumberPad()) << "the form's own tab leaves it be";
+
+        sim().clearRequests();
+        if (c.swiped) {
+            // Above the pad, which takes the touches it covers.
+            harness.dragFrom(CGPointMake(160, 200), -200, 0);
+            settle();
+        }
+        else
+            chooseTab(*home, c.page);
+        harness.wait(0.5);
+        EXPECT_EQ(home->hub()->currentPage(), c.page);
+        EXPECT_FALSE(keyboard.isVisible());
+        EXPECT_FALSE(form->num()->field()->isFirstResponder());
+        EXPECT_FALSE(harness.findButton("完成")) << "nor the form's own 完成 key";
+        harness.screenshot(std::string("margin-pad-gone-on-") + (c.swiped ? "next-page" : "todays-orders"));
+        if (c.page == 5) {
+            EXPECT_EQ(subFunctions(), std::vector<int> { 15 }) << "the list's request is the one answered";
+            auto orders = std::dynamic_pointer_cast<KAVTradeQueryViewController>(home->page(5));
+            ASSERT_TRUE(orders);
+            EXPECT_GE(orders->tableView()->rows(), 1);
+        }
+        dismissAlerts();
+    }
 }
 
 TEST_F(MarginHomeTest, TabsAndSwipesAskOnlyTheListPagesAndSwipesReframeThePageScreens)

@@ -1,7 +1,8 @@
 // The pledge home against the simulator: its title bar's states (the form's rights check at the first
 // showing of "融资", its funder list later; the lists asked at every showing; "更多＋" opening and closing
 // without a request, also by a tap below its buttons), the query list's rows and what they open, the
-// drop-down's screens, and the grids scrolled back when the home is left.
+// drop-down's screens, the grids scrolled back when the home is left, and the number pad going down with
+// the form left.
 #include "tests/pledge/PledgeFixture.h"
 
 #include "trade/Drossmere/RMQTFinanceCancelViewController.h"
@@ -151,6 +152,36 @@ TEST_F(PledgeHomeTest, LeavingScrollsTheGridsBack)
     auto query = openQuery(0, 0);
     for (auto* grid : { home->financeCancel()->tableView().get(), home->prepayment()->tableView().get() })
         EXPECT_EQ(grid->dataTableView()->contentOffset().x, 0);
+}
+
+// The number pad belongs to the form it types for: another title (a list, or the drop-down over the
+// form) takes it down, before that page asks for its data.
+TEST_F(PledgeHomeTest, TheNumberPadGoesDownWhenTheFormIsLeft)
+{
+    auto home = openHome();
+    dismissAlerts();
+    for (int next : { 1, 4 }) {
+        SCOPED_TRACE(next);
+        tapTitle(*home, 0);
+        dismissAlerts();
+        typeInto(*home->finance()->codeField(), "60");
+        harness.wait(0.3);
+        ASSERT_TRUE(UIKeyboard::shared().showsNumberPad());
+        takeRequests();
+        tapTitle(*home, next);
+        harness.wait(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(home->finance()->codeField()->isFirstResponder());
+        EXPECT_NE(home->frontView(), home->finance()->view());
+        const auto sent = subs(takeRequests());
+        if (next == 1) {
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), 408) << "the list asks last";
+        } else {
+            tapTitle(*home, 4);
+        }
+        dismissAlerts();
+    }
 }
 
 }

@@ -2,7 +2,7 @@
 // holding, the finder and a handed-in stock; limit and market-price orders checked field by field; the
 // pre-check's delisting notice; the contract box; no retry of a dropped order; the refresh timer; the
 // failure boxes; the form's input rules, price types and tap bands; and, on the stock trade screen, a
-// day's buy sellable from the next morning.
+// day's buy sellable from the next morning and the number pad going down with the page left.
 #include "market/RMQTStockFinderViewController.h"
 #include "network/KAVScreenRegistry.h"
 #include "network/KAVStock.h"
@@ -854,4 +854,35 @@ TEST_F(TradeOrderNextDayTest, TodaysBuyIsSellableFromTheNextMorning)
     harness.screenshot("trade-order-sell-next-day");
 }
 
+}
+
+// On the stock trade screen the number pad belongs to the page it types for: another tab takes it down
+// (before that page asks for its data), the page's own tab leaves it up.
+TEST_F(TradeOrderEntryTest, TheNumberPadGoesDownWhenTheStockTradeScreenShowsAnotherPage)
+{
+    const auto held = holdings.front();
+    auto screen = openStockTrade(RMQTStockTradeViewController::Buy);
+    ASSERT_TRUE(screen);
+    auto buy = std::dynamic_pointer_cast<KAVTradeController>(screen->page(RMQTStockTradeViewController::Buy));
+    ASSERT_TRUE(buy);
+    for (int64_t next : { RMQTStockTradeViewController::Sell, RMQTStockTradeViewController::Cancel }) {
+        SCOPED_TRACE(next);
+        tapStockTradeTab(*screen, RMQTStockTradeViewController::Buy);
+        typeInto(*buy->codeField(), held.code);
+        type(*buy->countField(), "100");
+        harness.wait(0.3);
+        ASSERT_TRUE(UIKeyboard::shared().showsNumberPad());
+        tapStockTradeTab(*screen, RMQTStockTradeViewController::Buy);
+        EXPECT_TRUE(UIKeyboard::shared().showsNumberPad()) << "its own tab";
+        functionsSent();
+        tapStockTradeTab(*screen, next);
+        harness.wait(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(buy->countField()->isFirstResponder());
+        EXPECT_FALSE(harness.findButton("完成"));
+        EXPECT_EQ(screen->frontPageView(), screen->page(next)->view());
+        harness.screenshot("trade-stock-pad-gone-" + std::to_string(next));
+        if (next == RMQTStockTradeViewController::Cancel)
+            EXPECT_EQ(functionsSent(), std::vector<std::string> { "500/626" }) << "the cancel list asks last";
+    }
 }

@@ -8,6 +8,9 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPageViewController.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
@@ -413,6 +416,112 @@ TEST(UIKeyboard, GoesDownUnderAnAlertOrSheetAndComesBackAfterIt)
         EXPECT_EQ(std::count(scene.log->events.begin(), scene.log->events.end(), "KeyboardWillShowNotification"), 1);
         harness.typeText("7");
         EXPECT_EQ(scene.field->text(), "77");
+    }
+}
+
+// A screen with one number-pad field, and a pager over two of them (as the trade pagers turn theirs).
+class PadScreen : public UIViewController {
+public:
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(UIColor::whiteColor());
+        field->setBorderStyle(UITextBorderStyle::RoundedRect);
+        field->setKeyboardType(UIKeyboardType::NumberPad);
+        view()->addSubview(field);
+    }
+    std::shared_ptr<UITextField> field { std::make_shared<UITextField>(CGRectMake(20, 100, 280, 40)) };
+};
+
+class TwoPages : public UIPageViewControllerDataSource {
+public:
+    std::shared_ptr<UIViewController> viewControllerBeforeViewController(UIPageViewController&, UIViewController& page) override
+    {
+        return &page == second.get() ? first : nullptr;
+    }
+    std::shared_ptr<UIViewController> viewControllerAfterViewController(UIPageViewController&, UIViewController& page) override
+    {
+        return &page == first.get() ? second : nullptr;
+    }
+    std::shared_ptr<PadScreen> first { std::make_shared<PadScreen>() };
+    std::shared_ptr<PadScreen> second { std::make_shared<PadScreen>() };
+};
+
+// The number pad leaves with the screen it types for as soon as that screen starts to go: a page the pager
+// turns away from (by its tab, in code, or by a swipe), a screen pushed over it, the screen popped, or one
+// presented over it; the field edits no more and the pad stays down. An alert only covers the screen for
+// a while: the pad goes down under it and comes back after it, the field still editing.
+TEST(UIKeyboard, LeavesWithTheScreenItTypesForAndOnlyStepsAsideForAnAlert)
+{
+    enum class Leave { PagerTab, PagerSwipe, Push, Pop, Present, Alert };
+    struct Case {
+        const char* name;
+        Leave leave;
+    };
+    const Case cases[] = {
+        { "the pager's next tab", Leave::PagerTab },
+        { "a swipe to the next page", Leave::PagerSwipe },
+        { "a pushed screen", Leave::Push },
+        { "popped", Leave::Pop },
+        { "a presented screen", Leave::Present },
+        { "an answer's alert", Leave::Alert },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppHarness harness;
+        auto window = std::make_shared<UIWindow>();
+        auto pages = std::make_shared<TwoPages>();
+        auto pager = std::make_shared<UIPageViewController>();
+        auto typing = pages->first;
+        auto next = pages->second;
+        std::shared_ptr<UINavigationController> stack;
+        if (c.leave == Leave::PagerTab || c.leave == Leave::PagerSwipe) {
+            pager->setDataSource(pages);
+            pager->setViewControllers({ typing }, UIPageViewControllerNavigationDirection::Forward, false);
+            stack = std::make_shared<UINavigationController>(pager);
+        } else if (c.leave == Leave::Pop) {
+            stack = std::make_shared<UINavigationController>(next);
+            stack->pushViewController(typing, false);
+        } else {
+            stack = std::make_shared<UINavigationController>(typing);
+        }
+        window->setRootViewController(stack);
+        window->makeKeyAndVisible();
+        harness.runUntilIdle();
+        ASSERT_TRUE(harness.tap(*typing->field));
+        harness.typeText("100");
+        harness.wait(0.3);
+        ASSERT_TRUE(UIKeyboard::shared().showsNumberPad());
+
+        std::shared_ptr<UIAlertView> alert;
+        switch (c.leave) {
+        case Leave::PagerTab: pager->setViewControllers({ next }, UIPageViewControllerNavigationDirection::Forward, true); break;
+        case Leave::PagerSwipe: harness.dragBy(*pager->scrollView(), -200, 0, false); break;
+        case Leave::Push: stack->pushViewController(next, true); break;
+        case Leave::Pop: stack->popViewControllerAnimated(true); break;
+        case Leave::Present: typing->presentViewController(next, true); break;
+        case Leave::Alert:
+            alert = std::make_shared<UIAlertView>("提示", "委托已提交", std::weak_ptr<UIAlertViewDelegate>(), "", std::vector<std::string> { "确定" });
+            alert->show();
+            break;
+        }
+        harness.runUntilIdle();
+        // At once, not when the slide is over.
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_EQ(typing->field->isFirstResponder(), c.leave == Leave::Alert);
+        harness.wait(0.5);
+        if (c.leave == Leave::PagerTab || c.leave == Leave::PagerSwipe)
+            EXPECT_EQ(pager->viewControllers().front(), next);
+        harness.screenshot(std::string("ui-pad-leaves-") + std::to_string(static_cast<int>(c.leave)));
+        if (alert) {
+            harness.dismissAlerts();
+            harness.wait(0.5);
+            EXPECT_TRUE(typing->field->isFirstResponder());
+            EXPECT_TRUE(UIKeyboard::shared().showsNumberPad()) << "back once the alert has gone";
+            continue;
+        }
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_FALSE(UIKeyboard::shared().keyboardWindow());
+        EXPECT_EQ(typing->field->text(), "100") << "what was typed stays";
     }
 }
 

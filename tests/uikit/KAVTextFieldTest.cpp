@@ -1,5 +1,5 @@
 // The form field with unit label: the maximum-length notice that refuses nothing, the 完成 key that
-// takes room while editing, the unit text and the space trimming.
+// takes room while editing (and gives it back however editing ends), the unit text and the space trimming.
 #include "tests/support/AppHarness.h"
 
 #include "platform/ui/UIButton.h"
@@ -111,6 +111,17 @@ TEST(KAVTextField, DoneKeyTakesRoomWhileEditingAndEndsIt)
     EXPECT_EQ(s.field->field()->frame().size.width, 200);
     EXPECT_EQ(s.delegate->events, (std::vector<std::string> { "willShow", "didShow", "change 1", "change 12", "return", "willHide",
                                       "didHide" }));
+
+    // A forced end (the page the field is on left) asks nobody, yet the key goes and the room comes back.
+    s.harness.tap(*s.field->field());
+    ASSERT_EQ(key->superview(), s.field.get());
+    s.delegate->events.clear();
+    ASSERT_TRUE(s.window->endEditing(true));
+    EXPECT_FALSE(s.field->isFirstResponder());
+    EXPECT_EQ(key->superview(), nullptr);
+    EXPECT_TRUE(key->isHidden());
+    EXPECT_EQ(s.field->field()->frame().size.width, 200);
+    EXPECT_EQ(s.delegate->events, std::vector<std::string> { "didHide" });
 }
 
 TEST(KAVTextField, DelegateRefusingToShowKeepsEditingOffButTheKeyIsAlreadyPlaced)

@@ -140,6 +140,9 @@ std::shared_ptr<UIView> RMQTDrossmereViewController::frontView() const
 
 void RMQTDrossmereViewController::swtichTitleView(int64_t index)
 {
+    // The page left (for another, or for the drop-down over it) stops editing, before the next page asks.
+    if (index != m_iPageIndex)
+        contentView->endEditing(true);
     m_bSelectedMore = false;
     m_iPageIndex = index;
     if (index == kMorePage) {

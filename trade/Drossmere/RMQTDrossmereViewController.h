@@ -3,9 +3,9 @@
 // form, the order-cancel list, the early-repurchase list, the list of the eight pledge queries and the
 // "更多＋" drop-down. The pages live in the screen at once, one in front, and are driven by the home: the
 // form runs its rights check at its first showing and asks for its funders at later ones, the two lists
-// ask at every showing, the query list never. Opening the drop-down keeps the last page; closing it
-// (a second "更多＋" or a tap below its buttons) shows that page again without a request. Nothing in the
-// app opens the home. Main thread only.
+// ask at every showing, the query list never; the page left stops editing. Opening the drop-down keeps
+// the last page; closing it (a second "更多＋" or a tap below its buttons) shows that page again without a
+// request. Nothing in the app opens the home. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
 

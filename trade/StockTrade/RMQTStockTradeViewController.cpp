@@ -128,6 +128,10 @@ void RMQTStockTradeViewController::swtichTitleAndPageViews(int64_t page)
 
 void RMQTStockTradeViewController::swtichTitleView(int64_t page)
 {
+    // The page left stops editing, so its keyboard does not stay up over the next one; this comes before
+    // the next page's request, which must be the last one sent.
+    if (page != m_iPageIndex)
+        contentView->endEditing(true);
     // The order pages refresh their quotes by timer only while they are in front.
     for (auto& entry : { m_tradeBuyController, m_tradeSellController }) {
         if (auto* trade = dynamic_cast<KAVTradeControllerServices*>(entry.get()))

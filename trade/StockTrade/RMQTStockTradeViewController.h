@@ -1,8 +1,8 @@
 #pragma once
 // The A-share trading screen (股票交易): a strip of five tabs over five pages that all live in the screen
 // at once, one in front: buy and sell (two order-entry pages), cancel, the list of queries and the assets
-// page. Only the page brought to the front asks for data. Made plain, optionally given its first page,
-// pushed. Main thread only.
+// page. Only the page brought to the front asks for data; the page left stops editing. Made plain,
+// optionally given its first page, pushed. Main thread only.
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
 #include "shell/ShellNeighbours.h"

@@ -1,6 +1,7 @@
 #include "trade/kit/KAVPagedHub.h"
 
 #include "network/KAVNetDispatcher.h"
+#include "platform/ui/UIResponder.h"
 #include "platform/ui/UIViewController.h"
 
 #include <cmath>
@@ -51,6 +52,7 @@ void KAVPagedHub::build(UIView& host, std::vector<Page> pages, double pageHeight
             container->addSubview(view);
         }
         m_pageArea->addSubview(container);
+        m_containers.push_back(container);
     }
     host.addSubview(m_pageArea);
 }
@@ -125,6 +127,7 @@ void KAVPagedHub::selectedMenuIndex(int index)
     if (!m_pageArea)
         return;
     m_pageArea->setContentOffset(CGPointMake(index * m_pageArea->bounds().size.width, 0), false);
+    endEditingOffPage(index);
     if (m_style.chosen)
         m_style.chosen(index, false);
     if (m_style.pageActions)
@@ -144,9 +147,21 @@ void KAVPagedHub::scrollViewDidEndDecelerating(UIScrollView& scrollView)
     if (m_style.endEditingOnSwipe)
         scrollView.endEditing(true);
     int index = currentPage();
+    endEditingOffPage(index);
     m_tabBar->setMenuHighLightIndex(index);
     if (m_style.chosen)
         m_style.chosen(index, true);
     if (m_style.pageActions)
         runPageAction(index, true);
+}
+
+void KAVPagedHub::endEditingOffPage(int index)
+{
+    // Before the page's action, so a request the ended input sends cannot replace the new page's own.
+    auto* input = dynamic_cast<UIView*>(UIResponder::currentFirstResponder());
+    if (!input || !m_pageArea || !input->isDescendantOfView(m_pageArea.get()))
+        return;
+    if (index >= 0 && static_cast<size_t>(index) < m_containers.size() && input->isDescendantOfView(m_containers[index].get()))
+        return;
+    m_pageArea->endEditing(true);
 }

@@ -4,9 +4,10 @@
 // firstPageTag + i (30000 + i unless the style says otherwise) inside a paging scroll view tagged 20000.
 // Tapping a tab jumps to its page without animation; a swipe that comes to rest on a page highlights its
 // tab; either way, in hubs whose pages load when chosen, the page's action runs (by default the page's
-// makeRequest, also for the page already shown). The tab strip (tagged 190 unless the style says otherwise) keeps its hint arrows in step
-// while it scrolls. The hub owns its page screens for its own lifetime; its owner keeps the hub.
-// Main thread only.
+// makeRequest, also for the page already shown). A page left either way stops editing: its keyboard goes
+// down before the page shown takes over. The tab strip (tagged 190 unless the style says otherwise) keeps
+// its hint arrows in step while it scrolls. The hub owns its page screens for its own lifetime; its owner
+// keeps the hub. Main thread only.
 #include "platform/graphics/UIColor.h"
 #include "platform/ui/UIScrollView.h"
 #include "uikit/RMQTSubMenuView.h"
@@ -80,7 +81,12 @@ public:
     int currentPage() const;
 
 private:
+    // An input still editing on a page other than the one at `index` (the page left) ends its editing.
+    void endEditingOffPage(int index);
+
     std::vector<Page> m_pages;
+    // The pages' clipping containers, in page order.
+    std::vector<std::shared_ptr<UIView>> m_containers;
     std::vector<std::function<void()>> m_swipeActions;
     Style m_style;
     std::shared_ptr<RMQTSubMenuView> m_tabBar;
