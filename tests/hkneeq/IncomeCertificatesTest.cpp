@@ -156,7 +156,7 @@ TEST_F(IncomeCertificatesTest, ACertificateFromHeldToEndedToPaidIntoTheCash)
     ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(codes(), std::vector<std::string> { "SF0002" });
     EXPECT_DOUBLE_EQ(purseUsable(), SimExchange::fen(cashBefore + 50226.03));
-    EXPECT_TRUE(alertTitles().empty()) << (alertTitles().empty() ? "" : alertTitles()[0]);
+    EXPECT_EQ(alertTitles(), std::vector<std::string> {});
     harness.screenshot("income-paid");
 
     // The fund flow lists the payment with the cash after it.
