@@ -157,6 +157,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
                                                SimStateFile::book("newShares", m_newShareDesk),
                                                SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
+                                               SimStateFile::book("incomeCertificates", m_incomeCertificates),
                                                SimStateFile::book("fund", m_fundDesk), SimStateFile::book("alerts", m_market.alertBook()),
                                                { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
                                                    [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } } });
@@ -173,6 +174,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_pledge.setAfterAnswer(save);
     m_hkBook.setAfterAnswer(save);
     m_neeqBook.setAfterAnswer(save);
+    m_incomeCertificates.setAfterAnswer(save);
     m_fundDesk.setAfterAnswer(save);
     m_fundDesk.cashProduct().setAfterAnswer(save);
     m_market.setAfterAnswer(save);

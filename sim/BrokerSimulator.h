@@ -132,14 +132,15 @@ public:
     SimHKBook& hkBook() { return m_hkBook; }
     // The NEEQ holdings and orders, and the market's fixed-price reports.
     SimNEEQBook& neeqBook() { return m_neeqBook; }
-    // The income certificates held, on offer and ordered.
+    // The income certificates held, on offer and ordered, and their payments at their end.
     SimIncomeCertificates& incomeCertificates() { return m_incomeCertificates; }
     // The open-end fund desk: fund companies, TA accounts, the customer's details and the signing state.
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
-    // Keeps the trade, credit, pledge, Hong Kong connect and NEEQ books, the new-share desk, the fund desk and the cash product's desk in an SQLite file
-    // from now on: puts its books in place (or writes these into a new file) and writes every change; the
-    // refusal's message when the file cannot serve. Before start().
+    // Keeps the trade, credit, pledge, Hong Kong connect, NEEQ and income-certificate books, the new-share
+    // desk, the fund desk and the cash product's desk in an SQLite file from now on: puts its books in place
+    // (or writes these into a new file) and writes every change; the refusal's message when the file cannot
+    // serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);
     // The market universe with the quote, board, watch-list and price-alert functions.
     SimMarket& market() { return m_market; }
@@ -224,7 +225,7 @@ private:
     SimPledge m_pledge { m_tradeAccounts, m_tradeBook };
     SimHKBook m_hkBook { m_tradeAccounts, m_market, m_tradeBook };
     SimNEEQBook m_neeqBook { m_tradeAccounts, m_market, m_tradeBook };
-    SimIncomeCertificates m_incomeCertificates { m_tradeAccounts };
+    SimIncomeCertificates m_incomeCertificates { m_tradeAccounts, m_tradeBook };
     SimFundDesk m_fundDesk { m_tradeAccounts, m_tradeBook, m_market };
     SimFundInformation m_fundInformation { m_market };
     SimContentServer m_content;

@@ -209,12 +209,7 @@ void SimFundDesk::install(BrokerSimulator& simulator)
     // The product pays out into the fund account's one purse, and every answer of the trade book (the
     // balance, the fund flow) and of the product's order list sees the reserved withdrawals of the day paid.
     m_cashProduct.setPayer([this](const std::string& fundAccount, const std::string& day, double amount, const std::string& summary) {
-        const std::string name = m_cashProduct.productName();
-        m_book.withAccount(fundAccount == m_accounts.creditAccount, [&](SimTradeBook::Account& account) {
-            auto& purse = account.purse();
-            purse.move(amount);
-            account.flows.push_back({ day, "0", summary, amount, purse.current, CashProductIdentity::kFundCode, name });
-        });
+        m_book.payIn(fundAccount == m_accounts.creditAccount, day, amount, summary, CashProductIdentity::kFundCode, m_cashProduct.productName());
     });
     // The book's answers (the balance, the fund shares, the flow) show the day's confirmations and payments too.
     m_book.addCrossingCheck([this] {

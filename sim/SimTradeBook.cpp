@@ -371,6 +371,15 @@ void SimTradeBook::seedCashJournal(Account& account, const std::vector<Transfer>
         account.flows.push_back(std::move(move.flow));
 }
 
+void SimTradeBook::payIn(bool credit, const std::string& day, double amount, const std::string& summary, const std::string& code, const std::string& name)
+{
+    withAccount(credit, [&](Account& account) {
+        auto& purse = account.purse();
+        purse.move(amount);
+        account.flows.push_back({ day, "0", summary, amount, purse.current, code, name });
+    });
+}
+
 bool SimTradeBook::dateInRange(const std::string& date, const std::string& from, const std::string& to)
 {
     return (from.empty() || date >= from) && (to.empty() || date <= to);

@@ -344,6 +344,9 @@ public:
         fill();
         return change(credit ? m_credit : m_normal);
     }
+    // Money paid into a side's purse on a day "yyyyMMdd" (a product's payment), usable and withdrawable at
+    // once, with its line in the fund flow.
+    void payIn(bool credit, const std::string& day, double amount, const std::string& summary, const std::string& code, const std::string& name);
     // Hands what the book of an older state file kept of the new shares to their desk (the whole book's
     // dictionary), after the book was put back from it.
     void setOlderNewShares(std::function<void(const Value&)> take) { m_olderNewShares = std::move(take); }

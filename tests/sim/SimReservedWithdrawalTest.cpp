@@ -54,24 +54,6 @@ protected:
         auto set = ask(311, std::string("&fund_company=98&fund_code=") + CashProductIdentity::kFundCode);
         return field(set, "current_amount") + "/" + field(set, "enable_amount");
     }
-    // The purse as 500/2 shows it: "cash/usable/withdrawable".
-    std::string purse()
-    {
-        auto set = ask(2, "");
-        return rowField(set, "moneytype", "0", "current_balance") + "/" + rowField(set, "moneytype", "0", "enable_balance") + "/"
-            + rowField(set, "moneytype", "0", "fetch_balance");
-    }
-    static std::string plus(const std::string& purse, double amount)
-    {
-        std::string shown;
-        size_t from = 0;
-        for (int i = 0; i < 3; ++i) {
-            const size_t to = purse.find('/', from);
-            shown += (i ? "/" : "") + SimTextSet::money(std::stod(purse.substr(from, to - from)) + amount);
-            from = to + 1;
-        }
-        return shown;
-    }
     // The product's payments in the fund flow (500/11) from Thursday on: "date amount" each, oldest first.
     std::vector<std::string> payments()
     {

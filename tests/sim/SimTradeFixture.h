@@ -2,6 +2,7 @@
 // The simulator with the manual clock and an application session, a trade login of either side, and
 // readers of the trade answers.
 #include "platform/foundation/ManualClock.h"
+#include "sim/SimTextSet.h"
 #include "tests/sim/SimTestSupport.h"
 
 #include <cstdint>
@@ -134,6 +135,7 @@ protected:
         sim.creditBook().reset();
         sim.hkBook().reset();
         sim.neeqBook().reset();
+        sim.incomeCertificates().reset();
     }
     // A 500 function of a side's session, its answer on its first record.
     std::shared_ptr<KAVTCRS> ask(int sub, const std::string& text, bool onCredit = false)
@@ -142,6 +144,25 @@ protected:
         if (set)
             set->fetchFirst();
         return set;
+    }
+    // The purse as 500/2 shows it: "cash/usable/withdrawable".
+    std::string purse()
+    {
+        auto set = ask(2, "");
+        return rowField(set, "moneytype", "0", "current_balance") + "/" + rowField(set, "moneytype", "0", "enable_balance") + "/"
+            + rowField(set, "moneytype", "0", "fetch_balance");
+    }
+    // A purse so shown with an amount added to each of its three figures.
+    static std::string plus(const std::string& purse, double amount)
+    {
+        std::string shown;
+        size_t from = 0;
+        for (int i = 0; i < 3; ++i) {
+            const size_t to = purse.find('/', from);
+            shown += (i ? "/" : "") + SimTextSet::money(std::stod(purse.substr(from, to - from)) + amount);
+            from = to + 1;
+        }
+        return shown;
     }
     // Another simulator started on a state file, with a new login of the normal side on it: the fixture's
     // requests go to it until `server` is cleared.
