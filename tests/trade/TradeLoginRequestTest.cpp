@@ -1,5 +1,6 @@
 // The trade login's requests over real HTTP: 500/1 field by field for both account kinds and a Shanghai A
 // account, what is refused before anything is sent, and the account list that follows the first login.
+#include "network/KAVNetwork.h"
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
 #include "network/LinkParameters.h"
@@ -216,7 +217,11 @@ TEST_F(TradeLoginRequestTest, AccountListRefusedKeepsTheUserOnTheScreenUntilItIs
     auto login = openLogin([](RMQTTradeLoginViewController& l) { l.setM_flagForFuWuDingZhi(2); });
     sim().addFault(SimFault(SimFault::Kind::Http500, 4, SimFunction { 500, 115 }));
     logIn(*login, accounts().normalAccount, accounts().normalPassword);
-    harness.runUntil([&] { return !UIAlertView::visibleAlerts().empty(); });
+    // The refused list ends its transfer without an answer to read; the user stays where they are.
+    ASSERT_TRUE(harness.runWithClockUntil([&] {
+        auto asked = tradeRequests();
+        return !asked.empty() && asked.back().function == SimFunction(500, 115) && !KAVNetwork::shareNetwork().isNetWorking();
+    }, 60));
     EXPECT_TRUE(app->hasLoginStockTrade());
     EXPECT_TRUE(login->m_bReqAccoutList());
     EXPECT_EQ(harness.topScreen(), login.get());
