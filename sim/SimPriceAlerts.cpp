@@ -167,8 +167,22 @@ int64_t SimPriceAlerts::store(const std::string& token, SimAlertNotice notice)
 
 void SimPriceAlerts::catchUp(const SimMarketUniverse& universe, double now)
 {
+    const size_t before = m_notices.size();
     for (auto& watched : m_alerts)
         walk(watched, universe, now);
+    // Each alert is walked in turn, so the notices of one catch-up come alert by alert; the list reads
+    // newest first by number, so they are put in the order of their moments before anyone has seen them.
+    if (m_notices.size() - before < 2)
+        return;
+    const auto first = m_notices.begin() + long(before);
+    int64_t id = first->notice.id;
+    std::stable_sort(first, m_notices.end(), [](const Stored& a, const Stored& b) { return a.notice.msgtime < b.notice.msgtime; });
+    for (auto it = first; it != m_notices.end(); ++it, ++id) {
+        const bool ownMsgid = it->notice.msgid == "N" + std::to_string(it->notice.id);
+        it->notice.id = id;
+        if (ownMsgid)
+            it->notice.msgid = "N" + std::to_string(id);
+    }
 }
 
 void SimPriceAlerts::startWatching(Watched& watched, const SimMarketUniverse& universe, double now)

@@ -140,6 +140,34 @@ TEST_F(SimPriceAlertTest, AlertsAndTheirNoticesComeBackFromTheFileAndNothingIsMa
     EXPECT_EQ(field(detail, "msgcontent"), crossing.content);
 }
 
+TEST_F(SimPriceAlertTest, NoticesOfSeveralAlertsMadeWhileNobodyAskedAreListedByTheirMoments)
+{
+    startOnFile(SimMarketUniverse::kDefaultSeed, kAlertMonday + 1800);
+    const auto& universe = books().market().universe();
+    PriceAlertCrossing first = crossingAhead(*universe.find("600000", 2), kAlertMonday + 1800, true);
+    PriceAlertCrossing second = crossingAhead(*universe.find("000001", 1), kAlertMonday + 1800, false);
+    ASSERT_GT(first.time, 0);
+    ASSERT_GT(second.time, 0);
+    // The alert set first crosses last, so walking the alerts in turn would list them out of order.
+    const bool upFirst = first.time > second.time;
+    const std::string up = kAlertToken + ",2,600000," + first.levelText() + ",,,,15,1";
+    const std::string down = kAlertToken + ",1,000001,," + second.levelText() + ",,,15,1";
+    ASSERT_EQ(command(3, upFirst ? up : down), "");
+    ASSERT_EQ(command(3, upFirst ? down : up), "");
+
+    clock->setNow(std::max(first.time, second.time) + kAlertDay);
+    auto notices = noticeRows();
+    ASSERT_GE(notices.size(), 2u);
+    auto timeOf = [](const std::string& row) { return row.substr(row.find('|') + 1, 19); };
+    auto idOf = [](const std::string& row) { return std::atoll(row.substr(0, row.find('|')).c_str()); };
+    for (size_t i = 1; i < notices.size(); ++i) {
+        EXPECT_GE(timeOf(notices[i - 1]), timeOf(notices[i])) << notices[i - 1] << " / " << notices[i];
+        EXPECT_GT(idOf(notices[i - 1]), idOf(notices[i]));
+    }
+    startOnFile(SimMarketUniverse::kDefaultSeed, std::max(first.time, second.time) + kAlertDay);
+    EXPECT_EQ(noticeRows(), notices);
+}
+
 TEST_F(SimPriceAlertTest, ADailyChangeAlertIsNoticedWhenTheChangeReachesItsPercentage)
 {
     startOnFile(SimMarketUniverse::kDefaultSeed, kAlertMonday + 1800);
