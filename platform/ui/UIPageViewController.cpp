@@ -178,7 +178,9 @@ void UIPageViewController::beginSwipe(const std::shared_ptr<UIViewController>& p
     addChildViewController(page);
     if (isVisible()) {
         page->beginAppearanceTransition(true, true);
+        ++s_interactiveTurns;
         m_current->beginAppearanceTransition(false, true);
+        --s_interactiveTurns;
     }
 }
 
@@ -206,6 +208,9 @@ void UIPageViewController::settle()
     if (completed) {
         auto page = std::move(m_pending);
         m_pending.reset();
+        // The page turned away from edits no more, now that the turn is done.
+        if (previous->isViewLoaded())
+            previous->view()->endEditing(true);
         if (isVisible()) {
             previous->endAppearanceTransition();
             page->endAppearanceTransition();

@@ -205,7 +205,7 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated)
         m_presented->beginAppearanceTransition(false, animated);
     // The keyboard leaves with the screen, as the screen starts to go (covered, turned away from or
     // taken off), not once it has gone: an input of a page the user has left edits no more.
-    if (!appearing && m_view)
+    if (!appearing && m_view && s_interactiveTurns == 0)
         m_view->endEditing(true);
 }
 

@@ -151,6 +151,10 @@ protected:
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
 private:
+    friend class UIPageViewController;
+    // While a finger drags a page aside the turn may still fall back: the pages keep their editing until it completes.
+    static inline int s_interactiveTurns { 0 };
+
     void performPresentation(const std::shared_ptr<UIViewController>& controller, bool animated, std::function<void()> completion);
     void performDismissal(bool animated, std::function<void()> completion);
     UIViewController* rootAncestor();

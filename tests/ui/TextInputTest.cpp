@@ -525,4 +525,29 @@ TEST(UIKeyboard, LeavesWithTheScreenItTypesForAndOnlyStepsAsideForAnAlert)
     }
 }
 
+// A page dragged aside only a little springs back: it was never left, so its field still edits under the pad.
+TEST(UIKeyboard, StaysWithAPageASwipeDidNotTurn)
+{
+    AppHarness harness;
+    auto window = std::make_shared<UIWindow>();
+    auto pages = std::make_shared<TwoPages>();
+    auto pager = std::make_shared<UIPageViewController>();
+    pager->setDataSource(pages);
+    pager->setViewControllers({ pages->first }, UIPageViewControllerNavigationDirection::Forward, false);
+    window->setRootViewController(std::make_shared<UINavigationController>(pager));
+    window->makeKeyAndVisible();
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*pages->first->field));
+    harness.typeText("100");
+    harness.wait(0.3);
+
+    harness.dragBy(*pager->scrollView(), -30, 0, false);
+    harness.wait(0.5);
+    EXPECT_EQ(pager->viewControllers().front(), pages->first);
+    EXPECT_TRUE(pages->first->field->isFirstResponder());
+    EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
+    harness.typeText("5");
+    EXPECT_EQ(pages->first->field->text(), "1005");
+}
+
 }
