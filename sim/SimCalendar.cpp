@@ -112,6 +112,20 @@ int64_t SimCalendar::civilDayOf(int year, int month, int day)
 
 int64_t SimCalendar::civilDayOfDate(int32_t date) { return civilDayOf(date / 10000, date / 100 % 100, date % 100); }
 
+std::optional<int64_t> SimCalendar::civilDayOfText(std::string_view text)
+{
+    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int32_t date = 0;
+    for (char c : text)
+        date = date * 10 + (c - '0');
+    const int64_t day = civilDayOfDate(date);
+    // A day past its month's end runs into the next month: it names no real day.
+    if (dateOfCivilDay(day) != date)
+        return std::nullopt;
+    return day;
+}
+
 int32_t SimCalendar::dateOfCivilDay(int64_t civilDay)
 {
     const calendar::Civil civil = calendar::civilOf(civilDay);

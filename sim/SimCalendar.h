@@ -3,6 +3,8 @@
 // non-trading days of its table, and trading days are counted so that price paths, T+1 and settlements
 // step over every day that does not trade. Stateless; every call is safe from any thread.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 class SimCalendar {
 public:
@@ -10,6 +12,8 @@ public:
     static int64_t civilDayOf(int year, int month, int day);
     static int64_t civilDayOfDate(int32_t date);
     static int32_t dateOfCivilDay(int64_t civilDay);
+    // The civil day of a date written "yyyyMMdd"; nothing unless it is eight digits naming a real day.
+    static std::optional<int64_t> civilDayOfText(std::string_view text);
     // The Beijing civil day a wall time falls on.
     static int64_t civilDayOfTime(double time);
 

@@ -10,23 +10,10 @@
 #include "sim/SimTradeBook.h"
 
 #include <cstdlib>
-#include <optional>
 
 using namespace SimTextSet;
 
 namespace {
-
-// The civil day of a date written "yyyyMMdd", when it is one.
-std::optional<int64_t> civilDayOfText(const std::string& text)
-{
-    if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const auto date = static_cast<int32_t>(std::stol(text));
-    const int64_t day = SimCalendar::civilDayOfDate(date);
-    if (SimCalendar::dateOfCivilDay(day) != date)
-        return std::nullopt;
-    return day;
-}
 
 template <typename V> void certificateProductFields(V& v, SimIncomeCertificates::Product& p)
 {
@@ -59,14 +46,14 @@ std::string SimIncomeCertificates::statusOn(const Product& product, const std::s
 std::string SimIncomeCertificates::payDay(const Product& product)
 {
     // Within five working days of the end date, as the note promises: the counter pays on the first.
-    const auto end = civilDayOfText(product.endDate);
+    const auto end = SimCalendar::civilDayOfText(product.endDate);
     return end ? std::to_string(SimCalendar::dateOfCivilDay(SimCalendar::nextTradingDay(*end))) : std::string();
 }
 
 int64_t SimIncomeCertificates::daysHeld(const Product& product)
 {
-    const auto begin = civilDayOfText(product.beginDate);
-    const auto end = civilDayOfText(product.endDate);
+    const auto begin = SimCalendar::civilDayOfText(product.beginDate);
+    const auto end = SimCalendar::civilDayOfText(product.endDate);
     return begin && end && *end > *begin ? *end - *begin : 0;
 }
 

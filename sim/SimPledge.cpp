@@ -1,6 +1,7 @@
 #include "sim/SimPledge.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimParameters.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTextSet.h"
@@ -8,7 +9,6 @@
 #include "sim/SimTradeBook.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,18 +58,9 @@ template <typename V> void pledgeEndedFields(V& v, SimPledge::Ended& e)
 // Whole days from one "yyyyMMdd" to another; 0 when either does not read.
 int pledgeDaysBetween(const std::string& from, const std::string& to)
 {
-    auto day = [](const std::string& text) -> std::optional<std::chrono::sys_days> {
-        if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        const std::chrono::year_month_day date { std::chrono::year(std::stoi(text.substr(0, 4))), std::chrono::month(std::stoul(text.substr(4, 2))),
-            std::chrono::day(std::stoul(text.substr(6, 2))) };
-        if (!date.ok())
-            return std::nullopt;
-        return std::chrono::sys_days(date);
-    };
-    auto a = day(from);
-    auto b = day(to);
-    return a && b ? static_cast<int>((*b - *a).count()) : 0;
+    auto a = SimCalendar::civilDayOfText(from);
+    auto b = SimCalendar::civilDayOfText(to);
+    return a && b ? static_cast<int>(*b - *a) : 0;
 }
 
 // A product term's name as the rate list shows it.

@@ -77,6 +77,14 @@ TEST(SimCalendarTest, EveryTradingDayFromTheExchangesFirstToTheNextCenturyCounts
     }
 }
 
+TEST(SimCalendarTest, ADateTextNamesADayOnlyWhenItIsEightDigitsOfARealDay)
+{
+    EXPECT_EQ(SimCalendar::civilDayOfText("20270415"), SimCalendar::civilDayOf(2027, 4, 15));
+    EXPECT_EQ(SimCalendar::civilDayOfText("20240229"), SimCalendar::civilDayOf(2024, 2, 29));
+    for (const char* text : { "", "2027041", "202704150", "2027041x", "-2027041", "20270230", "20230229", "20271301", "20270400" })
+        EXPECT_EQ(SimCalendar::civilDayOfText(text), std::nullopt) << text;
+}
+
 TEST(SimCalendarTest, TheDayBarsTheTrendAndTheQuoteStepOverNewYearsDay)
 {
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7), uint64_t(2024) }) {
