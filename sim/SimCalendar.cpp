@@ -188,3 +188,12 @@ int32_t SimCalendar::tradingDateBefore(int32_t date, int count)
     const int64_t last = tradingDayOfCivilDay(previousTradingDay(civilDayOfDate(date)));
     return dateOfCivilDay(civilDayOfTradingDay(last - std::max(count, 1) + 1));
 }
+
+int32_t SimCalendar::tradingDateMonthsAfter(int32_t date, int months)
+{
+    const int monthIndex = date / 10000 * 12 + (date / 100 % 100 - 1) + months;
+    const int year = monthIndex / 12, month = monthIndex % 12 + 1;
+    const int lastDay = static_cast<int>(civilDayOf(year, month + 1, 1) - civilDayOf(year, month, 1));
+    const int64_t day = civilDayOf(year, month, std::min(date % 100, lastDay));
+    return dateOfCivilDay(isTradingDay(day) ? day : nextTradingDay(day));
+}

@@ -34,4 +34,8 @@ public:
     static int64_t nextTradingDay(int64_t civilDay);
     // The `count`-th trading day before a date (1: the last trading day before it), yyyymmdd.
     static int32_t tradingDateBefore(int32_t date, int count);
+    // The date `months` calendar months after a date, on the month's last day where the month is shorter
+    // (31 August and six months: the end of February), then moved on to the next trading day when that day
+    // does not trade; yyyymmdd.
+    static int32_t tradingDateMonthsAfter(int32_t date, int months);
 };

@@ -3,6 +3,7 @@
 #include "network/BoardLot.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimNewShareDesk.h"
 #include "sim/SimParameters.h"
 #include "sim/SimStateFields.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
@@ -80,6 +82,8 @@ constexpr int kSeededOpenDays = 12;
 constexpr int kSeededShortOpenDays = 15;
 constexpr int kSeededRecentShortOpenDays = 8;
 constexpr int kOffExchangeOpenDays = 40;
+// A contract runs six months from its opening, and each approved extension six more.
+constexpr int kContractMonths = 6;
 
 // The trading day `days` trading days before the clock's day (a day without trading counts from the one
 // before it), as "yyyyMMdd".
@@ -141,7 +145,9 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     }
     std::lock_guard lock(m_mutex);
     fill();
+    holdOlderProceeds();
     fillCrossed();
+    clearExtensions();
     switch (subFunction) {
     case 4:
         return information(request, credit, false);
@@ -189,15 +195,6 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
 
 void SimCreditBook::fill()
 {
-    if (!m_contractsSet) {
-        m_contractsSet = true;
-        // Financing contracts of every extension status, due within the month, and one lending contract.
-        auto held = m_book.withAccount(true, [](SimTradeBook::Account& account) { return account.holdings; });
-        const std::string code = held.empty() ? std::string("600000") : held[0].code;
-        m_contracts = { { "HT0001", code, "0", "0", "0", 0, -3, 15000 }, { "HT0002", code, "0", "1", "1", 1, -10, 8000 },
-            { "HT0003", code, "0", "0", "0", 0, -20, 12000 }, { "HT0004", code, "0", "2", "4", 0, -5, 3000 },
-            { "HT0005", code, "1", "0", "0", 0, -7, 6000 } };
-    }
     if (m_filled)
         return;
     m_filled = true;
@@ -215,6 +212,17 @@ void SimCreditBook::fill()
             m_owed.push_back(seededDebt(other.code, other.market, 0, 500, kSeededRecentShortOpenDays));
             break;
         }
+    }
+    for (auto& debt : m_financing)
+        openContract(debt, true);
+    // The seeded short sales brought their proceeds in on the days they dealt: in the cash, held apart.
+    for (auto& debt : m_owed) {
+        openContract(debt, false);
+        const double amount = debt.dealBalance;
+        debt.proceeds = cents(amount - m_book.exchange.charges(debt.market == "1", true, amount).total());
+        m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+            SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, m_book.stockName(debt.code, debt.market) });
+        });
     }
     seedSettled();
     seedOffExchange();
@@ -287,6 +295,8 @@ void SimCreditBook::setFinancingDebts(std::vector<Debt> debts)
     fill();
     dateUndated(debts);
     m_financing = std::move(debts);
+    for (auto& debt : m_financing)
+        openContract(debt, true);
 }
 
 void SimCreditBook::setSecuritiesOwed(std::vector<Debt> owed)
@@ -295,6 +305,8 @@ void SimCreditBook::setSecuritiesOwed(std::vector<Debt> owed)
     fill();
     dateUndated(owed);
     m_owed = std::move(owed);
+    for (auto& debt : m_owed)
+        openContract(debt, false);
 }
 
 std::vector<SimCreditBook::Debt> SimCreditBook::settledDebts(bool financing)
@@ -322,22 +334,122 @@ void SimCreditBook::reset()
     m_risks.clear();
     m_collateral.clear();
     m_refusedCollateralCancels.clear();
-    m_contracts.clear();
-    m_contractsSet = false;
+    m_nextContract = 1;
+    m_unheldProceeds = false;
 }
 
 std::vector<SimCreditBook::Contract> SimCreditBook::contracts()
 {
     std::lock_guard lock(m_mutex);
     fill();
-    return m_contracts;
+    clearExtensions();
+    std::vector<Contract> made;
+    for (bool financing : { true, false }) {
+        for (auto& debt : financing ? m_financing : m_owed)
+            made.push_back(contractOf(debt, financing));
+    }
+    return made;
 }
 
-void SimCreditBook::setContracts(std::vector<Contract> contracts)
+void SimCreditBook::openContract(Debt& debt, bool financing)
 {
-    std::lock_guard lock(m_mutex);
-    m_contracts = std::move(contracts);
-    m_contractsSet = true;
+    if (debt.contractId.empty()) {
+        char id[24];
+        std::snprintf(id, sizeof id, "HT%06lld", static_cast<long long>(m_nextContract++));
+        debt.contractId = id;
+    }
+    if (debt.dueDate.empty() && !debt.openDate.empty())
+        debt.dueDate = std::to_string(SimCalendar::tradingDateMonthsAfter(std::atoi(debt.openDate.c_str()), kContractMonths));
+    if (debt.dealShares > 0)
+        return;
+    // A debt booked without its deal (the demo's, an older file's): the shares its money bought at the
+    // price of the moment, in whole lots, or the shares it was lent and what they fetched.
+    auto stock = m_book.stockOfCode(debt.code);
+    const double price = stock && stock->price > 0 ? stock->price : 10.0;
+    if (financing) {
+        const int64_t lot = stock && stock->terms.lot > 0 ? stock->terms.lot : 100;
+        debt.dealShares = std::max<int64_t>(lot, static_cast<int64_t>(std::floor(debt.borrowed / price / static_cast<double>(lot))) * lot);
+        debt.dealBalance = debt.borrowed;
+    } else {
+        debt.dealShares = debt.lent;
+        debt.dealBalance = SimExchange::amountOf(price, debt.lent);
+    }
+}
+
+namespace {
+
+// The first clearing (15:00 of a trading day) at or after a moment "yyyyMMddHHmmss", as "yyyyMMdd".
+std::string clearingDayAfter(const std::string& moment)
+{
+    const int32_t day = std::atoi(moment.substr(0, 8).c_str());
+    if (SimCalendar::isTradingDate(day) && moment.substr(8) < "150000")
+        return std::to_string(day);
+    return std::to_string(SimCalendar::dateOfCivilDay(SimCalendar::nextTradingDay(SimCalendar::civilDayOfDate(day))));
+}
+
+}
+
+void SimCreditBook::holdOlderProceeds()
+{
+    if (!std::exchange(m_unheldProceeds, false))
+        return;
+    // A book written before the proceeds were held per debt kept every short sale's proceeds out of the
+    // usable cash for good: what the cash holds beyond its open orders. The open debts hold theirs again,
+    // the latest first (the seeded ones brought none in); the rest was of debts already returned and is usable.
+    m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+        auto& cash = yuan(account);
+        double unexplained = cash.current - cash.enable;
+        for (auto& order : account.orders) {
+            if (order.reserved && SimTradeBook::paysCash(order.bsflag))
+                unexplained -= order.frozen;
+        }
+        unexplained = cents(unexplained);
+        for (auto debt = m_owed.rbegin(); debt != m_owed.rend() && unexplained > 0; ++debt) {
+            const double proceeds = cents(debt->dealBalance - m_book.exchange.charges(debt->market == "1", true, debt->dealBalance).total());
+            debt->proceeds = std::min(proceeds, unexplained);
+            unexplained = cents(unexplained - debt->proceeds);
+        }
+        if (unexplained > 0)
+            cash.enable = cents(cash.enable + unexplained);
+    });
+}
+
+void SimCreditBook::clearExtensions()
+{
+    const std::string today = SimTradeBook::today();
+    const bool clearedToday = SimTradeBook::timeNow() >= "150000";
+    for (auto* debts : { &m_financing, &m_owed }) {
+        for (auto& debt : *debts) {
+            if (debt.postpone != "1" || debt.appliedAt.size() != 14)
+                continue;
+            const std::string clearing = clearingDayAfter(debt.appliedAt);
+            if (clearing > today || (clearing == today && !clearedToday))
+                continue;
+            debt.postpone = "2";
+            ++debt.postponeTimes;
+            debt.dueDate = std::to_string(SimCalendar::tradingDateMonthsAfter(std::atoi(debt.dueDate.c_str()), kContractMonths));
+        }
+    }
+}
+
+SimCreditBook::Contract SimCreditBook::contractOf(const Debt& debt, bool financing) const
+{
+    Contract contract { debt.contractId, debt.code, financing ? "0" : "1", "0", debt.postpone, debt.postponeTimes, debt.openDate, debt.dueDate };
+    // Past its due day without an extension pending, it has expired: still owed, no longer extensible.
+    const bool expired = SimTradeBook::today() > debt.dueDate && debt.postpone != "1";
+    const bool partly = financing ? debt.amount < debt.borrowed - 0.005 : debt.shares < debt.lent;
+    contract.status = expired ? "2" : partly ? "1" : "0";
+    if (expired)
+        contract.postpone = "4";
+    if (financing) {
+        contract.owed = debt.amount;
+    } else {
+        auto stock = m_book.stockOfCode(debt.code);
+        contract.owed = cents((stock ? stock->price : 0) * static_cast<double>(debt.shares));
+    }
+    contract.dealShares = debt.dealShares;
+    contract.dealBalance = debt.dealBalance;
+    return contract;
 }
 
 SimReply SimCreditBook::contractList(const SimRequest& request)
@@ -353,14 +465,17 @@ SimReply SimCreditBook::contractList(const SimRequest& request)
         { "compact_postpone_status", "展期状态" }, { "compact_postpone_times", "展期次数" }, { "real_compact_amount", "合约数量" },
         { "real_compact_balance", "合约金额" }, { "real_compact_interest", "合约利息" }, { "real_compact_fare", "合约费用" },
         { "stkcode", "证券代码" }, { "compact_id", "合约编号" } });
-    for (auto& contract : m_contracts) {
-        const std::string due = SimTradeBook::today(-contract.daysToDue);
-        if (contract.type != type || due < from || due > to)
+    const bool financing = type == "0";
+    if (!financing && type != "1")
+        return SimReply({ set });
+    // The account charges neither interest nor fees on its debts.
+    for (auto& debt : financing ? m_financing : m_owed) {
+        if (debt.dueDate < from || debt.dueDate > to)
             continue;
-        auto stock = m_book.stockOfCode(contract.code);
-        set.addRecord(cells({ stock ? stock->name : contract.code, SimTradeBook::today(180 - contract.daysToDue), due,
-            money(contract.amount * 1.01), contract.type, contract.status, contract.postpone, number(contract.postponeTimes),
-            number(1000), money(contract.amount), money(contract.amount * 0.008), money(5), contract.code, contract.id }));
+        const Contract contract = contractOf(debt, financing);
+        set.addRecord(cells({ m_book.stockName(debt.code, debt.market), contract.openDate, contract.dueDate, money(contract.owed), contract.type,
+            contract.status, contract.postpone, number(contract.postponeTimes), number(contract.dealShares), money(contract.dealBalance),
+            money(0), money(0), contract.code, contract.id }));
     }
     return SimReply({ set });
 }
@@ -371,24 +486,36 @@ SimReply SimCreditBook::extension(const SimRequest& request)
         return SimReply::error("");
     const auto& p = request.parameters;
     const std::string type = p.valueOr("compact_type");
-    std::string ids = p.valueOr("compact_id_str");
-    std::vector<Contract*> chosen;
+    if (type != "0" && type != "1")
+        return SimReply::error(kUnknownContract);
+    auto& debts = type == "0" ? m_financing : m_owed;
+    const std::string ids = p.valueOr("compact_id_str");
+    // Every contract named must be open, of the type asked and extensible, or nothing is applied for.
+    std::vector<Debt*> chosen;
     for (size_t start = 0; start <= ids.size();) {
-        size_t end = ids.find(',', start);
+        const size_t end = ids.find(',', start);
         const std::string id = ids.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        auto contract = std::find_if(m_contracts.begin(), m_contracts.end(), [&](auto& made) { return made.id == id && made.type == type; });
-        if (contract == m_contracts.end())
-            return SimReply::error(kUnknownContract);
-        if (contract->postpone != "0")
-            return SimReply::error(kNotExtensible);
-        chosen.push_back(&*contract);
+        auto debt = std::find_if(debts.begin(), debts.end(), [&](auto& open) { return open.contractId == id; });
+        if (debt == debts.end())
+            return SimReply::error(std::string(kUnknownContract) + "（" + id + "）");
+        const Contract contract = contractOf(*debt, type == "0");
+        if (contract.postpone == "1")
+            return SimReply::error(std::string(kAlreadyApplied) + "（" + id + "）");
+        if (contract.postpone == "2")
+            return SimReply::error(std::string(kAlreadyExtended) + "（" + id + "）");
+        if (contract.status == "2")
+            return SimReply::error(std::string(kContractExpired) + "（" + id + "）");
+        if (contract.postpone != "0")
+            return SimReply::error(std::string(kNotExtensible) + "（" + id + "）");
+        chosen.push_back(&*debt);
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    for (auto* contract : chosen) {
-        contract->postpone = "1";
-        ++contract->postponeTimes;
+    const std::string now = SimTradeBook::today() + SimTradeBook::timeNow();
+    for (auto* debt : chosen) {
+        debt->postpone = "1";
+        debt->appliedAt = now;
     }
     auto done = setOf({ { "serial_no", "流水号" } });
     done.addRecord(cells({ nextOrderNumber() }));
@@ -545,7 +672,7 @@ double SimCreditBook::repayFinancing(double amount)
     return repaid;
 }
 
-int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty)
+int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty, SimTradeBook::Cash& cash)
 {
     int64_t returned = 0;
     for (auto& owed : m_owed) {
@@ -554,9 +681,38 @@ int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty)
         const int64_t part = std::min(owed.shares, qty - returned);
         owed.shares -= part;
         returned += part;
+        // Returned in full, its short sale's proceeds are the account's own again; a debt partly returned
+        // keeps holding them.
+        if (owed.shares <= 0 && owed.proceeds > 0)
+            cash.releaseProceeds(std::exchange(owed.proceeds, 0.0));
     }
     closeRepaid();
     return returned;
+}
+
+double SimCreditBook::freeProceeds(const SimTradeBook::Account& account, const std::string& code) const
+{
+    double free = 0;
+    for (auto& owed : m_owed) {
+        if (owed.code == code)
+            free += owed.proceeds;
+    }
+    for (auto& resting : account.orders) {
+        if (resting.code == code)
+            free -= resting.frozenProceeds;
+    }
+    return std::max(0.0, cents(free));
+}
+
+void SimCreditBook::drawProceeds(const std::string& code, double amount)
+{
+    for (auto& owed : m_owed) {
+        if (owed.code != code || amount <= 0)
+            continue;
+        const double part = std::min(owed.proceeds, amount);
+        owed.proceeds = cents(owed.proceeds - part);
+        amount = cents(amount - part);
+    }
 }
 
 void SimCreditBook::closeRepaid()
@@ -618,6 +774,8 @@ SimReply SimCreditBook::information(const SimRequest& request, bool credit, bool
             return affordable(m_book.exchange, shanghai, financingLine - financingTotal(), price);
         if (credit && creditFlag == "1")
             return affordable(shortLine - shortValue(), price);
+        if (credit && bsflag == "1")
+            return affordable(m_book.exchange, shanghai, yuan(account).enable + freeProceeds(account, stock->code), price);
         return affordable(m_book.exchange, shanghai, yuan(account).enable, price);
     });
     // What may be bought (or sold short) is told in whole lots, as the exchange takes it; a sale or a
@@ -805,10 +963,15 @@ SimReply SimCreditBook::place(bool credit, const std::string& kind, const SimTra
         order.reserved = true;
         if (SimTradeBook::paysCash(kind)) {
             auto& cash = yuan(account);
-            if (most > cash.enable + 1e-9)
+            // A buy to return is paid first from the stock's short-sale proceeds that no other resting buy
+            // to return holds, then from the usable cash.
+            if (kind == "买券还券")
+                order.frozenProceeds = std::min(freeProceeds(account, stock.code), most);
+            const double fromCash = cents(most - order.frozenProceeds);
+            if (fromCash > cash.enable + 1e-9)
                 return kNoCash;
-            cash.enable = cents(cash.enable - most);
-            order.frozen = most;
+            cash.enable = cents(cash.enable - fromCash);
+            order.frozen = fromCash;
         } else if (SimTradeBook::deliversShares(kind)) {
             // The sale holds its shares back from the holding while it is open.
             auto* holding = holdingOf(account, stock.code);
@@ -855,10 +1018,13 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         account.flows.push_back({ SimTradeBook::today(), "0", summary, amount, cash.current, order.code, order.name });
     };
     if (kind == "买入" || kind == "买券还券") {
+        // What it held of the short sales' proceeds pays first; the usable cash the rest.
+        const double fromProceeds = std::min(std::exchange(order.frozenProceeds, 0.0), moved);
+        drawProceeds(order.code, fromProceeds);
         cash.current = cents(cash.current - moved);
-        cash.enable = cents(cash.enable + frozen - moved);
+        cash.enable = cents(cash.enable + frozen - (moved - fromProceeds));
         if (kind == "买券还券")
-            order.returned = returnShares(order.code, order.qty);
+            order.returned = returnShares(order.code, order.qty, cash);
         receive(order.qty - order.returned);
         flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
     } else if (kind == "卖出") {
@@ -867,7 +1033,10 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         flow("证券卖出", moved);
     } else if (kind == "融资买入") {
         // Borrowed money pays for it, fees included: a debt of its own, opened the day it dealt.
-        m_financing.push_back({ order.code, order.market, moved, 0, order.date, {}, moved, 0 });
+        auto& debt = m_financing.emplace_back(Debt { order.code, order.market, moved, 0, order.date, {}, moved, 0 });
+        debt.dealShares = order.qty;
+        debt.dealBalance = moved;
+        openContract(debt, true);
         receive(order.qty);
     } else if (kind == "卖券还款") {
         // The proceeds go to the financing debts first, the rest to cash.
@@ -877,8 +1046,12 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         flow("卖券还款", rest);
     } else {
         // A short sale: the shares are owed, a debt of its own opened the day it dealt; the proceeds stay in
-        // the account, not usable.
-        m_owed.push_back({ order.code, order.market, 0, order.qty, order.date, {}, 0, order.qty });
+        // the account, held apart, until the debt is returned in full.
+        auto& debt = m_owed.emplace_back(Debt { order.code, order.market, 0, order.qty, order.date, {}, 0, order.qty });
+        debt.dealShares = order.qty;
+        debt.dealBalance = SimTradeBook::amountOf(order);
+        debt.proceeds = moved;
+        openContract(debt, false);
         cash.current = cents(cash.current + moved);
         flow("融券卖出", moved);
     }
@@ -910,6 +1083,9 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
     if (auto* refused = std::get_if<std::string>(&read))
         return SimReply::error(*refused);
     auto terms = std::get<OrderTerms>(read);
+    // A return is an order of the day: the market takes it only while it is open.
+    if (terms.stock.terms.session == SimExchange::Session::Closed)
+        return SimReply::error(SimExchange::kOutsideHours);
     const int64_t owed = owedShares(terms.stock.code);
     if (owed == 0)
         return SimReply::error(kNothingOwed);
@@ -924,11 +1100,11 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
         holding->enable -= terms.qty;
         account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, "现券还券", 0, terms.qty,
             terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
+        returnShares(terms.stock.code, terms.qty, yuan(account));
         return {};
     });
     if (!refused.empty())
         return SimReply::error(refused);
-    returnShares(terms.stock.code, terms.qty);
     return numberAnswer("orderid", "委托编号", orderNumber);
 }
 
@@ -973,8 +1149,13 @@ SimReply SimCreditBook::owedList()
     for (auto& owed : m_owed) {
         if (!listed.insert(owed.code).second)
             continue;
-        const std::string shares = number(owedShares(owed.code));
-        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), shares, shares, owed.market,
+        // What may be returned directly now: no more than owed, nor than the account's shares free to go.
+        const int64_t owedNow = owedShares(owed.code);
+        const int64_t free = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> int64_t {
+            auto* holding = holdingOf(account, owed.code);
+            return holding ? SimTradeBook::sellable(*holding, account.orders) : 0;
+        });
+        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), number(owedNow), number(std::min(owedNow, free)), owed.market,
             SimTradeBook::marketNameOf(owed.market), m_book.shareholderOf(true, owed.market), number(position++) }));
     }
     return SimReply({ set });
@@ -1076,6 +1257,12 @@ template <typename V> void debtFields(V& v, SimCreditBook::Debt& d)
             return;
     }
     v(d.openDate), v(d.closeDate), v(d.borrowed), v(d.lent);
+    // Rows written before the debts were the contracts end here (setState gives them their contracts).
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(d.contractId), v(d.dueDate), v(d.postpone), v(d.appliedAt), v(d.postponeTimes), v(d.dealShares), v(d.dealBalance), v(d.proceeds);
 }
 template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTransfer& t)
 {
@@ -1087,10 +1274,6 @@ template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTrans
     }
     v(t.date), v(t.time);
 }
-template <typename V> void contractFields(V& v, SimCreditBook::Contract& c)
-{
-    v(c.id), v(c.code), v(c.type), v(c.status), v(c.postpone), v(c.postponeTimes), v(c.daysToDue), v(c.amount);
-}
 struct Risk {
     std::string code;
     std::string info;
@@ -1100,6 +1283,8 @@ struct Numbering {
     int64_t nextOrder { 0 };
     // The debts are kept each on its own dates, the settled ones too (files written before say nothing).
     bool datedDebts { false };
+    // The next contract number; 0 in files written before the debts were the contracts.
+    int64_t nextContract { 0 };
 };
 template <typename V> void numberingFields(V& v, Numbering& n)
 {
@@ -1109,6 +1294,11 @@ template <typename V> void numberingFields(V& v, Numbering& n)
             return;
     }
     v(n.datedDebts);
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(n.nextContract);
 }
 
 }
@@ -1118,6 +1308,7 @@ Value SimCreditBook::state()
     using SimStateFields::write;
     std::lock_guard lock(m_mutex);
     fill();
+    holdOlderProceeds();
     std::vector<Risk> risks;
     for (auto& [code, info] : m_risks)
         risks.push_back({ code, info });
@@ -1128,9 +1319,8 @@ Value SimCreditBook::state()
     book.set("owedSettled", write(m_owedSettled, debtFields<SimFieldWriter>));
     book.set("offExchange", write(m_offExchange, debtFields<SimFieldWriter>));
     book.set("collateral", write(m_collateral, collateralFields<SimFieldWriter>));
-    book.set("contract", write(m_contracts, contractFields<SimFieldWriter>));
     book.set("risk", write(risks, riskFields<SimFieldWriter>));
-    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder, true } }, numberingFields<SimFieldWriter>));
+    book.set("numbering", write(std::vector<Numbering> { { m_nextOrder, true, m_nextContract } }, numberingFields<SimFieldWriter>));
     return Value(std::move(book));
 }
 
@@ -1139,12 +1329,11 @@ bool SimCreditBook::setState(const Value& state)
     using SimStateFields::read;
     std::vector<Debt> financing, owed, financingSettled, owedSettled, offExchange;
     std::vector<CollateralTransfer> collateral;
-    std::vector<Contract> contracts;
     std::vector<Risk> risks;
     std::vector<Numbering> numbering;
     if (!state.isDictionary() || !read(state["financing"], financing, debtFields<SimFieldReader>)
         || !read(state["owed"], owed, debtFields<SimFieldReader>) || !read(state["collateral"], collateral, collateralFields<SimFieldReader>)
-        || !read(state["contract"], contracts, contractFields<SimFieldReader>) || !read(state["risk"], risks, riskFields<SimFieldReader>)
+        || !read(state["risk"], risks, riskFields<SimFieldReader>)
         || !read(state["numbering"], numbering, numberingFields<SimFieldReader>) || numbering.size() != 1)
         return false;
     // Lists a file of an earlier layout does not hold.
@@ -1176,11 +1365,18 @@ bool SimCreditBook::setState(const Value& state)
             transfer.date = tradingDaysAgo(1);
     }
     m_collateral = std::move(collateral);
-    m_contracts = std::move(contracts);
+    // A file written before the debts were the contracts kept contracts of their own, which no debt stood
+    // behind: its open debts become the contracts, numbered afresh.
+    m_nextContract = std::max<int64_t>(1, numbering[0].nextContract);
+    m_unheldProceeds = numbering[0].nextContract == 0;
+    for (auto& debt : m_financing)
+        openContract(debt, true);
+    for (auto& debt : m_owed)
+        openContract(debt, false);
     m_risks.clear();
     for (auto& risk : risks)
         m_risks[risk.code] = risk.info;
     m_nextOrder = numbering[0].nextOrder;
-    m_filled = m_contractsSet = true;
+    m_filled = true;
     return true;
 }

@@ -42,7 +42,8 @@ class SimTradeBook;
 
 class SimCreditBook {
 public:
-    // Money owed for one financing buy's deal, or securities owed for one short sale's deal.
+    // Money owed for one financing buy's deal, or securities owed for one short sale's deal. Each open debt
+    // is one margin contract (500/126), under a number it keeps for good.
     struct Debt {
         std::string code;
         std::string market;
@@ -52,6 +53,35 @@ public:
         std::string closeDate {}; // "yyyyMMdd": the day it was paid in full; empty while open
         double borrowed { 0 };  // what the deal borrowed (financing)
         int64_t lent { 0 };     // what the deal was lent (short sale)
+        // The contract: its number, its due day "yyyyMMdd" (six months after it opened, six more with each
+        // extension approved), its extension ("0" none asked, "1" applied at `appliedAt` "yyyyMMddHHmmss",
+        // "2" approved) and how many extensions were approved.
+        std::string contractId {};
+        std::string dueDate {};
+        std::string postpone { "0" };
+        std::string appliedAt {};
+        int64_t postponeTimes { 0 };
+        // The deal behind it: the shares it bought (financing) or sold short, and its money (borrowed, or the
+        // short sale's amount).
+        int64_t dealShares { 0 };
+        double dealBalance { 0 };
+        // A short sale's proceeds (its amount less its fees) still held in the cash, not usable, while its
+        // shares are owed; a buy to return of the stock draws on them first.
+        double proceeds { 0 };
+    };
+    // A margin contract as 500/126 lists it, derived from its open debt at the clock.
+    struct Contract {
+        std::string id;
+        std::string code;
+        std::string type;     // 0 financing, 1 securities lending
+        std::string status;   // 0 open, 1 partly repaid, 2 past its due day
+        std::string postpone; // 0 may apply, 1 applied, 2 approved, 4 may not apply
+        int64_t postponeTimes { 0 };
+        std::string openDate;
+        std::string dueDate;
+        double owed { 0 };    // still owed: money, or the shares owed at the latest price
+        int64_t dealShares { 0 };
+        double dealBalance { 0 };
     };
 
     SimCreditBook(SimTradeAccounts& accounts, SimTradeBook& book) : m_accounts(accounts), m_book(book) { }
@@ -109,21 +139,9 @@ public:
     std::vector<CollateralTransfer> collateralTransfers();
     // A cancel of this collateral transfer (500/135) is refused.
     void refuseCollateralCancelOf(const std::string& ordersNo);
-    // A margin contract (500/126 lists those of a type falling due in a range; 500/190 applies for the
-    // extension of the listed ones). "postpone" is the extension status: 0 may apply, 1 applied, 2 approved,
-    // 3 refused, 4 may not apply.
-    struct Contract {
-        std::string id;
-        std::string code;
-        std::string type;  // 0 financing, 1 securities lending
-        std::string status;
-        std::string postpone;
-        int64_t postponeTimes { 0 };
-        int daysToDue { 0 };
-        double amount { 0 };
-    };
+    // The margin contracts, one per open debt (financing first, then securities lending, oldest first),
+    // after the extensions the clearings since they were applied for have approved.
     std::vector<Contract> contracts();
-    void setContracts(std::vector<Contract> contracts);
     // The extension answer is an error set with an empty text (as a server that gives no reason).
     bool silentExtensionError { false };
     // How many rows the collateral lookup (500/131) answers for a known code: 1, or 0 and 2 to try a
@@ -163,6 +181,9 @@ public:
     static constexpr const char* kDelistingWarning = "该股票已被实施退市风险警示，存在终止上市风险，请谨慎交易。";
     static constexpr const char* kUnknownContract = "合约编号不存在";
     static constexpr const char* kNotExtensible = "该合约不可申请展期";
+    static constexpr const char* kAlreadyApplied = "该合约已申请展期，待清算后审批";
+    static constexpr const char* kAlreadyExtended = "该合约展期已审批通过";
+    static constexpr const char* kContractExpired = "该合约已过期，不可申请展期";
     static constexpr const char* kBadDirection = "划转方向不正确";
     static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
     // A cancel of a transfer whose day has closed: it stands, nothing moves.
@@ -199,6 +220,15 @@ private:
     SimReply collateralList();
     SimReply contractList(const SimRequest& request);
     SimReply extension(const SimRequest& request);
+    // Gives a debt its contract where it has none yet: a number, its due day and its deal's figures (lock held).
+    void openContract(Debt& debt, bool financing);
+    // Approves the extensions applied for before the latest clearing (15:00 of a trading day) up to the
+    // clock; each moves its contract's due day six months on (lock held).
+    void clearExtensions();
+    Contract contractOf(const Debt& debt, bool financing) const;
+    // An older file's short-sale proceeds, which it kept out of the usable cash for good, held by their open
+    // debts again or made usable (once, after such a file was read; lock held).
+    void holdOlderProceeds();
     SimReply collateralCancel(const SimRequest& request);
     // Whether a transfer's day has closed (lock held): it stands and no cancel reaches it.
     bool stands(const CollateralTransfer& transfer) const;
@@ -216,8 +246,13 @@ private:
     int64_t owedShares(const std::string& code) const;
     // Takes money off the financing debts, oldest first; answers what was repaid.
     double repayFinancing(double amount);
-    // Takes returned shares off a stock's short-sale debts, oldest first; answers how many they took.
-    int64_t returnShares(const std::string& code, int64_t qty);
+    // Takes returned shares off a stock's short-sale debts, oldest first; answers how many they took. A
+    // debt returned in full releases what is left of its proceeds into `cash`.
+    int64_t returnShares(const std::string& code, int64_t qty, SimTradeBook::Cash& cash);
+    // The proceeds a stock's open short-sale debts hold apart that no resting buy to return holds, and a
+    // payment from them, oldest first.
+    double freeProceeds(const SimTradeBook::Account& account, const std::string& code) const;
+    void drawProceeds(const std::string& code, double amount);
     // Moves the debts paid in full to the settled ones, closed today.
     void closeRepaid();
     std::string nextOrderNumber();
@@ -242,8 +277,8 @@ private:
     std::vector<Debt> m_offExchange;
     std::map<std::string, std::string> m_risks;
     std::vector<CollateralTransfer> m_collateral;
-    std::vector<Contract> m_contracts;
-    bool m_contractsSet { false };
+    int64_t m_nextContract { 1 };
+    bool m_unheldProceeds { false };
     std::set<std::string> m_refusedCollateralCancels;
     int64_t m_nextOrder { 50001 };
 };

@@ -392,11 +392,16 @@ double SimTradeBook::Cash::fetch() const
 
 void SimTradeBook::Cash::receiveProceeds(double amount)
 {
+    current = std::round((current + amount) * 100) / 100;
+    releaseProceeds(amount);
+}
+
+void SimTradeBook::Cash::releaseProceeds(double amount)
+{
     const std::string day = today();
     if (heldDay != day)
         held = 0, heldDay = day;
     held = std::round((held + amount) * 100) / 100;
-    current = std::round((current + amount) * 100) / 100;
     enable = std::round((enable + amount) * 100) / 100;
 }
 
@@ -1194,6 +1199,31 @@ void SimTradeBook::release(Account& account, Order& order)
         }
     }
     order.frozen = 0;
+    order.frozenProceeds = 0;
+}
+
+void SimTradeBook::bookEarlierFlow(Account& account, Flow flow)
+{
+    auto& cash = account.purse();
+    auto at = std::find_if(account.flows.begin(), account.flows.end(), [&](const Flow& line) { return line.date > flow.date; });
+    // The balance before it: the last line of the currency before, else what the first line after started from.
+    double before = cash.current;
+    for (auto it = account.flows.begin(); it != at; ++it) {
+        if (it->moneyType == flow.moneyType)
+            before = it->balanceAfter;
+    }
+    if (at == account.flows.begin() || std::none_of(account.flows.begin(), at, [&](const Flow& line) { return line.moneyType == flow.moneyType; })) {
+        auto next = std::find_if(at, account.flows.end(), [&](const Flow& line) { return line.moneyType == flow.moneyType; });
+        if (next != account.flows.end())
+            before = next->balanceAfter - next->amount;
+    }
+    for (auto it = at; it != account.flows.end(); ++it) {
+        if (it->moneyType == flow.moneyType)
+            it->balanceAfter = SimExchange::fen(it->balanceAfter + flow.amount);
+    }
+    flow.balanceAfter = SimExchange::fen(before + flow.amount);
+    cash.current = SimExchange::fen(cash.current + flow.amount);
+    account.flows.insert(at, std::move(flow));
 }
 
 void SimTradeBook::lapseClosed(Account& account) const
@@ -1364,6 +1394,12 @@ template <typename V> void orderFields(V& v, SimTradeBook::Order& o)
             return;
     }
     v(o.returned);
+    // Rows written before a buy to return held the short sales' proceeds end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(o.frozenProceeds);
 }
 template <typename V> void fundFields(V& v, SimTradeBook::FundPosition& f)
 {

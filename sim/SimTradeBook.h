@@ -57,6 +57,9 @@ public:
         double fetch() const;
         // A sale's proceeds: into the cash and usable now, withdrawable the next day.
         void receiveProceeds(double amount);
+        // Proceeds that were in the cash but held apart (a short sale's, while its shares are owed): usable
+        // now, withdrawable the next day, as a sale's are.
+        void releaseProceeds(double amount);
         // A resting buy holds `amount` of the usable cash (to the cent); false, holding nothing, when the
         // usable cash is short of it.
         bool hold(double amount);
@@ -122,6 +125,9 @@ public:
         // held for it and come back when it is cancelled or lapses; it deals when the market comes to it.
         bool reserved { false };
         double frozen { 0 };
+        // Of a resting buy to return, what it holds of the short sales' proceeds held apart (beside `frozen`
+        // of the usable cash); they pay for it first.
+        double frozenProceeds { 0 };
         // The shares it holds back from its holding on `day` ("yyyyMMdd"): what is unfilled of an open sale
         // of that day.
         int64_t sharesHeld(const std::string& day) const
@@ -292,6 +298,9 @@ public:
     // Gives back what a resting order holds when it is cancelled or lapses: the cash of a buy; a sale's
     // shares are free again as soon as it is no longer open.
     static void release(Account& account, Order& order);
+    // Books money that came into the account on an earlier day (`flow.date`): into its cash, and into its
+    // cash journal in date order, the balances after it moved on by its amount. Nothing of it is usable.
+    static void bookEarlierFlow(Account& account, Flow flow);
     // The day of an account's open orders ends: those of earlier days, and today's once their market has
     // closed (by the universe's moments), lapse. Every side's book runs it before it deals or lists.
     void lapseClosed(Account& account) const;

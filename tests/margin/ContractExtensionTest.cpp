@@ -11,6 +11,24 @@ namespace {
 
 class ContractExtensionTest : public MarginFixture {
 protected:
+    void SetUp() override
+    {
+        MarginFixture::SetUp();
+        // Four financing debts falling due within the screen's first range: two may apply, one was applied
+        // for and one is past its due day.
+        credit().setFinancingDebts({ debtDue("HT0001", 0), debtDue("HT0002", 0, "1"), debtDue("HT0003", 0), debtDue("HT0004", 5) });
+    }
+    // A debt opened half a year ago whose contract falls due `daysAgo` before today.
+    SimCreditBook::Debt debtDue(const std::string& id, int daysAgo, const char* postpone = "0", bool financing = true)
+    {
+        auto holding = creditHolding(0);
+        SimCreditBook::Debt debt { holding.code, holding.market, financing ? 15000.0 : 0.0, financing ? 0 : 1000, SimTradeBook::today(190),
+            {}, financing ? 15000.0 : 0.0, financing ? 0 : 1000 };
+        debt.contractId = id;
+        debt.dueDate = SimTradeBook::today(daysAgo);
+        debt.postpone = postpone;
+        return debt;
+    }
     std::shared_ptr<RMQTContractViewController> openContracts(int type)
     {
         auto screen = std::make_shared<RMQTContractViewController>();
@@ -102,10 +120,10 @@ TEST_F(ContractExtensionTest, TheExtensionCarriesTheTickedContractsAndReloads)
 
 TEST_F(ContractExtensionTest, LongListsAreSentWholeAndShownCut)
 {
-    std::vector<SimCreditBook::Contract> many;
+    std::vector<SimCreditBook::Debt> many;
     for (int i = 0; i < 60; ++i)
-        many.push_back({ "HTLONG" + std::to_string(1000 + i), creditHolding(0).code, "1", "0", "0", 0, -2, 1000 });
-    credit().setContracts(many);
+        many.push_back(debtDue("HTLONG" + std::to_string(1000 + i), 0, "0", false));
+    credit().setSecuritiesOwed(many);
     auto screen = openContracts(1);
     ASSERT_EQ(size_t(screen->tableView()->rows()), 60u);
     tapCorner(*screen);
@@ -116,8 +134,10 @@ TEST_F(ContractExtensionTest, LongListsAreSentWholeAndShownCut)
     screen->clickButtonOK()();
     settle();
     // Every ticked contract got its extension.
-    for (auto& contract : credit().contracts())
-        EXPECT_EQ(contract.postpone, "1") << contract.id;
+    for (auto& contract : credit().contracts()) {
+        if (contract.type == "1")
+            EXPECT_EQ(contract.postpone, "1") << contract.id;
+    }
 }
 
 TEST_F(ContractExtensionTest, AnEmptyErrorTextShowsTheGeneralMessage)

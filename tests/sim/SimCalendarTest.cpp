@@ -62,6 +62,25 @@ TEST(SimCalendarTest, WeekendsAndNewYearsDayDoNotTradeAndTheCountStepsOverThem)
     EXPECT_EQ(SimMarketUniverse::tradingDayOf(20270104), 14874);
 }
 
+TEST(SimCalendarTest, SixMonthsOnIsTheSameDayOrTheMonthsLastThenTheNextTradingDay)
+{
+    struct Case {
+        int32_t from;
+        int months;
+        int32_t due;
+    };
+    const Case cases[] = {
+        { 20270602, 6, 20271202 },  // a Thursday six months on
+        { 20270831, 6, 20280229 },  // February of a leap year is shorter
+        { 20250831, 6, 20260302 },  // 28 February 2026 is a Saturday: the Monday after
+        { 20260701, 6, 20270104 },  // 1 January 2027 (a Friday) does not trade
+        { 20261204, 6, 20270604 },  // across the year's end
+        { 20271202, 6, 20280602 },  // an extension: six more months from the due day
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(SimCalendar::tradingDateMonthsAfter(c.from, c.months), c.due) << c.from;
+}
+
 TEST(SimCalendarTest, EveryTradingDayFromTheExchangesFirstToTheNextCenturyCountsOnceAndBack)
 {
     const int64_t first = SimMarketUniverse::tradingDayOf(19901219);

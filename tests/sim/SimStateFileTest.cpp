@@ -419,7 +419,7 @@ TEST_F(SimStateFileTest, OrderRowsWithoutTheirDealTimeStillLoad)
         return state;
     };
     const auto trade = sim.tradeBook().state();
-    for (size_t fields : { 1, 3 }) {
+    for (size_t fields : { 1, 2, 4 }) {
         SCOPED_TRACE(std::to_string(fields) + " fields fewer");
         ASSERT_TRUE(sim.tradeBook().setState(trim(trade, { "normal.order", "credit.order" }, fields)));
         EXPECT_EQ(sim.tradeBook().state(), trade) << "the seeded deals dealt on arrival: no time of their own";

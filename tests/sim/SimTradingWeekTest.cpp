@@ -57,6 +57,14 @@ protected:
         auto of = [&](const char* name) { return std::atof(rowField(set, "moneytype", "0", name).c_str()); };
         return { of("current_balance"), of("enable_balance"), of("fetch_balance") };
     }
+    // What the credit account's open short-sale debts hold of their proceeds.
+    double heldProceeds(bool onCredit)
+    {
+        double held = 0;
+        for (auto& debt : onCredit ? sim.creditBook().securitiesOwed() : std::vector<SimCreditBook::Debt>())
+            held += debt.proceeds;
+        return std::round(held * 100) / 100;
+    }
     const SimMarketUniverse& universe() { return sim.market().universe(); }
     double price(const SimTradeBook::Stock& s, int64_t units)
     {
@@ -269,11 +277,14 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
             startDay(seed, m.time);
             for (bool onCredit : { false, true }) {
                 SCOPED_TRACE(onCredit ? "credit" : "normal");
-                // The seeded day holds no cash (its open order is a sale) and sold nothing.
+                // The seeded day holds no cash for orders (its open order is a sale) and sold nothing; the
+                // credit account's seeded short sales brought in proceeds, held apart while they are owed.
                 const Cash seeded = cash(onCredit);
-                EXPECT_NEAR(seeded.current, seeded.usable, 0.001);
+                const double held = heldProceeds(onCredit);
+                EXPECT_EQ(held > 0, onCredit);
+                EXPECT_NEAR(seeded.current - seeded.usable, held, 0.001);
                 EXPECT_NEAR(seeded.usable, seeded.fetchable, 0.001);
-                EXPECT_NEAR(seeded.current, onCredit ? 80000.00 : 125680.50, 0.001);
+                EXPECT_NEAR(seeded.usable, onCredit ? 80000.00 : 125680.50, 0.001);
             }
         }
     }
@@ -286,7 +297,7 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
         const double amount = SimExchange::amountOf(stock.limitDown, 100);
         const double holds = amount + sim.tradeBook().exchange.charges(stock.terms.shanghai, false, amount).total();
         Cash now = cash(onCredit);
-        EXPECT_NEAR(now.current - now.usable, std::round(holds * 100) / 100, 0.001);
+        EXPECT_NEAR(now.current - now.usable, std::round(holds * 100) / 100 + heldProceeds(onCredit), 0.001);
         EXPECT_NEAR(now.usable, now.fetchable, 0.001);
         const std::string sale = order("S", stock, stock.limitDown, 200, onCredit);
         ASSERT_NE(sale.front(), '!');
@@ -296,7 +307,7 @@ TEST_F(SimTradingWeekTest, CashLessUsableIsWhatOpenOrdersHoldAndUsableLessWithdr
         EXPECT_NEAR(now.usable - now.fetchable, proceeds, 0.001);
         clock->setNow(atWeekDay(2, 9, 0));
         now = cash(onCredit);
-        EXPECT_NEAR(now.current, now.usable, 0.001) << "the buy lapsed, giving its cash back";
+        EXPECT_NEAR(now.current - now.usable, heldProceeds(onCredit), 0.001) << "the buy lapsed, giving its cash back";
         EXPECT_NEAR(now.usable, now.fetchable, 0.001) << "yesterday's proceeds are withdrawable";
         clock->setNow(atWeekDay(1, 10, 0));
     }

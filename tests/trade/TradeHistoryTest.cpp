@@ -195,6 +195,9 @@ protected:
     }
     RangeBar contracts()
     {
+        // A financing debt of last year, whose contract fell due within the ranges asked.
+        auto stock = sim().tradeBook().aShares(1).at(0);
+        sim().creditBook().setFinancingDebts({ { stock.code, stock.market, 5000, 0, "20250303", {}, 5000, 0 } });
         auto screen = std::make_shared<RMQTContractViewController>();
         screen->setTitle("融资合约展期申请");
         stack()->pushViewController(screen, false);
