@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -257,23 +258,28 @@ void SimPriceAlerts::look(Watched& watched, const SimMarketUniverse& universe, s
         notice.exdata = stock.code;
         store(watched.token, std::move(notice));
     };
-    char text[512];
-    const int places = stock.decimals;
-    if (notify && highHolds && !watched.highHeld) {
-        std::snprintf(text, sizeof text, "%s最新价%.*f元，已高于您设置的预警价%.*f元。", stock.name.c_str(), places, price, places, high);
-        make(text);
-    }
-    if (notify && lowHolds && !watched.lowHeld) {
-        std::snprintf(text, sizeof text, "%s最新价%.*f元，已低于您设置的预警价%.*f元。", stock.name.c_str(), places, price, places, low);
-        make(text);
-    }
+    if (notify && highHolds && !watched.highHeld)
+        make(priceNoticeContent(stock.name, stock.decimals, price, high, true));
+    if (notify && lowHolds && !watched.lowHeld)
+        make(priceNoticeContent(stock.name, stock.decimals, price, low, false));
     if (notify && percentHolds && !watched.percentHeld) {
+        char text[512];
         std::snprintf(text, sizeof text, "%s涨跌幅%+.2f%%，已达到您设置的预警涨跌幅%s%%。", stock.name.c_str(), change, watched.alert.percent.c_str());
         make(text);
     }
     watched.highHeld = highHolds;
     watched.lowHeld = lowHolds;
     watched.percentHeld = percentHolds;
+}
+
+std::string SimPriceAlerts::priceNoticeContent(const std::string& name, int decimals, double price, double level, bool rising)
+{
+    char priceText[64], levelText[64];
+    std::snprintf(priceText, sizeof priceText, "%.*f", decimals, price);
+    std::snprintf(levelText, sizeof levelText, "%.*f", decimals, level);
+    // Compared as the notice shows them, so it never says a price passed a level that reads the same.
+    const char* how = std::string_view(priceText) == levelText ? "已达到" : rising ? "已高于" : "已低于";
+    return name + "最新价" + priceText + "元，" + how + "您设置的预警价" + levelText + "元。";
 }
 
 Value SimPriceAlerts::state() const

@@ -61,6 +61,10 @@ public:
     Value state() const;
     bool setState(const Value& state);
 
+    // What a notice of a price level says: the price reached (已达到) a level it equals at the stock's
+    // decimals, else it went above (已高于) a rise-to or below (已低于) a fall-to level.
+    static std::string priceNoticeContent(const std::string& name, int decimals, double price, double level, bool rising);
+
 private:
     struct Watched {
         std::string token;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/services/DeviceToken.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScreen.h"
@@ -146,13 +147,7 @@ bool UIApplication::deliverUserActivity(const std::string& activityType, const V
 
 // Push registration ---------------------------------------------------------------------------------
 
-Bytes UIApplication::deviceToken()
-{
-    Bytes token(32);
-    for (size_t i = 0; i < token.size(); ++i)
-        token[i] = static_cast<uint8_t>(0x5a ^ (i * 37));
-    return token;
-}
+Bytes UIApplication::deviceToken() { return DeviceToken::current(); }
 
 void UIApplication::registerUserNotificationSettings(unsigned types)
 {

@@ -112,7 +112,7 @@ public:
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return m_registeredForRemote; }
     unsigned currentUserNotificationSettings() const { return m_notificationTypes; }
-    // The token the stand-in push service gives this device.
+    // The token the stand-in push service gives this device: the current home folder's own (DeviceToken).
     static Bytes deviceToken();
 
     // Windows.

@@ -80,6 +80,42 @@ protected:
         quiet();
         return dynamic_cast<RMQTYuJingEditViewController*>(harness.topScreen());
     }
+    // A rise-to level set for the stock through the list's add button, typed as a finger does; the success
+    // message is waited out.
+    ::testing::AssertionResult addRiseLevelByTouch(RMQTYuJingViewController& list, const std::string& code, const std::string& level)
+    {
+        auto* editor = editorThroughTheFinder(list, code);
+        if (!editor)
+            return ::testing::AssertionFailure() << "no editor for " << code;
+        if (!harness.tap(*editor->textFieldHigh()))
+            return ::testing::AssertionFailure() << "the rise-to field took no tap";
+        harness.wait(0.3);
+        harness.typeText(level);
+        harness.typeText("\n");
+        harness.wait(0.5);
+        auto confirm = harness.findButton("确认");
+        if (!confirm || !harness.tap(*confirm))
+            return ::testing::AssertionFailure() << "no 确认 to tap";
+        if (!quiet())
+            return ::testing::AssertionFailure() << "the add was never answered";
+        if (!harness.findLabel("添加预警成功！"))
+            return ::testing::AssertionFailure() << "no success message";
+        harness.wait(1.8);
+        if (!quiet())
+            return ::testing::AssertionFailure() << "the list was never fetched again";
+        return ::testing::AssertionSuccess();
+    }
+    // The message centre on its 预警通知 tab, its list fetched.
+    RMQTXiaoXiViewController* openAlertNotices()
+    {
+        app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"), false);
+        harness.wait(0.5);
+        auto* centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+        if (!quiet() || !centre || !harness.tap(*centre->titleView()->titleButton(1)) || !quiet())
+            return nullptr;
+        harness.wait(RMQTNewTitleMenuView::kSwitchDuration);
+        return centre;
+    }
     std::vector<std::string> sent()
     {
         std::vector<std::string> found;
@@ -422,18 +458,7 @@ TEST_F(PriceAlertTest, AnAlertSetByTouchOutlivesARestartAndItsCrossingIsNoticed)
 
     auto* list = openList();
     ASSERT_TRUE(list);
-    auto* editor = editorThroughTheFinder(*list, "600000");
-    ASSERT_TRUE(editor);
-    ASSERT_TRUE(harness.tap(*editor->textFieldHigh()));
-    harness.wait(0.3);
-    harness.typeText(crossing.levelText());
-    harness.typeText("\n");
-    harness.wait(0.5);
-    ASSERT_TRUE(harness.tap(*harness.findButton("确认")));
-    ASSERT_TRUE(quiet());
-    EXPECT_TRUE(harness.findLabel("添加预警成功！"));
-    harness.wait(1.8);
-    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(addRiseLevelByTouch(*list, "600000", crossing.levelText()));
 
     ASSERT_EQ(harness.restartSimulator(path), std::nullopt);
     list = openList();
@@ -445,14 +470,8 @@ TEST_F(PriceAlertTest, AnAlertSetByTouchOutlivesARestartAndItsCrossingIsNoticed)
 
     // The clock moves past the crossing; the message centre's alert tab shows the notice.
     harness.clock().setNow(crossing.time + 120);
-    app->showCentreScreen(ShellScreens::make("RMQTXiaoXiViewController"), false);
-    harness.wait(0.5);
-    ASSERT_TRUE(quiet());
-    auto* centre = dynamic_cast<RMQTXiaoXiViewController*>(harness.topScreen());
+    auto* centre = openAlertNotices();
     ASSERT_TRUE(centre);
-    ASSERT_TRUE(harness.tap(*centre->titleView()->titleButton(1)));
-    ASSERT_TRUE(quiet());
-    harness.wait(RMQTNewTitleMenuView::kSwitchDuration);
     ASSERT_EQ(centre->arrayDataTwo().size(), 1u);
     auto row = std::dynamic_pointer_cast<XiaoXiTableViewCell>(centre->tableView(1)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(row);
@@ -468,4 +487,54 @@ TEST_F(PriceAlertTest, AnAlertSetByTouchOutlivesARestartAndItsCrossingIsNoticed)
     EXPECT_EQ(detail->timeLabel()->text(), SimMarketUniverse::beijingTimeText(crossing.time));
     harness.screenshot("price-alert-notice-detail");
     std::filesystem::remove_all(folder);
+}
+
+// Each home folder is a phone of its own. A second home against the same server registers another token,
+// lists none of the first home's alerts and gets none of its notices; its own alert on the same stock
+// leaves the first home's as it was; the first home, started again, has its token, its alert and its notice.
+TEST_F(PriceAlertTest, EachHomeIsAPhoneWithAlertsAndNoticesOfItsOwn)
+{
+    const auto& universe = harness.simulator().market().universe();
+    const auto crossing = PriceAlertCrossing::ahead(universe, *universe.find("600000", 2), harness.clock().now(), true);
+    ASSERT_GT(crossing.time, 0);
+    auto* list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(addRiseLevelByTouch(*list, "600000", crossing.levelText()));
+    const std::string homeA = harness.homeDirectory(), tokenA = token;
+
+    harness.switchHome();
+    app = harness.launchToFirstScreen();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(firstStartWatchListSettled(harness));
+    const std::string tokenB = app->strTokenID;
+    EXPECT_EQ(tokenB.size(), 64u);
+    EXPECT_NE(tokenB, tokenA);
+    list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(addRiseLevelByTouch(*list, "600000", "999.000"));
+    ASSERT_EQ(app->arrayYuJing.size(), 1u);
+    EXPECT_EQ(app->arrayYuJing[0]["high"].toString(), "999.000");
+    EXPECT_EQ(harness.simulator().market().priceAlerts(tokenA)[0].high, crossing.levelText());
+
+    // Past the first home's crossing the second home has no notice.
+    harness.clock().setNow(crossing.time + 120);
+    auto* centre = openAlertNotices();
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(centre->arrayDataTwo().empty());
+    harness.screenshot("price-alert-notices-of-another-home");
+
+    ASSERT_EQ(harness.switchHome(homeA), homeA);
+    app = harness.launchToFirstScreen();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(app->strTokenID, tokenA);
+    list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(app->arrayYuJing[0]["high"].toString(), crossing.levelText());
+    centre = openAlertNotices();
+    ASSERT_TRUE(centre);
+    ASSERT_EQ(centre->arrayDataTwo().size(), 1u);
+    EXPECT_EQ(centre->arrayDataTwo()[0]["msgcontent"].toString(), crossing.content);
 }

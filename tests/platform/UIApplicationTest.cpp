@@ -6,6 +6,8 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDevice.h"
 
+#include "TempHome.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,8 @@ protected:
     }
     void TearDown() override { UIApplication::resetForTesting(); }
     UIApplication& app() { return UIApplication::sharedApplication(); }
+    // The push registration keeps this device's token in the home folder.
+    TempHome home;
     std::shared_ptr<RecordingDelegate> delegate;
 };
 

@@ -113,7 +113,8 @@ TEST(AppStartup, UpdateCarriesTheWatchListOverAndDropsOldCaches)
 {
     AppHarness harness;
     leaveOlderBuild(Value(ValueArray { Value(std::string("600000.2.1")), Value(std::string("399001.1.2")) }));
-    harness.launchApp();
+    // The launch alone: the clean-up is done by then, and the menu the start downloads anew cannot have come.
+    harness.startApp();
 
     auto stocks = KAVUserDefoult::standerDefoult().getArrayForKey("your stocks");
     ASSERT_TRUE(stocks);

@@ -3,9 +3,7 @@
 // errors for an unknown column, alias or paging. Whatever names a stock (alerts, news, company items)
 // takes the universe's name for its code, and the simulator's own items are dated just before the clock.
 #include "network/KAVTCRS.h"
-#include "platform/foundation/Hex.h"
 #include "platform/foundation/ManualClock.h"
-#include "platform/ui/UIApplication.h"
 #include "tests/sim/SimTestSupport.h"
 
 #include <cmath>
@@ -130,8 +128,10 @@ TEST_F(SimNamesAndDatesTest, NewsNameStocksByTheUniverseAndAreDatedNearTheClock)
     size_t n = *universe.find("600000");
     const SimInstrument& stock = universe.instruments()[n];
 
-    // A device that set no alert has no alert notice.
-    auto notices = ask("tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + hexEncode(UIApplication::deviceToken()) + "&pagerows=100");
+    // A device that set no alert has no alert notice. The token is the test's own: a sim test has no home
+    // folder for the platform to keep one in.
+    const std::string quietDevice(64, '7');
+    auto notices = ask("tc_mfuncno=505&tc_sfuncno=7&xgaccount=" + quietDevice + "&pagerows=100");
     ASSERT_TRUE(notices);
     EXPECT_EQ(notices->rowsAffected(), 0);
 

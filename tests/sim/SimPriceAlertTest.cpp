@@ -203,6 +203,51 @@ TEST_F(SimPriceAlertTest, ADailyChangeAlertIsNoticedWhenTheChangeReachesItsPerce
         SimMarketUniverse::beijingTimeText(reached) + "|" + universe.instruments()[n].name + "(000001)价格提醒|" + content);
 }
 
+TEST_F(SimPriceAlertTest, ANoticeSaysThePriceReachedALevelItEqualsAndPassedOneItWentBeyond)
+{
+    struct Case {
+        int decimals;
+        double price;
+        double level;
+        bool rising;
+        const char* content;
+    };
+    const Case cases[] = {
+        { 2, 93.60, 93.60, true, "甲股最新价93.60元，已达到您设置的预警价93.60元。" },
+        { 2, 93.61, 93.60, true, "甲股最新价93.61元，已高于您设置的预警价93.60元。" },
+        { 2, 9.80, 9.80, false, "甲股最新价9.80元，已达到您设置的预警价9.80元。" },
+        { 2, 9.79, 9.80, false, "甲股最新价9.79元，已低于您设置的预警价9.80元。" },
+        { 3, 1.235, 1.234, true, "甲股最新价1.235元，已高于您设置的预警价1.234元。" },
+        { 3, 1.234, 1.234, false, "甲股最新价1.234元，已达到您设置的预警价1.234元。" },
+        // A level typed finer than the stock's prices reads as the price it is shown at.
+        { 2, 93.60, 93.597, true, "甲股最新价93.60元，已达到您设置的预警价93.60元。" },
+        { 2, 9.80, 9.803, false, "甲股最新价9.80元，已达到您设置的预警价9.80元。" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimPriceAlerts::priceNoticeContent("甲股", c.decimals, c.price, c.level, c.rising), c.content);
+
+    // Over HTTP: a rise-to level at the first price the path takes above the one it was set at is reached
+    // exactly when the price gets there.
+    const double from = kAlertMonday + 1800, step = SimMarketUniverse::kStepSeconds;
+    startOnFile(SimMarketUniverse::kDefaultSeed, from);
+    const auto& universe = books().market().universe();
+    const size_t n = *universe.find("600000", 2);
+    const SimInstrument& stock = universe.instruments()[n];
+    const int64_t start = universe.quote(n, from).latest;
+    double reached = 0;
+    for (double t = (std::floor(from / step) + 1) * step; t < from + 3 * kAlertDay && !reached; t += step)
+        if (universe.quote(n, t).latest > start)
+            reached = t;
+    ASSERT_GT(reached, 0) << "the path never rises on these days";
+    char level[32];
+    std::snprintf(level, sizeof level, "%.*f", stock.decimals, double(universe.quote(n, reached).latest) / std::pow(10.0, stock.decimals));
+    ASSERT_EQ(command(3, kAlertToken + ",2,600000," + level + ",,,,15,1"), "");
+    clock->setNow(reached + 60);
+    auto notices = noticeRows();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].substr(notices[0].rfind('|') + 1), stock.name + "最新价" + level + "元，已达到您设置的预警价" + level + "元。");
+}
+
 TEST_F(SimPriceAlertTest, AnAlertThatDoesNotReadIsRefusedAndTheKeptOneStays)
 {
     startOnFile(SimMarketUniverse::kDefaultSeed, kAlertMonday + 1800);

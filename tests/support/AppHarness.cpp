@@ -90,6 +90,7 @@ AppHarness::AppHarness()
         m_previousHome = home;
     }
     m_home = makeTemporaryFolder();
+    m_homes.push_back(m_home);
     setenv("TALVEX_HOME", m_home.c_str(), 1);
     resetPlatform();
     m_clock = ManualClock::install();
@@ -112,8 +113,9 @@ AppHarness::~AppHarness()
         unsetenv("TALVEX_HOME");
     AppHome::resetForTesting();
     std::error_code ignored;
-    if (!m_home.empty())
-        fs::remove_all(m_home, ignored);
+    for (const auto& home : m_homes)
+        if (!home.empty())
+            fs::remove_all(home, ignored);
 }
 
 void AppHarness::resetPlatform()
@@ -279,6 +281,21 @@ void AppHarness::quitApp()
 {
     UIApplication::sharedApplication().terminate();
     resetPlatform();
+}
+
+std::string AppHarness::switchHome(const std::string& folder)
+{
+    quitApp();
+    if (folder.empty()) {
+        m_home = makeTemporaryFolder();
+        m_homes.push_back(m_home);
+    } else {
+        m_home = folder;
+    }
+    setenv("TALVEX_HOME", m_home.c_str(), 1);
+    // Read afresh by the next start.
+    AppHome::resetForTesting();
+    return m_home;
 }
 
 

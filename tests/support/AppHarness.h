@@ -58,6 +58,10 @@ public:
     // Ends the app as the user's quit does (what it keeps is written) and forgets it as a new process would;
     // the home folder and the simulator stay, so the next launch is a later start on a used home.
     void quitApp();
+    // Ends the app as quitApp does and makes the next launch a start on another phone against the same
+    // simulator: TALVEX_HOME points at the folder given (a home this harness used before) or, by default,
+    // at a new empty one. Answers the home now in use; every home the harness made goes with it.
+    std::string switchHome(const std::string& folder = {});
     // How long a wait for replies may take before it counts as never answered: a bound for a hang, not a
     // moment waited for, so generous enough for a loaded machine (a CI run on two cores), where one reply
     // the tests see in a tenth of a second alone can take many seconds.
@@ -186,6 +190,8 @@ private:
     std::optional<std::string> m_serverAddress;
     std::shared_ptr<ManualClock> m_clock;
     std::string m_home;
+    // Every temporary home made, m_home among them.
+    std::vector<std::string> m_homes;
     std::string m_previousHome;
     bool m_hadHome { false };
     bool m_passFirstUse { true };

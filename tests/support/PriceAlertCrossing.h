@@ -1,8 +1,9 @@
 #pragma once
 // A level a stock's price crosses soon after a moment, found by scanning its path step by step, with the
-// first moment it does and the text the notice of that crossing carries: what an alert set at that level
-// must report.
+// first moment it does and the text the notice of that crossing carries (in the notice's own wording, whose
+// cases SimPriceAlertTest checks): what an alert set at that level must report.
 #include "sim/SimMarketUniverse.h"
+#include "sim/SimPriceAlerts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +41,7 @@ struct PriceAlertCrossing {
             const double price = priceAt(t);
             if (up ? price >= c.level - 1e-9 : price <= c.level + 1e-9) {
                 c.time = std::floor(t / step) * step;
-                char text[256];
-                std::snprintf(text, sizeof text, "%s最新价%.*f元，已%s于您设置的预警价%.*f元。", stock.name.c_str(), stock.decimals, price,
-                    up ? "高" : "低", stock.decimals, c.level);
-                c.content = text;
+                c.content = SimPriceAlerts::priceNoticeContent(stock.name, stock.decimals, price, c.level, up);
                 break;
             }
         }
