@@ -6,9 +6,12 @@
 #include "sim/RsaKeyGenerator.h"
 #include "sim/SimSessionKey.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,6 +39,32 @@ Arguments:
   --help              this text
 )",
         static_cast<unsigned long long>(kLargestModulusBits));
+}
+
+// Writes the bytes to a new temporary file in the folder of `path`, with the permission bits, and flushes
+// them to the disk; the temporary file's name, or "" (nothing left behind) when it could not be written.
+std::string writeBeside(const std::string& path, const Bytes& bytes, mode_t mode)
+{
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return {};
+    ::fchmod(fd, mode);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !whole) {
+        const int error = errno;
+        std::remove(temp.c_str());
+        errno = error;
+        return {};
+    }
+    return temp;
 }
 
 }
@@ -82,16 +111,41 @@ int main(int argc, char** argv)
             static_cast<unsigned long long>(bits), kKeyFileReadLimit);
         return 1;
     }
-    std::ofstream publicOut(given[0], std::ios::binary);
-    publicOut.write(reinterpret_cast<const char*>(publicFile.data()), std::streamsize(publicFile.size()));
-    std::ofstream privateOut(given[1]);
-    privateOut << encodePrivateKeyText(key, int32_t(keySize));
-    publicOut.close();
-    privateOut.close();
-    // Each file named on its own, so the user knows which path to mend.
-    if (!publicOut || !privateOut) {
-        std::fprintf(stderr, "talvex-keygen: could not write %s\n", (!publicOut ? given[0] : given[1]).c_str());
+    // Both halves or neither: each is written whole to a temporary file beside its own, and only then are
+    // both renamed into place. A failure names the file and leaves no new file behind.
+    const std::string privateText = encodePrivateKeyText(key, int32_t(keySize));
+    const Bytes privateFile(privateText.begin(), privateText.end());
+    std::string publicTemp = writeBeside(given[0], publicFile, 0644);
+    std::string privateTemp = publicTemp.empty() ? std::string() : writeBeside(given[1], privateFile, 0600);
+    auto fail = [&](const std::string& path) {
+        const int error = errno;
+        for (auto* temp : { &publicTemp, &privateTemp }) {
+            if (!temp->empty())
+                std::remove(temp->c_str());
+        }
+        std::fprintf(stderr, "talvex-keygen: could not write %s: %s; neither file was written\n", path.c_str(), std::strerror(error));
         return 1;
+    };
+    if (publicTemp.empty())
+        return fail(given[0]);
+    if (privateTemp.empty())
+        return fail(given[1]);
+    // A folder in the way would refuse the second rename only after the first had replaced its file.
+    for (const std::string& target : { given[0], given[1] }) {
+        struct stat found {};
+        if (::stat(target.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
+            errno = EISDIR;
+            return fail(target);
+        }
+    }
+    if (std::rename(publicTemp.c_str(), given[0].c_str()) != 0)
+        return fail(given[0]);
+    publicTemp.clear();
+    if (std::rename(privateTemp.c_str(), given[1].c_str()) != 0) {
+        const int error = errno;
+        std::remove(given[0].c_str());
+        errno = error;
+        return fail(given[1]);
     }
     std::printf("wrote %s (%zu bytes) and %s\n", given[0].c_str(), publicFile.size(), given[1].c_str());
     return 0;
