@@ -77,11 +77,15 @@ public:
     bool coreSpotlightPending() const { return m_bCoreSpotlight; }
 
     // Adverts: the list and its pictures are fetched off the main thread at creation; the main thread then
-    // replaces only the configuration's "AdsPicturesInfo" and saves.
+    // replaces only the configuration's "AdsPicturesInfo" and saves (storeAdsPicturesInfo).
     void getJsonAdsPicturesFromAli();
     // What "AdsPicturesInfo" becomes from the previous value and the server's reply body (nothing when
-    // the reply is unusable: the previous value stays). Fetches missing or renewed pictures; any thread.
+    // the reply is unusable: the previous value stays). Fetches missing or renewed pictures and adds
+    // those it wrote to the record (AdvertPictureRecord); any thread.
     static std::optional<ValueDictionary> adsPicturesInfo(const ValueDictionary& previous, const std::optional<Bytes>& body, const std::string& base);
+    // Stores the info, made from `previous`, as the configuration's "AdsPicturesInfo", then removes the
+    // pictures `previous` recorded that it no longer names. Main thread.
+    static void storeAdsPicturesInfo(ValueDictionary info, const ValueDictionary& previous);
 
     // View life cycle.
     void viewWillDidLoad() override;

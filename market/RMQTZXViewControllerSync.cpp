@@ -1,6 +1,7 @@
 // The watch-list screen's system-search index and entry, and its advert download.
 #include "market/RMQTZXViewController.h"
 
+#include "market/AdvertPictureRecord.h"
 #include "market/MarketLists.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVUIFactory.h"
@@ -38,13 +39,15 @@ std::vector<std::string> pieces(const std::string& text)
     return result;
 }
 
-// Fetches the advert picture under its file name when it is missing or the advert was released anew.
-void fetchPicture(const std::string& name, const std::string& address, bool renewed)
+// Fetches the advert picture under its file name when it is missing or the advert was released anew;
+// answers whether it was written.
+bool fetchPicture(const std::string& name, const std::string& address, bool renewed)
 {
     if (name.empty() || !KAVUIFactory::isSafePictureFileName(name))
-        return;
+        return false;
     if (renewed || !KAVUIFactory::isExistFileName(name))
-        KAVUIFactory::saveImageFromURL(address, name);
+        return KAVUIFactory::saveImageFromURL(address, name);
+    return false;
 }
 
 }
@@ -145,15 +148,22 @@ void RMQTZXViewController::getJsonAdsPicturesFromAli()
                 body = response.body;
         }
         ValueDictionary result = adsPicturesInfo(previous, body, base).value_or(previous);
-        // Only this entry is written, on the main thread: a configuration change saved meanwhile stays.
-        NSRunLoop::main().post([result = std::move(result)] {
-            auto config = KAVUIFactory::GetCfg();
-            if (!config)
-                return;
-            config->set("AdsPicturesInfo", Value(result));
-            KAVUIFactory::saveConfigInBackground(*config);
-        });
+        NSRunLoop::main().post([previous, result = std::move(result)] { storeAdsPicturesInfo(result, previous); });
     });
+}
+
+void RMQTZXViewController::storeAdsPicturesInfo(ValueDictionary info, const ValueDictionary& previous)
+{
+    // Only this entry is written, on the main thread: a configuration change saved meanwhile stays.
+    auto config = KAVUIFactory::GetCfg();
+    if (!config)
+        return;
+    const ValueDictionary* stored = config->get("AdsPicturesInfo").dictionaryValue();
+    const std::vector<std::string> unnamed = AdvertPictureRecord::replace(info, previous, stored ? *stored : ValueDictionary {});
+    config->set("AdsPicturesInfo", Value(std::move(info)));
+    KAVUIFactory::saveConfigInBackground(*config);
+    for (const auto& name : unnamed)
+        KAVUIFactory::deleteFile(name);
 }
 
 std::optional<ValueDictionary> RMQTZXViewController::adsPicturesInfo(const ValueDictionary& previous, const std::optional<Bytes>& body, const std::string& base)
@@ -169,6 +179,7 @@ std::optional<ValueDictionary> RMQTZXViewController::adsPicturesInfo(const Value
     const Value& oldNews = d.get("News_Info");
     const ValueDictionary old = oldNews.dictionaryValue() ? *oldNews.dictionaryValue() : ValueDictionary {};
     const Value& data = (*json)["Data"];
+    AdvertPictureRecord pictures(previous);
 
     const Value& others = data["OtherAdList"];
     for (size_t i = 0; others.isArray() && i < others.size(); ++i) {
@@ -179,11 +190,13 @@ std::optional<ValueDictionary> RMQTZXViewController::adsPicturesInfo(const Value
         if (type != 0 && type != 1)
             continue;
         const char* key = type == 1 ? "Zixuan_Ads" : "Login_Ads";
+        const std::string name = KAVUIFactory::pictureFileNameForAdvert(item);
+        pictures.listed(name);
         if (item["isopen"].toBool()) {
-            const std::string cloud = textOf(item, "CloudUrl"), link = textOf(item, "picture_link");
-            const std::string name = cloud.empty() ? link : KAVUIFactory::pictureFileNameForCloudUrl(cloud).value_or("");
-            const std::string address = cloud.empty() ? base + "/UploadImage/AppAdImage/" + link : cloud;
-            fetchPicture(name, address, textOf(item, "release_date") != textOf(f.get(key), "release_date"));
+            const std::string cloud = textOf(item, "CloudUrl");
+            const std::string address = cloud.empty() ? base + "/UploadImage/AppAdImage/" + textOf(item, "picture_link") : cloud;
+            if (fetchPicture(name, address, textOf(item, "release_date") != textOf(f.get(key), "release_date")))
+                pictures.written(name);
         }
         f.set(key, item);
     }
@@ -197,18 +210,21 @@ std::optional<ValueDictionary> RMQTZXViewController::adsPicturesInfo(const Value
             continue;
         ValueDictionary e = *item.dictionaryValue();
         const std::string key = std::to_string(item["FSpaceid"].toInt());
+        // Listed even when a later advert of its space takes its place: a picture the list names stays, rather
+        // than being removed and fetched anew at every download.
+        const std::string name = KAVUIFactory::pictureFileNameForAdvert(item);
+        pictures.listed(name);
         if (item["isopen"].toBool()) {
-            std::string name = textOf(item, "picture_link");
             const std::string cloud = textOf(item, "CloudUrl");
-            if (!cloud.empty()) {
-                name = KAVUIFactory::pictureFileNameForCloudUrl(cloud).value_or("");
+            if (!cloud.empty())
                 e.set("picture_link", Value(name));
-            }
             const std::string address = cloud.empty() ? base + "/UploadImage/AppAdImage/" + textOf(item, "picture_link") : cloud;
-            fetchPicture(name, address, textOf(item, "Release_date") != textOf(old.get(key), "Release_date"));
+            if (fetchPicture(name, address, textOf(item, "Release_date") != textOf(old.get(key), "Release_date")))
+                pictures.written(name);
         }
         h.set(key, Value(std::move(e)));
     }
     d.set("News_Info", Value(std::move(h)));
+    pictures.storeIn(d);
     return d;
 }

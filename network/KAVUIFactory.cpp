@@ -302,6 +302,15 @@ std::optional<std::string> KAVUIFactory::pictureFileNameForCloudUrl(std::string_
     return name;
 }
 
+std::string KAVUIFactory::pictureFileNameForAdvert(const Value& advert)
+{
+    const Value& cloud = advert["CloudUrl"];
+    if (cloud.text() && !cloud.text()->empty())
+        return pictureFileNameForCloudUrl(*cloud.text()).value_or("");
+    const Value& link = advert["picture_link"];
+    return link.text() ? *link.text() : std::string();
+}
+
 bool KAVUIFactory::saveImageFromURL(const std::string& url, std::string_view fileName)
 {
     auto path = picturePath(fileName);

@@ -79,6 +79,9 @@ public:
     static bool isSafePictureFileName(std::string_view name);
     // The advert naming rule: the picture's address with every "/" removed; nothing when that is unsafe.
     static std::optional<std::string> pictureFileNameForCloudUrl(std::string_view cloudUrl);
+    // The file of an advert's picture (an item of the content server's advert lists): by the naming rule
+    // when its "CloudUrl" is not empty ("" when that is unsafe), else its "picture_link" as given.
+    static std::string pictureFileNameForAdvert(const Value& advert);
     // Fetches the address synchronously and writes the picture as PNG; false when refused or failed.
     static bool saveImageFromURL(const std::string& url, std::string_view fileName);
     static std::shared_ptr<UIImage> loadImage(std::string_view fileName);

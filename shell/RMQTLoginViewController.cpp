@@ -169,12 +169,7 @@ void RMQTLoginViewController::getJsonAdsInfomation()
         int64_t type = advert["picture_type"].toInt();
         if (type != 0 && type != 1)
             continue;
-        std::string cloud = advert["CloudUrl"].text() ? *advert["CloudUrl"].text() : std::string();
-        std::string picture;
-        if (!cloud.empty())
-            picture = KAVUIFactory::pictureFileNameForCloudUrl(cloud).value_or("");
-        else if (auto link = advert["picture_link"].text())
-            picture = *link;
+        std::string picture = KAVUIFactory::pictureFileNameForAdvert(advert);
         bool open = advert["isopen"].toBool();
         std::string link = advert["browser_link"].text() ? *advert["browser_link"].text() : std::string();
         if (type == 0) {

@@ -1,12 +1,14 @@
 // The watch list's copy on the server and the system search: the default group fetched on a first start,
 // normalised from the next quote reply, uploaded after the editor or a peek changed it; the weekly search
-// index and the entry from a picked result; the advert list and its pictures.
+// index and the entry from a picked result; the advert list and its pictures, one set of them however
+// often their address moves.
 #include "market/RMQTEditStockViewController.h"
 #include "market/RMQTZXViewController.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSJSONSerialization.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSOperationQueue.h"
@@ -24,6 +26,8 @@
 #include "tests/support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -68,8 +72,41 @@ protected:
         NSOperationQueue::background().waitUntilAllOperationsAreFinished();
         harness.runUntilIdle();
     }
-
+    // The files of the home's Documents folder, by name.
+    static std::set<std::string> documentsFiles()
+    {
+        auto names = NSFileManager::defaultManager().contentsOfDirectoryAtPath(KAVUIFactory::GetDocumentsDirectory());
+        return names ? std::set<std::string>(names->begin(), names->end()) : std::set<std::string> {};
+    }
+    static std::set<std::string> picturesIn(const std::set<std::string>& files)
+    {
+        std::set<std::string> pictures;
+        for (const auto& name : files)
+            if (name.ends_with(".png"))
+                pictures.insert(name);
+        return pictures;
+    }
+    // The files the pictures of the content server's adverts at that base address are saved as.
+    static std::set<std::string> advertPictures(const std::string& base)
+    {
+        std::set<std::string> names;
+        for (const char* picture : { SimContentServer::kStartupPicture, SimContentServer::kStockPicture, SimContentServer::kNewsPicture,
+                 SimContentServer::kFundPicture })
+            names.insert(*KAVUIFactory::pictureFileNameForCloudUrl(base + "/" + picture));
+        return names;
+    }
+    static ValueDictionary storedAdsPicturesInfo()
+    {
+        const Value info = KAVUIFactory::GetCfgValue("AdsPicturesInfo");
+        return info.dictionaryValue() ? *info.dictionaryValue() : ValueDictionary {};
+    }
 };
+
+std::set<std::string> joinedSets(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
 
 std::string joined(const ValueArray& entries)
 {
@@ -304,6 +341,92 @@ TEST_F(WatchListSyncTest, AdvertListAndPicturesReplaceOnlyTheirEntry)
     EXPECT_TRUE(KAVUIFactory::GetCfgValue("AdsPicturesInfo").isDictionary());
     // Pictures already saved for the same release are not fetched again.
     EXPECT_EQ(harness.simulator().content().pictureRequests(), pictures);
+}
+
+TEST_F(WatchListSyncTest, StartsOnOneHomeLeaveOneSetOfAdvertPictures)
+{
+    // A picture of the user's own, and one named as an advert's at an address this home never used: no
+    // download wrote either, so none removes them.
+    const std::string documents = KAVUIFactory::GetDocumentsDirectory();
+    const std::set<std::string> others { "my-photo.png",
+        *KAVUIFactory::pictureFileNameForCloudUrl(std::string("http://127.0.0.1:1/") + SimContentServer::kStartupPicture) };
+    for (const auto& name : others)
+        ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(documents + "/" + name, std::string_view("not an advert")));
+
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(quiet());
+    finishBackgroundWork();
+    std::string base = "http://" + harness.simulator().address();
+    const std::set<std::string> firstStart = documentsFiles();
+    const std::set<std::string> firstPictures = advertPictures(base);
+    EXPECT_EQ(picturesIn(firstStart), joinedSets(firstPictures, others));
+
+    // Later starts: one where the pictures stay at their address, as a server's do; then starts on the
+    // built-in simulator's new port each time, which moves every picture's address.
+    for (bool anotherPort : { false, true, true }) {
+        SCOPED_TRACE(anotherPort ? "the simulator on another port" : "the same address");
+        const std::string before = base;
+        harness.quitApp();
+        if (anotherPort)
+            ASSERT_TRUE(harness.startSimulatorAnew());
+        auto& content = harness.simulator().content();
+        const size_t fetched = content.pictureRequests();
+        ASSERT_TRUE(harness.launchToFirstScreen());
+        ASSERT_TRUE(quiet());
+        finishBackgroundWork();
+        base = "http://" + harness.simulator().address();
+        ASSERT_EQ(base != before, anotherPort);
+
+        // One set of pictures, this start's, beside the others; the pictures still named are not fetched again.
+        const std::set<std::string> files = documentsFiles();
+        EXPECT_EQ(picturesIn(files), joinedSets(advertPictures(base), others));
+        EXPECT_EQ(content.pictureRequests() - fetched, anotherPort ? 4u : 0u);
+        // Nothing else of Documents went.
+        for (const auto& name : firstStart)
+            EXPECT_TRUE(files.contains(name) || (firstPictures.contains(name) && anotherPort)) << name;
+    }
+}
+
+TEST_F(WatchListSyncTest, PicturesOfOverlappingDownloadsStayRecordedUntilNoListNamesThem)
+{
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(quiet());
+    finishBackgroundWork();
+    const std::string base = "http://" + harness.simulator().address();
+    // The server moves its pictures to another address.
+    BrokerSimulator moved;
+    ASSERT_TRUE(moved.start());
+    const std::string there = "http://" + moved.address();
+    auto list = [&] {
+        std::string text = moved.content().advertList(there);
+        return std::optional<Bytes>(Bytes(text.begin(), text.end()));
+    };
+
+    // Two watch lists download at once: the first writes the moved pictures, the second finds them
+    // written and stores its list last. The first address's pictures go; the moved ones stay.
+    const ValueDictionary previous = storedAdsPicturesInfo();
+    auto first = RMQTZXViewController::adsPicturesInfo(previous, list(), base);
+    auto second = RMQTZXViewController::adsPicturesInfo(previous, list(), base);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(moved.content().pictureRequests(), 4u);
+    RMQTZXViewController::storeAdsPicturesInfo(*first, previous);
+    RMQTZXViewController::storeAdsPicturesInfo(*second, previous);
+    EXPECT_EQ(picturesIn(documentsFiles()), advertPictures(there));
+
+    // The stock advert closed: its picture is still named, so it stays; nothing is fetched.
+    moved.content().stockAdvertOpen = false;
+    ValueDictionary stored = storedAdsPicturesInfo();
+    RMQTZXViewController::storeAdsPicturesInfo(*RMQTZXViewController::adsPicturesInfo(stored, list(), base), stored);
+    EXPECT_EQ(picturesIn(documentsFiles()), advertPictures(there));
+    EXPECT_EQ(moved.content().pictureRequests(), 4u);
+
+    // Named by file name alone, the open adverts' pictures come from the upload folder, and every picture
+    // of the full addresses goes: the second download above kept them recorded though it wrote none.
+    moved.content().cloudUrls = false;
+    stored = storedAdsPicturesInfo();
+    RMQTZXViewController::storeAdsPicturesInfo(*RMQTZXViewController::adsPicturesInfo(stored, list(), base), stored);
+    EXPECT_EQ(picturesIn(documentsFiles()), (std::set<std::string> { "startup.png", "news.png", "fund.png" }));
+    moved.stop();
 }
 
 TEST_F(WatchListSyncTest, AdvertItemsByTypeOpennessAndName)

@@ -150,6 +150,20 @@ TEST_F(UIFactory, OutsidePictureNamesAreOneFileInDocumentsOrRefused)
     EXPECT_EQ(*name, "http:cdn.example.comads2016start.png");
     EXPECT_FALSE(KAVUIFactory::pictureFileNameForCloudUrl("/../"));
     EXPECT_FALSE(KAVUIFactory::pictureFileNameForCloudUrl("..\\..\\x"));
+    // An advert is named by its address when it has one, even an unsafe one, else by its file name.
+    const struct {
+        const char* cloudUrl;
+        const char* pictureLink;
+        const char* name;
+    } adverts[] = {
+        { "http://cdn.example.com/ads/2016/start.png", "start.png", "http:cdn.example.comads2016start.png" },
+        { "", "start.png", "start.png" },
+        { "/../", "start.png", "" },
+    };
+    for (const auto& advert : adverts) {
+        const Value item(ValueDictionary { { "CloudUrl", Value(std::string(advert.cloudUrl)) }, { "picture_link", Value(std::string(advert.pictureLink)) } });
+        EXPECT_EQ(KAVUIFactory::pictureFileNameForAdvert(item), advert.name) << advert.cloudUrl;
+    }
 
     // A plain name is a file in Documents, read, tested and removed there.
     ASSERT_TRUE(files.createFileAtPath(documents + "/" + *name, png));

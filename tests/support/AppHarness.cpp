@@ -187,6 +187,18 @@ std::optional<std::string> AppHarness::restartSimulator(const std::string& state
     return std::nullopt;
 }
 
+bool AppHarness::startSimulatorAnew()
+{
+    auto fresh = std::make_unique<BrokerSimulator>();
+    // Started while the old one still holds its port, so the new port differs.
+    if (!fresh->start())
+        return false;
+    if (m_simulator)
+        m_simulator->stop();
+    m_simulator = std::move(fresh);
+    return true;
+}
+
 std::shared_ptr<AppDelegate> AppHarness::launchApp(const Value& launchOptions)
 {
     auto app = startApp(launchOptions);

@@ -36,6 +36,9 @@ public:
     // Stops the simulator and starts another on the same port with its books read from a state file, as
     // talvex-sim restarted with --state; the sessions of the first end with it. Answers the refusal, if any.
     std::optional<std::string> restartSimulator(const std::string& stateFile);
+    // Replaces the simulator by a fresh one on another port, as the app's built-in simulator is at each
+    // start (so its content address changes too); false when it cannot start.
+    bool startSimulatorAnew();
     // Gives the app this server address at launch instead of the simulator's, as `talvex --server` does
     // (the broker functions and the content side there); for a server that is not up when the app starts.
     void setServerAddress(std::string address) { m_serverAddress = std::move(address); }
