@@ -7,6 +7,8 @@
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/RMQTContractViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 class ContractExtensionTest : public MarginFixture {
@@ -84,6 +86,21 @@ TEST_F(ContractExtensionTest, ListsTheLastThirtyDaysAndLocksRowsThatCannotApply)
     auto shown = titles(*screen);
     EXPECT_EQ(shown[0], "全选");
     EXPECT_EQ(shown.size(), 15u);
+    // Each row is its debt: its day, its due day, what it still owes and borrowed, no interest nor fee;
+    // the one past its due day has expired.
+    auto cells = [&](int row, std::vector<const char*> columns) {
+        std::string joined;
+        for (auto* title : columns) {
+            const int column = static_cast<int>(std::find(shown.begin() + 1, shown.end(), title) - shown.begin() - 1);
+            joined += (joined.empty() ? "" : "|") + screen->tableView()->cellText(row, column);
+        }
+        return joined;
+    };
+    const std::vector<const char*> columns { "开仓日期", "到期日期", "负债总额", "合约类型", "合约状态", "展期状态", "合约金额", "合约利息",
+        "合约费用", "合约编号" };
+    EXPECT_EQ(cells(0, columns), SimTradeBook::today(190) + "|" + to + "|15000.00|融资|开仓未归还|可申请|15000.00|0.00|0.00|HT0001");
+    EXPECT_EQ(cells(1, { "展期状态" }), "已申请");
+    EXPECT_EQ(cells(3, { "到期日期", "合约状态", "展期状态" }), SimTradeBook::today(5) + "|合约已过期|不可申请");
 
     // A locked row stays unticked; "全选" takes the others and turns into "取消".
     harness.tap(*screen->tableView()->showRow(1).title);

@@ -8,6 +8,8 @@
 #include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/RMQTCustomLabel.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kBuyBackLink = "rzrq_mqhq?tc_mfuncno=500&tc_sfuncno=127&moneytype=0&creditid=1";
@@ -183,6 +185,43 @@ TEST_F(ReturnTest, ReturnSecuritiesDirectly)
         dismissAlerts();
         EXPECT_EQ(credit().securitiesOwed()[0].shares, 300 - returned);
     }
+}
+
+// 现券还券 lists what can be returned now (what is owed, no more than the credit account's free shares), and
+// the form a row opens offers the same; 买券还券 lists what is owed.
+TEST_F(ReturnTest, TheDirectReturnListShowsWhatCanBeReturnedNowAndItsFormAgrees)
+{
+    const auto owed = credit().securitiesOwed();
+    ASSERT_EQ(owed.size(), 2u);
+    struct Row {
+        std::string code;
+        std::string owed;
+        std::string returnable;
+    };
+    // The seeded debts: 300 of a stock the account holds 1,500 of, 500 of one it holds none of.
+    const Row rows[] = { { owed[0].code, "300", "300" }, { owed[1].code, "500", "0" } };
+    auto list = openList<KAVRZRQXQHQQueryViewController>(kDirectLink);
+    ASSERT_EQ(list->tableView()->rows(), 2);
+    auto titles = list->tableView()->titleArray();
+    auto column = [&](const char* title) { return static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin()); };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].code);
+        EXPECT_EQ(list->tableView()->cellText(i, column("应还数量")), rows[i].owed);
+        EXPECT_EQ(list->tableView()->cellText(i, column("可还数量")), rows[i].returnable);
+        tapRow(*list, i);
+        auto form = topForm<KAVRZRQXQHQTradeViewController>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->owedLabel()->text(), rows[i].returnable + "股");
+        EXPECT_EQ(form->maxQtyLabel()->text(), rows[i].returnable);
+        if (i == 1)
+            harness.screenshot("margin-direct-return-form-none-held");
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+    auto buyBack = openList<KAVRZRQBuyBackQueryViewController>(kBuyBackLink);
+    titles = buyBack->tableView()->titleArray();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(buyBack->tableView()->cellText(i, column("应还数量")), rows[i].owed);
 }
 
 TEST_F(ReturnTest, RowsWithoutCodeOrDebtAndFormsWithoutANamedAccount)
