@@ -1,9 +1,9 @@
 #pragma once
 // The advert pictures the watch list's download has written to Documents, recorded in "AdsPicturesInfo"
 // beside the lists that name them. A picture's file is named after its address, and addresses move (the
-// built-in simulator listens on another port at each start, a server moves its pictures), so the recorded
-// pictures that a newly stored list no longer names are removed rather than left to pile up. Only recorded
-// names are ever removed: never another file of Documents, never a picture the new list names.
+// built-in simulator takes another port when its last one is taken, a server moves its pictures), so the
+// recorded pictures that a newly stored list no longer names are removed rather than left to pile up. Only
+// recorded names are ever removed: never another file of Documents, never a picture the new list names.
 // A download fills its own record on its thread; replace runs on the main thread, where lists are stored.
 #include "platform/foundation/Value.h"
 

@@ -672,9 +672,11 @@ double SimCreditBook::repayFinancing(double amount)
     return repaid;
 }
 
-int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty, SimTradeBook::Cash& cash)
+int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty, SimTradeBook::Account& account)
 {
+    auto& cash = yuan(account);
     int64_t returned = 0;
+    bool released = false;
     for (auto& owed : m_owed) {
         if (owed.code != code)
             continue;
@@ -683,8 +685,26 @@ int64_t SimCreditBook::returnShares(const std::string& code, int64_t qty, SimTra
         returned += part;
         // Returned in full, its short sale's proceeds are the account's own again; a debt partly returned
         // keeps holding them.
-        if (owed.shares <= 0 && owed.proceeds > 0)
+        if (owed.shares <= 0 && owed.proceeds > 0) {
             cash.releaseProceeds(std::exchange(owed.proceeds, 0.0));
+            released = true;
+        }
+    }
+    // A resting buy to return held some of what was released: it holds that much of the usable cash now.
+    if (released) {
+        double still = 0;
+        for (auto& owed : m_owed)
+            still += owed.code == code ? owed.proceeds : 0;
+        for (auto& order : account.orders) {
+            if (order.code != code || order.frozenProceeds <= 0)
+                continue;
+            const double kept = std::min(order.frozenProceeds, cents(still));
+            const double moved = cents(order.frozenProceeds - kept);
+            still -= kept;
+            order.frozenProceeds = kept;
+            order.frozen = cents(order.frozen + moved);
+            cash.enable = cents(cash.enable - moved);
+        }
     }
     closeRepaid();
     return returned;
@@ -1024,7 +1044,7 @@ void SimCreditBook::deal(SimTradeBook::Account& account, SimTradeBook::Order& or
         cash.current = cents(cash.current - moved);
         cash.enable = cents(cash.enable + frozen - (moved - fromProceeds));
         if (kind == "买券还券")
-            order.returned = returnShares(order.code, order.qty, cash);
+            order.returned = returnShares(order.code, order.qty, account);
         receive(order.qty - order.returned);
         flow(kind == "买入" ? "证券买入" : "买券还券", -moved);
     } else if (kind == "卖出") {
@@ -1100,7 +1120,7 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
         holding->enable -= terms.qty;
         account.orders.push_back({ orderNumber, terms.stock.code, terms.stock.name, terms.stock.market, "现券还券", 0, terms.qty,
             terms.qty, 0, SimTradeBook::today(), SimTradeBook::timeNow() });
-        returnShares(terms.stock.code, terms.qty, yuan(account));
+        returnShares(terms.stock.code, terms.qty, account);
         return {};
     });
     if (!refused.empty())

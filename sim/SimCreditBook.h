@@ -247,8 +247,8 @@ private:
     // Takes money off the financing debts, oldest first; answers what was repaid.
     double repayFinancing(double amount);
     // Takes returned shares off a stock's short-sale debts, oldest first; answers how many they took. A
-    // debt returned in full releases what is left of its proceeds into `cash`.
-    int64_t returnShares(const std::string& code, int64_t qty, SimTradeBook::Cash& cash);
+    // debt returned in full releases what is left of its proceeds into the account's cash.
+    int64_t returnShares(const std::string& code, int64_t qty, SimTradeBook::Account& account);
     // The proceeds a stock's open short-sale debts hold apart that no resting buy to return holds, and a
     // payment from them, oldest first.
     double freeProceeds(const SimTradeBook::Account& account, const std::string& code) const;

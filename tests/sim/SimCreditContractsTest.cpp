@@ -327,6 +327,32 @@ TEST_F(SimCreditContractsTest, AShortSalesProceedsAreHeldUntilItsDebtIsReturnedI
     }
 }
 
+// A buy to return resting on the held proceeds when a direct return settles the debt: the proceeds are
+// released, the resting buy holds its part of the usable cash instead, and its cancel gives that back.
+TEST_F(SimCreditContractsTest, ARestingBuyToReturnKeepsItsHoldWhenTheDebtIsSettledUnderIt)
+{
+    restartAt(SimMarketUniverse::kDefaultSeed, 20270804, "100000");
+    auto stock = stockOf(1);
+    ASSERT_EQ(creditOrder(stock, "2", "7", stock.price, 1000), "");
+    const double proceeds = shortsOf(stock.code, "20270804").at(0).proceeds;
+    const Purse sold = purse();
+    auto resting = ask(123, "&bsflag=1&price=" + money(stock.limitDown) + "&qty=100&entrust_type=7&stkcode=" + stock.code + "&market="
+            + stock.market + "&secuid=" + books().tradeBook().shareholderOf(true, stock.market) + "&creditid=1");
+    ASSERT_EQ(errorOf(resting), "");
+    const std::string number = field(resting, "ordersno");
+    EXPECT_NEAR(purse().usable, sold.usable, 0.001) << "the resting buy holds proceeds, not usable cash";
+    expectEveryHoldExplained("a buy to return resting");
+    ASSERT_EQ(directReturn(stock, 1000), "");
+    EXPECT_TRUE(shortsOf(stock.code, "20270804").empty());
+    expectEveryHoldExplained("the debt returned under the resting buy");
+    const double holds = orderHolds();
+    EXPECT_GT(holds, 0);
+    EXPECT_NEAR(purse().usable, sold.usable + proceeds - holds, 0.001);
+    EXPECT_EQ(books().tradeBook().cancelOrder(true, number), std::nullopt);
+    expectEveryHoldExplained("the resting buy cancelled");
+    EXPECT_NEAR(purse().usable, sold.usable + proceeds, 0.001);
+}
+
 // Returns that cannot be taken move nothing: more than owed or held, too little cash and proceeds to buy,
 // or on 1 January.
 TEST_F(SimCreditContractsTest, ReturnsThatCannotBeTakenMoveNothing)
