@@ -218,7 +218,7 @@ TEST_F(SimCreditContractsTest, TheContractsAreTheOpenDebtsAndAnExtensionRunsItsC
 }
 
 // An extension applied for after the clearing waits for the next trading day's, across 1 January and a
-// weekend and restarts, and is approved once.
+// weekend and restarts, a repayment in part meanwhile, and is approved once.
 TEST_F(SimCreditContractsTest, AnExtensionAppliedForAfterTheClearingIsApprovedAtTheNextTradingDays)
 {
     restartAt(SimMarketUniverse::kDefaultSeed, 20261231, "160000");
@@ -230,20 +230,25 @@ TEST_F(SimCreditContractsTest, AnExtensionAppliedForAfterTheClearingIsApprovedAt
     struct Moment {
         int32_t date;
         const char* time;
+        bool repayInPart;
         std::string shown;
     };
     const Moment moments[] = {
-        { 20270101, "100000", opened + "|" + due + "|0|1|0" },   // New Year's Day: no clearing
-        { 20270102, "160000", opened + "|" + due + "|0|1|0" },   // Saturday
-        { 20270104, "145900", opened + "|" + due + "|0|1|0" },   // Monday before its clearing
-        { 20270104, "150100", opened + "|" + extended + "|0|2|1" },
-        { 20270105, "093000", opened + "|" + extended + "|0|2|1" },
+        { 20270101, "100000", false, opened + "|" + due + "|0|1|0" },   // New Year's Day: no clearing
+        { 20270102, "160000", false, opened + "|" + due + "|0|1|0" },   // Saturday
+        { 20270104, "100000", true, opened + "|" + due + "|1|1|0" },    // Monday: 100.00 repaid while it waits
+        { 20270104, "145900", false, opened + "|" + due + "|1|1|0" },
+        { 20270104, "150100", false, opened + "|" + extended + "|1|2|1" },
+        { 20270105, "093000", false, opened + "|" + extended + "|1|2|1" },
     };
     for (auto& m : moments) {
         SCOPED_TRACE(std::to_string(m.date) + " " + m.time);
         restartAt(SimMarketUniverse::kDefaultSeed, m.date, m.time);
+        if (m.repayInPart)
+            ASSERT_EQ(errorOf(ask(124, "&moneytype=0&occur_balance=100.00&creditid=1")), "");
         EXPECT_EQ(course(0, debt.contractId), m.shown);
     }
+    EXPECT_EQ(contracts(0, { "total_debit" })[debt.contractId], money(debt.amount - 100));
 }
 
 // A short sale's proceeds are held in the cash while its debt is open; a buy to return draws on them first,
