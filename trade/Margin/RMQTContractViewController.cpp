@@ -83,6 +83,9 @@ void RMQTContractViewController::viewWillDidLoad()
         dateButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         dateButton->setBackgroundColor(UIColor::whiteColor());
         dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+        // On a 320-point screen the date is wider than its button: it shrinks rather than lose its year.
+        dateButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        dateButton->titleLabel()->setMinimumScaleFactor(0.5);
         dateButton->addTarget(this, choose, UIControlEventTouchUpInside);
         contentView->addSubview(dateButton);
         action = std::make_shared<UIButton>(CGRectMake(width - 110, y, 100, 45), UIButtonType::Custom);
