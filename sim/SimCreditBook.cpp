@@ -218,8 +218,7 @@ void SimCreditBook::fill()
     // The seeded short sales brought their proceeds in on the days they dealt: in the cash, held apart.
     for (auto& debt : m_owed) {
         openContract(debt, false);
-        const double amount = debt.dealBalance;
-        debt.proceeds = cents(amount - m_book.exchange.charges(debt.market == "1", true, amount).total());
+        debt.proceeds = saleProceeds(debt);
         m_book.withAccount(true, [&](SimTradeBook::Account& account) {
             SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, m_book.stockName(debt.code, debt.market) });
         });
@@ -389,6 +388,11 @@ std::string clearingDayAfter(const std::string& moment)
 
 }
 
+double SimCreditBook::saleProceeds(const Debt& debt) const
+{
+    return cents(debt.dealBalance - m_book.exchange.charges(debt.market == "1", true, debt.dealBalance).total());
+}
+
 void SimCreditBook::holdOlderProceeds()
 {
     if (!std::exchange(m_unheldProceeds, false))
@@ -405,8 +409,7 @@ void SimCreditBook::holdOlderProceeds()
         }
         unexplained = cents(unexplained);
         for (auto debt = m_owed.rbegin(); debt != m_owed.rend() && unexplained > 0; ++debt) {
-            const double proceeds = cents(debt->dealBalance - m_book.exchange.charges(debt->market == "1", true, debt->dealBalance).total());
-            debt->proceeds = std::min(proceeds, unexplained);
+            debt->proceeds = std::min(saleProceeds(*debt), unexplained);
             unexplained = cents(unexplained - debt->proceeds);
         }
         if (unexplained > 0)

@@ -226,6 +226,9 @@ private:
     // clock; each moves its contract's due day six months on (lock held).
     void clearExtensions();
     Contract contractOf(const Debt& debt, bool financing) const;
+    // What a short debt's sale brought in: its amount less the fees of a sale (for the debts booked
+    // without their deal).
+    double saleProceeds(const Debt& debt) const;
     // An older file's short-sale proceeds, which it kept out of the usable cash for good, held by their open
     // debts again or made usable (once, after such a file was read; lock held).
     void holdOlderProceeds();

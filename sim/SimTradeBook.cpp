@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -1206,17 +1207,16 @@ void SimTradeBook::bookEarlierFlow(Account& account, Flow flow)
 {
     auto& cash = account.purse();
     auto at = std::find_if(account.flows.begin(), account.flows.end(), [&](const Flow& line) { return line.date > flow.date; });
-    // The balance before it: the last line of the currency before, else what the first line after started from.
+    // The balance before it: the last line of the currency before, else what the first line after started
+    // from, else the cash (no line of the currency yet).
+    auto sameMoney = [&](const Flow& line) { return line.moneyType == flow.moneyType; };
+    auto prior = std::find_if(std::make_reverse_iterator(at), account.flows.rend(), sameMoney);
+    auto next = std::find_if(at, account.flows.end(), sameMoney);
     double before = cash.current;
-    for (auto it = account.flows.begin(); it != at; ++it) {
-        if (it->moneyType == flow.moneyType)
-            before = it->balanceAfter;
-    }
-    if (at == account.flows.begin() || std::none_of(account.flows.begin(), at, [&](const Flow& line) { return line.moneyType == flow.moneyType; })) {
-        auto next = std::find_if(at, account.flows.end(), [&](const Flow& line) { return line.moneyType == flow.moneyType; });
-        if (next != account.flows.end())
-            before = next->balanceAfter - next->amount;
-    }
+    if (prior != account.flows.rend())
+        before = prior->balanceAfter;
+    else if (next != account.flows.end())
+        before = next->balanceAfter - next->amount;
     for (auto it = at; it != account.flows.end(); ++it) {
         if (it->moneyType == flow.moneyType)
             it->balanceAfter = SimExchange::fen(it->balanceAfter + flow.amount);
