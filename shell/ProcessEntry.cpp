@@ -24,17 +24,18 @@ std::string callStack()
 
 int runProcessEntry(const std::function<int()>& body, std::FILE* log)
 {
-    int status = 0;
+    // On the phone the main loop never returns, so the closing line only ever marks an abnormal way out:
+    // an orderly quit here (the window closed, a signal, a headless run done) logs nothing of the kind.
+    const char* what = nullptr;
     try {
-        status = body();
+        return body();
     } catch (const std::exception& exception) {
-        std::fprintf(log, "堆栈信息：Exception=%s\nnStack Trace:%s\n", exception.what(), callStack().c_str());
-        status = 1;
+        what = exception.what();
+        std::fprintf(log, "堆栈信息：Exception=%s\nnStack Trace:%s\n", what, callStack().c_str());
     } catch (...) {
         std::fprintf(log, "堆栈信息：Exception=%s\nnStack Trace:%s\n", "unknown exception", callStack().c_str());
-        status = 1;
     }
     std::fprintf(log, "崩溃了！！！\n");
     std::fflush(log);
-    return status;
+    return 1;
 }

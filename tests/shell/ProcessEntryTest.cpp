@@ -1,4 +1,4 @@
-// The process entry: a crash is logged with its stack and ends with a failing status.
+// The process entry: a crash is logged with its stack and ends with a failing status; an orderly quit is quiet.
 #include "shell/ProcessEntry.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,16 @@ TEST(ProcessEntry, ExceptionIsLoggedAndEndsWithAFailingStatus)
 
     log = run([]() -> int { throw 42; }, status);
     EXPECT_EQ(status, 1);
+    EXPECT_NE(log.find("崩溃了！！！"), std::string::npos);
+}
 
-    log = run([] { return 0; }, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(log, "崩溃了！！！\n");
+TEST(ProcessEntry, AnOrderlyQuitLogsNothingAndKeepsItsStatus)
+{
+    for (int expected : {0, 2}) {
+        int status = -1;
+        EXPECT_EQ(run([expected] { return expected; }, status), "");
+        EXPECT_EQ(status, expected);
+    }
 }
 
 }
