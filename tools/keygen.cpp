@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,31 @@ std::string writeBeside(const std::string& path, const Bytes& bytes, mode_t mode
     return temp;
 }
 
+// Where `path` leads: its symbolic links followed (a dangling one too, to the file it would make) and the
+// folders on the way resolved, so two spellings of one file compare equal whether or not it exists yet.
+std::filesystem::path whereItLeads(std::filesystem::path path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        fs::path target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? fs::absolute(path).lexically_normal() : resolved;
+}
+
+// True when the two paths name one file: the same file on the disk, or one not yet made that both lead to.
+bool nameOneFile(const std::string& first, const std::string& second)
+{
+    struct stat a {}, b {};
+    if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return whereItLeads(first) == whereItLeads(second);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -101,6 +127,9 @@ int main(int argc, char** argv)
     uint64_t keySize = bits / 8;
     if (given.size() > 3)
         keySize = arguments.number("[key size]", given[3], 8, bits / 8).value_or(keySize);
+    // One file for both halves would keep only the one renamed into place last.
+    if (given.size() > 1 && !given[0].empty() && !given[1].empty() && nameOneFile(given[0], given[1]))
+        arguments.refuse(files[1], "a file other than <pubkey.bin> '" + given[0] + "'", given[1]);
     if (arguments.refused())
         return arguments.exitRefused(kUsage);
 

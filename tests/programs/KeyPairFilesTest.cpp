@@ -1,11 +1,13 @@
 // talvex-keygen writes both halves of the key pair or neither: a path that cannot take its file leaves no
-// new file at either path, nor a temporary one, and the message names the path at fault.
+// new file at either path, nor a temporary one, and the message names the path at fault; two paths that
+// name one file are refused before anything is written.
 #include "tests/support/AppProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -35,7 +37,7 @@ protected:
     {
         std::vector<std::string> names;
         for (auto& entry : fs::recursive_directory_iterator(folder)) {
-            const std::string name = fs::relative(entry.path(), folder).string();
+            const std::string name = entry.path().lexically_relative(folder).string();
             if (name != "err" && name != "out")
                 names.push_back(name);
         }
@@ -74,4 +76,39 @@ TEST_F(KeyPairFilesTest, EitherPathUnwritableLeavesNeitherFile)
     }
     EXPECT_EQ(keygen(pub, key), std::optional<int>(0));
     EXPECT_EQ(left(), (std::vector<std::string> { "key.txt", "pub.bin", "taken" }));
+}
+
+TEST_F(KeyPairFilesTest, TwoPathsOfOneFileAreRefusedAndNothingIsWritten)
+{
+    fs::create_directories(folder / "keys");
+    fs::create_symlink("same.key", folder / "keys" / "link.key");
+    fs::create_symlink("keys", folder / "alias");
+    const std::string same = (folder / "keys" / "same.key").string();
+    struct Case {
+        const char* name;
+        std::string publicPath;
+        std::string privatePath;
+    };
+    const Case cases[] = {
+        { "the same path", same, same },
+        { "./ before one", same, (folder / "keys" / "." / "same.key").string() },
+        { "a folder then ..", same, (folder / "keys" / ".." / "keys" / "same.key").string() },
+        { "a link to the file not made yet", (folder / "keys" / "link.key").string(), same },
+        { "another name of the folder", same, (folder / "alias" / "same.key").string() },
+    };
+    for (bool exists : { false, true }) {
+        if (exists)
+            std::ofstream(same) << "kept";
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (exists ? ", the file there" : ", no file yet"));
+            EXPECT_EQ(keygen(c.publicPath, c.privatePath), std::optional<int>(2));
+            const std::string errors = AppProcess::textOf((folder / "err").string());
+            EXPECT_EQ(errors.rfind("talvex-keygen: <private-key.txt>: expected a file other than <pubkey.bin> '" + c.publicPath + "', got '" + c.privatePath + "'\n", 0), 0u) << errors;
+            EXPECT_EQ(left(), exists ? (std::vector<std::string> { "alias", "keys", "keys/link.key", "keys/same.key" })
+                                     : (std::vector<std::string> { "alias", "keys", "keys/link.key" }));
+        }
+    }
+    EXPECT_EQ(AppProcess::textOf(same), "kept");
+    // Two files of one folder reached by its two names are two files.
+    EXPECT_EQ(keygen(same, (folder / "alias" / "other.key").string()), std::optional<int>(0));
 }
