@@ -173,13 +173,14 @@ TEST_F(PledgeHomeTest, TheNumberPadGoesDownWhenTheFormIsLeft)
         EXPECT_FALSE(UIKeyboard::shared().isVisible());
         EXPECT_FALSE(home->finance()->codeField()->isFirstResponder());
         EXPECT_NE(home->frontView(), home->finance()->view());
-        const auto sent = subs(takeRequests());
-        if (next == 1) {
-            ASSERT_FALSE(sent.empty());
-            EXPECT_EQ(sent.back(), 408) << "the list asks last";
-        } else {
+        // The pad going down sends the typed code's lookup (500/4); a list's request right after replaces it,
+        // as the channel keeps one request under way, so the lookup may or may not have reached the simulator,
+        // before or after the list's. What counts: the list asks, and nothing else does.
+        auto sent = subs(takeRequests());
+        std::erase(sent, 4);
+        EXPECT_EQ(sent, next == 1 ? std::vector<int> { 408 } : std::vector<int> {});
+        if (next == 4)
             tapTitle(*home, 4);
-        }
         dismissAlerts();
     }
 }
