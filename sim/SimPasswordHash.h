@@ -10,8 +10,8 @@
 
 class SimPasswordHash {
 public:
-    // The count a new hash is made with: dear for a guesser, yet a login stays a few milliseconds even
-    // in the tests' sanitizer build.
+    // The count a new hash is made with: dear for a guesser, yet a check stays near ten milliseconds even
+    // in the tests' sanitizer build, where every login and order after a change makes one.
     static constexpr int64_t kIterations = 10000;
     // The counts a kept hash may name: fewer would make it cheap to guess, more would stall every login.
     static constexpr int64_t kFewestIterations = 1000;
