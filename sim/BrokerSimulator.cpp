@@ -160,14 +160,19 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
                                                SimStateFile::book("incomeCertificates", m_incomeCertificates),
                                                SimStateFile::book("fund", m_fundDesk), SimStateFile::book("alerts", m_market.alertBook()),
                                                { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
-                                                   [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } } });
+                                                   [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } },
+                                               SimStateFile::book("passwords", m_tradeAccounts) });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
     auto save = [this] {
-        if (!m_stateFile->save())
+        const bool saved = m_stateFile->save();
+        if (!saved)
             std::fprintf(stderr, "talvex-sim: the state file could not be written\n");
+        return saved;
     };
+    // A changed password is kept before the change is answered, or refused.
+    m_tradeAccounts.setKeepChange(save);
     m_tradeBook.setAfterAnswer(save);
     m_creditBook.setAfterAnswer(save);
     m_newShareDesk.setAfterAnswer(save);

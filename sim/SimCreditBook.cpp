@@ -140,7 +140,7 @@ SimReply SimCreditBook::answer(const SimRequest& request, int subFunction)
     if (subFunction != 900 && ((creditAsked != credit && !contractFunction) || (!credit && subFunction != 4 && subFunction != 5 && subFunction != 6)))
         return SimReply::error(kNotCredit);
     if (auto password = request.parameters.value("trdpwd")) {
-        if (*password != (credit ? m_accounts.creditPassword : m_accounts.normalPassword))
+        if (!m_accounts.passwordMatches(credit, SimTradeAccounts::PasswordKind::Trade, *password))
             return SimReply::error(SimTradeAccounts::kWrongPassword);
     }
     std::lock_guard lock(m_mutex);
@@ -584,7 +584,7 @@ SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
         || p.valueOr("fund_account_df") != m_accounts.normalAccount || p.valueOr("stock_account_df") != normalHolder->secuid
         || p.valueOr("seat_no_df") != normalHolder->seat)
         return SimReply::error(kWrongCounterAccount);
-    if (p.valueOr("password_df") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("password_df")))
         return SimReply::error(SimTradeAccounts::kWrongPassword);
     if (!m_book.stockOfCode(code))
         return SimReply::error(kUnknownStock);

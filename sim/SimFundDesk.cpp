@@ -1193,7 +1193,7 @@ SimReply SimFundDesk::listedRedeemable(const SimRequest& request)
 std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& request, const std::optional<ExchangeFund>& fund, double& units)
 {
     const auto& p = request.parameters;
-    if (p.valueOr("password") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("password")))
         return std::string(SimTradeAccounts::kWrongPassword);
     if (!fund)
         return std::string(kUnknownFund);

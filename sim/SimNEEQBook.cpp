@@ -156,7 +156,7 @@ SimReply SimNEEQBook::order(const SimRequest& request)
     // the trade password.
     const bool transferShape = p.contains("stkcode");
     if (transferShape) {
-        if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+        if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("trdpwd")))
             return SimReply::error(SimTradeAccounts::kWrongPassword);
         if (p.valueOr("market") != "6" || p.valueOr("secuid") != m_book.shareholderOf(false, "6"))
             return SimReply::error(kWrongAccount);

@@ -415,7 +415,7 @@ std::optional<SimReply> SimNewShareDesk::information(const SimRequest& request, 
 SimReply SimNewShareDesk::subscribe(const SimRequest& request)
 {
     const auto& p = request.parameters;
-    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("trdpwd")))
         return SimReply::error(SimTradeAccounts::kWrongPassword);
     if (p.valueOr("bsflag") != "B")
         return SimReply::error("申购只能买入");

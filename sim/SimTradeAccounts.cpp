@@ -2,8 +2,11 @@
 #include "sim/RecordSetWriter.h"
 
 #include "sim/BrokerSimulator.h"
+#include "sim/SimStateFields.h"
+#include "platform/foundation/Hex.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -110,12 +113,7 @@ SimReply SimTradeAccounts::tradeLogin(const SimRequest& request)
     auto account = loginAccount(inputType, request.parameters.valueOr("inputid"), credit);
     if (!account)
         return SimReply::error(kUnknownAccount);
-    std::string password;
-    {
-        std::lock_guard lock(m_mutex);
-        password = credit ? creditPassword : normalPassword;
-    }
-    if (request.parameters.valueOr("trdpwd") != password)
+    if (!passwordMatches(credit, PasswordKind::Trade, request.parameters.valueOr("trdpwd")))
         return SimReply::error(kWrongPassword);
     switch (loginReply) {
     case LoginReply::SessionOnly:
@@ -204,17 +202,36 @@ SimReply SimTradeAccounts::passwordChange(const SimRequest& request)
         return *refused;
     const auto& p = request.parameters;
     const bool credit = p.valueOr("creditid") == "1";
-    const std::string kind = p.valueOr("password_type");
-    if (kind != "1" && kind != "2")
+    const std::string kindText = p.valueOr("password_type");
+    if (kindText != "1" && kindText != "2")
         return SimReply::error("密码类型错误");
+    const PasswordKind kind = kindText == "2" ? PasswordKind::Trade : PasswordKind::Fund;
+    const std::string oldPassword = p.valueOr("oldpwd");
     const std::string newPassword = p.valueOr("newpwd");
-    std::lock_guard lock(m_mutex);
-    std::string& password = kind == "2" ? (credit ? creditPassword : normalPassword) : (credit ? creditFundPassword : normalFundPassword);
-    if (p.valueOr("oldpwd") != password)
+    if (!passwordMatches(credit, kind, oldPassword))
         return SimReply::error(kWrongOldPassword);
     if (newPassword.size() < 6 || newPassword.size() > 8 || newPassword.find_first_not_of("0123456789") != std::string::npos)
         return SimReply::error(kBadNewPassword);
-    password = newPassword;
+    if (newPassword == oldPassword)
+        return SimReply::error(kSameAsOldPassword);
+    auto hash = SimPasswordHash::of(newPassword);
+    if (!hash)
+        return SimReply::error(kChangeNotKept);
+    // The password changes only once the change is kept: a restart never brings back the old one after
+    // the customer was told of the new, nor the new one after a refusal. 500/12 runs alone, so nothing
+    // checks a password in between.
+    const size_t slot = slotOf(credit, kind);
+    std::optional<SimPasswordHash> before;
+    {
+        std::lock_guard lock(m_mutex);
+        before = std::exchange(m_changed[slot], std::move(hash));
+    }
+    if (m_keepChange && !m_keepChange()) {
+        std::lock_guard lock(m_mutex);
+        m_changed[slot] = std::move(before);
+        return SimReply::error(kChangeNotKept);
+    }
+    std::lock_guard lock(m_mutex);
     // The session carries on under a new authid; the old one is no longer accepted.
     m_authIds.erase(p.valueOr("authid"));
     std::string authId = (credit ? "C" : "N") + std::to_string(m_nextSession++);
@@ -223,4 +240,78 @@ SimReply SimTradeAccounts::passwordChange(const SimRequest& request)
     set.addColumn(ColumnType::Text, "authid");
     set.addRecord({ Value(authId) });
     return SimReply({ set });
+}
+
+bool SimTradeAccounts::passwordMatches(bool credit, PasswordKind kind, const std::string& typed) const
+{
+    std::optional<SimPasswordHash> changed;
+    std::string setting;
+    {
+        std::lock_guard lock(m_mutex);
+        changed = m_changed[slotOf(credit, kind)];
+        if (!changed) {
+            if (kind == PasswordKind::Trade)
+                setting = credit ? creditPassword : normalPassword;
+            else
+                setting = credit ? creditFundPassword : normalFundPassword;
+        }
+    }
+    // The slow hash is worked out outside the lock, so a check holds up no other request.
+    return changed ? changed->matches(typed) : SimPasswordHash::sameText(typed, setting);
+}
+
+namespace {
+
+// A changed password as the state file keeps it: "normal" or "credit", "trade" or "fund", and the hash
+// with its salt (hexadecimal) and iteration count.
+struct KeptPassword {
+    std::string side;
+    std::string kind;
+    int64_t iterations { 0 };
+    std::string salt;
+    std::string hash;
+};
+template<typename V> void keptPasswordFields(V& v, KeptPassword& p) { v(p.side), v(p.kind), v(p.iterations), v(p.salt), v(p.hash); }
+
+}
+
+Value SimTradeAccounts::state() const
+{
+    std::vector<KeptPassword> kept;
+    {
+        std::lock_guard lock(m_mutex);
+        for (bool credit : { false, true }) {
+            for (PasswordKind kind : { PasswordKind::Trade, PasswordKind::Fund }) {
+                if (auto& changed = m_changed[slotOf(credit, kind)])
+                    kept.push_back({ credit ? "credit" : "normal", kind == PasswordKind::Trade ? "trade" : "fund", changed->iterations(),
+                        hexEncode(changed->salt()), hexEncode(changed->hash()) });
+            }
+        }
+    }
+    ValueDictionary book;
+    book.set("changed", SimStateFields::write(kept, keptPasswordFields<SimFieldWriter>));
+    return Value(std::move(book));
+}
+
+bool SimTradeAccounts::setState(const Value& state)
+{
+    std::vector<KeptPassword> kept;
+    if (!state.isDictionary() || !SimStateFields::read(state["changed"], kept, keptPasswordFields<SimFieldReader>))
+        return false;
+    std::array<std::optional<SimPasswordHash>, 4> changed;
+    for (auto& record : kept) {
+        if ((record.side != "normal" && record.side != "credit") || (record.kind != "trade" && record.kind != "fund"))
+            return false;
+        auto salt = hexDecode(record.salt);
+        auto hash = hexDecode(record.hash);
+        auto read = salt && hash ? SimPasswordHash::kept(record.iterations, std::move(*salt), std::move(*hash)) : std::nullopt;
+        auto& slot = changed[slotOf(record.side == "credit", record.kind == "trade" ? PasswordKind::Trade : PasswordKind::Fund)];
+        // A password kept twice cannot tell which of the two is the customer's.
+        if (!read || slot)
+            return false;
+        slot = std::move(read);
+    }
+    std::lock_guard lock(m_mutex);
+    m_changed = std::move(changed);
+    return true;
 }

@@ -1,18 +1,22 @@
 #pragma once
 // The demo customer's trade accounts, the trade login (500/1) and the customer's fund-account list
 // (500/115). The customer holds a normal fund account (asset_prop "0") and a credit fund account
-// (asset_prop "7"), each with Shenzhen and Shanghai A and B shareholder accounts; numbers and passwords
-// are settings of the simulator, not of the app. A login names the account kind in "inputtype" (Z the
+// (asset_prop "7"), each with Shenzhen and Shanghai A and B shareholder accounts; numbers and first
+// passwords are settings of the simulator, not of the app. A login names the account kind in "inputtype" (Z the
 // fund account, 0 Shenzhen A, 1 Shanghai A, 2 Shenzhen B, 3 Shanghai B), the account in "inputid" (a
 // Shanghai A account without its letter "A"), "creditid=1" for the credit side, and the password in
 // "trdpwd". Each accepted login issues a new session string; every later 500 request must carry one
 // (checkSession). 500/12 changes the trade ("password_type" 2) or fund (1) password of the session's side
-// after checking the old one, and gives the session a new "authid". Change the settings while no request
-// is in flight; the issued sessions and the password change are guarded.
+// after checking the old one, and gives the session a new "authid"; from then on that password is checked
+// against the salted hash the change left (a book of the state file), never against a text. Change the
+// settings while no request is in flight; the issued sessions and the passwords are guarded.
 #include "sim/RecordSetWriter.h"
+#include "sim/SimPasswordHash.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -35,12 +39,25 @@ public:
     std::string customerId { "880001" };
     std::string branchNo { "101" };
     std::string normalAccount { "100200300" };
-    std::string normalPassword { "246810" };
     std::string creditAccount { "100200399" };
+    // The passwords the customer starts with, until a change (500/12) replaces one for good.
+    std::string normalPassword { "246810" };
     std::string creditPassword { "246810" };
     // The fund passwords that securities-to-bank transfers ask for.
     std::string normalFundPassword { "246810" };
     std::string creditFundPassword { "246810" };
+
+    // A side's trade password (the login's, the orders') or its fund password (the transfers to the bank).
+    enum class PasswordKind { Trade, Fund };
+    // Whether this is the side's password of the kind now: the customer's last change, else the setting.
+    // Every function that asks for a password asks here.
+    bool passwordMatches(bool credit, PasswordKind kind, const std::string& typed) const;
+    // The passwords the customer changed, as the state file keeps them: side, kind and the salted hash.
+    Value state() const;
+    bool setState(const Value& state);
+    // Keeps a change before it is answered (the state file's save): false when it could not be kept, and
+    // the change is then undone and refused.
+    void setKeepChange(std::function<bool()> keep) { m_keepChange = std::move(keep); }
     LoginReply loginReply { LoginReply::SessionAndAccounts };
     // The customer's client rights, carried in every session issued as "client_rights=" ("e": the
     // electronic-signature agreement is signed).
@@ -80,6 +97,8 @@ public:
     static constexpr const char* kNoSession = "交易会话无效，请重新登录";
     static constexpr const char* kWrongOldPassword = "原密码错误";
     static constexpr const char* kBadNewPassword = "新密码必须为6-8位数字";
+    static constexpr const char* kSameAsOldPassword = "新密码不能与原密码相同";
+    static constexpr const char* kChangeNotKept = "密码修改未能保存，请稍后再试";
 
     // The customer's risk level, on every shareholder row ("fund_risklevel_name").
     std::string riskLevelName { "稳健型" };
@@ -111,7 +130,13 @@ private:
     // The fund account the login names, or nothing when no account of that kind and number exists.
     std::optional<std::string> loginAccount(const std::string& inputType, const std::string& inputId, bool credit) const;
 
+    // The slot of a side's password of a kind in m_changed.
+    static size_t slotOf(bool credit, PasswordKind kind) { return (credit ? 2 : 0) + (kind == PasswordKind::Fund ? 1 : 0); }
+
     mutable std::mutex m_mutex;
+    // The passwords the customer changed, by slot; an empty slot is still the setting's.
+    std::array<std::optional<SimPasswordHash>, 4> m_changed;
+    std::function<bool()> m_keepChange;
     std::vector<std::string> m_issued;
     std::set<std::string> m_authIds;
     int m_nextSession { 1 };

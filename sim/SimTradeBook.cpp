@@ -733,10 +733,9 @@ SimReply SimTradeBook::bankTransfer(const SimRequest& request)
     if (auto* refused = std::get_if<const char*>(&typed))
         return SimReply::error(*refused);
     const double amount = std::get<double>(typed);
-    const std::string password = credit ? m_accounts.creditFundPassword : m_accounts.normalFundPassword;
     if (kind == 1 && bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
         return SimReply::error("银行密码错误");
-    if (kind == 2 && bank->fundPasswordNeeded && p.valueOr("fundpwd") != password)
+    if (kind == 2 && bank->fundPasswordNeeded && !m_accounts.passwordMatches(credit, SimTradeAccounts::PasswordKind::Fund, p.valueOr("fundpwd")))
         return SimReply::error("资金密码错误");
 
     if (kind == 1 && bank->balance < amount)
@@ -787,7 +786,7 @@ SimReply SimTradeBook::bankBalanceQuery(const SimRequest& request)
     if (!bank)
         return SimReply::error("银行代码错误");
     // The query carries the normal account's trade password on both sides.
-    if (p.valueOr("fundpwd") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("fundpwd")))
         return SimReply::error("资金密码错误");
     if (bank->bankPasswordNeeded && p.valueOr("bankpwd") != bank->bankPassword)
         return SimReply::error("银行密码错误");
@@ -819,7 +818,7 @@ SimReply SimTradeBook::fundAccountList()
 SimReply SimTradeBook::fundTransfer(const SimRequest& request)
 {
     const auto& p = request.parameters;
-    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("trdpwd")))
         return SimReply::error(SimTradeAccounts::kWrongPassword);
     FundAccount* from = fundAccount(p.valueOr("fund_account_s"));
     FundAccount* to = fundAccount(p.valueOr("fund_account_d"));
@@ -864,7 +863,7 @@ void SimTradeBook::moveBetween(FundAccount& from, FundAccount& to, double amount
 SimReply SimTradeBook::sweep(const SimRequest& request)
 {
     const auto& p = request.parameters;
-    if (p.valueOr("trdpwd") != m_accounts.normalPassword)
+    if (!m_accounts.passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, p.valueOr("trdpwd")))
         return SimReply::error(SimTradeAccounts::kWrongPassword);
     FundAccount* main = fundAccount(p.valueOr("mainfundid"));
     if (!main || !main->main)

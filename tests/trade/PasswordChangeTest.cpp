@@ -1,11 +1,16 @@
 // The password change over loopback HTTP: the checks, password_type by tab and by segment, the credit
-// variant, the session rewrite, the success that ends both logins, and a refused old password.
+// variant, the session rewrite, the success that ends both logins, a refused old password, and the new
+// password still the one after the simulator restarts on its state file.
 #include "network/KAVScreenRegistry.h"
 #include "network/LinkParameters.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "tests/trade/TransferFixture.h"
 #include "trade/StockTrade/KAVResignPasswordController.h"
 #include "trade/StockTrade/RMQTModifyPasswordViewController.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +93,10 @@ TEST_F(PasswordChangeTest, SuccessKeepsNothingAndEndsBothLogins)
     auto sent = requestsOf(12);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(startsWith(sentText(sent[0]), normalSession + "&oldpwd=246810&newpwd=13579135&password_type=2&")) << sentText(sent[0]);
-    EXPECT_EQ(accounts().normalPassword, "13579135");
+    // The new password is the one checked from now on; the setting stays the one the book started from.
+    EXPECT_TRUE(accounts().passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, "13579135"));
+    EXPECT_FALSE(accounts().passwordMatches(false, SimTradeAccounts::PasswordKind::Trade, "246810"));
+    EXPECT_EQ(accounts().normalPassword, "246810");
     // Both logins end and the trade home reports the change.
     EXPECT_FALSE(app->hasLoginStockTrade());
     EXPECT_FALSE(app->hasLoginRZRQTrade());
@@ -124,7 +132,7 @@ TEST_F(PasswordChangeTest, TabsSendTheirKindAndARefusedOldPasswordEmptiesTheFiel
     EXPECT_EQ(fund->newPwd()->getText(), "");
     EXPECT_EQ(fund->signPwd()->getText(), "");
     EXPECT_EQ(trade->oldPwd()->getText(), "111111");
-    EXPECT_EQ(accounts().normalFundPassword, "246810");
+    EXPECT_TRUE(accounts().passwordMatches(false, SimTradeAccounts::PasswordKind::Fund, "246810"));
 }
 
 TEST_F(PasswordChangeTest, CreditPageChoosesItsKindBySegment)
@@ -140,7 +148,7 @@ TEST_F(PasswordChangeTest, CreditPageChoosesItsKindBySegment)
     auto sent = requestsOf(12);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(startsWith(sentText(sent[0]), creditSession + "&oldpwd=246810&newpwd=135791&password_type=1&creditid=1&")) << sentText(sent[0]);
-    EXPECT_EQ(accounts().creditFundPassword, "135791");
+    EXPECT_TRUE(accounts().passwordMatches(true, SimTradeAccounts::PasswordKind::Fund, "135791"));
 }
 
 TEST(PasswordSession, OnlyTheKeysTheSessionHoldsAreRewritten)
@@ -157,4 +165,33 @@ TEST(PasswordSession, OnlyTheKeysTheSessionHoldsAreRewritten)
         EXPECT_EQ(KAVResignPasswordController::rewrittenSession(c.session, "N9", "135791"), c.expected) << c.session;
     // A reply's authid cannot add pairs.
     EXPECT_EQ(KAVResignPasswordController::rewrittenSession("authid=N1", "N9&x=1", "1"), "authid=N9x1");
+}
+
+// The change made on the screen holds after talvex-sim starts again on its state file: the login takes the
+// new password and refuses the old one.
+TEST_F(PasswordChangeTest, TheNewPasswordOutlivesARestartOfTheSimulator)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("talvex-password-restart-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "books.sqlite").string();
+    ASSERT_EQ(sim().keepStateIn(path), std::nullopt);
+    app->setHasLoginStockTrade(true);
+    auto hub = openHub();
+    auto form = hub->page(0);
+    ASSERT_TRUE(form);
+    fill(*form, "246810", "13572468", "13572468");
+    ASSERT_EQ(requestsOf(12).size(), 1u);
+    EXPECT_FALSE(app->hasLoginStockTrade());
+
+    ASSERT_EQ(harness.restartSimulator(path), std::nullopt);
+    auto login = openLogin();
+    logIn(*login, accounts().normalAccount, "246810");
+    EXPECT_EQ(alertTitles(), std::vector<std::string> { SimTradeAccounts::kWrongPassword });
+    dismissAlerts();
+    EXPECT_FALSE(app->hasLoginStockTrade());
+    logIn(*login, accounts().normalAccount, "13572468");
+    EXPECT_TRUE(alertTitles().empty());
+    EXPECT_TRUE(app->hasLoginStockTrade());
+    std::filesystem::remove_all(folder);
 }
