@@ -1194,9 +1194,11 @@ SimReply SimCreditBook::cashRepayment(const SimRequest& request)
 
 SimReply SimCreditBook::owedList()
 {
-    // The lists take the first two fields as code and name.
+    // The lists take the first two fields as code and name. Each list hands its form the quantity still
+    // owed, the buy to return from "payback_return_amount" and the direct return from
+    // "transfer_return_amount"; what can be returned now is the direct-return form's to ask (500/4).
     auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "payback_return_amount", "应还数量" },
-        { "transfer_return_amount", "可还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
+        { "transfer_return_amount", "未还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
         { "poststr", "定位串" } });
     // One row a stock, owing what all its short sales still owe, in the order the stocks were first owed.
     int position = 1;

@@ -514,13 +514,13 @@ TEST_F(SimCreditContractsTest, AFileRecordedBeforeKeepsItsSeededFigures)
     }
 }
 
-// 500/127: what each stock owes, and what of it can be returned directly now (no more than the credit
-// account's free shares of it).
-TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCanReturnNow)
+// 500/127 hands both lists the quantity each stock still owes; what of it can be returned directly now (no
+// more than the credit account's free shares of it) is the direct-return form's maximum (500/4).
+TEST_F(SimCreditContractsTest, TheOwedListHandsOnWhatIsOwedAndTheReturnFormsMaximumIsWhatCanBeReturnedNow)
 {
     restartAt(SimMarketUniverse::kDefaultSeed, 20270804, "100000");
     // The seeded debts: one on a stock the account holds more of than owed, one on a stock it holds none of.
-    std::map<std::string, std::string> expected;
+    std::map<std::string, std::string> expected, returnable;
     for (auto& debt : books().creditBook().securitiesOwed()) {
         const int64_t free = books().tradeBook().withAccount(true, [&](SimTradeBook::Account& a) -> int64_t {
             for (auto& h : a.holdings) {
@@ -529,9 +529,10 @@ TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCan
             }
             return 0;
         });
-        expected[debt.code] = std::to_string(debt.shares) + "|" + std::to_string(std::min(debt.shares, free));
+        expected[debt.code] = std::to_string(debt.shares) + "|" + std::to_string(debt.shares);
+        returnable[debt.code] = std::to_string(std::min(debt.shares, free));
     }
-    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto& row) { return row.second.ends_with("|0"); }), 1);
+    EXPECT_EQ(std::count_if(returnable.begin(), returnable.end(), [](auto& row) { return row.second == "0"; }), 1);
     auto set = ask(127, "&moneytype=0&creditid=1");
     ASSERT_TRUE(set && !set->isError());
     std::map<std::string, std::string> listed;
@@ -540,9 +541,8 @@ TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCan
             + set->toStringWithFieldName("transfer_return_amount").value_or("?");
     }
     EXPECT_EQ(listed, expected);
-    // The form's maximum for a direct return is the list's figure.
-    for (auto& [code, row] : listed)
-        EXPECT_EQ(field(ask(4, "&stkcode=" + code + "&creditflag=3&creditid=1"), "num"), row.substr(row.find('|') + 1)) << code;
+    for (auto& [code, most] : returnable)
+        EXPECT_EQ(field(ask(4, "&stkcode=" + code + "&creditflag=3&creditid=1"), "num"), most) << code;
 }
 
 }
