@@ -154,7 +154,9 @@ BrokerSimulator::~BrokerSimulator() { stop(); }
 
 std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
 {
-    auto opened = SimStateFile::open(path, { SimStateFile::book("trade", m_tradeBook), SimStateFile::book("credit", m_creditBook),
+    // The credit book before the trade book: filling it brings its seeded short sales (their deals and fund-flow
+    // lines) into the trade book's credit account, which is then recorded with them from the first write.
+    auto opened = SimStateFile::open(path, { SimStateFile::book("credit", m_creditBook), SimStateFile::book("trade", m_tradeBook),
                                                SimStateFile::book("newShares", m_newShareDesk),
                                                SimStateFile::book("pledge", m_pledge), SimStateFile::book("hk", m_hkBook), SimStateFile::book("neeq", m_neeqBook),
                                                SimStateFile::book("incomeCertificates", m_incomeCertificates),

@@ -84,6 +84,10 @@ constexpr int kSeededRecentShortOpenDays = 8;
 constexpr int kOffExchangeOpenDays = 40;
 // A contract runs six months from its opening, and each approved extension six more.
 constexpr int kContractMonths = 6;
+// The price of a debt's deal where the universe does not list its stock, and the time of a deal at a
+// day's close (the closing call).
+constexpr double kUnlistedPrice = 10.0;
+constexpr const char* kClosingMatch = "150000";
 
 // The trading day `days` trading days before the clock's day (a day without trading counts from the one
 // before it), as "yyyyMMdd".
@@ -214,17 +218,45 @@ void SimCreditBook::fill()
         }
     }
     for (auto& debt : m_financing)
-        openContract(debt, true);
-    // The seeded short sales brought their proceeds in on the days they dealt: in the cash, held apart.
-    for (auto& debt : m_owed) {
-        openContract(debt, false);
-        debt.proceeds = saleProceeds(debt);
-        m_book.withAccount(true, [&](SimTradeBook::Account& account) {
-            SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, m_book.stockName(debt.code, debt.market) });
-        });
-    }
+        seedDeal(debt, true);
+    for (auto& debt : m_owed)
+        seedDeal(debt, false);
     seedSettled();
     seedOffExchange();
+}
+
+void SimCreditBook::seedDeal(Debt& debt, bool financing)
+{
+    // Dealt at its day's close, as the closing call matches, so that its figures are that day's bar's
+    // whatever moment the book was first filled at.
+    const double close = openingClose(debt);
+    const bool shanghai = debt.market == "1";
+    if (financing) {
+        // The whole lots its money buys at the close; it owes what they cost, fees included.
+        openContract(debt, true);
+        const double amount = SimExchange::amountOf(close, debt.dealShares);
+        debt.dealBalance = cents(amount + m_book.exchange.charges(shanghai, false, amount).total());
+        debt.amount = debt.borrowed = debt.dealBalance;
+        return;
+    }
+    // The short sale is one of the credit account's deals of its day, and brought its proceeds into the
+    // cash then, held apart while the debt is open.
+    SimTradeBook::Order sale { nextOrderNumber(), debt.code, m_book.stockName(debt.code, debt.market), debt.market, "融券卖出", close,
+        debt.lent, debt.lent, 0, debt.openDate, kClosingMatch };
+    sale.charges = m_book.exchange.charges(shanghai, true, SimTradeBook::amountOf(sale));
+    debt.dealShares = debt.lent;
+    debt.dealBalance = SimTradeBook::amountOf(sale);
+    debt.proceeds = SimTradeBook::clearingOf(sale);
+    openContract(debt, false);
+    m_book.withAccount(true, [&](SimTradeBook::Account& account) {
+        SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, sale.name });
+        account.orders.push_back(std::move(sale));
+    });
+}
+
+double SimCreditBook::openingClose(const Debt& debt) const
+{
+    return m_book.closeOn(debt.code, debt.market, debt.openDate).value_or(kUnlistedPrice);
 }
 
 void SimCreditBook::seedSettled()
@@ -361,10 +393,10 @@ void SimCreditBook::openContract(Debt& debt, bool financing)
         debt.dueDate = std::to_string(SimCalendar::tradingDateMonthsAfter(std::atoi(debt.openDate.c_str()), kContractMonths));
     if (debt.dealShares > 0)
         return;
-    // A debt booked without its deal (the demo's, an older file's): the shares its money bought at the
-    // price of the moment, in whole lots, or the shares it was lent and what they fetched.
+    // A debt booked without its deal (the demo's, an older file's): the shares its money bought at its
+    // day's close, in whole lots, or the shares it was lent and what they fetched then.
     auto stock = m_book.stockOfCode(debt.code);
-    const double price = stock && stock->price > 0 ? stock->price : 10.0;
+    const double price = openingClose(debt);
     if (financing) {
         const int64_t lot = stock && stock->terms.lot > 0 ? stock->terms.lot : 100;
         debt.dealShares = std::max<int64_t>(lot, static_cast<int64_t>(std::floor(debt.borrowed / price / static_cast<double>(lot))) * lot);
@@ -1162,9 +1194,11 @@ SimReply SimCreditBook::cashRepayment(const SimRequest& request)
 
 SimReply SimCreditBook::owedList()
 {
-    // The lists take the first two fields as code and name.
+    // The lists take the first two fields as code and name. Each list hands its form the quantity still
+    // owed, the buy to return from "payback_return_amount" and the direct return from
+    // "transfer_return_amount"; what can be returned now is the direct-return form's to ask (500/4).
     auto set = setOf({ { "stkcode", "证券代码" }, { "stock_name", "证券名称" }, { "payback_return_amount", "应还数量" },
-        { "transfer_return_amount", "可还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
+        { "transfer_return_amount", "未还数量" }, { "market", "交易市场" }, { "~market", "市场名称" }, { "secuid", "股东代码" },
         { "poststr", "定位串" } });
     // One row a stock, owing what all its short sales still owe, in the order the stocks were first owed.
     int position = 1;
@@ -1172,13 +1206,8 @@ SimReply SimCreditBook::owedList()
     for (auto& owed : m_owed) {
         if (!listed.insert(owed.code).second)
             continue;
-        // What may be returned directly now: no more than owed, nor than the account's shares free to go.
-        const int64_t owedNow = owedShares(owed.code);
-        const int64_t free = m_book.withAccount(true, [&](SimTradeBook::Account& account) -> int64_t {
-            auto* holding = holdingOf(account, owed.code);
-            return holding ? SimTradeBook::sellable(*holding, account.orders) : 0;
-        });
-        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), number(owedNow), number(std::min(owedNow, free)), owed.market,
+        const std::string owedNow = number(owedShares(owed.code));
+        set.addRecord(cells({ owed.code, m_book.stockName(owed.code, owed.market), owedNow, owedNow, owed.market,
             SimTradeBook::marketNameOf(owed.market), m_book.shareholderOf(true, owed.market), number(position++) }));
     }
     return SimReply({ set });

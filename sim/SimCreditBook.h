@@ -194,6 +194,12 @@ private:
     SimReply shareOrder(const SimRequest& request);
     // Fills the debts from the credit holdings on first use (lock held).
     void fill();
+    // A seeded open debt's deal, at its open day's close: a financing buy of the whole lots its money pays
+    // for, owing their cost; a short sale of the shares lent, among the credit account's deals of that day,
+    // its proceeds a line of the fund flow (lock held).
+    void seedDeal(Debt& debt, bool financing);
+    // The close of a debt's open day, which its deal is priced at where the book has none recorded.
+    double openingClose(const Debt& debt) const;
     // The seeded debts settled before the clock, and those booked under no known exchange (lock held).
     void seedSettled();
     void seedOffExchange();
@@ -226,8 +232,7 @@ private:
     // clock; each moves its contract's due day six months on (lock held).
     void clearExtensions();
     Contract contractOf(const Debt& debt, bool financing) const;
-    // What a short debt's sale brought in: its amount less the fees of a sale (for the debts booked
-    // without their deal).
+    // What a short debt's sale brought in: its amount less the fees of a sale (for an older file's debts).
     double saleProceeds(const Debt& debt) const;
     // An older file's short-sale proceeds, which it kept out of the usable cash for good, held by their open
     // debts again or made usable (once, after such a file was read; lock held).

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <set>
 
 namespace {
@@ -808,7 +809,7 @@ double SimMarketUniverse::scaleOf(const SimInstrument& i, double indexScale, dou
     return i.classid == SimClassId::Index ? indexScale : i.classid == SimClassId::Bond ? 0.05 : shareScale;
 }
 
-int64_t SimMarketUniverse::closeOf(size_t n, int64_t day) const
+int64_t SimMarketUniverse::anchorCloseOf(size_t n, int64_t day) const
 {
     int64_t ticks = std::llround(anchor(n, day) * double(power10(m_instruments[n].decimals)));
     return onSteps(n, std::max<int64_t>(ticks, 1));
@@ -847,10 +848,10 @@ SimDay SimMarketUniverse::summaryOf(size_t n, int64_t day) const
     SimDay d;
     d.day = day;
     d.date = dateOf(day);
-    int64_t previous = closeOf(n, day - 1);
+    int64_t previous = anchorCloseOf(n, day - 1);
     d.previousClose = previous;
     auto [limitDown, limitUp] = limitsOf(n, previous);
-    d.close = std::clamp(closeOf(n, day), limitDown, limitUp);
+    d.close = std::clamp(anchorCloseOf(n, day), limitDown, limitUp);
 
     Random random(hashOf(m_seed, 7, n, uint64_t(day)));
     bool index = instrument.classid == SimClassId::Index;
@@ -1166,6 +1167,12 @@ SimDay SimMarketUniverse::day(size_t n, Moment moment) const
     d.open = p->price[0], d.high = f.high, d.low = f.low, d.close = p->price[size_t(s)];
     d.volume = f.volume, d.amount = f.amount;
     return d;
+}
+
+double SimMarketUniverse::closeOf(size_t n, int32_t date) const
+{
+    const SimDay whole = day(n, { tradingDayOf(date), std::numeric_limits<int>::max() });
+    return static_cast<double>(whole.close) / static_cast<double>(power10(m_instruments[n].decimals));
 }
 
 std::vector<SimMinuteBar> SimMarketUniverse::minuteBars(size_t n, Moment moment, int minutes) const

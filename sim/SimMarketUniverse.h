@@ -201,6 +201,9 @@ public:
     // gives the trading day before it).
     static int32_t dateOf(int64_t tradingDay);
     static int64_t tradingDayOf(int32_t date);
+    // The close of an instrument's trading day (that of a yyyymmdd, a day without trading giving the one
+    // before it) as its day K-line shows it once the day is over, in money.
+    double closeOf(size_t instrument, int32_t date) const;
     // "yyyy-MM-dd HH:mm:ss" of a wall time in Beijing, and the wall time its Beijing day began.
     static std::string beijingTimeText(double time);
     static double beijingDayStart(double time);
@@ -231,7 +234,8 @@ private:
     SimQuote quoteOfStep(size_t instrument, Moment moment) const;
     int stepsPerDay(const SimInstrument& instrument) const;
     double anchor(size_t instrument, int64_t day) const;
-    int64_t closeOf(size_t instrument, int64_t day) const;
+    // The close the day's anchor gives, before the day's limits hold it.
+    int64_t anchorCloseOf(size_t instrument, int64_t day) const;
     // A whole day without walking its steps, and the limits of a day after a close.
     SimDay summaryOf(size_t instrument, int64_t day) const;
     std::pair<int64_t, int64_t> limitsOf(size_t instrument, int64_t previousClose) const;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarket.h"
 #include "sim/SimStateFields.h"
 #include "sim/SimTradeAccounts.h"
@@ -35,6 +36,12 @@ std::string marketName(const std::string& market)
 
 int universeMarket(const std::string& tradeMarket) { return tradeMarket == "0" ? SimMarketId::Shenzhen : SimMarketId::Shanghai; }
 
+// How far the market's day lies from the clock's, in seconds: a frozen universe shows one fixed day
+// whatever the clock, so the seeded history is laid back from that day; none otherwise.
+double marketDayShift(const SimMarketUniverse& universe, double now)
+{
+    return SimMarketUniverse::beijingDayStart(universe.marketTime(now)) - SimMarketUniverse::beijingDayStart(now);
+}
 
 // "yyyyMMdd" as the query sends it, or empty (an open end) when it is not eight digits.
 std::string rangeEnd(const std::string& text)
@@ -89,6 +96,16 @@ std::optional<SimTradeBook::Stock> SimTradeBook::stockOfCode(const std::string& 
     const double divisor = std::pow(10.0, universe.instruments()[*index].decimals);
     return Stock { code, universe.instruments()[*index].name, market, lastPrice(holding), static_cast<double>(quote.limitUp) / divisor,
         static_cast<double>(quote.limitDown) / divisor, SimExchange::termsOf(universe, *index), *index };
+}
+
+std::optional<double> SimTradeBook::closeOn(const std::string& code, const std::string& market, const std::string& date) const
+{
+    const auto& universe = m_market.universe();
+    auto index = universe.find(code, universeMarket(market));
+    if (!index)
+        return std::nullopt;
+    const auto shift = std::llround(marketDayShift(universe, Clock::current().now()) / kDay);
+    return universe.closeOf(*index, SimCalendar::dateOfCivilDay(SimCalendar::civilDayOfDate(std::atoi(date.c_str())) + shift));
 }
 
 std::vector<SimTradeBook::Stock> SimTradeBook::aShares(size_t count) const
@@ -276,8 +293,7 @@ SimTradeBook::Account SimTradeBook::sampleAccount(bool credit) const
     // The moments are the market's: a frozen universe shows one fixed day whatever the clock, so there the
     // days are laid back from that day (the dates stay the clock's), and today's orders lie inside the
     // limits its quotes, order forms and exchange show.
-    const double marketShift =
-        SimMarketUniverse::beijingDayStart(m_market.universe().marketTime(now)) - SimMarketUniverse::beijingDayStart(now);
+    const double marketShift = marketDayShift(m_market.universe(), now);
     int serial = credit ? 9001 : 1001;
     enum Outcome { Dealt, Open, Withdrawn };
     auto order = [&](size_t pick, const char* bsflag, int64_t qty, Outcome outcome, int daysBefore, const std::string& time, double above) {

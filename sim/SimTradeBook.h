@@ -438,6 +438,9 @@ public:
         size_t instrument { 0 };
     };
     std::optional<Stock> stockOfCode(const std::string& code) const;
+    // A stock's close on a day "yyyyMMdd" as its day K-line shows it (a frozen universe's days laid back
+    // from the one it shows, as the seeded orders are); none for a stock the universe does not list.
+    std::optional<double> closeOn(const std::string& code, const std::string& market, const std::string& date) const;
     // The universe's first A shares (at most `count`), in universe order.
     std::vector<Stock> aShares(size_t count) const;
     // Whether a day "yyyyMMdd" lies in the request's date range ("strdate" or "begin_date" to "enddate" or "end_date",

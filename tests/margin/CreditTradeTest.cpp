@@ -546,6 +546,8 @@ TEST_F(CreditTradeTest, TheConfirmationSheetShowsOverTheNumberPadAndTakesTheTap)
     harness.runUntilIdle();
     const auto holding = creditHolding(0);
     auto form = openForm(3);
+    // The credit book filled first: its seeded short sales are among the account's deals from then on.
+    sim().creditBook().securitiesOwed();
     const auto ordersBefore = sim().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.orders.size(); });
     auto& keyboard = UIKeyboard::shared();
     // Twice (a taken order clears the form): the second time the sheet is answered 取消 and nothing is sent.

@@ -187,9 +187,10 @@ TEST_F(ReturnTest, ReturnSecuritiesDirectly)
     }
 }
 
-// 现券还券 lists what can be returned now (what is owed, no more than the credit account's free shares), and
-// the form a row opens offers the same; 买券还券 lists what is owed.
-TEST_F(ReturnTest, TheDirectReturnListShowsWhatCanBeReturnedNowAndItsFormAgrees)
+// Both lists of securities owed hand their forms what is owed, and the direct-return form offers what can
+// be returned now: on the seeded stock owed but not held, 应还数量 500股 and 最大可还 0, a return refused, and
+// after 100 of it bought to return through the 买券还券 form, 400 in every column and form.
+TEST_F(ReturnTest, TheListsHandTheirFormsWhatIsOwedAndTheDirectReturnOffersWhatIsHeld)
 {
     const auto owed = credit().securitiesOwed();
     ASSERT_EQ(owed.size(), 2u);
@@ -199,29 +200,82 @@ TEST_F(ReturnTest, TheDirectReturnListShowsWhatCanBeReturnedNowAndItsFormAgrees)
         std::string returnable;
     };
     // The seeded debts: 300 of a stock the account holds 1,500 of, 500 of one it holds none of.
-    const Row rows[] = { { owed[0].code, "300", "300" }, { owed[1].code, "500", "0" } };
-    auto list = openList<KAVRZRQXQHQQueryViewController>(kDirectLink);
-    ASSERT_EQ(list->tableView()->rows(), 2);
-    auto titles = list->tableView()->titleArray();
-    auto column = [&](const char* title) { return static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin()); };
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(rows[i].code);
-        EXPECT_EQ(list->tableView()->cellText(i, column("应还数量")), rows[i].owed);
-        EXPECT_EQ(list->tableView()->cellText(i, column("可还数量")), rows[i].returnable);
-        tapRow(*list, i);
-        auto form = topForm<KAVRZRQXQHQTradeViewController>();
-        ASSERT_TRUE(form);
-        EXPECT_EQ(form->owedLabel()->text(), rows[i].returnable + "股");
-        EXPECT_EQ(form->maxQtyLabel()->text(), rows[i].returnable);
-        if (i == 1)
-            harness.screenshot("margin-direct-return-form-none-held");
+    std::vector<Row> rows { { owed[0].code, "300", "300" }, { owed[1].code, "500", "0" } };
+    auto columnOf = [](KAVTradeQueryViewController& list, const char* title) {
+        auto titles = list.tableView()->titleArray();
+        return static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+    };
+    // Each list shows the quantity owed under both its titles, and no column of a row owing something reads 0.
+    auto expectListed = [&](KAVTradeQueryViewController& list) {
+        ASSERT_EQ(list.tableView()->rows(), 2);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(rows[i].code);
+            EXPECT_EQ(list.tableView()->cellText(i, columnOf(list, "应还数量")), rows[i].owed);
+            EXPECT_EQ(list.tableView()->cellText(i, columnOf(list, "未还数量")), rows[i].owed);
+            for (int column = 0; column < static_cast<int>(list.tableView()->titleArray().size()); ++column)
+                EXPECT_NE(list.tableView()->cellText(i, column), "0") << list.tableView()->titleArray()[column];
+        }
+    };
+    auto expectDirectReturn = [&](const char* shot) {
+        auto list = openList<KAVRZRQXQHQQueryViewController>(kDirectLink);
+        expectListed(*list);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(rows[i].code);
+            tapRow(*list, i);
+            auto form = topForm<KAVRZRQXQHQTradeViewController>();
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->owedLabel()->text(), rows[i].owed + "股");
+            EXPECT_EQ(form->maxQtyLabel()->text(), rows[i].returnable);
+            if (i == 1 && shot)
+                harness.screenshot(shot);
+            harness.tap(*harness.findButton("取消"));
+            harness.wait(0.5);
+            ASSERT_EQ(harness.topScreen(), list.get());
+        }
         stack()->popViewControllerAnimated(false);
-        harness.wait(0.5);
-    }
+        settle();
+    };
+    expectDirectReturn("margin-direct-return-form-none-held");
+
+    // A return beyond what is held is refused, and nothing is returned.
+    auto list = openList<KAVRZRQXQHQQueryViewController>(kDirectLink);
+    tapRow(*list, 1);
+    auto form = topForm<KAVRZRQXQHQTradeViewController>();
+    ASSERT_TRUE(form);
+    typeInto(*form->countText(), "100\n");
+    harness.tap(*harness.findButton("确定"));
+    harness.runUntilIdle();
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kNoShares });
+    dismissAlerts();
+    EXPECT_EQ(credit().securitiesOwed()[1].shares, 500);
+    stack()->popViewControllerAnimated(false);
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    // The 买券还券 list shows the same; its form buys 100 of the stock not held to return them.
     auto buyBack = openList<KAVRZRQBuyBackQueryViewController>(kBuyBackLink);
-    titles = buyBack->tableView()->titleArray();
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(buyBack->tableView()->cellText(i, column("应还数量")), rows[i].owed);
+    expectListed(*buyBack);
+    tapRow(*buyBack, 1);
+    auto buyForm = topForm<KAVRZRQBuyBackTradeViewController>();
+    ASSERT_TRUE(buyForm);
+    EXPECT_EQ(buyForm->owedLabel()->text(), "500股");
+    typeInto(*buyForm->priceText(), SimTextSet::money(sim().tradeBook().stockOfCode(rows[1].code)->limitUp));
+    typeInto(*buyForm->countText(), "100\n");
+    harness.tap(*harness.findButton("确定"));
+    harness.runUntilIdle();
+    answerSheet("确定");
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].rfind(KAVRZRQConfirm::kSubmitted, 0), 0u) << alerts()[0];
+    dismissAlerts();
+    ASSERT_EQ(credit().securitiesOwed()[1].shares, 400);
+    stack()->popViewControllerAnimated(false);
+    stack()->popViewControllerAnimated(false);
+    settle();
+
+    // The shares bought went to the loan, so none is held still: 400 owed, none to return directly.
+    rows[1].owed = "400";
+    expectDirectReturn(nullptr);
 }
 
 TEST_F(ReturnTest, RowsWithoutCodeOrDebtAndFormsWithoutANamedAccount)

@@ -259,7 +259,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
         EXPECT_EQ(SimMarketUniverse::dateOf(SimMarketUniverse::tradingDayOf(opened)), opened) << opened;
     }
     const auto& seeded = seededFinancing[0];
-    const std::string seededRow = seeded.code + "|" + seeded.openDate + "|15000.00";
+    const std::string seededRow = seeded.code + "|" + seeded.openDate + "|" + money(seeded.amount);
     const auto& seededShort = seededShorts[0];
 
     auto holding = books().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings[0]; });
@@ -297,7 +297,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
     EXPECT_EQ(std::count(shorts.begin(), shorts.end(), code + "|20260106|200"), 1);
 
     // Amounts beyond whole cents, not above zero, not a number or above what is owed move nothing.
-    const double totalOwed = 15000 + boughtMonday + boughtTuesday;
+    const double totalOwed = seeded.amount + boughtMonday + boughtTuesday;
     const std::string cash = amounts("fundavl");
     struct Refusal {
         std::string amount;
@@ -322,7 +322,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
         std::vector<std::string> open;
     };
     const Repayment repayments[] = {
-        { "15000", 15000, { mondayRow, code + "|20260106|" + money(boughtTuesday) } },
+        { money(seeded.amount), seeded.amount, { mondayRow, code + "|20260106|" + money(boughtTuesday) } },
         { secondAmount, boughtMonday + 0.37, { code + "|20260106|" + money(boughtTuesday - 0.37) } },
     };
     double debt = totalOwed;
@@ -344,7 +344,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
         stillOwed += left.code == code ? left.shares : 0;
     EXPECT_EQ(stillOwed, 200);
     const std::vector<std::string> settledFinancing { code + "|20260105|20260106|" + money(boughtMonday),
-        seeded.code + "|" + seeded.openDate + "|20260106|15000.00" };
+        seeded.code + "|" + seeded.openDate + "|20260106|" + money(seeded.amount) };
     const std::vector<std::string> settledShorts { code + "|20260105|20260106|100",
         code + "|" + seededShort.openDate + "|20260106|300" };
 
@@ -369,6 +369,7 @@ TEST_F(SimCreditDebtDaysTest, EachDebtKeepsItsOwnDatesAndCashRepaysTheOldestFirs
 // mark: each debt opens on a trading day before the clock, and the seeded settled debts are listed.
 TEST_F(SimCreditBookTest, AnOlderBooksUndatedDebtsOpenOnATradingDayBeforeTheClock)
 {
+    const double recorded = sim.creditBook().financingDebts().at(0).amount;
     Value older = sim.creditBook().state();
     auto& kinds = *older.dictionaryValue();
     for (const char* kind : { "financing", "owed", "numbering" }) {
@@ -397,7 +398,7 @@ TEST_F(SimCreditBookTest, AnOlderBooksUndatedDebtsOpenOnATradingDayBeforeTheCloc
         for (bool more = open->fetchFirst(); more; more = open->fetchNext())
             EXPECT_TRUE(tradingDayBefore(open->toStringWithFieldName("open_date").value_or(""))) << sub;
     }
-    EXPECT_EQ(field(ask(128, "&creditid=1"), "debt_balance"), "15000.00");
+    EXPECT_EQ(field(ask(128, "&creditid=1"), "debt_balance"), SimTextSet::money(recorded));
     for (int sub : { 139, 141 }) {
         auto settled = ask(sub, "&creditid=1");
         ASSERT_TRUE(settled && !settled->isError());

@@ -3,6 +3,7 @@
 // returned in full. Over several days and seeds on one state file, the simulator restarted as a day begins.
 #include "sim/SimCalendar.h"
 #include "sim/SimExchange.h"
+#include "sim/SimKLines.h"
 #include "sim/SimMarketUniverse.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTradeFixture.h"
@@ -405,13 +406,121 @@ TEST_F(SimCreditContractsTest, ReturnsThatCannotBeTakenMoveNothing)
     EXPECT_NEAR(heldProceeds(), held, 0.001);
 }
 
-// 500/127: what each stock owes, and what of it can be returned directly now (no more than the credit
-// account's free shares of it).
-TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCanReturnNow)
+// The seeded debts are dealt at the close of their open days: each short sale is one of the credit
+// account's deals of its day (历史成交查询) at that day's K-line close, its fund-flow line brings in what it
+// cleared, its contract shows its shares and money, and the financing contract's shares cost what it owes
+// at its day's close. Two seeds, each first started at 08:40 and at 10:30 of one day on a file of its own:
+// the same figures, recorded in the file at the first start.
+TEST_F(SimCreditContractsTest, TheSeededDebtsAreDealtAtTheirOpenDaysClose)
+{
+    // The seeded debts' figures as the lists show them, each checked against its day bar.
+    auto seededFigures = [&] {
+        const SimMarketUniverse& universe = books().market().universe();
+        auto dayClose = [&](const SimCreditBook::Debt& debt) {
+            auto n = universe.find(debt.code, debt.market == "1" ? SimMarketId::Shanghai : SimMarketId::Shenzhen);
+            for (auto& bar : n ? SimKLines::bars(universe, *n, 0x201, 40, clock->now()) : std::vector<SimKLines::Bar> {}) {
+                if (bar.date == std::stoi(debt.openDate))
+                    return bar.close;
+            }
+            ADD_FAILURE() << "no day bar of " << debt.code << " on " << debt.openDate;
+            return 0.0;
+        };
+        std::string figures;
+        const auto shortContracts = contracts(1, { "stkcode", "open_date", "real_compact_amount", "real_compact_balance" });
+        for (auto& debt : books().creditBook().securitiesOwed()) {
+            SCOPED_TRACE(debt.code + " sold short on " + debt.openDate);
+            const double amount = SimExchange::amountOf(dayClose(debt), debt.lent);
+            const std::string day = "&strdate=" + debt.openDate + "&enddate=" + debt.openDate;
+            auto deals = ask(10, day);
+            std::string sale;
+            for (bool more = deals && !deals->isError() && deals->fetchFirst(); more; more = deals->fetchNext()) {
+                if (deals->toStringWithFieldName("~bsflag") == "融券卖出" && deals->toStringWithFieldName("stkcode") == debt.code) {
+                    for (const char* name : { "init_date", "occur_amount", "business_price", "business_balance", "clear_balance" })
+                        sale += deals->toStringWithFieldName(name).value_or("?") + "|";
+                }
+            }
+            EXPECT_EQ(sale, debt.openDate + "|" + std::to_string(debt.lent) + "|" + money(dayClose(debt)) + "|" + money(amount) + "|"
+                    + money(debt.proceeds) + "|");
+            EXPECT_EQ(rowField(ask(11, day), "business_name", "融券卖出", "occur_balance"), money(debt.proceeds));
+            EXPECT_EQ(shortContracts.at(debt.contractId), debt.code + "|" + debt.openDate + "|" + std::to_string(debt.lent) + "|" + money(amount));
+            figures += sale + "\n";
+        }
+        const auto financingContracts = contracts(0, { "stkcode", "open_date", "real_compact_amount", "real_compact_balance", "total_debit" });
+        for (auto& debt : books().creditBook().financingDebts()) {
+            SCOPED_TRACE(debt.code + " bought on financing on " + debt.openDate);
+            const double amount = SimExchange::amountOf(dayClose(debt), debt.dealShares);
+            const double cost = SimExchange::fen(amount + books().tradeBook().exchange.charges(debt.market == "1", false, amount).total());
+            EXPECT_GT(debt.dealShares, 0);
+            EXPECT_EQ(debt.dealShares % 100, 0);
+            EXPECT_EQ(financingContracts.at(debt.contractId),
+                debt.code + "|" + debt.openDate + "|" + std::to_string(debt.dealShares) + "|" + money(cost) + "|" + money(cost));
+            figures += financingContracts.at(debt.contractId) + "\n";
+        }
+        return figures;
+    };
+    for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7) }) {
+        std::string first;
+        for (const char* moment : { "084000", "103000" }) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " first started at " + moment);
+            path = (folder / ("seeded-" + std::to_string(seed) + "-" + moment + ".sqlite")).string();
+            // Started again later that day, before anything was asked: the book as its first start recorded it.
+            startOnFile(seed, beijing(20261209, moment));
+            startOnFile(seed, beijing(20261209, "143000"));
+            const std::string figures = seededFigures();
+            if (first.empty())
+                first = figures;
+            EXPECT_EQ(figures, first);
+        }
+    }
+}
+
+// A file recorded before keeps the seeded figures it holds: an earlier simulator priced the seeded short
+// sales at the moment it first started and listed no deal for them, and a start on its file later on
+// neither prices them again nor adds their deals.
+TEST_F(SimCreditContractsTest, AFileRecordedBeforeKeepsItsSeededFigures)
+{
+    restartAt(SimMarketUniverse::kDefaultSeed, 20261209, "103000");
+    const auto seeded = books().creditBook().securitiesOwed();
+    ASSERT_EQ(seeded.size(), 2u);
+    server = nullptr;
+    running.reset();
+    // The file as the earlier simulator wrote it: each sale's money 17% above its day's, no sale dealt.
+    std::map<std::string, double> recorded;
+    ASSERT_NO_FATAL_FAILURE(rewrite("credit", "owed", [&](ValueArray& row) {
+        const double balance = SimExchange::fen(row.at(14).toDouble() * 1.17);
+        row[14] = Value(balance);
+        row[15] = Value(SimExchange::fen(balance * 0.999));
+        recorded[row[0].toString()] = row[15].toDouble();
+    }));
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "credit.flow", [&](ValueArray& row) {
+        if (row.at(2).toString() == "融券卖出")
+            row[3] = Value(recorded.at(row.at(5).toString()));
+    }));
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "credit.order", [&](ValueArray& row) {
+        if (row.at(4).toString() == "融券卖出")
+            row.clear();
+    }));
+
+    // A week later: the figures it recorded, and no deal it did not record.
+    restartAt(SimMarketUniverse::kDefaultSeed, 20261216, "103000");
+    const auto contracts = this->contracts(1, { "real_compact_amount", "real_compact_balance" });
+    for (auto& debt : books().creditBook().securitiesOwed()) {
+        SCOPED_TRACE(debt.code);
+        EXPECT_EQ(money(debt.proceeds), money(recorded.at(debt.code)));
+        EXPECT_EQ(contracts.at(debt.contractId), std::to_string(debt.lent) + "|" + money(debt.dealBalance));
+        EXPECT_EQ(rowField(ask(11, "&strdate=" + debt.openDate + "&enddate=" + debt.openDate), "business_name", "融券卖出", "occur_balance"),
+            money(recorded.at(debt.code)));
+        EXPECT_EQ(rowField(ask(10, "&strdate=" + debt.openDate + "&enddate=" + debt.openDate), "~bsflag", "融券卖出", "stkcode"), "");
+    }
+}
+
+// 500/127 hands both lists the quantity each stock still owes; what of it can be returned directly now (no
+// more than the credit account's free shares of it) is the direct-return form's maximum (500/4).
+TEST_F(SimCreditContractsTest, TheOwedListHandsOnWhatIsOwedAndTheReturnFormsMaximumIsWhatCanBeReturnedNow)
 {
     restartAt(SimMarketUniverse::kDefaultSeed, 20270804, "100000");
     // The seeded debts: one on a stock the account holds more of than owed, one on a stock it holds none of.
-    std::map<std::string, std::string> expected;
+    std::map<std::string, std::string> expected, returnable;
     for (auto& debt : books().creditBook().securitiesOwed()) {
         const int64_t free = books().tradeBook().withAccount(true, [&](SimTradeBook::Account& a) -> int64_t {
             for (auto& h : a.holdings) {
@@ -420,9 +529,10 @@ TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCan
             }
             return 0;
         });
-        expected[debt.code] = std::to_string(debt.shares) + "|" + std::to_string(std::min(debt.shares, free));
+        expected[debt.code] = std::to_string(debt.shares) + "|" + std::to_string(debt.shares);
+        returnable[debt.code] = std::to_string(std::min(debt.shares, free));
     }
-    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](auto& row) { return row.second.ends_with("|0"); }), 1);
+    EXPECT_EQ(std::count_if(returnable.begin(), returnable.end(), [](auto& row) { return row.second == "0"; }), 1);
     auto set = ask(127, "&moneytype=0&creditid=1");
     ASSERT_TRUE(set && !set->isError());
     std::map<std::string, std::string> listed;
@@ -431,9 +541,8 @@ TEST_F(SimCreditContractsTest, TheOwedListsReturnableQuantityIsWhatTheAccountCan
             + set->toStringWithFieldName("transfer_return_amount").value_or("?");
     }
     EXPECT_EQ(listed, expected);
-    // The form's maximum for a direct return is the list's figure.
-    for (auto& [code, row] : listed)
-        EXPECT_EQ(field(ask(4, "&stkcode=" + code + "&creditflag=3&creditid=1"), "num"), row.substr(row.find('|') + 1)) << code;
+    for (auto& [code, most] : returnable)
+        EXPECT_EQ(field(ask(4, "&stkcode=" + code + "&creditflag=3&creditid=1"), "num"), most) << code;
 }
 
 }

@@ -100,26 +100,6 @@ protected:
             listText(304, ""), listText(309, ""), listText(311, std::string("&fund_code=") + CashProductIdentity::kFundCode), listText(905, ""),
             listText(907, range) };
     }
-
-    // Every row of a kind of a book in the file, changed in place: the file as an earlier build wrote it.
-    void rewrite(const char* book, const char* kind, const std::function<void(ValueArray&)>& change)
-    {
-        auto database = SqliteDatabase::open(path);
-        ASSERT_TRUE(database);
-        auto rows = database->prepare("SELECT position, fields FROM talvex_sim_books WHERE book = ?1 AND kind = ?2");
-        ASSERT_TRUE(rows && rows->bindText(1, book) && rows->bindText(2, kind));
-        std::vector<std::pair<int64_t, Value>> read;
-        while (rows->step() == SqliteStatement::Step::Row)
-            read.emplace_back(rows->columnInt64(0), *NSJSONSerialization::JSONObjectWithData(rows->columnText(1)));
-        ASSERT_FALSE(read.empty()) << book << " " << kind;
-        for (auto& [position, fields] : read) {
-            change(*fields.arrayValue());
-            auto update = database->prepare("UPDATE talvex_sim_books SET fields = ?1 WHERE book = ?2 AND kind = ?3 AND position = ?4");
-            ASSERT_TRUE(update && update->bindText(1, *NSJSONSerialization::stringWithJSONObject(fields)) && update->bindText(2, book)
-                && update->bindText(3, kind) && update->bindInt64(4, position));
-            ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
-        }
-    }
 };
 
 TEST_F(SimStateFileTest, ASecondSimulatorOnTheFileKeepsOrdersDealsCashAndTransfers)

@@ -2,11 +2,14 @@
 // The simulator with the manual clock and an application session, a trade login of either side, and
 // readers of the trade answers.
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSJSONSerialization.h"
+#include "platform/foundation/SqliteDatabase.h"
 #include "sim/SimTextSet.h"
 #include "tests/sim/SimTestSupport.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -248,6 +251,33 @@ protected:
             }
         }
         return all;
+    }
+
+    // Every row of a kind of a book in the file, changed in place: the file as an earlier build wrote it. A
+    // row the change empties is taken out.
+    void rewrite(const char* book, const char* kind, const std::function<void(ValueArray&)>& change)
+    {
+        auto database = SqliteDatabase::open(path);
+        ASSERT_TRUE(database);
+        auto rows = database->prepare("SELECT position, fields FROM talvex_sim_books WHERE book = ?1 AND kind = ?2");
+        ASSERT_TRUE(rows && rows->bindText(1, book) && rows->bindText(2, kind));
+        std::vector<std::pair<int64_t, Value>> read;
+        while (rows->step() == SqliteStatement::Step::Row)
+            read.emplace_back(rows->columnInt64(0), *NSJSONSerialization::JSONObjectWithData(rows->columnText(1)));
+        ASSERT_FALSE(read.empty()) << book << " " << kind;
+        for (auto& [position, fields] : read) {
+            change(*fields.arrayValue());
+            if (fields.arrayValue()->empty()) {
+                auto drop = database->prepare("DELETE FROM talvex_sim_books WHERE book = ?1 AND kind = ?2 AND position = ?3");
+                ASSERT_TRUE(drop && drop->bindText(1, book) && drop->bindText(2, kind) && drop->bindInt64(3, position));
+                ASSERT_EQ(drop->step(), SqliteStatement::Step::Done);
+                continue;
+            }
+            auto update = database->prepare("UPDATE talvex_sim_books SET fields = ?1 WHERE book = ?2 AND kind = ?3 AND position = ?4");
+            ASSERT_TRUE(update && update->bindText(1, *NSJSONSerialization::stringWithJSONObject(fields)) && update->bindText(2, book)
+                && update->bindText(3, kind) && update->bindInt64(4, position));
+            ASSERT_EQ(update->step(), SqliteStatement::Step::Done);
+        }
     }
 
     // A test's own settings of each simulator, before it opens the file.
