@@ -34,6 +34,9 @@ constexpr int kTradeMenuTag = 100;
 constexpr int kTradeBoxTag = 200;
 constexpr double kBoxWidth = 295;
 constexpr double kBoxHeight = 150;
+// The time-out box lies over every alert and sheet a screen left open, so that none of them can send
+// anything for the account that is no longer logged in; its 确定 takes them away with their screens.
+constexpr double kTimeOutBoxLevel = UIWindowLevelAlert + 1;
 
 // Market ids of Hong Kong and of the Shanghai-Hong Kong connect: their stocks trade on the HK-connect pager.
 bool isHKConnectMarket(const KAVStock& stock)
@@ -84,10 +87,12 @@ bool sameScreenClass(const UIViewController& a, const UIViewController& b)
     return typeid(a) == typeid(b);
 }
 
-std::shared_ptr<CustomeAlertView> showTradeBox(std::shared_ptr<UIView> panel, int tag, int type, std::weak_ptr<CustomeAlertViewDelegate> delegate)
+std::shared_ptr<CustomeAlertView> showTradeBox(std::shared_ptr<UIView> panel, int tag, int type, std::weak_ptr<CustomeAlertViewDelegate> delegate,
+    double level = UIWindowLevelNormal)
 {
     auto box = std::make_shared<CustomeAlertView>();
     box->setTag(tag);
+    box->setWindowLevel(level);
     box->setDelegate(std::move(delegate), std::nullopt, std::nullopt, std::nullopt, std::nullopt, type);
     box->setMyContentView(std::move(panel));
     if (auto back = box->myViewBackImage())
@@ -500,7 +505,7 @@ void KAVViewControllers::ReLoginTrade(bool margin)
     panel->addSubview(confirm);
     rewindTradeAccount();
     closeBox(m_showTradeLoginForTimeOut);
-    m_showTradeLoginForTimeOut = makeTradeBox(panel, kTradeBoxTag, 4);
+    m_showTradeLoginForTimeOut = showTradeBox(panel, kTradeBoxTag, 4, sharedAs<CustomeAlertViewDelegate>(), kTimeOutBoxLevel);
 }
 
 void KAVViewControllers::clearMsgBoxTimeOut()

@@ -103,6 +103,9 @@ void CustomeAlertView::keepSelfAlive()
 {
     if (!m_self)
         m_self = sharedAs<CustomeAlertView>();
+    // Its buttons call its screen, which is its delegate unless a caller said otherwise.
+    if (!hasOpeningScreen())
+        setOpeningScreen(dynamic_cast<const UIResponder*>(m_delegate.lock().get()));
 }
 
 void CustomeAlertView::show()

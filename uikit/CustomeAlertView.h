@@ -5,6 +5,8 @@
 // as the content view. A shown alert keeps itself alive until its fade has ended, so a caller may let
 // go of it right after dismiss(). When the setting "use_for_hidden_button" is on, the next alert
 // created gets a transparent button under everything in its panel (and the setting is turned off).
+// Shown, it belongs to the screen set as its opening screen, else to its delegate's screen, and is
+// dismissed when that screen leaves its stack or is destroyed, as its buttons would answer nothing then.
 // Main thread only.
 #include "platform/ui/UIWindow.h"
 #include "uikit/CustomizedAlertAnimation.h"
@@ -95,7 +97,11 @@ public:
     // The transparent one-shot button, when this alert got it.
     const std::shared_ptr<UIButton>& hiddenButton() const { return m_hiddenButton; }
 
+protected:
+    void closeWithOpeningScreen() override { dismiss(); }
+
 private:
+    // Held until the fade ends, and owned by its screen.
     void keepSelfAlive();
 
     int m_alertWidth { 280 };

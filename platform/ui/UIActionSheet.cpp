@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIDialogWindow.h"
+#include "platform/ui/UIView.h"
 
 UIActionSheet::UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate, const std::string& cancelButtonTitle,
     const std::string& destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles)
@@ -46,7 +47,7 @@ int UIActionSheet::firstOtherButtonIndex() const
     return -1;
 }
 
-void UIActionSheet::showInView(UIView*)
+void UIActionSheet::showInView(UIView* view)
 {
     if (m_window)
         return;
@@ -61,6 +62,11 @@ void UIActionSheet::showInView(UIView*)
         });
     if (m_contentView)
         m_window->setContentView(m_contentView);
+    m_window->setOpeningScreen(view ? static_cast<const UIResponder*>(view) : dynamic_cast<const UIResponder*>(delegate().get()));
+    m_window->setCloseWithScreen([weak] {
+        if (auto self = weak.lock())
+            self->removeFromSuperview();
+    });
     m_selfWhileShown = shared_from_this();
     willMoveToWindow(m_window.get());
     if (m_window)

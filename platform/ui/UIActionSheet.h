@@ -3,7 +3,8 @@
 // screen (numbered: the destructive button at index 0, then the others, then the cancel button, then any
 // added later; the cancel button is drawn last, apart from the others), shown in its
 // own window. Tapping a button tells the delegate the index (clicked, will-dismiss, then did-dismiss
-// on the next turn of the run loop). A shown sheet keeps itself alive until dismissed. Main thread only.
+// on the next turn of the run loop). A shown sheet keeps itself alive until dismissed; it goes, telling no
+// one, when the screen of the view it was shown in leaves its stack or is destroyed. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIDialogWindow.h"
+#include "platform/ui/UIResponder.h"
 #include "platform/ui/UITextField.h"
 
 #include <algorithm>
@@ -110,6 +111,11 @@ void UIAlertView::show()
         m_window->addTextField(field);
     for (auto& [view, height] : m_inputViews)
         m_window->addInputView(view, height);
+    m_window->setOpeningScreen(dynamic_cast<const UIResponder*>(delegate().get()));
+    m_window->setCloseWithScreen([weak] {
+        if (auto self = weak.lock())
+            self->leaveWindow();
+    });
     shownAlerts().push_back(shared_from_this());
     m_window->present();
     if (!m_fields.empty())
@@ -130,13 +136,9 @@ void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
         finish(buttonIndex);
 }
 
-void UIAlertView::finish(int index)
+void UIAlertView::leaveWindow()
 {
     auto keep = shared_from_this();
-    if (!m_window)
-        return; // the click handler already dismissed it
-    if (auto d = delegate())
-        d->alertViewWillDismissWithButtonIndex(this, index);
     // The keyboard goes with the alert.
     for (auto& field : m_fields) {
         if (field->isFirstResponder())
@@ -151,6 +153,16 @@ void UIAlertView::finish(int index)
         m_window.reset();
     }
     std::erase(shownAlerts(), keep);
+}
+
+void UIAlertView::finish(int index)
+{
+    auto keep = shared_from_this();
+    if (!m_window)
+        return; // the click handler already dismissed it
+    if (auto d = delegate())
+        d->alertViewWillDismissWithButtonIndex(this, index);
+    leaveWindow();
     NSRunLoop::main().post([keep, index] {
         if (auto d = keep->delegate())
             d->alertViewDidDismissWithButtonIndex(keep.get(), index);

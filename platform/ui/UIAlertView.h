@@ -2,7 +2,9 @@
 // The system alert: a title, a message and buttons (the cancel button at index 0, then the others in
 // order), shown in its own window over the application. Tapping a button tells the delegate the
 // index (clicked, then will-dismiss, then did-dismiss on the next turn of the run loop); dismissing in
-// code skips the click. A shown alert keeps itself alive until it is dismissed. Main thread only.
+// code skips the click. A shown alert keeps itself alive until it is dismissed. An alert whose delegate
+// is a screen (or lies in one) goes, telling no one, when that screen leaves its stack or is destroyed.
+// Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ public:
 private:
     void buttonTapped(int index);
     void finish(int index);
+    // Off the screen at once: the keyboard of its fields goes, the window closes, the alert lets go of itself.
+    void leaveWindow();
 
     std::string m_title;
     std::string m_message;

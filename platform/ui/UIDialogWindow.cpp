@@ -178,6 +178,15 @@ void UIDialogWindow::dismiss()
         previous->makeKeyWindow();
 }
 
+void UIDialogWindow::closeWithOpeningScreen()
+{
+    auto keep = sharedAs<UIWindow>();
+    if (auto close = m_closeWithScreen)
+        close();
+    else
+        dismiss();
+}
+
 void UIDialogWindow::buttonTapped(UIButton* button)
 {
     if (button && m_onTap)

@@ -28,6 +28,8 @@ public:
     void present();
     // Hides it and gives the key back to the window it covered.
     void dismiss();
+    // What closing with the screen it was shown for does instead of a plain dismiss (its owner lets go).
+    void setCloseWithScreen(std::function<void()> close) { m_closeWithScreen = std::move(close); }
 
     // Text inputs shown between the message and the buttons.
     void addTextField(const std::shared_ptr<UITextField>& field);
@@ -47,6 +49,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void closeWithOpeningScreen() override;
+
 private:
     void buttonTapped(UIButton* button);
 
@@ -61,5 +66,6 @@ private:
     // The inputs and their heights, top to bottom.
     std::vector<std::pair<std::shared_ptr<UIView>, double>> m_fields;
     std::function<void(int)> m_onTap;
+    std::function<void()> m_closeWithScreen;
     std::weak_ptr<UIWindow> m_previousKey;
 };

@@ -5,6 +5,7 @@
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,8 @@ void UINavigationController::adopt(const std::shared_ptr<UIViewController>& cont
 void UINavigationController::release(const std::shared_ptr<UIViewController>& controller)
 {
     controller->willMoveToParentViewController(nullptr);
+    // What the screen had open goes with it at once, not when its slide is over: nothing is sent from it.
+    UIWindow::closeWindowsOpenedWithin(*controller);
     m_leaving.push_back(controller);
 }
 

@@ -18,6 +18,8 @@ UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController()
 {
+    // A box of this screen would answer nothing from now on.
+    UIWindow::closeWindowsOpenedFor(*this);
     for (auto& context : m_previewing)
         context->detach();
     if (m_view && m_view->owningViewController() == this)

@@ -102,6 +102,55 @@ void UIWindow::setHidden(bool hidden)
     // Children of the window itself (other controllers' views) follow through their own hooks.
 }
 
+// Boxes shown for a screen ----------------------------------------------------------------------------
+
+void UIWindow::setOpeningScreen(const UIResponder* responder)
+{
+    m_openingScreen = nullptr;
+    m_openingScreenAlive.reset();
+    for (const UIResponder* r = responder; r; r = r->nextResponder()) {
+        if (auto* screen = dynamic_cast<const UIViewController*>(r)) {
+            m_openingScreen = screen;
+            m_openingScreenAlive = screen->lifetimeToken();
+            return;
+        }
+    }
+}
+
+UIViewController* UIWindow::openingScreen() const
+{
+    return m_openingScreenAlive.expired() ? nullptr : const_cast<UIViewController*>(m_openingScreen);
+}
+
+void UIWindow::closeWindowsOpenedWithin(const UIViewController& leaving)
+{
+    for (auto& window : UIApplication::sharedApplication().windows()) {
+        const UIViewController* screen = window->openingScreen();
+        if (!screen || window->isHidden())
+            continue;
+        // The screen lies in the leaving one when the leaving one is on its responder chain (a child, a page
+        // whose view is inside, a presented screen).
+        for (const UIResponder* r = screen; r; r = r->nextResponder()) {
+            if (r == &leaving) {
+                window->setOpeningScreen(nullptr);
+                window->closeWithOpeningScreen();
+                break;
+            }
+        }
+    }
+}
+
+void UIWindow::closeWindowsOpenedFor(const UIViewController& gone)
+{
+    for (auto& window : UIApplication::sharedApplication().windows()) {
+        if (window->m_openingScreen != &gone)
+            continue;
+        window->setOpeningScreen(nullptr);
+        if (!window->isHidden())
+            window->closeWithOpeningScreen();
+    }
+}
+
 void UIWindow::makeKeyAndVisible()
 {
     makeKeyWindow();

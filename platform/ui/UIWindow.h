@@ -2,7 +2,8 @@
 // A window: the top of a view tree, shown over the screen at its level (normal, status bar, alert).
 // Several windows may show at once; one is the key window. A window is hidden until shown
 // (makeKeyAndVisible). Its root controller's view fills it. It turns raw touch input into touches
-// delivered through hit testing, gesture recognisers first. Main thread only.
+// delivered through hit testing, gesture recognisers first. A window shown for a screen (a box, an
+// alert, a sheet) goes with that screen. Main thread only.
 #include "platform/ui/UIView.h"
 
 #include <map>
@@ -34,6 +35,18 @@ public:
     virtual void becomeKeyWindow() { }
     virtual void resignKey() { }
 
+    // The screen this window is shown for: the responder's own (the responder itself, or the nearest screen
+    // up its responder chain; none for null). Shown, the window closes when that screen, or a screen it lies
+    // in, leaves its navigation stack, and when the screen is destroyed: no box outlives its screen with
+    // buttons that answer nothing. A window shown for no screen stays until it is closed.
+    void setOpeningScreen(const UIResponder* responder);
+    UIViewController* openingScreen() const;
+    bool hasOpeningScreen() const { return m_openingScreen != nullptr; }
+    // Closes the shown windows opened for the screen or for a screen inside it (it leaves its stack).
+    static void closeWindowsOpenedWithin(const UIViewController& screen);
+    // Closes the shown windows opened for the screen itself, and lets the others forget it (it is destroyed).
+    static void closeWindowsOpenedFor(const UIViewController& screen);
+
     void setHidden(bool hidden) override;
     UIWindow* window() const override { return const_cast<UIWindow*>(this); }
     UIResponder* nextResponder() const override;
@@ -47,6 +60,10 @@ public:
     void cancelAllTouches();
     // The recognisers this window offers the touch to (none once it has lifted).
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizersOfTouch(const UITouch& touch) const;
+
+protected:
+    // How the window goes with its screen: it hides, unless it closes its own way (telling its owner).
+    virtual void closeWithOpeningScreen() { setHidden(true); }
 
 private:
     struct ActiveTouch {
@@ -64,6 +81,9 @@ private:
     UIEvent makeEvent(double now) const;
 
     double m_windowLevel { UIWindowLevelNormal };
+    // The screen shown for, and whether it is still there (its lifetime token).
+    const UIViewController* m_openingScreen { nullptr };
+    std::weak_ptr<void> m_openingScreenAlive;
     std::shared_ptr<UIViewController> m_rootViewController;
     std::map<int, ActiveTouch> m_touches;
     double m_lastTapTime { -1e9 };

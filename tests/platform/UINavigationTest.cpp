@@ -1,9 +1,13 @@
 // Screens on a navigation stack: when views load, the order of the appear/disappear calls, animated
-// changes finishing on the run loop's clock, and modal presentation.
+// changes finishing on the run loop's clock, modal presentation, and the boxes a screen shows going
+// with it.
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDialogWindow.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
@@ -54,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        UIAlertView::resetForTesting();
         window.reset();
         NSRunLoop::resetForTesting();
         Clock::setCurrent(std::make_shared<SystemClock>());
@@ -523,4 +528,94 @@ TEST_F(UINavigationTest, AScreenThatMovesItsOwnViewKeepsItUntilTheStackLaysOutAn
     nav->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(a->view()->frame(), CGRectMake(0, 0, 320, 568));
+}
+
+namespace {
+
+// A screen that answers its alerts and sheets, writing down every call.
+class BoxScreen : public UIViewController, public UIAlertViewDelegate, public UIActionSheetDelegate {
+public:
+    void alertViewClickedButtonAtIndex(UIAlertView*, int) override { heard.push_back("clicked"); }
+    void alertViewWillDismissWithButtonIndex(UIAlertView*, int) override { heard.push_back("will dismiss"); }
+    void alertViewDidDismissWithButtonIndex(UIAlertView*, int) override { heard.push_back("did dismiss"); }
+    void actionSheetClickedButtonAtIndex(UIActionSheet*, int) override { heard.push_back("sheet clicked"); }
+    void actionSheetDidDismissWithButtonIndex(UIActionSheet*, int) override { heard.push_back("sheet did dismiss"); }
+    std::vector<std::string> heard;
+};
+
+}
+
+// An alert whose delegate is a screen, a sheet shown in a screen's view and a window shown for a screen go,
+// telling no one, as soon as that screen (or the screen its view lies in) is popped, and when it is
+// destroyed; boxes of screens still on the stack, and alerts of no screen, stay.
+TEST_F(UINavigationTest, WhatAScreenShowsGoesWhenItLeavesTheStackOrIsDestroyed)
+{
+    auto root = std::make_shared<BoxScreen>();
+    auto first = std::make_shared<BoxScreen>();
+    auto second = std::make_shared<BoxScreen>();
+    auto nav = showStack(root);
+    nav->pushViewController(first, false);
+    nav->pushViewController(second, false);
+    settle();
+    // A page whose view lies in the second screen's without being its child, and a screen on no stack.
+    auto page = std::make_shared<BoxScreen>();
+    second->view()->addSubview(page->view());
+    auto loose = std::make_shared<BoxScreen>();
+
+    auto alertOf = [](std::weak_ptr<UIAlertViewDelegate> delegate) {
+        auto alert = std::make_shared<UIAlertView>("提示", "", std::move(delegate), "确定");
+        alert->show();
+        return std::shared_ptr<UIWindow>(alert->window());
+    };
+    auto sheetIn = [](UIView& view, std::weak_ptr<UIActionSheetDelegate> delegate) {
+        auto sheet = std::make_shared<UIActionSheet>("确认", std::move(delegate), "取消", "确定");
+        sheet->showInView(&view);
+        return std::shared_ptr<UIWindow>(sheet->window());
+    };
+    auto windowFor = [](const UIResponder& responder) {
+        auto box = std::make_shared<UIWindow>();
+        box->setOpeningScreen(&responder);
+        box->makeKeyAndVisible();
+        return box;
+    };
+    auto label = std::make_shared<UILabel>();
+    second->view()->addSubview(label);
+    enum Goes { Stays, WithTheSecond, WithTheFirst, WithTheLooseScreen };
+    const struct {
+        const char* name;
+        std::shared_ptr<UIWindow> box;
+        Goes goes;
+    } boxes[] = {
+        { "alert of the root", alertOf(root), Stays },
+        { "alert of no screen", alertOf({}), Stays },
+        { "window for the root", windowFor(*root), Stays },
+        { "alert of the first", alertOf(first), WithTheFirst },
+        { "sheet in the page's view", sheetIn(*page->view(), page), WithTheSecond },
+        { "alert of the page", alertOf(page), WithTheSecond },
+        { "window for a view of the second", windowFor(*label), WithTheSecond },
+        { "sheet in the loose screen's view", sheetIn(*loose->view(), loose), WithTheLooseScreen },
+    };
+    auto expectShown = [&](Goes gone) {
+        for (auto& b : boxes) {
+            ASSERT_TRUE(b.box) << b.name;
+            EXPECT_EQ(b.box->isHidden(), b.goes != Stays && b.goes <= gone) << b.name;
+        }
+    };
+    expectShown(Stays);
+
+    // At once, not when the slide is over.
+    nav->popViewControllerAnimated(true);
+    expectShown(WithTheSecond);
+    settle();
+    clock->advance(1);
+    settle();
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    expectShown(WithTheFirst);
+    loose.reset();
+    expectShown(WithTheLooseScreen);
+
+    for (auto& screen : { root, first, second, page })
+        EXPECT_TRUE(screen->heard.empty()) << ::testing::PrintToString(screen->heard);
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 2u);
 }

@@ -99,6 +99,8 @@ void RMQTVoteBillDetailViewCell::btnHide()
     if (auto back = m_showVoteView->myViewBackImage())
         back->setHidden(true);
     m_showVoteView->resetMyViewAndmyContentViewFrame();
+    // Its buttons call this cell: it goes with the cell's screen.
+    m_showVoteView->setOpeningScreen(this);
     m_showVoteView->show();
 }
 
