@@ -37,7 +37,12 @@ int32_t recordDecimals(const phvector<CKLine>& records, int32_t fallback)
 CKLineDraw::CKLineDraw() = default;
 CKLineDraw::~CKLineDraw() = default;
 
-void CKLineDraw::Invalidate(const T_phRect*) { invalidateKLineView(); }
+void CKLineDraw::Invalidate(const T_phRect*)
+{
+    // What the layout sets up while painting is drawn in that same pass: its grids ask for nothing more.
+    if (!m_painting)
+        invalidateKLineView();
+}
 
 int32_t CKLineDraw::GetCharSize(int32_t fontSize) { return m_DCPhMem.GetCharSize(fontSize); }
 
@@ -54,9 +59,11 @@ bool CKLineDraw::isVolumeCode() const
 void CKLineDraw::OnDraw(const T_phRect& rect, IDCBackend* context)
 {
     m_DCPhMem.SetContext(context);
+    m_painting = true;
     if (!(rect == m_rectPaint))
         Layout(rect);
     DrawChart();
+    m_painting = false;
     m_DCPhMem.SetContext(nullptr);
 }
 

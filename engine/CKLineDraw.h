@@ -93,6 +93,8 @@ public:
     char16_t m_szAvgVolume[32] {};
     CDCPh m_DCPhMem;
     T_phRect m_rectPaint;
+    // True while OnDraw paints.
+    bool m_painting { false };
     T_phRect m_rectKLine;
     T_phRect m_rectVolumeTitle;
     int32_t m_aiYKLine[7] {};

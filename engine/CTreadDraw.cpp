@@ -41,7 +41,12 @@ CAxisDivide timeDivision(int32_t pos, const char16_t* text)
 CTreadDraw::CTreadDraw() = default;
 CTreadDraw::~CTreadDraw() = default;
 
-void CTreadDraw::Invalidate(const T_phRect*) { invalidateTreadView(); }
+void CTreadDraw::Invalidate(const T_phRect*)
+{
+    // What the layout sets up while painting is drawn in that same pass: its grids ask for nothing more.
+    if (!m_painting)
+        invalidateTreadView();
+}
 
 int32_t CTreadDraw::GetCharSize(int32_t fontSize) { return m_DCPhMem.GetCharSize(fontSize); }
 
@@ -77,9 +82,11 @@ int32_t CTreadDraw::CreateChart()
 void CTreadDraw::OnDraw(const T_phRect& rect, IDCBackend* context)
 {
     m_DCPhMem.SetContext(context);
+    m_painting = true;
     if (!(rect == m_rectPaint))
         Layout(rect);
     DrawChart();
+    m_painting = false;
     m_DCPhMem.SetContext(nullptr);
 }
 

@@ -83,6 +83,8 @@ public:
     CChartGrid m_ChartGridPrice;
     CChartGrid m_ChartGridVolume;
     T_phRect m_rectPaint;
+    // True while OnDraw paints.
+    bool m_painting { false };
     T_phRect m_rectTrend;
     int32_t m_aiYTrend[6] {};
     int32_t m_aiXTrend[3] {};

@@ -1,6 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/host/FrameSchedule.h"
 #include "platform/host/ScreenRenderer.h"
 #include "platform/ui/UIApplication.h"
 
@@ -25,4 +26,26 @@ std::unique_ptr<CGContext> HeadlessHost::renderScreen(double scale)
 bool HeadlessHost::writeScreenshot(const std::string& path, double scale)
 {
     return renderScreen(scale)->writePNG(path);
+}
+
+namespace {
+FrameSchedule& headlessFrames()
+{
+    static FrameSchedule frames;
+    return frames;
+}
+}
+
+bool HeadlessHost::frameTick(double scale)
+{
+    if (!headlessFrames().frameDue())
+        return false;
+    ScreenRenderer::render(scale);
+    headlessFrames().frameDrawn();
+    return true;
+}
+
+unsigned long long HeadlessHost::framesDrawn()
+{
+    return headlessFrames().framesDrawn();
 }

@@ -1,6 +1,5 @@
 #include "platform/host/WindowHost.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/ScreenRenderer.h"
 #include "platform/services/URLOpener.h"
@@ -74,7 +73,7 @@ bool WindowHost::open(const std::string& title)
     // What the system would open (a store page, a phone number) shows as a banner with its address.
     URLOpener::shared().setSystemHandler([](const std::string& url) { ScreenRenderer::showBanner("系统打开", url); });
     m_running = true;
-    m_dirty = true;
+    m_frames.setNeedsFrame();
     return m_texture != nullptr;
 }
 
@@ -134,7 +133,7 @@ void WindowHost::sendMouse(int phase, int x, int y)
     // ctrl with either button all the way (committing a preview).
     double force = m_firm == 2 ? 480.0 / 72.0 : m_firm == 1 ? 0.6 * 480.0 / 72.0 : 1;
     UIApplication::sharedApplication().sendTouch(kMouseFinger, static_cast<UITouchPhase>(phase), p, force);
-    m_dirty = true;
+    m_frames.setNeedsFrame();
 }
 
 void WindowHost::handleEvent(const void* raw)
@@ -145,7 +144,7 @@ void WindowHost::handleEvent(const void* raw)
         m_running = false;
         break;
     case SDL_WINDOWEVENT:
-        m_dirty = true;
+        m_frames.setNeedsFrame();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
@@ -172,7 +171,7 @@ void WindowHost::handleEvent(const void* raw)
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         scrollWheel(mx / m_scale, my / m_scale, event.wheel.x, event.wheel.y);
-        m_dirty = true;
+        m_frames.setNeedsFrame();
         break;
     }
     case SDL_TEXTINPUT:
@@ -194,23 +193,10 @@ void WindowHost::handleEvent(const void* raw)
 
 void WindowHost::redraw()
 {
-    ScreenRenderer::prepare();
-    // The status bar's clock changes by the minute.
-    long minute = static_cast<long>(Clock::current().now() / 60);
-    if (minute != m_drawnMinute)
-        m_dirty = true;
-    // Every frame while animations run, and once more after the last has ended.
-    bool animating = UIView::animationsInFlight() || ScreenRenderer::bannerShowing();
-    if (animating || m_animating)
-        m_dirty = true;
-    m_animating = animating;
-    if (!m_dirty && UIView::displayGeneration() == m_drawnGeneration)
+    if (!m_frames.frameDue())
         return;
-    ++m_framesDrawn;
-    m_drawnMinute = minute;
     auto context = ScreenRenderer::render(m_scale);
-    m_drawnGeneration = UIView::displayGeneration();
-    m_dirty = false;
+    m_frames.frameDrawn();
     cairo_surface_t* surface = cairo_get_target(context->cairo());
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);

@@ -2,9 +2,12 @@
 // Shows the phone's screen in a real window (SDL2) and drives the main run loop: the left mouse button
 // is a finger, the right button a firm press deep enough to preview, ctrl + click one pressed all the way
 // (committing the preview), the wheel scrolls (as a short drag), and
-// typed keys go to the first responder as text. The window is redrawn whenever something visible
-// changed, and about 60 times a second while view animations or layer transitions run. An address the
+// typed keys go to the first responder as text. The window is redrawn when FrameSchedule finds a frame
+// due: whenever something visible changed, and about 60 times a second while view animations or layer
+// transitions run; a screen at rest draws nothing. An address the
 // system would open (no app took its scheme) shows in a banner across the top. Main thread only.
+#include "platform/host/FrameSchedule.h"
+
 #include <string>
 
 struct SDL_Window;
@@ -33,7 +36,7 @@ public:
     bool step(double maxWaitSeconds);
     void stop() { m_running = false; }
     // Frames drawn since the window opened.
-    unsigned long long framesDrawn() const { return m_framesDrawn; }
+    unsigned long long framesDrawn() const { return m_frames.framesDrawn(); }
     void close();
 
 private:
@@ -46,11 +49,7 @@ private:
     SDL_Texture* m_texture { nullptr };
     double m_scale { 2 };
     bool m_running { false };
-    bool m_dirty { true };
-    bool m_animating { false };
-    unsigned long long m_framesDrawn { 0 };
-    unsigned long long m_drawnGeneration { 0 };
-    long m_drawnMinute { 0 };
+    FrameSchedule m_frames;
     bool m_mouseDown { false };
     // 0 an ordinary touch, 1 a press deep enough for a preview, 2 all the way.
     int m_firm { 0 };

@@ -61,10 +61,7 @@ void UIActivityIndicatorView::startAnimating()
         return;
     m_animating = true;
     setHidden(false);
-    m_timer = NSTimer::scheduledTimerInCommonModes(kStep, lifetimeToken(), [this](NSTimer&) {
-        m_phase = (m_phase + 1) % kSpokes;
-        setNeedsDisplay();
-    }, true);
+    turnWhileInWindow();
 }
 
 void UIActivityIndicatorView::stopAnimating()
@@ -72,13 +69,30 @@ void UIActivityIndicatorView::stopAnimating()
     if (!m_animating)
         return;
     m_animating = false;
-    if (m_timer) {
-        m_timer->invalidate();
-        m_timer.reset();
-    }
+    turnWhileInWindow();
     if (m_hidesWhenStopped)
         setHidden(true);
     setNeedsDisplay();
+}
+
+void UIActivityIndicatorView::didMoveToWindow()
+{
+    turnWhileInWindow();
+}
+
+void UIActivityIndicatorView::turnWhileInWindow()
+{
+    // Out of a window the wheel cannot be seen: its timer would only wake the run loop for nothing.
+    bool turning = m_animating && window();
+    if (turning && !m_timer) {
+        m_timer = NSTimer::scheduledTimerInCommonModes(kStep, lifetimeToken(), [this](NSTimer&) {
+            m_phase = (m_phase + 1) % kSpokes;
+            setNeedsDisplay();
+        }, true);
+    } else if (!turning && m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
 }
 
 void UIActivityIndicatorView::drawRect(CGContext& context)

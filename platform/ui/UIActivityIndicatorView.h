@@ -1,7 +1,7 @@
 #pragma once
 // The spinning wheel of twelve spokes shown while something loads: large white, white or grey, or a
 // colour of its own. Turns on the run loop's clock while animating; hidden while stopped unless told
-// otherwise. Main thread only.
+// otherwise. It turns only while in a window. Main thread only.
 #include "platform/ui/UIView.h"
 
 #include <memory>
@@ -34,8 +34,11 @@ public:
 
     void drawRect(CGContext& context) override;
     CGSize sizeThatFits(CGSize) const override;
+    void didMoveToWindow() override;
 
 private:
+    void turnWhileInWindow();
+
     UIActivityIndicatorViewStyle m_style { UIActivityIndicatorViewStyle::White };
     std::optional<UIColor> m_color;
     bool m_hidesWhenStopped { true };

@@ -19,6 +19,9 @@ UILabel::UILabel(const CGRect& frame)
 
 void UILabel::setText(const std::string& text)
 {
+    // A refresh that brings the same text draws nothing.
+    if (text == m_text && !m_attributedText)
+        return;
     m_text = text;
     m_attributedText.reset();
     setNeedsDisplay();
@@ -26,14 +29,12 @@ void UILabel::setText(const std::string& text)
 
 void UILabel::setFont(const UIFont& font)
 {
-    m_font = font;
-    setNeedsDisplay();
+    setDrawnValue(m_font, font);
 }
 
 void UILabel::setTextColor(const UIColor& color)
 {
-    m_textColor = color;
-    setNeedsDisplay();
+    setDrawnValue(m_textColor, color);
 }
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text)

@@ -21,29 +21,29 @@ public:
     const UIColor& textColor() const { return m_textColor; }
     void setTextColor(const UIColor& color);
     const std::optional<UIColor>& highlightedTextColor() const { return m_highlightedTextColor; }
-    void setHighlightedTextColor(std::optional<UIColor> color) { m_highlightedTextColor = std::move(color); setNeedsDisplay(); }
+    void setHighlightedTextColor(std::optional<UIColor> color) { setDrawnValue(m_highlightedTextColor, std::move(color)); }
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; setNeedsDisplay(); }
+    void setHighlighted(bool highlighted) { setDrawnValue(m_highlighted, highlighted); }
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; setNeedsDisplay(); }
+    void setEnabled(bool enabled) { setDrawnValue(m_enabled, enabled); }
     // A shadow is drawn when its colour is set.
     const std::optional<UIColor>& shadowColor() const { return m_shadowColor; }
-    void setShadowColor(std::optional<UIColor> color) { m_shadowColor = std::move(color); setNeedsDisplay(); }
+    void setShadowColor(std::optional<UIColor> color) { setDrawnValue(m_shadowColor, std::move(color)); }
     CGSize shadowOffset() const { return m_shadowOffset; }
-    void setShadowOffset(CGSize offset) { m_shadowOffset = offset; setNeedsDisplay(); }
+    void setShadowOffset(CGSize offset) { setDrawnValue(m_shadowOffset, offset); }
     NSTextAlignment textAlignment() const { return m_alignment; }
-    void setTextAlignment(NSTextAlignment alignment) { m_alignment = alignment; setNeedsDisplay(); }
+    void setTextAlignment(NSTextAlignment alignment) { setDrawnValue(m_alignment, alignment); }
     // 1 by default; 0 means as many as fit.
     int numberOfLines() const { return m_numberOfLines; }
-    void setNumberOfLines(int lines) { m_numberOfLines = lines; setNeedsDisplay(); }
+    void setNumberOfLines(int lines) { setDrawnValue(m_numberOfLines, lines); }
     NSLineBreakMode lineBreakMode() const { return m_lineBreakMode; }
-    void setLineBreakMode(NSLineBreakMode mode) { m_lineBreakMode = mode; setNeedsDisplay(); }
+    void setLineBreakMode(NSLineBreakMode mode) { setDrawnValue(m_lineBreakMode, mode); }
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
-    void setAdjustsFontSizeToFitWidth(bool on) { m_adjustsFontSizeToFitWidth = on; setNeedsDisplay(); }
+    void setAdjustsFontSizeToFitWidth(bool on) { setDrawnValue(m_adjustsFontSizeToFitWidth, on); }
     double minimumScaleFactor() const { return m_minimumScaleFactor; }
-    void setMinimumScaleFactor(double factor) { m_minimumScaleFactor = factor; setNeedsDisplay(); }
+    void setMinimumScaleFactor(double factor) { setDrawnValue(m_minimumScaleFactor, factor); }
     double minimumFontSize() const { return m_minimumFontSize; }
-    void setMinimumFontSize(double size) { m_minimumFontSize = size; setNeedsDisplay(); }
+    void setMinimumFontSize(double size) { setDrawnValue(m_minimumFontSize, size); }
     double preferredMaxLayoutWidth() const { return m_preferredMaxLayoutWidth; }
     void setPreferredMaxLayoutWidth(double width) { m_preferredMaxLayoutWidth = width; }
 

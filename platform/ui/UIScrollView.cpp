@@ -143,16 +143,20 @@ void UIScrollView::updateRunLoopMode()
 void UIScrollView::setContentSize(CGSize size)
 {
     CGSize old = m_contentSize;
+    if (old == size)
+        return;
     m_contentSize = size;
     setNeedsDisplay();
-    if (!(old == size))
-        notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this, old); });
+    notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this, old); });
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset)
 {
-    m_contentInset = inset;
-    setNeedsLayout();
+    // The same inset again lays out nothing anew (a refresh that ends where it began).
+    if (!(inset == m_contentInset)) {
+        m_contentInset = inset;
+        setNeedsLayout();
+    }
     if (m_tracking || m_dragging || m_releasing)
         return;
     if (m_decelerating) {

@@ -89,9 +89,12 @@ void UIView::setFrame(const CGRect& frameIn)
     CGRect newBounds = CGRectMake(m_bounds.origin.x, m_bounds.origin.y, newSize.width, newSize.height);
     trackChange(&UIViewAnimationState::center, presentationCenter(), newCenter, newCenter != m_center);
     trackChange(&UIViewAnimationState::bounds, presentationBounds(), newBounds, newBounds != m_bounds);
+    bool moved = newCenter != m_center || newBounds != m_bounds;
     m_center = newCenter;
     m_bounds = newBounds;
-    noteDisplayChange();
+    // The same frame again changes nothing on screen (an animation block notes its own change).
+    if (moved)
+        noteDisplayChange();
     if (oldSize != newSize)
         sizeDidChange(oldSize);
 }
@@ -100,25 +103,31 @@ void UIView::setBounds(const CGRect& boundsIn)
 {
     CGRect bounds = CGRectStandardize(boundsIn);
     CGSize oldSize = m_bounds.size;
-    trackChange(&UIViewAnimationState::bounds, presentationBounds(), bounds, bounds != m_bounds);
+    bool changed = bounds != m_bounds;
+    trackChange(&UIViewAnimationState::bounds, presentationBounds(), bounds, changed);
     m_bounds = bounds;
-    noteDisplayChange();
+    if (changed)
+        noteDisplayChange();
     if (oldSize != bounds.size)
         sizeDidChange(oldSize);
 }
 
 void UIView::setCenter(CGPoint center)
 {
-    trackChange(&UIViewAnimationState::center, presentationCenter(), center, center != m_center);
+    bool changed = center != m_center;
+    trackChange(&UIViewAnimationState::center, presentationCenter(), center, changed);
     m_center = center;
-    noteDisplayChange();
+    if (changed)
+        noteDisplayChange();
 }
 
 void UIView::setTransform(const CGAffineTransform& transform)
 {
-    trackChange(&UIViewAnimationState::transform, presentationTransform(), transform, !(transform == m_transform));
+    bool changed = !(transform == m_transform);
+    trackChange(&UIViewAnimationState::transform, presentationTransform(), transform, changed);
     m_transform = transform;
-    noteDisplayChange();
+    if (changed)
+        noteDisplayChange();
 }
 
 void UIView::sizeDidChange(CGSize oldSize)
@@ -177,9 +186,11 @@ void UIView::applyAutoresizing(CGSize oldSuper, CGSize newSuper)
 void UIView::setAlpha(double alpha)
 {
     double value = std::clamp(alpha, 0.0, 1.0);
-    trackChange(&UIViewAnimationState::alpha, presentationAlpha(), value, value != m_alpha);
+    bool changed = value != m_alpha;
+    trackChange(&UIViewAnimationState::alpha, presentationAlpha(), value, changed);
     m_alpha = value;
-    noteDisplayChange();
+    if (changed)
+        noteDisplayChange();
 }
 
 void UIView::setHidden(bool hidden)
@@ -191,18 +202,24 @@ void UIView::setHidden(bool hidden)
         if (auto* view = dynamic_cast<UIView*>(UIResponder::currentFirstResponder()); view && (view == this || view->isDescendantOfView(this)))
             view->resignFirstResponder();
     }
-    noteDisplayChange();
+    // Shown or hidden under a hidden view (a spinner in a page that is not shown) changes nothing seen.
+    if (m_superview ? m_superview->isShownInWindow() : dynamic_cast<UIWindow*>(this) != nullptr)
+        noteDisplayChange();
 }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color)
 {
-    trackChange(&UIViewAnimationState::backgroundColor, presentationBackgroundColor(), color, color != m_backgroundColor);
+    bool changed = color != m_backgroundColor;
+    trackChange(&UIViewAnimationState::backgroundColor, presentationBackgroundColor(), color, changed);
     m_backgroundColor = std::move(color);
-    noteDisplayChange();
+    if (changed)
+        noteDisplayChange();
 }
 
 void UIView::setContentMode(UIViewContentMode mode)
 {
+    if (mode == m_contentMode)
+        return;
     m_contentMode = mode;
     noteDisplayChange();
 }
@@ -256,6 +273,16 @@ UIWindow* UIView::window() const
     while (v->m_superview)
         v = v->m_superview;
     return dynamic_cast<UIWindow*>(const_cast<UIView*>(v));
+}
+
+bool UIView::isShownInWindow() const
+{
+    const UIView* v = this;
+    for (; v->m_superview; v = v->m_superview) {
+        if (v->m_hidden)
+            return false;
+    }
+    return !v->m_hidden && dynamic_cast<const UIWindow*>(v);
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const
@@ -459,7 +486,9 @@ void UIView::sizeToFit()
 
 void UIView::setNeedsDisplay()
 {
-    noteDisplayChange();
+    // A spinner turning in a page that is not shown costs no frame.
+    if (isShownInWindow())
+        noteDisplayChange();
 }
 
 // Hit testing and coordinates -------------------------------------------------------------------------

@@ -123,6 +123,8 @@ public:
     bool isDescendantOfView(const UIView* view) const;
     // The window this view is in, or null.
     virtual UIWindow* window() const;
+    // Whether the view can be seen: neither it nor any view above it is hidden, and its window shows.
+    bool isShownInWindow() const;
 
     // Hooks around tree changes.
     virtual void willMoveToSuperview(UIView* newSuperview) { }
@@ -149,6 +151,8 @@ public:
     virtual void drawRect(CGContext& context) { }
     // Drawn over the subviews, within the clip (a scroll view's indicators).
     virtual void drawAboveSubviews(CGContext& context) { }
+    // Asks for the view to be drawn again. A view that cannot be seen (hidden, under a hidden view, or in
+    // no shown window) asks for nothing: it is drawn as it then is when it shows again.
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const CGRect&) { setNeedsDisplay(); }
 
@@ -231,6 +235,14 @@ public:
 protected:
     // Called when the bounds size changed (after autoresizing the subviews).
     virtual void boundsSizeDidChange(CGSize oldSize) { }
+    // Sets a value that only drawing reads; the view asks to be drawn again only when it changed.
+    template<typename T, typename V> void setDrawnValue(T& slot, V&& value)
+    {
+        if (slot == value)
+            return;
+        slot = std::forward<V>(value);
+        setNeedsDisplay();
+    }
 
 private:
     friend class UIWindow;

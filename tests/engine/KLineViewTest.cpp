@@ -279,13 +279,15 @@ TEST_F(KLineViewTest, TheLatestViewTakesOverTheRedrawBridge)
 {
     auto first = makeView();
     EXPECT_EQ(RMQTKLineView::registeredView(), first.get());
-    auto second = makeView();
+    // Shown, so that a redraw it is asked for is one the screen needs.
+    auto second = showInWindow();
     EXPECT_EQ(RMQTKLineView::registeredView(), second.get());
     uint64_t before = UIView::displayGeneration();
     first->m_kLineDraw.ZoomIn(); // the first view's drawer asks the registered (second) view for a redraw
     EXPECT_GT(UIView::displayGeneration(), before);
     first.reset();
     EXPECT_EQ(RMQTKLineView::registeredView(), second.get()) << "freeing another view leaves the registration";
+    second->removeFromSuperview();
     second.reset();
     EXPECT_EQ(RMQTKLineView::registeredView(), nullptr);
     before = UIView::displayGeneration();
