@@ -278,7 +278,7 @@ TEST_F(SimCreditContractsTest, AShortSalesProceedsAreHeldUntilItsDebtIsReturnedI
             SCOPED_TRACE("seed " + std::to_string(seed) + ": " + scenario.name);
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
-            // Wednesday 4 August: a short sale of 1,000 of a stock the credit account holds 2,500 of.
+            // Wednesday 4 August: a short sale of 1,000 of a stock the credit account holds (2,500 bought with cash, more on financing).
             restartAt(seed, 20270804, "100000");
             auto stock = stockOf(1);
             for (auto& debt : books().creditBook().securitiesOwed())
