@@ -228,29 +228,34 @@ void SimCreditBook::fill()
 void SimCreditBook::seedDeal(Debt& debt, bool financing)
 {
     // Dealt at its day's close, as the closing call matches, so that its figures are that day's bar's
-    // whatever moment the book was first filled at.
+    // whatever moment the book was first filled at. The deal is one of the credit account's deals of its
+    // day, listed with its order there.
     const double close = openingClose(debt);
-    const bool shanghai = debt.market == "1";
+    if (financing)
+        openContract(debt, true); // the whole lots its money buys at the close
+    else
+        debt.dealShares = debt.lent;
+    SimTradeBook::Order made { nextOrderNumber(), debt.code, m_book.stockName(debt.code, debt.market), debt.market,
+        financing ? "融资买入" : "融券卖出", close, debt.dealShares, debt.dealShares, 0, debt.openDate, kClosingMatch };
+    made.charges = m_book.exchange.charges(debt.market == "1", !financing, SimTradeBook::amountOf(made));
     if (financing) {
-        // The whole lots its money buys at the close; it owes what they cost, fees included.
-        openContract(debt, true);
-        const double amount = SimExchange::amountOf(close, debt.dealShares);
-        debt.dealBalance = cents(amount + m_book.exchange.charges(shanghai, false, amount).total());
-        debt.amount = debt.borrowed = debt.dealBalance;
-        return;
+        // Borrowed money paid for it, fees included: it owes what the deal cleared, and its shares are held.
+        debt.dealBalance = debt.amount = debt.borrowed = SimTradeBook::clearingOf(made);
+    } else {
+        // The short sale brought its proceeds into the cash then, held apart while the debt is open.
+        debt.dealBalance = SimTradeBook::amountOf(made);
+        debt.proceeds = SimTradeBook::clearingOf(made);
+        openContract(debt, false);
     }
-    // The short sale is one of the credit account's deals of its day, and brought its proceeds into the
-    // cash then, held apart while the debt is open.
-    SimTradeBook::Order sale { nextOrderNumber(), debt.code, m_book.stockName(debt.code, debt.market), debt.market, "融券卖出", close,
-        debt.lent, debt.lent, 0, debt.openDate, kClosingMatch };
-    sale.charges = m_book.exchange.charges(shanghai, true, SimTradeBook::amountOf(sale));
-    debt.dealShares = debt.lent;
-    debt.dealBalance = SimTradeBook::amountOf(sale);
-    debt.proceeds = SimTradeBook::clearingOf(sale);
-    openContract(debt, false);
     m_book.withAccount(true, [&](SimTradeBook::Account& account) {
-        SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, sale.name });
-        account.orders.push_back(std::move(sale));
+        if (financing) {
+            auto& holding = holdingFor(account, debt.code, debt.market);
+            holding.receive(made.dealt, debt.dealBalance);
+            holding.enable += made.dealt;
+        } else {
+            SimTradeBook::bookEarlierFlow(account, { debt.openDate, "0", "融券卖出", debt.proceeds, 0, debt.code, made.name });
+        }
+        account.orders.push_back(std::move(made));
     });
 }
 

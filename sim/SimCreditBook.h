@@ -194,9 +194,9 @@ private:
     SimReply shareOrder(const SimRequest& request);
     // Fills the debts from the credit holdings on first use (lock held).
     void fill();
-    // A seeded open debt's deal, at its open day's close: a financing buy of the whole lots its money pays
-    // for, owing their cost; a short sale of the shares lent, among the credit account's deals of that day,
-    // its proceeds a line of the fund flow (lock held).
+    // A seeded open debt's deal at its open day's close, among the credit account's orders and deals of
+    // that day: a financing buy of the whole lots its money pays for, owing what it cleared, its shares
+    // held; a short sale of the shares lent, its proceeds a line of the fund flow (lock held).
     void seedDeal(Debt& debt, bool financing);
     // The close of a debt's open day, which its deal is priced at where the book has none recorded.
     double openingClose(const Debt& debt) const;

@@ -72,9 +72,12 @@ protected:
         settle();
     }
 
-    // A universe stock the credit account holds (index into its holdings), and its price now.
+    // A universe stock the credit account holds (index into its holdings), and its price now. The holding is
+    // read once the credit book has brought in its seeded deals (the financing buy's shares join it), as
+    // every screen's first credit request finds it.
     SimTradeBook::Holding creditHolding(size_t index)
     {
+        sim().creditBook().financingDebts();
         return sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) { return account.holdings.at(index); });
     }
     double priceOf(const std::string& code) { return sim().tradeBook().stockOfCode(code)->price; }

@@ -716,3 +716,81 @@ TEST_F(MarginHomeTest, TheCreditTransferListAnswersOnTheCreditSessionOnly)
     open("tradequery?tc_mfuncno=500&tc_sfuncno=22");
     EXPECT_EQ(alertTitles(), std::vector<std::string> { SimTradeBook::kCreditOnly });
 }
+
+// The demo's financing debt as the customer finds it through 综合查询: its 融资买入 on its day in 历史成交查询
+// (清算金额 the debt to the cent) and 历史委托查询, its shares in 股份查询 beside the cash-bought ones, and
+// 未了结融资负债查询 owing what the deal cleared.
+TEST_F(MarginHomeTest, TheSeededFinancingDebtsBuyIsListedHeldAndOwedInTheQueries)
+{
+    auto home = openHome(12);
+    const auto debt = credit().financingDebts().at(0);
+    const std::string name = sim().tradeBook().stockName(debt.code, debt.market);
+    int64_t cashBought = 0;
+    sim().tradeBook().withAccount(true, [&](SimTradeBook::Account& account) {
+        for (auto& order : account.orders)
+            cashBought += order.code == debt.code && order.bsflag == "买入" ? order.dealt : 0;
+    });
+    // The row of the stock (by the name its first column shows) whose columns titled `match` hold the texts
+    // given, its columns titled `wanted` joined by "|"; "" when no row is such.
+    auto shownRow = [&](KAVTradeQueryViewController& screen, std::map<std::string, std::string> match, std::vector<std::string> wanted) {
+        const auto shown = titles(screen);
+        auto& grid = *screen.tableView();
+        auto cell = [&](int row, const std::string& title) {
+            auto at = std::find(shown.begin() + 1, shown.end(), title);
+            EXPECT_NE(at, shown.end()) << title;
+            return at == shown.end() ? std::string("?") : grid.cellText(row, static_cast<int>(at - shown.begin()) - 1);
+        };
+        for (int row = 0; row < grid.rows(); ++row) {
+            const auto first = grid.firstColumnTexts(row);
+            if (first.empty() || first[0] != name
+                || !std::all_of(match.begin(), match.end(), [&](auto& m) { return cell(row, m.first) == m.second; }))
+                continue;
+            std::string texts;
+            for (auto& title : wanted)
+                texts += (texts.empty() ? "" : "|") + cell(row, title);
+            return texts;
+        }
+        return std::string();
+    };
+    auto openQuery = [&](int row) {
+        chooseRow(*home, RMQTFinancingViewController::kQueryPage, row);
+        auto* screen = dynamic_cast<KAVTradeQueryViewController*>(harness.topScreen());
+        EXPECT_TRUE(screen);
+        if (auto* history = dynamic_cast<KAVHistoryViewController*>(screen)) {
+            // The last 30 days hold the debt's day.
+            EXPECT_LE(history->startDateText(), debt.openDate.substr(0, 4) + "/" + debt.openDate.substr(4, 2) + "/" + debt.openDate.substr(6));
+            EXPECT_TRUE(harness.tap(*history->queryButton()));
+            settle();
+        }
+        return screen;
+    };
+    auto back = [&] {
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    };
+    const std::string shares = std::to_string(debt.dealShares);
+
+    auto* deals = openQuery(3);
+    ASSERT_TRUE(deals);
+    EXPECT_EQ(shownRow(*deals, { { "买卖标志", "融资买入" } }, { "成交日期", "成交数量", "清算金额" }),
+        debt.openDate + "|" + shares + "|" + SimTextSet::money(debt.amount));
+    harness.screenshot("margin-history-deals-financing-buy");
+    back();
+
+    auto* orders = openQuery(4);
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(shownRow(*orders, { { "买卖标志", "融资买入" } }, { "委托日期", "委托数量", "成交数量", "委托状态" }),
+        debt.openDate + "|" + shares + "|" + shares + "|已成");
+    back();
+
+    auto* holdings = openQuery(1);
+    ASSERT_TRUE(holdings);
+    EXPECT_GT(cashBought, 0);
+    EXPECT_EQ(shownRow(*holdings, {}, { "当前数量" }), std::to_string(cashBought + debt.dealShares));
+    harness.screenshot("margin-holdings-with-financing-buy");
+    back();
+
+    auto* owed = openQuery(6);
+    ASSERT_TRUE(owed);
+    EXPECT_EQ(shownRow(*owed, {}, { "开仓日期", "未还金额" }), debt.openDate + "|" + SimTextSet::money(debt.amount));
+}

@@ -278,7 +278,7 @@ TEST_F(SimCreditContractsTest, AShortSalesProceedsAreHeldUntilItsDebtIsReturnedI
             SCOPED_TRACE("seed " + std::to_string(seed) + ": " + scenario.name);
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
-            // Wednesday 4 August: a short sale of 1,000 of a stock the credit account holds 2,500 of.
+            // Wednesday 4 August: a short sale of 1,000 of a stock the credit account holds (2,500 bought with cash, more on financing).
             restartAt(seed, 20270804, "100000");
             auto stock = stockOf(1);
             for (auto& debt : books().creditBook().securitiesOwed())
@@ -406,11 +406,13 @@ TEST_F(SimCreditContractsTest, ReturnsThatCannotBeTakenMoveNothing)
     EXPECT_NEAR(heldProceeds(), held, 0.001);
 }
 
-// The seeded debts are dealt at the close of their open days: each short sale is one of the credit
-// account's deals of its day (历史成交查询) at that day's K-line close, its fund-flow line brings in what it
-// cleared, its contract shows its shares and money, and the financing contract's shares cost what it owes
-// at its day's close. Two seeds, each first started at 08:40 and at 10:30 of one day on a file of its own:
-// the same figures, recorded in the file at the first start.
+// The seeded debts are dealt at the close of their open days: each is one of the credit account's deals
+// and orders of its day (历史成交查询, 历史委托查询) at that day's K-line close. A short sale's fund-flow line
+// brings in what it cleared and its contract shows its shares and money; the financing buy owes what it
+// cleared to the cent, its contract shows its shares and cost, and its shares are held: the credit holdings
+// are what the listed deals bought, and 担保资产 and 维持担保比例 count them. Two seeds, each first started at
+// 08:40 and at 10:30 of a Wednesday and on the Saturday after, on a file of its own: the same figures for
+// the same day, recorded in the file at the first start and kept by a start a week later.
 TEST_F(SimCreditContractsTest, TheSeededDebtsAreDealtAtTheirOpenDaysClose)
 {
     // The seeded debts' figures as the lists show them, each checked against its day bar.
@@ -425,66 +427,120 @@ TEST_F(SimCreditContractsTest, TheSeededDebtsAreDealtAtTheirOpenDaysClose)
             ADD_FAILURE() << "no day bar of " << debt.code << " on " << debt.openDate;
             return 0.0;
         };
+        // A debt's deal as 历史成交查询 lists it on its day (date|shares|price|amount|cleared|) and its order as
+        // 历史委托查询 does (date|shares|dealt|status|).
+        auto listed = [&](const SimCreditBook::Debt& debt, const char* kind) {
+            const std::string day = "&strdate=" + debt.openDate + "&enddate=" + debt.openDate + "&creditid=1";
+            std::string lines;
+            for (auto [sub, names] : { std::pair { 10, std::vector<const char*> { "init_date", "occur_amount", "business_price", "business_balance", "clear_balance" } },
+                     std::pair { 18, std::vector<const char*> { "entrust_date", "qty", "business_amount", "~entrust_status" } } }) {
+                auto set = ask(sub, day);
+                for (bool more = set && !set->isError() && set->fetchFirst(); more; more = set->fetchNext()) {
+                    if (set->toStringWithFieldName("~bsflag") == kind && set->toStringWithFieldName("stkcode") == debt.code) {
+                        for (const char* name : names)
+                            lines += set->toStringWithFieldName(name).value_or("?") + "|";
+                    }
+                }
+                lines += "\n";
+            }
+            return lines;
+        };
+        auto shown = [&](const SimCreditBook::Debt& debt, double price, int64_t shares, double amount, double cleared) {
+            const std::string qty = std::to_string(shares);
+            return debt.openDate + "|" + qty + "|" + money(price) + "|" + money(amount) + "|" + money(cleared) + "|\n" + debt.openDate + "|" + qty
+                + "|" + qty + "|已成|\n";
+        };
         std::string figures;
         const auto shortContracts = contracts(1, { "stkcode", "open_date", "real_compact_amount", "real_compact_balance" });
         for (auto& debt : books().creditBook().securitiesOwed()) {
             SCOPED_TRACE(debt.code + " sold short on " + debt.openDate);
             const double amount = SimExchange::amountOf(dayClose(debt), debt.lent);
-            const std::string day = "&strdate=" + debt.openDate + "&enddate=" + debt.openDate;
-            auto deals = ask(10, day);
-            std::string sale;
-            for (bool more = deals && !deals->isError() && deals->fetchFirst(); more; more = deals->fetchNext()) {
-                if (deals->toStringWithFieldName("~bsflag") == "融券卖出" && deals->toStringWithFieldName("stkcode") == debt.code) {
-                    for (const char* name : { "init_date", "occur_amount", "business_price", "business_balance", "clear_balance" })
-                        sale += deals->toStringWithFieldName(name).value_or("?") + "|";
-                }
-            }
-            EXPECT_EQ(sale, debt.openDate + "|" + std::to_string(debt.lent) + "|" + money(dayClose(debt)) + "|" + money(amount) + "|"
-                    + money(debt.proceeds) + "|");
-            EXPECT_EQ(rowField(ask(11, day), "business_name", "融券卖出", "occur_balance"), money(debt.proceeds));
+            const std::string sale = listed(debt, "融券卖出");
+            EXPECT_EQ(sale, shown(debt, dayClose(debt), debt.lent, amount, debt.proceeds));
+            EXPECT_EQ(rowField(ask(11, "&strdate=" + debt.openDate + "&enddate=" + debt.openDate), "business_name", "融券卖出", "occur_balance"),
+                money(debt.proceeds));
             EXPECT_EQ(shortContracts.at(debt.contractId), debt.code + "|" + debt.openDate + "|" + std::to_string(debt.lent) + "|" + money(amount));
-            figures += sale + "\n";
+            figures += sale;
         }
         const auto financingContracts = contracts(0, { "stkcode", "open_date", "real_compact_amount", "real_compact_balance", "total_debit" });
+        double financed = 0;
         for (auto& debt : books().creditBook().financingDebts()) {
             SCOPED_TRACE(debt.code + " bought on financing on " + debt.openDate);
             const double amount = SimExchange::amountOf(dayClose(debt), debt.dealShares);
             const double cost = SimExchange::fen(amount + books().tradeBook().exchange.charges(debt.market == "1", false, amount).total());
             EXPECT_GT(debt.dealShares, 0);
             EXPECT_EQ(debt.dealShares % 100, 0);
+            EXPECT_EQ(money(debt.amount), money(cost));
+            const std::string buy = listed(debt, "融资买入");
+            EXPECT_EQ(buy, shown(debt, dayClose(debt), debt.dealShares, amount, cost));
             EXPECT_EQ(financingContracts.at(debt.contractId),
                 debt.code + "|" + debt.openDate + "|" + std::to_string(debt.dealShares) + "|" + money(cost) + "|" + money(cost));
-            figures += financingContracts.at(debt.contractId) + "\n";
+            figures += buy + financingContracts.at(debt.contractId) + "\n";
+            financed += debt.amount;
         }
+        EXPECT_FALSE(books().creditBook().financingDebts().empty());
+
+        // Every share held was bought by a deal listed (the financing buys' among them), and the collateral
+        // is the cash and the holdings at their latest prices.
+        std::map<std::string, int64_t> bought, held;
+        auto deals = ask(10, "&strdate=20000101&enddate=" + SimTradeBook::today() + "&creditid=1");
+        for (bool more = deals && !deals->isError() && deals->fetchFirst(); more; more = deals->fetchNext()) {
+            const std::string kind = deals->toStringWithFieldName("~bsflag").value_or("");
+            const int64_t qty = std::stoll(deals->toStringWithFieldName("occur_amount").value_or("0"));
+            bought[deals->toStringWithFieldName("stkcode").value_or("")] += kind == "买入" || kind == "融资买入" ? qty : kind == "卖出" ? -qty : 0;
+        }
+        std::erase_if(bought, [](auto& entry) { return entry.second == 0; });
+        double value = 0;
+        auto holdings = ask(3, "&creditid=1");
+        for (bool more = holdings && !holdings->isError() && holdings->fetchFirst(); more; more = holdings->fetchNext()) {
+            const int64_t qty = std::stoll(holdings->toStringWithFieldName("current_amount").value_or("0"));
+            held[holdings->toStringWithFieldName("stkcode").value_or("")] = qty;
+            value += std::stod(holdings->toStringWithFieldName("last_price").value_or("0")) * static_cast<double>(qty);
+        }
+        EXPECT_EQ(held, bought);
+        auto balance = ask(2, "&creditid=1");
+        auto assets = ask(132, "&moneytype=0&creditid=1");
+        const double collateral = std::stod(field(assets, "assure_asset"));
+        EXPECT_NEAR(std::stod(rowField(balance, "moneytype", "0", "market_value")), value, 0.005);
+        EXPECT_NEAR(collateral, std::stod(rowField(balance, "moneytype", "0", "current_balance")) + value, 0.011);
+        EXPECT_EQ(field(assets, "fin_debt"), money(financed));
+        EXPECT_NEAR(std::stod(field(assets, "per_assurescale_value")), collateral / (financed + std::stod(field(assets, "slo_debt"))) * 100, 0.011);
         return figures;
     };
     for (uint64_t seed : { SimMarketUniverse::kDefaultSeed, uint64_t(7) }) {
-        std::string first;
-        for (const char* moment : { "084000", "103000" }) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " first started at " + moment);
-            path = (folder / ("seeded-" + std::to_string(seed) + "-" + moment + ".sqlite")).string();
+        std::map<int32_t, std::string> first;
+        for (auto [date, moment] : { std::pair { 20261209, "084000" }, std::pair { 20261209, "103000" }, std::pair { 20261212, "110000" } }) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " first started on " + std::to_string(date) + " at " + moment);
+            path = (folder / ("seeded-" + std::to_string(seed) + "-" + std::to_string(date) + moment + ".sqlite")).string();
             // Started again later that day, before anything was asked: the book as its first start recorded it.
-            startOnFile(seed, beijing(20261209, moment));
-            startOnFile(seed, beijing(20261209, "143000"));
+            startOnFile(seed, beijing(date, moment));
+            startOnFile(seed, beijing(date, "143000"));
             const std::string figures = seededFigures();
-            if (first.empty())
-                first = figures;
-            EXPECT_EQ(figures, first);
+            if (!first.contains(date))
+                first[date] = figures;
+            EXPECT_EQ(figures, first[date]);
+            // And a week later: the same deals on the same days.
+            startOnFile(seed, beijing(SimCalendar::dateOfCivilDay(SimCalendar::civilDayOfDate(date) + 7), "103000"));
+            EXPECT_EQ(seededFigures(), figures);
         }
     }
 }
 
 // A file recorded before keeps the seeded figures it holds: an earlier simulator priced the seeded short
-// sales at the moment it first started and listed no deal for them, and a start on its file later on
-// neither prices them again nor adds their deals.
+// sales at the moment it first started and listed no deal for them, and booked the financing debt with
+// neither its deal nor its shares; a start on its file later on neither prices them again nor adds their
+// deals or shares.
 TEST_F(SimCreditContractsTest, AFileRecordedBeforeKeepsItsSeededFigures)
 {
     restartAt(SimMarketUniverse::kDefaultSeed, 20261209, "103000");
     const auto seeded = books().creditBook().securitiesOwed();
     ASSERT_EQ(seeded.size(), 2u);
+    const auto financing = books().creditBook().financingDebts();
+    ASSERT_EQ(financing.size(), 1u);
     server = nullptr;
     running.reset();
-    // The file as the earlier simulator wrote it: each sale's money 17% above its day's, no sale dealt.
+    // The file as the earlier simulator wrote it: each sale's money 17% above its day's, no sale dealt; the
+    // financing debt 15,000.00 with no buy dealt and no shares of it held.
     std::map<std::string, double> recorded;
     ASSERT_NO_FATAL_FAILURE(rewrite("credit", "owed", [&](ValueArray& row) {
         const double balance = SimExchange::fen(row.at(14).toDouble() * 1.17);
@@ -492,16 +548,28 @@ TEST_F(SimCreditContractsTest, AFileRecordedBeforeKeepsItsSeededFigures)
         row[15] = Value(SimExchange::fen(balance * 0.999));
         recorded[row[0].toString()] = row[15].toDouble();
     }));
+    ASSERT_NO_FATAL_FAILURE(rewrite("credit", "financing", [&](ValueArray& row) {
+        row[2] = row[6] = row[14] = Value(15000.0);
+    }));
     ASSERT_NO_FATAL_FAILURE(rewrite("trade", "credit.flow", [&](ValueArray& row) {
         if (row.at(2).toString() == "融券卖出")
             row[3] = Value(recorded.at(row.at(5).toString()));
     }));
     ASSERT_NO_FATAL_FAILURE(rewrite("trade", "credit.order", [&](ValueArray& row) {
-        if (row.at(4).toString() == "融券卖出")
+        if (row.at(4).toString() == "融券卖出" || row.at(4).toString() == "融资买入")
             row.clear();
     }));
+    int64_t heldBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(rewrite("trade", "credit.holding", [&](ValueArray& row) {
+        if (row.at(0).toString() != financing[0].code)
+            return;
+        row[2] = Value(row[2].toInt() - financing[0].dealShares);
+        row[3] = Value(row[3].toInt() - financing[0].dealShares);
+        heldBefore = row[2].toInt();
+    }));
+    ASSERT_GT(heldBefore, 0);
 
-    // A week later: the figures it recorded, and no deal it did not record.
+    // A week later: the figures it recorded, and no deal or share it did not record.
     restartAt(SimMarketUniverse::kDefaultSeed, 20261216, "103000");
     const auto contracts = this->contracts(1, { "real_compact_amount", "real_compact_balance" });
     for (auto& debt : books().creditBook().securitiesOwed()) {
@@ -512,6 +580,14 @@ TEST_F(SimCreditContractsTest, AFileRecordedBeforeKeepsItsSeededFigures)
             money(recorded.at(debt.code)));
         EXPECT_EQ(rowField(ask(10, "&strdate=" + debt.openDate + "&enddate=" + debt.openDate), "~bsflag", "融券卖出", "stkcode"), "");
     }
+    const auto& debt = financing[0];
+    EXPECT_EQ(rowField(ask(128, "&creditid=1"), "stkcode", debt.code, "debt_balance"), "15000.00");
+    EXPECT_EQ(this->contracts(0, { "real_compact_amount", "real_compact_balance" }).at(debt.contractId),
+        std::to_string(debt.dealShares) + "|15000.00");
+    for (int sub : { 10, 18 })
+        EXPECT_EQ(rowField(ask(sub, "&strdate=" + debt.openDate + "&enddate=" + debt.openDate + "&creditid=1"), "~bsflag", "融资买入", "stkcode"), "")
+            << sub;
+    EXPECT_EQ(rowField(ask(3, "&creditid=1"), "stkcode", debt.code, "current_amount"), std::to_string(heldBefore));
 }
 
 // 500/127 hands both lists the quantity each stock still owes; what of it can be returned directly now (no
