@@ -127,6 +127,7 @@ public:
     const std::shared_ptr<UITableView>& myTableView() const { return m_table; }
     const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return m_strips.header(); }
     const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return m_strips.footer(); }
+    const QXWRefreshStrips& strips() const { return m_strips; }
 
 private:
     std::shared_ptr<RMQTStockFinderViewController> self() { return sharedAs<RMQTStockFinderViewController>(); }
