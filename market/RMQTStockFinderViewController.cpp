@@ -157,6 +157,7 @@ void RMQTStockFinderViewController::fieldTextChanged()
 
 void RMQTStockFinderViewController::clearResults()
 {
+    stopPageTurn();
     m_searchKey.clear();
     resoult.clear();
     if (m_table)
@@ -169,6 +170,7 @@ void RMQTStockFinderViewController::returnFromKeyboard(UIView&)
     m_pageNum = 0;
     m_offset = 0;
     eRefreshDirect = -1;
+    stopPageTurn();
     const std::string pattern = uppercaseString(searchPattern(getText()));
     if (pattern.empty()) {
         showAlertMessage(std::string("温馨提示"), std::string("请输入代码"));
@@ -263,6 +265,7 @@ void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
         finishReloadingData();
         setFooterView();
     }
+    m_strips.showPage(*m_table, eRefreshDirect == 0 && m_pageTurnedBack);
 }
 
 // MARK: Page turns
@@ -293,6 +296,7 @@ void RMQTStockFinderViewController::beginToReloadData(int position)
 
 void RMQTStockFinderViewController::upRefreshTableView()
 {
+    m_pageTurnedBack = m_pageNum > 0;
     m_pageNum = std::max<int64_t>(m_pageNum - 1, 0);
     m_offset = kPageSize * m_pageNum;
     eRefreshDirect = 0;
@@ -305,6 +309,16 @@ void RMQTStockFinderViewController::downRefreshTableView()
     m_offset = kPageSize * m_pageNum;
     eRefreshDirect = 1;
     CheckText(m_searchKey);
+}
+
+void RMQTStockFinderViewController::stopPageTurn()
+{
+    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kPageCall);
+    if (!_reloading)
+        return;
+    _reloading = false;
+    if (m_table)
+        m_strips.finishLoading(*m_table);
 }
 
 void RMQTStockFinderViewController::createHeaderView()

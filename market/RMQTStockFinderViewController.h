@@ -127,6 +127,7 @@ public:
     const std::shared_ptr<UITableView>& myTableView() const { return m_table; }
     const std::shared_ptr<QXWRefreshTableHeaderView>& headerView() const { return m_strips.header(); }
     const std::shared_ptr<QXWRefreshTableFooterView>& footerView() const { return m_strips.footer(); }
+    const QXWRefreshStrips& strips() const { return m_strips; }
 
 private:
     std::shared_ptr<RMQTStockFinderViewController> self() { return sharedAs<RMQTStockFinderViewController>(); }
@@ -134,6 +135,8 @@ private:
     void chooseStock(const std::shared_ptr<KAVStock>& stock);
     // The field no longer holds a text to search: the rows and any search still on its way are dropped.
     void clearResults();
+    // A new search or a cleared field: a page turn still waiting is dropped and the strips stop loading.
+    void stopPageTurn();
 
     std::shared_ptr<RMQTFingerboard> m_board;
     std::shared_ptr<UITextField> m_field;
@@ -145,6 +148,8 @@ private:
     int64_t m_offset { 0 };
     int64_t m_pageNum { 0 };
     int64_t eRefreshDirect { -1 };
+    // The page under way lies before the one shown (a pull down on page 0 loads page 0 again).
+    bool m_pageTurnedBack { false };
     QXWRefreshStrips m_strips;
     bool _reloading { false };
     std::weak_ptr<RMQTStockFinderViewControllerDelegate> m_delegate;

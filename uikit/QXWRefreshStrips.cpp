@@ -54,6 +54,14 @@ void QXWRefreshStrips::finishLoading(UIScrollView& list)
         m_footer->qxwRefreshScrollViewDataSourceDidFinishedLoading(list);
 }
 
+void QXWRefreshStrips::showPage(UIScrollView& list, bool fromLastRow)
+{
+    if (list.isTracking() || list.isDragging())
+        return;
+    const double y = fromLastRow ? list.maximumContentOffset().y : list.minimumContentOffset().y;
+    list.setContentOffset(CGPointMake(list.contentOffset().x, y), false);
+}
+
 void QXWRefreshStrips::didScroll(UIScrollView& list)
 {
     if (headerShown())

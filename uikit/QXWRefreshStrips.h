@@ -23,6 +23,10 @@ public:
     void removeHeaderAndFooterView();
     // A page arrived: both strips leave their loading state.
     void finishLoading(UIScrollView& list);
+    // Shows the rows of a new page (or a new search) from the first, or from the last where the list turned
+    // back to the page before, so reading goes on from where the strip was pulled; a list under a finger
+    // is left to it. Call it once the rows are in and the strips have finished loading.
+    static void showPage(UIScrollView& list, bool fromLastRow);
     void didScroll(UIScrollView& list);
     void didEndDragging(UIScrollView& list);
 

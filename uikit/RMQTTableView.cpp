@@ -369,9 +369,9 @@ void RMQTTableView::loadData()
     appendTitlesInFirstCol();
     m_marks.assign(static_cast<size_t>(m_rows), RowMarks());
     m_shownTwoDecimalColumns = { m_flag_for_cankaoyinkui, m_flag_for_dealPrice };
-    m_laidOut = true;
     ++m_layoutGeneration;
     if (m_columnCount == 0 || m_rows == 0) {
+        m_laidOut = true;
         // Nothing to place in the data columns; the rows' height still follows this load, so no blank
         // band of an earlier, longer load is left to scroll through.
         setRowsContentHeight();
@@ -385,6 +385,9 @@ void RMQTTableView::loadData()
     m_columnX.clear();
     for (size_t col = 0; col < m_columnCount; ++col)
         placeColumn(static_cast<int>(col));
+    // Rows get their views only once every column has its place: the content height set on the way may
+    // already move the rows (content shorter than where they rest).
+    m_laidOut = true;
 
     restoreSavedPosition();
     m_topTitleView->setContentSize(CGSizeMake(m_totalDataTableWidth, kTitleHeight));

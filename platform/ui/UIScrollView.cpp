@@ -148,6 +148,8 @@ void UIScrollView::setContentSize(CGSize size)
     m_contentSize = size;
     setNeedsDisplay();
     notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this, old); });
+    // Content that shrank under the offset (a new search, fewer rows) brings it back within at once.
+    restWithinContent();
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset)
@@ -157,6 +159,12 @@ void UIScrollView::setContentInset(const UIEdgeInsets& inset)
         m_contentInset = inset;
         setNeedsLayout();
     }
+    restWithinContent();
+}
+
+void UIScrollView::restWithinContent()
+{
+    // A finger may hold the content beyond its edge (a strip pulled past it); the release settles it.
     if (m_tracking || m_dragging || m_releasing)
         return;
     if (m_decelerating) {
@@ -404,10 +412,12 @@ void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
 {
     m_tracking = false;
     if (!m_dragging) {
-        // Content caught beyond an edge or between pages and let go without a drag settles where it may rest.
+        // Content caught beyond an edge or between pages and let go without a drag settles where it may
+        // rest; so does content that shrank under a resting finger.
         const bool caught = std::exchange(m_caughtGliding, false);
-        const CGPoint offset = contentOffset(), rest = targetForRelease(CGPointZero);
-        if (caught && (std::fabs(rest.x - offset.x) > 0.5 || std::fabs(rest.y - offset.y) > 0.5))
+        const CGPoint offset = contentOffset();
+        const CGPoint rest = caught ? targetForRelease(CGPointZero) : clampedOffset(offset);
+        if (std::fabs(rest.x - offset.x) > 0.5 || std::fabs(rest.y - offset.y) > 0.5)
             startDeceleration(rest);
         return;
     }

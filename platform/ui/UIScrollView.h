@@ -45,6 +45,7 @@ public:
     void setDelegate(std::weak_ptr<UIScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
     CGSize contentSize() const { return m_contentSize; }
+    // Content that shrinks under the offset takes the offset back within it at once, unless a finger holds it.
     virtual void setContentSize(CGSize size);
     CGPoint contentOffset() const { return bounds().origin; }
     void setContentOffset(CGPoint offset);
@@ -127,6 +128,8 @@ protected:
 
 private:
     void applyOffset(CGPoint offset);
+    // At rest, an offset beyond what the content and insets allow moves to the nearest allowed one.
+    void restWithinContent();
     CGPoint clampedOffset(CGPoint offset) const;
     CGPoint targetForRelease(CGPoint velocity) const;
     void startDeceleration(CGPoint target);

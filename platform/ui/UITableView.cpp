@@ -27,7 +27,7 @@ void UITableView::setDelegate(std::weak_ptr<UITableViewDelegate> delegate)
 {
     m_tableDelegate = delegate;
     UIScrollView::setDelegate(std::weak_ptr<UIScrollViewDelegate>(delegate.lock()));
-    reloadData();
+    setNeedsReload();
 }
 
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> view)
@@ -407,13 +407,24 @@ void UITableView::boundsSizeDidChange(CGSize oldSize)
 
 void UITableView::reloadData()
 {
-    m_shownCounts.reset();
-    m_pendingRowUpdates.clear();
-    m_selected.reset();
+    forgetShownRows();
     rebuild();
 }
 
-void UITableView::rebuild()
+void UITableView::setNeedsReload()
+{
+    forgetShownRows();
+    rebuild(false);
+}
+
+void UITableView::forgetShownRows()
+{
+    m_shownCounts.reset();
+    m_pendingRowUpdates.clear();
+    m_selected.reset();
+}
+
+void UITableView::rebuild(bool now)
 {
     if (m_updateDepth > 0)
         return;
@@ -425,6 +436,10 @@ void UITableView::rebuild()
         recycle(ip);
     m_geometryValid = false;
     setNeedsLayout();
+    // What a screen places or scrolls to right after a reload or an update (a strip below the last row,
+    // a row to show) reads the new rows, not those of the last layout.
+    if (now)
+        computeGeometry();
 }
 
 void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation)
@@ -433,6 +448,8 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
         recycle(ip);
     m_geometryValid = false;
     setNeedsLayout();
+    if (m_updateDepth == 0)
+        computeGeometry();
 }
 
 void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation)

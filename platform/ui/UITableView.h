@@ -71,17 +71,17 @@ public:
 
     UITableViewStyle style() const { return m_style; }
     std::shared_ptr<UITableViewDataSource> dataSource() const { return m_dataSource.lock(); }
-    void setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) { m_dataSource = std::move(dataSource); reloadData(); }
+    void setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) { m_dataSource = std::move(dataSource); setNeedsReload(); }
     std::shared_ptr<UITableViewDelegate> tableDelegate() const { return m_tableDelegate.lock(); }
     // Also the scroll view's delegate.
     void setDelegate(std::weak_ptr<UITableViewDelegate> delegate);
 
     double rowHeight() const { return m_rowHeight; }
-    void setRowHeight(double height) { m_rowHeight = height; reloadData(); }
+    void setRowHeight(double height) { m_rowHeight = height; setNeedsReload(); }
     double sectionHeaderHeight() const { return m_sectionHeaderHeight; }
-    void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; reloadData(); }
+    void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; setNeedsReload(); }
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
-    void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; reloadData(); }
+    void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; setNeedsReload(); }
     const std::shared_ptr<UIView>& tableHeaderView() const { return m_tableHeaderView; }
     void setTableHeaderView(std::shared_ptr<UIView> view);
     const std::shared_ptr<UIView>& tableFooterView() const { return m_tableFooterView; }
@@ -96,7 +96,8 @@ public:
     UIEdgeInsets separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const UIEdgeInsets& inset) { m_separatorInset = inset; refreshCells(); }
 
-    // Forgets every cell and header, asks the data source again.
+    // Forgets every cell and header and asks the data source again at once: the content size and the
+    // rows' rectangles are current when it returns (also after an insert, a delete or endUpdates).
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, UITableViewRowAnimation animation) { reloadData(); }
@@ -169,7 +170,11 @@ private:
     };
     void computeGeometry();
     void ensureGeometry() const;
-    void rebuild();
+    // Settings and a new data source are asked for at the next layout, as on the phone.
+    void setNeedsReload();
+    void forgetShownRows();
+    // Drops the cells; the geometry is worked out again at once unless `now` is false.
+    void rebuild(bool now = true);
     std::shared_ptr<UIView> standardSectionView(const std::string& title) const;
     void recycle(const NSIndexPath& indexPath);
     void configureCell(UITableViewCell& cell, const NSIndexPath& indexPath);

@@ -2,7 +2,9 @@
 
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableViewCell.h"
+#include "tests/support/PagedListFinger.h"
 #include "trade/Funds/RMQTFoundSeachViewController.h"
 #include "uikit/RMQTFingerboard.h"
 
@@ -156,6 +158,71 @@ TEST_F(FundSearchTest, AFullPageShowsThePullStripsAndPagingAsksAgain)
     EXPECT_FALSE(search->strips().headerShown());
     EXPECT_TRUE(search->strips().footerShown());
     EXPECT_FALSE(search->reloading());
+}
+
+// A page of 20 funds typed for on the search's keys: dragged up, the 20th row shows whole above the strip;
+// a page turned by the strip shows from its first row, turned back from its last; a search typed from the
+// scrolled list, or while a page turn waits, shows its rows from the top and the strips stop loading.
+TEST_F(FundSearchTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromItsFirstRow)
+{
+    auto search = openSearch();
+    auto& table = *search->myTableView();
+    auto shown = [&](int row) { return rowWhollyShown(table, row, search->strips()); };
+    auto turnPage = [&](bool next) {
+        pullPastEnd(harness, table, next);
+        ASSERT_TRUE(search->reloading());
+        harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
+        settle();
+    };
+    type("9");
+    for (int count : { 0, 1 }) {
+        scriptResults(count);
+        type(count ? "1" : "0");
+        EXPECT_EQ(table.numberOfRowsInSection(0), count);
+        EXPECT_FALSE(search->strips().footerShown());
+        if (count)
+            EXPECT_TRUE(shown(0));
+        ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
+    }
+
+    scriptResults(20);
+    type("0");
+    ASSERT_EQ(search->results().size(), 20u);
+    scrollListToEnd(harness, table);
+    EXPECT_FALSE(search->displayTextField()->isFirstResponder()) << "a drag of the list takes the keyboard away";
+    EXPECT_TRUE(shown(19));
+    ASSERT_TRUE(search->strips().footerShown());
+    EXPECT_EQ(search->strips().footer()->frame().origin.y, 20 * 50);
+    turnPage(true);
+    EXPECT_EQ(search->pageNum(), 1);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_TRUE(shown(0));
+    turnPage(false);
+    EXPECT_EQ(search->pageNum(), 0);
+    EXPECT_EQ(table.contentOffset().y, table.maximumContentOffset().y);
+    EXPECT_TRUE(shown(19));
+
+    // A key typed from the 20th row: the new rows from the top.
+    ASSERT_TRUE(harness.tap(*search->displayTextField()));
+    type("1");
+    EXPECT_EQ(search->searchKey(), "901");
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_TRUE(shown(0));
+
+    // A key typed while a page turn waits: the turn is dropped, the strips leave their loading state.
+    pullPastEnd(harness, table);
+    ASSERT_TRUE(search->reloading());
+    sim().clearRequests();
+    ASSERT_TRUE(harness.tap(*search->displayTextField()));
+    type("2");
+    harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
+    settle();
+    ASSERT_EQ(sent(504, 45).size(), 1u);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=9012");
+    EXPECT_EQ(search->pageNum(), 0);
+    EXPECT_FALSE(search->reloading());
+    EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+    EXPECT_EQ(table.contentOffset().y, 0);
 }
 
 TEST_F(FundSearchTest, PullDownOnTheFirstPageAsksOffsetZeroAndAFailedPageEndsLoading)

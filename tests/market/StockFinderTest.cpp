@@ -28,6 +28,7 @@
 #include "sim/SimMarketUniverse.h"
 #include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/PagedListFinger.h"
 #include "uikit/QXWRefreshTableFooterView.h"
 #include "uikit/QXWRefreshTableHeaderView.h"
 #include "uikit/RMQTFingerboard.h"
@@ -95,6 +96,38 @@ protected:
         finder()->returnFromKeyboard(*finder()->m_keyboard());
         ASSERT_TRUE(quiet());
     }
+    // Answers every search with `total` stocks "6xxxxx" in all, a page at the request's offset and count.
+    void scriptResults(int total)
+    {
+        harness.simulator().setHandler(31000, 10, [total](const SimRequest& r) {
+            RecordSetWriter set;
+            set.addColumn(9, "code").addColumn(101, "name").addColumn(4, "exchid").addColumn(4, "classid").addColumn(9, "pycode");
+            const int offset = std::stoi(r.parameters.valueOr("offset", "0"));
+            const int end = std::min(total, offset + std::stoi(r.parameters.valueOr("count", "20")));
+            for (int n = offset; n < end; ++n)
+                set.addRecord({ Value(std::to_string(610000 + n)), Value("股票" + std::to_string(n)), Value(int64_t(2)), Value(int64_t(3)),
+                    Value(std::string("GP")) });
+            return SimReply({ set });
+        });
+    }
+    // The key of the finder's keyboard with the tag (201 hides it, 202 clears the field).
+    void tapFunctionKey(int tag)
+    {
+        auto key = finder()->m_keyboard()->viewWithTag(tag);
+        ASSERT_TRUE(key);
+        ASSERT_TRUE(harness.tap(*key));
+    }
+    // A page turned by a pull, its rows in.
+    void turnPage(bool next)
+    {
+        pullPastEnd(harness, *finder()->myTableView(), next);
+        ASSERT_TRUE(finder()->qxwRefreshTableDataSourceIsLoading(*finder()->myTableView()));
+        harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+        ASSERT_TRUE(quiet());
+        harness.runUntilIdle();
+    }
+    bool shown(int row) { return rowWhollyShown(*finder()->myTableView(), row, finder()->strips()); }
+    double offsetY() { return finder()->myTableView()->contentOffset().y; }
     KAVUserDefoult& settings() { return KAVUserDefoult::standerDefoult(); }
     std::string rootClass() { return AppHarness::className(app->navigationController()->viewControllers().front().get()); }
 
@@ -258,6 +291,156 @@ TEST_F(StockFinderTest, EveryChangeOfTheTextReplacesOrClearsTheRowsAtOnce)
     EXPECT_TRUE(noRows());
     EXPECT_FALSE(harness.alertTexts());
     harness.screenshot("stock-finder-cleared");
+}
+
+// 600 typed on the finder's keys fills a page of 20: dragged up, its 20th row shows whole with the strip
+// below it; the pulled strip turns to the next page, shown from its first row, and the strip above turns
+// back to the page before, shown from its last. A new search from the scrolled list shows from its top.
+TEST_F(StockFinderTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromItsFirstRow)
+{
+    openFromWatchList();
+    auto* screen = finder();
+    auto& table = *screen->myTableView();
+    harness.typeText("600");
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(screen->results().size(), 20u);
+    tapFunctionKey(201);
+    harness.runUntilIdle();
+    EXPECT_FALSE(screen->displayTextField()->isFirstResponder());
+    scrollListToEnd(harness, table);
+    EXPECT_EQ(offsetY(), 20 * 44 - table.bounds().size.height);
+    EXPECT_TRUE(shown(19));
+    ASSERT_TRUE(screen->strips().footerShown());
+    EXPECT_EQ(screen->footerView()->frame().origin.y, 20 * 44) << "the strip begins where the 20th row ends";
+    EXPECT_TRUE(harness.findLabel(screen->results()[19]->code()));
+    harness.simulator().clearRequests();
+    turnPage(true);
+    EXPECT_EQ(searches(), std::vector<std::string> { "1 600 20" });
+    ASSERT_FALSE(screen->results().empty());
+    EXPECT_EQ(offsetY(), 0);
+    for (int row = 0; row < int(std::min<size_t>(10, screen->results().size())); ++row)
+        EXPECT_TRUE(shown(row)) << row;
+
+    // 60 (one key deleted) has full pages to turn both ways.
+    ASSERT_TRUE(harness.tap(*screen->displayTextField()));
+    ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(screen->searchKey(), "60");
+    tapFunctionKey(201);
+    const std::string firstPageLast = screen->results()[19]->code();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scrollListToEnd(harness, table);
+        EXPECT_TRUE(shown(19));
+        turnPage(true);
+        ASSERT_EQ(screen->results().size(), 20u);
+        EXPECT_EQ(offsetY(), 0);
+        EXPECT_TRUE(shown(0));
+        EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+        // Back to the page before, from its last row.
+        turnPage(false);
+        EXPECT_EQ(screen->pageNum(), 0);
+        EXPECT_EQ(screen->results()[19]->code(), firstPageLast);
+        EXPECT_EQ(offsetY(), table.maximumContentOffset().y);
+        EXPECT_TRUE(shown(19));
+    }
+    // On the first page the strip above loads it again, from its first row.
+    turnPage(false);
+    EXPECT_EQ(screen->pageNum(), 0);
+    EXPECT_EQ(offsetY(), 0);
+
+    // From the 20th row a new search of a full page shows from its first row.
+    scrollListToEnd(harness, table);
+    ASSERT_GT(offsetY(), 0);
+    ASSERT_TRUE(harness.tap(*screen->displayTextField()));
+    harness.typeText("0");
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(screen->searchKey(), "600");
+    ASSERT_EQ(screen->results().size(), 20u);
+    EXPECT_EQ(offsetY(), 0);
+    EXPECT_TRUE(shown(0));
+    // And cleared and 6000 typed, its few rows from the top.
+    tapFunctionKey(201);
+    scrollListToEnd(harness, table);
+    ASSERT_TRUE(harness.tap(*screen->displayTextField()));
+    tapFunctionKey(202);
+    harness.typeText("6000");
+    ASSERT_TRUE(quiet());
+    harness.runUntilIdle();
+    ASSERT_FALSE(screen->results().empty());
+    ASSERT_LT(screen->results().size(), 20u);
+    EXPECT_EQ(offsetY(), 0);
+    for (int row = 0; row < int(screen->results().size()); ++row)
+        EXPECT_TRUE(shown(row)) << row;
+}
+
+// Pages of 0, 1, 20 and 21 stocks each show what they hold; a search typed while a page turn waits
+// replaces it, and a strip pulled twice fast turns one page.
+TEST_F(StockFinderTest, ListsOfNoneOneTwentyAndTwentyOneRowsAndPullsThatMeetASearch)
+{
+    openFromWatchList();
+    auto* screen = finder();
+    auto& table = *screen->myTableView();
+    tapFunctionKey(201);
+    struct Case {
+        int total;
+        size_t rows;
+        bool strips;
+    };
+    for (auto c : { Case { 0, 0, false }, Case { 1, 1, false }, Case { 20, 20, true }, Case { 21, 20, true } }) {
+        SCOPED_TRACE(c.total);
+        scriptResults(c.total);
+        search("61");
+        harness.runUntilIdle();
+        EXPECT_EQ(screen->results().size(), c.rows);
+        EXPECT_EQ(table.numberOfRowsInSection(0), int(c.rows));
+        EXPECT_EQ(screen->strips().headerShown(), c.strips);
+        EXPECT_EQ(screen->strips().footerShown(), c.strips);
+        EXPECT_EQ(offsetY(), 0);
+        for (int row = 0; row < int(c.rows); ++row) {
+            if (row == 10)
+                scrollListToEnd(harness, table);
+            EXPECT_TRUE(shown(row)) << row;
+        }
+        if (!c.strips)
+            continue;
+        // The next page holds the rest (none, or the 21st): shown from the top, the footer below it.
+        turnPage(true);
+        EXPECT_EQ(screen->results().size(), size_t(c.total - 20));
+        EXPECT_FALSE(screen->strips().headerShown());
+        ASSERT_TRUE(screen->strips().footerShown());
+        EXPECT_EQ(screen->footerView()->frame().origin.y, table.bounds().size.height);
+        EXPECT_EQ(offsetY(), 0);
+        if (c.total == 21)
+            EXPECT_TRUE(shown(0));
+    }
+
+    // A search typed while a page turn waits: the turn is dropped and the strips stop loading.
+    scriptResults(45);
+    search("61");
+    pullPastEnd(harness, table);
+    ASSERT_TRUE(screen->qxwRefreshTableDataSourceIsLoading(table));
+    harness.simulator().clearRequests();
+    search("62");
+    harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(searches(), std::vector<std::string> { "1 62 0" });
+    EXPECT_EQ(screen->pageNum(), 0);
+    EXPECT_FALSE(screen->qxwRefreshTableDataSourceIsLoading(table));
+    EXPECT_EQ(screen->footerView()->state(), QXWRefreshStripView::kNormal);
+    EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+    EXPECT_EQ(offsetY(), 0);
+
+    // Pulled twice in a row: one page turn, shown from its first row.
+    harness.simulator().clearRequests();
+    pullPastEnd(harness, table);
+    pullPastEnd(harness, table);
+    harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(searches(), std::vector<std::string> { "1 62 20" });
+    EXPECT_EQ(screen->pageNum(), 1);
+    EXPECT_EQ(offsetY(), 0);
+    EXPECT_TRUE(shown(0));
 }
 
 TEST_F(StockFinderTest, RowsShowBadgesAndErrorsKeepTheList)

@@ -222,6 +222,69 @@ TEST(UIScrollView, InsetsSetOnReleaseOrAtRestDecideWhereTheContentRestsAndObserv
     EXPECT_EQ(observer->changes.back(), std::make_pair(-60.0, 0.0));
 }
 
+// Content that shrinks under the offset takes it back at once at rest (also when an inset holds a strip in
+// view) and at the end of a glide; under a finger it stays until the finger lifts, then springs back.
+TEST(UIScrollView, ContentThatShrinksUnderTheOffsetTakesItBackUnlessAFingerHoldsIt)
+{
+    AppHarness harness;
+    ScrollScene scene(CGSizeMake(320, 3000));
+    auto& scroll = *scene.scroll;
+    struct Case {
+        double inset;
+        double content;
+        double offset;
+    };
+    for (auto c : { Case { 0, 1000, 600 }, Case { 0, 200, 0 }, Case { 65, 1000, 665 }, Case { 65, 200, 0 } }) {
+        SCOPED_TRACE(c.content);
+        scroll.setContentSize(CGSizeMake(320, 3000));
+        scroll.setContentInset(UIEdgeInsetsMake(0, 0, c.inset, 0));
+        scroll.setContentOffset(CGPointMake(0, 2000));
+        scene.recorder->offsets.clear();
+        scroll.setContentSize(CGSizeMake(320, c.content));
+        EXPECT_EQ(scroll.contentOffset().y, c.offset);
+        ASSERT_FALSE(scene.recorder->offsets.empty()) << "the delegate hears the move";
+        EXPECT_EQ(scene.recorder->offsets.back().y, c.offset);
+    }
+    scroll.setContentInset(UIEdgeInsetsZero);
+
+    // Under a finger the content stays where the finger holds it; let go, it springs back to the end.
+    auto& app = UIApplication::sharedApplication();
+    scroll.setContentSize(CGSizeMake(320, 3000));
+    scroll.setContentOffset(CGPointMake(0, 2000));
+    ASSERT_TRUE(app.sendTouch(5, UITouchPhase::Began, CGPointMake(160, 400)));
+    for (int i = 1; i <= 5; ++i) {
+        harness.clock().advance(0.016);
+        app.sendTouch(5, UITouchPhase::Moved, CGPointMake(160, 400 - 20.0 * i));
+        harness.runUntilIdle();
+    }
+    ASSERT_TRUE(scroll.isDragging());
+    const double held = scroll.contentOffset().y;
+    scroll.setContentSize(CGSizeMake(320, 1000));
+    EXPECT_EQ(scroll.contentOffset().y, held);
+    harness.wait(0.2);
+    app.sendTouch(5, UITouchPhase::Ended, CGPointMake(160, 300));
+    harness.wait(3);
+    EXPECT_EQ(scroll.contentOffset().y, 600);
+
+    // A glide towards the far end comes to rest within content that shrank on its way.
+    scroll.setContentSize(CGSizeMake(320, 3000));
+    scroll.setContentOffset(CGPointZero);
+    ASSERT_TRUE(app.sendTouch(6, UITouchPhase::Began, CGPointMake(160, 400)));
+    for (int i = 1; i <= 6; ++i) {
+        harness.clock().advance(0.016);
+        app.sendTouch(6, UITouchPhase::Moved, CGPointMake(160, 400 - 40.0 * i));
+        harness.runUntilIdle();
+    }
+    app.sendTouch(6, UITouchPhase::Ended, CGPointMake(160, 160));
+    harness.wait(0.05);
+    ASSERT_TRUE(scroll.isDecelerating());
+    ASSERT_GT(scroll.contentOffset().y, 100);
+    scroll.setContentSize(CGSizeMake(320, 500));
+    harness.wait(3);
+    EXPECT_FALSE(scroll.isDecelerating());
+    EXPECT_EQ(scroll.contentOffset().y, 100);
+}
+
 namespace {
 
 TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)

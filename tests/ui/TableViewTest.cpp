@@ -263,6 +263,55 @@ TEST(UITableView, AnInsertOrDeleteThatDisagreesWithTheDataSourceIsReported)
     EXPECT_EQ(scene.table->numberOfRowsInSection(0), 5);
 }
 
+// What a screen places after a reload or an update (a strip below the last row, a scroll to a row) reads
+// the new rows at once, before any layout; and rows that shrink under the offset bring it back at once.
+TEST(UITableView, GeometryIsCurrentAsSoonAsAReloadOrAnUpdateReturns)
+{
+    AppHarness harness;
+    TableScene scene;
+    scene.table->setFrame(CGRectMake(0, 20, 320, 300));
+    harness.runUntilIdle();
+    auto& table = *scene.table;
+    auto& rows = scene.stocks->rows[1];
+    auto height = [&] { return 2 * 30 + 44.0 * double(scene.stocks->rows[0].size() + rows.size()); };
+    auto lastRowEnd = [&] { return CGRectGetMaxY(table.rectForRowAtIndexPath({ 1, int(rows.size()) - 1 })); };
+
+    // Thirty rows: the content ends with the thirtieth at once.
+    while (rows.size() < 30)
+        rows.push_back("新股" + std::to_string(rows.size()));
+    table.reloadData();
+    EXPECT_EQ(table.contentSize().height, height());
+    EXPECT_EQ(lastRowEnd(), table.contentSize().height);
+    table.scrollToRowAtIndexPath({ 1, 29 }, UITableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table.contentOffset().y, height() - 300);
+
+    // Scrolled to the end, the list reloads to two rows: the offset comes back within the content at once.
+    rows.resize(2);
+    table.reloadData();
+    EXPECT_EQ(table.contentSize().height, height());
+    EXPECT_EQ(table.contentOffset().y, height() - 300);
+    harness.runUntilIdle();
+    EXPECT_TRUE(table.cellForRowAtIndexPath({ 1, 1 }));
+    rows.resize(1);
+    table.reloadData();
+    EXPECT_EQ(table.contentOffset().y, 0) << "content shorter than the list rests at the top";
+
+    // A row inserted or deleted, alone or in an update block once the block ends.
+    rows.push_back("招商蛇口");
+    table.insertRowsAtIndexPaths({ { 1, 1 } }, UITableViewRowAnimation::Fade);
+    EXPECT_EQ(table.contentSize().height, height());
+    EXPECT_EQ(lastRowEnd(), height());
+    scene.stocks->rows[0].erase(scene.stocks->rows[0].begin());
+    table.deleteRowsAtIndexPaths({ { 0, 0 } }, UITableViewRowAnimation::Fade);
+    EXPECT_EQ(table.contentSize().height, height());
+    table.beginUpdates();
+    rows.push_back("万科Ａ");
+    table.insertRowsAtIndexPaths({ { 1, 2 } }, UITableViewRowAnimation::Fade);
+    table.endUpdates();
+    EXPECT_EQ(table.contentSize().height, height());
+    EXPECT_EQ(lastRowEnd(), height());
+}
+
 TEST(UITableView, RefusedSelectionsAndEditingModeDeleteThroughTheDataSource)
 {
     AppHarness harness;

@@ -129,6 +129,9 @@ void RMQTFoundSeachViewController::returnFromKeyboard(UIView&)
     m_pageNum = 0;
     m_offset = 0;
     eRefreshDirect = -1;
+    // A search typed while a page turn waits replaces it.
+    PerformRequest::cancelPreviousPerformRequestsWithTarget(owner(), kSearchPageCall);
+    endFailedStep();
     if (getText().empty()) {
         auto alert = std::make_shared<UIAlertView>("温馨提示", "请输入代码", std::weak_ptr<UIAlertViewDelegate>(), "确定");
         alert->show();
@@ -187,6 +190,7 @@ void RMQTFoundSeachViewController::parsResponseWithData(const Bytes& data, int)
         downRefreshFinished();
     else if (eRefreshDirect == 0)
         upRefreshFinished();
+    m_strips.showPage(*m_table, eRefreshDirect == 0 && m_pageTurnedBack);
 }
 
 void RMQTFoundSeachViewController::requestErrorWithError(const NSError& error)
@@ -229,6 +233,7 @@ void RMQTFoundSeachViewController::beginToReloadData(int position)
 
 void RMQTFoundSeachViewController::upRefreshTableView()
 {
+    m_pageTurnedBack = m_pageNum > 0;
     m_pageNum = std::max<int64_t>(0, m_pageNum - 1);
     m_offset = m_pageNum * kPageSize;
     eRefreshDirect = 0;

@@ -99,6 +99,8 @@ private:
     int64_t m_offset { 0 };
     int64_t m_pageNum { 0 };
     int64_t eRefreshDirect { -1 };
+    // The page under way lies before the one shown (a pull down on page 0 loads page 0 again).
+    bool m_pageTurnedBack { false };
     QXWRefreshStrips m_strips;
     bool _reloading { false };
     bool m_fromDetail { false };
