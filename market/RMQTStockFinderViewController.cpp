@@ -232,14 +232,17 @@ void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
         return;
     auto sets = KAVTCRS::buildMuTableTCRSWithData(data);
     if (sets.empty()) {
+        searchFailed();
         showAlertMessage(std::string("数据解析错误"), std::nullopt);
         return;
     }
     auto& set = *sets[0];
     if (set.isError()) {
+        searchFailed();
         showAlertMessage(set.getError(), std::nullopt);
         return;
     }
+    m_shownPage = m_pageNum;
     resoult.clear();
     for (int i = 0; i < set.rowsAffected(); ++i) {
         set.moveToIndex(i);
@@ -319,6 +322,20 @@ void RMQTStockFinderViewController::stopPageTurn()
     _reloading = false;
     if (m_table)
         m_strips.finishLoading(*m_table);
+}
+
+void RMQTStockFinderViewController::searchFailed()
+{
+    m_pageNum = m_shownPage;
+    m_offset = kPageSize * m_pageNum;
+    stopPageTurn();
+}
+
+void RMQTStockFinderViewController::requestErrorWithError(const NSError& error)
+{
+    if (m_flagForZiXuan != 1)
+        searchFailed();
+    KAVViewControllers::requestErrorWithError(error);
 }
 
 void RMQTStockFinderViewController::createHeaderView()

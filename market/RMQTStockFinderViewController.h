@@ -104,6 +104,7 @@ public:
     void finishReloadingData();
     void scrollViewDidScroll(UIScrollView& scrollView) override;
     void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void requestErrorWithError(const NSError& error) override;
 
     // Rows.
     int numberOfRowsInSection(UITableView& tableView, int section) override { return int(resoult.size()); }
@@ -137,6 +138,8 @@ private:
     void clearResults();
     // A new search or a cleared field: a page turn still waiting is dropped and the strips stop loading.
     void stopPageTurn();
+    // A search or page that did not come: the strips stop loading and the page is again the one shown.
+    void searchFailed();
 
     std::shared_ptr<RMQTFingerboard> m_board;
     std::shared_ptr<UITextField> m_field;
@@ -147,6 +150,8 @@ private:
     std::vector<std::shared_ptr<KAVStock>> resoult;
     int64_t m_offset { 0 };
     int64_t m_pageNum { 0 };
+    // The page the rows hold, which a failed turn leaves in place.
+    int64_t m_shownPage { 0 };
     int64_t eRefreshDirect { -1 };
     // The page under way lies before the one shown (a pull down on page 0 loads page 0 again).
     bool m_pageTurnedBack { false };

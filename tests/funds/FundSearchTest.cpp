@@ -241,6 +241,8 @@ TEST_F(FundSearchTest, PullDownOnTheFirstPageAsksOffsetZeroAndAFailedPageEndsLoa
     harness.dismissAlerts();
     EXPECT_FALSE(search->reloading());
     EXPECT_EQ(search->results().size(), 20u);
+    // The rows are still those of the page shown, which a later turn starts from.
+    EXPECT_EQ(search->pageNum(), 1);
 
     scriptResults(20);
     sim().addFault(SimFault::errorSet("查询失败", 1, SimFunction(504, 45)));
@@ -249,6 +251,9 @@ TEST_F(FundSearchTest, PullDownOnTheFirstPageAsksOffsetZeroAndAFailedPageEndsLoa
     harness.dismissAlerts();
     EXPECT_FALSE(search->reloading());
     EXPECT_EQ(search->results().size(), 20u);
+    EXPECT_EQ(search->pageNum(), 1);
+    pull(*search, 1);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=40&count=20");
 }
 
 TEST_F(FundSearchTest, EmptyTextAsksForACode)

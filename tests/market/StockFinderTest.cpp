@@ -441,6 +441,25 @@ TEST_F(StockFinderTest, ListsOfNoneOneTwentyAndTwentyOneRowsAndPullsThatMeetASea
     EXPECT_EQ(screen->pageNum(), 1);
     EXPECT_EQ(offsetY(), 0);
     EXPECT_TRUE(shown(0));
+
+    // A page answered with an error: the strips stop loading, the rows stay on their page, and the next pull
+    // asks for the page after them, not one further on.
+    harness.simulator().addFault(SimFault::errorSet("系统繁忙", 1, SimFunction { 31000, 10 }));
+    pullPastEnd(harness, table);
+    harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(harness.alertTexts());
+    EXPECT_EQ(harness.alertTexts()->title, "系统繁忙");
+    harness.dismissAlerts();
+    EXPECT_FALSE(screen->qxwRefreshTableDataSourceIsLoading(table));
+    EXPECT_EQ(screen->footerView()->state(), QXWRefreshStripView::kNormal);
+    EXPECT_EQ(screen->pageNum(), 1);
+    ASSERT_EQ(screen->results().size(), 20u);
+    EXPECT_EQ(screen->results().front()->code(), "610020");
+    harness.simulator().clearRequests();
+    turnPage(true);
+    EXPECT_EQ(searches(), std::vector<std::string> { "1 62 40" });
+    EXPECT_EQ(screen->results().size(), 5u);
 }
 
 TEST_F(StockFinderTest, RowsShowBadgesAndErrorsKeepTheList)

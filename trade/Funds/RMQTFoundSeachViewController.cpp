@@ -165,13 +165,13 @@ void RMQTFoundSeachViewController::parsResponseWithData(const Bytes& data, int)
     if (sets.empty()) {
         auto alert = std::make_shared<UIAlertView>("数据解析错误", "", std::weak_ptr<UIAlertViewDelegate>(), "确定");
         alert->show();
-        endFailedStep();
+        searchFailed();
         return;
     }
     auto& set = *sets[0];
     if (set.isError()) {
         showAlertMessage(set.getError(), std::nullopt);
-        endFailedStep();
+        searchFailed();
         return;
     }
     std::vector<std::shared_ptr<KAVStock>> found;
@@ -179,6 +179,7 @@ void RMQTFoundSeachViewController::parsResponseWithData(const Bytes& data, int)
         set.moveToIndex(row);
         found.push_back(std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("jc").value_or(""), 0, 0));
     }
+    m_shownPage = m_pageNum;
     setResoult(std::move(found));
     if (resoult.size() == size_t(kPageSize)) {
         createHeaderView();
@@ -195,8 +196,15 @@ void RMQTFoundSeachViewController::parsResponseWithData(const Bytes& data, int)
 
 void RMQTFoundSeachViewController::requestErrorWithError(const NSError& error)
 {
-    endFailedStep();
+    searchFailed();
     KAVViewControllers::requestErrorWithError(error);
+}
+
+void RMQTFoundSeachViewController::searchFailed()
+{
+    m_pageNum = m_shownPage;
+    m_offset = m_pageNum * kPageSize;
+    endFailedStep();
 }
 
 void RMQTFoundSeachViewController::endFailedStep()

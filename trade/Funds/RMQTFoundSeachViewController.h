@@ -87,8 +87,10 @@ public:
 private:
     std::shared_ptr<RMQTFoundSeachViewController> self() { return sharedAs<RMQTFoundSeachViewController>(); }
     int getInputMode() const;
-    // A failed page step: the strips leave their loading state, the results stay.
+    // The strips leave their loading state.
     void endFailedStep();
+    // A failed search or page step: the strips stop loading, the results and their page stay.
+    void searchFailed();
 
     std::shared_ptr<UITextField> m_field;
     std::shared_ptr<RMQTFingerboard> m_keyboard;
@@ -98,6 +100,8 @@ private:
     std::string _reqstr;
     int64_t m_offset { 0 };
     int64_t m_pageNum { 0 };
+    // The page the rows hold, which a failed turn leaves in place.
+    int64_t m_shownPage { 0 };
     int64_t eRefreshDirect { -1 };
     // The page under way lies before the one shown (a pull down on page 0 loads page 0 again).
     bool m_pageTurnedBack { false };
