@@ -1,7 +1,7 @@
 #include "market/RMQTEditStockViewController.h"
 
 #include "market/RMQTZXViewController.h"
-#include "market/WatchListGuide.h"
+#include "shell/RMQTNewGuideView.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
@@ -191,7 +191,7 @@ void RMQTEditStockViewController::showGuideView()
 void RMQTEditStockViewController::showGuideImage(const std::string& name)
 {
     std::weak_ptr<RMQTEditStockViewController> weak = sharedAs<RMQTEditStockViewController>();
-    showWatchListGuidePicture(name, [weak] {
+    RMQTNewGuideView::showOverScreen(name, 1, [weak] {
         if (auto screen = weak.lock())
             screen->showGuideView();
     });

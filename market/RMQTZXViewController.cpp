@@ -5,7 +5,6 @@
 #include "market/NewGroupStockView.h"
 #include "market/RMQTEditStockViewController.h"
 #include "market/RenameGroupNameView.h"
-#include "market/WatchListGuide.h"
 #include "network/ApplicationFlags.h"
 #include "network/KAVMainNavigation.h"
 #include "network/KAVNetwork.h"
@@ -1063,7 +1062,7 @@ void RMQTZXViewController::showGuideImage(const std::string& name)
         if (auto guide = std::dynamic_pointer_cast<RMQTNewGuideView>(view))
             guide->dismissSelf();
     std::weak_ptr<RMQTZXViewController> weak = self();
-    showWatchListGuidePicture(name, [weak] {
+    RMQTNewGuideView::showOverScreen(name, 1, [weak] {
         if (auto screen = weak.lock())
             screen->showGuideView();
     });

@@ -784,6 +784,10 @@ void KAVViewControllers::InitContentOfPullDownDate(int number, int tag, std::sha
     s->panel = std::make_shared<UIView>(CGRectMake(b.origin.x, y, root->frame().size.width, 225));
     s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
     root->addSubview(s->panel);
+    // The page is dimmed down to the panel and no further: a lifted panel's top rows stay in full view.
+    CGRect dimmed = s->dimming->frame();
+    dimmed.size.height = std::max(0.0, s->panel->convertPointToView(CGPointZero, nullptr).y);
+    s->dimming->setFrame(dimmed);
     InitUIOfContentPullDownDate(number, tag, std::move(picker));
     s->dimming->setHidden(false);
     s->panel->setHidden(false);

@@ -3,6 +3,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "platform/ui/UIWindow.h"
@@ -34,6 +35,17 @@ RMQTNewGuideView::RMQTNewGuideView(const CGRect& frame, const std::string& image
 bool RMQTNewGuideView::gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch)
 {
     return !touch || touch->view() != m_dismissButton;
+}
+
+void RMQTNewGuideView::showOverScreen(const std::string& imageName, int taps, std::function<void()> next)
+{
+    auto guide = std::make_shared<RMQTNewGuideView>(UIScreen::mainScreen().bounds(), imageName, taps);
+    guide->setClickNextBlock(std::move(next));
+    guide->setClickDismissBlock([] {
+        if (auto app = AppDelegate::shared())
+            app->iNewGuideImage = 0;
+    });
+    guide->show();
 }
 
 void RMQTNewGuideView::show()

@@ -21,6 +21,11 @@ public:
     // The platform's initWithFrame:withImage:withTap:.
     RMQTNewGuideView(const CGRect& frame, const std::string& imageName, int taps);
 
+    // Shows a guide of the screen's size with the picture, going on after `taps` taps: a tap runs `next`,
+    // the close button ends the guide (the application's guide number becomes 0). Every screen's guide
+    // is made here, so each dims the whole screen whatever the size of the screen's own view.
+    static void showOverScreen(const std::string& imageName, int taps, std::function<void()> next);
+
     // Adds the overlay to the application's window, above everything.
     void show();
     void clickNext(UIGestureRecognizer* gesture);

@@ -365,6 +365,7 @@ void UITableView::layoutSubviews()
         }
         cell->setFrame(rectForRowAtIndexPath(ip));
     }
+    placeDraggedRows();
 
     // Headers and footers sit above the cells.
     for (int s = 0; s < int(m_sections.size()); ++s) {
@@ -695,20 +696,104 @@ void UITableView::cellDeleteConfirmed(UITableViewCell& cell)
         source->commitEditingStyle(*this, UITableViewCellEditingStyle::Delete, *ip);
 }
 
-void UITableView::cellReordered(UITableViewCell& cell, CGPoint drop)
+// Reordering -----------------------------------------------------------------------------------------
+
+bool UITableView::holdsRow(const UITableViewCell& cell) const
+{
+    if (!m_rowDrag || m_rowDrag->cell.lock().get() != &cell || indexPathForCell(&cell) != m_rowDrag->from)
+        return false;
+    ensureGeometry();
+    const NSIndexPath& from = m_rowDrag->from;
+    return from.section < int(m_sections.size()) && from.row < int(m_sections[from.section].rowHeights.size());
+}
+
+void UITableView::cellReorderBegan(UITableViewCell& cell, CGPoint point)
+{
+    auto from = indexPathForCell(&cell);
+    if (!from || !m_editing || m_rowDrag)
+        return;
+    CGRect rect = rectForRowAtIndexPath(*from);
+    m_rowDrag = RowDrag { cell.sharedAs<UITableViewCell>(), *from, *from, rect.origin.y, point.y - rect.origin.y };
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void UITableView::cellReorderMoved(UITableViewCell& cell, CGPoint point)
+{
+    if (!holdsRow(cell)) {
+        // The rows were reloaded under the finger: the held row is gone, and so is the drag.
+        if (m_rowDrag && !indexPathForCell(m_rowDrag->cell.lock().get()))
+            m_rowDrag.reset();
+        return;
+    }
+    auto& drag = *m_rowDrag;
+    const auto& section = m_sections[drag.from.section];
+    const double height = section.rowHeights[drag.from.row];
+    // The row stays within its section's rows, however far past either end the finger goes.
+    const double first = section.rowTops.front();
+    const double last = section.rowTops.back() + section.rowHeights.back() - height;
+    drag.top = std::clamp(point.y - drag.grab, first, std::max(first, last));
+    // It lands past every other row whose middle its own middle has passed; held at an end, at that end.
+    const int rows = int(section.rowTops.size());
+    const double middle = drag.top + height / 2;
+    int to = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (r != drag.from.row && section.rowTops[r] + section.rowHeights[r] / 2 < middle)
+            ++to;
+    }
+    if (drag.top <= first)
+        to = 0;
+    else if (drag.top >= last)
+        to = rows - 1;
+    drag.to = NSIndexPath { drag.from.section, to };
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void UITableView::cellReorderEnded(UITableViewCell& cell, CGPoint point, bool cancelled)
 {
     auto keep = sharedAs<UITableView>();
-    auto from = indexPathForCell(&cell);
-    if (!from || !m_editing)
+    if (!holdsRow(cell)) {
+        if (m_rowDrag && !indexPathForCell(m_rowDrag->cell.lock().get()))
+            m_rowDrag.reset();
         return;
-    auto to = indexPathForRowAtPoint(drop);
-    if (!to && !m_sections.empty() && drop.y >= contentSize().height - 1) {
-        int last = int(m_sections.size()) - 1;
-        to = NSIndexPath { last, std::max(0, int(m_sections[last].rowHeights.size()) - 1) };
     }
-    if (!to || *to == *from)
+    if (!cancelled)
+        cellReorderMoved(cell, point);
+    RowDrag drag = *m_rowDrag;
+    m_rowDrag.reset();
+    if (cancelled || drag.to == drag.from) {
+        setNeedsLayout();
         return;
+    }
     if (auto source = dataSource())
-        source->moveRowAtIndexPath(*this, *from, *to);
+        source->moveRowAtIndexPath(*this, drag.from, drag.to);
     rebuild();
+}
+
+void UITableView::placeDraggedRows()
+{
+    if (!m_rowDrag)
+        return;
+    auto held = m_rowDrag->cell.lock();
+    if (!held || !holdsRow(*held)) {
+        m_rowDrag.reset();
+        return;
+    }
+    const NSIndexPath from = m_rowDrag->from, to = m_rowDrag->to;
+    const double height = m_sections[from.section].rowHeights[from.row];
+    for (auto& [ip, cell] : m_visibleCells) {
+        if (ip.section != from.section || ip == from)
+            continue;
+        CGRect rect = rectForRowAtIndexPath(ip);
+        if (from.row < ip.row && ip.row <= to.row)
+            rect.origin.y -= height;
+        else if (to.row <= ip.row && ip.row < from.row)
+            rect.origin.y += height;
+        cell->setFrame(rect);
+    }
+    CGRect rect = rectForRowAtIndexPath(from);
+    rect.origin.y = m_rowDrag->top;
+    held->setFrame(rect);
+    bringSubviewToFront(held.get());
 }

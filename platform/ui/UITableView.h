@@ -149,7 +149,12 @@ public:
     void cellDeleteControlTapped(UITableViewCell& cell);
     void cellDeleteConfirmed(UITableViewCell& cell);
     void cellSwipedToDelete(UITableViewCell& cell);
-    void cellReordered(UITableViewCell& cell, CGPoint dropInTable);
+    // A finger on a row's reorder control, at a point in the table's content: the row follows it within
+    // its section while the others make room, and lands where it was let go (the data source hears of
+    // the move then); a cancelled touch puts it back.
+    void cellReorderBegan(UITableViewCell& cell, CGPoint point);
+    void cellReorderMoved(UITableViewCell& cell, CGPoint point);
+    void cellReorderEnded(UITableViewCell& cell, CGPoint point, bool cancelled);
 
 protected:
     void boundsSizeDidChange(CGSize oldSize) override;
@@ -183,6 +188,9 @@ private:
     void cancelDeleteConfirmation();
     void noteRowUpdates(const std::vector<NSIndexPath>& indexPaths, bool inserted);
     void checkRowUpdates();
+    // The held row under the finger and the rows it has passed moved aside by its height.
+    void placeDraggedRows();
+    bool holdsRow(const UITableViewCell& cell) const;
 
     UITableViewStyle m_style;
     std::weak_ptr<UITableViewDataSource> m_dataSource;
@@ -211,4 +219,14 @@ private:
     // deleted since, per section, waiting to be checked against the data source.
     std::optional<std::vector<int>> m_shownCounts;
     std::map<int, std::pair<int, int>> m_pendingRowUpdates;
+    // A row held by its reorder control: the cell and its row, the row it would land on now, the held
+    // row's top in the content and where on the row the finger holds it.
+    struct RowDrag {
+        std::weak_ptr<UITableViewCell> cell;
+        NSIndexPath from;
+        NSIndexPath to;
+        double top { 0 };
+        double grab { 0 };
+    };
+    std::optional<RowDrag> m_rowDrag;
 };

@@ -46,9 +46,14 @@ public:
     }
 };
 
-class ReorderControl : public CellPart {
+// The grip a row is dragged by: it reports every phase of its finger, in window coordinates.
+class ReorderControl : public UIView {
 public:
-    using CellPart::CellPart;
+    explicit ReorderControl(std::function<void(UITouchPhase, CGPoint)> report) : m_report(std::move(report)) { }
+    void touchesBegan(const UITouchSet& touches, UIEvent*) override { report(touches, UITouchPhase::Began); }
+    void touchesMoved(const UITouchSet& touches, UIEvent*) override { report(touches, UITouchPhase::Moved); }
+    void touchesEnded(const UITouchSet& touches, UIEvent*) override { report(touches, UITouchPhase::Ended); }
+    void touchesCancelled(const UITouchSet& touches, UIEvent*) override { report(touches, UITouchPhase::Cancelled); }
     void drawRect(CGContext& c) override
     {
         CGRect b = bounds();
@@ -56,6 +61,15 @@ public:
         for (int i = -1; i <= 1; ++i)
             c.fillRect(CGRectMake(b.size.width / 2 - 9, b.size.height / 2 + i * 5 - 0.5, 18, 1.5));
     }
+
+private:
+    void report(const UITouchSet& touches, UITouchPhase phase)
+    {
+        auto keep = sharedAs<UIView>();
+        if (auto touch = anyTouch(touches))
+            m_report(phase, touch->locationInView(nullptr));
+    }
+    std::function<void(UITouchPhase, CGPoint)> m_report;
 };
 
 class DeleteButton : public CellPart {
@@ -339,9 +353,20 @@ void UITableViewCell::layoutSubviews()
             });
         });
     place(m_reorderControl, showReorder && !m_confirmingDelete, CGRectMake(b.size.width - kReorderWidth, 0, kReorderWidth, b.size.height), [this] {
-        return std::make_shared<ReorderControl>(this, [](UITableViewCell& cell, CGPoint drop) {
-            if (cell.m_table)
-                cell.m_table->cellReordered(cell, cell.m_table->convertPointFromView(drop, nullptr));
+        return std::make_shared<ReorderControl>([this](UITouchPhase phase, CGPoint point) {
+            auto* table = m_table;
+            if (!table)
+                return;
+            // A row let go may be reloaded away, and this cell with it, before the table is done.
+            auto keep = sharedAs<UITableViewCell>();
+            CGPoint inTable = table->convertPointFromView(point, nullptr);
+            switch (phase) {
+            case UITouchPhase::Began: table->cellReorderBegan(*this, inTable); break;
+            case UITouchPhase::Moved:
+            case UITouchPhase::Stationary: table->cellReorderMoved(*this, inTable); break;
+            case UITouchPhase::Ended: table->cellReorderEnded(*this, inTable, false); break;
+            case UITouchPhase::Cancelled: table->cellReorderEnded(*this, inTable, true); break;
+            }
         });
     });
     place(m_deleteButton, m_confirmingDelete, CGRectMake(b.size.width - kDeleteButtonWidth, 0, kDeleteButtonWidth, b.size.height), [this] {

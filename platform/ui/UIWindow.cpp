@@ -371,7 +371,9 @@ bool UIWindow::delaysTouchesIn(const UIView& hit)
 {
     for (UIView* v = hit.superview(); v; v = v->superview()) {
         auto* scroll = dynamic_cast<UIScrollView*>(v);
-        if (scroll && scroll->delaysContentTouches() && scroll->isScrollEnabled())
+        // The hold only lets a drag take the touch first; content whose touch no drag takes (a table
+        // row's reorder grip) has it at once, and the row follows the finger from its first move.
+        if (scroll && scroll->delaysContentTouches() && scroll->isScrollEnabled() && scroll->touchesShouldCancelInContentView(&hit))
             return true;
     }
     return false;

@@ -772,18 +772,11 @@ void RMQTFullKlineViewController::showGuideView()
         return;
     if (app->iNewGuideImage == 7) {
         app->iNewGuideImage = 8;
-        auto guide = std::make_shared<RMQTNewGuideView>(UIScreen::mainScreen().bounds(), "07", 2);
         std::weak_ptr<RMQTFullKlineViewController> weak = sharedAs<RMQTFullKlineViewController>();
-        guide->setClickNextBlock([weak] {
+        RMQTNewGuideView::showOverScreen("07", 2, [weak] {
             if (auto screen = weak.lock())
                 screen->showGuideView();
         });
-        std::weak_ptr<AppDelegate> weakApp = app;
-        guide->setClickDismissBlock([weakApp] {
-            if (auto shared = weakApp.lock())
-                shared->iNewGuideImage = 0;
-        });
-        guide->show();
     } else if (app->iNewGuideImage == 8) {
         app->iNewGuideImage = 0;
         exitFullScreen();

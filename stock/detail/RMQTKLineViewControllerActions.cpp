@@ -325,18 +325,11 @@ void RMQTKLineViewController::showGuideView()
 
 void RMQTKLineViewController::showGuideImage(const std::string& imageName, int taps)
 {
-    auto guide = std::make_shared<RMQTNewGuideView>(view()->bounds(), imageName, taps);
     std::weak_ptr<RMQTKLineViewController> weak = sharedAs<RMQTKLineViewController>();
-    guide->setClickNextBlock([weak] {
+    RMQTNewGuideView::showOverScreen(imageName, taps, [weak] {
         if (auto screen = weak.lock())
             screen->showGuideView();
     });
-    std::weak_ptr<AppDelegate> weakApp = m_delegate;
-    guide->setClickDismissBlock([weakApp] {
-        if (auto app = weakApp.lock())
-            app->iNewGuideImage = 0;
-    });
-    guide->show();
 }
 
 // MARK: Swiping to the neighbours

@@ -8,7 +8,10 @@
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/KAVPlaceholderViewController.h"
@@ -27,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -335,6 +341,64 @@ TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
     EXPECT_EQ(watchListGroup("your stocks1"), (ValueArray { Value(std::string("我的")), three[1], three[0] }));
 }
 
+
+// A row of the editor dragged slowly by its grip: it stays under the finger and the rows it passes move
+// aside, the group is stored only when the finger lifts, in the order shown; a drag past the list's
+// end and back up lands where the finger left it.
+TEST_F(WatchListTest, EditorRowDraggedByItsGripFollowsTheFingerAndIsStoredOnRelease)
+{
+    auto five = stocks(5);
+    settings().setArray(five, "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(5));
+    watchList()->editMyStock();
+    harness.wait(1);
+    auto* editor = dynamic_cast<RMQTEditStockViewController*>(harness.topScreen());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(harness.runUntil([&] { return editor->stocksArray.size() == 5; }));
+    auto table = editor->tableView();
+    auto& app = UIApplication::sharedApplication();
+    const double h = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).size.height;
+    auto drag = [&](int row, std::vector<double> stops, const std::function<void(UITableViewCell&, CGPoint)>& midway) {
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        CGPoint at = cell->convertPointToView(CGPointMake(cell->bounds().size.width - 20, h / 2), nullptr);
+        ASSERT_TRUE(app.sendTouch(4, UITouchPhase::Began, at));
+        for (double stop : stops) {
+            while (std::fabs(stop - at.y) > 0.01) {
+                at.y += std::clamp(stop - at.y, -5.0, 5.0);
+                app.sendTouch(4, UITouchPhase::Moved, at);
+                harness.runUntilIdle();
+            }
+        }
+        if (midway)
+            midway(*cell, at);
+        app.sendTouch(4, UITouchPhase::Ended, at);
+        harness.runUntilIdle();
+    };
+
+    const double top = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).origin.y;
+    const CGPoint grip = table->convertPointToView(CGPointMake(0, top + h / 2), nullptr);
+    drag(0, { grip.y + 2 * h + 5 }, [&](UITableViewCell& held, CGPoint finger) {
+        harness.screenshot("watchlist-editor-drag");
+        EXPECT_TRUE(harness.keyWindow()->hitTest(finger, nullptr)->isDescendantOfView(&held)) << "the row is under the finger";
+        EXPECT_DOUBLE_EQ(held.frame().origin.y, top + 2 * h + 5);
+        EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0))->frame().origin.y, top);
+        EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0))->frame().origin.y, top + h);
+        EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(3, 0))->frame().origin.y, top + 3 * h);
+        EXPECT_EQ(watchListGroup("your stocks"), five) << "stored before the finger lifts";
+    });
+    EXPECT_EQ(watchListGroup("your stocks"), (ValueArray { five[1], five[2], five[0], five[3], five[4] }));
+
+    // Past the end (and the screen's bottom), then back up between the last two rows.
+    drag(0, { 700, grip.y + 3 * h + 5 }, nullptr);
+    EXPECT_EQ(watchListGroup("your stocks"), (ValueArray { five[2], five[0], five[3], five[1], five[4] }));
+    std::vector<std::string> shown;
+    for (int r = 0; r < 5; ++r)
+        shown.push_back(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(r, 0))->textLabel()->text());
+    for (int r = 0; r < 5; ++r)
+        EXPECT_NE(shown[r].find(editor->stocksArray[r]->code()), std::string::npos) << "row " << r << " shows " << shown[r];
+}
 }
 
 namespace {

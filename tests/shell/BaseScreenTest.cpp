@@ -399,7 +399,9 @@ TEST_F(BaseScreenTest, DatePanelSitsInTheScreenLiftedAboveItsBottom)
     ASSERT_TRUE(low && high);
     EXPECT_EQ(low->superview(), screen->view().get());
     EXPECT_DOUBLE_EQ(low->frame().origin.y - high->frame().origin.y, 44);
-    EXPECT_EQ(screen->pullDownDimmingView(3)->frame(), CGRectMake(0, 0, 320, 568 - 225));
+    // Each dims the page down to its own panel.
+    EXPECT_EQ(screen->pullDownDimmingView(2)->frame(), CGRectMake(0, 0, 320, 568 - 225));
+    EXPECT_EQ(screen->pullDownDimmingView(3)->frame(), CGRectMake(0, 0, 320, 568 - 225 - 44));
     EXPECT_EQ(screen->datePicker(2)->datePickerMode(), UIDatePickerMode::Date);
     EXPECT_TRUE(std::dynamic_pointer_cast<UIButton>(high->viewWithTag(3040)));
 }

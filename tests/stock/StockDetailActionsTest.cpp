@@ -12,6 +12,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/host/ScreenRenderer.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/AppDelegate.h"
 #include "shell/RMQTNavigationController.h"
+#include "shell/RMQTNewGuideView.h"
 #include "shell/ShellScreens.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
@@ -216,8 +218,21 @@ TEST_F(StockDetailActionsTest, AlertPictureBuyEventAndGuideChain)
     // The guide showed "05" and stored the next step; the flag is spent.
     EXPECT_EQ(app->iNewGuideImage, 6);
     EXPECT_EQ(KAVUserDefoult::standerDefoult().getIntForKey("EnterZS"), 0);
+    // The guide dims the whole screen, as the watch list's does, down to its last row of pixels, which
+    // the detail's own view (below the status bar) does not reach.
+    auto guides = harness.findViews<RMQTNewGuideView>();
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_EQ(guides[0]->convertRectToView(guides[0]->bounds(), nullptr), UIScreen::mainScreen().bounds());
+    auto shot = ScreenRenderer::render();
+    const CGSize size = UIScreen::mainScreen().bounds().size;
+    for (double x : { 4.0, size.width / 2, size.width - 4 }) {
+        RGBA8 bottom = shot->pixel(int(x * 2), int(size.height * 2) - 1);
+        EXPECT_LT(bottom.r + bottom.g + bottom.b, 3 * 200) << "undimmed at x " << x;
+    }
     screen->showGuideView();
     EXPECT_EQ(app->iNewGuideImage, 7);
+    EXPECT_EQ(harness.findViews<RMQTNewGuideView>().size(), 2u) << "the 06 guide over the 05 one, each the screen's size";
+    EXPECT_EQ(harness.findViews<RMQTNewGuideView>().back()->frame(), UIScreen::mainScreen().bounds());
 
     app->iNewGuideImage = 0;
     auto buy = std::dynamic_pointer_cast<UIButton>(screen->bottomView->viewWithTag(RMQTKLineViewController::kBuyTag));

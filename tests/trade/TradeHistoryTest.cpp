@@ -2,6 +2,10 @@
 // the date panels, the plain table and its failures; and every date-range bar of the trade and credit
 // queries refusing a start after the end, or after today, through the one range check.
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/host/ScreenRenderer.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "tests/trade/TradeQueryFixture.h"
@@ -275,6 +279,57 @@ TEST_F(DateRangeQueryTest, EveryRangeBarRefusesAStartAfterTheEndOrAfterToday)
             stack()->popViewControllerAnimated(false);
             harness.wait(0.5);
         }
+    }
+}
+
+// Every date panel shows its wheels whole: the page above it is dimmed, the panel itself (also one lifted
+// above a date bar) is not, and no row of a wheel is drawn outside the panel, whichever end it was
+// flung to.
+TEST_F(DateRangeQueryTest, EveryDatePanelShowsItsWheelsUndimmedWithinThePanel)
+{
+    const RangeBarOpener bars[] = {
+        { "fund flow history", [&] { return history<KAVHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr"); } },
+        { "history orders", [&] { return cards(RMQTStockQueryViewController::HistoryOrders); } },
+        { "transfer history", [&] { return history<RMQTFundHistoryQueryViewController>("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"); } },
+        { "credit contracts", [&] { return contracts(); } },
+    };
+    for (auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        auto shown = bar.open();
+        ASSERT_TRUE(shown.start);
+        ASSERT_TRUE(harness.tap(*shown.start));
+        harness.wait(0.5);
+        std::shared_ptr<UIDatePicker> picker;
+        for (auto& candidate : harness.findViews<UIDatePicker>()) {
+            if (AppHarness::isOnScreen(*candidate))
+                picker = candidate;
+        }
+        ASSERT_TRUE(picker && picker->superview());
+        auto* panel = picker->superview();
+        const CGRect onScreen = panel->convertRectToView(panel->bounds(), nullptr);
+        auto wheel = std::dynamic_pointer_cast<UIScrollView>(picker->pickerView()->componentView(0));
+        ASSERT_TRUE(wheel);
+        for (double fling : { 4000.0, -4000.0 }) {
+            // The year wheel flung to an end and let go.
+            harness.dragFrom(AppHarness::screenCentre(*wheel), 0, fling > 0 ? 150 : -150, true, 2);
+            harness.wait(3);
+            auto shot = ScreenRenderer::render();
+            auto at = [&](double x, double y) { return shot->pixel(int(x * 2), int(y * 2)); };
+            const RGBA8 panelColour = at(2, onScreen.origin.y + 1);
+            EXPECT_EQ(panelColour, (RGBA8 { 245, 245, 245, 255 })) << "the panel's top is dimmed";
+            const RGBA8 above = at(2, onScreen.origin.y - 1);
+            EXPECT_LT(above.r, 240) << "the page above the panel is not dimmed";
+            for (auto& label : harness.findViews<UILabel>()) {
+                if (!label->isDescendantOfView(picker.get()) || label->text().empty())
+                    continue;
+                CGRect part = AppHarness::shownPart(*label, label->bounds());
+                if (CGRectIsEmpty(part))
+                    continue;
+                EXPECT_TRUE(CGRectContainsRect(onScreen, part)) << label->text() << " drawn outside the panel";
+            }
+        }
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     int made { 0 };
     std::vector<std::string> events;
     std::optional<NSIndexPath> refuse;
+    bool movable { false };
     // Whether it takes deletions, and the editing style of its rows.
     bool commits { true };
     UITableViewCellEditingStyle style { UITableViewCellEditingStyle::Delete };
@@ -53,6 +55,15 @@ public:
         table.deleteRowsAtIndexPaths({ ip }, UITableViewRowAnimation::Fade);
     }
     bool commitsEditingStyle() const override { return commits; }
+    bool canMoveRowAtIndexPath(UITableView&, const NSIndexPath&) override { return movable; }
+    void moveRowAtIndexPath(UITableView&, const NSIndexPath& from, const NSIndexPath& to) override
+    {
+        events.push_back("move " + std::to_string(from.row) + " to " + std::to_string(to.row));
+        auto& section = rows[from.section];
+        std::string name = section[from.row];
+        section.erase(section.begin() + from.row);
+        section.insert(section.begin() + to.row, name);
+    }
     UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return style; }
     double heightForHeaderInSection(UITableView&, int) override { return 30; }
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, int section) override
@@ -430,4 +441,120 @@ TEST(UITableViewCell, TextLabelJoinsTheContentOnlyWhenFirstAskedFor)
     EXPECT_EQ(text->superview(), cell.contentView().get());
     EXPECT_EQ(cell.textLabel(), text);
     EXPECT_EQ(cell.contentView()->subviews().back(), text);
+}
+
+namespace {
+
+constexpr int kGripFinger = 3;
+
+// The rows of the first section from the top down, as the cells on screen stand.
+std::vector<std::string> shownOrder(UITableView& table)
+{
+    std::vector<std::pair<double, std::string>> shown;
+    for (auto& cell : table.visibleCells()) {
+        auto ip = table.indexPathForCell(cell.get());
+        if (ip && ip->section == 0)
+            shown.emplace_back(cell->frame().origin.y, cell->textLabel()->text());
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> names;
+    for (auto& [y, name] : shown)
+        names.push_back(name);
+    return names;
+}
+
+// A finger on a row's reorder grip, moved slowly in 4-point steps (no wait for the list's hold on a
+// touch: the grip has its touch at once).
+struct GripFinger {
+    GripFinger(UITableViewCell& cell)
+        : at(cell.convertPointToView(CGPointMake(cell.bounds().size.width - 20, cell.bounds().size.height / 2), nullptr))
+    {
+        UIApplication::sharedApplication().sendTouch(kGripFinger, UITouchPhase::Began, at);
+    }
+    void moveBy(double dy)
+    {
+        double target = at.y + dy;
+        while (std::fabs(target - at.y) > 0.01) {
+            at.y += std::clamp(target - at.y, -4.0, 4.0);
+            UIApplication::sharedApplication().sendTouch(kGripFinger, UITouchPhase::Moved, at);
+        }
+    }
+    void lift() { UIApplication::sharedApplication().sendTouch(kGripFinger, UITouchPhase::Ended, at); }
+    CGPoint at;
+};
+
+// In editing mode a row dragged by its grip follows the finger within its section while the rows it
+// passes make room; the data source hears of the move only when the finger lifts. Past either end of
+// the section the row stops at the end, and coming back it follows the finger again.
+TEST(UITableView, ARowDraggedByItsGripFollowsTheFingerAndLandsWhereLetGo)
+{
+    AppHarness harness;
+    TableScene scene;
+    scene.stocks->movable = true;
+    scene.table->setEditing(true);
+    scene.table->reloadData();
+    harness.runUntilIdle();
+    auto& table = *scene.table;
+    const double top = table.rectForRowAtIndexPath({ 0, 0 }).origin.y;
+    const double h = table.rectForRowAtIndexPath({ 0, 0 }).size.height;
+    auto held = table.cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(held);
+
+    GripFinger finger(*held);
+    const CGPoint start = finger.at;
+    // Down past the middles of two rows: they move up by the held row's height, the last stays.
+    finger.moveBy(2 * h + 10);
+    EXPECT_DOUBLE_EQ(held->frame().origin.y, top + 2 * h + 10) << "the row follows the finger";
+    EXPECT_TRUE(scene.window->hitTest(finger.at, nullptr)->isDescendantOfView(held.get())) << "the finger holds the row";
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 1 })->frame().origin.y, top);
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 2 })->frame().origin.y, top + h);
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 3 })->frame().origin.y, top + 3 * h);
+    EXPECT_TRUE(scene.stocks->events.empty()) << "nothing moves in the data before the finger lifts";
+
+    // Far past the section's end (over the next section): the row rests on the last place.
+    finger.moveBy(400);
+    EXPECT_DOUBLE_EQ(held->frame().origin.y, top + 3 * h);
+    EXPECT_EQ(shownOrder(table), (std::vector<std::string> { "中国石化", "招商银行", "贵州茅台", "浦发银行" }));
+    // Far above the list and back: the first place, then under the finger again.
+    finger.moveBy(start.y - 300 - finger.at.y);
+    EXPECT_DOUBLE_EQ(held->frame().origin.y, top);
+    EXPECT_EQ(shownOrder(table), scene.stocks->rows[0]);
+    finger.moveBy(start.y + h + 10 - finger.at.y);
+    EXPECT_DOUBLE_EQ(held->frame().origin.y, top + h + 10);
+    finger.lift();
+    harness.runUntilIdle();
+    EXPECT_EQ(scene.stocks->events, std::vector<std::string> { "move 0 to 1" });
+    const std::vector<std::string> landed { "中国石化", "浦发银行", "招商银行", "贵州茅台" };
+    EXPECT_EQ(scene.stocks->rows[0], landed);
+    EXPECT_EQ(shownOrder(table), landed);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(table.cellForRowAtIndexPath({ 0, r })->frame().origin.y, top + r * h);
+
+    // Let go past either end, or back where it was.
+    struct Drop {
+        const char* what;
+        int row;
+        double dy;
+        std::vector<std::string> order;
+    };
+    const Drop drops[] = {
+        { "past the end", 0, 600, { "浦发银行", "招商银行", "贵州茅台", "中国石化" } },
+        { "past the top", 3, -600, { "中国石化", "浦发银行", "招商银行", "贵州茅台" } },
+        { "back where it was", 1, 15, { "中国石化", "浦发银行", "招商银行", "贵州茅台" } },
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        scene.stocks->events.clear();
+        auto cell = table.cellForRowAtIndexPath({ 0, drop.row });
+        ASSERT_TRUE(cell);
+        GripFinger again(*cell);
+        again.moveBy(drop.dy);
+        again.lift();
+        harness.runUntilIdle();
+        EXPECT_EQ(scene.stocks->rows[0], drop.order);
+        EXPECT_EQ(shownOrder(table), drop.order);
+        EXPECT_EQ(scene.stocks->events.empty(), drop.row == 1);
+    }
+}
+
 }
