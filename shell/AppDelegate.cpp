@@ -555,8 +555,8 @@ void AppDelegate::showCentreScreen(const std::shared_ptr<UIViewController>& scre
 void AppDelegate::setNavigationController(std::shared_ptr<RMQTNavigationController> stack)
 {
     m_navigationController = std::move(stack);
-    if (m_navigationController)
-        m_navigationController->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(shared_from_this()));
+    if (auto self = weak_from_this().lock(); self && m_navigationController)
+        m_navigationController->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(self));
 }
 
 void AppDelegate::highlightMenuRow(int tag)
