@@ -151,7 +151,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
     auto menu = std::make_shared<RMQTMainMenuViewController>();
     m_ForTodayRiskViewController = menu;
-    m_navigationController = std::make_shared<RMQTNavigationController>(ShellScreens::make("RMQTLoginViewController"));
+    setNavigationController(std::make_shared<RMQTNavigationController>(ShellScreens::make("RMQTLoginViewController")));
     m_drawerController = std::make_shared<DrawerController>(m_navigationController, menu);
     m_drawerController->setMaximumLeftDrawerWidth(200);
     m_drawerController->setShowsShadow(false);
@@ -475,6 +475,49 @@ void AppDelegate::endTradeLogins()
     clearTradeSecrets();
 }
 
+// MARK: The pending trade
+
+void AppDelegate::setPendingTrade(std::shared_ptr<KAVStock> stock, int64_t buySellAction, int64_t stockFund,
+    std::shared_ptr<UIViewController> entry)
+{
+    currentTradeStock = std::move(stock);
+    tradeBuySellType = buySellAction;
+    stockFundType = stockFund;
+    m_pendingTradeHasEntry = entry != nullptr;
+    m_pendingTradeEntry = entry;
+}
+
+void AppDelegate::forgetPendingTrade()
+{
+    currentTradeStock = nullptr;
+    tradeBuySellType = 0;
+    stockFundType = 0;
+    m_pendingTradeHasEntry = false;
+    m_pendingTradeEntry.reset();
+}
+
+void AppDelegate::forgetPendingTradeLeftBehind()
+{
+    if (!m_pendingTradeHasEntry)
+        return;
+    auto entry = m_pendingTradeEntry.lock();
+    bool above = false;
+    if (entry && m_navigationController && entry != topScreen()) {
+        for (auto& screen : m_navigationController->viewControllers())
+            above = above || screen == entry;
+    }
+    // Back on the entry's screen (back, 拒绝, the time-out's return) or away from it (the drawer): whatever
+    // was opened for the trade has gone without taking it.
+    if (!above)
+        forgetPendingTrade();
+}
+
+void AppDelegate::willShowViewController(UINavigationController& navigationController, UIViewController&, bool)
+{
+    if (&navigationController == m_navigationController.get())
+        forgetPendingTradeLeftBehind();
+}
+
 void AppDelegate::StartShowTradeTimeOut()
 {
     // The trade session ends now, whatever is on top; the box or the later notice only tells the user.
@@ -503,8 +546,17 @@ void AppDelegate::showCentreScreen(const std::shared_ptr<UIViewController>& scre
 {
     if (!screen || !m_drawerController)
         return;
-    m_navigationController = std::make_shared<RMQTNavigationController>(screen);
+    setNavigationController(std::make_shared<RMQTNavigationController>(screen));
     m_drawerController->setCenterViewController(m_navigationController, withCloseAnimation);
+    // The stack the trade's entry was on has gone with its screens.
+    forgetPendingTradeLeftBehind();
+}
+
+void AppDelegate::setNavigationController(std::shared_ptr<RMQTNavigationController> stack)
+{
+    m_navigationController = std::move(stack);
+    if (auto self = weak_from_this().lock(); self && m_navigationController)
+        m_navigationController->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(self));
 }
 
 void AppDelegate::highlightMenuRow(int tag)

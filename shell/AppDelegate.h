@@ -12,6 +12,7 @@
 #include "platform/services/CSSearchableIndex.h"
 #include "platform/services/DrawerController.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
 #include "uikit/StockAdvertHost.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ class RMQTMainMenuViewController;
 class RMQTNavigationController;
 class UIWindow;
 
-class AppDelegate : public UIApplicationDelegate, public KAVNetworkHost, public StockAdvertHost,
+class AppDelegate : public UIApplicationDelegate, public KAVNetworkHost, public StockAdvertHost, public UINavigationControllerDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     static constexpr const char* kWidgetScheme = "com.widget.tallowin";
@@ -110,6 +111,9 @@ public:
     bool hasLoginRZRQTrade() override { return m_hasLoginRZRQTrade; }
     void StartShowTradeTimeOut() override;
 
+    // The centre stack's.
+    void willShowViewController(UINavigationController& navigationController, UIViewController& controller, bool animated) override;
+
     // The report grid's stock advert.
     bool stockAdvertOpen() const override { return bAdsStockOpen; }
     std::string stockAdvertPicture() const override { return strAdsStockPic; }
@@ -128,7 +132,7 @@ public:
     const std::shared_ptr<UIWindow>& window() const { return m_window; }
     const std::shared_ptr<DrawerController>& drawerController() const { return m_drawerController; }
     const std::shared_ptr<RMQTNavigationController>& navigationController() const { return m_navigationController; }
-    void setNavigationController(std::shared_ptr<RMQTNavigationController> stack) { m_navigationController = std::move(stack); }
+    void setNavigationController(std::shared_ptr<RMQTNavigationController> stack);
     // The drawer's main menu.
     std::shared_ptr<RMQTMainMenuViewController> mainMenu() const { return m_ForTodayRiskViewController.lock(); }
     // The top screen of the centre stack.
@@ -140,6 +144,13 @@ public:
     void endTradeLogins();
     int32_t flagForToday() const { return m_flagForToday; }
 
+    // The pending trade: the stock or fund a buy/sell entry hands to the screens it opens (the risk notice,
+    // the trade login, the trade screen), which take it from here. With an entry screen it belongs to the
+    // screens above that one: once the centre stack shows the entry's screen again or has let it go, the
+    // trade is forgotten, so a later login goes where its own entry leads. Without one it stays until taken.
+    void setPendingTrade(std::shared_ptr<KAVStock> stock, int64_t buySellAction, int64_t stockFund,
+        std::shared_ptr<UIViewController> entry = nullptr);
+    void forgetPendingTrade();
     std::shared_ptr<KAVStock> currentTradeStock;
     int64_t tradeBuySellType { 0 };
     int64_t stockFundType { 0 };
@@ -174,6 +185,8 @@ private:
     void highlightMenuRow(int tag);
     std::shared_ptr<UIViewController> makeWatchList();
     std::shared_ptr<UIViewController> makeTradeEntry(bool allowRiskNotice);
+    // Forgets the pending trade once its entry's screen is the centre stack's top again or not in it.
+    void forgetPendingTradeLeftBehind();
 
     std::shared_ptr<UIWindow> m_window;
     std::shared_ptr<DrawerController> m_drawerController;
@@ -185,6 +198,9 @@ private:
     std::weak_ptr<UIViewController> m_objectForZiXuan;
     std::weak_ptr<UIViewController> m_objectForHangQing;
     std::weak_ptr<RMQTMainMenuViewController> m_ForTodayRiskViewController;
+    // The screen the pending trade's entry was made on, when it was made on one.
+    std::weak_ptr<UIViewController> m_pendingTradeEntry;
+    bool m_pendingTradeHasEntry { false };
     bool hasSave { false };
     bool bShowWaiting { false };
     std::optional<std::string> m_serverOverride;

@@ -117,9 +117,8 @@ void KAVViewControllers::tradeWithStock(std::shared_ptr<KAVStock> stock, int64_t
     auto app = AppDelegate::shared();
     if (!app)
         return;
-    app->currentTradeStock = std::move(stock);
-    app->tradeBuySellType = buySellAction;
-    app->stockFundType = stockFund;
+    // The trade is the screens' above the one it was made on, and goes when that screen shows again.
+    app->setPendingTrade(std::move(stock), buySellAction, stockFund, app->topScreen());
     if (app->hasLoginStockTrade()) {
         gotoTradeController();
         return;

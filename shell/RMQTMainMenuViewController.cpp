@@ -291,11 +291,9 @@ void RMQTMainMenuViewController::selectZXItem()
 
 void RMQTMainMenuViewController::stockTrade(std::shared_ptr<KAVStock> stock, int64_t buySell, int64_t stockFund)
 {
-    if (auto app = AppDelegate::shared()) {
-        app->currentTradeStock = std::move(stock);
-        app->tradeBuySellType = buySell;
-        app->stockFundType = stockFund;
-    }
+    // Handed to the trade home that becomes the root: no screen of the old stack holds it.
+    if (auto app = AppDelegate::shared())
+        app->setPendingTrade(std::move(stock), buySell, stockFund);
     highlightRowFromEntry(Trade);
     backToMainMenu();
 }

@@ -341,8 +341,9 @@ TEST_F(StockHandOverTest, APreviewByItsGestureKeepsTheListStillAndBuysTheRowUnde
 }
 
 // The trade timed out while the detail was on top: the container tells so at once and the form does not
-// take the stock; after the notice's re-login the same 买入 leads through the login to the filled form.
-TEST_F(StockHandOverTest, ATimedOutTradeShowsTheNoticeAndKeepsTheStockForTheLogin)
+// take the stock; the notice's re-login returns to the detail, where the trade it handed over is forgotten,
+// and its 买入 again leads through the login to the filled form.
+TEST_F(StockHandOverTest, ATimedOutTradeShowsTheNoticeAndTheNextBuyLogsInToTheForm)
 {
     loggedInAlready();
     // The detail opened from the quote home: the re-login returns to it.
@@ -367,7 +368,7 @@ TEST_F(StockHandOverTest, ATimedOutTradeShowsTheNoticeAndKeepsTheStockForTheLogi
     EXPECT_FALSE(app->hasLoginStockTrade());
     auto* detail = dynamic_cast<RMQTKLineViewController*>(harness.topScreen());
     ASSERT_TRUE(detail) << topClass();
-    EXPECT_EQ(app->currentTradeStock, stock);
+    EXPECT_FALSE(app->currentTradeStock);
 
     // The detail tells that trading was left; the note goes after a second.
     EXPECT_TRUE(harness.findLabel("成功退出交易"));

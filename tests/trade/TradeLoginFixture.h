@@ -18,6 +18,9 @@
 #include "sim/BrokerSimulator.h"
 #include "sim/SimParameters.h"
 #include "tests/support/AppHarness.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UITableView.h"
+#include "trade/StockTrade/RMQTChooseTradeTypeViewController.h"
 #include "trade/StockTrade/RMQTTradeLoginViewController.h"
 #include "trade/StockTrade/RMQTTradeViewController.h"
 
@@ -58,6 +61,36 @@ protected:
     }
     KAVPlaceholderViewController* topPlaceholder() const { return dynamic_cast<KAVPlaceholderViewController*>(harness.topScreen()); }
     RMQTTradeViewController* home() const { return dynamic_cast<RMQTTradeViewController*>(stack()->viewControllers().front().get()); }
+
+    // Taps a grid button or a list row of the trade menu as a person would (scrolling the row into view first).
+    static constexpr int kGrid = 0;
+    static constexpr int kList = 1;
+    void choose(RMQTChooseTradeTypeViewController& menu, int kind, int index)
+    {
+        if (kind == kGrid) {
+            auto button = menu.gridHeader()->viewWithTag(RMQTChooseTradeTypeViewController::kFirstGridTag + index);
+            ASSERT_TRUE(button);
+            ASSERT_TRUE(harness.tap(*button));
+        } else {
+            auto& table = *menu.optionsTable();
+            table.scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0), UITableViewScrollPosition::Top, false);
+            harness.runUntilIdle();
+            auto cell = table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0));
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(harness.tap(*cell));
+        }
+        settle();
+    }
+
+    // The back item of the screen on top, tapped.
+    void tapBack()
+    {
+        auto* top = dynamic_cast<UIViewController*>(stack()->topViewController().get());
+        ASSERT_TRUE(top);
+        auto item = top->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(item && item->customView()) << AppHarness::className(top);
+        ASSERT_TRUE(harness.tap(*item->customView()));
+    }
 
     // A new login configured by the caller, pushed on the centre stack.
     std::shared_ptr<RMQTTradeLoginViewController> openLogin(const std::function<void(RMQTTradeLoginViewController&)>& configure = {})

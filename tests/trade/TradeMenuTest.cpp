@@ -21,8 +21,6 @@ namespace {
 class TradeMenuTest : public TradeLoginFixture {
 protected:
     enum class Login { None, Normal, Credit };
-    static constexpr int kGrid = 0;
-    static constexpr int kList = 1;
 
     void SetUp() override
     {
@@ -77,24 +75,6 @@ protected:
         stack()->pushViewController(menu, false);
         harness.wait(0.5);
         return menu;
-    }
-
-    // Taps a grid button or a list row as a person would (scrolling the row into view first).
-    void choose(RMQTChooseTradeTypeViewController& menu, int kind, int index)
-    {
-        if (kind == kGrid) {
-            auto button = menu.gridHeader()->viewWithTag(RMQTChooseTradeTypeViewController::kFirstGridTag + index);
-            ASSERT_TRUE(button);
-            ASSERT_TRUE(harness.tap(*button));
-        } else {
-            auto& table = *menu.optionsTable();
-            table.scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0), UITableViewScrollPosition::Top, false);
-            harness.runUntilIdle();
-            auto cell = table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0));
-            ASSERT_TRUE(cell);
-            ASSERT_TRUE(harness.tap(*cell));
-        }
-        settle();
     }
 
     std::vector<SimRequest> loginRequests()

@@ -644,9 +644,11 @@ void RMQTTradeLoginViewController::loginTradeSuccessForRzRq(int64_t loginType)
     auto stack = centreStack();
     if (!app || !stack)
         return;
+    // A fund is not this login's to take (its items trade stocks): the login goes where its own item leads
+    // rather than staying up without a word.
+    if (app->currentTradeStock && app->stockFundType != 0)
+        app->forgetPendingTrade();
     if (app->currentTradeStock) {
-        if (app->stockFundType != 0)
-            return;
         if (m_flag_for_Jump == 8) {
             stack->popViewControllerAnimated(false);
             std::shared_ptr<UIViewController> screen;

@@ -46,6 +46,9 @@ void RMQTTradeViewController::viewWillAppear(bool animated)
     KAVViewControllers::viewWillAppear(animated);
     AnalyticsClient::shared().beginLogPageView(kPageName);
     setNavigationLeftButton2();
+    // A login made on a screen above (a menu item's, a stock's, an automatic one) shows here on return.
+    if (currentTradeType() == 0)
+        showExitItemForLogin();
 }
 
 void RMQTTradeViewController::viewWillDisappear(bool animated)
@@ -100,12 +103,17 @@ void RMQTTradeViewController::setCurrentView()
     m_previousController->setDelegate(sharedAs<RMQTChooseTradeTypeViewControllerDelegate>());
     navigationItem().setTitle("交易");
     m_flagForTrade = 1;
+    showExitItemForLogin();
+    contentView->addSubview(m_previousController->view());
+}
+
+void RMQTTradeViewController::showExitItemForLogin()
+{
     auto app = AppDelegate::shared();
     if (app && app->hasLoginStockTrade())
-        setNavigationRightExitItem(&KAVViewControllers::exitLoginForTrade);
+        setNavigationRightExitButtonForstock();
     else
         setNavigationRightExitButtonNil();
-    contentView->addSubview(m_previousController->view());
 }
 
 void RMQTTradeViewController::setNavigationRightExitButtonForstock()

@@ -51,6 +51,8 @@ public:
 
 private:
     void tabTapped(int64_t type);
+    // The log-out item while the normal account is logged in, none otherwise.
+    void showExitItemForLogin();
 
     int64_t m_exit_for_login { 0 };
     int m_flagForTrade { 0 };
