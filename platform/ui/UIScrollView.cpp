@@ -145,33 +145,53 @@ void UIScrollView::setContentSize(CGSize size)
     CGSize old = m_contentSize;
     if (old == size)
         return;
+    const CGPoint oldLow = minimumContentOffset(), oldHigh = maximumContentOffset();
     m_contentSize = size;
     setNeedsDisplay();
     notifyObservers([&](UIScrollViewObserver& o) { o.scrollViewContentSizeChanged(*this, old); });
     // Content that shrank under the offset (a new search, fewer rows) brings it back within at once.
-    restWithinContent();
+    restWithinContent(oldLow, oldHigh);
 }
 
 void UIScrollView::setContentInset(const UIEdgeInsets& inset)
 {
+    const CGPoint oldLow = minimumContentOffset(), oldHigh = maximumContentOffset();
     // The same inset again lays out nothing anew (a refresh that ends where it began).
     if (!(inset == m_contentInset)) {
         m_contentInset = inset;
         setNeedsLayout();
     }
-    restWithinContent();
+    restWithinContent(oldLow, oldHigh);
 }
 
-void UIScrollView::restWithinContent()
+CGPoint UIScrollView::withinShrunkContent(CGPoint offset, CGPoint oldLow, CGPoint oldHigh) const
 {
-    // A finger may hold the content beyond its edge (a strip pulled past it); the release settles it.
-    if (m_tracking || m_dragging || m_releasing)
-        return;
-    if (m_decelerating) {
+    // Only an axis whose offset the old bounds held is brought in: a screen may rest its content outside
+    // on purpose (a page holder showing its second page), and a change of size or insets leaves that be.
+    const CGPoint low = minimumContentOffset(), high = maximumContentOffset();
+    auto within = [](double value, double from, double to) { return value >= from - 0.5 && value <= to + 0.5; };
+    if (within(offset.x, oldLow.x, oldHigh.x))
+        offset.x = std::clamp(offset.x, low.x, high.x);
+    if (within(offset.y, oldLow.y, oldHigh.y))
+        offset.y = std::clamp(offset.y, low.y, high.y);
+    return offset;
+}
+
+void UIScrollView::restWithinContent(CGPoint oldLow, CGPoint oldHigh)
+{
+    if (m_decelerating && !m_tracking) {
         retargetDeceleration();
         return;
     }
-    applyOffset(clampedOffset(contentOffset()));
+    const CGPoint offset = contentOffset(), rest = withinShrunkContent(offset, oldLow, oldHigh);
+    if (rest == offset)
+        return;
+    // A finger may hold the content beyond its edge (a strip pulled past it); its release settles it.
+    if (m_tracking || m_dragging || m_releasing) {
+        m_shrankUnderFinger = true;
+        return;
+    }
+    applyOffset(rest);
 }
 
 void UIScrollView::addObserver(std::weak_ptr<UIScrollViewObserver> observer)
@@ -314,6 +334,7 @@ void UIScrollView::panBegan(CGPoint location)
 {
     // A finger on a moving scroll view stops it where it is.
     m_caughtGliding = m_decelerating;
+    m_shrankUnderFinger = false;
     stopScrolling();
     m_tracking = true;
     m_dragStartLocation = location;
@@ -413,15 +434,22 @@ void UIScrollView::panEnded(CGPoint, double timestamp, bool cancelled)
     m_tracking = false;
     if (!m_dragging) {
         // Content caught beyond an edge or between pages and let go without a drag settles where it may
-        // rest; so does content that shrank under a resting finger.
+        // rest; so does content that shrank under a resting finger. Any other touch that did not drag
+        // (a tap, a finger held and lifted, a drag a view inside took) leaves the offset where it is.
         const bool caught = std::exchange(m_caughtGliding, false);
+        const bool shrank = std::exchange(m_shrankUnderFinger, false);
         const CGPoint offset = contentOffset();
-        const CGPoint rest = caught ? targetForRelease(CGPointZero) : clampedOffset(offset);
+        CGPoint rest = offset;
+        if (caught)
+            rest = targetForRelease(CGPointZero);
+        else if (shrank)
+            rest = clampedOffset(offset);
         if (std::fabs(rest.x - offset.x) > 0.5 || std::fabs(rest.y - offset.y) > 0.5)
             startDeceleration(rest);
         return;
     }
     m_caughtGliding = false;
+    m_shrankUnderFinger = false;
     // A finger that rested before lifting throws nothing.
     CGPoint velocity = timestamp - m_lastTime > 0.1 || cancelled ? CGPointZero : CGPointMake(-m_velocity.x / 1000, -m_velocity.y / 1000);
     if (!canScrollHorizontally() || m_lockedAxis == 2)

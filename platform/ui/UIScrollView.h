@@ -128,8 +128,10 @@ protected:
 
 private:
     void applyOffset(CGPoint offset);
-    // At rest, an offset beyond what the content and insets allow moves to the nearest allowed one.
-    void restWithinContent();
+    // After a change of content size or insets (the old bounds given): at rest, an offset that the old
+    // bounds held and the new ones no longer do moves to the nearest allowed one.
+    void restWithinContent(CGPoint oldLow, CGPoint oldHigh);
+    CGPoint withinShrunkContent(CGPoint offset, CGPoint oldLow, CGPoint oldHigh) const;
     CGPoint clampedOffset(CGPoint offset) const;
     CGPoint targetForRelease(CGPoint velocity) const;
     void startDeceleration(CGPoint target);
@@ -178,6 +180,8 @@ private:
     bool m_bouncingBack { false };
     // The finger now down came while the content glided.
     bool m_caughtGliding { false };
+    // The content shrank under the finger now down; its release brings the offset back within.
+    bool m_shrankUnderFinger { false };
     // Between the end of a drag and the start of its deceleration.
     bool m_releasing { false };
     std::vector<std::weak_ptr<UIScrollViewObserver>> m_observers;

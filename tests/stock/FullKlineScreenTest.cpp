@@ -31,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -286,6 +288,56 @@ TEST_F(FullKlineScreenTest, CycleBarSwitchesPagesAndStoresThePeriod)
             EXPECT_EQ(texts, std::vector<std::string> { kTrendRequest });
         }
     }
+}
+
+// The page holder rests outside its content (offset W over content W wide), so every touch of the chart
+// on it, whether it pans, holds the cross-hair or taps a button, must leave the K-line page where it is.
+TEST_F(FullKlineScreenTest, TheKLinePageStaysThroughEveryTouchOfItsChart)
+{
+    storeConfig("KLineCircleType", Value(int64_t(5)));
+    open(1);
+    auto& holder = *screen->m_ContenScollView;
+    const double W = screen->m_width;
+    ASSERT_EQ(holder.contentOffset().x, W);
+    auto window = harness.keyWindow();
+    const CGSize chart = screen->m_klineView->bounds().size;
+    // A point of the candle area, as a fraction of the chart, on the screen.
+    auto onChart = [&](double fx, double fy) { return screen->m_klineView->convertPointToView(CGPointMake(fx * chart.width, fy * chart.height), nullptr); };
+    auto fingerAlong = [&](int id, double hold, int steps, double seconds) {
+        window->sendTouch(id, UITouchPhase::Began, onChart(0.7, 0.3));
+        harness.wait(hold);
+        for (int k = 1; k <= steps; ++k) {
+            harness.clock().advance(seconds / steps);
+            window->sendTouch(id, UITouchPhase::Moved, onChart(0.7 - 0.5 * k / steps, 0.3));
+            harness.runUntilIdle();
+        }
+        window->sendTouch(id, UITouchPhase::Ended, onChart(0.2, 0.3));
+    };
+    auto zoomIn = std::find_if(holder.subviews().begin(), holder.subviews().end(), [](const auto& v) {
+        auto b = std::dynamic_pointer_cast<UIButton>(v);
+        return b && b->imageForState(UIControlStateNormal) == UIImage::imageNamed("zoom-in.png");
+    });
+    ASSERT_NE(zoomIn, holder.subviews().end());
+
+    const std::pair<const char*, std::function<void()>> touches[] = {
+        { "a tap", [&] { harness.tapAt(onChart(0.5, 0.3)); } },
+        { "a fling along the time axis", [&] { fingerAlong(1, 0, 2, 0.03); } },
+        { "a slow drag along the time axis", [&] { fingerAlong(2, 0, 12, 0.6); } },
+        { "a finger held for the cross-hair and lifted", [&] { fingerAlong(3, 0.8, 0, 0); } },
+        { "a held finger dragged", [&] { fingerAlong(4, 0.8, 8, 0.5); } },
+        { "a tap on MACD", [&] { tapTag(RMQTFullKlineViewController::kIndicatorTag + 1); } },
+        { "a tap on the zoom button", [&] { harness.tap(**zoomIn); } },
+    };
+    for (const auto& [what, touch] : touches) {
+        SCOPED_TRACE(what);
+        touch();
+        harness.wait(3);
+        settle();
+        EXPECT_EQ(holder.contentOffset().x, W);
+        EXPECT_EQ(screen->m_show_type, 1);
+        EXPECT_EQ(button(201)->backgroundColor(), UIColor::rgb255(0, 160, 233)) << "日K stays marked";
+    }
+    harness.screenshot("full-chart-kline-after-touches");
 }
 
 TEST_F(FullKlineScreenTest, OpeningOnTheTrendAndTappingItStoresPeriodZero)

@@ -285,6 +285,42 @@ TEST(UIScrollView, ContentThatShrinksUnderTheOffsetTakesItBackUnlessAFingerHolds
     EXPECT_EQ(scroll.contentOffset().y, 100);
 }
 
+// A screen may rest its content outside what the content allows (a page holder on its second page): a touch
+// that does not drag leaves it there, and so does a change of size or insets; content that shrinks under a
+// finger held still is brought back within when the finger lifts.
+TEST(UIScrollView, AnOffsetTheScreenPutOutsideTheContentStaysThroughTouchesThatDoNotDrag)
+{
+    AppHarness harness;
+    ScrollScene scene(CGSizeMake(320, 0));
+    auto& scroll = *scene.scroll;
+    auto& app = UIApplication::sharedApplication();
+    scroll.setContentOffset(CGPointMake(320, 0));
+    int id = 10;
+    for (double held : { 0.0, 0.2, 1.0 }) {
+        SCOPED_TRACE(held);
+        ASSERT_TRUE(app.sendTouch(++id, UITouchPhase::Began, CGPointMake(100, 200)));
+        harness.wait(held);
+        app.sendTouch(id, UITouchPhase::Moved, CGPointMake(160, 260));
+        app.sendTouch(id, UITouchPhase::Ended, CGPointMake(160, 260));
+        harness.wait(1);
+        EXPECT_EQ(scroll.contentOffset().x, 320);
+    }
+    scroll.setContentSize(CGSizeMake(200, 0));
+    scroll.setContentInset(UIEdgeInsetsMake(0, 0, 10, 0));
+    EXPECT_EQ(scroll.contentOffset().x, 320) << "an axis resting outside is not taken in by a change of size or insets";
+    scroll.setContentInset(UIEdgeInsetsZero);
+
+    // Held still while the content shrinks under it, then lifted: back within.
+    scroll.setContentSize(CGSizeMake(320, 3000));
+    scroll.setContentOffset(CGPointMake(0, 2000));
+    ASSERT_TRUE(app.sendTouch(++id, UITouchPhase::Began, CGPointMake(160, 200)));
+    scroll.setContentSize(CGSizeMake(320, 1000));
+    EXPECT_EQ(scroll.contentOffset().y, 2000);
+    app.sendTouch(id, UITouchPhase::Ended, CGPointMake(160, 200));
+    harness.wait(3);
+    EXPECT_EQ(scroll.contentOffset().y, 600);
+}
+
 namespace {
 
 TEST(UIScrollView, IndicatorShowsWhereTheContentIsOnlyWhileItMoves)
