@@ -242,8 +242,7 @@ void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
         showAlertMessage(set.getError(), std::nullopt);
         return;
     }
-    m_shownPage = m_pageNum;
-    resoult.clear();
+    std::vector<std::shared_ptr<KAVStock>> found;
     for (int i = 0; i < set.rowsAffected(); ++i) {
         set.moveToIndex(i);
         auto stock = std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("name").value_or(""),
@@ -251,22 +250,32 @@ void RMQTStockFinderViewController::parsResponseWithData(const Bytes& data, int)
         stock->setPycode(set.toStringWithFieldName("pycode"));
         if (m_hkTrade && stock->marketID() != 6)
             continue;
-        resoult.push_back(stock);
+        found.push_back(stock);
     }
+    // A next page with nothing to show: the rows stay where they are, with their page number, and the
+    // strip below goes, since no page follows them.
+    if (eRefreshDirect == 1 && found.empty()) {
+        searchFailed();
+        removeFooterView();
+        return;
+    }
+    m_shownPage = m_pageNum;
+    resoult = std::move(found);
     m_table->reloadData();
-    if (resoult.size() == size_t(kPageSize)) {
+    const bool fullPage = resoult.size() == size_t(kPageSize);
+    if (fullPage) {
         createHeaderView();
         setFooterView();
     } else {
         removeHeaderAndFooterView();
     }
-    if (eRefreshDirect == 1) {
+    if (eRefreshDirect == 1)
         removeFooterView();
+    if (eRefreshDirect != -1) {
         finishReloadingData();
-        setFooterView();
-    } else if (eRefreshDirect == 0) {
-        finishReloadingData();
-        setFooterView();
+        // A page that does not hold 20 is the last: no strip offers a page after it, also after a turn.
+        if (fullPage)
+            setFooterView();
     }
     m_strips.showPage(*m_table, eRefreshDirect == 0 && m_pageTurnedBack);
 }
@@ -362,7 +371,8 @@ void RMQTStockFinderViewController::finishReloadingData()
 {
     _reloading = false;
     m_strips.finishLoading(*m_table);
-    if (m_strips.footer())
+    // Only a footer that stands in the list is placed again: one taken out for a short page stays out.
+    if (m_strips.footerShown())
         setFooterView();
 }
 

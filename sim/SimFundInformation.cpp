@@ -106,8 +106,9 @@ SimReply SimFundInformation::search(const SimRequest& request) const
     const auto& universe = m_market.universe();
     const std::string content = uppercaseString(request.parameters.valueOr("Content"));
     const bool byInitials = request.parameters.valueOr("itype") == "0";
+    // A search by initials asks for a page; a code search carries no paging, so it gets every match.
     const int64_t offset = byInitials ? std::max<int64_t>(numberOr(request, "offset", 0), 0) : 0;
-    const int64_t count = byInitials ? std::clamp<int64_t>(numberOr(request, "count", kPage), 0, 200) : kPage;
+    const int64_t count = byInitials ? std::clamp<int64_t>(numberOr(request, "count", kPage), 0, 200) : INT64_MAX;
     auto set = SimTextSet::setOf({ { "jc", "基金简称" }, { "code", "基金代码" } });
     int64_t matched = 0;
     for (const auto& f : universe.funds()) {

@@ -3,10 +3,13 @@
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableViewCell.h"
 #include "tests/support/PagedListFinger.h"
 #include "trade/Funds/RMQTFoundSeachViewController.h"
 #include "uikit/RMQTFingerboard.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,31 @@ protected:
         search.qxwRefreshTableDidTriggerRefresh(position);
         harness.wait(RMQTFoundSeachViewController::kPageDelay);
         settle();
+    }
+    // A page turned by a finger pulling the list past its end (`next`) or its top, the reply in.
+    void turnPage(RMQTFoundSeachViewController& search, bool next)
+    {
+        pullPastEnd(harness, *search.myTableView(), next);
+        ASSERT_TRUE(search.reloading());
+        harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
+        settle();
+    }
+    // The codes of the simulated funds that begin with the digits, in the universe's order.
+    std::vector<std::string> fundCodesFrom(const std::string& digits)
+    {
+        std::vector<std::string> codes;
+        auto& universe = sim().market().universe();
+        for (size_t n : sim().fundInformation().funds())
+            if (universe.instruments()[n].code.rfind(digits, 0) == 0)
+                codes.push_back(universe.instruments()[n].code);
+        return codes;
+    }
+    static std::vector<std::string> codesOf(const RMQTFoundSeachViewController& search)
+    {
+        std::vector<std::string> codes;
+        for (auto& fund : search.results())
+            codes.push_back(fund->code());
+        return codes;
     }
     // Initials that start some simulated fund's name.
     std::string initialsOfAFund()
@@ -151,13 +179,142 @@ TEST_F(FundSearchTest, AFullPageShowsThePullStripsAndPagingAsksAgain)
     EXPECT_TRUE(holds(texts[1], "tc_mfuncno=504&tc_sfuncno=45&itype=1&Content=90"));
     EXPECT_EQ(search->pageNum(), 1);
 
-    // Fewer than 20 on the next page: the header goes, the footer stands below the last row.
+    // Fewer than 20 on the next page: it is the last, so neither strip offers another page.
     scriptResults(5);
     pull(*search, 1);
     EXPECT_EQ(search->results().size(), 5u);
+    EXPECT_EQ(search->pageNum(), 2);
     EXPECT_FALSE(search->strips().headerShown());
-    EXPECT_TRUE(search->strips().footerShown());
+    EXPECT_FALSE(search->strips().footerShown());
     EXPECT_FALSE(search->reloading());
+    EXPECT_EQ(search->myTableView()->contentInset(), UIEdgeInsetsZero);
+}
+
+// A next page that comes back empty: the 20 rows stay where the finger pulled them, with their page number,
+// and the strip below goes; pulled past the end twice more, the list asks nothing and keeps its rows.
+TEST_F(FundSearchTest, ANextPageThatComesBackEmptyKeepsTheRowsShownAndTheirPage)
+{
+    scriptResults(20);
+    auto search = openSearch();
+    auto& table = *search->myTableView();
+    type("AB");
+    turnPage(*search, true);
+    ASSERT_EQ(search->pageNum(), 1);
+    const auto rows = codesOf(*search);
+    ASSERT_EQ(rows.size(), 20u);
+
+    scriptResults(0);
+    sim().clearRequests();
+    turnPage(*search, true);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=40&count=20");
+    EXPECT_EQ(codesOf(*search), rows);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 20);
+    EXPECT_EQ(search->pageNum(), 1);
+    EXPECT_FALSE(search->reloading());
+    EXPECT_TRUE(search->strips().headerShown());
+    EXPECT_FALSE(search->strips().footerShown());
+    EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+    EXPECT_EQ(table.contentOffset().y, table.maximumContentOffset().y);
+    EXPECT_TRUE(rowWhollyShown(table, 19, search->strips()));
+
+    sim().clearRequests();
+    for (int round = 0; round < 2; ++round) {
+        pullPastEnd(harness, table);
+        EXPECT_FALSE(search->reloading());
+        harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
+        settle();
+        EXPECT_TRUE(sent(504, 45).empty());
+        EXPECT_EQ(codesOf(*search), rows);
+        EXPECT_EQ(search->pageNum(), 1);
+        EXPECT_TRUE(rowWhollyShown(table, 19, search->strips()));
+    }
+    // The strip above still turns back to the page before.
+    scriptResults(20);
+    turnPage(*search, false);
+    expectLast(504, 45, "tc_mfuncno=504&tc_sfuncno=45&itype=0&Content=AB&offset=0&count=20");
+    EXPECT_EQ(search->pageNum(), 0);
+    EXPECT_TRUE(search->strips().footerShown());
+}
+
+// A code search carries no paging, so its answer holds every fund found: "16" lists them all, more than
+// a page, with no strip, and a finger reaches each row down to the last, which opens its fund.
+TEST_F(FundSearchTest, ACodeSearchListsEveryFundFoundAndEachRowCanBeReached)
+{
+    const auto funds = fundCodesFrom("16");
+    ASSERT_GT(funds.size(), 20u);
+    auto search = openSearch();
+    auto& table = *search->myTableView();
+    type("16");
+    ASSERT_EQ(sent(504, 45).size(), 1u);
+    EXPECT_EQ(codesOf(*search), funds);
+    EXPECT_EQ(table.numberOfRowsInSection(0), int(funds.size()));
+    EXPECT_FALSE(search->strips().headerShown());
+    EXPECT_FALSE(search->strips().footerShown());
+
+    std::vector<bool> seen(funds.size());
+    for (int drag = 0; drag < 30; ++drag) {
+        for (size_t row = 0; row < funds.size(); ++row)
+            if (rowWhollyShown(table, int(row), search->strips()))
+                seen[row] = true;
+        if (table.contentOffset().y == table.maximumContentOffset().y)
+            break;
+        harness.dragBy(table, 0, -100, false);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), int(funds.size()));
+    const int last = int(funds.size()) - 1;
+    auto cell = table.cellForRowAtIndexPath(NSIndexPath { 0, last });
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(harness.tap(*cell));
+    settle();
+    auto detail = std::dynamic_pointer_cast<RMQTFoundDetailViewController>(stack()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->m_strFoundCode(), funds.back());
+}
+
+// A list dragged to its end (the drag takes the keyboard away), the field tapped and the text changed: the
+// new rows show from the first (for "17" none: the list shrinks under the finger's place), the keyboard
+// stays up, and the next key press goes to the field rather than to the row under the key.
+TEST_F(FundSearchTest, ANewSearchOverADraggedListKeepsTheKeyboardForTheNextKey)
+{
+    auto search = openSearch();
+    auto& table = *search->myTableView();
+    auto& field = *search->displayTextField();
+    struct Round {
+        std::string typed;
+        std::string typedAfterDelete;
+        std::string searched;
+    };
+    for (const Round& round : { Round { "16", "7", "17" }, Round { "519", "", "51" } }) {
+        SCOPED_TRACE(round.typed);
+        ASSERT_TRUE(harness.tap(field));
+        auto clearKey = search->fingerboard()->viewWithTag(202);
+        ASSERT_TRUE(clearKey);
+        ASSERT_TRUE(harness.tap(*clearKey));
+        type(round.typed);
+        scrollListToEnd(harness, table);
+        ASSERT_GT(table.contentOffset().y, 0);
+        EXPECT_FALSE(field.isFirstResponder()) << "the customer's drag takes the keyboard away";
+
+        ASSERT_TRUE(harness.tap(field));
+        ASSERT_TRUE(field.isFirstResponder());
+        auto key = harness.findButton("0");
+        ASSERT_TRUE(key);
+        const CGPoint keyPoint = AppHarness::screenCentre(*key);
+        ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
+        type(round.typedAfterDelete);
+        EXPECT_EQ(search->searchKey(), round.searched);
+        EXPECT_EQ(codesOf(*search), fundCodesFrom(round.searched));
+        EXPECT_EQ(table.contentOffset().y, 0);
+        EXPECT_TRUE(field.isFirstResponder()) << "the list's own return to its first row is no drag";
+
+        if (table.contentSize().height >= table.bounds().size.height)
+            ASSERT_TRUE(CGRectContainsPoint(AppHarness::shownPart(table, table.bounds()), keyPoint)) << "a row lies under the key";
+        ASSERT_TRUE(harness.tapAt(keyPoint));
+        settle();
+        EXPECT_EQ(field.text(), round.searched + "0");
+        EXPECT_EQ(stack()->topViewController(), search) << "no fund detail opened";
+        EXPECT_TRUE(field.isFirstResponder());
+    }
 }
 
 // A page of 20 funds typed for on the search's keys: dragged up, the 20th row shows whole above the strip;
@@ -168,12 +325,6 @@ TEST_F(FundSearchTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromIt
     auto search = openSearch();
     auto& table = *search->myTableView();
     auto shown = [&](int row) { return rowWhollyShown(table, row, search->strips()); };
-    auto turnPage = [&](bool next) {
-        pullPastEnd(harness, table, next);
-        ASSERT_TRUE(search->reloading());
-        harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
-        settle();
-    };
     type("9");
     for (int count : { 0, 1 }) {
         scriptResults(count);
@@ -193,21 +344,34 @@ TEST_F(FundSearchTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromIt
     EXPECT_TRUE(shown(19));
     ASSERT_TRUE(search->strips().footerShown());
     EXPECT_EQ(search->strips().footer()->frame().origin.y, 20 * 50);
-    turnPage(true);
+    turnPage(*search, true);
     EXPECT_EQ(search->pageNum(), 1);
     EXPECT_EQ(table.contentOffset().y, 0);
     EXPECT_TRUE(shown(0));
-    turnPage(false);
+    turnPage(*search, false);
     EXPECT_EQ(search->pageNum(), 0);
     EXPECT_EQ(table.contentOffset().y, table.maximumContentOffset().y);
     EXPECT_TRUE(shown(19));
 
-    // A key typed from the 20th row: the new rows from the top.
+    // A key typed from the 20th row: the new rows from the top, the keyboard still up.
     ASSERT_TRUE(harness.tap(*search->displayTextField()));
     type("1");
     EXPECT_EQ(search->searchKey(), "901");
     EXPECT_EQ(table.contentOffset().y, 0);
     EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(search->displayTextField()->isFirstResponder());
+
+    // The field tapped while a page loads: the page shows from its first row and the keyboard stays.
+    pullPastEnd(harness, table);
+    ASSERT_TRUE(search->reloading());
+    EXPECT_FALSE(search->displayTextField()->isFirstResponder());
+    ASSERT_TRUE(harness.tap(*search->displayTextField()));
+    harness.wait(RMQTFoundSeachViewController::kPageDelay + 0.1);
+    settle();
+    EXPECT_EQ(search->pageNum(), 1);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+    EXPECT_TRUE(search->displayTextField()->isFirstResponder());
 
     // A key typed while a page turn waits: the turn is dropped, the strips leave their loading state.
     pullPastEnd(harness, table);
@@ -223,6 +387,7 @@ TEST_F(FundSearchTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromIt
     EXPECT_FALSE(search->reloading());
     EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
     EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_TRUE(search->displayTextField()->isFirstResponder());
 }
 
 TEST_F(FundSearchTest, PullDownOnTheFirstPageAsksOffsetZeroAndAFailedPageEndsLoading)

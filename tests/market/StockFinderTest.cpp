@@ -321,6 +321,26 @@ TEST_F(StockFinderTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromI
     for (int row = 0; row < int(std::min<size_t>(10, screen->results().size())); ++row)
         EXPECT_TRUE(shown(row)) << row;
 
+    // 600's second page is its last (fewer than 20): no strip offers a page after it, so pulled past its
+    // end twice it asks nothing and keeps its rows.
+    ASSERT_LT(screen->results().size(), 20u);
+    EXPECT_FALSE(screen->strips().footerShown());
+    EXPECT_FALSE(screen->strips().headerShown());
+    const std::string lastPageFirst = screen->results().front()->code();
+    const size_t lastPageRows = screen->results().size();
+    harness.simulator().clearRequests();
+    for (int pull = 0; pull < 2; ++pull) {
+        pullPastEnd(harness, table);
+        harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+        ASSERT_TRUE(quiet());
+        EXPECT_TRUE(searches().empty());
+        EXPECT_EQ(screen->pageNum(), 1);
+        ASSERT_EQ(screen->results().size(), lastPageRows);
+        EXPECT_EQ(screen->results().front()->code(), lastPageFirst);
+        EXPECT_TRUE(shown(int(lastPageRows) - 1));
+    }
+    harness.screenshot("stock-finder-600-last-page-pulled");
+
     // 60 (one key deleted) has full pages to turn both ways.
     ASSERT_TRUE(harness.tap(*screen->displayTextField()));
     ASSERT_TRUE(harness.tapKey(UIKeyboardDeleteKeyLabel));
@@ -359,6 +379,7 @@ TEST_F(StockFinderTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromI
     ASSERT_EQ(screen->results().size(), 20u);
     EXPECT_EQ(offsetY(), 0);
     EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(screen->displayTextField()->isFirstResponder()) << "the list's own return to its top keeps the keyboard";
     // And cleared and 6000 typed, its few rows from the top.
     tapFunctionKey(201);
     scrollListToEnd(harness, table);
@@ -374,20 +395,26 @@ TEST_F(StockFinderTest, EveryRowOfAFullPageCanBeScrolledToAndEveryPageShowsFromI
         EXPECT_TRUE(shown(row)) << row;
 }
 
-// Pages of 0, 1, 20 and 21 stocks each show what they hold; a search typed while a page turn waits
-// replaces it, and a strip pulled twice fast turns one page.
+// Pages of 0, 1, 20 and 21 stocks each show what they hold, and turned to their end never show an empty
+// page; a search typed while a page turn waits replaces it, and a strip pulled twice fast turns one page.
 TEST_F(StockFinderTest, ListsOfNoneOneTwentyAndTwentyOneRowsAndPullsThatMeetASearch)
 {
     openFromWatchList();
     auto* screen = finder();
     auto& table = *screen->myTableView();
     tapFunctionKey(201);
+    auto codes = [&] {
+        std::vector<std::string> shownCodes;
+        for (auto& stock : screen->results())
+            shownCodes.push_back(stock->code());
+        return shownCodes;
+    };
     struct Case {
         int total;
         size_t rows;
         bool strips;
     };
-    for (auto c : { Case { 0, 0, false }, Case { 1, 1, false }, Case { 20, 20, true }, Case { 21, 20, true } }) {
+    for (auto c : { Case { 0, 0, false }, Case { 1, 1, false }, Case { 20, 20, true }, Case { 21, 20, true }, Case { 40, 20, true } }) {
         SCOPED_TRACE(c.total);
         scriptResults(c.total);
         search("61");
@@ -404,15 +431,48 @@ TEST_F(StockFinderTest, ListsOfNoneOneTwentyAndTwentyOneRowsAndPullsThatMeetASea
         }
         if (!c.strips)
             continue;
-        // The next page holds the rest (none, or the 21st): shown from the top, the footer below it.
-        turnPage(true);
-        EXPECT_EQ(screen->results().size(), size_t(c.total - 20));
-        EXPECT_FALSE(screen->strips().headerShown());
-        ASSERT_TRUE(screen->strips().footerShown());
-        EXPECT_EQ(screen->footerView()->frame().origin.y, table.bounds().size.height);
-        EXPECT_EQ(offsetY(), 0);
-        if (c.total == 21)
-            EXPECT_TRUE(shown(0));
+        // Turned to the end, page by page. A page of rows shows from its first row, and one of fewer than
+        // 20 is the last: neither strip offers another. A next page that comes back empty leaves the rows
+        // shown where they were pulled, with their page number, and the strip below goes.
+        for (int64_t page = 1; screen->strips().footerShown(); ++page) {
+            SCOPED_TRACE(page);
+            const auto before = codes();
+            turnPage(true);
+            const int rest = c.total - int(page) * 20;
+            EXPECT_FALSE(screen->qxwRefreshTableDataSourceIsLoading(table));
+            EXPECT_EQ(table.contentInset(), UIEdgeInsetsZero);
+            if (rest <= 0) {
+                EXPECT_EQ(screen->pageNum(), page - 1);
+                EXPECT_EQ(codes(), before);
+                EXPECT_EQ(table.numberOfRowsInSection(0), 20);
+                EXPECT_TRUE(screen->strips().headerShown());
+                EXPECT_FALSE(screen->strips().footerShown());
+                EXPECT_EQ(offsetY(), table.maximumContentOffset().y);
+                EXPECT_TRUE(shown(19));
+            } else {
+                EXPECT_EQ(screen->pageNum(), page);
+                EXPECT_EQ(screen->results().size(), size_t(std::min(rest, 20)));
+                EXPECT_EQ(screen->strips().headerShown(), rest >= 20);
+                EXPECT_EQ(screen->strips().footerShown(), rest >= 20);
+                EXPECT_EQ(offsetY(), 0);
+                EXPECT_TRUE(shown(0));
+            }
+            ASSERT_LT(page, 3);
+        }
+        // A pull past the end of the last page, twice: nothing is asked and the rows stay.
+        const auto last = codes();
+        const int64_t lastPage = screen->pageNum();
+        harness.simulator().clearRequests();
+        for (int pull = 0; pull < 2; ++pull) {
+            pullPastEnd(harness, table);
+            EXPECT_FALSE(screen->qxwRefreshTableDataSourceIsLoading(table));
+            harness.wait(RMQTStockFinderViewController::kPageDelay + 0.1);
+            ASSERT_TRUE(quiet());
+            EXPECT_TRUE(searches().empty());
+            EXPECT_EQ(codes(), last);
+            EXPECT_EQ(screen->pageNum(), lastPage);
+            EXPECT_EQ(offsetY(), table.maximumContentOffset().y);
+        }
     }
 
     // A search typed while a page turn waits: the turn is dropped and the strips stop loading.

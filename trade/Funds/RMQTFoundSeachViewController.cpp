@@ -179,6 +179,13 @@ void RMQTFoundSeachViewController::parsResponseWithData(const Bytes& data, int)
         set.moveToIndex(row);
         found.push_back(std::make_shared<KAVStock>(set.toStringWithFieldName("code").value_or(""), set.toStringWithFieldName("jc").value_or(""), 0, 0));
     }
+    // A next page with nothing in it: the rows stay where they are, with their page number, and the strip
+    // below goes, since no page follows them.
+    if (eRefreshDirect == 1 && found.empty()) {
+        searchFailed();
+        m_strips.removeFooterView();
+        return;
+    }
     m_shownPage = m_pageNum;
     setResoult(std::move(found));
     if (resoult.size() == size_t(kPageSize)) {
@@ -265,14 +272,17 @@ void RMQTFoundSeachViewController::downRefreshFinished()
 void RMQTFoundSeachViewController::finishedLoadData()
 {
     finishReloadingData();
-    setFooterView();
+    // A page that does not hold 20 is the last: no strip offers a page after it.
+    if (resoult.size() == size_t(kPageSize))
+        setFooterView();
 }
 
 void RMQTFoundSeachViewController::finishReloadingData()
 {
     _reloading = false;
     m_strips.finishLoading(*m_table);
-    if (m_strips.footer())
+    // Only a footer that stands in the list is placed again: one taken out for a short page stays out.
+    if (m_strips.footerShown())
         setFooterView();
 }
 
@@ -289,7 +299,10 @@ void RMQTFoundSeachViewController::setFooterView()
 void RMQTFoundSeachViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     m_strips.didScroll(scrollView);
-    KeyboardHidded();
+    // Only the customer's drag takes the keyboard away: the list's own moves (a new search shown from the
+    // top, a page shown, the spring back under a strip) leave it up, so the next key is not a tap on a row.
+    if (scrollView.isDragging())
+        KeyboardHidded();
 }
 
 void RMQTFoundSeachViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool)
