@@ -36,6 +36,9 @@ public:
         setBackgroundColor(std::nullopt);
     }
     const std::string& title() const { return m_title; }
+    // The key gives its place to a key of the app's own laid over it (the forms' "完成" over the number
+    // pad's done key): its face still shows, its title does not, so the app's title is the only one seen.
+    void setGivesWayToLaidOverKey(bool yes) { m_givesWay = yes; }
     void drawRect(CGContext& c) override
     {
         CGRect b = bounds();
@@ -59,6 +62,8 @@ public:
             c.addRoundedRect(key, 5);
             c.fillPath();
         }
+        if (m_givesWay && laidOver(key))
+            return;
         TextStyle style { m_look == Look::Character ? UIFont::systemFontOfSize(m_fontSize) : UIFont::boldSystemFontOfSize(m_fontSize) };
         style.color = text;
         style.alignment = m_look == Look::Bar ? NSTextAlignmentRight : NSTextAlignmentCenter;
@@ -69,9 +74,28 @@ public:
     }
 
 private:
+    // Whether a view the app put on the keyboard's window (not the keys, not an accessory above them)
+    // stands over the middle of the drawn key. Read while drawing, so it follows the app's key as it comes,
+    // moves and goes.
+    bool laidOver(const CGRect& face) const
+    {
+        UIWindow* keyboard = window();
+        if (!keyboard)
+            return false;
+        const CGPoint middle = convertPointToView(CGPointMake(CGRectGetMidX(face), CGRectGetMidY(face)), keyboard);
+        for (auto& view : keyboard->subviews()) {
+            if (isDescendantOfView(view.get()) || view->isHidden() || view->alpha() <= 0)
+                continue;
+            if (CGRectContainsPoint(view->frame(), middle))
+                return true;
+        }
+        return false;
+    }
+
     std::string m_title;
     Look m_look;
     double m_fontSize;
+    bool m_givesWay { false };
 };
 
 // The standard keys in their layouts. A key typed reaches the first responder as a desktop key does
@@ -118,7 +142,7 @@ private:
         setNeedsDisplay();
     }
 
-    void addKey(const CGRect& frame, const std::string& title, const std::string& label, Look look, double fontSize, Action action,
+    KeyboardKey& addKey(const CGRect& frame, const std::string& title, const std::string& label, Look look, double fontSize, Action action,
         const std::string& typed = {})
     {
         auto key = std::make_shared<KeyboardKey>(title, label, look, fontSize);
@@ -126,6 +150,7 @@ private:
         key->addTarget(UIControl::Action(lifetimeToken(), [this, action, typed](UIControl*) { pressed(action, typed); }), UIControlEventTouchUpInside);
         addSubview(key);
         m_keys.push_back(std::move(key));
+        return *m_keys.back();
     }
 
     // The letters, digits or symbols: three rows of characters, the third between two function keys, and
@@ -179,7 +204,8 @@ private:
     }
 
     // The number pads: three columns of four rows, the bottom-right key deleting; the number pad's empty
-    // bottom-left key is its done key, the decimal pad has the point there and a done bar above the keys.
+    // bottom-left key is its done key (where forms lay a "完成" key of their own, which it gives way to), the
+    // decimal pad has the point there and a done bar above the keys.
     void buildPad()
     {
         const double w = bounds().size.width, h = bounds().size.height;
@@ -197,7 +223,7 @@ private:
         if (decimal)
             addKey(CGRectMake(0, y, keyWidth, keyHeight), ".", ".", Look::Character, 24, Action::Type, ".");
         else
-            addKey(CGRectMake(0, y, keyWidth, keyHeight), "完成", UIKeyboardReturnKeyLabel, Look::Function, 20, Action::Done);
+            addKey(CGRectMake(0, y, keyWidth, keyHeight), "完成", UIKeyboardReturnKeyLabel, Look::Function, 20, Action::Done).setGivesWayToLaidOverKey(true);
         addKey(CGRectMake(keyWidth, y, keyWidth, keyHeight), "0", "0", Look::Character, 24, Action::Type, "0");
         addKey(CGRectMake(2 * keyWidth, y, w - 2 * keyWidth, keyHeight), "⌫", UIKeyboardDeleteKeyLabel, Look::Function, 22, Action::Delete);
     }

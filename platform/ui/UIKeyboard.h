@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen keyboard stand-in. It shows while a text input is first responder: at the bottom of the
 // screen, 216 points high (or as high as the input's own input view), in a window of its own that is the
-// application's frontmost while it shows, so screens can add keys (a "完成" button) to it. It serves the
+// application's frontmost while it shows, so screens can add keys (a "完成" button) to it; the number pad's
+// own done key shows no title while such a key stands over it, so one title is seen. It serves the
 // key window: while another window is key (an alert, an action sheet, a box the app makes key), it goes
 // down without ending the editing and comes back up when the input's window is key again. It posts the
 // will-show / did-show / will-hide / did-hide notifications with its frames, the did- ones after the

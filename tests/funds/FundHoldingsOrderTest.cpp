@@ -3,6 +3,8 @@
 // "the funds you have", the pickers, each page's sheet and messages, bad input, empty holdings, and an
 // order whose connection breaks.
 #include "network/KAVParamter.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "tests/funds/FundOrderFixture.h"
 #include "trade/Funds/KAVJJExchangeViewController.h"
 #include "trade/Funds/KAVJJFHViewController.h"
@@ -46,6 +48,45 @@ protected:
     }
 };
 
+}
+
+// The amount of a purchase, the shares of a redemption and of a conversion lift their page while typed; the
+// page comes back down however the keys go (the field's 完成, the pad's own done key), round after round.
+TEST_F(FundHoldingsOrderTest, EachPageLiftedForItsFieldComesBackDown)
+{
+    struct Case {
+        const char* name;
+        std::function<std::pair<std::shared_ptr<KAVJJOrderPage>, KAVTextField*>()> open;
+        double lift;
+    };
+    const Case cases[] = {
+        { "purchase", [&] { auto page = showBuySale(2); return std::pair<std::shared_ptr<KAVJJOrderPage>, KAVTextField*>(page, page->tradePrice().get()); }, 100 },
+        { "redemption", [&] { auto page = showRedeem(); return std::pair<std::shared_ptr<KAVJJOrderPage>, KAVTextField*>(page, page->redeemNum().get()); }, 100 },
+        { "conversion", [&] { auto page = showExchange(); return std::pair<std::shared_ptr<KAVJJOrderPage>, KAVTextField*>(page, page->numOfChange().get()); }, 150 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [page, field] = c.open();
+        dismissAlerts();
+        const CGRect rest = page->view()->frame();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(press(*field->field()));
+            harness.wait(0.5);
+            ASSERT_TRUE(field->field()->isFirstResponder());
+            EXPECT_EQ(page->view()->frame().origin.y, rest.origin.y - c.lift);
+            harness.typeText("1");
+            if (round == 0)
+                ASSERT_TRUE(harness.tap(*field->returnKey()));
+            else
+                ASSERT_TRUE(harness.tapKey(UIKeyboardReturnKeyLabel));
+            harness.wait(0.5);
+            EXPECT_FALSE(UIKeyboard::shared().isVisible());
+            EXPECT_EQ(page->view()->frame(), rest);
+        }
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(FundHoldingsOrderTest, RedemptionShowsTheHoldingsAndAskesAgainAfterAPick)

@@ -351,7 +351,8 @@ TEST_F(HKPagerTest, EachPageDrawsWithinItsOwnFrame)
 }
 
 // On a 568-point screen the lift alone leaves 买入数量 under the number pad: the form scrolls each field it
-// edits into the room between the title bar and the keyboard, and gives it back when the keyboard goes.
+// edits into the room between the title bar and the keyboard, and gives it back when the keyboard goes,
+// the form standing where it stood before.
 TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
 {
     app->currentTradeStock = carried(connect[0]);
@@ -360,6 +361,7 @@ TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
     ASSERT_TRUE(form);
     const double barBottom = CGRectGetMaxY(pager->titleView()->convertRectToView(pager->titleView()->bounds(), nullptr));
     const double formTop = form->view()->frame().origin.y;
+    const double formOffset = form->formView()->contentOffset().y;
     for (int round = 0; round < 2; ++round) {
         for (UITextField* field : { form->countField().get(), form->priceField().get(), form->rateField().get(), form->countField().get() }) {
             SCOPED_TRACE(field->placeholder());
@@ -380,6 +382,7 @@ TEST_F(HKPagerTest, TheEditedFieldOfTheOrderFormShowsAboveTheKeyboard)
             EXPECT_FALSE(UIKeyboard::shared().isVisible());
             EXPECT_DOUBLE_EQ(form->view()->frame().origin.y, formTop);
             EXPECT_DOUBLE_EQ(form->formView()->contentInset().bottom, 0);
+            EXPECT_DOUBLE_EQ(form->formView()->contentOffset().y, formOffset);
         }
     }
 }

@@ -356,6 +356,33 @@ TEST_F(MarginHomeTest, EachPageDrawsWithinItsOwnContainer)
     }
 }
 
+// Each option table dragged to its end shows its last row whole, down to its foot, above the window's
+// bottom (综合查询's twelve rows are more than the page shows).
+TEST_F(MarginHomeTest, EachOptionTableShowsItsLastRowWholeAtItsEnd)
+{
+    const double screenHeight = UIScreen::mainScreen().bounds().size.height;
+    for (int page = RMQTFinancingViewController::kAssureTransferPage; page <= RMQTFinancingViewController::kBankTransferPage; ++page) {
+        SCOPED_TRACE(page);
+        auto home = openHome(page);
+        auto table = home->optionTable(page);
+        ASSERT_TRUE(table);
+        for (int drag = 0; drag < 2; ++drag) {
+            harness.dragBy(*table, 0, -400);
+            ASSERT_TRUE(harness.runWithClockUntil([&] { return !harness.anyScrollViewMoving(); }));
+        }
+        const int last = table->numberOfRowsInSection(0) - 1;
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(last, 0));
+        ASSERT_TRUE(cell);
+        const CGRect shown = AppHarness::shownPart(*cell, cell->bounds());
+        EXPECT_EQ(shown.size.height, cell->bounds().size.height);
+        EXPECT_LE(CGRectGetMaxY(cell->convertRectToView(cell->bounds(), nullptr)), screenHeight);
+        if (page == RMQTFinancingViewController::kQueryPage)
+            harness.screenshot("margin-query-options-end");
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(MarginHomeTest, EveryQueryRowPushesItsListOnTheCreditSession)
 {
     auto home = openHome(12);

@@ -1,5 +1,7 @@
 // Buying securities to return and returning them directly: the lists of securities owed, the forms they
 // open, their requests, checks and answers, and the refusal of a return whose account is not known.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "tests/margin/MarginFixture.h"
 #include "trade/Margin/KAVRZRQBuyBackQueryViewController.h"
 #include "trade/Margin/KAVRZRQBuyBackTradeViewController.h"
@@ -131,6 +133,37 @@ TEST_F(ReturnTest, BuyToReturnFromTheListOfSecuritiesOwed)
     harness.tap(*harness.findButton("取消"));
     harness.wait(0.5);
     EXPECT_EQ(harness.topScreen(), list.get());
+}
+
+// The quantity lifts the buy-to-return form 100 points while typed; it comes back down whether the field's
+// 完成 ends the typing or a tap into the price field leaves it, round after round.
+TEST_F(ReturnTest, BuyToReturnFormComesBackDownAfterItsQuantity)
+{
+    auto list = openList<KAVRZRQBuyBackQueryViewController>(kBuyBackLink);
+    tapRow(*list, 0);
+    auto form = topForm<KAVRZRQBuyBackTradeViewController>();
+    ASSERT_TRUE(form);
+    const CGRect rest = form->view()->frame();
+    for (bool leaveByPrice : { false, true, false, true }) {
+        SCOPED_TRACE(leaveByPrice ? "price tapped" : "完成");
+        ASSERT_TRUE(harness.tap(*form->countText()->field()));
+        harness.wait(0.5);
+        EXPECT_EQ(form->view()->frame().origin.y, rest.origin.y - 100);
+        harness.typeText("1");
+        if (leaveByPrice) {
+            ASSERT_TRUE(harness.tap(*form->priceText()->field()));
+            harness.wait(0.5);
+            EXPECT_TRUE(form->priceText()->field()->isFirstResponder());
+            EXPECT_EQ(form->view()->frame(), rest);
+            ASSERT_TRUE(harness.tap(*form->priceText()->returnKey()));
+        } else {
+            ASSERT_TRUE(harness.tap(*form->countText()->returnKey()));
+        }
+        harness.wait(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+        EXPECT_EQ(form->view()->frame(), rest);
+    }
+    EXPECT_EQ(form->countText()->getText(), "1111");
 }
 
 TEST_F(ReturnTest, ReturnSecuritiesDirectly)

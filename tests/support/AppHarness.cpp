@@ -21,6 +21,7 @@
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/ScreenRenderer.h"
 #include "platform/host/WindowHost.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/Reachability.h"
@@ -688,6 +689,34 @@ std::vector<std::shared_ptr<UIView>> AppHarness::keyboardKeys() const
             keys.push_back(view);
     }
     return keys;
+}
+
+int AppHarness::doneKeyInk()
+{
+    runUntilIdle();
+    const CGRect pad = UIKeyboard::shared().frame();
+    const CGRect cell = CGRectMake(0, CGRectGetMaxY(pad) - pad.size.height / 4, pad.size.width / 3, pad.size.height / 4);
+    const double scale = 2;
+    auto shot = ScreenRenderer::render(scale);
+    int count = 0;
+    for (int y = int(cell.origin.y * scale); y < int(CGRectGetMaxY(cell) * scale); ++y) {
+        for (int x = int(cell.origin.x * scale); x < int(CGRectGetMaxX(cell) * scale); ++x) {
+            const RGBA8 p = shot->pixel(x, y);
+            count += p.r < 90 && p.g < 90 && p.b < 90;
+        }
+    }
+    return count;
+}
+
+bool AppHarness::showsOneDoneTitle(UIView& formKey)
+{
+    const int shown = doneKeyInk();
+    const bool wasHidden = formKey.isHidden();
+    formKey.setHidden(true);
+    const int padAlone = doneKeyInk();
+    formKey.setHidden(wasHidden);
+    runUntilIdle();
+    return padAlone > 0 && std::abs(shown - padAlone) * 10 < padAlone;
 }
 
 bool AppHarness::tapKey(const std::string& name)

@@ -164,6 +164,12 @@ public:
     bool tapKey(const std::string& name);
     // The keys of the keyboard on screen (views named by an accessibility label or a button title).
     std::vector<std::shared_ptr<UIView>> keyboardKeys() const;
+    // The black ink the screen shows in the number pad's bottom-left key, in pixels: its own 完成 or a
+    // form's key laid over it (two titles a few points apart show more ink than one).
+    int doneKeyInk();
+    // Whether one 完成 shows there with the form's key laid over the pad: as much ink as the pad's own title
+    // alone shows while the form's key is hidden (within a tenth, for the few points between them).
+    bool showsOneDoneTitle(UIView& formKey);
     // Keyboard text as the desktop keys of the window host send it: straight to the first responder,
     // whatever keyboard shows (for text a phone user types through an input method, such as Chinese).
     void typeWithDesktopKeys(const std::string& text);

@@ -215,6 +215,62 @@ TEST_F(NewStockTradeFormTest, QuantityKeyboardHasTheDoneKeyAndLifts)
     EXPECT_LE(CGRectGetMaxY(onScreen(*reset)), UIScreen::mainScreen().bounds().size.height);
 }
 
+// However the quantity's pad goes (its 完成 key tapped once or twice, a tap on the form), the form comes back to where it stood before, round after round: at the top, or where the
+// customer had scrolled it. Nothing is sent on the way.
+TEST_F(NewStockTradeFormTest, FormComesBackToItsPlaceWhenThePadGoes)
+{
+    enum class Leave { DoneKey, DoneKeyTwice, TapOnForm };
+    const std::pair<Leave, const char*> ways[] = { { Leave::DoneKey, "完成" }, { Leave::DoneKeyTwice, "完成 twice" }, { Leave::TapOnForm, "a tap on the form" } };
+    auto onScreen = [](const UIView& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    for (auto [leave, name] : ways) {
+        SCOPED_TRACE(name);
+        auto form = openForm();
+        postShare(shareOfCode("002999"));
+        takeRequests();
+        std::string typed;
+        for (bool scrolledToEnd : { false, true }) {
+            SCOPED_TRACE(scrolledToEnd ? "scrolled to its end" : "at its top");
+            if (scrolledToEnd) {
+                harness.dragBy(*form->contentView, 0, -300, false);
+                ASSERT_TRUE(harness.runWithClockUntil([&] { return !harness.anyScrollViewMoving(); }));
+                ASSERT_GT(form->contentView->contentOffset().y, 0);
+            }
+            const CGRect codePlace = onScreen(*form->stockCode());
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                ASSERT_TRUE(harness.tap(*form->num()));
+                harness.wait(0.5);
+                ASSERT_TRUE(form->keys()->doneKey()->isShown());
+                harness.typeText("1000");
+                typed += "1000";
+                const CGPoint key = AppHarness::screenCentre(*form->keys()->doneKey()->button());
+                switch (leave) {
+                case Leave::DoneKey: harness.tapAt(key); break;
+                case Leave::DoneKeyTwice:
+                    harness.tapAt(key);
+                    harness.tapAt(key);
+                    break;
+                case Leave::TapOnForm:
+                    harness.tapAt(form->contentView->convertPointToView(CGPointMake(300, form->num()->frame().origin.y - 2), nullptr));
+                    break;
+                }
+                harness.wait(0.5);
+                EXPECT_FALSE(UIKeyboard::shared().isVisible());
+                EXPECT_FALSE(form->keys()->doneKey()->isShown());
+                EXPECT_EQ(form->num()->text(), typed);
+                EXPECT_EQ(onScreen(*form->stockCode()), codePlace);
+                EXPECT_EQ(form->contentView->contentInset().bottom, 0);
+                EXPECT_FALSE(form->keys()->isLifted());
+            }
+        }
+        if (leave == Leave::DoneKey)
+            harness.screenshot("new-stock-form-after-pad");
+        EXPECT_TRUE(takeRequests().empty());
+        stack()->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(NewStockTradeFormTest, QuoteErrorSetIsSilentOthersAreShown)
 {
     auto form = openForm();

@@ -220,6 +220,7 @@ TEST_F(TradeLoginAnswerTest, TypeListShanghaiPrefixAndRememberedPanel)
     harness.wait(0.25);
     EXPECT_TRUE(login->isKeyboardShow());
     ASSERT_TRUE(login->doneInKeyboardButton()->isShown());
+    EXPECT_TRUE(harness.showsOneDoneTitle(*login->doneInKeyboardButton()->button())) << "the pad's own 完成 shows through";
     harness.screenshot("trade-login-keyboard");
     harness.tap(*login->doneInKeyboardButton()->button());
     harness.wait(0.5);

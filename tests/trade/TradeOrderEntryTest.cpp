@@ -170,6 +170,7 @@ TEST_F(TradeOrderEntryTest, BuyFromTypedCodeThroughTheOrder)
     auto done = harness.findButton("完成");
     ASSERT_TRUE(done) << "the number pad shows its 完成 key";
     EXPECT_TRUE(CGRectContainsPoint(UIKeyboard::shared().frame(), AppHarness::screenCentre(*done))) << "the 完成 key lies on the pad";
+    EXPECT_TRUE(harness.showsOneDoneTitle(*done)) << "the pad's own 完成 shows through";
     EXPECT_GE(AppHarness::screenCentre(*commit).y, UIKeyboard::shared().frame().origin.y) << "the keyboard covers the commit button";
     harness.screenshot("trade-order-number-pad");
     ASSERT_TRUE(harness.tap(*done));

@@ -3,11 +3,13 @@
 #include "tests/support/AppHarness.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/UIFont.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPageViewController.h"
 #include "platform/ui/UIScrollView.h"
@@ -548,6 +550,52 @@ TEST(UIKeyboard, StaysWithAPageASwipeDidNotTurn)
     EXPECT_TRUE(UIKeyboard::shared().showsNumberPad());
     harness.typeText("5");
     EXPECT_EQ(pages->first->field->text(), "1005");
+}
+
+
+// Forms lay a "完成" key of their own over the number pad's bottom-left key, a few points off its cell: the
+// pad's key then shows only its face, so the title is drawn once, and shows its own again once the form's
+// key has gone or stands elsewhere.
+TEST(UIKeyboard, NumberPadDoneKeyGivesItsTitleToAKeyLaidOverIt)
+{
+    AppHarness harness;
+    InputScene scene;
+    scene.field->setKeyboardType(UIKeyboardType::NumberPad);
+    harness.runUntilIdle();
+    ASSERT_TRUE(harness.tap(*scene.field));
+    harness.wait(0.3);
+    ASSERT_TRUE(UIKeyboard::shared().showsNumberPad());
+    const int padTitle = harness.doneKeyInk();
+    ASSERT_GT(padTitle, 100);
+
+    auto own = UIButton::buttonWithType(UIButtonType::Custom);
+    own->setBackgroundColor(UIColor::clearColor());
+    own->setTitle("完成", UIControlStateNormal);
+    own->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    own->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
+    int ownTaps = 0;
+    own->addTarget(UIControl::Action(std::weak_ptr<const void>(scene.log), [&](UIControl*) { ++ownTaps; }), UIControlEventTouchUpInside);
+    own->setFrame(CGRectMake(0, 504 + 12, 320 / 3.0, 50));
+    auto keyboardWindow = UIKeyboard::shared().keyboardWindow();
+    ASSERT_TRUE(keyboardWindow);
+    keyboardWindow->addSubview(own);
+    harness.runUntilIdle();
+    // One title: as much black as the pad's own title alone (two titles a few points apart make more).
+    EXPECT_TRUE(harness.showsOneDoneTitle(*own));
+    harness.screenshot("ui-number-pad-form-done-key");
+    // The finger on it reaches the form's key.
+    ASSERT_TRUE(harness.tap(*own));
+    EXPECT_EQ(ownTaps, 1);
+    EXPECT_TRUE(scene.field->isFirstResponder());
+
+    // Moved off the pad (below the screen), then taken away: the pad's title is back each time.
+    own->setFrame(CGRectMake(0, 600, 320 / 3.0, 50));
+    harness.runUntilIdle();
+    EXPECT_EQ(harness.doneKeyInk(), padTitle);
+    own->setFrame(CGRectMake(0, 504 + 12, 320 / 3.0, 50));
+    own->removeFromSuperview();
+    harness.runUntilIdle();
+    EXPECT_EQ(harness.doneKeyInk(), padTitle);
 }
 
 }

@@ -21,7 +21,6 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITouch.h"
 #include "shell/AppDelegate.h"
-#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/HKFormParts.h"
 #include "trade/kit/KAVRZRQAccounts.h"
 #include "trade/kit/SlidingQuotePanel.h"
@@ -164,7 +163,7 @@ void HKBuySaleViewController::initUI()
     });
     centre.addObserver(owner, UIKeyboardDidHideNotification, [this](const NSNotification&) {
         moveViewBack();
-        closeKeyboardRoom(*m_rootScollView);
+        m_keyboardRoom.close(*m_rootScollView);
     });
     centre.addObserver(owner, UIKeyboardDidShowNotification, [this](const NSNotification&) { keepFieldAboveKeyboard(); });
 }
@@ -768,7 +767,7 @@ void HKBuySaleViewController::keepFieldAboveKeyboard()
     // the field into the room between the pager's title bar and the keyboard.
     CGRect field = currentTextField->convertRectToView(currentTextField->bounds(), m_rootScollView.get());
     field.size.height += 5;
-    showAboveKeyboard(*m_rootScollView, field, TradePagerViewController::pageVisibleTop(*view()));
+    m_keyboardRoom.showAboveKeyboard(*m_rootScollView, field, TradePagerViewController::pageVisibleTop(*view()));
 }
 
 void HKBuySaleViewController::textFieldDidEndEditing(UITextField& textField)

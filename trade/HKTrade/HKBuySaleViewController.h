@@ -10,6 +10,7 @@
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/KAVRZRQConfirm.h"
 
 #include <cstdint>
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<SlidingQuotePanel> m_quotePanel;
     bool m_bAddDone { false };
     bool m_hasViewMoveUp { false };
+    FormKeyboardRoom m_keyboardRoom;
     std::shared_ptr<UITapGestureRecognizer> hideKeyboardRecognizer;
     std::shared_ptr<UITapGestureRecognizer> showQuotationsRecognizer;
     std::shared_ptr<RMQTTCRS> tableData;

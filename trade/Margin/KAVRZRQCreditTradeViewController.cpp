@@ -15,7 +15,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
-#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/KAVRZRQAccounts.h"
 #include "trade/kit/KAVRZRQConfirm.h"
 #include "trade/kit/KAVRZRQForm.h"
@@ -492,8 +491,7 @@ void KAVRZRQCreditTradeViewController::placeButtonsForTyping(KAVTextField* field
         button->setFrame(frame);
     }
     if (!field) {
-        closeKeyboardRoom(*contentView);
-        contentView->setContentOffset(CGPointZero);
+        m_keyboardRoom.close(*contentView);
         return;
     }
     // Above the form stands the page's tab bar (or the navigation bar): the room starts at the form's place.
@@ -501,7 +499,7 @@ void KAVRZRQCreditTradeViewController::placeButtonsForTyping(KAVTextField* field
     const double visibleTop = holder ? holder->convertPointToView(CGPointZero, nullptr).y : 0;
     const CGRect fieldRect = field->convertRectToView(field->bounds(), contentView.get());
     const CGRect shown = CGRectMake(0, fieldRect.origin.y, contentView->bounds().size.width, top + 45 - fieldRect.origin.y);
-    showAboveKeyboard(*contentView, shown, visibleTop);
+    m_keyboardRoom.showAboveKeyboard(*contentView, shown, visibleTop);
 }
 
 // MARK: Table

@@ -10,6 +10,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITableView.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/KAVRZRQConfirm.h"
 #include "uikit/KAVTextFieldDelegate.h"
 
@@ -125,6 +126,7 @@ private:
     std::shared_ptr<UIActionSheet> m_sheet;
     KAVRZRQConfirm::OrderLatch m_orderLatch;
     bool m_movedUp { false };
+    FormKeyboardRoom m_keyboardRoom;
     // The next answer is the maximum at the typed price (the information request with "entrust_price").
     bool m_askingMaximum { false };
     // The field whose keyboard shows last; a field that takes over from another is announced before the

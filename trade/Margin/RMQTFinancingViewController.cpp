@@ -9,6 +9,7 @@
 #include "network/LinkParameters.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableViewCell.h"
@@ -143,8 +144,11 @@ void RMQTFinancingViewController::viewDidLoad()
     m_hub->page(kPasswordPage)->view()->setFrame(passwordFrame);
     for (int index = kAssureTransferPage; index <= kBankTransferPage; ++index) {
         auto container = m_hub->pageArea()->viewWithTag(KAVPagedHub::kFirstPageTag + index);
+        // The page's height leaves out the status bar and the tabs but not the navigation bar, so its foot
+        // lies that far below the window: the shorter tables end at the window's bottom, which keeps the
+        // last query row whole on screen.
         const bool shorter = index == kQueryPage || index == kContractPage;
-        auto table = makeOptionTable(CGRectMake(0, 0, width, fTableViewHeight - (shorter ? 40 : 0)), index);
+        auto table = makeOptionTable(CGRectMake(0, 0, width, fTableViewHeight - (shorter ? UINavigationBar::kHeight : 0)), index);
         if (index == kAssureTransferPage)
             table->setSeparatorInset(UIEdgeInsetsZero);
         container->addSubview(table);

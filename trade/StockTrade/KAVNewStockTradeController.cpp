@@ -21,7 +21,6 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
-#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/TradeFormParts.h"
 #include "trade/kit/TradeRecordText.h"
 
@@ -429,7 +428,7 @@ void KAVNewStockTradeController::textFieldDidBeginEditing(UITextField& textField
         if (auto* stack = navigationController())
             visibleTop = CGRectGetMaxY(stack->navigationBar().convertRectToView(stack->navigationBar().bounds(), nullptr));
         const double top = m_num->frame().origin.y;
-        showAboveKeyboard(*contentView, CGRectMake(0, top, contentView->bounds().size.width, kNewStockButtonsBottom - top), visibleTop);
+        m_keyboardRoom.showAboveKeyboard(*contentView, CGRectMake(0, top, contentView->bounds().size.width, kNewStockButtonsBottom - top), visibleTop);
     }
 }
 
@@ -439,7 +438,7 @@ void KAVNewStockTradeController::textFieldDidEndEditing(UITextField& textField)
         m_keys->removeKey();
     if (&textField != m_stockCode.get())
         m_keys->lift(false);
-    closeKeyboardRoom(*contentView);
+    m_keyboardRoom.close(*contentView);
 }
 
 void KAVNewStockTradeController::endFieldEditing()

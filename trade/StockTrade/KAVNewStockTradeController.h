@@ -10,6 +10,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UITextField.h"
 #include "shell/KAVViewControllers.h"
+#include "trade/kit/FormKeyboardRoom.h"
 #include "trade/kit/KAVTradeQueryViewController.h"
 #include "trade/kit/NewShareFormParts.h"
 
@@ -109,6 +110,7 @@ private:
     std::shared_ptr<UILabel> m_maxNum;
     std::shared_ptr<UIButton> m_accountButton;
     std::unique_ptr<NewShareFormKeys> m_keys;
+    FormKeyboardRoom m_keyboardRoom;
     std::string m_stockName;
     int64_t m_currentMaxTradeCount { 0 };
     int64_t m_marketID { 0 };

@@ -5,7 +5,18 @@
 
 #include <algorithm>
 
-void showAboveKeyboard(UIScrollView& content, const CGRect& rect, double visibleTop)
+namespace {
+
+// The vertical offset within the content's range.
+double withinRange(const UIScrollView& content, double y)
+{
+    const double low = content.minimumContentOffset().y;
+    return std::clamp(y, low, std::max(content.maximumContentOffset().y, low));
+}
+
+}
+
+void FormKeyboardRoom::showAboveKeyboard(UIScrollView& content, const CGRect& rect, double visibleTop)
 {
     const double offset = content.contentOffset().y;
     // Window heights of the content view's top and bottom edges, and of the keyboard's top.
@@ -14,6 +25,8 @@ void showAboveKeyboard(UIScrollView& content, const CGRect& rect, double visible
     const double keyboardTop = UIKeyboard::shared().frame().origin.y;
     if (keyboardTop >= bottom)
         return;
+    if (!m_restingOffset)
+        m_restingOffset = content.contentOffset();
     UIEdgeInsets inset = content.contentInset();
     inset.bottom = bottom - keyboardTop;
     content.setContentInset(inset);
@@ -22,16 +35,20 @@ void showAboveKeyboard(UIScrollView& content, const CGRect& rect, double visible
     const double least = CGRectGetMaxY(rect) - (keyboardTop - top);
     const double most = rect.origin.y - (roomTop - top);
     double wanted = std::min(std::max(offset, least), most);
-    wanted = std::clamp(wanted, content.minimumContentOffset().y, std::max(content.maximumContentOffset().y, content.minimumContentOffset().y));
+    wanted = withinRange(content, wanted);
     if (wanted != offset)
         content.setContentOffset(CGPointMake(content.contentOffset().x, wanted));
 }
 
-void closeKeyboardRoom(UIScrollView& content)
+void FormKeyboardRoom::close(UIScrollView& content)
 {
-    UIEdgeInsets inset = content.contentInset();
-    if (inset.bottom == 0)
+    if (!m_restingOffset)
         return;
+    const CGPoint resting = *m_restingOffset;
+    m_restingOffset.reset();
+    UIEdgeInsets inset = content.contentInset();
     inset.bottom = 0;
     content.setContentInset(inset);
+    // Scrolled for the keyboard, not by the customer: the form comes back down to where it stood.
+    content.setContentOffset(CGPointMake(content.contentOffset().x, withinRange(content, resting.y)));
 }
