@@ -167,6 +167,9 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
+    // A file kept before a cancelled transfer took its empty row away still holds it; the trade book's
+    // holdings are read only after the credit book's transfers.
+    m_creditBook.dropUnheldRows();
     auto save = [this] {
         const bool saved = m_stateFile->save();
         if (!saved)

@@ -574,27 +574,97 @@ void SimCreditBook::refuseCollateralCancelOf(const std::string& ordersNo)
     m_refusedCollateralCancels.insert(ordersNo);
 }
 
-bool SimCreditBook::moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty)
+void SimCreditBook::dropUnheldRows()
+{
+    std::lock_guard lock(m_mutex);
+    std::set<std::string> codes;
+    for (auto& transfer : m_collateral)
+        codes.insert(transfer.code);
+    for (auto& code : codes) {
+        dropUnheldRow(false, code);
+        dropUnheldRow(true, code);
+    }
+}
+
+bool SimCreditBook::moveShares(CollateralTransfer& transfer)
 {
     // The shares keep what they cost: the receiving holding's cost price averages them in.
-    double cost = 0;
-    bool taken = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) {
-        auto* holding = holdingOf(account, code);
-        if (!holding || SimTradeBook::sellable(*holding, account.orders) < qty)
+    const bool fromCredit = transfer.direction == "2";
+    auto cost = m_book.withAccount(fromCredit, [&](SimTradeBook::Account& account) -> std::optional<double> {
+        auto* holding = holdingOf(account, transfer.code);
+        if (!holding || SimTradeBook::sellable(*holding, account.orders) < transfer.qty)
+            return std::nullopt;
+        holding->amount -= transfer.qty;
+        holding->enable -= transfer.qty;
+        return holding->costPrice;
+    });
+    if (!cost)
+        return false;
+    transfer.cost = *cost;
+    m_book.withAccount(!fromCredit, [&](SimTradeBook::Account& account) {
+        auto& holding = holdingFor(account, transfer.code, transfer.market);
+        transfer.heldCost = holding.costPrice;
+        holding.receive(transfer.qty, *cost * static_cast<double>(transfer.qty));
+        holding.enable += transfer.qty;
+    });
+    return true;
+}
+
+bool SimCreditBook::moveSharesBack(const CollateralTransfer& transfer)
+{
+    const bool toCredit = transfer.direction == "1";
+    const auto qty = static_cast<double>(transfer.qty);
+    double cost = transfer.cost;
+    bool taken = m_book.withAccount(toCredit, [&](SimTradeBook::Account& account) {
+        auto* holding = holdingOf(account, transfer.code);
+        if (!holding || SimTradeBook::sellable(*holding, account.orders) < transfer.qty)
             return false;
-        holding->amount -= qty;
-        holding->enable -= qty;
-        cost = holding->costPrice;
+        // A transfer kept before its cost was noted goes back at the holding's cost.
+        if (cost < 0)
+            cost = holding->costPrice;
+        // The shares leave the average as they came into it; should a sale since have left too little of
+        // it to take them out at that cost, the rest keeps the average, as a sale leaves it.
+        const double rest = holding->costPrice * static_cast<double>(holding->amount) - cost * qty;
+        holding->amount -= transfer.qty;
+        holding->enable -= transfer.qty;
+        if (holding->amount > 0 && rest > 0)
+            holding->costPrice = rest / static_cast<double>(holding->amount);
+        else if (holding->amount == 0 && transfer.heldCost >= 0)
+            holding->costPrice = transfer.heldCost;
         return true;
     });
     if (!taken)
         return false;
-    m_book.withAccount(!fromCredit, [&](SimTradeBook::Account& account) {
-        auto& holding = holdingFor(account, code, market);
-        holding.receive(qty, cost * static_cast<double>(qty));
-        holding.enable += qty;
+    m_book.withAccount(!toCredit, [&](SimTradeBook::Account& account) {
+        auto& holding = holdingFor(account, transfer.code, transfer.market);
+        holding.receive(transfer.qty, cost * qty);
+        holding.enable += transfer.qty;
     });
     return true;
+}
+
+bool SimCreditBook::onlyCancelledTransfersBrought(bool credit, const std::string& code, const SimTradeBook::Account& account) const
+{
+    bool brought = false;
+    for (auto& transfer : m_collateral) {
+        if (transfer.code != code)
+            continue;
+        if (!transfer.cancelled)
+            return false;
+        brought = brought || (transfer.direction == "1") == credit;
+    }
+    // A short sale sells borrowed shares: it takes nothing from the holding.
+    return brought && std::none_of(account.orders.begin(), account.orders.end(), [&](const SimTradeBook::Order& order) {
+        return order.code == code && (order.sharesBought(order.date) > 0 || (SimTradeBook::deliversShares(order.bsflag) && order.dealt > 0));
+    });
+}
+
+void SimCreditBook::dropUnheldRow(bool credit, const std::string& code)
+{
+    m_book.withAccount(credit, [&](SimTradeBook::Account& account) {
+        if (onlyCancelledTransfersBrought(credit, code, account))
+            std::erase_if(account.holdings, [&](const SimTradeBook::Holding& holding) { return holding.code == code && holding.amount == 0; });
+    });
 }
 
 SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
@@ -625,12 +695,13 @@ SimReply SimCreditBook::collateralTransfer(const SimRequest& request)
         return SimReply::error(SimTradeAccounts::kWrongPassword);
     if (!m_book.stockOfCode(code))
         return SimReply::error(kUnknownStock);
-    if (!moveShares(direction == "2", code, market, *qty))
+    CollateralTransfer made { {}, {}, code, market, creditHolder->secuid, direction, *qty, false, SimTradeBook::today(), SimTradeBook::timeNow() };
+    if (!moveShares(made))
         return SimReply::error(kNoShares);
-    const std::string orderNumber = nextOrderNumber();
-    m_collateral.push_back({ orderNumber, "B" + orderNumber, code, market, creditHolder->secuid, direction, *qty, false, SimTradeBook::today(),
-        SimTradeBook::timeNow() });
-    return numberAnswer("ordersno", "委托编号", orderNumber);
+    made.ordersNo = nextOrderNumber();
+    made.batchNo = "B" + made.ordersNo;
+    m_collateral.push_back(made);
+    return numberAnswer("ordersno", "委托编号", made.ordersNo);
 }
 
 SimReply SimCreditBook::collateralList()
@@ -653,15 +724,18 @@ SimReply SimCreditBook::collateralCancel(const SimRequest& request)
     const auto& p = request.parameters;
     const std::string number = p.valueOr("ordersno");
     auto transfer = std::find_if(m_collateral.begin(), m_collateral.end(), [&](auto& made) { return made.ordersNo == number; });
-    if (transfer == m_collateral.end() || transfer->cancelled || m_refusedCollateralCancels.contains(number)
-        || p.valueOr("stkcode") != transfer->code || p.valueOr("market") != transfer->market || p.valueOr("batch_no") != transfer->batchNo)
+    if (transfer == m_collateral.end() || m_refusedCollateralCancels.contains(number) || p.valueOr("stkcode") != transfer->code
+        || p.valueOr("market") != transfer->market || p.valueOr("batch_no") != transfer->batchNo)
         return SimReply::error(SimTradeBook::kNotCancellable);
+    if (transfer->cancelled)
+        return SimReply::error(kTransferCancelled);
     if (stands(*transfer))
         return SimReply::error(kTransferStands);
     // The shares go back where they came from.
-    if (!moveShares(transfer->direction == "1", transfer->code, transfer->market, transfer->qty))
+    if (!moveSharesBack(*transfer))
         return SimReply::error(SimTradeBook::kNotCancellable);
     transfer->cancelled = true;
+    dropUnheldRow(transfer->direction == "1", transfer->code);
     auto done = setOf({ { "ordersno", "委托编号" } });
     done.addRecord(cells({ number }));
     return SimReply({ done });
@@ -1330,6 +1404,12 @@ template <typename V> void collateralFields(V& v, SimCreditBook::CollateralTrans
             return;
     }
     v(t.date), v(t.time);
+    // Rows written before transfers noted their costs end here (their cancel takes the holding's).
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(t.cost), v(t.heldCost);
 }
 struct Risk {
     std::string code;

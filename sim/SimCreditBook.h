@@ -122,8 +122,10 @@ public:
     void setDelistingRisk(const std::string& code, const std::string& info);
     // A collateral transfer between the normal and the credit account (500/140; "gh_type" 1 to the credit
     // account, 2 back); the shares move at once and come back when the transfer is cancelled (500/135),
-    // which it can be until its day's close: from then on it stands. 500/134 lists today's that may still
-    // be cancelled.
+    // which it can be until its day's close: from then on it stands. A cancel leaves both holdings as they
+    // were: the shares go back at what they moved at, the receiving holding's cost is what it was, and a
+    // side that held none of the stock before lists no row of it. 500/134 lists today's that may still be
+    // cancelled.
     struct CollateralTransfer {
         std::string ordersNo;
         std::string batchNo;
@@ -135,10 +137,17 @@ public:
         bool cancelled { false };
         std::string date {}; // "yyyyMMdd" and "HHmmss" Beijing, when it was taken
         std::string time {};
+        // The cost price the shares moved at (the giving holding's) and the receiving holding's before;
+        // negative in a transfer kept before they were.
+        double cost { -1 };
+        double heldCost { -1 };
     };
     std::vector<CollateralTransfer> collateralTransfers();
     // A cancel of this collateral transfer (500/135) is refused.
     void refuseCollateralCancelOf(const std::string& ordersNo);
+    // Drops the empty rows of stocks that only cancelled transfers ever brought into a side, which a book
+    // kept before a cancel took them away still holds (run once both books are read from a file).
+    void dropUnheldRows();
     // The margin contracts, one per open debt (financing first, then securities lending, oldest first),
     // after the extensions the clearings since they were applied for have approved.
     std::vector<Contract> contracts();
@@ -188,6 +197,8 @@ public:
     static constexpr const char* kWrongCounterAccount = "对方账户信息不正确";
     // A cancel of a transfer whose day has closed: it stands, nothing moves.
     static constexpr const char* kTransferStands = "该担保品划转已于划转当日收市后生效，不能撤单";
+    // A second cancel of a transfer: nothing moves again.
+    static constexpr const char* kTransferCancelled = "该担保品划转已撤单，不能重复撤单";
 
 private:
     SimReply answer(const SimRequest& request, int subFunction);
@@ -245,8 +256,17 @@ private:
     SimReply openDebtList(bool financing);
     SimReply targetList(const SimRequest& request, bool financing);
     SimReply settledList(const SimRequest& request, bool financing);
-    // Moves shares between the two accounts (lock held); false when the giving side has too few.
-    bool moveShares(bool fromCredit, const std::string& code, const std::string& market, int64_t qty);
+    // Moves a transfer's shares from the giving account to the receiving one and notes the costs it met
+    // (lock held); false when the giving side has too few.
+    bool moveShares(CollateralTransfer& transfer);
+    // Moves a cancelled transfer's shares back, leaving both holdings as they were (lock held); false when
+    // the receiving side has too few left to give back.
+    bool moveSharesBack(const CollateralTransfer& transfer);
+    // Whether only cancelled transfers ever brought a stock into a side: no transfer of it is left standing
+    // or open, and no deal of the side bought or sold it (lock held).
+    bool onlyCancelledTransfersBrought(bool credit, const std::string& code, const SimTradeBook::Account& account) const;
+    // Drops a side's empty row of a stock that side never held (lock held).
+    void dropUnheldRow(bool credit, const std::string& code);
 
     double financingTotal() const;
     double shortValue() const;

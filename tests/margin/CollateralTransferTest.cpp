@@ -1,15 +1,21 @@
-// The collateral transfer list with its login and the transfer entry against the simulator.
+// The collateral transfer list with its login, the transfer entry and its cancel against the simulator, and
+// the credit holdings lists (卖券还款, 股份查询) a cancelled transfer leaves as they were.
 #include "network/KAVNetwork.h"
+#include "network/KAVScreenRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/margin/CreditHubFixture.h"
+#include "tests/trade/PagedHubDriver.h"
 #include "trade/Margin/KAVRZRQDBPHZOperateViewController.h"
 #include "trade/Margin/KAVRZRQDPPCDQureryViewController.h"
 #include "trade/Margin/RMQTAssureTransferViewController.h"
 #include "trade/Margin/KAVRZRQDBPHZSelectViewController.h"
+#include "trade/Margin/RMQTFinancingViewController.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +36,12 @@ protected:
         auto prompt = list.loginPrompt();
         ASSERT_TRUE(prompt);
         prompt->secretTextField()->setText(password);
-        for (auto& child : prompt->subviews()) {
+        confirmPrompt(*prompt);
+    }
+    // The login pop-up's 确定 tapped.
+    void confirmPrompt(KXAlertPrompt2& prompt)
+    {
+        for (auto& child : prompt.subviews()) {
             auto button = std::dynamic_pointer_cast<UIButton>(child);
             if (button && button->tag() == 0) {
                 harness.tap(*button);
@@ -65,11 +76,17 @@ protected:
         }
         return {};
     }
-    // A transfer of the list's first row typed on the entry and confirmed; answers once its alert is
-    // dismissed and the entry has left.
-    void transferFirstRow(KAVRZRQDBPHZSelectViewController& list, const std::string& qty)
+    // A transfer of the list's first row (or the row of a code) typed on the entry and confirmed; answers
+    // once its alert is dismissed and the entry has left.
+    void transferFirstRow(KAVRZRQDBPHZSelectViewController& list, const std::string& qty, const std::string& code = {})
     {
-        tapRow(list, 0);
+        int row = 0;
+        for (; !code.empty() && row < list.tableView()->rows(); ++row) {
+            auto first = list.tableView()->firstColumnTexts(row);
+            if (std::find(first.begin(), first.end(), code) != first.end())
+                break;
+        }
+        tapRow(list, row);
         auto form = std::dynamic_pointer_cast<KAVRZRQDBPHZOperateViewController>(stack()->topViewController());
         ASSERT_TRUE(form);
         typeInto(*form->countTxt(), qty);
@@ -83,6 +100,141 @@ protected:
         settle();
         ASSERT_NE(stack()->topViewController(), form);
     }
+    // The codes of a holdings list's rows, top to bottom: its 证券代码 column, or the code its first column
+    // shows beside the name.
+    static std::vector<std::string> shownCodes(KAVTradeQueryViewController& list)
+    {
+        auto& grid = *list.tableView();
+        auto titles = grid.titleArray();
+        auto column = std::find(titles.begin(), titles.end(), "证券代码");
+        std::vector<std::string> codes;
+        for (int row = 0; row < grid.rows(); ++row) {
+            if (column != titles.end()) {
+                codes.push_back(grid.cellText(row, static_cast<int>(column - titles.begin())));
+                continue;
+            }
+            auto first = grid.firstColumnTexts(row);
+            auto code = std::find_if(first.begin(), first.end(),
+                [](const std::string& text) { return text.size() == 6 && std::all_of(text.begin(), text.end(), ::isdigit); });
+            codes.push_back(code == first.end() ? "?" : *code);
+        }
+        return codes;
+    }
+    // The credit account's holdings as the book keeps them, by code.
+    std::vector<std::string> creditCodes()
+    {
+        return sim().tradeBook().withAccount(true, [](SimTradeBook::Account& account) {
+            std::vector<std::string> codes;
+            for (auto& holding : account.holdings)
+                codes.push_back(holding.code);
+            return codes;
+        });
+    }
+    // The margin home as the trade menu opens it, on its 担保品划转 page.
+    std::shared_ptr<RMQTFinancingViewController> openHome()
+    {
+        auto home = std::dynamic_pointer_cast<RMQTFinancingViewController>(KAVScreenRegistry::makeScreen("RMQTFinancingViewController"));
+        EXPECT_TRUE(home);
+        home->initWithType(RMQTFinancingViewController::kAssureTransferPage);
+        home->setM_currentTradeType(1);
+        stack()->pushViewController(home, false);
+        settle();
+        return home;
+    }
+    // A row of one of the home's option tables tapped.
+    void tapOption(RMQTFinancingViewController& home, int page, int row)
+    {
+        tapHubTab(harness, *home.hub(), page);
+        settle();
+        auto cell = home.optionTable(page)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(harness.tap(*cell));
+        settle();
+    }
+    // The codes 卖券还款 (the home's page) and 股份查询 (pushed from 综合查询, then left) list, each checked
+    // to be the credit holdings the book keeps; screenshots named after `shot` when given.
+    std::vector<std::string> creditLists(RMQTFinancingViewController& home, const std::string& shot = {})
+    {
+        subFunctions();
+        tapHubTab(harness, *home.hub(), 10);
+        settle();
+        auto repay = std::dynamic_pointer_cast<KAVTradeQueryViewController>(home.page(10));
+        EXPECT_TRUE(repay);
+        if (!repay)
+            return {};
+        const auto sellToRepay = shownCodes(*repay);
+        EXPECT_EQ(sellToRepay, creditCodes());
+        if (!shot.empty())
+            harness.screenshot(shot + "-sell-to-repay");
+        tapOption(home, RMQTFinancingViewController::kQueryPage, 1);
+        auto* holdings = dynamic_cast<KAVTradeQueryViewController*>(harness.topScreen());
+        EXPECT_TRUE(holdings);
+        if (!holdings)
+            return {};
+        EXPECT_EQ(shownCodes(*holdings), sellToRepay);
+        if (!shot.empty())
+            harness.screenshot(shot + "-holdings");
+        stack()->popViewControllerAnimated(false);
+        settle();
+        // Both lists were answered now (a request the server's restart found without a session is sent
+        // again after the new login).
+        auto asked = subFunctions();
+        EXPECT_GE(std::count(asked.begin(), asked.end(), 3), 2);
+        EXPECT_TRUE(alerts().empty());
+        return sellToRepay;
+    }
+    // The collateral hub from the home's 担保品划转 row, logging in with the pop-up where it asks.
+    RMQTAssureTransferViewController* openCollateralHub(RMQTFinancingViewController& home, int row)
+    {
+        tapOption(home, RMQTFinancingViewController::kAssureTransferPage, row);
+        if (auto prompt = home.loginPrompt()) {
+            EXPECT_TRUE(harness.tap(*prompt->secretTextField()));
+            harness.typeText(accounts().normalPassword);
+            confirmPrompt(*prompt);
+            EXPECT_TRUE(harness.tapAlertButton("确定"));
+            settle();
+        }
+        return dynamic_cast<RMQTAssureTransferViewController*>(harness.topScreen());
+    }
+    // 100 shares of a stock moved to the credit account through the home's collateral hub, whose cancel page
+    // is then shown, listing that transfer.
+    std::shared_ptr<KAVRZRQDPPCDQureryViewController> transferAndShowCancelPage(RMQTFinancingViewController& home, const std::string& code)
+    {
+        auto* hub = openCollateralHub(home, 0);
+        EXPECT_TRUE(hub);
+        if (!hub)
+            return nullptr;
+        transferFirstRow(*hub->transferViewController(), "100", code);
+        chooseTab(*hub->hub(), 1);
+        auto page = hub->withdrawViewController();
+        EXPECT_EQ(page->tableView()->rows(), 1);
+        return page;
+    }
+    // A moment of the test's week: a day (0 Monday) and an hour of it, Beijing time.
+    static double weekMoment(int day, double hours) { return ManualClock::defaultStart - 9.5 * 3600 + day * 86400 + hours * 3600; }
+    // The cancel page's row tapped and its sheet confirmed; answers the alert's title, then dismisses it.
+    std::string cancelRow(KAVRZRQDPPCDQureryViewController& page, int row)
+    {
+        tapRow(page, row);
+        answerSheet("确定");
+        auto titles = alerts();
+        harness.dismissAlerts();
+        settle();
+        return titles.empty() ? std::string() : titles[0];
+    }
+    // A stock the normal account may move 100 of that the credit account does not hold.
+    std::string stockTheCreditAccountNeverHeld()
+    {
+        credit().financingDebts();
+        const auto held = creditCodes();
+        auto normal = sim().tradeBook().withAccount(false, [](SimTradeBook::Account& account) { return account.holdings; });
+        for (auto& holding : normal) {
+            if (std::find(held.begin(), held.end(), holding.code) == held.end() && sim().tradeBook().sellable(false, holding.code) >= 100)
+                return holding.code;
+        }
+        return {};
+    }
+
     // The header box tapped, the picker turned to the row and confirmed, as a person chooses a direction.
     void chooseDirection(KAVRZRQDBPHZSelectViewController& list, int row, const std::string& screenshot = {})
     {
@@ -393,4 +545,90 @@ TEST_F(CollateralTransferTest, AWednesdayTransferStandsOnThursdayAndTheHubShowsW
     chooseTab(*hub->hub(), 0);
     EXPECT_EQ(shown(*hub->transferViewController(), holding.code, "可卖数量"), std::to_string(sim().tradeBook().sellable(false, holding.code)));
     EXPECT_EQ(amounts(), moved);
+}
+
+// The customer's morning: 融资融券 › 担保品划转, 担保品提交 of a stock the credit account never held, then its
+// 担保品划转撤单 at once. 卖券还款 and 股份查询 list the credit holdings as before, with no row of that stock,
+// that day, after Thursday's close and after the server restarts on its state file. A cancel whose answer
+// came back damaged, tapped again, is told it was cancelled already, and nothing moves.
+TEST_F(CollateralTransferTest, ACancelledTransferLeavesNoRowInTheCreditHoldingLists)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("talvex-collateral-cancel-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "books.sqlite").string();
+    ASSERT_EQ(sim().keepStateIn(path), std::nullopt);
+    harness.clock().setNow(weekMoment(2, 10));
+
+    auto home = openHome();
+    const std::string code = stockTheCreditAccountNeverHeld();
+    ASSERT_FALSE(code.empty());
+    const auto before = creditLists(*home);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(std::count(before.begin(), before.end(), code), 0);
+
+    auto cancelPage = transferAndShowCancelPage(*home, code);
+    ASSERT_TRUE(cancelPage);
+    ASSERT_EQ(credit().collateralTransfers().size(), 1u);
+    EXPECT_EQ(cancelRow(*cancelPage, 0), KAVRZRQDPPCDQureryViewController::kSubmitted);
+    // The list asked again holds nothing; the grid keeps the row it showed, and a tap on it sends nothing.
+    sim().clearRequests();
+    tapRow(*cancelPage, 0);
+    EXPECT_EQ(alerts(), std::vector<std::string> { KAVRZRQDPPCDQureryViewController::kNoRecord });
+    harness.dismissAlerts();
+    EXPECT_TRUE(tradeRequests().empty());
+    stack()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(creditLists(*home, "margin-collateral-cancelled"), before);
+
+    // Again; the cancel's answer comes back damaged, so the list still offers the transfer and the customer
+    // taps it again.
+    cancelPage = transferAndShowCancelPage(*home, code);
+    ASSERT_TRUE(cancelPage);
+    sim().addFault(SimFault(SimFault::Kind::CorruptBody, 1, SimFunction { 500, 135 }));
+    EXPECT_EQ(cancelRow(*cancelPage, 0), "解密错误");
+    ASSERT_TRUE(credit().collateralTransfers().back().cancelled);
+    EXPECT_EQ(cancelPage->tableView()->rows(), 1);
+    tapRow(*cancelPage, 0);
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kTransferCancelled });
+    harness.screenshot("margin-collateral-cancelled-twice");
+    harness.dismissAlerts();
+    stack()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(creditLists(*home), before);
+
+    // Thursday after the close, then the server started again on its file (new sessions of both sides).
+    harness.clock().setNow(weekMoment(3, 15.5));
+    EXPECT_EQ(creditLists(*home), before);
+    ASSERT_EQ(harness.restartSimulator(path), std::nullopt);
+    storeSessions();
+    harness.clock().setNow(weekMoment(4, 10));
+    EXPECT_EQ(creditLists(*home, "margin-collateral-cancelled-after-restart"), before);
+    std::filesystem::remove_all(folder);
+}
+
+// A transfer taken before the close and cancelled after it, the cancel list still on screen: the cancel is
+// refused with its reason, the transfer stands and the credit account holds the shares.
+TEST_F(CollateralTransferTest, ACancelAfterTheCloseIsRefusedAndTheTransferStands)
+{
+    harness.clock().setNow(weekMoment(2, 14.8));
+    auto home = openHome();
+    const std::string code = stockTheCreditAccountNeverHeld();
+    ASSERT_FALSE(code.empty());
+    auto cancelPage = transferAndShowCancelPage(*home, code);
+    ASSERT_TRUE(cancelPage);
+
+    harness.clock().setNow(weekMoment(2, 15) + 60);
+    tapRow(*cancelPage, 0);
+    answerSheet("确定");
+    EXPECT_EQ(alerts(), std::vector<std::string> { SimCreditBook::kTransferStands });
+    harness.screenshot("margin-collateral-cancel-after-close");
+    harness.dismissAlerts();
+    EXPECT_FALSE(credit().collateralTransfers().back().cancelled);
+    stack()->popViewControllerAnimated(false);
+    settle();
+    auto codes = creditLists(*home);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1);
+    EXPECT_EQ(sim().tradeBook().sellable(true, code), 100);
 }

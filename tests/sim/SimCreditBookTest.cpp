@@ -433,12 +433,15 @@ protected:
         std::string market;
         std::string batchNo;
     };
-    // A transfer of 100 shares of the first holding of the giving side (direction "1" from the normal
-    // account, "2" from the credit account), over HTTP as the entry sends it.
-    Taken transfer(const std::string& direction)
+    // A transfer of 100 shares of a holding of the giving side (direction "1" from the normal account, "2"
+    // from the credit account), its first unless a code is given, over HTTP as the entry sends it.
+    Taken transfer(const std::string& direction, const std::string& code = {})
     {
         auto& book = books().tradeBook();
-        auto held = book.withAccount(direction == "2", [](SimTradeBook::Account& a) { return a.holdings.at(0); });
+        auto held = book.withAccount(direction == "2", [&](SimTradeBook::Account& a) {
+            auto found = std::find_if(a.holdings.begin(), a.holdings.end(), [&](auto& h) { return code.empty() || h.code == code; });
+            return found == a.holdings.end() ? SimTradeBook::Holding {} : *found;
+        });
         auto& accounts = books().tradeAccounts();
         auto holder = [&](const std::vector<SimTradeAccounts::Shareholder>& holders) {
             return *std::find_if(holders.begin(), holders.end(), [&](auto& h) { return h.market == held.market; });
@@ -471,6 +474,77 @@ protected:
     std::string cancel(const Taken& t)
     {
         return errorOf(ask(135, "&creditid=1&stkcode=" + t.code + "&ordersno=" + t.ordersNo + "&market=" + t.market + "&batch_no=" + t.batchNo));
+    }
+    // The credit book as an older layout kept it: each transfer's first fields only.
+    Value withTransfersCutTo(size_t fields)
+    {
+        Value older = books().creditBook().state();
+        ValueArray rows;
+        for (size_t i = 0; i < older["collateral"].size(); ++i) {
+            ValueArray row = *older["collateral"][i].arrayValue();
+            row.resize(fields);
+            rows.push_back(Value(row));
+        }
+        older.dictionaryValue()->set("collateral", Value(rows));
+        return older;
+    }
+    // Each side's holdings as the book keeps them, a row a line: code, market, shares, free shares, cost.
+    std::string holdingsText(bool credit)
+    {
+        return books().tradeBook().withAccount(credit, [](SimTradeBook::Account& a) {
+            std::string text;
+            for (auto& h : a.holdings) {
+                char cost[32];
+                std::snprintf(cost, sizeof cost, "%.6f", h.costPrice);
+                text += h.code + " " + h.market + " " + std::to_string(h.amount) + " " + std::to_string(h.enable) + " " + cost + "\n";
+            }
+            return text;
+        });
+    }
+    // The codes a side's holdings list answers: 500/3 as 股份查询 and 卖券还款 ask it, and the collateral
+    // transfer's list of the side (629 of the normal side, 3 with "getNum" of the credit side).
+    std::vector<std::string> listedCodes(bool credit, bool collateralList)
+    {
+        const std::string text = collateralList ? (credit ? "&creditid=1&getNum=1" : "&creditid=0") : (credit ? "&creditid=1" : "");
+        auto set = SimStateFileFixture::ask(collateralList && !credit ? 629 : 3, text, credit);
+        return set && !set->isError() ? column(*set, "stkcode") : std::vector<std::string> { "error " + errorOf(set) };
+    }
+    // A stock the giving side may move 100 of and the receiving side holds (or not); with `receiverFree`,
+    // one the receiving side may sell all of.
+    std::string stockToMove(const std::string& direction, bool receiverHolds, bool receiverFree = false)
+    {
+        const bool fromCredit = direction == "2";
+        auto receiving = books().tradeBook().withAccount(!fromCredit, [](SimTradeBook::Account& a) { return a.holdings; });
+        auto giving = books().tradeBook().withAccount(fromCredit, [](SimTradeBook::Account& a) { return a.holdings; });
+        for (auto& h : giving) {
+            auto held = std::find_if(receiving.begin(), receiving.end(), [&](auto& r) { return r.code == h.code; });
+            if ((held != receiving.end()) == receiverHolds && books().tradeBook().sellable(fromCredit, h.code) >= 100
+                && (!receiverFree || (held != receiving.end() && books().tradeBook().sellable(!fromCredit, h.code) == held->amount)))
+                return h.code;
+        }
+        return {};
+    }
+    // A universe A share neither side holds.
+    SimTradeBook::Stock unheldStock()
+    {
+        auto held = books().tradeBook().withAccount(false, [](SimTradeBook::Account& a) { return a.holdings; });
+        auto credit = books().tradeBook().withAccount(true, [](SimTradeBook::Account& a) { return a.holdings; });
+        held.insert(held.end(), credit.begin(), credit.end());
+        for (auto& stock : books().tradeBook().aShares(1000)) {
+            if (std::none_of(held.begin(), held.end(), [&](auto& h) { return h.code == stock.code; }))
+                return stock;
+        }
+        return {};
+    }
+    // A limit order of a side on 500/6 ("B" or "S") that the market deals at once: its number or refusal.
+    std::string trade(bool credit, const char* side, const std::string& code, int64_t qty)
+    {
+        auto stock = *books().tradeBook().stockOfCode(code);
+        const double price = side[0] == 'B' ? stock.limitUp : stock.limitDown;
+        return numberOrRefusal(SimStateFileFixture::ask(6, std::string("&bsflag=") + side + "&price=" + SimTextSet::money(price) + "&qty="
+                + std::to_string(qty) + "&stkcode=" + code + "&market=" + stock.market + "&secuid="
+                + books().tradeBook().shareholderOf(credit, stock.market) + (credit ? "&creditid=1" : ""),
+            credit));
     }
     // The shares of a stock each side holds, normal first.
     std::pair<int64_t, int64_t> held(const std::string& code)
@@ -538,10 +612,129 @@ TEST_F(SimCollateralDaysTest, TodaysTransfersAreListedAndCancelledUntilTheCloseT
                 const int64_t back = c.direction == std::string("1") ? 100 : -100;
                 EXPECT_EQ(held(t.code), std::make_pair(moved.first + back, moved.second - back));
                 EXPECT_TRUE(listed().empty());
-                EXPECT_EQ(cancel(t), SimTradeBook::kNotCancellable);
+                EXPECT_EQ(cancel(t), SimCreditBook::kTransferCancelled);
             }
         }
     }
+}
+
+// A cancelled transfer leaves both sides' holdings as they were, whichever way it went and whether the
+// receiving side held the stock: a side that never held it lists no row of it, that day, after the next
+// day's close and after a restart; one that held it keeps its shares and cost. A second cancel is refused
+// with its reason and moves nothing. The first stock is the one the demo's recent short sale owes, which
+// the credit account sold but never held.
+TEST_F(SimCollateralDaysTest, ACancelledTransferLeavesBothSidesHoldingsAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* direction;
+        bool receiverHolds;
+    };
+    const Case cases[] = {
+        { "to the credit account, a stock it never held", "1", false },
+        { "to the credit account, a stock it holds", "1", true },
+        { "back to the normal account, a stock it never held", "2", false },
+        { "back to the normal account, a stock it holds", "2", true },
+    };
+    sim.stop();
+    // On Tuesday the credit account buys a stock the normal account has never held, to return on Wednesday.
+    startOnFile(SimMarketUniverse::kDefaultSeed, at("20260106", "100000"));
+    const std::string bought = unheldStock().code;
+    ASSERT_FALSE(bought.empty());
+    const std::string buy = trade(true, "B", bought, 100);
+    ASSERT_NE(buy.front(), '!') << buy;
+    clock->setNow(at("20260107", "100000"));
+    const std::string normalBefore = holdingsText(false);
+    const std::string creditBefore = holdingsText(true);
+    std::vector<std::vector<std::string>> listsBefore;
+    for (bool credit : { false, true })
+        for (bool collateralList : { false, true })
+            listsBefore.push_back(listedCodes(credit, collateralList));
+    auto expectAsBefore = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(holdingsText(false), normalBefore);
+        EXPECT_EQ(holdingsText(true), creditBefore);
+        size_t n = 0;
+        for (bool credit : { false, true })
+            for (bool collateralList : { false, true })
+                EXPECT_EQ(listedCodes(credit, collateralList), listsBefore[n++]) << credit << collateralList;
+    };
+    const auto owed = books().creditBook().securitiesOwed();
+    ASSERT_TRUE(std::any_of(owed.begin(), owed.end(), [&](auto& debt) { return debt.code == stockToMove("1", false); }));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = stockToMove(c.direction, c.receiverHolds);
+        ASSERT_FALSE(code.empty());
+        const bool toCredit = c.direction == std::string("1");
+        const auto t = transfer(c.direction, code);
+        auto codes = listedCodes(toCredit, false);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1);
+        EXPECT_EQ(cancel(t), "");
+        expectAsBefore("cancelled");
+        EXPECT_EQ(cancel(t), SimCreditBook::kTransferCancelled);
+        expectAsBefore("cancelled twice");
+    }
+    // Two transfers of a stock the credit account never held, cancelled in the order they were made.
+    const std::string code = stockToMove("1", false);
+    const auto first = transfer("1", code);
+    const auto second = transfer("1", code);
+    EXPECT_EQ(cancel(first), "");
+    EXPECT_EQ(held(code).second, 100);
+    EXPECT_EQ(cancel(second), "");
+    expectAsBefore("two cancelled");
+
+    clock->setNow(at("20260108", "153000"));
+    expectAsBefore("after the next day's close");
+    startOnFile(SimMarketUniverse::kDefaultSeed, at("20260109", "100000"));
+    expectAsBefore("after a restart");
+}
+
+// A stock the credit account sold out keeps its empty row, with its cost, through a transfer in and its
+// cancel. A book kept before a cancel took the empty row away: once read, the row of a stock only cancelled
+// transfers brought is gone, and every row the customer holds or sold stays.
+TEST_F(SimCollateralDaysTest, ASoldOutRowStaysAndAnOlderBooksRowOfACancelledTransferGoesWhenRead)
+{
+    sim.stop();
+    // Both sides buy a stock on Tuesday; on Wednesday the credit account sells all of it.
+    startOnFile(SimMarketUniverse::kDefaultSeed, at("20260106", "100000"));
+    const auto sold = unheldStock();
+    ASSERT_FALSE(sold.code.empty());
+    for (bool credit : { false, true }) {
+        const std::string buy = trade(credit, "B", sold.code, 200);
+        ASSERT_NE(buy.front(), '!') << buy;
+    }
+    clock->setNow(at("20260107", "100000"));
+    const std::string sale = trade(true, "S", sold.code, 200);
+    ASSERT_NE(sale.front(), '!') << sale;
+    ASSERT_EQ(held(sold.code), std::make_pair(int64_t { 200 }, int64_t { 0 }));
+    const std::string normalBefore = holdingsText(false);
+    const std::string creditBefore = holdingsText(true);
+    ASSERT_NE(creditBefore.find(sold.code + " " + sold.market + " 0 0 "), std::string::npos) << creditBefore;
+
+    const auto soldIn = transfer("1", sold.code);
+    EXPECT_EQ(held(sold.code).second, 100);
+    ASSERT_EQ(cancel(soldIn), "");
+    EXPECT_EQ(holdingsText(true), creditBefore);
+    const std::string code = stockToMove("1", false);
+    ASSERT_FALSE(code.empty());
+    const auto t = transfer("1", code);
+    ASSERT_EQ(cancel(t), "");
+    EXPECT_EQ(holdingsText(true), creditBefore);
+
+    // What the book before this one kept: the cancelled transfers without their costs, the empty row left.
+    ASSERT_TRUE(books().creditBook().setState(withTransfersCutTo(10)));
+    books().tradeBook().withAccount(true, [&](SimTradeBook::Account& a) { a.holdings.push_back({ t.code, t.market, 0, 0, 5.551 }); });
+    ASSERT_NE(holdingsText(true), creditBefore);
+    // Any answer keeps the books in the file.
+    listedCodes(true, false);
+
+    startOnFile(SimMarketUniverse::kDefaultSeed, at("20260107", "110000"));
+    EXPECT_EQ(holdingsText(false), normalBefore);
+    EXPECT_EQ(holdingsText(true), creditBefore);
+    auto codes = listedCodes(true, false);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), t.code), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), sold.code), 1);
+    EXPECT_EQ(cancel(t), SimCreditBook::kTransferCancelled);
 }
 
 // A book written before transfers were dated: its transfers were taken on an earlier day and stand.
@@ -549,14 +742,7 @@ TEST_F(SimCollateralDaysTest, AnOlderBooksUndatedTransfersStandOnAnEarlierDay)
 {
     const auto t = transfer("1");
     ASSERT_EQ(listed(), std::vector<std::string> { t.ordersNo });
-    Value older = sim.creditBook().state();
-    ValueArray rows;
-    for (size_t i = 0; i < older["collateral"].size(); ++i) {
-        ValueArray row = *older["collateral"][i].arrayValue();
-        row.resize(8);
-        rows.push_back(Value(row));
-    }
-    older.dictionaryValue()->set("collateral", Value(rows));
+    Value older = withTransfersCutTo(8);
     sim.creditBook().reset();
     ASSERT_TRUE(sim.creditBook().setState(older));
     const auto moved = held(t.code);
