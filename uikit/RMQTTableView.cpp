@@ -1011,9 +1011,11 @@ void RMQTTableView::resetDataTableViewOfset()
     m_topTitleView->setContentOffset(CGPointMake(x, m_topTitleView->contentOffset().y));
 }
 
+// Rows under a finger or gliding are left alone too: the place they last rested is behind them.
 void RMQTTableView::resetDataTableViewOfsetForZiXuan()
 {
-    if (m_flagForPianYiy > -10)
+    const bool rowsMoving = m_contentView->isDragging() || m_contentView->isDecelerating();
+    if (m_flagForPianYiy > -10 && !rowsMoving)
         m_contentView->setContentOffset(CGPointMake(0, m_flagForPianYiy));
     resetDataTableViewOfset();
 }
@@ -1038,6 +1040,10 @@ void RMQTTableView::restoreSavedPosition()
     if (m_bNewPage) {
         m_bNewPage = false;
         m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, 0), false);
+        // The rows rest at the top now, so a screen that puts them back where they last rested (the watch
+        // list's timed refresh) keeps them there.
+        if (!moving(*m_contentView))
+            noteRowsAtRest(*m_contentView);
         return;
     }
     if (moving(*m_contentView))
