@@ -629,12 +629,16 @@ void RMQTZXViewController::SortByTitle(int tag, bool des)
     if (tag < 0 || size_t(tag) >= quote.size())
         return;
     const int64_t id = quote[size_t(tag)];
+    if (id != 3 && id != 16 && id != 20 && id != 21)
+        return;
+    // A new order shows from its first row; the timed refreshes keep the place.
+    m_tableView->startNextLoadAtTop();
     if (id == 3) {
         m_iColumn = 0;
         m_sortType = "3";
         frameStatus = 0;
         sendMakeRequest();
-    } else if (id == 16 || id == 20 || id == 21) {
+    } else {
         m_sortType = std::to_string(id);
         m_bDes = des;
         m_iColumn = int64_t(std::find(quote.rbegin(), quote.rend(), id).base() - quote.begin()) - 1;

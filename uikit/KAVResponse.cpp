@@ -20,6 +20,14 @@ std::vector<std::shared_ptr<UITouch>> sortedTouches(const UITouchSet& touches)
     return std::vector<std::shared_ptr<UITouch>>(touches.begin(), touches.end());
 }
 
+bool anyFingerMoved(const UITouchSet& touches)
+{
+    return std::any_of(touches.begin(), touches.end(), [](const auto& touch) {
+        CGPoint before = touch->previousLocationInView(nullptr), now = touch->locationInView(nullptr);
+        return before.x != now.x || before.y != now.y;
+    });
+}
+
 bool isFirmPress(double force)
 {
     bool newSystem = std::atof(UIDevice::currentDevice().systemVersion().c_str()) >= 9;
@@ -72,7 +80,9 @@ void KAVResponse::touchesBegan(const UITouchSet& touches, UIEvent* event)
 
 void KAVResponse::touchesMoved(const UITouchSet& touches, UIEvent* event)
 {
-    m_userPath = 1;
+    // Only a finger that changed place moved; one pressing harder where it rests did not.
+    if (anyFingerMoved(touches))
+        m_userPath = 1;
     for (auto& touch : touches)
         m_peakForce = std::max(m_peakForce, touch->force());
     updateOriginalTransformForTouches(event ? event->allTouches() : touches);
@@ -94,6 +104,9 @@ void KAVResponse::touchesCancelled(const UITouchSet& touches, UIEvent* event)
 void KAVResponse::finishTouches(const UITouchSet& touches, UIEvent* event)
 {
     auto keep = sharedAs<KAVResponse>();
+    // A finger that lifts elsewhere than it last was moved on the way, though no move was told.
+    if (anyFingerMoved(touches))
+        m_userPath = 1;
     auto ended = anyTouch(touches);
     if (ended) {
         m_touchEnd = ended->locationInView(this);

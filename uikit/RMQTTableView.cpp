@@ -5,6 +5,7 @@
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -51,6 +52,27 @@ std::string twoDecimals(const std::string& text)
     return unsignedZeroText(buffer);
 }
 
+// Sees every finger that lands on the grid, after the grid's scroll views have: one that lands while the
+// columns glide sideways only stops them, and the rows under it never hear of it.
+class GridFingerWatcher : public UIGestureRecognizer {
+public:
+    void touchesBegan(const UITouchSet&, UIEvent*) override
+    {
+        auto* grid = dynamic_cast<RMQTTableView*>(view());
+        if (grid && state() == UIGestureRecognizerState::Possible && grid->fingerLanded())
+            setState(UIGestureRecognizerState::Began);
+    }
+    void touchesEnded(const UITouchSet&, UIEvent*) override { finish(UIGestureRecognizerState::Ended); }
+    void touchesCancelled(const UITouchSet&, UIEvent*) override { finish(UIGestureRecognizerState::Cancelled); }
+
+private:
+    void finish(UIGestureRecognizerState end)
+    {
+        if (state() == UIGestureRecognizerState::Began)
+            setState(end);
+    }
+};
+
 } // namespace
 
 RMQTTableView::RMQTTableView(const CGRect& frame)
@@ -96,6 +118,7 @@ RMQTTableView::RMQTTableView(const CGRect& frame)
     m_contentView->addSubview(m_dataTableView);
     // The title row does not clip, so the corner goes above it to cover titles scrolled to the left.
     addSubview(m_topLeftTitleLabel);
+    addGestureRecognizer(std::make_shared<GridFingerWatcher>());
 }
 
 RMQTTableView::~RMQTTableView()
@@ -710,6 +733,33 @@ bool RMQTTableView::isUserScrolling() const
     return m_contentView->isDragging() || m_dataTableView->isDragging() || m_topTitleView->isDragging();
 }
 
+bool RMQTTableView::fingerLanded()
+{
+    noteStoppedGlides();
+    // The data columns glide along with the titles thrown above them, and a finger on the first column or
+    // the titles is not on the columns that glide: it stops them all the same.
+    if (!m_topTitleView->isDecelerating() && !m_dataTableView->isDecelerating())
+        return false;
+    m_topTitleView->stopScrolling();
+    m_dataTableView->stopScrolling();
+    noteStoppedGlides();
+    return true;
+}
+
+// A glide that stopped without running its course (a finger caught it) came to rest where it stopped.
+void RMQTTableView::noteStoppedGlides()
+{
+    if (m_rowsGliding && !m_contentView->isDecelerating()) {
+        m_rowsGliding = false;
+        if (!m_contentView->isDragging())
+            noteRowsAtRest(*m_contentView);
+    }
+    if (m_columnsGliding && !m_dataTableView->isDecelerating() && !m_topTitleView->isDecelerating()) {
+        m_columnsGliding = false;
+        m_flagForPianYi = m_dataTableView->contentOffset().x;
+    }
+}
+
 void RMQTTableView::applyMarksTo(RowSlot& slot)
 {
     const RowMarks marks = isLaidOutRow(slot.row) ? m_marks[static_cast<size_t>(slot.row)] : RowMarks();
@@ -961,9 +1011,11 @@ void RMQTTableView::resetDataTableViewOfset()
     m_topTitleView->setContentOffset(CGPointMake(x, m_topTitleView->contentOffset().y));
 }
 
+// Rows under a finger or gliding are left alone too: the place they last rested is behind them.
 void RMQTTableView::resetDataTableViewOfsetForZiXuan()
 {
-    if (m_flagForPianYiy > -10)
+    const bool rowsMoving = m_contentView->isDragging() || m_contentView->isDecelerating();
+    if (m_flagForPianYiy > -10 && !rowsMoving)
         m_contentView->setContentOffset(CGPointMake(0, m_flagForPianYiy));
     resetDataTableViewOfset();
 }
@@ -988,6 +1040,10 @@ void RMQTTableView::restoreSavedPosition()
     if (m_bNewPage) {
         m_bNewPage = false;
         m_contentView->setContentOffset(CGPointMake(m_contentView->contentOffset().x, 0), false);
+        // The rows rest at the top now, so a screen that puts them back where they last rested (the watch
+        // list's timed refresh) keeps them there.
+        if (!moving(*m_contentView))
+            noteRowsAtRest(*m_contentView);
         return;
     }
     if (moving(*m_contentView))
@@ -1007,6 +1063,11 @@ void RMQTTableView::scrollViewWillBeginDragging(UIScrollView& scrollView)
     m_currentDraggingScrollView = &scrollView;
     if (&scrollView == m_contentView.get())
         g_gridContentDragging = 1;
+    // The dragged one leads from here: its partner stops a glide of its own, which would pull them apart.
+    if (&scrollView == m_dataTableView.get())
+        m_topTitleView->stopScrolling();
+    else if (&scrollView == m_topTitleView.get())
+        m_dataTableView->stopScrolling();
 }
 
 void RMQTTableView::scrollViewDidScroll(UIScrollView& scrollView)
@@ -1057,12 +1118,23 @@ void RMQTTableView::scrollViewDidEndDragging(UIScrollView& scrollView, bool dece
         m_prePosition = m_dataTableView->contentOffset();
 }
 
-void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+void RMQTTableView::scrollViewWillBeginDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView == m_contentView.get())
+        m_rowsGliding = true;
+    else
+        m_columnsGliding = true;
+}
+
+void RMQTTableView::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    if (&scrollView == m_contentView.get()) {
+        m_rowsGliding = false;
         noteRowsAtRest(scrollView);
-    else if (&scrollView == m_dataTableView.get() || &scrollView == m_topTitleView.get())
+    } else if (&scrollView == m_dataTableView.get() || &scrollView == m_topTitleView.get()) {
+        m_columnsGliding = false;
         m_flagForPianYi = scrollView.contentOffset().x;
+    }
 }
 
 void RMQTTableView::flipSelectAll(const std::function<bool(int)>& checkable, const char* selectTitle, const char* deselectTitle)

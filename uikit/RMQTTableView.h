@@ -153,7 +153,11 @@ public:
     void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
     void scrollViewDidScroll(UIScrollView& scrollView) override;
     void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewWillBeginDecelerating(UIScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    // A finger came down on the grid (its scroll views have seen it): stops the columns gliding sideways
+    // and answers whether they glided, so that the finger only stops them.
+    bool fingerLanded();
     void ScrollViewDidEndDragging() { }
     void ScrollViewDidEndDecelerating() { }
 
@@ -290,6 +294,7 @@ private:
     void placeStockAdvert();
     void noteRowsAtRest(UIScrollView& rows);
     bool isUserScrolling() const;
+    void noteStoppedGlides();
     // The row a lifted finger rests on, for a tap whose row view a reload took away meanwhile.
     RowSlot* slotUnderFinger(const KAVResponse& response, CGPoint point, bool& firstColumn);
 
@@ -388,5 +393,9 @@ private:
     double m_flagForPianYi { 0 };
     double m_flagForPianYiy { 0 };
     UIScrollView* m_currentDraggingScrollView { nullptr };
+    // Glides under way (the titles and the data columns glide as one); one that stops short of its end
+    // came to rest where a finger caught it.
+    bool m_rowsGliding { false };
+    bool m_columnsGliding { false };
     std::optional<std::string> m_lastQuery;
 };

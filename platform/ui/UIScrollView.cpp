@@ -39,8 +39,11 @@ public:
         const bool gliding = scroll->isDecelerating();
         scroll->panBegan(m_start);
         // A finger that catches gliding content only stops it: the content under it never sees the touch,
-        // so a tap there opens nothing; moving on drags from where the content stopped.
-        if (gliding && scroll->isScrollEnabled()) {
+        // so a tap there opens nothing, even where the content keeps the touches a drag starts on (no
+        // cancelling of content touches); moving on drags from where the content stopped.
+        const bool catches = gliding && scroll->isScrollEnabled();
+        setCancelsTouchesInView(catches || scroll->canCancelContentTouches());
+        if (catches) {
             s_claimedTouch = m_touch;
             setState(UIGestureRecognizerState::Began);
         }

@@ -733,18 +733,18 @@ void UITableView::cellReorderMoved(UITableViewCell& cell, CGPoint point)
     const double first = section.rowTops.front();
     const double last = section.rowTops.back() + section.rowHeights.back() - height;
     drag.top = std::clamp(point.y - drag.grab, first, std::max(first, last));
-    // It lands past every other row whose middle its own middle has passed; held at an end, at that end.
+    // A row gives way once the held row covers half of it: a row below once the held row's bottom edge
+    // reaches its middle, a row above once the top edge does. The gap they leave is where the held row
+    // is drawn, and where it lands when let go.
     const int rows = int(section.rowTops.size());
-    const double middle = drag.top + height / 2;
-    int to = 0;
+    int to = drag.from.row;
     for (int r = 0; r < rows; ++r) {
-        if (r != drag.from.row && section.rowTops[r] + section.rowHeights[r] / 2 < middle)
-            ++to;
+        const double middle = section.rowTops[r] + section.rowHeights[r] / 2;
+        if (r > drag.from.row && drag.top + height >= middle)
+            to = r;
+        else if (r < drag.from.row && drag.top <= middle && to == drag.from.row)
+            to = r;
     }
-    if (drag.top <= first)
-        to = 0;
-    else if (drag.top >= last)
-        to = rows - 1;
     drag.to = NSIndexPath { drag.from.section, to };
     setNeedsLayout();
     layoutIfNeeded();

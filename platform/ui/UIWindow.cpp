@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // A second tap counts towards a multiple tap when it comes this soon and this near to the last.
@@ -258,6 +259,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         active.touch->setWindow(keep);
         active.touch->setForce(force);
         active.touch->placeAt(point);
+        active.landing = point;
         // A button, switch, segmented or page control keeps its own single tap: a one-finger, one-tap
         // recogniser of a view enclosing it does not see the touch (the platform's rule since version 6).
         const UIView* control = nullptr;
@@ -310,6 +312,12 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
         return false;
     auto touch = it->second.touch;
     touch->moveTo(point);
+    if (it->second.beganHeld) {
+        auto& path = it->second.heldPath;
+        const CGPoint last = path.empty() ? it->second.landing : path.back();
+        if (point.x != last.x || point.y != last.y)
+            path.push_back(point);
+    }
     touch->setTimestamp(now);
     touch->setForce(force);
     touch->setPhase(phase);
@@ -393,9 +401,25 @@ void UIWindow::releaseHeldTouch(int touchId, const std::shared_ptr<UITouch>& tou
     auto view = touch->view();
     if (!view)
         return;
-    UITouchPhase phase = touch->phase();
+    // The content hears the touch as it went: begun where the finger landed, then each move it made
+    // meanwhile, so a finger that moved during the hold is never taken for one that rested.
+    const UITouchPhase phase = touch->phase();
+    const CGPoint previous = touch->previousLocationInView(nullptr), now = touch->windowLocation();
+    const std::vector<CGPoint> path = std::exchange(it->second.heldPath, {});
+    touch->placeAt(it->second.landing);
     touch->setPhase(UITouchPhase::Began);
     view->touchesBegan({ touch }, &event);
+    for (const CGPoint& step : path) {
+        auto still = m_touches.find(touchId);
+        if (still == m_touches.end() || still->second.touch != touch || !still->second.deliverToView)
+            break;
+        touch->moveTo(step);
+        touch->setPhase(UITouchPhase::Moved);
+        view->touchesMoved({ touch }, &event);
+    }
+    // Back to the phase and places of the event that released the touch.
+    touch->placeAt(previous);
+    touch->moveTo(now);
     touch->setPhase(phase);
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class NSTimer;
 class UIViewController;
@@ -74,6 +75,10 @@ private:
         // delay runs out, the finger lifts, or the scroll view takes the touch (then the content never sees it).
         bool beganHeld { false };
         std::shared_ptr<NSTimer> holdTimer;
+        // Where the finger landed and where it went while its began was held (window coordinates): the
+        // content hears the touch as it went once it is let through.
+        CGPoint landing;
+        std::vector<CGPoint> heldPath;
     };
     static bool delaysTouchesIn(const UIView& hit);
     void releaseHeldTouch(int touchId, const std::shared_ptr<UITouch>& touch, UIEvent& event);

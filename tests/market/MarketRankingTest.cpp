@@ -26,9 +26,12 @@
 #include "stock/detail/RMQTKLineViewController.h"
 #include "tests/market/MarketListFixture.h"
 #include "tests/support/AppHarness.h"
+#include "uikit/RMQTTableView.h"
 #include "uikit/RMQTTitleCell.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -302,6 +305,61 @@ TEST_F(MarketRankingTest, ATapAcrossARefreshOpensTheStockUnderTheFinger)
     touches.sendTouch(kFinger, UITouchPhase::Ended, onRow1);
     harness.wait(1);
     EXPECT_EQ(detailNotes(), (std::vector<std::string> { "initWithKAVStock:600006:东风汽车:2" }));
+}
+
+// 沪深A股 as a finger meets it: a quick sideways flick over the data columns (in one move or a few fast
+// ones) opens nothing, a tap that stops a sideways or an upward glide only stops it, and a plain tap
+// opens the stock of the row under the finger.
+TEST_F(MarketRankingTest, AFlickOrATapOnAGlideOpensNoStockAPlainTapDoes)
+{
+    harness.simulator().clearRequests();
+    openMarketRanking("沪深A股", "1|2", "3");
+    harness.wait(1);
+    settle();
+    auto* ranking = dynamic_cast<RMQTBKHQViewController*>(harness.topScreen());
+    ASSERT_TRUE(ranking);
+    ASSERT_FALSE(requestsOf(31000, 12).empty());
+    auto& grid = *ranking->tableView();
+    ASSERT_GE(grid.rows(), 20);
+    auto& columns = *grid.dataTableView();
+    auto& rows = *grid.contentView();
+    const CGPoint onData = CGPointMake(220, AppHarness::screenCentre(*grid.showRow(3).title).y);
+    auto nothingOpened = [&] { return harness.topScreen() == ranking && detailNotes().empty(); };
+
+    for (int moves : { 1, 3 }) {
+        SCOPED_TRACE(moves);
+        harness.flick(onData, -90, 2, moves, 0.008);
+        harness.wait(3);
+        settle();
+        EXPECT_TRUE(nothingOpened());
+    }
+    EXPECT_GT(columns.contentOffset().x, 0) << "the fast flick scrolled the columns";
+
+    struct Glide {
+        const char* what;
+        UIScrollView& view;
+        double dx, dy;
+    };
+    for (const Glide& g : { Glide { "sideways", columns, 120, 0 }, Glide { "upward", rows, 0, -150 } }) {
+        SCOPED_TRACE(g.what);
+        harness.flick(CGPointMake(g.dx > 0 ? 110 : 220, g.dy < 0 ? 450 : onData.y), g.dx, g.dy);
+        harness.wait(0.05);
+        ASSERT_TRUE(g.view.isDecelerating());
+        ASSERT_TRUE(harness.tapAt(onData));
+        EXPECT_FALSE(g.view.isDecelerating()) << "the tap stops the glide";
+        harness.wait(1);
+        settle();
+        EXPECT_TRUE(nothingOpened());
+    }
+
+    const int under = int(std::floor(rows.convertPointFromView(onData, nullptr).y / RMQTTableView::kRowHeight));
+    const auto stock = grid.firstColumnTexts(under);
+    ASSERT_EQ(stock.size(), 2u);
+    ASSERT_TRUE(harness.tapAt(onData));
+    harness.wait(1);
+    EXPECT_EQ(AppHarness::className(harness.topScreen()), "RMQTKLineViewController");
+    ASSERT_EQ(detailNotes().size(), 1u);
+    EXPECT_EQ(detailNotes()[0].rfind("initWithKAVStock:" + stock[1] + ":" + stock[0] + ":", 0), 0u) << detailNotes()[0];
 }
 
 TEST_F(MarketRankingTest, RankingTapOpensTheRowsStockOnceAndZeroPricesAreGrey)

@@ -10,6 +10,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/UINavigationController.h"
@@ -25,6 +26,7 @@
 #include "stock/detail/RMQTKLineViewController.h"
 #include "tests/market/FirstStartWatchList.h"
 #include "tests/support/AppHarness.h"
+#include "uikit/RMQTTitleCell.h"
 
 #include "platform/ui/UIKeyboard.h"
 
@@ -316,6 +318,76 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
     EXPECT_EQ(detail->iFromZXRight, -1);
 }
 
+// The user's place through the watch list's loads: a timed refresh keeps the rows where they are (also
+// while they glide), a sort by 涨幅 or by the corner shows the new order from its first row, and the
+// refreshes after it keep that place rather than going back to where the rows were before the sort.
+TEST_F(WatchListTest, ASortShowsTheFirstRowAndTimedRefreshesKeepThePlace)
+{
+    settings().setArray(stocks(30), "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(30));
+    auto* screen = watchList();
+    auto& grid = *screen->tableView();
+    auto& rows = *grid.contentView();
+    harness.wait(2.1);
+    ASSERT_TRUE(screen->refreshTimer());
+    const double interval = screen->autoRequestIntervel;
+    auto timedRefresh = [&] {
+        const size_t before = quoteRequests().size();
+        harness.wait(interval + 0.1);
+        return harness.runUntil([&] { return quoteRequests().size() > before; }) && waitForRows(30);
+    };
+    auto firstRowShown = [&] {
+        auto name = harness.findLabel(grid.firstColumnTexts(0).at(0));
+        return rows.contentOffset().y == 0 && name && AppHarness::isOnScreen(*name);
+    };
+
+    harness.dragBy(rows, 0, -300, false);
+    const double down = rows.contentOffset().y;
+    ASSERT_GT(down, 200);
+    ASSERT_TRUE(timedRefresh());
+    EXPECT_EQ(rows.contentOffset().y, down);
+
+    auto title = grid.topTitlesArray().at(1);
+    ASSERT_EQ(title->lblTitleName()->text(), "涨幅");
+    ASSERT_TRUE(harness.tap(*title->btnTitleName()));
+    EXPECT_EQ(screen->sortType(), "21");
+    EXPECT_TRUE(firstRowShown()) << "the new order from its first row";
+    harness.screenshot("watchlist-sorted-from-the-top");
+    ASSERT_TRUE(timedRefresh());
+    EXPECT_TRUE(firstRowShown()) << "the refresh keeps the sorted list at its top";
+
+    harness.dragBy(rows, 0, -200, false);
+    const double again = rows.contentOffset().y;
+    ASSERT_GT(again, 100);
+    ASSERT_TRUE(timedRefresh());
+    EXPECT_EQ(rows.contentOffset().y, again);
+
+    // A refresh answered while the rows glide leaves them gliding on from where they are.
+    harness.flick(CGPointMake(200, 430), 0, -125, 5);
+    harness.wait(0.1);
+    ASSERT_TRUE(rows.isDecelerating());
+    const double gliding = rows.contentOffset().y;
+    ASSERT_GT(gliding, again + 100);
+    screen->sendMakeRequest();
+    ASSERT_TRUE(waitForRows(30));
+    EXPECT_EQ(rows.contentOffset().y, gliding);
+    harness.wait(3);
+    EXPECT_FALSE(rows.isDecelerating());
+    EXPECT_GT(rows.contentOffset().y, gliding);
+
+    // The corner asks the server's order anew, shown from its first row too.
+    harness.dragBy(rows, 0, -200, false);
+    ASSERT_GT(rows.contentOffset().y, 100);
+    auto corner = harness.findButton(grid.titleName());
+    ASSERT_TRUE(corner);
+    const size_t before = quoteRequests().size();
+    ASSERT_TRUE(harness.tap(*corner));
+    ASSERT_TRUE(harness.runUntil([&] { return quoteRequests().size() > before; }) && waitForRows(30));
+    EXPECT_EQ(screen->sortType(), "3");
+    EXPECT_TRUE(firstRowShown());
+}
+
 TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
 {
     auto three = stocks(3);
@@ -344,7 +416,7 @@ TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
 
 // A row of the editor dragged slowly by its grip: it stays under the finger and the rows it passes move
 // aside, the group is stored only when the finger lifts, in the order shown; a drag past the list's
-// end and back up lands where the finger left it.
+// end and back up lands where the finger left it, and a row half covered gives way.
 TEST_F(WatchListTest, EditorRowDraggedByItsGripFollowsTheFingerAndIsStoredOnRelease)
 {
     auto five = stocks(5);
@@ -398,6 +470,14 @@ TEST_F(WatchListTest, EditorRowDraggedByItsGripFollowsTheFingerAndIsStoredOnRele
         shown.push_back(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(r, 0))->textLabel()->text());
     for (int r = 0; r < 5; ++r)
         EXPECT_NE(shown[r].find(editor->stocksArray[r]->code()), std::string::npos) << "row " << r << " shows " << shown[r];
+
+    // Held over more than half of the next row, short of its middle: that row gives way, and the held
+    // row lands in its place, where it is drawn.
+    const CGPoint third = table->convertPointToView(CGPointMake(0, top + 2.5 * h), nullptr);
+    drag(2, { third.y + h / 2 + 4 }, [&](UITableViewCell&, CGPoint) {
+        EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(3, 0))->frame().origin.y, top + 2 * h) << "the next row gave way";
+    });
+    EXPECT_EQ(watchListGroup("your stocks"), (ValueArray { five[2], five[0], five[1], five[3], five[4] }));
 }
 }
 

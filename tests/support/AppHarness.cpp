@@ -573,21 +573,28 @@ bool AppHarness::peekAndSlide(CGPoint point, double dx, double dy, int steps)
     return shown;
 }
 
-void AppHarness::drag(CGPoint from, CGPoint to, int steps)
+bool AppHarness::moveFinger(CGPoint from, double dx, double dy, int moves, double interval)
 {
     runUntilIdle();
     auto& app = UIApplication::sharedApplication();
     if (!app.sendTouch(kFinger, UITouchPhase::Began, from))
-        return;
-    steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) {
-        double t = double(i) / steps;
+        return false;
+    moves = std::max(1, moves);
+    for (int i = 1; i <= moves; ++i) {
+        double t = double(i) / moves;
         // A finger moves over time; let the clock follow so velocities make sense.
-        m_clock->advance(0.016);
-        app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        m_clock->advance(interval);
+        app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(from.x + dx * t, from.y + dy * t));
         runUntilIdle();
     }
-    app.sendTouch(kFinger, UITouchPhase::Ended, to);
+    return true;
+}
+
+void AppHarness::drag(CGPoint from, CGPoint to, int steps)
+{
+    if (!moveFinger(from, to.x - from.x, to.y - from.y, steps, 0.016))
+        return;
+    UIApplication::sharedApplication().sendTouch(kFinger, UITouchPhase::Ended, to);
     runUntilIdle();
 }
 
@@ -598,18 +605,10 @@ void AppHarness::dragBy(const UIView& view, double dx, double dy, bool fling, in
 
 void AppHarness::dragFrom(CGPoint from, double dx, double dy, bool fling, int steps)
 {
-    runUntilIdle();
-    auto& app = UIApplication::sharedApplication();
-    if (!app.sendTouch(kFinger, UITouchPhase::Began, from))
+    if (!moveFinger(from, dx, dy, steps, 0.016))
         return;
-    steps = std::max(1, steps);
+    auto& app = UIApplication::sharedApplication();
     CGPoint to = CGPointMake(from.x + dx, from.y + dy);
-    for (int i = 1; i <= steps; ++i) {
-        double t = double(i) / steps;
-        m_clock->advance(0.016);
-        app.sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(from.x + dx * t, from.y + dy * t));
-        runUntilIdle();
-    }
     if (!fling) {
         m_clock->advance(0.2);
         app.sendTouch(kFinger, UITouchPhase::Stationary, to);
@@ -618,6 +617,14 @@ void AppHarness::dragFrom(CGPoint from, double dx, double dy, bool fling, int st
     runUntilIdle();
     for (int i = 0; i < 600 && anyScrollViewMoving(); ++i)
         wait(1.0 / 60);
+}
+
+void AppHarness::flick(CGPoint from, double dx, double dy, int moves, double interval)
+{
+    if (!moveFinger(from, dx, dy, moves, interval))
+        return;
+    UIApplication::sharedApplication().sendTouch(kFinger, UITouchPhase::Ended, CGPointMake(from.x + dx, from.y + dy));
+    runUntilIdle();
 }
 
 void AppHarness::wheel(const UIView& view, int notches)

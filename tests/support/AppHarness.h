@@ -136,6 +136,9 @@ public:
     void dragBy(const UIView& view, double dx, double dy, bool fling = true, int steps = 10);
     // The same from a screen point (for views wider than the screen).
     void dragFrom(CGPoint from, double dx, double dy, bool fling = true, int steps = 10);
+    // A finger thrown from a screen point by (dx, dy) in `moves` quick moves `interval` seconds apart and
+    // lifted at once; what it throws is left gliding (nothing waits for it to come to rest).
+    void flick(CGPoint from, double dx, double dy, int moves = 6, double interval = 0.016);
     // Turns the window's mouse wheel over the middle of the view by `notches` (< 0 towards the content's
     // end), as the window host turns it into touches, then waits until no scroll view is moving.
     void wheel(const UIView& view, int notches);
@@ -191,6 +194,9 @@ public:
     std::string screenshot(const std::string& name);
 
 private:
+    // Puts the finger down at `from` and moves it by (dx, dy) in `moves` steps `interval` seconds apart;
+    // false when nothing took the touch.
+    bool moveFinger(CGPoint from, double dx, double dy, int moves, double interval);
     void resetPlatform();
     std::shared_ptr<UIDialogWindow> frontDialog() const;
     void passFirstUse();

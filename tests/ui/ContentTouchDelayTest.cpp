@@ -17,8 +17,16 @@ namespace {
 class TouchLog : public UIView {
 public:
     using UIView::UIView;
-    void touchesBegan(const UITouchSet&, UIEvent*) override { events.push_back("began"); }
-    void touchesMoved(const UITouchSet&, UIEvent*) override { note("moved"); }
+    void touchesBegan(const UITouchSet& touches, UIEvent*) override
+    {
+        events.push_back("began");
+        places.push_back(anyTouch(touches)->locationInView(nullptr));
+    }
+    void touchesMoved(const UITouchSet& touches, UIEvent*) override
+    {
+        note("moved");
+        places.push_back(anyTouch(touches)->locationInView(nullptr));
+    }
     void touchesEnded(const UITouchSet&, UIEvent*) override { events.push_back("ended"); }
     void touchesCancelled(const UITouchSet&, UIEvent*) override { events.push_back("cancelled"); }
     void note(const std::string& e)
@@ -27,6 +35,8 @@ public:
             events.push_back(e);
     }
     std::vector<std::string> events;
+    // Where the finger was at each began and move the view heard, in window coordinates.
+    std::vector<CGPoint> places;
 };
 
 struct Scene {
@@ -122,4 +132,52 @@ TEST(ContentTouchDelay, AHeldTouchCalledOffNeverReachesTheContentAndItsTimerStay
     send(UITouchPhase::Ended);
     std::vector<std::string> expected { "began", "ended" };
     EXPECT_EQ(scene.content->events, expected);
+}
+
+// A finger that moves during the hold without starting a scroll (too little, or sideways in a list that
+// scrolls up and down) reaches the content as it went: begun where it landed, then each move, whether
+// the hold ran out first or the finger lifted first; the place it lifts at is the end's.
+TEST(ContentTouchDelay, AHeldFingerThatMovedReachesTheContentAsItWent)
+{
+    for (double rest : { 0.0, 0.2 }) {
+        SCOPED_TRACE(rest > 0 ? "hold ran out" : "lifted within the hold");
+        AppHarness harness;
+        Scene scene;
+        send(UITouchPhase::Began);
+        UIApplication::sharedApplication().sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(kStart.x - 30, kStart.y + 4));
+        UIApplication::sharedApplication().sendTouch(kFinger, UITouchPhase::Moved, CGPointMake(kStart.x - 50, kStart.y + 6));
+        harness.wait(rest);
+        EXPECT_EQ(scene.content->events.empty(), rest == 0) << "held until the delay runs out";
+        UIApplication::sharedApplication().sendTouch(kFinger, UITouchPhase::Ended, CGPointMake(kStart.x - 50, kStart.y + 6));
+        harness.runUntilIdle();
+        EXPECT_EQ(scene.content->events, (std::vector<std::string> { "began", "moved", "ended" }));
+        const std::vector<CGPoint> went { kStart, CGPointMake(kStart.x - 30, kStart.y + 4), CGPointMake(kStart.x - 50, kStart.y + 6) };
+        EXPECT_EQ(scene.content->places, went);
+        EXPECT_EQ(scene.scroll->contentOffset().y, 0);
+    }
+}
+
+// A finger that lands while the content glides only stops it, also in a scroll view that lets its
+// content keep the touches a drag starts on (the report grid's data columns): the content hears nothing.
+TEST(ContentTouchDelay, AFingerOnGlidingContentOnlyStopsItWhateverTheContentTouchRules)
+{
+    for (bool keepsContentTouches : { false, true }) {
+        SCOPED_TRACE(keepsContentTouches ? "no delay, no cancelling" : "platform defaults");
+        AppHarness harness;
+        Scene scene;
+        scene.scroll->setDelaysContentTouches(!keepsContentTouches);
+        scene.scroll->setCanCancelContentTouches(!keepsContentTouches);
+        scene.content->setFrame(CGRectMake(0, 0, 320, 3000));
+        harness.flick(CGPointMake(160, 400), 0, -180);
+        harness.wait(0.05);
+        ASSERT_TRUE(scene.scroll->isDecelerating());
+        scene.content->events.clear();
+
+        ASSERT_TRUE(harness.tapAt(CGPointMake(160, 300)));
+        EXPECT_FALSE(scene.scroll->isDecelerating());
+        EXPECT_TRUE(scene.content->events.empty());
+        // The next tap reaches the content.
+        ASSERT_TRUE(harness.tapAt(CGPointMake(160, 300)));
+        EXPECT_EQ(scene.content->events, (std::vector<std::string> { "began", "ended" }));
+    }
 }

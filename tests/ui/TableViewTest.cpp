@@ -104,6 +104,14 @@ struct TableScene {
         window->setRootViewController(controller);
         window->makeKeyAndVisible();
     }
+    // Editing mode with rows that move by their grips.
+    void editMovableRows(AppHarness& harness)
+    {
+        stocks->movable = true;
+        table->setEditing(true);
+        table->reloadData();
+        harness.runUntilIdle();
+    }
     std::shared_ptr<Stocks> stocks { std::make_shared<Stocks>() };
     std::shared_ptr<UITableView> table;
     std::shared_ptr<UIWindow> window { std::make_shared<UIWindow>() };
@@ -175,20 +183,13 @@ TEST(UITableView, ATapOnAGlidingListOnlyStopsItAndTheNextTapOpensARow)
     TableScene scene;
     harness.runUntilIdle();
     auto& table = *scene.table;
-    auto& app = UIApplication::sharedApplication();
     const CGPoint finger = CGPointMake(160, 300);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         table.setContentOffset(CGPointZero);
         scene.stocks->events.clear();
         // A quick upward throw leaves the list gliding.
-        ASSERT_TRUE(app.sendTouch(3, UITouchPhase::Began, CGPointMake(160, 500)));
-        for (int i = 1; i <= 6; ++i) {
-            harness.clock().advance(0.016);
-            app.sendTouch(3, UITouchPhase::Moved, CGPointMake(160, 500 - 30.0 * i));
-            harness.runUntilIdle();
-        }
-        app.sendTouch(3, UITouchPhase::Ended, CGPointMake(160, 320));
+        harness.flick(CGPointMake(160, 500), 0, -180);
         harness.wait(0.05);
         ASSERT_TRUE(table.isDecelerating());
 
@@ -483,6 +484,64 @@ struct GripFinger {
     CGPoint at;
 };
 
+// A row gives way once the held row covers half of it, going down or up; let go, the held row lands in
+// the gap the rows left, the place nearest to where it is drawn.
+TEST(UITableView, ARowGivesWayOnceHalfCoveredAndTheHeldRowLandsWhereItIsDrawn)
+{
+    constexpr double h = 44;
+    struct Case {
+        const char* what;
+        int row;
+        double dy;
+        int to; // the gap: where the held row lands
+    };
+    const Case cases[] = {
+        { "down, the next row not half covered", 0, h / 2 - 1, 0 },
+        { "down, the next row half covered", 0, h / 2, 1 },
+        { "down, over most of the next row", 0, h - 3, 1 },
+        { "down, the second row not half covered", 0, 1.5 * h - 1, 1 },
+        { "down, the second row half covered", 0, 1.5 * h, 2 },
+        { "up, the row above not half covered", 3, -(h / 2 - 1), 3 },
+        { "up, the row above half covered", 3, -h / 2, 2 },
+        { "up from the middle over two rows", 2, -1.5 * h, 0 },
+        { "up past the top", 2, -5 * h, 0 },
+        { "down past the end", 1, 9 * h, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness harness;
+        TableScene scene;
+        scene.editMovableRows(harness);
+        auto& table = *scene.table;
+        ASSERT_EQ(table.rectForRowAtIndexPath({ 0, 0 }).size.height, h);
+        const double top = table.rectForRowAtIndexPath({ 0, 0 }).origin.y;
+        const std::vector<std::string> before = scene.stocks->rows[0];
+        auto held = table.cellForRowAtIndexPath({ 0, c.row });
+        ASSERT_TRUE(held);
+
+        GripFinger finger(*held);
+        finger.moveBy(c.dy);
+        const double drawn = held->frame().origin.y;
+        EXPECT_DOUBLE_EQ(drawn, std::clamp(top + c.row * h + c.dy, top, top + 3 * h));
+        // The rows between the held row's place and the gap moved over by one; the others stayed.
+        for (int r = 0; r < 4; ++r) {
+            if (r == c.row)
+                continue;
+            int shift = c.row < r && r <= c.to ? -1 : c.to <= r && r < c.row ? 1 : 0;
+            EXPECT_EQ(table.cellForRowAtIndexPath({ 0, r })->frame().origin.y, top + (r + shift) * h) << "row " << r;
+        }
+        finger.lift();
+        harness.runUntilIdle();
+        std::vector<std::string> expected = before;
+        expected.erase(expected.begin() + c.row);
+        expected.insert(expected.begin() + c.to, before[size_t(c.row)]);
+        EXPECT_EQ(scene.stocks->rows[0], expected);
+        EXPECT_EQ(shownOrder(table), expected);
+        EXPECT_EQ(scene.stocks->events.empty(), c.to == c.row);
+        EXPECT_LE(std::fabs(table.rectForRowAtIndexPath({ 0, c.to }).origin.y - drawn), h / 2) << "it lands where it was drawn";
+    }
+}
+
 // In editing mode a row dragged by its grip follows the finger within its section while the rows it
 // passes make room; the data source hears of the move only when the finger lifts. Past either end of
 // the section the row stops at the end, and coming back it follows the finger again.
@@ -490,10 +549,7 @@ TEST(UITableView, ARowDraggedByItsGripFollowsTheFingerAndLandsWhereLetGo)
 {
     AppHarness harness;
     TableScene scene;
-    scene.stocks->movable = true;
-    scene.table->setEditing(true);
-    scene.table->reloadData();
-    harness.runUntilIdle();
+    scene.editMovableRows(harness);
     auto& table = *scene.table;
     const double top = table.rectForRowAtIndexPath({ 0, 0 }).origin.y;
     const double h = table.rectForRowAtIndexPath({ 0, 0 }).size.height;
@@ -502,7 +558,7 @@ TEST(UITableView, ARowDraggedByItsGripFollowsTheFingerAndLandsWhereLetGo)
 
     GripFinger finger(*held);
     const CGPoint start = finger.at;
-    // Down past the middles of two rows: they move up by the held row's height, the last stays.
+    // Down over more than half of two rows: they move up by the held row's height, the last stays.
     finger.moveBy(2 * h + 10);
     EXPECT_DOUBLE_EQ(held->frame().origin.y, top + 2 * h + 10) << "the row follows the finger";
     EXPECT_TRUE(scene.window->hitTest(finger.at, nullptr)->isDescendantOfView(held.get())) << "the finger holds the row";

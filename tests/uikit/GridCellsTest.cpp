@@ -115,6 +115,38 @@ TEST(KAVResponse, TapsSwipesAndFirmPresses)
     EXPECT_TRUE(scene.take().empty()) << "a firm press is not a tap";
 }
 
+// Whether a finger moved is told by where it went, not by whether a move was reported: a lift away from
+// the last place is a move, a finger that presses harder where it rests has not moved.
+TEST(KAVResponse, AFingerThatChangedPlaceIsASwipeOneThatRestedATap)
+{
+    struct Event {
+        UITouchPhase phase;
+        CGPoint at;
+        double force;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        const char* reported;
+    };
+    const CGPoint p = CGPointMake(160, 200);
+    const Case cases[] = {
+        { "lifted elsewhere without a move", { { UITouchPhase::Began, p, 1 }, { UITouchPhase::Ended, CGPointMake(100, 205), 1 } }, "type0" },
+        { "moved and came back", { { UITouchPhase::Began, p, 1 }, { UITouchPhase::Moved, CGPointMake(160, 194), 1 }, { UITouchPhase::Ended, p, 1 } }, "type2" },
+        { "pressing harder in place", { { UITouchPhase::Began, p, 1 }, { UITouchPhase::Moved, p, 1.3 }, { UITouchPhase::Ended, p, 1 } }, "click" },
+        { "resting in place", { { UITouchPhase::Began, p, 1 }, { UITouchPhase::Stationary, p, 1 }, { UITouchPhase::Ended, p, 1 } }, "click" },
+        { "taken away elsewhere", { { UITouchPhase::Began, p, 1 }, { UITouchPhase::Cancelled, CGPointMake(160, 260), 1 } }, "type3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResponseScene scene;
+        for (const auto& e : c.events)
+            UIApplication::sharedApplication().sendTouch(5, e.phase, e.at, e.force);
+        scene.harness.runUntilIdle();
+        EXPECT_EQ(scene.take(), (std::vector<std::string> { c.reported }));
+    }
+}
+
 TEST(KAVResponse, TwoFingersSpreadingOrPinching)
 {
     struct Case {

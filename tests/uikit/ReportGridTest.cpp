@@ -1074,6 +1074,102 @@ TEST(RMQTTableView, TapsAndMarksFollowTheRowNotTheView)
     EXPECT_EQ(grid.getAllSelectedRowNum(), (std::vector<int> { 2, shownNow, 250 }));
 }
 
+// A touch on the rows that moved is a swipe and opens nothing, however quick or short the move and
+// whichever part of the row it lands on; a finger lifted where it landed is a tap, held or not.
+TEST(RMQTTableView, ATouchThatMovedOpensNoRowWhateverItsSpeed)
+{
+    auto& app = UIApplication::sharedApplication();
+    constexpr int kFinger = 94;
+    struct Step {
+        double wait; // clock seconds before the step
+        double dx, dy; // from where the finger landed
+        double force;
+    };
+    struct Case {
+        const char* what;
+        CGPoint landing;
+        std::vector<Step> moves; // then the lift at the last place
+        bool opens;
+    };
+    const CGPoint data = CGPointMake(200, 250), first = CGPointMake(50, 250);
+    const Case cases[] = {
+        { "tap", data, {}, true },
+        { "finger held, then lifted", data, { { 0.5, 0, 0, 1 } }, true },
+        { "finger pressing harder where it rests", data, { { 0.05, 0, 0, 1.3 } }, true },
+        { "flick within the lift", data, { { 0.02, -60, 0, 1 } }, false },
+        { "flick shorter than a drag", data, { { 0.008, -4, 0, 1 }, { 0.008, -8, 0, 1 } }, false },
+        { "fast flick", data, { { 0.008, -25, 0, 1 }, { 0.008, -50, 1, 1 }, { 0.008, -80, 1, 1 } }, false },
+        { "fast flick to the right", data, { { 0.008, 40, 0, 1 }, { 0.008, 90, -2, 1 } }, false },
+        { "one long step", data, { { 0.01, -120, 3, 1 } }, false },
+        { "slow drag after a hold", data, { { 0.3, 0, 0, 1 }, { 0.05, -5, 0, 1 }, { 0.05, -30, 0, 1 }, { 0.05, -60, 0, 1 } }, false },
+        { "finger wandering back where it landed", data, { { 0.01, -6, 0, 1 }, { 0.01, 0, 0, 1 } }, false },
+        { "flick on the first column", first, { { 0.008, 30, 0, 1 }, { 0.008, 60, 0, 1 } }, false },
+        { "small wiggle up", data, { { 0.01, 0, -4, 1 } }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridScene scene;
+        scene.fillRows(20, 8);
+        auto& grid = *scene.grid;
+        ASSERT_TRUE(app.sendTouch(kFinger, UITouchPhase::Began, c.landing));
+        CGPoint at = c.landing;
+        for (const auto& step : c.moves) {
+            scene.harness.wait(step.wait);
+            at = CGPointMake(c.landing.x + step.dx, c.landing.y + step.dy);
+            app.sendTouch(kFinger, UITouchPhase::Moved, at, step.force);
+        }
+        scene.harness.clock().advance(0.008);
+        app.sendTouch(kFinger, UITouchPhase::Ended, at);
+        scene.harness.wait(3);
+        // Rows 55 high from the rows' top (window y 56), 3.5 rows down.
+        EXPECT_EQ(scene.recorder->clicks, c.opens ? std::vector<int> { 3 } : std::vector<int> {});
+        EXPECT_EQ(grid.getAllSelectedRowNum(), scene.recorder->clicks);
+    }
+}
+
+// A finger that catches the data columns or the rows while they glide only stops them, and nothing
+// opens; the columns glide with the titles too when the titles were thrown. The next tap opens a row.
+TEST(RMQTTableView, ATapOnAGlideOnlyStopsIt)
+{
+    struct Case {
+        const char* what;
+        CGPoint from;
+        double dx, dy;
+    };
+    const Case cases[] = {
+        { "data columns thrown sideways", CGPointMake(280, 300), -210, 0 },
+        { "titles thrown sideways", CGPointMake(280, 38), -210, 0 },
+        { "rows thrown up", CGPointMake(200, 440), 0, -210 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridScene scene;
+        scene.fillRows(40, 12);
+        auto& grid = *scene.grid;
+        auto& columns = *grid.dataTableView();
+        auto& rows = *grid.contentView();
+        scene.harness.flick(c.from, c.dx, c.dy);
+        scene.harness.wait(0.05);
+        ASSERT_TRUE(scene.harness.anyScrollViewMoving());
+
+        ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 250)));
+        EXPECT_FALSE(scene.harness.anyScrollViewMoving()) << "the tap stops the glide";
+        const CGPoint stopped = CGPointMake(columns.contentOffset().x, rows.contentOffset().y);
+        scene.harness.wait(1);
+        EXPECT_EQ(columns.contentOffset().x, stopped.x);
+        EXPECT_EQ(grid.topTitleView()->contentOffset().x, stopped.x);
+        EXPECT_EQ(rows.contentOffset().y, stopped.y);
+        EXPECT_EQ(grid.flagForPianYi(), stopped.x) << "the sideways place where the columns came to rest";
+        EXPECT_EQ(grid.flagForPianYiy(), stopped.y) << "the place where the rows came to rest";
+        EXPECT_TRUE(scene.recorder->clicks.empty());
+        EXPECT_TRUE(grid.getAllSelectedRowNum().empty());
+
+        ASSERT_TRUE(scene.harness.tapAt(CGPointMake(200, 250)));
+        const int under = int((250 - 56 + stopped.y) / 55);
+        EXPECT_EQ(scene.recorder->clicks, std::vector<int> { under });
+    }
+}
+
 TEST(RMQTTableView, CheckBoxesOfMultipleChoiceFollowTheirRows)
 {
     GridScene scene;
