@@ -41,6 +41,24 @@ std::shared_ptr<UIButton> barButton(CGRect frame, const char* image)
     return button;
 }
 
+// A screen's root view, which tells its screen when it leaves the window (the screen is covered or taken off).
+class ScreenRootView : public UIView {
+public:
+    ScreenRootView(const CGRect& frame, std::function<void()> leaving)
+        : UIView(frame)
+        , m_leaving(std::move(leaving))
+    {
+    }
+    void willMoveToWindow(UIWindow* newWindow) override
+    {
+        if (!newWindow && window() && m_leaving)
+            m_leaving();
+    }
+
+private:
+    std::function<void()> m_leaving;
+};
+
 }
 
 KAVViewControllers::KAVViewControllers() = default;
@@ -49,10 +67,12 @@ KAVViewControllers::~KAVViewControllers()
 {
     if (m_timer)
         m_timer->invalidate();
-    // The dimming views live on the window: they go with the screen.
+    // The slots' views live on the window: they go with the screen.
     for (auto& s : m_slots) {
         if (s.dimming)
             s.dimming->removeFromSuperview();
+        if (s.panel)
+            s.panel->removeFromSuperview();
     }
     // A reply still on its way finds no receiver.
     KAVNetwork::shareNetwork().cancelAllRequestOfTheObject(this);
@@ -62,7 +82,14 @@ KAVViewControllers::~KAVViewControllers()
 
 void KAVViewControllers::loadView()
 {
-    auto root = std::make_shared<UIView>(UIScreen::mainScreen().applicationFrame());
+    // A panel up goes with the screen, as a sheet does: it would otherwise stand over the screen that covers this one.
+    std::weak_ptr<KAVViewControllers> weak = sharedAs<KAVViewControllers>();
+    auto root = std::make_shared<ScreenRootView>(UIScreen::mainScreen().applicationFrame(), [weak] {
+        if (auto screen = weak.lock()) {
+            if (int open = screen->openPullDownSlot())
+                screen->hideSlot(open);
+        }
+    });
     root->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     root->setAutoresizesSubviews(true);
     setView(root);
@@ -663,10 +690,11 @@ std::shared_ptr<UIDatePicker> KAVViewControllers::datePicker(int number) const
 
 namespace {
 
-std::shared_ptr<UIView> makeDimmingView()
+// Over the whole window, under the panel: everything but the panel is dimmed, and a touch anywhere else,
+// the navigation bar's buttons too, ends here.
+std::shared_ptr<UIView> makeDimmingView(const UIWindow& window)
 {
-    CGRect screen = UIScreen::mainScreen().bounds();
-    auto dimming = std::make_shared<UIView>(CGRectMake(0, 0, screen.size.width, screen.size.height - 225));
+    auto dimming = std::make_shared<UIView>(window.bounds());
     dimming->setBackgroundColor(UIColor::darkTextColor().colorWithAlphaComponent(0.2));
     // It swallows touches and has no action.
     dimming->setUserInteractionEnabled(true);
@@ -684,14 +712,43 @@ std::shared_ptr<UIWindow> applicationWindow()
 
 }
 
+int KAVViewControllers::openPullDownSlot() const
+{
+    for (int number = 1; number <= 3; ++number) {
+        auto* s = slot(number);
+        if (s->panel && !s->panel->isHidden())
+            return number;
+    }
+    return 0;
+}
+
+bool KAVViewControllers::mayOpenSlot(int number)
+{
+    // A second panel asked for while one is up (a tap that landed before the first rose) is not opened.
+    int open = openPullDownSlot();
+    if (open && open != number)
+        return false;
+    // Nor one asked for by a screen the user has left (a delayed opening that comes after the back button).
+    return isViewLoaded() && view()->isShownInWindow();
+}
+
+void KAVViewControllers::showSlot(PickerSlot& s)
+{
+    if (auto* window = s.dimming->superview()) {
+        window->bringSubviewToFront(s.dimming.get());
+        window->bringSubviewToFront(s.panel.get());
+    }
+    s.dimming->setHidden(false);
+    s.panel->setHidden(false);
+}
+
 void KAVViewControllers::InitContentOfPullDown(int number, int tag, std::shared_ptr<UIPickerView> picker, int, int row)
 {
     auto* s = slot(number);
-    if (!s)
+    if (!s || !mayOpenSlot(number))
         return;
     if (s->dimming) {
-        s->dimming->setHidden(false);
-        s->panel->setHidden(false);
+        showSlot(*s);
         if (row != -2)
             refreshPicker(number, row);
         return;
@@ -699,15 +756,14 @@ void KAVViewControllers::InitContentOfPullDown(int number, int tag, std::shared_
     auto window = applicationWindow();
     if (!window)
         return;
-    s->dimming = makeDimmingView();
+    s->dimming = makeDimmingView(*window);
     window->addSubview(s->dimming);
     CGRect frame = window->frame();
     s->panel = std::make_shared<UIView>(CGRectMake(frame.origin.x, frame.size.height - 225, frame.size.width, 225));
     s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
     window->addSubview(s->panel);
     InitUIOfContentPullDown(number, tag, std::move(picker), row);
-    s->dimming->setHidden(false);
-    s->panel->setHidden(false);
+    showSlot(*s);
 }
 
 void KAVViewControllers::InitUIOfContentPullDown(int number, int tag, std::shared_ptr<UIPickerView> picker, int row)
@@ -759,38 +815,41 @@ void KAVViewControllers::addPanelButtons(UIView& panel, int number)
     panel.addSubview(ok);
 }
 
+CGRect KAVViewControllers::datePanelFrame(const UIWindow& window, double lift)
+{
+    // The date panel stands at the bottom of the screen's own view, lifted above whatever the screen keeps
+    // there, and never lower than the window shows that view (a paged hub's pages reach below the window).
+    auto root = view();
+    CGRect b = root->bounds();
+    double y = root->frame().size.height - 225 - lift;
+    double shownBottom = window.bounds().size.height - root->convertPointToView(CGPointMake(0, b.origin.y), nullptr).y + b.origin.y;
+    y = std::min(y, shownBottom - 225);
+    // It lies on the window, so that no scroll view or gesture of the page under it moves the page.
+    return root->convertRectToView(CGRectMake(b.origin.x, y, root->frame().size.width, 225), nullptr);
+}
+
 void KAVViewControllers::InitContentOfPullDownDate(int number, int tag, std::shared_ptr<UIDatePicker> picker, double lift)
 {
     auto* s = slot(number);
-    if (!s)
+    if (!s || !mayOpenSlot(number))
         return;
     if (s->dimming) {
-        s->dimming->setHidden(false);
-        s->panel->setHidden(false);
+        // Where the screen stands now: it may have moved since (a form lifted for the keyboard and back).
+        if (auto* window = s->dimming->window())
+            s->panel->setFrame(datePanelFrame(*window, lift));
+        showSlot(*s);
         return;
     }
     auto window = applicationWindow();
     if (!window)
         return;
-    s->dimming = makeDimmingView();
+    s->dimming = makeDimmingView(*window);
     window->addSubview(s->dimming);
-    auto root = view();
-    CGRect b = root->bounds();
-    // The date panel sits in the screen's own view, lifted above whatever the screen keeps at its bottom,
-    // and never lower than the window shows that view (a paged hub's pages reach below the window).
-    double y = root->frame().size.height - 225 - lift;
-    double shownBottom = window->bounds().size.height - root->convertPointToView(CGPointMake(0, b.origin.y), nullptr).y + b.origin.y;
-    y = std::min(y, shownBottom - 225);
-    s->panel = std::make_shared<UIView>(CGRectMake(b.origin.x, y, root->frame().size.width, 225));
+    s->panel = std::make_shared<UIView>(datePanelFrame(*window, lift));
     s->panel->setBackgroundColor(UIColor::rgb255(245, 245, 245));
-    root->addSubview(s->panel);
-    // The page is dimmed down to the panel and no further: a lifted panel's top rows stay in full view.
-    CGRect dimmed = s->dimming->frame();
-    dimmed.size.height = std::max(0.0, s->panel->convertPointToView(CGPointZero, nullptr).y);
-    s->dimming->setFrame(dimmed);
+    window->addSubview(s->panel);
     InitUIOfContentPullDownDate(number, tag, std::move(picker));
-    s->dimming->setHidden(false);
-    s->panel->setHidden(false);
+    showSlot(*s);
 }
 
 void KAVViewControllers::InitUIOfContentPullDownDate(int number, int tag, std::shared_ptr<UIDatePicker> picker)

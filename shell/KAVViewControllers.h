@@ -31,6 +31,7 @@ class UIDatePicker;
 class UIImage;
 class UIImageView;
 class UIToolbar;
+class UIWindow;
 
 class KAVViewControllers : public UIViewController, public KAVNetDispatcher, public UIAlertViewDelegate,
                            public UIPickerViewDelegate, public UIPickerViewDataSource, public CustomeAlertViewDelegate {
@@ -148,7 +149,10 @@ public:
     void responseForTheJumpThTheCorrensepeng();
 
     // Picker slots 1-3: a dimming view and a bottom panel with a list or date picker and the buttons
-    // "取 消" (tag slot x 1000 + 39) and "确 定" (+ 40).
+    // "取 消" (tag slot x 1000 + 39) and "确 定" (+ 40). Both lie on the application window, the dimming over
+    // all of it, so that while a panel is up nothing else on screen takes a touch or moves. One panel at a
+    // time: opening another slot while one is up does nothing; a screen that is not shown opens none, and
+    // an open panel goes, reporting nothing, when its screen leaves the window.
     void InitContentOfPullDown(int slot, int tag, std::shared_ptr<UIPickerView> picker, int unused, int row);
     void InitContentOfPullDownDate(int slot, int tag, std::shared_ptr<UIDatePicker> picker, double lift);
     void InitUIOfContentPullDown(int slot, int tag, std::shared_ptr<UIPickerView> picker, int row);
@@ -168,6 +172,8 @@ public:
     // The slot's views (1-3); null before the slot was opened or for another slot.
     std::shared_ptr<UIView> pullDownDimmingView(int slot) const;
     std::shared_ptr<UIView> pullDownPanel(int slot) const;
+    // The slot whose panel is up (1-3), 0 when none is.
+    int openPullDownSlot() const;
     std::shared_ptr<UIPickerView> listPicker(int slot) const;
     std::shared_ptr<UIDatePicker> datePicker(int slot) const;
 
@@ -288,6 +294,12 @@ private:
     PickerSlot* slot(int number);
     const PickerSlot* slot(int number) const;
     void hideSlot(int number);
+    // Whether the slot may open now: the screen is shown and no other slot is up.
+    bool mayOpenSlot(int number);
+    // Shows the slot's views again in front of the window's other views.
+    void showSlot(PickerSlot& slot);
+    // The date panel's place in the window's coordinates, `lift` points above the screen's shown bottom.
+    CGRect datePanelFrame(const UIWindow& window, double lift);
     void addPanelButtons(UIView& panel, int slot);
     // A trade log-out or re-login: both accounts out, their secrets dropped, and the centre stack back to
     // the trade home (exit state by the account) or to the first screen that hears showExitInfo.

@@ -2,8 +2,13 @@
 // (information, funds and order texts whole, the account of the fund's market, the quantity rule, the
 // form emptied by an accepted order only, "error_info" against the success texts, the refusals that send
 // nothing), the cancel list with one sheet per ticked order, today's orders without their code fields,
-// the history's dates, the unopened combined query by its page word, and the deferred time-out notice.
+// the history's dates and its date panel holding the screen still, the unopened combined query by its page
+// word, and the deferred time-out notice.
 #include "network/KAVUserDefoult.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/host/ScreenRenderer.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIDatePicker.h"
 #include "tests/funds/ExchangeFundFixture.h"
 #include "trade/Funds/RMQTCurrencyEntrustQueryViewController.h"
 #include "trade/Funds/RMQTCurrencyFundViewController.h"
@@ -409,4 +414,78 @@ TEST_F(MoneyFundTest, ATimeOutNotedElsewhereIsShownOnceShortlyAfterComingBack)
     };
     harness.wait(0.3);
     EXPECT_EQ(notices(), 1);
+}
+
+// The history's start date panel stands above its date strip and holds the whole screen still: 止, 查询, the
+// list, the tabs and the back button take no tap, a sideways drag over the panel turns no page, and all but
+// the panel is dimmed. The panel's own 确 定 sets the date, and then the strip queries as before.
+TEST_F(MoneyFundTest, TheHistorysDatePanelHoldsTheScreenStill)
+{
+    placeMoneyOrder(200, "511990", 1000);
+    auto screen = openScreen();
+    tapTab(*screen->hub(), 5);
+    auto history = std::dynamic_pointer_cast<KAVHistoryViewController>(screen->page(5));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->tableView()->rows(), 1);
+    subFunctions();
+    auto before = ScreenRenderer::render();
+    const CGPoint pageAt = screen->hub()->pageArea()->contentOffset();
+
+    ASSERT_TRUE(harness.tap(*history->startButton()));
+    harness.wait(0.5);
+    auto panel = history->pullDownPanel(1);
+    ASSERT_TRUE(panel && AppHarness::isOnScreen(*panel));
+    const CGRect shown = AppHarness::shownPart(*panel, panel->bounds());
+    // It stands above the strip.
+    EXPECT_LE(CGRectGetMaxY(shown), AppHarness::shownPart(*history->dateBar(), history->dateBar()->bounds()).origin.y);
+    harness.screenshot("money-fund-history-date-panel");
+
+    auto back = screen->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back && back->customView());
+    const std::vector<std::pair<const char*, CGPoint>> outside {
+        { "止", AppHarness::screenCentre(*history->stopButton()) },
+        { "查询", AppHarness::screenCentre(*history->queryButton()) },
+        { "始", AppHarness::screenCentre(*history->startButton()) },
+        { "the list", CGPointMake(160, 150) },
+        { "the tabs", CGPointMake(60, 85) },
+        { "back", AppHarness::screenCentre(*back->customView()) },
+    };
+    auto after = ScreenRenderer::render();
+    auto brightness = [](const CGContext& shot, CGPoint p) {
+        RGBA8 c = shot.pixel(int(p.x * 2), int(p.y * 2));
+        return int(c.r) + c.g + c.b;
+    };
+    for (auto& [where, point] : outside) {
+        ASSERT_FALSE(CGRectContainsPoint(shown, point)) << where;
+        EXPECT_LT(brightness(*after, point), brightness(*before, point) - 20) << where << " is not dimmed";
+    }
+    for (auto& [where, point] : outside) {
+        harness.tapAt(point);
+        settle();
+        EXPECT_TRUE(subFunctions().empty()) << where;
+        EXPECT_FALSE(history->pullDownPanel(2)) << where;
+        EXPECT_EQ(stack()->topViewController(), screen) << where;
+        EXPECT_EQ(screen->hub()->currentPage(), 5) << where;
+        EXPECT_FALSE(panel->isHidden()) << where;
+    }
+    // A sideways drag over the panel, either way, leaves the page where it is.
+    for (double dx : { 250.0, -250.0 }) {
+        const CGPoint from = CGPointMake(160 - dx / 2, CGRectGetMaxY(shown) - 25);
+        harness.drag(from, CGPointMake(from.x + dx, from.y));
+        harness.wait(1);
+        EXPECT_EQ(screen->hub()->pageArea()->contentOffset(), pageAt) << dx;
+        EXPECT_FALSE(panel->isHidden()) << dx;
+    }
+
+    history->datePicker(1)->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString("2025/12/20"));
+    auto ok = harness.findButton("确 定");
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(harness.tap(*ok));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(history->startButton()->currentTitle(), "2025/12/20");
+    ASSERT_TRUE(harness.tap(*history->queryButton()));
+    settle();
+    EXPECT_NE(lastTradeData().find("&strdate=20251220&"), std::string::npos) << lastTradeData();
+    EXPECT_EQ(subFunctions(), std::vector<int> { 204 });
+    EXPECT_EQ(history->tableView()->rows(), 1);
 }

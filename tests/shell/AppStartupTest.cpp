@@ -22,6 +22,7 @@
 #include "shell/RMQTNavigationController.h"
 #include "sim/BrokerSimulator.h"
 #include "sim/RecordSetWriter.h"
+#include "sim/SimFault.h"
 #include "sim/SimReply.h"
 #include "sim/SimStartupConversation.h"
 #include "market/RMQTZXViewController.h"
@@ -61,6 +62,9 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
 {
     AppHarness harness;
     harness.setPassFirstUse(false);
+    // The server's answers wait until the launch's own state is seen: on a busy machine one could come in
+    // while the launch's posted work runs.
+    harness.simulator().addFault(SimFault(SimFault::Kind::Hold, -1));
     auto app = harness.launchApp();
 
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("veslin-shezhi"), "veslinge");
@@ -87,6 +91,7 @@ TEST(AppStartup, FreshInstallStartsServicesBuildsTheDrawerAndOpensTheWatchListAf
     EXPECT_EQ(KAVNetwork::shareNetwork().ETCAddress(), harness.simulator().address());
 
     // The splash ends in the first real screen: the watch list, whose drawer gestures are on.
+    harness.simulator().releaseHeld();
     ASSERT_TRUE(harness.waitForFirstScreen());
     auto* top = dynamic_cast<RMQTZXViewController*>(harness.topScreen());
     ASSERT_TRUE(top);
@@ -314,12 +319,15 @@ TEST(AppStartup, TheLaunchWritesEachStoreOnceAndLosesNothingWhenTheAppStops)
     AppHarness harness;
     const std::string archive = dataFile(KAVUserDefoult::kArchiveFile);
     const std::string preferences = NSUserDefaults::standardUserDefaults().filePath();
+    // No answer of the server comes in before the launch's writes are counted.
+    harness.simulator().addFault(SimFault(SimFault::Kind::Hold, -1));
     harness.launchApp();
     // The archive's write is the file writer's: counted once it has landed.
     NSFileManager::waitForPendingWrites();
     EXPECT_EQ(NSFileManager::syncedWriteCount(archive), 1u);
     EXPECT_EQ(NSFileManager::syncedWriteCount(preferences), 1u);
 
+    harness.simulator().releaseHeld();
     ASSERT_TRUE(harness.waitForFirstScreen());
     auto& settings = KAVUserDefoult::standerDefoult();
     auto onDisk = [&] { return settingsArchiveOnDisk(archive).value_or(ValueDictionary {}); };

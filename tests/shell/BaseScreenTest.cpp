@@ -6,6 +6,7 @@
 #include "network/KAVTCRS.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/foundation/NSRunLoop.h"
+#include "platform/host/ScreenRenderer.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -79,7 +80,25 @@ public:
             + " row " + std::to_string(listPicker(slot) ? listPicker(slot)->selectedRowInComponent(0) : -1));
     }
     void settingSomething(int slot) override { heard.push_back("setting " + std::to_string(slot)); }
+    // A page to tap around an open panel: a button at the top of the content and a strip of one button along
+    // the screen's bottom, as a date bar stands.
+    void addPageButtons()
+    {
+        const CGRect b = view()->bounds();
+        topButton = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 40), UIButtonType::Custom);
+        topButton->addTarget(this, &PickerScreen::pageTapped, UIControlEventTouchUpInside);
+        contentView->addSubview(topButton);
+        stripButton = std::make_shared<UIButton>(CGRectMake(0, b.size.height - 44, b.size.width, 44), UIButtonType::Custom);
+        stripButton->addTarget(this, &PickerScreen::pageTapped, UIControlEventTouchUpInside);
+        view()->addSubview(stripButton);
+        // The content scrolls, so that a drag would show on it.
+        contentView->setContentSize(CGSizeMake(b.size.width, 3 * b.size.height));
+    }
+    void pageTapped(UIButton*) { ++pageTaps; }
     std::vector<std::string> heard;
+    std::shared_ptr<UIButton> topButton;
+    std::shared_ptr<UIButton> stripButton;
+    int pageTaps { 0 };
 };
 
 class BaseScreenTest : public ::testing::Test {
@@ -346,7 +365,7 @@ TEST_F(BaseScreenTest, ListPickerSlotsOpenHideAndAnswer)
     auto dimming = screen->pullDownDimmingView(1);
     auto panel = screen->pullDownPanel(1);
     ASSERT_TRUE(dimming && panel);
-    EXPECT_EQ(dimming->frame(), CGRectMake(0, 0, 320, 568 - 225));
+    EXPECT_EQ(dimming->frame(), CGRectMake(0, 0, 320, 568));
     EXPECT_EQ(panel->frame(), CGRectMake(0, 568 - 225, 320, 225));
     EXPECT_EQ(dimming->window(), app->window().get());
     EXPECT_EQ(screen->listPicker(1)->tag(), 7);
@@ -389,21 +408,157 @@ TEST_F(BaseScreenTest, ListPickerSlotsOpenHideAndAnswer)
     EXPECT_EQ(screen->heard.size(), 2u);
 }
 
-TEST_F(BaseScreenTest, DatePanelSitsInTheScreenLiftedAboveItsBottom)
+TEST_F(BaseScreenTest, DatePanelStandsOnTheWindowAtTheScreensBottomOrLiftedAboveIt)
 {
     auto screen = show<PickerScreen>();
-    screen->InitContentOfPullDownDate(2, 5, nullptr, 0);
+    const CGRect page = screen->view()->convertRectToView(screen->view()->bounds(), nullptr);
+    for (double lift : { 0.0, 44.0 }) {
+        SCOPED_TRACE(lift);
+        screen->InitContentOfPullDownDate(2, 5, nullptr, lift);
+        auto panel = screen->pullDownPanel(2);
+        ASSERT_TRUE(panel);
+        // On the window, above the dimming that covers all of it.
+        EXPECT_EQ(panel->superview(), app->window().get());
+        EXPECT_EQ(screen->pullDownDimmingView(2)->frame(), app->window()->bounds());
+        EXPECT_EQ(panel->frame(), CGRectMake(page.origin.x, CGRectGetMaxY(page) - 225 - lift, page.size.width, 225));
+        EXPECT_EQ(screen->datePicker(2)->datePickerMode(), UIDatePickerMode::Date);
+        auto cancel = std::dynamic_pointer_cast<UIButton>(panel->viewWithTag(2039));
+        ASSERT_TRUE(cancel && std::dynamic_pointer_cast<UIButton>(panel->viewWithTag(2040)));
+        ASSERT_TRUE(harness.tap(*cancel));
+        EXPECT_TRUE(panel->isHidden());
+    }
+}
+
+// While a panel is up, a tap anywhere outside it (the page above it, the strip below a lifted one, the
+// navigation bar's back button) does nothing, and all of it is dimmed; its own buttons work, and once it has
+// gone the page takes taps again.
+TEST_F(BaseScreenTest, APanelUpHoldsThePageStillAndDimsAllButItself)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PickerScreen&)> open;
+        int slot;
+    };
+    const Case cases[] = {
+        { "list panel", [](PickerScreen& s) { s.InitContentOfPullDown(1, 7, nullptr, 0, 2); }, 1 },
+        { "date panel over the strip", [](PickerScreen& s) { s.InitContentOfPullDownDate(2, 5, nullptr, 0); }, 2 },
+        { "date panel above the strip", [](PickerScreen& s) { s.InitContentOfPullDownDate(3, 5, nullptr, 44); }, 3 },
+    };
+    auto screen = show<PickerScreen>();
+    screen->addPageButtons();
+    harness.runUntilIdle();
+    auto back = screen->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back && back->customView());
+    const std::vector<std::pair<const char*, CGPoint>> outside {
+        { "top of the page", AppHarness::screenCentre(*screen->topButton) },
+        { "left end of the strip", CGPointMake(30, 568 - 22) },
+        { "back button", AppHarness::screenCentre(*back->customView()) },
+    };
+    auto before = ScreenRenderer::render();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(*screen);
+        harness.runUntilIdle();
+        auto panel = screen->pullDownPanel(c.slot);
+        ASSERT_TRUE(panel && !panel->isHidden());
+        const CGRect shown = panel->convertRectToView(panel->bounds(), nullptr);
+
+        auto after = ScreenRenderer::render();
+        auto brightness = [](const CGContext& shot, CGPoint p) {
+            RGBA8 c = shot.pixel(int(p.x * 2), int(p.y * 2));
+            return int(c.r) + c.g + c.b;
+        };
+        for (auto& [where, point] : outside) {
+            if (CGRectContainsPoint(shown, point))
+                continue;
+            EXPECT_LT(brightness(*after, point), brightness(*before, point) - 20) << where << " is not dimmed";
+        }
+        EXPECT_EQ(after->pixel(int(shown.origin.x * 2 + 4), int(shown.origin.y * 2 + 2)), (RGBA8 { 245, 245, 245, 255 })) << "the panel is dimmed";
+
+        for (auto& [where, point] : outside) {
+            if (CGRectContainsPoint(shown, point))
+                continue;
+            harness.tapAt(point);
+            harness.runUntilIdle();
+            EXPECT_EQ(screen->pageTaps, 0) << where;
+            EXPECT_EQ(app->navigationController()->topViewController(), screen) << where;
+            EXPECT_FALSE(panel->isHidden()) << where;
+        }
+        // A drag over the page does not move it either.
+        harness.drag(CGPointMake(160, 250), CGPointMake(160, 80));
+        harness.wait(1);
+        EXPECT_EQ(screen->contentView->contentOffset(), CGPointZero);
+
+        auto ok = std::dynamic_pointer_cast<UIButton>(panel->viewWithTag(c.slot * 1000 + 40));
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(harness.tap(*ok));
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_TRUE(screen->pullDownDimmingView(c.slot)->isHidden());
+        ASSERT_TRUE(harness.tap(*screen->stripButton));
+        ASSERT_TRUE(harness.tap(*screen->topButton));
+        EXPECT_EQ(screen->pageTaps, 2);
+        screen->pageTaps = 0;
+    }
     screen->InitContentOfPullDownDate(3, 5, nullptr, 44);
-    auto low = screen->pullDownPanel(2);
-    auto high = screen->pullDownPanel(3);
-    ASSERT_TRUE(low && high);
-    EXPECT_EQ(low->superview(), screen->view().get());
-    EXPECT_DOUBLE_EQ(low->frame().origin.y - high->frame().origin.y, 44);
-    // Each dims the page down to its own panel.
-    EXPECT_EQ(screen->pullDownDimmingView(2)->frame(), CGRectMake(0, 0, 320, 568 - 225));
-    EXPECT_EQ(screen->pullDownDimmingView(3)->frame(), CGRectMake(0, 0, 320, 568 - 225 - 44));
-    EXPECT_EQ(screen->datePicker(2)->datePickerMode(), UIDatePickerMode::Date);
-    EXPECT_TRUE(std::dynamic_pointer_cast<UIButton>(high->viewWithTag(3040)));
+    harness.screenshot("shell-date-panel-lifted");
+}
+
+// A second panel asked for while one is up is not opened; once the first has gone it opens as asked.
+TEST_F(BaseScreenTest, OnePanelAtATime)
+{
+    auto screen = show<PickerScreen>();
+    screen->InitContentOfPullDownDate(1, 5, nullptr, 44);
+    ASSERT_TRUE(screen->pullDownPanel(1));
+    screen->InitContentOfPullDownDate(2, 5, nullptr, 44);
+    screen->InitContentOfPullDown(3, 7, nullptr, 0, 1);
+    EXPECT_FALSE(screen->pullDownPanel(2));
+    EXPECT_FALSE(screen->pullDownPanel(3));
+    EXPECT_EQ(screen->openPullDownSlot(), 1);
+    // The panel up may be asked for again.
+    screen->InitContentOfPullDownDate(1, 5, nullptr, 44);
+    EXPECT_EQ(screen->openPullDownSlot(), 1);
+
+    ASSERT_TRUE(harness.tap(*screen->pullDownPanel(1)->viewWithTag(1039)));
+    EXPECT_EQ(screen->openPullDownSlot(), 0);
+    screen->InitContentOfPullDown(3, 7, nullptr, 0, 1);
+    EXPECT_EQ(screen->openPullDownSlot(), 3);
+    screen->InitContentOfPullDownDate(1, 5, nullptr, 44);
+    EXPECT_TRUE(screen->pullDownPanel(1)->isHidden());
+    ASSERT_TRUE(harness.tap(*screen->pullDownPanel(3)->viewWithTag(3040)));
+    screen->InitContentOfPullDownDate(1, 5, nullptr, 44);
+    EXPECT_EQ(screen->openPullDownSlot(), 1);
+}
+
+// A panel goes with its screen, reporting nothing, when another screen covers it (a login shown over it);
+// the screen shown then takes taps, and coming back the page is live. A screen the user has left opens none.
+TEST_F(BaseScreenTest, APanelGoesWithItsScreen)
+{
+    auto screen = show<PickerScreen>();
+    screen->m_flagForPulldown = 1;
+    for (int slot : { 1, 2 }) {
+        SCOPED_TRACE(slot);
+        if (slot == 1)
+            screen->InitContentOfPullDown(1, 7, nullptr, 0, 2);
+        else
+            screen->InitContentOfPullDownDate(2, 5, nullptr, 44);
+        auto cover = show<PickerScreen>();
+        cover->addPageButtons();
+        harness.runUntilIdle();
+        EXPECT_TRUE(screen->pullDownPanel(slot)->isHidden());
+        EXPECT_TRUE(screen->pullDownDimmingView(slot)->isHidden());
+        EXPECT_EQ(screen->openPullDownSlot(), 0);
+        ASSERT_TRUE(harness.tap(*cover->topButton));
+        EXPECT_EQ(cover->pageTaps, 1);
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.runUntilIdle();
+        EXPECT_TRUE(screen->pullDownPanel(slot)->isHidden());
+        EXPECT_TRUE(screen->heard.empty());
+    }
+    // Left by the back button, it opens nothing when its delayed opening comes.
+    app->navigationController()->popViewControllerAnimated(false);
+    harness.runUntilIdle();
+    screen->InitContentOfPullDown(3, 7, nullptr, 0, 1);
+    EXPECT_FALSE(screen->pullDownPanel(3));
 }
 
 }

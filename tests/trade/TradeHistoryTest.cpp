@@ -6,6 +6,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "tests/trade/TradeQueryFixture.h"
@@ -209,24 +210,36 @@ protected:
         return { screen, screen->startButton(), screen->stopButton(), harness.findButton("合约查询") };
     }
 
+    // The date pickers on screen, back to front.
+    std::vector<std::shared_ptr<UIDatePicker>> shownDatePickers() const
+    {
+        std::vector<std::shared_ptr<UIDatePicker>> found;
+        for (auto& candidate : harness.findViews<UIDatePicker>()) {
+            if (AppHarness::isOnScreen(*candidate))
+                found.push_back(candidate);
+        }
+        return found;
+    }
+    // Taps a button of the chooser up: a panel's title ("确 定") or a sheet's ("确定").
+    void tapChooserButton(const char* panelTitle, const char* sheetTitle)
+    {
+        auto button = harness.findButton(panelTitle);
+        if (!button)
+            button = harness.findButton(sheetTitle);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(harness.tap(*button));
+        harness.wait(0.5);
+    }
+
     // Opens the date chooser behind the button, turns it to the day ("yyyy/MM/dd") and confirms it.
     void choose(UIButton& button, const std::string& day)
     {
         ASSERT_TRUE(harness.tap(button));
         harness.wait(0.5);
-        std::shared_ptr<UIDatePicker> picker;
-        for (auto& shown : harness.findViews<UIDatePicker>()) {
-            if (AppHarness::isOnScreen(*shown))
-                picker = shown;
-        }
-        ASSERT_TRUE(picker);
-        picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString(day));
-        auto confirm = harness.findButton("确 定");
-        if (!confirm)
-            confirm = harness.findButton("确定");
-        ASSERT_TRUE(confirm);
-        ASSERT_TRUE(harness.tap(*confirm));
-        harness.wait(0.5);
+        auto pickers = shownDatePickers();
+        ASSERT_FALSE(pickers.empty());
+        pickers.back()->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString(day));
+        tapChooserButton("确 定", "确定");
     }
 };
 
@@ -299,12 +312,10 @@ TEST_F(DateRangeQueryTest, EveryDatePanelShowsItsWheelsUndimmedWithinThePanel)
         ASSERT_TRUE(shown.start);
         ASSERT_TRUE(harness.tap(*shown.start));
         harness.wait(0.5);
-        std::shared_ptr<UIDatePicker> picker;
-        for (auto& candidate : harness.findViews<UIDatePicker>()) {
-            if (AppHarness::isOnScreen(*candidate))
-                picker = candidate;
-        }
-        ASSERT_TRUE(picker && picker->superview());
+        auto pickers = shownDatePickers();
+        ASSERT_FALSE(pickers.empty());
+        auto picker = pickers.back();
+        ASSERT_TRUE(picker->superview());
         auto* panel = picker->superview();
         const CGRect onScreen = panel->convertRectToView(panel->bounds(), nullptr);
         auto wheel = std::dynamic_pointer_cast<UIScrollView>(picker->pickerView()->componentView(0));
@@ -328,6 +339,72 @@ TEST_F(DateRangeQueryTest, EveryDatePanelShowsItsWheelsUndimmedWithinThePanel)
                 EXPECT_TRUE(CGRectContainsRect(onScreen, part)) << label->text() << " drawn outside the panel";
             }
         }
+        stack()->popViewControllerAnimated(false);
+        harness.wait(0.5);
+    }
+}
+
+// Every date chooser, a panel of the screen or a picker sheet, holds the page still while it is up: a tap on
+// the bar's other date, on its query button, on the list or on the back button does nothing, and all of it is
+// dimmed. Its own cancel takes it away, and then the bar chooses and queries again.
+TEST_F(DateRangeQueryTest, EveryDateChooserHoldsThePageStillUntilItGoes)
+{
+    const RangeBarOpener bars[] = {
+        { "fund flow history", [&] { return history<KAVHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=11&position=poststr"); } },
+        { "credit history", [&] { return history<KAVHistoryViewController>(RMQTFinacingQueryViewController::pageLinks()[4]); } },
+        { "history deals", [&] { return cards(RMQTStockQueryViewController::HistoryDeals); } },
+        { "transfer history", [&] { return history<RMQTFundHistoryQueryViewController>("YZhisquery?tc_mfuncno=500&tc_sfuncno=25&position=poststr"); } },
+        { "bank transfer history (picker sheet)", [&] { return history<RMQTBankHistoryViewController>("hisquery?tc_mfuncno=500&tc_sfuncno=25"); } },
+        { "credit contracts", [&] { return contracts(); } },
+    };
+    auto brightness = [](const CGContext& shot, CGPoint p) {
+        RGBA8 c = shot.pixel(int(p.x * 2), int(p.y * 2));
+        return int(c.r) + c.g + c.b;
+    };
+    for (auto& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        auto shown = bar.open();
+        ASSERT_TRUE(shown.start && shown.stop && shown.query);
+        auto top = stack()->topViewController();
+        auto back = top->navigationItem().leftBarButtonItem();
+        ASSERT_TRUE(back && back->customView());
+        const std::vector<std::pair<const char*, CGPoint>> outside {
+            { "the other date", AppHarness::screenCentre(*shown.stop) },
+            { "query", AppHarness::screenCentre(*shown.query) },
+            { "the list", CGPointMake(160, 120) },
+            { "back", AppHarness::screenCentre(*back->customView()) },
+        };
+        auto before = ScreenRenderer::render();
+        sim().clearRequests();
+
+        ASSERT_TRUE(harness.tap(*shown.start));
+        harness.wait(0.5);
+        auto pickers = shownDatePickers();
+        ASSERT_EQ(pickers.size(), 1u);
+        // What holds the picker: the panel, or the sheet's content area.
+        auto* chooser = pickers[0]->superview();
+        ASSERT_TRUE(chooser);
+        const CGRect onScreen = AppHarness::shownPart(*chooser, chooser->bounds());
+        auto after = ScreenRenderer::render();
+        for (auto& [where, point] : outside) {
+            if (CGRectContainsPoint(onScreen, point))
+                continue;
+            EXPECT_LT(brightness(*after, point), brightness(*before, point) - 20) << where << " is not dimmed";
+            harness.tapAt(point);
+            settle();
+            EXPECT_TRUE(tradeRequests().empty()) << where;
+            auto now = shownDatePickers();
+            EXPECT_TRUE(now.size() == 1 && now[0] == pickers[0]) << where << ": " << now.size() << " date choosers up";
+            EXPECT_EQ(stack()->topViewController(), top) << where;
+        }
+
+        tapChooserButton("取 消", "取消");
+        EXPECT_TRUE(shownDatePickers().empty());
+        choose(*shown.stop, "2026/01/05");
+        ASSERT_TRUE(harness.tap(*shown.query));
+        settle();
+        EXPECT_FALSE(tradeRequests().empty());
+        dismissAlerts();
         stack()->popViewControllerAnimated(false);
         harness.wait(0.5);
     }

@@ -138,7 +138,8 @@ protected:
         EXPECT_TRUE(harness.tap(*page->startButton()));
         harness.wait(0.5);
         std::weak_ptr<UIDatePicker> picker = page->datePicker(1);
-        auto ok = page->view()->viewWithTag(1040);
+        auto panel = page->pullDownPanel(1);
+        auto ok = panel ? panel->viewWithTag(1040) : nullptr;
         EXPECT_TRUE(picker.lock() && AppHarness::isOnScreen(*picker.lock()) && ok);
         return { ok ? AppHarness::screenCentre(*ok) : CGPoint {}, [picker] {
                     auto shown = picker.lock();

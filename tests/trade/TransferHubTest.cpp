@@ -213,7 +213,9 @@ TEST_F(TransferHubTest, HistoryPagesQueryTheRangeChosenOnTheirPanels)
                 ASSERT_TRUE(picker && AppHarness::isOnScreen(*picker));
                 picker->setDate(*NSDateFormatter("yyyy/MM/dd").dateFromString(day));
                 // The panel's own "确 定" (the transfer forms of the other pages have one too).
-                auto confirm = std::dynamic_pointer_cast<UIButton>(screen->view()->viewWithTag(slot++ * 1000 + 40));
+                auto panel = std::dynamic_pointer_cast<KAVViewControllers>(screen)->pullDownPanel(slot);
+                ASSERT_TRUE(panel);
+                auto confirm = std::dynamic_pointer_cast<UIButton>(panel->viewWithTag(slot++ * 1000 + 40));
                 ASSERT_TRUE(confirm);
                 CGPoint centre = AppHarness::screenCentre(*confirm);
                 EXPECT_LE(centre.y + 20, 568);
