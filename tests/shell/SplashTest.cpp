@@ -361,9 +361,12 @@ TEST(Splash, AShortMenuOrAShortBlockListFillsWhatBothHave)
     config->set("BlockMenuItems", Value(ValueArray { Value(ValueDictionary()), Value(ValueDictionary()) }));
     ASSERT_TRUE(KAVUIFactory::SaveConfig(config));
 
+    // Without the advert the splash leaves as soon as the menu is in: the answers wait until the splash is seen.
+    sim.addFault(SimFault(SimFault::Kind::Hold, -1));
     harness.launchApp();
     auto* splash = splashOnTop(harness);
-    ASSERT_TRUE(splash);
+    ASSERT_TRUE(splash) << topClassName(harness);
+    sim.releaseHeld();
     ASSERT_TRUE(harness.runUntil([&] { return splash->frameStatus == RMQTLoginViewController::MenuHandled; }));
     auto blocks = KAVUIFactory::GetCfgValue("BlockMenuItems");
     ASSERT_EQ(blocks.size(), 2u);
