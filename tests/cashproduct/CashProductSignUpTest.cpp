@@ -39,6 +39,20 @@ protected:
     std::shared_ptr<RMQTVBQContentViewController> container;
 };
 
+// Whether the chain's requests reached the server in its order. A replaced request may reach it at any
+// moment (before or after the ones that follow it), so the chain is looked for as a subsequence.
+bool chainInOrder(const std::vector<std::string>& sent, const std::vector<std::string>& chain)
+{
+    auto at = sent.begin();
+    for (const auto& step : chain) {
+        at = std::find(at, sent.end(), step);
+        if (at == sent.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 }
 
 TEST_F(CashProductSignUpTest, TheChainAsksTheAccountsTheAgreementTheContractAndTheDocumentsInOrder)
@@ -49,17 +63,14 @@ TEST_F(CashProductSignUpTest, TheChainAsksTheAccountsTheAgreementTheContractAndT
     // The page's load request and the tab's own one: the newer replaces the older, then the chain runs.
     // With no contract the hidden list lays its signing page over itself, which asks for the documents
     // too, and the sign-up's own request for them replaces that one. A replaced request may or may not
-    // have reached the server (in any order): the chain is read with repeats folded.
+    // have reached the server (in any order): the chain is looked for in its order among them.
     auto accounts = requestsOf(500, 43);
     auto documents = requestsOf(501, 30);
     auto contracts = requestsOf(500, 303);
-    auto sent = functions();
-    // The other tabs' first requests (the forms' lists and the order list) were replaced.
-    for (const char* other : { "500/47", "500/312", "500/304", "500/309" })
-        std::erase(sent, other);
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()), (std::vector<std::string> { "500/43", "501/30", "500/303", "501/30" }));
+    // The other tabs' first requests (the forms' lists and the order list), replaced, may be among them.
+    const auto sent = functions();
+    EXPECT_TRUE(chainInOrder(sent, { "500/43", "501/30", "500/303", "501/30" })) << ::testing::PrintToString(sent);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "500/303"), 1);
 
     ASSERT_FALSE(accounts.empty());
     expectWhole(accounts.back(), "tc_mfuncno=500&tc_sfuncno=43&" + session() + "&fundid=" + fundid);
@@ -102,14 +113,11 @@ TEST_F(CashProductSignUpTest, ASignedCustomerWithAnAccountAndAContractSeesThreeD
     sim().clearRequests();
     auto screen = openSignUp();
     ASSERT_TRUE(screen);
-    auto sent = functions();
-    // The other tabs' first requests (the forms' lists and the order list) were replaced.
-    for (const char* other : { "500/47", "500/312", "500/304", "500/309" })
-        std::erase(sent, other);
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
     // The contract is there: the chain ends with the list, no documents are asked.
-    ASSERT_GE(sent.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()), (std::vector<std::string> { "500/43", "501/30", "500/303" }));
+    const auto sent = functions();
+    EXPECT_TRUE(chainInOrder(sent, { "500/43", "501/30", "500/303" })) << ::testing::PrintToString(sent);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "501/30"), 1) << ::testing::PrintToString(sent);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "500/303"), 1);
     EXPECT_EQ(statusOf(*screen, SignUp::kFirstStatus), "已开通");
     EXPECT_FALSE(screen->firstOpenView()->isHidden());
     EXPECT_EQ(statusOf(*screen, SignUp::kSecondStatus), "已签订");
