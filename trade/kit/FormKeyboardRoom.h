@@ -18,7 +18,6 @@ public:
     // The keyboard has gone: the inset it opened closes and the content goes back to the offset it had
     // before the room opened (within its range).
     void close(UIScrollView& content);
-    bool isOpen() const { return m_restingOffset.has_value(); }
 
 private:
     // Where the content rested when the room opened; none while it is closed.
