@@ -136,7 +136,7 @@ void RMQTHQViewController::initUIView()
             screen->swtichTitleLastView(screen->m_iLastPageIndex);
     });
     m_scrollView->addSubview(m_MoreView);
-    m_scrollView->sendSubviewToBack(m_MoreView.get());
+    showMorePanel(false);
 
     m_pageIndex = 0;
     swtichTitleView(0);
@@ -176,7 +176,7 @@ void RMQTHQViewController::swtichTitleView(int64_t index)
     const double W = UIScreen::mainScreen().bounds().size.width;
     if (index != 4) {
         m_iLastPageIndex = index;
-        m_scrollView->sendSubviewToBack(m_MoreView.get());
+        showMorePanel(false);
     }
     switch (index) {
     case 0:
@@ -190,7 +190,7 @@ void RMQTHQViewController::swtichTitleView(int64_t index)
         m_bScrollView = false;
         m_bSelectedMore = true;
         m_MoreView->setFrame(CGRectMake(W * double(m_iLastPageIndex), 0, W, m_scrollView->frame().size.height));
-        m_scrollView->bringSubviewToFront(m_MoreView.get());
+        showMorePanel(true);
         break;
     }
     default:
@@ -210,7 +210,7 @@ void RMQTHQViewController::swtichTitleLastView(int64_t index)
 {
     m_bSelectedMore = false;
     m_pageIndex = index;
-    m_scrollView->sendSubviewToBack(m_MoreView.get());
+    showMorePanel(false);
     m_titleMenuView->switchTitleIndex(int(index));
     std::weak_ptr<RMQTHQViewController> weak = self();
     UIView::animateWithDuration(0.05, [] { }, [weak](bool finished) {
@@ -220,6 +220,17 @@ void RMQTHQViewController::swtichTitleLastView(int64_t index)
         const double W = UIScreen::mainScreen().bounds().size.width;
         screen->m_scrollView->setContentOffset(CGPointMake(W * double(screen->m_pageIndex), 0));
     });
+}
+
+void RMQTHQViewController::showMorePanel(bool open)
+{
+    // Behind the pages the panel would still show wherever a page leaves its ground clear (beside the
+    // 全球 list), so a closed panel is hidden as well.
+    m_MoreView->setHidden(!open);
+    if (open)
+        m_scrollView->bringSubviewToFront(m_MoreView.get());
+    else
+        m_scrollView->sendSubviewToBack(m_MoreView.get());
 }
 
 void RMQTHQViewController::scrollViewWillEndDragging(UIScrollView&, CGPoint, CGPoint* targetContentOffset)

@@ -85,6 +85,8 @@ private:
     std::string fieldList() const;
     // The shown market page's pull-to-refresh ends (a failed request leaves no reply to end it).
     void endPageRefresh();
+    // Lays the more panel over the pages, or puts it away behind them.
+    void showMorePanel(bool open);
 
     int64_t m_pageIndex { 0 };
     int64_t m_iLastPageIndex { 0 };

@@ -80,6 +80,9 @@ RMQTTableView::RMQTTableView(const CGRect& frame)
 {
     double W = frame.size.width, H = frame.size.height;
     setBackgroundColor(UIColor::clearColor());
+    // The title row does not clip and runs far left of the grid once scrolled sideways; the grid bounds
+    // it, so no title shows over what lies beside the grid (a neighbour, a panel, the opened drawer).
+    setClipsToBounds(true);
     m_bShowTitleArrow.fill(true);
 
     m_topLeftTitleLabel = std::make_shared<UIImageView>(CGRectMake(0, 0, kFirstColumnWidth, kTitleHeight));
@@ -116,7 +119,7 @@ RMQTTableView::RMQTTableView(const CGRect& frame)
     m_dataTableView->setBackgroundColor(UIColor::clearColor());
     m_dataTableView->setDelegate(self);
     m_contentView->addSubview(m_dataTableView);
-    // The title row does not clip, so the corner goes above it to cover titles scrolled to the left.
+    // Within the grid the corner goes above the title row to cover titles scrolled to the left.
     addSubview(m_topLeftTitleLabel);
     addGestureRecognizer(std::make_shared<GridFingerWatcher>());
 }

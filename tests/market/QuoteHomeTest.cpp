@@ -17,6 +17,7 @@
 #include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/host/ScreenRenderer.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
@@ -320,6 +321,67 @@ TEST_F(QuoteHomeTest, MorePanelOpensCategoriesByTheirQuoteSettingPositions)
     ASSERT_TRUE(harness.tapAt(home()->moreView()->convertPointToView(CGPointMake(100, grid.size.height + 100), nullptr)));
     harness.wait(0.5);
     EXPECT_FALSE(home()->isMoreSelected());
+}
+
+// On 全球 the more panel opened and closed every way a person does it: once closed it leaves nothing drawn,
+// and the page shows just what it showed before the panel ever opened.
+TEST_F(QuoteHomeTest, TheMorePanelLeavesNothingDrawnOnceClosed)
+{
+    ASSERT_TRUE(openHome());
+    tapTab(3);
+    ASSERT_EQ(home()->m_iPageIndex(), 3);
+    const CGRect pager = home()->pager()->convertRectToView(home()->pager()->bounds(), nullptr);
+    auto page = [&] {
+        auto shot = ScreenRenderer::render();
+        std::vector<RGBA8> pixels;
+        for (int y = int(pager.origin.y * 2); y < int(CGRectGetMaxY(pager) * 2); ++y)
+            for (int x = 0; x < int(pager.size.width * 2); ++x)
+                pixels.push_back(shot->pixel(x, y));
+        return pixels;
+    };
+    const auto before = page();
+
+    // A swipe past the last page opens the panel and the next swipe closes it.
+    auto swipe = [&] {
+        harness.dragFrom(CGPointMake(200, pager.origin.y + 150), -120, 0);
+        harness.wait(0.5);
+    };
+    auto moreTab = [&] { tapTab(4); };
+    auto tapBelowButtons = [&] {
+        const CGRect grid = home()->moreView()->listView()->frame();
+        ASSERT_TRUE(harness.tapAt(home()->moreView()->convertPointToView(CGPointMake(100, CGRectGetMaxY(grid) + 100), nullptr)));
+        harness.wait(0.5);
+    };
+    auto backFromBoards = [&] {
+        ASSERT_TRUE(harness.tap(*harness.findButton("板块")));
+        harness.wait(1);
+        ASSERT_EQ(topClass(), "RMQTBoardViewController");
+        back();
+        swipe();
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open, close;
+    } ways[] = {
+        { "swipe, swipe", swipe, swipe },
+        { "更多+, 更多+", moreTab, moreTab },
+        { "swipe, a tap below the buttons", swipe, tapBelowButtons },
+        { "更多+, 板块 and back, swipe", moreTab, backFromBoards },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            way.open();
+            ASSERT_TRUE(home()->isMoreSelected());
+            if (round == 0 && &way == &ways[0])
+                harness.screenshot("quote-home-more-panel-over-global");
+            way.close();
+            ASSERT_FALSE(home()->isMoreSelected());
+            ASSERT_EQ(home()->m_iPageIndex(), 3);
+            EXPECT_TRUE(page() == before) << "the closed panel still shows";
+        }
+    }
+    harness.screenshot("quote-home-global-after-the-panel");
 }
 
 TEST_F(QuoteHomeTest, CategoryListOpensRankingsOfItsClass)

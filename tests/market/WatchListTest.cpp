@@ -7,6 +7,9 @@
 #include "network/KAVNetwork.h"
 #include "network/KAVUserDefoult.h"
 #include "network/WatchLists.h"
+#include "platform/host/ScreenRenderer.h"
+#include "platform/services/DrawerController.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -321,6 +324,62 @@ TEST_F(WatchListTest, FillsFromTheSimulatorCapsAtFiftyRowsSortsLocallyAndRefresh
 // The user's place through the watch list's loads: a timed refresh keeps the rows where they are (also
 // while they glide), a sort by 涨幅 or by the corner shows the new order from its first row, and the
 // refreshes after it keep that place rather than going back to where the rows were before the sort.
+// The list's columns scrolled sideways, then the drawer opened by its button or by a swipe from the edge:
+// the grid's titles stay inside the grid, so at their height the menu shows just what it shows over a list
+// at rest (its 行情 row among it).
+TEST_F(WatchListTest, TitlesScrolledSidewaysStayInTheGridWhenTheDrawerOpens)
+{
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(harness.runUntil([&] { return watchList() && watchList()->tableView()->rows() > 0 && !KAVNetwork::shareNetwork().isNetWorking(); }));
+    auto grid = watchList()->tableView();
+    auto drawer = app->drawerController();
+    auto drawerButton = [&] {
+        return std::dynamic_pointer_cast<UIButton>(app->topScreen()->navigationItem().leftBarButtonItem()->customView());
+    };
+    const CGRect titles = grid->topTitleView()->convertRectToView(grid->topTitleView()->bounds(), nullptr);
+    // The menu's pixels at the title row's height.
+    auto menuBand = [&] {
+        auto shot = ScreenRenderer::render();
+        std::vector<RGBA8> band;
+        for (int y = int(titles.origin.y * 2); y < int(CGRectGetMaxY(titles) * 2); ++y)
+            for (int x = 0; x < int(drawer->maximumLeftDrawerWidth() * 2); ++x)
+                band.push_back(shot->pixel(x, y));
+        return band;
+    };
+    auto setDrawer = [&](bool open) {
+        ASSERT_TRUE(harness.tap(*drawerButton()));
+        harness.wait(1);
+        ASSERT_EQ(drawer->openSide(), open ? DrawerSide::Left : DrawerSide::None);
+    };
+    setDrawer(true);
+    const auto atRest = menuBand();
+    setDrawer(false);
+
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    } ways[] = {
+        { "button", [&] { ASSERT_TRUE(harness.tap(*drawerButton())); } },
+        { "edge-swipe", [&] { harness.drag({ 5, 300 }, { 250, 300 }); } },
+    };
+    const CGPoint row = grid->contentView()->convertPointToView(CGPointMake(250, 27), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            harness.dragFrom(row, -300, 0, false);
+            ASSERT_GT(grid->topTitleView()->contentOffset().x, 100);
+            way.open();
+            harness.wait(1);
+            ASSERT_EQ(drawer->openSide(), DrawerSide::Left);
+            EXPECT_TRUE(menuBand() == atRest) << "the titles show over the menu";
+            if (round == 1)
+                harness.screenshot(std::string("watchlist-scrolled-drawer-") + way.name);
+            setDrawer(false);
+            harness.dragFrom(row, 300, 0, false);
+        }
+    }
+}
+
 TEST_F(WatchListTest, ASortShowsTheFirstRowAndTimedRefreshesKeepThePlace)
 {
     settings().setArray(stocks(30), "your stocks");

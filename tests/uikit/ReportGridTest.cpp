@@ -62,9 +62,9 @@ public:
 
 // A grid 320 x 436 at the top of a screen (rows area 400 high), filled the way screens fill it.
 struct GridScene {
-    GridScene()
+    explicit GridScene(const CGRect& frame = CGRectMake(0, 20, 320, 436))
     {
-        grid = std::make_shared<RMQTTableView>(CGRectMake(0, 20, 320, 436));
+        grid = std::make_shared<RMQTTableView>(frame);
         grid->setDelegate(recorder);
         controller->view()->setBackgroundColor(UIColor::whiteColor());
         controller->view()->addSubview(grid);
@@ -906,6 +906,36 @@ TEST(RMQTTableView, ScreenshotsOfAWideLongGridScrolledBothWays)
     EXPECT_GT(grid.contentView()->contentOffset().y, 300);
     EXPECT_EQ(g_gridContentRestOffsetY, int(grid.contentView()->contentOffset().y));
     ASSERT_FALSE(scene.harness.screenshot("grid-10x40-scrolled").empty());
+}
+
+// A grid beside a neighbour: its titles scrolled sideways, by the columns or by themselves, stay inside
+// the grid, so the neighbour at its left shows just what it showed before.
+TEST(RMQTTableView, TitlesScrolledSidewaysNeverDrawOverTheGridsNeighbour)
+{
+    GridScene scene(CGRectMake(120, 20, 200, 436));
+    scene.fillRows(20, 8);
+    auto& grid = *scene.grid;
+    auto& titles = *grid.topTitleView();
+    // The neighbour's pixels at the title row's height.
+    auto neighbour = [] {
+        auto shot = HeadlessHost::renderScreen();
+        std::vector<RGBA8> band;
+        for (int y = 20 * 2; y < (20 + 36) * 2; ++y)
+            for (int x = 0; x < 120 * 2; ++x)
+                band.push_back(shot->pixel(x, y));
+        return band;
+    };
+    const auto before = neighbour();
+    ASSERT_EQ(before.front(), (RGBA8 { 255, 255, 255, 255 }));
+
+    scene.harness.dragFrom(CGPointMake(280, 250), -500, 0, false);
+    ASSERT_GT(titles.contentOffset().x, 300) << "the titles follow the columns";
+    EXPECT_TRUE(neighbour() == before) << "titles scrolled with the columns draw beside the grid";
+
+    scene.harness.dragBy(titles, 200, 0, false);
+    scene.harness.dragBy(titles, -120, 0, false);
+    ASSERT_GT(titles.contentOffset().x, 150);
+    EXPECT_TRUE(neighbour() == before) << "titles dragged themselves draw beside the grid";
 }
 
 } // namespace
