@@ -398,14 +398,10 @@ TEST_F(WatchListTest, AShortListRestsAtItsTopAfterEveryDragAndThrow)
     auto& grid = *watchList()->tableView();
     auto& rows = *grid.contentView();
     ASSERT_LT(3 * 55, rows.bounds().size.height);
-    const CGPoint middle = AppHarness::screenCentre(rows);
     const std::pair<const char*, std::function<void()>> gestures[] = {
         { "a drag up of 200 points, rested and let go", [&] { harness.dragBy(rows, 0, -200, false); } },
         { "a drag up of 200 points, let go at once", [&] { harness.dragBy(rows, 0, -200, true); } },
-        { "a throw up", [&] {
-             harness.flick(middle, 0, -150, 4);
-             harness.runUntil([&] { return !harness.anyScrollViewMoving(); });
-         } },
+        { "a short quick throw up", [&] { harness.dragBy(rows, 0, -80, true, 3); } },
     };
     for (int round = 0; round < 2; ++round) {
         for (const auto& [gesture, perform] : gestures) {

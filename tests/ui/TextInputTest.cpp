@@ -216,7 +216,7 @@ TEST(UITextField, TheClearButtonEmptiesTheFieldInsideAViewWhoseTapEndsEditing)
 {
     AppHarness harness;
     InputScene scene;
-    auto panel = scene.controller->view();
+    UIView* panel = scene.controller->view().get();
     panel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
         TargetAction<UIGestureRecognizer>(std::weak_ptr<const void>(scene.log), [panel](UIGestureRecognizer*) { panel->endEditing(true); })));
     scene.field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
