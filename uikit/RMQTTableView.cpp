@@ -513,15 +513,17 @@ void RMQTTableView::placeColumn(int col)
     setRowsContentHeight();
 }
 
+void RMQTTableView::setFlagForZiXuan()
+{
+    m_FlagForZiXuanFresh = 1;
+    // The watch list can be pulled for its refresh however few rows it has: it bounces, rather than
+    // having content below its rows, which a short list would then come to rest on.
+    m_contentView->setAlwaysBounceVertical(true);
+}
+
 void RMQTTableView::setRowsContentHeight()
 {
-    double height = kRowHeight * m_rows;
-    if (m_FlagForZiXuanFresh) {
-        double viewHeight = m_contentView->bounds().size.height;
-        // The watch-list can always be pulled a little, for its refresh.
-        if (!(viewHeight - 5 < height))
-            height = viewHeight + 10;
-    }
+    const double height = kRowHeight * m_rows;
     m_contentView->setContentSize(CGSizeMake(m_contentView->bounds().size.width, height + m_rowsRoomBelow));
     CGRect data = m_dataTableView->frame();
     data.size.height = height;

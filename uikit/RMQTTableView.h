@@ -99,7 +99,8 @@ public:
     void setM_flagForAllTitleAliment(int flag) { m_flagForAllTitleAliment = flag; }
     void setM_flagForGudong(int flag) { m_flagForGudong = flag; }
     void setHoskarnModify() { m_flagForHoskarn = 1; }
-    void setFlagForZiXuan() { m_FlagForZiXuanFresh = 1; }
+    // Watch-list mode: the rows can always be pulled, and a list shorter than the view rests at its top.
+    void setFlagForZiXuan();
     // Blank room the rows scroll through below the last row, kept across loads.
     double rowsRoomBelow() const { return m_rowsRoomBelow; }
     void setRowsRoomBelow(double points);

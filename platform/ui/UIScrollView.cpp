@@ -23,6 +23,15 @@ constexpr double kSlowestDecelerationRate = 0.999;
 // scroll view that can move in the finger's direction wins.
 const UITouch* s_claimedTouch = nullptr;
 
+// Where the finger is in the scroll view's own frame: its coordinates less the content offset, so that a
+// turned ancestor (the full-screen chart's root view) or the view's own transform turns the finger's path
+// with it, and the content moving under the finger does not move the point.
+CGPoint fingerIn(const UITouch& touch, const UIScrollView& scroll)
+{
+    const CGPoint p = touch.locationInView(&scroll), offset = scroll.contentOffset();
+    return CGPointMake(p.x - offset.x, p.y - offset.y);
+}
+
 // Turns a finger moving over the scroll view into dragging.
 class ScrollPanRecognizer : public UIGestureRecognizer {
 public:
@@ -31,11 +40,11 @@ public:
         auto touch = anyTouch(touches);
         if (!touch || m_touch)
             return;
-        m_touch = touch.get();
-        m_start = touch->locationInView(nullptr);
         auto* scroll = scrollView();
         if (!scroll)
             return;
+        m_touch = touch.get();
+        m_start = fingerIn(*touch, *scroll);
         const bool gliding = scroll->isDecelerating();
         scroll->panBegan(m_start);
         // A finger that catches gliding content only stops it: the content under it never sees the touch,
@@ -54,7 +63,7 @@ public:
         auto* scroll = scrollView();
         if (!touch || touch.get() != m_touch || !scroll)
             return;
-        CGPoint p = touch->locationInView(nullptr);
+        const CGPoint p = fingerIn(*touch, *scroll);
         if (state() == UIGestureRecognizerState::Possible) {
             if (!scroll->isScrollEnabled() || (s_claimedTouch && s_claimedTouch == m_touch))
                 return;
@@ -92,7 +101,7 @@ private:
             s_claimedTouch = nullptr;
         setState(active ? (cancelled ? UIGestureRecognizerState::Cancelled : UIGestureRecognizerState::Ended) : UIGestureRecognizerState::Failed);
         if (auto* scroll = scrollView())
-            scroll->panEnded(touch->locationInView(nullptr), touch->timestamp(), cancelled || !active);
+            scroll->panEnded(fingerIn(*touch, *scroll), touch->timestamp(), cancelled || !active);
     }
 
     const UITouch* m_touch { nullptr };

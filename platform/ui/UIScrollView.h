@@ -109,7 +109,8 @@ public:
     // Whether a drag that starts over this content view scrolls (and so cancels the view's touch).
     virtual bool touchesShouldCancelInContentView(const UIView* view) const { return true; }
 
-    // Driven by the scroll view's own pan recogniser.
+    // Driven by the scroll view's own pan recogniser, with the finger in the view's own frame (its
+    // coordinates less the content offset), so the content follows the finger however an ancestor is turned.
     void panBegan(CGPoint location);
     void panMoved(CGPoint location, double timestamp);
     void panEnded(CGPoint location, double timestamp, bool cancelled);

@@ -3,6 +3,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/graphics/CGContext.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextView.h"
 
@@ -10,10 +11,14 @@ namespace {
 
 constexpr double kClearButtonSize = 19;
 
-// The clear button: a grey disc with a cross.
-class ClearButton : public UIView {
+// The clear button: a grey disc with a cross. A button, as on the phone platform, so that it keeps its own
+// tap from a one-tap recogniser of a view around the field (a panel whose tap ends editing).
+class ClearButton : public UIButton {
 public:
-    explicit ClearButton(UITextField* field) : UIView(CGRectMake(0, 0, kClearButtonSize, kClearButtonSize)), m_field(field) { }
+    explicit ClearButton(UITextField* field) : UIButton(CGRectMake(0, 0, kClearButtonSize, kClearButtonSize))
+    {
+        addTarget(field, &UITextField::clearButtonTapped, UIControlEventTouchUpInside);
+    }
     void drawRect(CGContext& c) override
     {
         CGRect b = bounds();
@@ -25,11 +30,6 @@ public:
         c.strokeLineSegments({ CGPointMake(inset, inset), CGPointMake(b.size.width - inset, b.size.height - inset),
             CGPointMake(b.size.width - inset, inset), CGPointMake(inset, b.size.height - inset) });
     }
-    void touchesBegan(const UITouchSet&, UIEvent*) override { }
-    void touchesEnded(const UITouchSet&, UIEvent*) override { m_field->clearButtonTapped(); }
-
-private:
-    UITextField* m_field;
 };
 
 void post(const char* name, UITextField& field)

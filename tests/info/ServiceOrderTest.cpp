@@ -2,7 +2,11 @@
 #include "info/RMQTServiceOrderViewController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UITextField.h"
 #include "tests/info/ServiceOrderFixture.h"
 
 namespace {
@@ -288,6 +292,45 @@ TEST_F(ServiceOrderTest, AddressChangeSendsWhatChangedPhoneFirstAndStopsOnARefus
     EXPECT_EQ(changes(), std::vector<std::string> { "sj:13700001111" });
     EXPECT_EQ(alertTitles(), std::vector<std::string> { "操作失败，错误号：-777" });
     EXPECT_EQ(sim().services().customer("880001").email, "wang@example.com");
+}
+
+// The panel's tap ends editing, yet the clear button of either field empties it and keeps the keyboard up
+// for the next address; a tap on the panel beside the fields still closes the keyboard.
+TEST_F(ServiceOrderTest, TheClearButtonsOfThePanelsFieldsEmptyThemAndKeepTheKeyboard)
+{
+    auto screen = open();
+    settle();
+    auto personal = screen->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(personal && personal->customView());
+    ASSERT_TRUE(harness.tap(*personal->customView()));
+    harness.wait(0.6);
+    ASSERT_EQ(screen->rightView()->frame().origin.x, 80);
+    ASSERT_TRUE(harness.tap(*screen->editButton()));
+    harness.runUntilIdle();
+    auto clearButtonOf = [](const UITextField& field) {
+        return field.convertPointToView(CGPointMake(field.bounds().size.width - 6 - 9.5, field.bounds().size.height / 2), nullptr);
+    };
+    const std::pair<std::shared_ptr<UITextField>, std::string> fields[] = {
+        { screen->m_txtFieldEmail(), "li@example.com" },
+        { screen->m_txtFieldNum(), "13900001111" },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [field, typed] : fields) {
+            ASSERT_TRUE(harness.tap(*field));
+            ASSERT_TRUE(field->isFirstResponder());
+            harness.typeText(typed);
+            ASSERT_EQ(field->text().substr(field->text().size() - typed.size()), typed);
+            harness.tapAt(clearButtonOf(*field));
+            EXPECT_EQ(field->text(), "") << typed << ", round " << round;
+            EXPECT_TRUE(field->isFirstResponder()) << typed << ", round " << round;
+            EXPECT_TRUE(UIKeyboard::shared().isVisible()) << typed << ", round " << round;
+            if (round == 0 && field == screen->m_txtFieldNum())
+                harness.screenshot("service_order_panel_field_cleared");
+        }
+    }
+    harness.tapAt(screen->rightView()->convertPointToView(CGPointMake(100, 230), nullptr));
+    EXPECT_FALSE(screen->m_txtFieldNum()->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
 }
 
 TEST_F(ServiceOrderTest, RowsFromFiftyOnKeepTheirOwnService)

@@ -447,6 +447,33 @@ TEST_F(WatchListTest, ASortShowsTheFirstRowAndTimedRefreshesKeepThePlace)
     EXPECT_TRUE(firstRowShown());
 }
 
+// Three stocks fill less than the screen: dragged up and let go, or thrown, the list comes back to its top
+// with its first row whole under the title row, every time.
+TEST_F(WatchListTest, AShortListRestsAtItsTopAfterEveryDragAndThrow)
+{
+    settings().setArray(stocks(3), "your stocks");
+    ASSERT_TRUE(firstScreen());
+    ASSERT_TRUE(waitForRows(3));
+    auto& grid = *watchList()->tableView();
+    auto& rows = *grid.contentView();
+    ASSERT_LT(3 * 55, rows.bounds().size.height);
+    const std::pair<const char*, std::function<void()>> gestures[] = {
+        { "a drag up of 200 points, rested and let go", [&] { harness.dragBy(rows, 0, -200, false); } },
+        { "a drag up of 200 points, let go at once", [&] { harness.dragBy(rows, 0, -200, true); } },
+        { "a short quick throw up", [&] { harness.dragBy(rows, 0, -80, true, 3); } },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [gesture, perform] : gestures) {
+            perform();
+            ASSERT_TRUE(waitForRows(3));
+            EXPECT_EQ(rows.contentOffset().y, 0) << gesture << ", round " << round;
+            auto first = grid.rowTitleCells().at(0);
+            EXPECT_EQ(AppHarness::shownPart(*first, first->bounds()).size.height, 55) << gesture << ": the first row shows whole";
+        }
+    }
+    harness.screenshot("watchlist-short-list-at-its-top");
+}
+
 TEST_F(WatchListTest, EditorDeleteAndMoveRewriteTheGroupNameFirst)
 {
     auto three = stocks(3);

@@ -213,6 +213,41 @@ TEST_F(FullKlineScreenTest, TrendPageTurnsTheScreenAndShowsTheQuoteFiveLevelsAnd
     EXPECT_TRUE(screen->m_TreadDetailView->isHidden());
 }
 
+// The tick list lies in the turned root view: a finger moving along it, as the customer holds the phone,
+// brings the older ticks up and back down again, let go at rest or thrown; a move across it scrolls nothing.
+TEST_F(FullKlineScreenTest, TheTickListFollowsAFingerAlongItInTheTurnedScreen)
+{
+    open(0);
+    tapTag(RMQTFullKlineViewController::kTickTabTag);
+    auto& ticks = *screen->m_TreadDetailView->scrollView();
+    ASSERT_EQ(ticks.subviews().size(), 15u * 4);
+    auto shownWhole = [&](size_t row) {
+        auto time = ticks.subviews().at(row * 4);
+        return AppHarness::shownPart(*time, time->bounds()).size.height >= time->bounds().size.height - 0.5;
+    };
+    ASSERT_TRUE(shownWhole(0));
+    ASSERT_FALSE(shownWhole(14)) << "ten of fifteen show";
+    const CGAffineTransform turn = screen->view()->transform();
+    // A drag in the list's own frame, as the screen sees it.
+    auto along = [&](double dy, bool fling) {
+        const CGPoint d = CGPointApplyAffineTransform(CGPointMake(0, dy), turn);
+        harness.dragFrom(AppHarness::screenCentre(ticks), d.x, d.y, fling);
+    };
+    for (bool fling : { false, true, false }) {
+        along(-200, fling);
+        EXPECT_TRUE(shownWhole(14)) << "the oldest tick, fling " << fling;
+        EXPECT_EQ(ticks.contentOffset().y, ticks.maximumContentOffset().y) << fling;
+        if (!fling)
+            harness.screenshot("full-chart-tick-list-oldest-ticks");
+        along(200, fling);
+        EXPECT_TRUE(shownWhole(0)) << "the newest tick, fling " << fling;
+        EXPECT_EQ(ticks.contentOffset().y, 0) << fling;
+    }
+    const CGPoint across = CGPointApplyAffineTransform(CGPointMake(-60, 0), turn);
+    harness.dragFrom(AppHarness::screenCentre(ticks), across.x, across.y, false);
+    EXPECT_EQ(ticks.contentOffset(), CGPointZero);
+}
+
 TEST_F(FullKlineScreenTest, TabTapsAreIgnoredWhileATickRequestIsInFlight)
 {
     open(0);

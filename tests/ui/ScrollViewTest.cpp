@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,41 @@ TEST(UIScrollView, AFingerThatRestsBeforeLiftingStopsTheContentWhereItIs)
     EXPECT_EQ(scene.recorder->velocity.y, 0);
     EXPECT_GT(scene.scroll->contentOffset().y, 120);
     EXPECT_LE(scene.scroll->contentOffset().y, 150);
+}
+
+// A list inside a turned view (a landscape screen turned to fill the portrait one) follows the finger in its
+// own turned frame: a move along the list scrolls it, whichever way the view is turned; a move across it
+// scrolls nothing.
+TEST(UIScrollView, InsideATurnedViewTheContentFollowsTheFingerAlongItsOwnAxis)
+{
+    AppHarness harness;
+    for (double angle : { M_PI / 2, -M_PI / 2, M_PI }) {
+        auto turned = std::make_shared<UIView>(CGRectMake(0, 0, 400, 300));
+        auto scroll = std::make_shared<UIScrollView>(CGRectMake(100, 0, 200, 300));
+        scroll->setContentSize(CGSizeMake(200, 3000));
+        turned->addSubview(scroll);
+        auto controller = std::make_shared<UIViewController>();
+        auto window = std::make_shared<UIWindow>();
+        controller->view()->addSubview(turned);
+        turned->setCenter(CGPointMake(160, 284));
+        turned->setTransform(CGAffineTransformMakeRotation(angle));
+        window->setRootViewController(controller);
+        window->makeKeyAndVisible();
+        const CGPoint middle = AppHarness::screenCentre(*scroll);
+
+        // Up the list by 150 points in its own frame, as the screen sees that direction.
+        const CGPoint along = CGPointApplyAffineTransform(CGPointMake(0, -150), turned->transform());
+        harness.dragFrom(middle, along.x, along.y, false);
+        EXPECT_GT(scroll->contentOffset().y, 120) << angle;
+        EXPECT_LE(scroll->contentOffset().y, 150) << angle;
+        EXPECT_EQ(scroll->contentOffset().x, 0) << angle;
+
+        const double before = scroll->contentOffset().y;
+        const CGPoint across = CGPointApplyAffineTransform(CGPointMake(-150, 0), turned->transform());
+        harness.dragFrom(middle, across.x, across.y, false);
+        EXPECT_EQ(scroll->contentOffset(), CGPointMake(0, before)) << angle;
+        window->setHidden(true);
+    }
 }
 
 TEST(UIScrollView, PullingPastTheTopRubberBandsAndBouncesBack)

@@ -13,6 +13,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPageViewController.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
@@ -207,6 +208,30 @@ TEST(UITextField, TheDelegateCanRefuseChangesAndTheEndOfEditingButNotAForcedEnd)
     scene.field->resignFirstResponder();
     scene.field->setEnabled(false);
     EXPECT_FALSE(scene.field->becomeFirstResponder());
+}
+
+// A panel whose tap ends editing leaves the clear button its own tap: the field empties and keeps the
+// keyboard, every time; a tap elsewhere on the panel still ends editing.
+TEST(UITextField, TheClearButtonEmptiesTheFieldInsideAViewWhoseTapEndsEditing)
+{
+    AppHarness harness;
+    InputScene scene;
+    UIView* panel = scene.controller->view().get();
+    panel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
+        TargetAction<UIGestureRecognizer>(std::weak_ptr<const void>(scene.log), [panel](UIGestureRecognizer*) { panel->endEditing(true); })));
+    scene.field->setClearButtonMode(UITextFieldViewMode::WhileEditing);
+    const CGPoint clear = scene.field->convertPointToView(CGPointMake(280 - 6 - 9, 20), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(harness.tap(*scene.field));
+        harness.typeText("123");
+        ASSERT_EQ(scene.field->text(), "123");
+        harness.tapAt(clear);
+        EXPECT_EQ(scene.field->text(), "") << round;
+        EXPECT_TRUE(scene.field->isFirstResponder()) << round;
+        EXPECT_TRUE(UIKeyboard::shared().isVisible()) << round;
+        harness.tapAt(CGPointMake(160, 320));
+        EXPECT_FALSE(scene.field->isFirstResponder()) << round;
+    }
 }
 
 TEST(UITextField, ASecureFieldFocusedAgainReplacesItsTextWithTheFirstKey)

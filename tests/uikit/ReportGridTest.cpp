@@ -849,13 +849,26 @@ TEST(RMQTTableView, PageStepsAndNewQueriesStartAtTheTop)
     }
 }
 
-TEST(RMQTTableView, WatchListModeCanAlwaysBePulled)
+// Watch-list rows can always be pulled; dragged up or thrown and let go, a list shorter than its view rests
+// at its top, a longer one within its rows.
+TEST(RMQTTableView, WatchListRowsCanAlwaysBePulledAndRestWithinTheirRows)
 {
-    for (auto [rows, height] : std::vector<std::pair<int, double>> { { 2, 410 }, { 10, 550 } }) {
+    for (auto [rows, height] : std::vector<std::pair<int, double>> { { 2, 110 }, { 10, 550 } }) {
         GridScene scene;
         scene.grid->setFlagForZiXuan();
         scene.fillRows(rows);
-        EXPECT_EQ(scene.grid->contentView()->contentSize().height, height) << rows << " rows";
+        auto& content = *scene.grid->contentView();
+        EXPECT_EQ(content.contentSize().height, height) << rows << " rows";
+        EXPECT_TRUE(content.canScrollVertically()) << rows << " rows";
+        const double last = std::max(0.0, height - content.bounds().size.height);
+        for (bool fling : { false, true }) {
+            content.setContentOffset(CGPointZero);
+            scene.harness.dragBy(content, 0, -200, fling);
+            EXPECT_EQ(content.contentOffset().y, last) << rows << " rows, fling " << fling;
+            scene.harness.dragBy(content, 0, 60, fling);
+            EXPECT_GE(content.contentOffset().y, 0) << rows << " rows, fling " << fling;
+            EXPECT_LE(content.contentOffset().y, last) << rows << " rows, fling " << fling;
+        }
     }
 }
 
