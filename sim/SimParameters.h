@@ -39,13 +39,13 @@ public:
     // optionally a point and one or two digits, at most `most` cents; else the refusal, in the words of the
     // function that asks. Every amount a request carries is read here, so each is kept to the cent as sent
     // or refused, never rounded into another figure. A zero is refused where `notAboveZero` names why.
+    static constexpr const char* kAmountBeyondLimit = "金额超出上限";
     struct MoneyRefusals {
         const char* notANumber;
         const char* beyondCents;
         const char* notAboveZero; // nullptr: zero is a sum too
         const char* beyondLimit { kAmountBeyondLimit };
     };
-    static constexpr const char* kAmountBeyondLimit = "金额超出上限";
     // The most a book that keeps yuan in doubles takes: 13 whole digits, where a double still holds every
     // cent of a sum and of a few such sums added.
     static constexpr int64_t kMostCents = 999'999'999'999'999;

@@ -98,13 +98,20 @@ TEST_F(SimRequestAmountsTest, EveryMoneyFieldRefusesWhatItCannotKeepAndChangesNo
     for (const Kind& kind : kinds()) {
         for (const char* amount : amounts) {
             SCOPED_TRACE(kind.name + " with \"" + amount + "\"");
-            // The cash product keeps its amounts as sent, whole cents of any size: its registration takes 17
-            // digits with cents, and that alone is no refusal here.
-            if ((kind.sub == 305 || kind.sub == 306) && std::string(amount) == "12345678901234567.89")
-                continue;
             const auto before = books();
             auto answer = ask(kind.sub, kind.text + amount, kind.onCredit);
             ASSERT_TRUE(answer);
+            // The cash product's registration keeps its amount as sent, whole cents of any size: 16 digits,
+            // or 17 with cents, are listed as sent (a new registration then ended, so the next is new too).
+            const std::string sent = amount;
+            if ((kind.sub == 305 || kind.sub == 306) && (sent == "9999999999999999" || sent == "12345678901234567.89")) {
+                const std::string code = kind.sub == 305 ? "970189" : CashProductIdentity::kFundCode;
+                EXPECT_EQ(refusalOf(answer), "");
+                EXPECT_EQ(rowField(ask(304, ""), "ofcode", code, "ofcash_balance"), sent.find('.') == std::string::npos ? sent + ".00" : sent);
+                if (kind.sub == 305)
+                    EXPECT_EQ(refusalOf(ask(307, "&fund_company=98&fund_code=970189&ofcash_status=1&ofcash_balance=0")), "");
+                continue;
+            }
             EXPECT_FALSE(refusalOf(answer).empty());
             EXPECT_TRUE(books() == before);
         }
