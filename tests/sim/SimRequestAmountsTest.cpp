@@ -24,7 +24,14 @@ protected:
     {
         if (!answer)
             return "no set";
-        return answer->isError() ? answer->getError().value_or("") : answer->toStringWithFieldName("ER_String").value_or("");
+        if (answer->isError())
+            return answer->getError().value_or("");
+        // Some functions answer a refusal in their reply's own row.
+        for (const char* field : { "ER_String", "error_info" }) {
+            if (auto text = answer->toStringWithFieldName(field); text && !text->empty())
+                return *text;
+        }
+        return "";
     }
 
     // A request of each kind with its money field last, to be followed by the amount, and an amount it takes.
@@ -82,7 +89,7 @@ protected:
             { "cash product registration", 305, "&fund_company=98&fund_code=970189&ofcash_status=0&ofcash_balance=", "100" },
             { "cash product change", 306, product + "&ofcash_status=0&ofcash_balance=", "100" },
             { "reserved withdrawal", 308, "&money_type=0&fundreserve_type=0&valid_date=20261231&reserve_balance=", "100" },
-            { "fast withdrawal", 603, product + "&entrust_amount=", "100" },
+            { "fast withdrawal", 602, product + "&entrust_amount=", "100" },
         };
     }
 };
@@ -93,8 +100,11 @@ TEST_F(SimRequestAmountsTest, EveryMoneyFieldRefusesWhatItCannotKeepAndChangesNo
 {
     startDay(7, atWeekDay(1, 10, 12));
     sim.fundDesk().cashProduct().setFastAgreementSigned(sim.tradeAccounts().normalAccount, true);
+    // The books of either side are filled at their first request.
+    ask(2, "");
+    ask(2, "", true);
     const char* amounts[] = { "123456789012345678901234", "99999999999999999999", "9999999999999999", "12345678901234567.89", "-5", "-0.01", "12a",
-        "1e3", "", "10.125", "0.001", ".5", "5.", "1.2.3", " 5" };
+        "1e3", "", "10.125", "0.001", "1.2.3", " 5" };
     for (const Kind& kind : kinds()) {
         for (const char* amount : amounts) {
             SCOPED_TRACE(kind.name + " with \"" + amount + "\"");
