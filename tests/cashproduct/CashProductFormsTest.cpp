@@ -394,11 +394,13 @@ TEST_F(CashProductFormsTest, TheOrderTabShowsEveryColumnOfAReservation)
         return found == titles.end() ? std::string("(no column)") : orders.columnTexts(static_cast<int>(found - titles.begin())).at(0);
     };
     const std::string secuid = sim().tradeBook().shareholderOf(false, "0");
-    for (auto& [title, value] : std::vector<std::pair<std::string, std::string>> { { "委托时间", taken[0].initTime }, { "委托编号", taken[0].serialNo },
+    ASSERT_EQ(taken[0].initTime.size(), 6u);
+    const std::string& time = taken[0].initTime;
+    for (auto& [title, value] : std::vector<std::pair<std::string, std::string>> {
+             { "委托时间", time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2) }, { "委托编号", taken[0].serialNo },
              { "业务名称", "预约取款" }, { "委托金额", "1000.00" }, { "委托份额", "1000.00" }, { "交易市场", "深A" }, { "股东代码", secuid },
              { "申请编号", "A" + taken[0].initDate + taken[0].serialNo } })
         EXPECT_EQ(cell(title), value) << title;
-    EXPECT_EQ(taken[0].initTime.size(), 6u);
     for (size_t column = 0; column < titles.size(); ++column)
         EXPECT_FALSE(orders.columnTexts(static_cast<int>(column)).at(0).empty()) << titles[column];
     harness.screenshot("cashproduct-orders-every-column");
