@@ -568,7 +568,8 @@ SimReply SimCashProduct::reserve(const SimRequest& request)
     if (!withinShare(cents, availableShare(desk)))
         return SimReply::error(kNoShare);
     const std::string serial = nextSerial();
-    desk.reservations.push_back({ serial, SimTradeBook::today(), SimParameters::centsText(cents), p.valueOr("valid_date"), kWaiting, SimTradeBook::timeNow() });
+    desk.reservations.push_back(
+        { serial, SimTradeBook::today(), SimParameters::centsText(cents), p.valueOr("valid_date"), kWaiting, SimTradeBook::timeNow() });
     return serialSet(serial);
 }
 

@@ -921,7 +921,8 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
         // Its amount is money and the share it holds alike: the product's share is worth one yuan.
         set.addRecord(SimTextSet::cells({ reservation.initDate, reservation.initTime, reservation.serialNo, CashProductIdentity::kFundCode, name,
             kReservationBusiness, reservation.balance, reservation.balance, reservation.dealFlag, marketName(market), secuid,
-            CashProductIdentity::kFundCompany, allotNo(reservation.initDate, reservation.serialNo), std::to_string(position++), CashProductIdentity::kOrderListType }));
+            CashProductIdentity::kFundCompany, allotNo(reservation.initDate, reservation.serialNo), std::to_string(position++),
+            CashProductIdentity::kOrderListType }));
     }
     return SimReply({ set });
 }
