@@ -11,7 +11,10 @@
 #include "sim/SimTradeBook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
+#include <variant>
 
 RecordSetWriter SimCashProduct::documentSet() const
 {
@@ -134,6 +137,12 @@ template <typename V> void keptRegistrationFields(V& v, KeptRegistration& r)
 template <typename V> void keptReservationFields(V& v, KeptReservation& r)
 {
     v(r.account), v(r.row.serialNo), v(r.row.initDate), v(r.row.balance), v(r.row.validDate), v(r.row.dealFlag);
+    // Rows written before reservations kept their time end here.
+    if constexpr (std::is_same_v<V, SimFieldReader>) {
+        if (!v.more())
+            return;
+    }
+    v(r.row.initTime);
 }
 template <typename V> void keptProductSerialFields(V& v, KeptProductSerial& s) { v(s.next); }
 
@@ -205,16 +214,16 @@ bool SimCashProduct::setDeskState(const Value& state)
 
 namespace {
 
-// An amount as the forms send it: digits, optionally a point and one or two digits (money is whole
-// cents); zero allowed.
-std::optional<double> lccpAmount(const std::string& text)
+// An amount as the forms send it, in whole cents: digits, optionally a point and one or two digits; zero
+// allowed where `zero` is. The desk keeps amounts as their text, so any sum of whole cents is kept as sent.
+std::variant<int64_t, const char*> lccpAmount(const std::string& text, bool zero = true)
 {
-    const size_t point = text.find('.');
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos || std::count(text.begin(), text.end(), '.') > 1
-        || text.front() == '.' || text.back() == '.' || (point != std::string::npos && text.size() - point > 3))
-        return std::nullopt;
-    return SimParameters::decimal(text);
+    return SimParameters::centsAmount(text, { SimCashProduct::kBadAmount, SimCashProduct::kBadAmount, zero ? nullptr : SimCashProduct::kBadAmount },
+        SimParameters::kMostWholeCents);
 }
+
+// Whether a sum of cents stays within a share kept in yuan.
+bool withinShare(int64_t cents, double share) { return static_cast<double>(cents) <= std::round(share * 100); }
 
 // A day of the calendar, "yyyyMMdd".
 bool lccpDate(const std::string& text) { return SimExchange::wallTimeOf(text, "000000") != 0; }
@@ -346,17 +355,18 @@ SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
     if (auto answer = refused(request))
         return *answer;
     const auto& p = request.parameters;
-    auto amount = lccpAmount(p.valueOr("entrust_amount"));
+    const auto typed = lccpAmount(p.valueOr("entrust_amount"), false);
+    const int64_t* cents = std::get_if<int64_t>(&typed);
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(p.valueOr("fund_account"));
     std::string refusal;
-    if (!amount || *amount <= 0)
-        refusal = kBadAmount;
+    if (!cents)
+        refusal = std::get<const char*>(typed);
     else if (p.valueOr("fund_code") != CashProductIdentity::kFundCode)
         refusal = kUnknownProduct;
     else if (!desk.fastAgreement)
         refusal = "快取协议未签署";
-    else if (*amount > availableShare(desk) + 1e-9)
+    else if (!withinShare(*cents, availableShare(desk)))
         refusal = kFastRefused;
     // The counter answers a refusal in the reply's own row, not as an error set.
     if (!refusal.empty()) {
@@ -364,9 +374,10 @@ SimReply SimCashProduct::fastWithdraw(const SimRequest& request)
         set.addRecord(cells({ refusal }));
         return SimReply({ set });
     }
-    desk.share -= *amount;
+    const double amount = static_cast<double>(*cents) / 100;
+    desk.share -= amount;
     if (m_payer)
-        m_payer(p.valueOr("fund_account"), SimTradeBook::today(), *amount, kFastPayment);
+        m_payer(p.valueOr("fund_account"), SimTradeBook::today(), amount, kFastPayment);
     return serialSet(nextSerial());
 }
 
@@ -407,7 +418,7 @@ SimCashProduct::AccountDesk& SimCashProduct::deskOf(const std::string& fundAccou
         auto daysBack = [today](int count) { return std::to_string(SimCalendar::tradingDateBefore(today, count)); };
         found->second.share = startingShare;
         found->second.registrations = { { CashProductIdentity::kFundCode, CashProductIdentity::kFundCompany, "0", "1000.00", daysBack(8) } };
-        found->second.reservations = { { std::to_string(m_nextSerial++), daysBack(4), "500.00", daysBack(3), kVoided } };
+        found->second.reservations = { { std::to_string(m_nextSerial++), daysBack(4), "500.00", daysBack(3), kVoided, "101200" } };
     }
     return found->second;
 }
@@ -511,9 +522,10 @@ SimReply SimCashProduct::changeRegistration(const SimRequest& request, int funct
     const std::string code = p.valueOr("fund_code");
     const std::string company = p.valueOr("fund_company");
     const std::string status = p.valueOr("ofcash_status");
-    auto amount = lccpAmount(p.valueOr("ofcash_balance"));
-    if (!amount)
-        return SimReply::error(kBadAmount);
+    const auto typed = lccpAmount(p.valueOr("ofcash_balance"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const std::string amount = SimParameters::centsText(std::get<int64_t>(typed));
     if (status != "0" && status != "1")
         return SimReply::error(kBadStatus);
     std::lock_guard lock(m_mutex);
@@ -526,12 +538,12 @@ SimReply SimCashProduct::changeRegistration(const SimRequest& request, int funct
             return SimReply::error(kUnknownProduct);
         if (found != desk.registrations.end())
             return SimReply::error(kAlreadyRegistered);
-        desk.registrations.push_back({ code, company, status, money(*amount), SimTradeBook::today() });
+        desk.registrations.push_back({ code, company, status, amount, SimTradeBook::today() });
     } else if (found == desk.registrations.end()) {
         return SimReply::error(kNotRegistered);
     } else if (function == 306) {
         found->status = status;
-        found->balance = money(*amount);
+        found->balance = amount;
     } else {
         // Ending a registration stops it: the registration is gone from the list.
         desk.registrations.erase(found);
@@ -545,17 +557,19 @@ SimReply SimCashProduct::reserve(const SimRequest& request)
     if (auto answer = refused(request))
         return *answer;
     const auto& p = request.parameters;
-    auto amount = lccpAmount(p.valueOr("reserve_balance"));
-    if (!amount || *amount <= 0)
-        return SimReply::error(kBadAmount);
+    const auto typed = lccpAmount(p.valueOr("reserve_balance"), false);
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const int64_t cents = std::get<int64_t>(typed);
     if (!lccpDate(p.valueOr("valid_date")))
         return SimReply::error(kBadDate);
     std::lock_guard lock(m_mutex);
     auto& desk = deskOf(p.valueOr("fund_account"));
-    if (*amount > availableShare(desk) + 1e-9)
+    if (!withinShare(cents, availableShare(desk)))
         return SimReply::error(kNoShare);
     const std::string serial = nextSerial();
-    desk.reservations.push_back({ serial, SimTradeBook::today(), money(*amount), p.valueOr("valid_date"), kWaiting });
+    desk.reservations.push_back(
+        { serial, SimTradeBook::today(), SimParameters::centsText(cents), p.valueOr("valid_date"), kWaiting, SimTradeBook::timeNow() });
     return serialSet(serial);
 }
 

@@ -55,13 +55,14 @@ public:
         std::string date;
     };
     // A reserved withdrawal (500/309); `dealFlag` "未处理" until it is paid, "已处理" once it is, "处理作废"
-    // when the counter voided it.
+    // when the counter voided it; `initTime` the moment of its day it was placed ("HHmmss").
     struct Reservation {
         std::string serialNo;
         std::string initDate;
         std::string balance;
         std::string validDate;
         std::string dealFlag;
+        std::string initTime {};
     };
     static constexpr const char* kVoided = "处理作废";
     static constexpr const char* kWaiting = "未处理";

@@ -1244,7 +1244,7 @@ SimReply SimCreditBook::directReturn(const SimRequest& request)
 
 SimReply SimCreditBook::cashRepayment(const SimRequest& request)
 {
-    auto typed = SimParameters::centsAmount(request.parameters.valueOr("occur_balance"), { kBadAmount, kRepaymentBeyondCents, kRepaymentNotAboveZero });
+    auto typed = SimParameters::yuanAmount(request.parameters.valueOr("occur_balance"), { kBadAmount, kRepaymentBeyondCents, kRepaymentNotAboveZero });
     if (auto* refused = std::get_if<const char*>(&typed))
         return SimReply::error(*refused);
     const double wanted = std::get<double>(typed);

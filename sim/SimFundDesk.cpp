@@ -98,19 +98,11 @@ std::string flowSummary(const SimFundDesk::Order& order)
     return SimFundDesk::exchangeTraded(order) ? business : "基金" + business;
 }
 
-// An amount or a number of shares as an order sends it: digits with at most one point, above zero.
-std::optional<double> positiveAmount(const std::string& text)
+// Money, or open-end fund shares (kept to two decimals), as an order sends them: above zero, in whole cents;
+// else the refusal.
+std::variant<double, const char*> positiveCents(const std::string& text)
 {
-    const auto value = SimParameters::decimal(text);
-    return value && *value > 0 ? value : std::nullopt;
-}
-
-// Money, or open-end fund shares (kept to two decimals), as an order sends them: above zero, in whole cents.
-std::optional<double> positiveCents(const std::string& text)
-{
-    const auto value = positiveAmount(text);
-    const size_t point = text.find('.');
-    return value && (point == std::string::npos || text.size() - point - 1 <= 2) ? value : std::nullopt;
+    return SimParameters::yuanAmount(text, { SimFundDesk::kBadAmount, SimFundDesk::kBadAmount, SimFundDesk::kBadAmount });
 }
 
 // A fund's state as the desk's forms and lists name it.
@@ -532,9 +524,10 @@ SimReply SimFundDesk::buy(const SimRequest& request, int function)
     // What the look-up announces and the contract check answers holds for the order too: no contract, no sale.
     if (needsContract(*found) && !contractSigned(found->code))
         return SimReply::error(kContractUnsigned);
-    auto amount = positiveCents(p.valueOr("balance"));
-    if (!amount)
-        return SimReply::error(kBadAmount);
+    const auto typed = positiveCents(p.valueOr("balance"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double* amount = std::get_if<double>(&typed);
     if (p.valueOr("chkriskflag") != "0" && found->riskLevel > customerRiskLevel)
         return SimReply::error(kRiskRefusal);
     // The amount is held from the usable cash until the TA confirms the order.
@@ -568,9 +561,10 @@ SimReply SimFundDesk::redeem(const SimRequest& request)
         return *refused;
     const auto& p = request.parameters;
     const std::string code = p.valueOr("ofcode");
-    auto shares = positiveCents(p.valueOr("amount"));
-    if (!shares)
-        return SimReply::error(kBadAmount);
+    const auto typed = positiveCents(p.valueOr("amount"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double* shares = std::get_if<double>(&typed);
     std::string name;
     if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
@@ -588,9 +582,10 @@ SimReply SimFundDesk::convert(const SimRequest& request)
     const auto target = fund(p.valueOr("otherofcode"), request.receivedAt);
     if (!target || target->code == code)
         return SimReply::error(kUnknownFund);
-    auto shares = positiveCents(p.valueOr("trans_amount"));
-    if (!shares)
-        return SimReply::error(kBadAmount);
+    const auto typed = positiveCents(p.valueOr("trans_amount"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return SimReply::error(*refused);
+    const double* shares = std::get_if<double>(&typed);
     std::string name;
     if (const char* refusal = freezeShares(code, *shares, name))
         return SimReply::error(refusal);
@@ -820,13 +815,16 @@ RecordSetWriter orderSet(bool withKind = false)
     return set;
 }
 
+// A trade market ("0" Shenzhen, "1" Shanghai) as the order lists name it.
+const char* marketName(const std::string& market) { return market == "1" ? "沪A" : "深A"; }
+
 // An order as the order lists show it: money for subscriptions and purchases, shares for the others.
 ValueArray orderRow(const SimFundDesk::Order& order, const char* status, const std::string& allotNo, int position, bool withKind = false)
 {
     using SimTextSet::money;
     const bool cash = order.function == 34 || order.function == 35;
     auto row = SimTextSet::cells({ order.date, order.time, order.serialNo, order.code, order.name, businessName(order.function),
-        cash ? money(order.amount) : "0.00", cash ? "0.00" : money(order.amount), status, order.market == "1" ? "沪A" : "深A",
+        cash ? money(order.amount) : "0.00", cash ? "0.00" : money(order.amount), status, marketName(order.market),
         order.secuid, order.taCode, allotNo, std::to_string(position) });
     if (withKind)
         row.push_back(Value(order.code == CashProductIdentity::kFundCode ? CashProductIdentity::kOrderListType : SimFundDesk::kOpenEndOrderType));
@@ -906,8 +904,13 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     const bool todayOnly = request.parameters.valueOr("entrust_type") == "0";
     const std::string today = SimTradeBook::today();
     // The reserved withdrawals are the product's orders too; its own desk keeps them (and its lock).
-    const auto reservations = m_cashProduct.reservations(request.parameters.valueOr("fund_account"));
+    const std::string fundAccount = request.parameters.valueOr("fund_account");
+    const auto reservations = m_cashProduct.reservations(fundAccount);
     const std::string name = m_cashProduct.productName();
+    // A reservation goes through the product's market and the account's shareholder code there, as the
+    // product's other orders do.
+    const std::string market = marketOf(CashProductIdentity::kFundCode);
+    const std::string secuid = m_book.shareholderOf(fundAccount == m_accounts.creditAccount, market);
     std::lock_guard lock(m_mutex);
     int position = 0;
     auto set = everyStateOrders(
@@ -915,9 +918,10 @@ SimReply SimFundDesk::cashProductOrders(const SimRequest& request) const
     for (auto& reservation : reservations) {
         if (todayOnly && reservation.initDate != today)
             continue;
-        // A reservation has no time, exchange or shareholder account; its amount is money.
-        set.addRecord(SimTextSet::cells({ reservation.initDate, "", reservation.serialNo, CashProductIdentity::kFundCode, name, kReservationBusiness,
-            reservation.balance, "0.00", reservation.dealFlag, "", "", CashProductIdentity::kFundCompany, "", std::to_string(position++),
+        // Its amount is money and the share it holds alike: the product's share is worth one yuan.
+        set.addRecord(SimTextSet::cells({ reservation.initDate, reservation.initTime, reservation.serialNo, CashProductIdentity::kFundCode, name,
+            kReservationBusiness, reservation.balance, reservation.balance, reservation.dealFlag, marketName(market), secuid,
+            CashProductIdentity::kFundCompany, allotNo(reservation.initDate, reservation.serialNo), std::to_string(position++),
             CashProductIdentity::kOrderListType }));
     }
     return SimReply({ set });
@@ -1202,10 +1206,10 @@ std::optional<std::string> SimFundDesk::exchangeOrderRefusal(const SimRequest& r
         || p.valueOr("secuid") != m_book.shareholderOf(false, market) || p.valueOr("stock_account") != p.valueOr("secuid"))
         return std::string(kWrongAccount);
     // Units as the fund shares keep them, to two decimals, so what they cost or bring is whole cents.
-    auto amount = positiveCents(p.valueOr("entrust_amount"));
-    if (!amount)
-        return std::string(kBadAmount);
-    units = *amount;
+    const auto typed = positiveCents(p.valueOr("entrust_amount"));
+    if (auto* refused = std::get_if<const char*>(&typed))
+        return std::string(*refused);
+    units = std::get<double>(typed);
     return std::nullopt;
 }
 

@@ -299,7 +299,8 @@ private:
     SimReply wealthShareList(const SimRequest& request) const;
     // The trade market of a fund and the order's application number at the TA.
     static std::string marketOf(const std::string& code);
-    static std::string allotNo(const Order& order) { return "A" + order.date + order.serialNo; }
+    static std::string allotNo(const std::string& date, const std::string& serialNo) { return "A" + date + serialNo; }
+    static std::string allotNo(const Order& order) { return allotNo(order.date, order.serialNo); }
     // The exchange-traded fund functions.
     SimReply exchangeFundInformation(const SimRequest& request, bool redemption);
     SimReply listedRedeemable(const SimRequest& request);

@@ -439,7 +439,8 @@ SimReply SimNewShareDesk::subscribe(const SimRequest& request)
     auto qty = typedQuantity(p.valueOr("qty"));
     if (!qty || *qty <= 0)
         return SimReply::error("申购" + wholeUnits(share.buyUnit));
-    const double price = p.contains("price") ? std::strtod(p.valueOr("price").c_str(), nullptr) : share.price;
+    // A price that reads as no figure is 0, which the exchange refuses.
+    const double price = p.contains("price") ? SimParameters::decimal(p.valueOr("price")).value_or(0) : share.price;
     return take(share, secuid, *qty, "ordersno", {}, price);
 }
 
@@ -471,7 +472,7 @@ SimReply SimNewShareDesk::oneTapOrder(const SimRequest& request)
     if (side == "S")
         return SimReply::error("可卖数量不足");
     return take(share, m_book.shareholderOf(false, shanghai ? "1" : "0"), *qty, "entrust_no", price,
-        price == kMarketPriceText ? share.price : std::strtod(price.c_str(), nullptr));
+        price == kMarketPriceText ? share.price : SimParameters::decimal(price).value_or(0));
 }
 
 std::variant<SimNewShareDesk::NewShare, SimReply> SimNewShareDesk::issueOnMarket(const std::string& code, const std::string& marketId)

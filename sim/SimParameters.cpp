@@ -3,7 +3,6 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/StringUtilities.h"
 #include "platform/foundation/TextEncoding.h"
-#include "sim/SimExchange.h"
 
 #include <algorithm>
 
@@ -81,6 +80,10 @@ std::optional<double> SimParameters::decimal(std::string_view text)
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos
         || std::count(text.begin(), text.end(), '.') > 1)
         return std::nullopt;
+    // A double keeps 15 significant digits exactly; a longer figure would be read as another.
+    const size_t first = text.find_first_not_of("0.");
+    if (first != std::string_view::npos && std::count_if(text.begin() + first, text.end(), [](char c) { return c != '.'; }) > 15)
+        return std::nullopt;
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size())
@@ -88,18 +91,46 @@ std::optional<double> SimParameters::decimal(std::string_view text)
     return value;
 }
 
-std::variant<double, const char*> SimParameters::centsAmount(std::string_view text, const MoneyRefusals& refusals)
+std::variant<int64_t, const char*> SimParameters::centsAmount(std::string_view text, const MoneyRefusals& refusals, int64_t most)
 {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos || std::count(text.begin(), text.end(), '.') > 1
-        || text == "." || text.size() > 16)
-        return refusals.notANumber;
     const size_t point = text.find('.');
-    if (point != std::string_view::npos && text.size() - point - 1 > 2)
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (whole.empty() || !digits(whole) || !digits(decimals) || (point != std::string_view::npos && decimals.empty()))
+        return refusals.notANumber;
+    if (decimals.size() > 2)
         return refusals.beyondCents;
-    const double value = std::atof(std::string(text).c_str());
-    if (value <= 0)
+    // Counted in whole cents, stopping as soon as the sum passes the most the book keeps.
+    int64_t cents = 0;
+    for (char c : whole) {
+        if (cents > (most - (c - '0')) / 10)
+            return refusals.beyondLimit;
+        cents = cents * 10 + (c - '0');
+    }
+    const int64_t fraction = decimals.empty() ? 0 : (decimals[0] - '0') * 10 + (decimals.size() > 1 ? decimals[1] - '0' : 0);
+    if (cents > (most - fraction) / 100)
+        return refusals.beyondLimit;
+    cents = cents * 100 + fraction;
+    if (cents == 0 && refusals.notAboveZero)
         return refusals.notAboveZero;
-    return SimExchange::fen(value);
+    return cents;
+}
+
+std::variant<double, const char*> SimParameters::yuanAmount(std::string_view text, const MoneyRefusals& refusals)
+{
+    auto cents = centsAmount(text, refusals);
+    if (auto* refused = std::get_if<const char*>(&cents))
+        return *refused;
+    return static_cast<double>(std::get<int64_t>(cents)) / 100;
+}
+
+std::string SimParameters::centsText(int64_t cents)
+{
+    // Unsigned, so that the most negative sum has its digits too.
+    const uint64_t size = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    const uint64_t part = size % 100;
+    return (cents < 0 ? "-" : "") + std::to_string(size / 100) + (part < 10 ? ".0" : ".") + std::to_string(part);
 }
 
 std::optional<std::string> SimParameters::gbkText(std::string_view text)

@@ -351,8 +351,11 @@ SimReply SimPledge::order(const SimRequest& request)
             return SimReply::error(kUnknownFunder);
         if (p.valueOr("entrust_date") != SimTradeBook::today())
             return SimReply::error(kBadDate);
-        const double balance = std::atof(p.valueOr("entrust_balance").c_str());
-        if (balance <= 0 || balance > *financeable(stock->code, qty) + 1e-9)
+        const auto typed = SimParameters::yuanAmount(p.valueOr("entrust_balance"), { kBadBalance, kBadBalance, kBadBalance });
+        if (auto* refused = std::get_if<const char*>(&typed))
+            return SimReply::error(*refused);
+        const double balance = std::get<double>(typed);
+        if (balance > *financeable(stock->code, qty) + 1e-9)
             return SimReply::error(kOverBalance);
         made.code = stock->code;
         made.name = stock->name;

@@ -79,6 +79,7 @@ public:
     static constexpr const char* kUnknownFunder = "融出方或产品期限不存在";
     static constexpr const char* kOverEnable = "质押数量超过可用数量";
     static constexpr const char* kOverBalance = "委托金额超过可融资金额";
+    static constexpr const char* kBadBalance = "委托金额不正确";
     static constexpr const char* kBadQuantity = "委托数量错误";
     static constexpr const char* kBadDate = "委托日期不是当日";
     static constexpr const char* kUnknownContract = "合同不存在";

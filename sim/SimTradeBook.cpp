@@ -494,7 +494,7 @@ std::string currencyName(const std::string& code) { return code == "0" ? "人民
 // refusal's text.
 std::variant<double, const char*> transferAmount(const std::string& text)
 {
-    return SimParameters::centsAmount(text, { SimTradeBook::kBadTransferAmount, SimTradeBook::kTransferBeyondCents, SimTradeBook::kTransferNotAboveZero });
+    return SimParameters::yuanAmount(text, { SimTradeBook::kBadTransferAmount, SimTradeBook::kTransferBeyondCents, SimTradeBook::kTransferNotAboveZero });
 }
 
 RecordSetWriter acknowledgement(const std::string& serial)

@@ -6,6 +6,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "network/KAVScreenRegistry.h"
+#include "sim/SimParameters.h"
 #include "tests/cashproduct/CashProductFixture.h"
 #include "trade/CashProduct/RMQTLCCPEndViewController.h"
 #include "trade/CashProduct/RMQTLCCPGetCancelViewController.h"
@@ -365,6 +366,92 @@ TEST_F(CashProductFormsTest, TheOrderTabListsTheReservationsJustTakenAndTellsAnE
     EXPECT_EQ(column("业务名称"), (std::vector<std::string> { "预约取款", "预约取款" }));
     EXPECT_EQ(column("委托金额"), (std::vector<std::string> { "3000.00", "1500.00" }));
     harness.screenshot("cashproduct-orders-reservations");
+}
+
+// A reservation typed on the form fills every column of the order tab with its own value.
+TEST_F(CashProductFormsTest, TheOrderTabShowsEveryColumnOfAReservation)
+{
+    product().setReservations(account(), {});
+    auto page = openTab<RMQTLCCPYuYueViewController>(4);
+    ASSERT_TRUE(page);
+    typeInto(*page->amountField(), "1000");
+    tapButton(*page->actionButton());
+    answerSheet("确定");
+    settleChain();
+    EXPECT_EQ(takeAlert().rfind("请求已提交，流水号：", 0), 0u);
+    EXPECT_EQ(page->shareField()->text(), "24000.00");
+    auto taken = product().reservations(account());
+    ASSERT_EQ(taken.size(), 1u);
+
+    auto& tabs = *m_container->hub()->tabBar();
+    ASSERT_TRUE(press(*tabs.viewWithTag(RMQTSubMenuView::kFirstTabTag + 5)));
+    settleChain();
+    auto& orders = *m_container->lcwtController()->tableView();
+    ASSERT_EQ(orders.rows(), 1);
+    const auto& titles = orders.titleArray();
+    auto cell = [&](const std::string& title) {
+        auto found = std::find(titles.begin(), titles.end(), title);
+        return found == titles.end() ? std::string("(no column)") : orders.columnTexts(static_cast<int>(found - titles.begin())).at(0);
+    };
+    const std::string secuid = sim().tradeBook().shareholderOf(false, "0");
+    ASSERT_EQ(taken[0].initTime.size(), 6u);
+    const std::string& time = taken[0].initTime;
+    for (auto& [title, value] : std::vector<std::pair<std::string, std::string>> {
+             { "委托时间", time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 2) }, { "委托编号", taken[0].serialNo },
+             { "业务名称", "预约取款" }, { "委托金额", "1000.00" }, { "委托份额", "1000.00" }, { "交易市场", "深A" }, { "股东代码", secuid },
+             { "申请编号", "A" + taken[0].initDate + taken[0].serialNo } })
+        EXPECT_EQ(cell(title), value) << title;
+    for (size_t column = 0; column < titles.size(); ++column)
+        EXPECT_FALSE(orders.columnTexts(static_cast<int>(column)).at(0).empty()) << titles[column];
+    harness.screenshot("cashproduct-orders-every-column");
+}
+
+// An amount beyond what the counter keeps is refused with its reason and changes nothing; one it keeps is
+// listed to the cent as typed.
+TEST_F(CashProductFormsTest, ARetainedAmountIsListedAsTypedOrRefused)
+{
+    const std::string tooLong = "123456789012345678901234";
+    const std::string exact = "12345678901234567.89";
+    auto retained = [&] {
+        auto modification = openTab<RMQTLCCPModifyViewController>(2);
+        EXPECT_TRUE(modification);
+        std::vector<std::string> rows;
+        if (!modification)
+            return rows;
+        const auto& titles = modification->tableView()->titleArray();
+        const int column = static_cast<int>(std::find(titles.begin(), titles.end(), "保留金额") - titles.begin());
+        return modification->tableView()->columnTexts(column);
+    };
+    auto submit = [&](LCCPFormPage& page, const std::string& amount) {
+        typeInto(*page.amountField(), amount);
+        EXPECT_EQ(page.amountField()->text(), amount);
+        tapButton(*page.actionButton());
+        answerSheet("确定");
+        settleChain();
+        return takeAlert();
+    };
+    auto registration = openTab<RMQTLCCPRegisterViewController>(1);
+    ASSERT_TRUE(registration);
+    tapGridRow(*registration->tableView(), 1);
+    EXPECT_EQ(submit(*registration, tooLong), SimParameters::kAmountBeyondLimit);
+    EXPECT_EQ(retained(), (std::vector<std::string> { "1000.00" }));
+
+    registration = openTab<RMQTLCCPRegisterViewController>(1);
+    ASSERT_TRUE(registration);
+    tapGridRow(*registration->tableView(), 1);
+    EXPECT_EQ(submit(*registration, exact), "系统提示");
+    EXPECT_EQ(retained(), (std::vector<std::string> { "1000.00", exact }));
+
+    // The modification of the first row: refused, then kept.
+    auto modification = openTab<RMQTLCCPModifyViewController>(2);
+    ASSERT_TRUE(modification);
+    EXPECT_EQ(submit(*modification, tooLong), SimParameters::kAmountBeyondLimit);
+    EXPECT_EQ(retained(), (std::vector<std::string> { "1000.00", exact }));
+    modification = openTab<RMQTLCCPModifyViewController>(2);
+    ASSERT_TRUE(modification);
+    EXPECT_EQ(submit(*modification, exact), "系统提示");
+    EXPECT_EQ(modification->tableView()->columnTexts(4), (std::vector<std::string> { exact, exact }));
+    harness.screenshot("cashproduct-retained-exact");
 }
 
 TEST_F(CashProductFormsTest, ACancelRunSendsOneCancelAfterEachAnswerThenReloads)

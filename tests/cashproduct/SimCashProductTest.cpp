@@ -139,3 +139,27 @@ TEST_F(SimCashProductTest, TheProductDeskRefusesWhatTheCounterWould)
     auto bare = ask(500, 304, "");
     EXPECT_TRUE(bare && bare->isError());
 }
+
+TEST_F(SimCashProductTest, AReservationFillsEveryColumnOfTheProductsOrderList)
+{
+    clock->setNow(atWeekDay(1, 10, 12, 5));
+    product().setReservations(sim.tradeAccounts().normalAccount, {});
+    auto placed = ask(500, 308, "&" + normal + "&money_type=0&fundreserve_type=0&reserve_balance=1000&valid_date=20261231");
+    ASSERT_TRUE(placed && !placed->isError());
+    const std::string serial = placed->toStringWithFieldName("serial_no").value_or("");
+    auto list = ask(500, 47, "&ofund_type=b&" + normal + "&entrust_type=0&request_num=1000");
+    ASSERT_TRUE(list && !list->isError());
+    ASSERT_EQ(list->rowsAffected(), 1);
+    const std::string today = SimTradeBook::today();
+    std::vector<std::pair<std::string, std::string>> expected { { "date", today }, { "time", "101205" }, { "ordersno", serial },
+        { "ofcode", CashProductIdentity::kFundCode }, { "busi_name", "预约取款" }, { "balance", "1000.00" }, { "amount", "1000.00" },
+        { "status_name", SimCashProduct::kWaiting }, { "~market", "深A" }, { "secuid", sim.tradeBook().shareholderOf(false, "0") },
+        { "tacode", CashProductIdentity::kFundCompany }, { "allotno", "A" + today + serial } };
+    for (auto& [name, value] : expected)
+        EXPECT_EQ(list->toStringWithFieldName(name).value_or("?"), value) << name;
+    // Every described column has the order's value.
+    for (int32_t i = 0; i < list->fieldCount(); ++i) {
+        if (!list->getFieldDescAtIndex(i).empty())
+            EXPECT_FALSE(list->toStringAtIndex(i).value_or("").empty()) << list->getFieldNameAtIndex(i);
+    }
+}

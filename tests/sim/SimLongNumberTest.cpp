@@ -1,6 +1,5 @@
-// Amounts and prices are the client's text: a number too long for a double is refused like any bad
-// amount, and the handler thread goes on answering.
-#include "sim/SimCashProduct.h"
+// Amounts and prices are the client's text: a number too long to keep is refused with its reason, and
+// the handler thread goes on answering.
 #include "sim/SimParameters.h"
 #include "tests/sim/SimTradeFixture.h"
 
@@ -34,7 +33,7 @@ TEST_F(SimLongNumberTest, FourHundredDigitAmountIsRefusedNotACrash)
     auto refused = first("tc_mfuncno=500&tc_sfuncno=602&fund_company=98&fund_code=&entrust_amount=" + longDigits + "&" + normal);
     ASSERT_TRUE(refused);
     ASSERT_TRUE(refused->fetchFirst());
-    EXPECT_EQ(refused->toStringWithFieldName("ER_String").value_or(""), SimCashProduct::kBadAmount);
+    EXPECT_EQ(refused->toStringWithFieldName("ER_String").value_or(""), SimParameters::kAmountBeyondLimit);
 
     // The simulator still answers afterwards.
     EXPECT_FALSE(tradeSession(false).empty());
