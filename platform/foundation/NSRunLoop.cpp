@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSTimer.h"
 
 #include <algorithm>
@@ -126,6 +127,8 @@ size_t NSRunLoop::runPostedTasks()
     }
     size_t count = 0;
     while (!batch.empty()) {
+        // What the task lets go of lives until it has returned.
+        NSAutoreleasePool pool;
         Task task = std::move(batch.front());
         batch.pop_front();
         task();
@@ -146,6 +149,7 @@ size_t NSRunLoop::fireDueTimers()
             ++it;
         if (it == m_timers.end() || it->first.first > now)
             break;
+        NSAutoreleasePool pool;
         std::shared_ptr<NSTimer> timer = std::move(it->second);
         m_timers.erase(it);
         timer->m_scheduleId = 0;

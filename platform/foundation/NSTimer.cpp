@@ -1,6 +1,7 @@
 #include "platform/foundation/NSTimer.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSRunLoop.h"
 
 #include <algorithm>
@@ -66,7 +67,9 @@ bool NSTimer::ownerGone() const
 void NSTimer::runCallback()
 {
     auto self = weak_from_this().lock();
-    // Hold the owner for the length of the call so it cannot vanish mid-callback.
+    // Hold the owner for the length of the call so it cannot vanish mid-callback; what the callback lets
+    // go of (its screen popped, its view removed) lives until it has returned.
+    NSAutoreleasePool pool;
     auto owner = m_owner.lock();
     m_firing = true;
     if (m_callback)

@@ -1,5 +1,6 @@
 #include "platform/host/WindowHost.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/host/ScreenRenderer.h"
 #include "platform/services/URLOpener.h"
@@ -138,6 +139,8 @@ void WindowHost::sendMouse(int phase, int x, int y)
 
 void WindowHost::handleEvent(const void* raw)
 {
+    // An event is a turn of the phone's main loop: what its handlers let go of lives until it is handled.
+    NSAutoreleasePool pool;
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
     switch (event.type) {
     case SDL_QUIT:
@@ -175,11 +178,14 @@ void WindowHost::handleEvent(const void* raw)
         break;
     }
     case SDL_TEXTINPUT:
-        if (auto* responder = UIResponder::currentFirstResponder())
+        if (auto* responder = UIResponder::currentFirstResponder()) {
+            auto keep = responder->weak_from_this().lock();
             responder->insertText(event.text.text);
+        }
         break;
     case SDL_KEYDOWN:
         if (auto* responder = UIResponder::currentFirstResponder()) {
+            auto keep = responder->weak_from_this().lock();
             if (event.key.keysym.sym == SDLK_BACKSPACE)
                 responder->deleteBackward();
             else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)

@@ -1,8 +1,11 @@
 #include "platform/ui/UIActionSheet.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIDialogWindow.h"
 #include "platform/ui/UIView.h"
+
+#include <utility>
 
 UIActionSheet::UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate, const std::string& cancelButtonTitle,
     const std::string& destructiveButtonTitle, const std::vector<std::string>& otherButtonTitles)
@@ -75,6 +78,8 @@ void UIActionSheet::showInView(UIView* view)
 
 void UIActionSheet::buttonTapped(int index)
 {
+    // The delegate may close its screen from the button: it lives until the button's calls are over.
+    NSAutoreleasePool pool;
     auto keep = shared_from_this();
     if (auto d = delegate())
         d->actionSheetClickedButtonAtIndex(this, index);
@@ -83,6 +88,7 @@ void UIActionSheet::buttonTapped(int index)
 
 void UIActionSheet::dismissWithClickedButtonIndex(int buttonIndex, bool)
 {
+    NSAutoreleasePool pool;
     if (m_window)
         finish(buttonIndex);
 }
@@ -100,7 +106,8 @@ void UIActionSheet::leaveWindow()
     willMoveToWindow(nullptr);
     if (m_window) {
         m_window->dismiss();
-        m_window.reset();
+        // Closed from its own button, the box lives until the button's call is over.
+        NSAutoreleasePool::autorelease(std::exchange(m_window, nullptr));
     }
     m_selfWhileShown.reset();
 }

@@ -1,11 +1,13 @@
 #include "platform/ui/UIAlertView.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/ui/UIDialogWindow.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UITextField.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 std::vector<std::shared_ptr<UIAlertView>>& shownAlerts()
@@ -124,6 +126,8 @@ void UIAlertView::show()
 
 void UIAlertView::buttonTapped(int index)
 {
+    // The delegate may close its screen from the button: it lives until the button's calls are over.
+    NSAutoreleasePool pool;
     auto keep = shared_from_this();
     if (auto d = delegate())
         d->alertViewClickedButtonAtIndex(this, index);
@@ -132,6 +136,7 @@ void UIAlertView::buttonTapped(int index)
 
 void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
 {
+    NSAutoreleasePool pool;
     if (m_window)
         finish(buttonIndex);
 }
@@ -150,7 +155,8 @@ void UIAlertView::leaveWindow()
     }
     if (m_window) {
         m_window->dismiss();
-        m_window.reset();
+        // Closed from its own button, the box lives until the button's call is over.
+        NSAutoreleasePool::autorelease(std::exchange(m_window, nullptr));
     }
     std::erase(shownAlerts(), keep);
 }

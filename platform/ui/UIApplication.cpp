@@ -1,5 +1,6 @@
 #include "platform/ui/UIApplication.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/services/DeviceToken.h"
@@ -328,6 +329,8 @@ void UIApplication::layoutWindows()
 
 bool UIApplication::sendTouch(int touchId, UITouchPhase phase, CGPoint screenPoint, double force)
 {
+    // The status bar's tap calls out too; what it lets go of lives until the touch is handled.
+    NSAutoreleasePool pool;
     if (phase == UITouchPhase::Began) {
         std::erase_if(m_touchWindows, [touchId](const auto& e) { return e.first == touchId; });
         auto shown = visibleWindows();

@@ -1,5 +1,7 @@
 #include "platform/ui/UIControl.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
+
 #include <algorithm>
 
 namespace {
@@ -73,7 +75,9 @@ bool UIControl::hasActionsForControlEvents(unsigned events) const
 
 void UIControl::sendActionsForControlEvents(unsigned events)
 {
-    // An action may release this control or change the registrations; work on a copy.
+    // An action may release this control or change the registrations; work on a copy. What an action
+    // lets go of (its screen popped) lives until the actions have run.
+    NSAutoreleasePool pool;
     auto keep = weak_from_this().lock();
     auto actions = m_actions;
     for (auto& r : actions) {

@@ -1,5 +1,6 @@
 #include "platform/ui/UIGestureRecognizer.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 
@@ -22,7 +23,10 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state)
 
 void UIGestureRecognizer::sendActions()
 {
-    // A target may remove targets or the recogniser itself.
+    // A target may remove targets or the recogniser itself, or close the screen it is on: the recogniser
+    // and its view live until the actions have run.
+    NSAutoreleasePool pool;
+    auto keepView = m_view ? m_view->weak_from_this().lock() : nullptr;
     auto actions = m_actions;
     for (auto& action : actions)
         action(this);

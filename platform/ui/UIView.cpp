@@ -1,6 +1,7 @@
 #include "platform/ui/UIView.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewAnimationState.h"
 #include "platform/ui/UIViewController.h"
@@ -344,6 +345,9 @@ void UIView::detachFromSuperview(bool notify)
         if (oldWindow)
             notifyWindowChange(nullptr, false);
     }
+    // A view may be removed from inside one of its own calls (a panel closing from its button): it lives
+    // until that call has returned.
+    NSAutoreleasePool::autorelease(std::move(keepAlive));
 }
 
 void UIView::attachSubview(const std::shared_ptr<UIView>& view, size_t index)
@@ -639,6 +643,8 @@ void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer)
     auto keep = *it;
     m_gestureRecognizers.erase(it);
     keep->attachTo(nullptr);
+    // Removed from inside its own action, the recogniser lives until the action has returned.
+    NSAutoreleasePool::autorelease(std::move(keep));
 }
 
 UIResponder* UIView::nextResponder() const

@@ -1,5 +1,6 @@
 #include "platform/ui/UIViewController.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 // Seconds an animated presentation or dismissal takes.
@@ -138,6 +140,9 @@ void UIViewController::removeFromParentViewController()
     didMoveToParentViewController(nullptr);
     m_movingFromParent = false;
     m_movingToParent = false;
+    // A screen may leave its container (a stack, a drawer) from inside one of its own calls: it lives until
+    // that call has returned.
+    NSAutoreleasePool::autorelease(std::move(owned));
 }
 
 UIViewController* UIViewController::rootAncestor()
@@ -386,6 +391,8 @@ void UIViewController::performDismissal(bool animated, std::function<void()> com
         presented->m_presenting = nullptr;
         if (m_presented == presented)
             m_presented = nullptr;
+        // A screen may dismiss itself from inside one of its own calls: it lives until that call has returned.
+        NSAutoreleasePool::autorelease(presented);
         if (completion)
             completion();
     };
@@ -423,7 +430,8 @@ void UIViewController::setPreviewPresentation(const std::shared_ptr<UIViewContro
 {
     if (m_presented && m_presented->m_presenting == this)
         m_presented->m_presenting = nullptr;
-    m_presented = previewed;
+    // A preview closed from one of its own actions lives until the action has returned.
+    NSAutoreleasePool::autorelease(std::exchange(m_presented, previewed));
     if (previewed)
         previewed->m_presenting = this;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/UIViewControllerPreviewing.h"
 
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -263,6 +264,9 @@ void UIViewControllerPreviewing::close()
         previous->makeKeyWindow();
     if (m_host)
         m_host->setPreviewPresentation(nullptr);
+    // Closed from one of its own buttons, the preview and its window live until the button's call is over.
+    NSAutoreleasePool::autorelease(std::move(window));
+    NSAutoreleasePool::autorelease(std::move(previewed));
 }
 
 void UIViewControllerPreviewing::commit()

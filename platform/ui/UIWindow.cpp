@@ -1,6 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -23,6 +24,24 @@ constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 25;
 // How long a scroll view that delays content touches waits for the finger to start scrolling.
 constexpr double kContentTouchDelay = 0.15;
+
+// Holds what a touch reaches for as long as the caller keeps the answer: the views up from the touched
+// one and from the recognisers' views, with the screens they belong to (the responder chain of each).
+std::vector<std::shared_ptr<UIResponder>> keepReached(const UIView* hit,
+    const std::vector<std::shared_ptr<UIGestureRecognizer>>& recognizers)
+{
+    std::vector<std::shared_ptr<UIResponder>> kept;
+    auto keepChain = [&kept](const UIResponder* from) {
+        for (const UIResponder* r = from; r; r = r->nextResponder()) {
+            if (auto shared = const_cast<UIResponder*>(r)->weak_from_this().lock())
+                kept.push_back(std::move(shared));
+        }
+    };
+    keepChain(hit);
+    for (auto& recognizer : recognizers)
+        keepChain(recognizer->view());
+    return kept;
+}
 }
 
 UIWindow::UIWindow()
@@ -64,6 +83,8 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
         if (showing)
             old->endAppearanceTransition();
     }
+    // The old root may be replaced from inside one of its own calls: it lives until that call has returned.
+    NSAutoreleasePool::autorelease(std::move(old));
     if (controller) {
         auto root = controller->view();
         root->setFrame(bounds());
@@ -230,6 +251,9 @@ void UIWindow::offerToRecognizers(ActiveTouch& active, UITouchPhase phase, UIEve
 bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double force)
 {
     auto keep = sharedAs<UIWindow>();
+    // What the touch reaches lives until it is handled, whatever its handlers close or let go of.
+    NSAutoreleasePool pool;
+    std::vector<std::shared_ptr<UIResponder>> reached;
     double now = Clock::current().now();
     if (phase == UITouchPhase::Began) {
         if (m_touches.count(touchId))
@@ -280,6 +304,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
             if (v == control)
                 aboveControl = true;
         }
+        reached = keepReached(hit.get(), active.recognizers);
         auto& stored = m_touches[touchId] = std::move(active);
         UIEvent event = makeEvent(now);
         auto touch = stored.touch;
@@ -297,6 +322,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
                     auto held = weakTouch.lock();
                     if (!window || !held)
                         return;
+                    auto reached = keepReached(held->view().get(), {});
                     UIEvent late = window->makeEvent(Clock::current().now());
                     window->releaseHeldTouch(touchId, held, late);
                 },
@@ -311,6 +337,7 @@ bool UIWindow::sendTouch(int touchId, UITouchPhase phase, CGPoint point, double 
     if (it == m_touches.end())
         return false;
     auto touch = it->second.touch;
+    reached = keepReached(touch->view().get(), it->second.recognizers);
     touch->moveTo(point);
     if (it->second.beganHeld) {
         auto& path = it->second.heldPath;

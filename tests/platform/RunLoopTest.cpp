@@ -1,4 +1,5 @@
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NSAutoreleasePool.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/foundation/NSTimer.h"
 #include "platform/foundation/PerformRequest.h"
@@ -206,4 +207,46 @@ TEST_F(RunLoopTest, ResetReleasesCapturesThatStopTimersAndPostAgain)
     NSRunLoop::resetForTesting();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(NSRunLoop::main().timerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, WhatATaskOrTimerLetsGoOfLivesUntilItHasReturnedAndNoLonger)
+{
+    // Handed over outside any pool, a reference goes at once.
+    std::weak_ptr<int> loose;
+    {
+        auto object = std::make_shared<int>(1);
+        loose = object;
+        NSAutoreleasePool::autorelease(std::move(object));
+    }
+    EXPECT_TRUE(loose.expired());
+
+    // Inside a task or a timer's call, it goes when the call has returned; a pool opened inside the call
+    // releases only what was handed over while it was open.
+    std::weak_ptr<int> fromTask, fromTimer, inner;
+    bool aliveThrough = false;
+    NSRunLoop::main().post([&] {
+        auto object = std::make_shared<int>(2);
+        fromTask = object;
+        NSAutoreleasePool::autorelease(std::move(object));
+        {
+            NSAutoreleasePool nested;
+            auto other = std::make_shared<int>(3);
+            inner = other;
+            NSAutoreleasePool::autorelease(std::move(other));
+        }
+        aliveThrough = !fromTask.expired() && inner.expired();
+    });
+    NSTimer::scheduledTimerWithTimeInterval(1, [&](NSTimer&) {
+        auto object = std::make_shared<int>(4);
+        fromTimer = object;
+        NSAutoreleasePool::autorelease(std::move(object));
+        log.push_back(fromTimer.expired() ? "gone inside" : "alive inside");
+    }, false);
+    NSRunLoop::main().runUntilIdle();
+    EXPECT_TRUE(aliveThrough);
+    EXPECT_TRUE(fromTask.expired());
+    clock->advance(1);
+    EXPECT_EQ(log, std::vector<std::string> { "alive inside" });
+    EXPECT_TRUE(fromTimer.expired());
+    EXPECT_EQ(NSAutoreleasePool::pendingCount(), 0u);
 }
