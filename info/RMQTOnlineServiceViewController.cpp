@@ -171,7 +171,7 @@ std::string RMQTOnlineServiceViewController::currentTimeText()
 
 std::string RMQTOnlineServiceViewController::automaticReply()
 {
-    return std::string("客户您好，我们已经收到您的留言，将尽快为您解答。感谢您的支持！您也可以拨打Ostrel证券客服电话") + KAVUIFactory::GetCfgText("ServiceHotline") + "进一步咨询。";
+    return std::string("客户您好，我们已经收到您的留言，将尽快为您解答。感谢您的支持！您也可以拨打") + KAVUIFactory::GetCfgText("OperatorName") + "客服电话" + KAVUIFactory::GetCfgText("ServiceHotline") + "进一步咨询。";
 }
 
 static std::string leaveWordCheckCode(const std::string& userid, const std::string& time)

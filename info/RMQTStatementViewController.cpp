@@ -30,7 +30,8 @@ void RMQTStatementViewController::viewDidLoad()
     m_footer->setFont(UIFont::systemFontOfSize(13));
     m_footer->setBackgroundColor(UIColor::clearColor());
     m_footer->setTextAlignment(NSTextAlignmentCenter);
-    m_footer->setText(KAVUIFactory::GetCfgText("StatementFooterNotice"));
+    // The operator as every screen names it, from the one configured name.
+    m_footer->setText("本页内容由" + KAVUIFactory::GetCfgText("OperatorName") + "提供，仅供参考");
     contentView->addSubview(m_footer);
 
     makeRequest();

@@ -1,6 +1,7 @@
 #include "shell/RMQTAboutMeViewController.h"
 
 #include "network/KAVMainNavigation.h"
+#include "network/KAVUIFactory.h"
 #include "network/KAVUserDefoult.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -60,7 +61,7 @@ void RMQTAboutMeViewController::viewDidLoad()
     row->addSubview(button);
     page.addSubview(row);
 
-    auto footer = centredLabel(CGRectMake(10, h - 84, sw - 20, 40), "Ostrel证券 版权所有", UIColor::rgb255(136, 136, 136), 13);
+    auto footer = centredLabel(CGRectMake(10, h - 84, sw - 20, 40), KAVUIFactory::GetCfgText("OperatorName") + " 版权所有", UIColor::rgb255(136, 136, 136), 13);
     footer->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     page.addSubview(footer);
 }

@@ -163,7 +163,7 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
                                                SimStateFile::book("fund", m_fundDesk), SimStateFile::book("alerts", m_market.alertBook()),
                                                { "cashProduct", [this] { return m_fundDesk.cashProduct().deskState(); },
                                                    [this](const Value& v) { return m_fundDesk.cashProduct().setDeskState(v); } },
-                                               SimStateFile::book("passwords", m_tradeAccounts) });
+                                               SimStateFile::book("passwords", m_tradeAccounts), SimStateFile::book("information", m_information) });
     if (auto* refused = std::get_if<std::string>(&opened))
         return *refused;
     m_stateFile = std::move(std::get<std::unique_ptr<SimStateFile>>(opened));
@@ -189,6 +189,9 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     m_fundDesk.cashProduct().setAfterAnswer(save);
     m_market.setAfterAnswer(save);
     m_information.setAfterAnswer(save);
+    // A file written before the messages' day was kept takes the day they are dated from now, so a start
+    // on another day finds it.
+    save();
     return std::nullopt;
 }
 
@@ -196,6 +199,8 @@ bool BrokerSimulator::start(int port)
 {
     if (isRunning())
         return true;
+    // The simulator's own messages and articles keep the time of the first start on every later day.
+    m_information.dateOnce();
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = false;

@@ -138,8 +138,8 @@ public:
     SimFundDesk& fundDesk() { return m_fundDesk; }
     const SimFundInformation& fundInformation() const { return m_fundInformation; }
     // Keeps the trade, credit, pledge, Hong Kong connect, NEEQ and income-certificate books, the new-share
-    // desk, the fund desk, the cash product's desk and the changed passwords (as salted hashes) in an SQLite
-    // file from now on: puts its books in place
+    // desk, the fund desk, the cash product's desk, the changed passwords (as salted hashes) and the day the
+    // simulator's own messages are dated from in an SQLite file from now on: puts its books in place
     // (or writes these into a new file) and writes every change; the refusal's message when the file cannot
     // serve. Before start().
     std::optional<std::string> keepStateIn(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "sim/BrokerSimulator.h"
+#include "sim/SimCalendar.h"
 #include "sim/SimMarket.h"
 
 #include <httplib.h>
@@ -33,33 +34,85 @@ const SimMessage* find(const std::vector<SimMessage>& messages, int64_t id)
 
 SimReply failure(const std::string& text) { return SimReply({ SimReply::errorSet(text, text) }); }
 
+namespace messageDays {
+
+// "3月8日" of a Beijing civil day.
+std::string monthDayOf(int64_t civilDay)
+{
+    const int32_t date = SimCalendar::dateOfCivilDay(civilDay);
+    return std::to_string(date / 100 % 100) + "月" + std::to_string(date % 100) + "日";
+}
+
+std::string monthDay(double time) { return monthDayOf(SimCalendar::civilDayOfTime(time)); }
+
+// The first Saturday after the day of a time (1970-01-01 was a Thursday).
+int64_t saturdayAfter(double time)
+{
+    const int64_t day = SimCalendar::civilDayOfTime(time);
+    const int64_t fromMonday = ((day + 3) % 7 + 7) % 7;
+    const int64_t ahead = (5 - fromMonday + 7) % 7;
+    return day + (ahead == 0 ? 7 : ahead);
+}
+
+// The day of a time when it trades, else the next trading day.
+int64_t tradingDayFrom(double time)
+{
+    const int64_t day = SimCalendar::civilDayOfTime(time);
+    return SimCalendar::isTradingDay(day) ? day : SimCalendar::nextTradingDay(day);
+}
+
+// The year of the first 1 January after the day of a time.
+int nextNewYear(double time) { return SimCalendar::dateOfCivilDay(SimCalendar::civilDayOfTime(time)) / 10000 + 1; }
+
+// The trading day a week after the day of a time (the next one when that day does not trade).
+int64_t tradingDayAWeekAfter(double time)
+{
+    const int64_t day = SimCalendar::civilDayOfTime(time) + 7;
+    return SimCalendar::isTradingDay(day) ? day : SimCalendar::nextTradingDay(day);
+}
+
+}
+
 } // namespace
 
 SimInformation::SimInformation()
 {
-    // Dated back from the clock's day when shown: days before it at a time of day.
+    // Dated once, back from the day of the first start: days before it at a time of day. What would say
+    // "today" or "this week" names its day instead, so it reads true on any later day.
     constexpr double kHour = 3600, kDay = 86400;
-    auto article = [this](std::string id, std::string title, std::string category, std::string source, double age, std::string body) {
-        SimArticle a { std::move(id), std::move(title), std::move(category), std::move(source), "", std::move(body), age };
+    using messageDays::monthDay;
+    auto article = [this](std::string id, std::string title, std::string category, std::string source, double age,
+                       std::function<std::string(double)> body) {
+        SimArticle a { std::move(id), std::move(title), std::move(category), std::move(source), "", "", age, std::move(body) };
         m_articles.push_back(std::move(a));
     };
-    article("90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", 2 * kDay - 8.5 * kHour,
-        "央行今日以利率招标方式开展了300亿元7天期逆回购操作。\n分析人士认为，市场流动性总体保持合理充裕，短期利率有望保持平稳。");
-    article("90002", "两市成交温和放大 科技板块领涨", "1", "证券时报", 1 * kDay - (15 * kHour + 10 * 60),
-        "今日沪深两市小幅高开，午后科技板块走强，带动指数震荡上行。\n截至收盘，两市成交额较上一交易日温和放大。");
-    article("90003", "基金发行回暖 偏股型产品受追捧", "2", "中国证券报", 1 * kDay - 9 * kHour, "近期新基金发行明显回暖，偏股型产品募集规模居前。");
-    auto system = [this](std::string title, double age, std::string content, std::string type = "1") {
+    article("90001", "央行开展逆回购操作 市场流动性保持合理充裕", "1", "上海证券报", 2 * kDay - 8.5 * kHour, [](double time) {
+        return "央行" + monthDay(time) + "以利率招标方式开展了300亿元7天期逆回购操作。\n分析人士认为，市场流动性总体保持合理充裕，短期利率有望保持平稳。";
+    });
+    article("90002", "两市成交温和放大 科技板块领涨", "1", "证券时报", 1 * kDay - (15 * kHour + 10 * 60), [](double time) {
+        return monthDay(time) + "沪深两市小幅高开，午后科技板块走强，带动指数震荡上行。\n截至收盘，两市成交额较上一交易日温和放大。";
+    });
+    article("90003", "基金发行回暖 偏股型产品受追捧", "2", "中国证券报", 1 * kDay - 9 * kHour,
+        [](double) { return std::string("近期新基金发行明显回暖，偏股型产品募集规模居前。"); });
+    auto system = [this](std::string title, double age, std::function<std::string(double)> content, std::string type = "1") {
         SimMessage m;
         m.msgtitle = std::move(title);
         m.age = age;
-        m.msgcontent = std::move(content);
+        m.contentAt = std::move(content);
         m.contenttype = std::move(type);
         m.msgtype = "1";
         addSystemMessage(std::move(m));
     };
-    system("系统升级公告", 3 * kDay - 9 * kHour, "为提升服务质量，本公司将于本周六凌晨进行系统升级，届时交易系统暂停服务。");
-    system("新股申购提示", 2 * kDay - (9 * kHour + 15 * 60), "今日有两只新股可申购，请留意申购时间与额度。");
-    system("节假日休市安排", 1 * kDay - 16 * kHour, "端午节期间休市三天，节后首个交易日正常开市。", "3");
+    system("系统升级公告", 3 * kDay - 9 * kHour, [](double time) {
+        return "为提升服务质量，本公司将于" + messageDays::monthDayOf(messageDays::saturdayAfter(time)) + "（周六）凌晨进行系统升级，届时交易系统暂停服务。";
+    });
+    system("新股申购提示", 2 * kDay - (9 * kHour + 15 * 60), [](double time) {
+        return messageDays::monthDayOf(messageDays::tradingDayFrom(time)) + "有两只新股可申购，请留意申购时间与额度。";
+    });
+    // The calendar closes 1 January (and weekends) only.
+    system("节假日休市安排", 1 * kDay - 16 * kHour, [](double time) {
+        return std::to_string(messageDays::nextNewYear(time)) + "年1月1日元旦休市，节后首个交易日正常开市。";
+    }, "3");
 
     SimMessage personal;
     personal.msgtype = "2";
@@ -69,7 +122,10 @@ SimInformation::SimInformation()
     addPersonalMessage(kDemoCustomer, personal);
     personal.msgtitle = "理财产品到期提醒";
     personal.age = 1 * kDay - 10.5 * kHour;
-    personal.msgcontent = "您持有的理财产品将于下周到期，到期资金将自动返还至资金账户。";
+    personal.msgcontent.clear();
+    personal.contentAt = [](double time) {
+        return "您持有的理财产品将于" + messageDays::monthDayOf(messageDays::tradingDayAWeekAfter(time)) + "到期，到期资金将自动返还至资金账户。";
+    };
     personal.withLink = true;
     addPersonalMessage(kDemoCustomer, personal);
 }
@@ -79,25 +135,68 @@ double SimInformation::marketTime(double time) const
     return m_market ? m_market->universe().marketTime(time) : time;
 }
 
-double SimInformation::datedAt(double age, double now)
+void SimInformation::dateOnce()
 {
-    return std::min(now, SimMarketUniverse::beijingDayStart(now) - age);
+    std::lock_guard lock(m_mutex);
+    dateOnceLocked();
 }
 
-SimMessage SimInformation::shown(const SimMessage& message, double now) const
+double SimInformation::dateOnceLocked()
 {
-    SimMessage m = message;
-    if (m.age)
-        m.msgtime = SimMarketUniverse::beijingTimeText(datedAt(*m.age, now));
-    return m;
+    if (!m_datedFrom)
+        dateFromLocked(SimMarketUniverse::beijingDayStart(marketTime(Clock::current().now())));
+    return *m_datedFrom;
 }
 
-SimArticle SimInformation::shown(const SimArticle& article, double now) const
+void SimInformation::dateFromLocked(double dayStart)
 {
-    SimArticle a = article;
-    if (a.age)
-        a.pubdate = SimMarketUniverse::beijingTimeText(datedAt(*a.age, now)) + ".000";
-    return a;
+    m_datedFrom = dayStart;
+    for (auto& m : m_system)
+        date(m);
+    for (auto& [customer, messages] : m_personal) {
+        for (auto& m : messages)
+            date(m);
+    }
+    for (auto& a : m_articles)
+        date(a);
+}
+
+void SimInformation::date(SimMessage& message) const
+{
+    if (!message.age || !m_datedFrom)
+        return;
+    const double time = *m_datedFrom - *message.age;
+    message.msgtime = SimMarketUniverse::beijingTimeText(time);
+    if (message.contentAt)
+        message.msgcontent = message.contentAt(time);
+}
+
+void SimInformation::date(SimArticle& article) const
+{
+    if (!article.age || !m_datedFrom)
+        return;
+    const double time = *m_datedFrom - *article.age;
+    article.pubdate = SimMarketUniverse::beijingTimeText(time) + ".000";
+    if (article.bodyAt)
+        article.body = article.bodyAt(time);
+}
+
+Value SimInformation::state()
+{
+    std::lock_guard lock(m_mutex);
+    ValueDictionary book;
+    book.set("dating", Value(ValueArray { Value(ValueArray { Value(dateOnceLocked()) }) }));
+    return Value(std::move(book));
+}
+
+bool SimInformation::setState(const Value& state)
+{
+    const Value& rows = state["dating"];
+    if (!rows.isArray() || rows.size() != 1 || !rows[0].isArray() || rows[0].size() != 1 || !rows[0][0].isNumber())
+        return false;
+    std::lock_guard lock(m_mutex);
+    dateFromLocked(rows[0][0].toDouble());
+    return true;
 }
 
 void SimInformation::install(BrokerSimulator& simulator, std::function<std::string()> base)
@@ -147,6 +246,7 @@ int64_t SimInformation::addSystemMessage(SimMessage message)
     message.id = m_nextId++;
     if (message.msgid.empty())
         message.msgid = "S" + std::to_string(message.id);
+    date(message);
     m_system.push_back(std::move(message));
     return m_system.back().id;
 }
@@ -158,6 +258,7 @@ int64_t SimInformation::addPersonalMessage(const std::string& customer, SimMessa
         message.id = m_nextId++;
     if (message.msgid.empty())
         message.msgid = "P" + std::to_string(message.id);
+    date(message);
     m_personal[customer].push_back(std::move(message));
     return m_personal[customer].back().id;
 }
@@ -178,6 +279,7 @@ int64_t SimInformation::addNotice(const std::string& token, SimMessage message)
 void SimInformation::addArticle(SimArticle article)
 {
     std::lock_guard lock(m_mutex);
+    date(article);
     m_articles.push_back(std::move(article));
 }
 
@@ -191,24 +293,24 @@ void SimInformation::clearMessages()
         m_market->alertBook().clearNotices();
 }
 
-RecordSetWriter SimInformation::newsPageSet(const std::string& category) const
+RecordSetWriter SimInformation::newsPageSet(const std::string& category)
 {
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "ID").addColumn(ColumnType::UnicodeText, "REPORTTITLE").addColumn(ColumnType::UnicodeText, "ABSTRACT").addColumn(ColumnType::UnicodeText, "PUBDATE")
         .addColumn(ColumnType::UnicodeText, "NEWSCATEGORY");
-    double now = marketTime(Clock::current().now());
-    for (const auto& article : m_articles) {
-        SimArticle a = shown(article, now);
+    for (const auto& a : m_articles) {
         if (category.empty() || a.category == category)
             set.addRecord({ Value(a.id), Value(a.title), Value(a.body.substr(0, a.body.find('\n'))), Value(a.pubdate), Value(a.category) });
     }
     return set;
 }
 
-std::vector<SimArticle> SimInformation::articles() const
+std::vector<SimArticle> SimInformation::articles()
 {
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     return m_articles;
 }
 
@@ -239,10 +341,10 @@ SimReply SimInformation::article(const SimRequest& request)
 {
     const auto& p = request.parameters;
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     m_events.push_back({ p.valueOr("eventype"), p.valueOr("newsid"), p.valueOr("eventchdtype"), p.valueOr("usr_id"), p.valueOr("eventnote") });
-    for (const auto& article : m_articles) {
-        if (article.id == p.valueOr("newsid")) {
-            SimArticle a = shown(article, marketTime(request.receivedAt));
+    for (const auto& a : m_articles) {
+        if (a.id == p.valueOr("newsid")) {
             RecordSetWriter set;
             set.addColumn(ColumnType::UnicodeText, "ConstDesc").addColumn(ColumnType::UnicodeText, "PUBDATE").addColumn(ColumnType::UnicodeText, "ABSTRACT");
             set.addRecord({ Value(a.source), Value(a.pubdate), Value(a.body) });
@@ -252,13 +354,12 @@ SimReply SimInformation::article(const SimRequest& request)
     return failure("该资讯不存在");
 }
 
-RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages, double now) const
+RecordSetWriter SimInformation::listSet(const std::vector<SimMessage>& messages)
 {
     RecordSetWriter set;
     set.addColumn(ColumnType::Int64, "id").addColumn(ColumnType::UnicodeText, "msgid").addColumn(ColumnType::UnicodeText, "msgtype").addColumn(ColumnType::UnicodeText, "msgtime")
         .addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
-    for (const auto& message : messages) {
-        SimMessage m = shown(message, now);
+    for (const auto& m : messages) {
         set.addRecord({ Value(m.id), Value(m.msgid), Value(m.msgtype), Value(m.msgtime), Value(m.msgtitle), Value(m.contenttype), Value(m.msgcontent) });
     }
     return set;
@@ -270,18 +371,20 @@ SimReply SimInformation::systemMessages(const SimRequest& request)
     if (!begin)
         return failure("begin_id参数错误");
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     std::vector<SimMessage> newer;
     for (const auto& m : m_system) {
         if (m.id > *begin && newer.size() < pageRows(request))
             newer.push_back(m);
     }
-    return SimReply({ listSet(newer, marketTime(request.receivedAt)) });
+    return SimReply({ listSet(newer) });
 }
 
 SimReply SimInformation::personalMessages(const SimRequest& request)
 {
     std::string customer = request.parameters.valueOr("customno_no");
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     // Each personal message is handed out once: the client keeps what it received.
     std::vector<SimMessage> queued;
     auto found = m_personal.find(customer);
@@ -290,7 +393,7 @@ SimReply SimInformation::personalMessages(const SimRequest& request)
         while (fetched < found->second.size() && queued.size() < pageRows(request))
             queued.push_back(found->second[fetched++]);
     }
-    return SimReply({ listSet(queued, marketTime(request.receivedAt)) });
+    return SimReply({ listSet(queued) });
 }
 
 SimReply SimInformation::notices(const SimRequest& request)
@@ -317,6 +420,7 @@ SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
     auto id = idOf(request.parameters.valueOr("view_id"));
     std::string customer = request.parameters.valueOr("customno_no");
     std::lock_guard lock(m_mutex);
+    dateOnceLocked();
     const SimMessage* m = nullptr;
     if (id && personal) {
         auto found = m_personal.find(customer);
@@ -327,8 +431,6 @@ SimReply SimInformation::messageDetail(const SimRequest& request, bool personal)
     }
     if (!m)
         return failure("该消息不存在");
-    SimMessage message = shown(*m, marketTime(request.receivedAt));
-    m = &message;
     RecordSetWriter set;
     set.addColumn(ColumnType::UnicodeText, "msgtime").addColumn(ColumnType::UnicodeText, "msgtitle").addColumn(ColumnType::UnicodeText, "contenttype").addColumn(ColumnType::UnicodeText, "msgcontent");
     if (personal)

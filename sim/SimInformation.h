@@ -3,8 +3,11 @@
 // the reading event it carries), the broker's system messages fetched by id (505/1) and read one by one
 // (505/2, read mark 505/3), personal messages queued per customer number (505/4, detail 505/5, read
 // mark 505/6) and the alert notices the market's price alerts made per push token (505/7, detail 505/8).
-// Personal messages may carry a link to a page the simulator serves ("/info/<id>.html"). Handlers run one
-// at a time; the stores may be read and changed from tests at any time.
+// Personal messages may carry a link to a page the simulator serves ("/info/<id>.html"). The simulator's own
+// messages and articles are dated once, back from the day of its first start, and keep that time on every
+// later day (the state file keeps the day), so a list and a detail always agree. Handlers run one at a
+// time; the stores may be read and changed from tests at any time.
+#include "platform/foundation/Value.h"
 #include "sim/RecordSetWriter.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
@@ -32,8 +35,10 @@ struct SimArticle {
     std::string source;
     std::string pubdate; // "yyyy-MM-dd HH:mm:ss.SSS"
     std::string body;
-    // The simulator's own articles: published this many seconds before the start of the clock's day.
+    // The simulator's own articles: published this many seconds before the start of the day it first
+    // started, and the body as of that moment (it names its own day).
     std::optional<double> age;
+    std::function<std::string(double time)> bodyAt;
 };
 
 // What a 504/80 request told about the reading.
@@ -55,9 +60,10 @@ struct SimMessage {
     std::string msgcontent;
     // Personal messages: a page the simulator serves, written as a full address in replies.
     bool withLink { false };
-    // The simulator's own messages: sent this many seconds before the start of the clock's day (never
-    // after the clock's now).
+    // The simulator's own messages: sent this many seconds before the start of the day it first started,
+    // and the text as of that moment (it names its own day, never "today").
     std::optional<double> age;
+    std::function<std::string(double time)> contentAt;
 };
 
 // A read mark a client sent: 505/3 (system) or 505/6 (personal).
@@ -73,7 +79,7 @@ public:
     // from the alerts a device set.
     SimInformation();
     // Registers 504/80 and 505/1-8; `base` answers "http://127.0.0.1:<port>" for the links. The simulator's
-    // market keeps the alert notices and gives the time the seeded items are dated from.
+    // market keeps the alert notices and gives the moment (frozen or not) the seeded items are dated from.
     void install(BrokerSimulator& simulator, std::function<std::string()> base);
     // Serves the pages the personal messages link to.
     void installPages(httplib::Server& server);
@@ -90,9 +96,17 @@ public:
     // Forgets every message and notice (articles and alerts stay).
     void clearMessages();
 
+    // Dates the simulator's own messages and articles from the clock's day (the market's when frozen)
+    // unless they are dated already; the simulator does it at its first start.
+    void dateOnce();
+    // The day they are dated from as the state file keeps it, and put back from it (the items dated
+    // again from it); false (nothing changed) when it does not read.
+    Value state();
+    bool setState(const Value& state);
+
     // A news page record set (ID, REPORTTITLE, ABSTRACT, PUBDATE, NEWSCATEGORY) of the articles of a column.
-    RecordSetWriter newsPageSet(const std::string& category) const;
-    std::vector<SimArticle> articles() const;
+    RecordSetWriter newsPageSet(const std::string& category);
+    std::vector<SimArticle> articles();
     std::vector<SimReadingEvent> readingEvents() const;
     std::vector<SimReadMark> readMarks() const;
     // The address of a personal message's page.
@@ -108,14 +122,15 @@ private:
     SimReply messageDetail(const SimRequest& request, bool personal);
     SimReply noticeDetail(const SimRequest& request);
     SimReply readMark(const SimRequest& request, int subFunction);
-    RecordSetWriter listSet(const std::vector<SimMessage>& messages, double now) const;
+    static RecordSetWriter listSet(const std::vector<SimMessage>& messages);
     // The market's time of a wall time (the frozen moment when frozen).
     double marketTime(double time) const;
-    // A message or article as shown at `now`: dated.
-    SimMessage shown(const SimMessage& message, double now) const;
-    SimArticle shown(const SimArticle& article, double now) const;
-    // The time of an item dated `age` seconds before the start of the day of `now` in Beijing, at most now.
-    static double datedAt(double age, double now);
+    // Dates the items once (lock held); the start of the Beijing day they are dated back from.
+    double dateOnceLocked();
+    // Gives every item with an age its time and text from the day start (lock held).
+    void dateFromLocked(double dayStart);
+    void date(SimMessage& message) const;
+    void date(SimArticle& article) const;
     static size_t pageRows(const SimRequest& request);
 
     mutable std::mutex m_mutex;
@@ -130,4 +145,6 @@ private:
     std::map<std::string, size_t> m_personalFetched;
     std::vector<SimReadMark> m_readMarks;
     int64_t m_nextId { 1 };
+    // The Beijing day start the simulator's own items are dated back from, once dated.
+    std::optional<double> m_datedFrom;
 };

@@ -35,8 +35,9 @@ Options:
   --frozen        hold the quotes still at one moment, 2016-06-15 10:45 in Beijing (for tests and
                   screenshots)
   --state FILE    keep the demo customer's books (cash, holdings, orders, transfers, new shares,
-                  funds, the cash product) in this SQLite file across restarts; a file it cannot
-                  read is refused, never replaced; without it the books live in memory
+                  funds, the cash product) and the day its own messages are dated from in this
+                  SQLite file across restarts; a file it cannot read is refused, never replaced;
+                  without it the books live in memory
   --help          this text
 
 The clock is the system clock read as Beijing time (UTC+8); start it under faketime for another

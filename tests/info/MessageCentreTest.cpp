@@ -93,6 +93,55 @@ TEST_F(MessageCentreTest, SystemMessagesAreFetchedFromTheHighestIdKnownAndStored
     EXPECT_EQ(centre->m_iMsgID, id);
 }
 
+// A system message has one time: on the next day, the app started again on its home and the simulator on
+// its state file, the list (as stored on the first day) and the detail (asked by id) still show the same,
+// and the notice names the day it speaks of.
+TEST_F(MessageCentreTest, AMessageShowsOneTimeInTheListAndTheDetailOnTheNextDay)
+{
+    const std::string file = harness.homeDirectory() + "/simulator-books.sqlite";
+    ASSERT_EQ(harness.restartSimulator(file), std::nullopt);
+    struct Seen {
+        std::string listTime, detailTime, content;
+    };
+    auto look = [&](const std::string& shot) {
+        Seen seen;
+        auto centre = openCentre();
+        const auto& list = centre->arrayDataOne();
+        auto found = std::find_if(list.begin(), list.end(), [](const Value& m) { return m["msgtitle"].toString() == "新股申购提示"; });
+        EXPECT_NE(found, list.end());
+        if (found == list.end())
+            return seen;
+        auto row = cell(*centre, 0, static_cast<int>(found - list.begin()));
+        seen.listTime = row->timeLabel()->text();
+        harness.tap(*row);
+        settle();
+        auto* detail = dynamic_cast<RMQTInfoContentController*>(harness.topScreen());
+        EXPECT_TRUE(detail);
+        if (!detail)
+            return seen;
+        seen.detailTime = detail->timeLabel()->text();
+        seen.content = detail->contentTextView()->text();
+        harness.screenshot(shot);
+        return seen;
+    };
+    // Monday 5 January: the notice of Saturday morning speaks of Monday's subscriptions.
+    const Seen first = look("info-message-detail-first-day");
+    EXPECT_EQ(first.listTime, "2026-01-03 09:15:00");
+    EXPECT_EQ(first.detailTime, first.listTime);
+    EXPECT_EQ(first.content.find("1月5日有两只新股可申购"), 0u) << first.content;
+
+    harness.quitApp();
+    harness.clock().setNow(harness.clock().now() + 86400);
+    ASSERT_EQ(harness.restartSimulator(file), std::nullopt);
+    app = harness.launchToFirstScreen();
+    ASSERT_TRUE(app);
+    settle();
+    const Seen next = look("info-message-detail-next-day");
+    EXPECT_EQ(next.listTime, first.listTime) << "as stored";
+    EXPECT_EQ(next.detailTime, first.listTime) << "as the server dates it";
+    EXPECT_EQ(next.content, first.content);
+}
+
 TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReplyKeepsItUnsaved)
 {
     // A store of earlier visits (a new one would start the messages over).

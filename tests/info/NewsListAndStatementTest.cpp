@@ -138,7 +138,8 @@ TEST_F(StatementTest, ShowsTheHelpTextOverTheFooter)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sends(sent[0], "tc_mfuncno=504&tc_sfuncno=5&alias=help_wxtx"));
     EXPECT_NE(page->textView()->text().find("市场有风险，投资需谨慎。"), std::string::npos);
-    EXPECT_EQ(page->footerLabel()->text(), "本页内容由talvex证券提供，仅供参考");
+    // The operator as the other screens name it.
+    ASSERT_TRUE(harness.findLabel("本页内容由Ostrel证券提供，仅供参考"));
     EXPECT_FALSE(harness.screenshot("news-statement").empty());
 }
 

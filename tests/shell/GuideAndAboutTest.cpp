@@ -92,10 +92,13 @@ TEST_F(GuideAndAboutTest, AboutPageShowsTheVersionAndOpensTheDisclaimer)
     // The row sits 144 points above the bottom of the page, whatever the screen.
     double height = about->view()->bounds().size.height;
     EXPECT_EQ(disclaimer->superview()->frame().origin.y, height - 144);
+    EXPECT_TRUE(harness.findLabel("Ostrel证券 版权所有"));
     harness.screenshot("about-page");
     ASSERT_TRUE(harness.tap(*disclaimer));
     harness.wait(1);
     EXPECT_EQ(topClass(), "RMQTStatementViewController");
+    // Its footer names the same operator.
+    EXPECT_TRUE(harness.findLabel("本页内容由Ostrel证券提供，仅供参考"));
 }
 
 TEST_F(GuideAndAboutTest, EveryAboutPageLabelIsClearAndCentred)

@@ -1,10 +1,14 @@
 // The simulator's news universe over loopback HTTP: the fixed columns first, pages of a category set that
 // end where the articles do, articles about a stock list (each stock once), help texts by alias, and clear
 // errors for an unknown column, alias or paging. Whatever names a stock (alerts, news, company items)
-// takes the universe's name for its code, and the simulator's own items are dated just before the clock.
+// takes the universe's name for its code, and the simulator's own items are dated just before its first
+// start and keep that time on every later day and restart.
 #include "network/KAVTCRS.h"
 #include "platform/foundation/ManualClock.h"
-#include "tests/sim/SimTestSupport.h"
+#include "tests/sim/SimTradeFixture.h"
+
+#include <filesystem>
+#include <memory>
 
 #include <cmath>
 
@@ -119,6 +123,8 @@ protected:
         }
     }
 
+    std::vector<std::string> ownItems();
+
     std::shared_ptr<ManualClock> clock;
 };
 
@@ -163,12 +169,93 @@ TEST_F(SimNamesAndDatesTest, NewsNameStocksByTheUniverseAndAreDatedNearTheClock)
         EXPECT_EQ(title.find(stock.name), 0u) << title;
     }
 
-    // A day later the messages have moved on with the clock.
+    // A day later the messages keep their times.
     auto before = ask(lists[0].first);
     clock->setNow(kClockTime + 86400);
     auto later = ask(lists[0].first);
     ASSERT_TRUE(before && later);
-    EXPECT_GT(later->toStringWithFieldName("msgtime").value_or(""), before->toStringWithFieldName("msgtime").value_or(""));
+    EXPECT_EQ(later->toStringWithFieldName("msgtime").value_or(""), before->toStringWithFieldName("msgtime").value_or(""));
+}
+
+// What a client is told of the simulator's own messages and articles: every system message of the list
+// with its detail, the demo customer's personal messages by id and two articles, as "field: value" lines.
+// A list row and its detail must agree.
+std::vector<std::string> SimNamesAndDatesTest::ownItems()
+{
+    std::vector<std::string> told;
+    auto keep = [&told](const std::string& what, KAVTCRS& set, std::initializer_list<const char*> fields) {
+        for (const char* field : fields)
+            told.push_back(what + " " + field + ": " + set.toStringWithFieldName(field).value_or("?"));
+    };
+    auto list = ask("tc_mfuncno=505&tc_sfuncno=1&msg_type=0&begin_id=0&pagerows=100");
+    EXPECT_TRUE(list && list->rowsAffected() == 3);
+    for (bool more = list && list->fetchFirst(); more && !list->isEOF(); more = list->fetchNext()) {
+        const std::string id = std::to_string(list->toIntWithFieldName("id"));
+        auto detail = ask("tc_mfuncno=505&tc_sfuncno=2&view_id=" + id + "&customno_no=0");
+        EXPECT_TRUE(detail && !detail->isError()) << id;
+        if (!detail)
+            continue;
+        for (const char* field : { "msgtime", "msgtitle", "msgcontent" })
+            EXPECT_EQ(detail->toStringWithFieldName(field), list->toStringWithFieldName(field)) << "message " << id << " " << field;
+        keep("message " + id, *list, { "msgtime", "msgtitle", "msgcontent" });
+    }
+    for (const char* id : { "4", "5" }) {
+        auto detail = ask(std::string("tc_mfuncno=505&tc_sfuncno=5&view_id=") + id + "&customno_no=880001");
+        EXPECT_TRUE(detail && !detail->isError()) << id;
+        if (detail)
+            keep(std::string("personal ") + id, *detail, { "msgtime", "msgtitle", "msgcontent" });
+    }
+    for (const char* id : { "90001", "90002" }) {
+        auto article = ask(std::string("tc_mfuncno=504&tc_sfuncno=80&newsid=") + id + "&eventype=1003");
+        EXPECT_TRUE(article && !article->isError()) << id;
+        if (article)
+            keep(std::string("article ") + id, *article, { "PUBDATE", "ABSTRACT" });
+    }
+    return told;
+}
+
+// The simulator dates its own messages and articles once, at its first start: on later days, asked of the
+// same simulator or of one restarted on the same state file, they answer the first day's times and texts,
+// and a notice names its own day instead of saying "today" on every day it is read.
+TEST_F(SimNamesAndDatesTest, OwnMessagesKeepTheTimeOfTheFirstStartOnEveryDayAndRestart)
+{
+    const auto folder = freshTestFolder("talvex-sim-messages-");
+    const std::string file = (folder / "books.sqlite").string();
+    std::unique_ptr<BrokerSimulator> running;
+    auto startOnFile = [&](double time) {
+        server = nullptr;
+        running.reset();
+        clock->setNow(time);
+        running = std::make_unique<BrokerSimulator>();
+        ASSERT_EQ(running->keepStateIn(file), std::nullopt);
+        ASSERT_TRUE(running->start());
+        server = running.get();
+        session = login();
+        ASSERT_FALSE(session.empty());
+    };
+    constexpr double kDay = 86400;
+    ASSERT_NO_FATAL_FAILURE(startOnFile(kClockTime));
+    const auto firstDay = ownItems();
+    ASSERT_EQ(firstDay.size(), 3u * 3 + 2 * 3 + 2 * 2);
+    // The new-share notice of two days before (Monday 8 June) names that day.
+    EXPECT_EQ(firstDay[3], "message 2 msgtime: 2026-06-08 09:15:00");
+    EXPECT_EQ(firstDay[5], "message 2 msgcontent: 6月8日有两只新股可申购，请留意申购时间与额度。");
+    for (const auto& line : firstDay)
+        EXPECT_EQ(line.find("今日"), std::string::npos) << line;
+
+    clock->setNow(kClockTime + kDay);
+    EXPECT_EQ(ownItems(), firstDay) << "the next day, the same simulator";
+    ASSERT_NO_FATAL_FAILURE(startOnFile(kClockTime + kDay + 3600));
+    EXPECT_EQ(ownItems(), firstDay) << "the next day, restarted on the file";
+    ASSERT_NO_FATAL_FAILURE(startOnFile(kClockTime + 5 * kDay));
+    EXPECT_EQ(ownItems(), firstDay) << "days later, restarted again";
+
+    // Without a file the simulator's first start dates them the same way.
+    server = nullptr;
+    running.reset();
+    session = login();
+    EXPECT_EQ(ownItems(), firstDay) << "in memory, days after its start";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
