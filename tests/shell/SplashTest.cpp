@@ -81,13 +81,22 @@ TEST(Splash, FreshStartSendsTheThreeRequestsCachesTheMenuAndShowsTheGuideAfterTh
     AppHarness harness;
     auto& sim = harness.simulator();
     sim.startup().noticeContent = "今日系统维护通知";
-    sim.market().setPriceAlerts(hexEncode(UIApplication::deviceToken()), { { "2", "600000", "12.50", "9.80", "5" } });
+    const std::string token = hexEncode(UIApplication::deviceToken());
+    sim.market().setPriceAlerts(token, { { "2", "600000", "12.50", "9.80", "5" } });
+    // The phone hands the device token over when it has it, maybe after the login reply; the push account
+    // is then registered without one. Here the login reply waits until the token has come.
+    sim.addFault(SimFault::held(1, BrokerSimulator::sessionLogin));
     auto app = harness.launchApp();
+    ASSERT_TRUE(harness.runUntil([&] { return app->strTokenID == token; }));
+    sim.releaseHeld();
 
     auto* splash = splashOnTop(harness);
     ASSERT_TRUE(splash);
     ASSERT_TRUE(harness.runUntil([&] { return splash->frameStatus == RMQTLoginViewController::MenuHandled; }));
     EXPECT_EQ(functionsSent(sim), (std::vector<std::string> { "100/1", "800/1", "100/2" }));
+    for (auto& request : sim.requests())
+        if (request.function.mainFunction == 800 && request.function.subFunction == 1)
+            EXPECT_EQ(request.parameters.valueOr("xgacc"), token);
     // The decoded body is kept byte for byte for the next start.
     EXPECT_EQ(NSFileManager::defaultManager().contentsAtPath(menuCachePath()), simulatorMenuBody());
     ASSERT_TRUE(KAVTree::menuTree());
