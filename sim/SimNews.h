@@ -39,7 +39,7 @@ public:
     void setColumns(std::vector<SimNewsColumn> columns);
     void setHelpText(const std::string& alias, const std::string& text);
 
-    // Articles published this many seconds before now (tests pin ages with it).
+    // The time between a column's articles (tests pin ages with it).
     void setArticleSpacing(double seconds);
     // The articles of these categories, newest first, at clock time `now`.
     std::vector<SimArticle> articlesOf(const std::vector<std::string>& categories, double now) const;
