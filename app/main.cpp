@@ -215,24 +215,6 @@ std::optional<std::string> contentBase(const Options& options)
     return std::nullopt;
 }
 
-// The built-in simulator listens where it did at the home's last start when that port is free, so its
-// content address stays the same from start to start and the advert pictures saved under names made from
-// that address are found again; else on a free port, which the home keeps for the next start.
-bool startOnTheHomesPort(BrokerSimulator& simulator)
-{
-    const std::string file = AppHome::library() + "/simulator-port";
-    auto& files = NSFileManager::defaultManager();
-    if (auto kept = files.contentsAtPath(file)) {
-        const std::string text(kept->begin(), kept->end());
-        if (auto port = ProgramArguments::wholeNumber(text, 1024, 65535); port && simulator.start(int(*port)))
-            return true;
-    }
-    if (!simulator.start())
-        return false;
-    files.createFileAtPath(file, std::to_string(simulator.port()));
-    return true;
-}
-
 int run(const Options& options)
 {
     const auto content = contentBase(options);
@@ -252,7 +234,9 @@ int run(const Options& options)
         server = *options.server;
     } else {
         simulator = std::make_unique<BrokerSimulator>();
-        if (!startOnTheHomesPort(*simulator)) {
+        // Where it listened at the home's last start, so the advert pictures saved under names made from
+        // that address are found again, and with its own messages dated from the same day as then.
+        if (!simulator->startInFolder(AppHome::library())) {
             std::fprintf(stderr, "talvex: the built-in simulator could not start\n");
             return 1;
         }

@@ -3,6 +3,8 @@
 #include "network/Envelope.h"
 #include "network/KAVCoder.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/ProgramArguments.h"
 #include "sim/SimSessionKey.h"
 #include "sim/SimSockets.h"
 #include "sim/SimWorkerPool.h"
@@ -193,6 +195,28 @@ std::optional<std::string> BrokerSimulator::keepStateIn(const std::string& path)
     // on another day finds it.
     save();
     return std::nullopt;
+}
+
+bool BrokerSimulator::startInFolder(const std::string& folder)
+{
+    auto& files = NSFileManager::defaultManager();
+    auto kept = [&files](const std::string& file) {
+        auto bytes = files.contentsAtPath(file);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    };
+    const std::string dayFile = folder + "/simulator-day";
+    // A Beijing day start as whole seconds; anything else is dated afresh and written over.
+    if (auto day = ProgramArguments::wholeNumber(kept(dayFile), 0, uint64_t(1) << 40))
+        m_information.dateFrom(double(*day));
+    const std::string portFile = folder + "/simulator-port";
+    auto port = ProgramArguments::wholeNumber(kept(portFile), 1024, 65535);
+    if (!(port && start(int(*port)))) {
+        if (!start())
+            return false;
+        files.createFileAtPath(portFile, std::to_string(this->port()));
+    }
+    files.createFileAtPath(dayFile, std::to_string(int64_t(m_information.datedFrom())));
+    return true;
 }
 
 bool BrokerSimulator::start(int port)

@@ -66,6 +66,11 @@ public:
 
     // Listens on 127.0.0.1:port (0: a free port); false when the port cannot be bound.
     bool start(int port = 0);
+    // Starts as the app's own simulator on a home folder: on the port of the folder's last start when it is
+    // free (another one otherwise), and with its own messages and articles dated from the day they were
+    // dated from then, so a home used on later days keeps their times; both are kept in `folder`, the
+    // books otherwise stay in memory. False when no port can be bound.
+    bool startInFolder(const std::string& folder);
     void stop();
     bool isRunning() const;
     int port() const { return m_port; }

@@ -141,6 +141,18 @@ void SimInformation::dateOnce()
     dateOnceLocked();
 }
 
+double SimInformation::datedFrom()
+{
+    std::lock_guard lock(m_mutex);
+    return dateOnceLocked();
+}
+
+void SimInformation::dateFrom(double dayStart)
+{
+    std::lock_guard lock(m_mutex);
+    dateFromLocked(dayStart);
+}
+
 double SimInformation::dateOnceLocked()
 {
     if (!m_datedFrom)

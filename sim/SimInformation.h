@@ -99,6 +99,10 @@ public:
     // Dates the simulator's own messages and articles from the clock's day (the market's when frozen)
     // unless they are dated already; the simulator does it at its first start.
     void dateOnce();
+    // The Beijing day start they are dated back from (dating them now unless dated), and dating them from a
+    // kept one: the app's own simulator keeps only that day in its home.
+    double datedFrom();
+    void dateFrom(double dayStart);
     // The day they are dated from as the state file keeps it, and put back from it (the items dated
     // again from it); false (nothing changed) when it does not read.
     Value state();

@@ -135,26 +135,39 @@ const SimNewsColumn* SimNews::columnOfCategory(const std::string& category) cons
     return nullptr;
 }
 
-SimArticle SimNews::article(const std::string& category, int serial, double now) const
+SimArticle SimNews::article(const std::string& category, int64_t slot) const
 {
     const SimNewsColumn* column = columnOfCategory(category);
     size_t which = static_cast<size_t>(std::find(column->categories.begin(), column->categories.end(), category) - column->categories.begin());
     SimArticle a;
-    a.id = category + (serial < 10 ? "00" : serial < 100 ? "0" : "") + std::to_string(serial);
+    a.id = category + std::to_string(slot);
     a.category = category;
-    a.title = column->title + "：" + kHeadlines[(serial + which * 3) % std::size(kHeadlines)];
+    a.title = column->title + "：" + kHeadlines[static_cast<size_t>(slot + static_cast<int64_t>(which) * 3) % std::size(kHeadlines)];
     a.source = which == 0 ? "证券时报" : "上海证券报";
-    // The categories of a column interleave: the newest is a few seconds old, then one every spacing.
-    double age = 5 + m_spacing * (serial * static_cast<double>(column->categories.size()) + which);
-    a.pubdate = pubdate(now - age);
+    a.pubdate = pubdate(slotTime(*column, which, slot));
     a.body = "  " + a.title + "。\r\n分析人士指出，" + column->title + "方面近期值得关注。\n" + "更多内容请关注后续报道。";
     return a;
 }
 
+double SimNews::slotTime(const SimNewsColumn& column, size_t which, int64_t slot) const
+{
+    // The categories of a column take turns, one article every spacing.
+    const double period = spacing() * static_cast<double>(column.categories.size());
+    return static_cast<double>(slot) * period + spacing() * static_cast<double>(which);
+}
+
+int64_t SimNews::newestSlot(const SimNewsColumn& column, size_t which, double now) const
+{
+    const double period = spacing() * static_cast<double>(column.categories.size());
+    return static_cast<int64_t>(std::floor((now - spacing() * static_cast<double>(which)) / period));
+}
+
+double SimNews::spacing() const { return std::max(m_spacing, 1.0); }
+
 std::vector<SimArticle> SimNews::articlesOf(const std::vector<std::string>& categories, double now) const
 {
     std::lock_guard lock(m_mutex);
-    std::vector<std::pair<std::string, int>> chosen;
+    std::vector<SimArticle> articles;
     for (const auto& category : categories) {
         const SimNewsColumn* column = columnOfCategory(category);
         if (!column)
@@ -162,12 +175,11 @@ std::vector<SimArticle> SimNews::articlesOf(const std::vector<std::string>& cate
         // The headline column's second category is one article short, so it holds 45 in all.
         bool last = category == column->categories.back() && column->code == "1001";
         int count = column->articlesPerCategory - (last ? 1 : 0);
-        for (int serial = 0; serial < count; ++serial)
-            chosen.emplace_back(category, serial);
+        size_t which = static_cast<size_t>(std::find(column->categories.begin(), column->categories.end(), category) - column->categories.begin());
+        const int64_t newest = newestSlot(*column, which, now);
+        for (int64_t slot = newest; slot > newest - count; --slot)
+            articles.push_back(article(category, slot));
     }
-    std::vector<SimArticle> articles;
-    for (const auto& [category, serial] : chosen)
-        articles.push_back(article(category, serial, now));
     std::stable_sort(articles.begin(), articles.end(), [](const SimArticle& a, const SimArticle& b) { return a.pubdate > b.pubdate; });
     return articles;
 }
@@ -178,23 +190,26 @@ std::vector<SimArticle> SimNews::articlesAbout(const std::vector<std::string>& c
     std::vector<SimArticle> articles;
     std::set<std::string> seen;
     const auto& universe = m_market.universe();
-    int order = 0;
+    // Each stock has an article every three spacings, its turn set by its code, so an article's time
+    // follows from its id whatever list asks for it.
+    const double period = 3 * spacing();
     for (const auto& code : codes) {
         if (!digits(code) || !seen.insert(code).second)
             continue;
         auto found = universe.find(code);
         std::string name = found ? universe.instruments()[*found].name : code;
-        for (int serial = 0; serial < 2; ++serial) {
+        const double turn = static_cast<double>(std::stoll(code) % 3) * spacing() + 30;
+        const auto newest = static_cast<int64_t>(std::floor((now - turn) / period));
+        for (int64_t slot = newest; slot > newest - 2; --slot) {
             SimArticle a;
-            a.id = "9" + code + std::to_string(serial);
+            a.id = "9" + code + std::to_string(slot);
             a.category = m_columns.size() > 1 && !m_columns[1].categories.empty() ? m_columns[1].categories[0] : std::string();
-            a.title = name + "(" + code + ")" + kStockHeadlines[(order + serial) % std::size(kStockHeadlines)];
+            a.title = name + "(" + code + ")" + kStockHeadlines[static_cast<size_t>(slot) % std::size(kStockHeadlines)];
             a.source = "证券日报";
-            a.pubdate = pubdate(now - 30 - m_spacing * (order + serial * 3));
+            a.pubdate = pubdate(static_cast<double>(slot) * period + turn);
             a.body = a.title + "。\n详情请见公司公告。";
             articles.push_back(std::move(a));
         }
-        ++order;
     }
     std::stable_sort(articles.begin(), articles.end(), [](const SimArticle& a, const SimArticle& b) { return a.pubdate > b.pubdate; });
     return articles;

@@ -2,13 +2,15 @@
 // The news universe of the simulated info server: the column list (504/76), the categories that make up a
 // column (504/77), pages of articles of a set of categories (504/78) or of those about a list of stocks
 // (504/79), the help texts by alias (504/5) and a plain title list for links that name a category (504/81).
-// Articles are published around the clock's now (a column's newest a few seconds old, then every half
-// hour back into past days), so ages of every kind show; each article served is also known to the
-// article function (504/80) of SimInformation.
+// Articles are published in fixed turns (in a column one every half hour, back into past days), so ages
+// of every kind show; an article's id names its turn, so its time is the same in every list and its
+// detail, on every day and after restarts. Each article served is also known to the article function
+// (504/80) of SimInformation.
 #include "sim/SimInformation.h"
 #include "sim/SimReply.h"
 #include "sim/SimRequest.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -37,7 +39,7 @@ public:
     void setColumns(std::vector<SimNewsColumn> columns);
     void setHelpText(const std::string& alias, const std::string& text);
 
-    // Articles published this many seconds before now (tests pin ages with it).
+    // The time between a column's articles (tests pin ages with it).
     void setArticleSpacing(double seconds);
     // The articles of these categories, newest first, at clock time `now`.
     std::vector<SimArticle> articlesOf(const std::vector<std::string>& categories, double now) const;
@@ -50,7 +52,12 @@ private:
     SimReply page(const SimRequest& request, bool byStocks);
     SimReply helpText(const SimRequest& request);
     SimReply titleList(const SimRequest& request);
-    SimArticle article(const std::string& category, int serial, double now) const;
+    // The article of a category's turn, and the time of that turn.
+    SimArticle article(const std::string& category, int64_t slot) const;
+    double slotTime(const SimNewsColumn& column, size_t which, int64_t slot) const;
+    // The category's latest turn at `now` (never after it).
+    int64_t newestSlot(const SimNewsColumn& column, size_t which, double now) const;
+    double spacing() const;
     const SimNewsColumn* columnOfCategory(const std::string& category) const;
     // Makes the articles served readable through 504/80.
     void publish(const std::vector<SimArticle>& articles);

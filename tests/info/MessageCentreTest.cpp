@@ -19,6 +19,7 @@
 #include "uikit/RMQTNewTitleMenuView.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -53,6 +54,8 @@ protected:
     {
         return std::dynamic_pointer_cast<XiaoXiTableViewCell>(centre.tableView(tab)->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
     }
+
+    void expectOneTimeOnTheNextDay(const std::function<void()>& startSimulator, const std::string& shot);
 
     static std::vector<std::string> titles(const ValueArray& list)
     {
@@ -93,17 +96,15 @@ TEST_F(MessageCentreTest, SystemMessagesAreFetchedFromTheHighestIdKnownAndStored
     EXPECT_EQ(centre->m_iMsgID, id);
 }
 
-// A system message has one time: on the next day, the app started again on its home and the simulator on
-// its state file, the list (as stored on the first day) and the detail (asked by id) still show the same,
-// and the notice names the day it speaks of.
-TEST_F(MessageCentreTest, AMessageShowsOneTimeInTheListAndTheDetailOnTheNextDay)
+// A system message has one time: on the next day, the app started again on its home, the list (as stored on
+// the first day) and the detail (asked by id) still show the same, and the notice names the day it speaks
+// of. `startSimulator` starts the simulator of each day before the app.
+void MessageCentreTest::expectOneTimeOnTheNextDay(const std::function<void()>& startSimulator, const std::string& shot)
 {
-    const std::string file = harness.homeDirectory() + "/simulator-books.sqlite";
-    ASSERT_EQ(harness.restartSimulator(file), std::nullopt);
     struct Seen {
         std::string listTime, detailTime, content;
     };
-    auto look = [&](const std::string& shot) {
+    auto look = [&](const std::string& name) {
         Seen seen;
         auto centre = openCentre();
         const auto& list = centre->arrayDataOne();
@@ -121,25 +122,42 @@ TEST_F(MessageCentreTest, AMessageShowsOneTimeInTheListAndTheDetailOnTheNextDay)
             return seen;
         seen.detailTime = detail->timeLabel()->text();
         seen.content = detail->contentTextView()->text();
-        harness.screenshot(shot);
+        harness.screenshot(name);
         return seen;
     };
+    auto startApp = [&] {
+        harness.quitApp();
+        startSimulator();
+        app = harness.launchToFirstScreen();
+        ASSERT_TRUE(app);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(startApp());
     // Monday 5 January: the notice of Saturday morning speaks of Monday's subscriptions.
-    const Seen first = look("info-message-detail-first-day");
+    const Seen first = look(shot + "-first-day");
     EXPECT_EQ(first.listTime, "2026-01-03 09:15:00");
     EXPECT_EQ(first.detailTime, first.listTime);
     EXPECT_EQ(first.content.find("1月5日有两只新股可申购"), 0u) << first.content;
 
-    harness.quitApp();
     harness.clock().setNow(harness.clock().now() + 86400);
-    ASSERT_EQ(harness.restartSimulator(file), std::nullopt);
-    app = harness.launchToFirstScreen();
-    ASSERT_TRUE(app);
-    settle();
-    const Seen next = look("info-message-detail-next-day");
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const Seen next = look(shot + "-next-day");
     EXPECT_EQ(next.listTime, first.listTime) << "as stored";
     EXPECT_EQ(next.detailTime, first.listTime) << "as the server dates it";
     EXPECT_EQ(next.content, first.content);
+}
+
+TEST_F(MessageCentreTest, AMessageShowsOneTimeInTheListAndTheDetailOnTheNextDay)
+{
+    // The simulator restarted on its state file, as talvex-sim --state.
+    const std::string file = harness.homeDirectory() + "/simulator-books.sqlite";
+    expectOneTimeOnTheNextDay([&] { ASSERT_EQ(harness.restartSimulator(file), std::nullopt); }, "info-message-detail");
+}
+
+TEST_F(MessageCentreTest, TheAppsOwnSimulatorKeepsTheDayOfItsMessagesInTheHome)
+{
+    // The app's built-in simulator, started anew with the app on its home on each day.
+    expectOneTimeOnTheNextDay([&] { ASSERT_TRUE(harness.startSimulatorAnew()); }, "info-message-detail-own-simulator");
 }
 
 TEST_F(MessageCentreTest, OlderIdsAreStoredWithoutLoweringTheMarkAndAnEmptyReplyKeepsItUnsaved)

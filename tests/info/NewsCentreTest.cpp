@@ -359,6 +359,38 @@ TEST_F(NewsCentreTest, ChoosingAnArticleMarksItReadAndOpensIt)
     EXPECT_EQ(cell(*list, 3)->m_title->textColor(), UIColor::rgb255(172, 169, 174));
 }
 
+// An article shows one time: the list's age of a row and the time of its article page agree when it is
+// opened at once and again after the list was pulled down two hours later.
+TEST_F(NewsCentreTest, TheListAndTheArticlePageShowOneTime)
+{
+    auto centre = openCentre();
+    auto list = centre->newsCell(0);
+    for (int look = 0; look < 2; ++look) {
+        SCOPED_TRACE(look);
+        if (look == 1) {
+            harness.clock().setNow(harness.clock().now() + 7200);
+            list->downRefresh();
+            settle();
+        }
+        auto page = list->pages()[0];
+        page->moveToIndex(3);
+        const std::string listed = page->toStringWithFieldName("PUBDATE").value_or("").substr(0, 19);
+        auto row = std::dynamic_pointer_cast<UIContentListTableViewCell>(list->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(3, 0)));
+        ASSERT_TRUE(row);
+        const std::string age = row->m_subTime->text();
+        ASSERT_TRUE(harness.tap(*row));
+        afterPush();
+        auto article = dynamic_cast<RMQTContentViewController*>(harness.topScreen());
+        ASSERT_TRUE(article);
+        const std::string shown = article->dateLabel()->text();
+        EXPECT_EQ(shown, listed);
+        EXPECT_EQ(RMQTNewsCellView::ageText(shown + ".000", harness.clock().now()), age) << shown;
+        harness.screenshot(look == 0 ? "info-news-article-first" : "info-news-article-two-hours-later");
+        app->navigationController()->popViewControllerAnimated(false);
+        harness.runUntilIdle();
+    }
+}
+
 TEST_F(NewsCentreTest, BannerSlotsWrapAndDots)
 {
     const double width = UIScreen::mainScreen().bounds().size.width;

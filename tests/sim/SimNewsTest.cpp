@@ -8,6 +8,7 @@
 #include "tests/sim/SimTradeFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <cmath>
@@ -113,8 +114,8 @@ protected:
     // Every row's date field lies in the week before the clock's now.
     void expectDatedInTheLastWeek(KAVTCRS& set, const std::string& field)
     {
-        std::string newest = SimMarketUniverse::beijingTimeText(kClockTime);
-        std::string weekAgo = SimMarketUniverse::beijingTimeText(kClockTime - 7 * 86400);
+        std::string newest = SimMarketUniverse::beijingTimeText(clock->now());
+        std::string weekAgo = SimMarketUniverse::beijingTimeText(clock->now() - 7 * 86400);
         ASSERT_GT(set.rowsAffected(), 0) << field;
         for (bool more = set.fetchFirst(); more && !set.isEOF(); more = set.fetchNext()) {
             std::string date = set.toStringWithFieldName(field).value_or("").substr(0, 19);
@@ -256,6 +257,49 @@ TEST_F(SimNamesAndDatesTest, OwnMessagesKeepTheTimeOfTheFirstStartOnEveryDayAndR
     session = login();
     EXPECT_EQ(ownItems(), firstDay) << "in memory, days after its start";
     std::filesystem::remove_all(folder);
+}
+
+// A news article has one time: the rolling feed's list and the article's detail agree when asked at once,
+// and an id listed again hours or a day later, or by a restarted simulator, keeps the time it had.
+TEST_F(SimNamesAndDatesTest, AnArticleKeepsOneTimeInEveryListAndItsDetail)
+{
+    std::map<std::string, std::string> timeOfId;
+    std::unique_ptr<BrokerSimulator> restarted;
+    auto look = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        for (const char* list : { "tc_mfuncno=504&tc_sfuncno=78&NewsCategory=100101|100102|&pagerows=20&index=200&curpage=",
+                 "tc_mfuncno=504&tc_sfuncno=79&NewsCategory=100201|&Stocklist=600000|000002&pagerows=20&index=201&curpage=" }) {
+            for (int page = 1; page <= 3; ++page) {
+                auto rows = ask(list + std::to_string(page));
+                ASSERT_TRUE(rows);
+                if (rows->rowsAffected() == 0)
+                    break;
+                expectDatedInTheLastWeek(*rows, "PUBDATE");
+                for (bool more = rows->fetchFirst(); more && !rows->isEOF(); more = rows->fetchNext()) {
+                    const std::string id = rows->toStringWithFieldName("ID").value_or("");
+                    const std::string time = rows->toStringWithFieldName("PUBDATE").value_or("");
+                    auto detail = ask("tc_mfuncno=504&tc_sfuncno=80&newsid=" + id + "&eventype=1003");
+                    ASSERT_TRUE(detail && !detail->isError()) << id;
+                    EXPECT_EQ(detail->toStringWithFieldName("PUBDATE").value_or(""), time) << "detail of " << id;
+                    auto [known, fresh] = timeOfId.emplace(id, time);
+                    EXPECT_EQ(known->second, time) << "listed before: " << id;
+                }
+            }
+        }
+    };
+    const std::pair<double, const char*> moments[] = { { 0, "the first list" }, { 4000, "an hour later" }, { 86400 - 3600, "the next day" } };
+    for (const auto& [later, when] : moments) {
+        clock->setNow(kClockTime + later);
+        look(when);
+    }
+    // A simulator started afresh in the same hour.
+    restarted = std::make_unique<BrokerSimulator>();
+    ASSERT_TRUE(restarted->start());
+    server = restarted.get();
+    session = login();
+    ASSERT_FALSE(session.empty());
+    look("after a restart");
+    server = nullptr;
 }
 
 } // namespace

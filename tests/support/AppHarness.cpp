@@ -191,8 +191,9 @@ std::optional<std::string> AppHarness::restartSimulator(const std::string& state
 bool AppHarness::startSimulatorAnew()
 {
     auto fresh = std::make_unique<BrokerSimulator>();
-    // Started while the old one still holds its port, so the new port differs.
-    if (!fresh->start())
+    // Started on the home as the app starts it, while the old one still holds its port, so the new port
+    // differs.
+    if (!fresh->startInFolder(AppHome::library()))
         return false;
     if (m_simulator)
         m_simulator->stop();

@@ -37,7 +37,8 @@ public:
     // talvex-sim restarted with --state; the sessions of the first end with it. Answers the refusal, if any.
     std::optional<std::string> restartSimulator(const std::string& stateFile);
     // Replaces the simulator by a fresh one on another port, as the app's built-in simulator is at each
-    // start (so its content address changes too); false when it cannot start.
+    // start on the home (so its content address changes too, and its own messages keep the day the home
+    // kept); false when it cannot start.
     bool startSimulatorAnew();
     // Gives the app this server address at launch instead of the simulator's, as `talvex --server` does
     // (the broker functions and the content side there); for a server that is not up when the app starts.
